@@ -13,7 +13,21 @@ PACKAGES=(
   clang libclang-rt-14-dev
   python3 python3-openpyxl python3-docx python3-odf python3-lxml
   coreutils openssl php-cli bc libpcre2-dev
+  # fonts for every script of the syllable lists and the interface languages
+  fonts-noto-core fonts-noto-cjk
+  # office suite that opens our exports in tests; XML checker
+  libreoffice-writer-nogui libreoffice-calc-nogui libxml2-utils
+  # media made at test time and the peers that describe it
+  ffmpeg mkvtoolnix sox flac lame wavpack vorbis-tools opus-tools imagemagick
+  libimage-exiftool-perl qpdf poppler-utils mediainfo
+  # locales for the date/time edits, icon themes for the system icons
+  locales adwaita-icon-theme hicolor-icon-theme librsvg2-common
+  # real key presses and mouse moves in GUI tests
+  xdotool
 )
+
+# Locales the tests format dates and sort names in.
+LOCALES=(de_DE.UTF-8 en_US.UTF-8 ja_JP.UTF-8)
 
 install_packages() {
   local missing=()
@@ -24,8 +38,26 @@ install_packages() {
     echo "Installing: ${missing[*]}"
     local sudo=""
     [ "$(id -u)" -eq 0 ] || sudo="sudo"
-    $sudo apt-get update
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+    # Another package manager may hold the lock: wait for it instead of failing.
+    $sudo apt-get -o DPkg::Lock::Timeout=900 update
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=900 \
+      install -y --no-install-recommends "${missing[@]}"
+  fi
+  local have gen=()
+  have=$(locale -a 2>/dev/null | tr 'A-Z' 'a-z' | tr -d '-')
+  for l in "${LOCALES[@]}"; do
+    local want
+    want=$(echo "$l" | tr 'A-Z' 'a-z' | tr -d '-')
+    grep -qx "$want" <<< "$have" || gen+=("$l")
+  done
+  if [ ${#gen[@]} -gt 0 ]; then
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    for l in "${gen[@]}"; do
+      grep -q "^${l} UTF-8" /etc/locale.gen 2>/dev/null ||
+        echo "${l} UTF-8" | $sudo tee -a /etc/locale.gen > /dev/null
+    done
+    $sudo locale-gen
   fi
 }
 
