@@ -80,21 +80,21 @@ struct TLanguageExpectation {
   const char* TableSha256;
 };
 const TLanguageExpectation kLanguages[] = {
-    {1, "de", 875, 115, "181d628d405e46846ce0da9f57004de4ae17bdc0b0d366b0c4ba4736a397e088"},  // of 875 and 115
-    {2, "da", 512, 90, "b7d4a2851dbb62a041881a0733b325b656aa6b0a3d6d8baede83cfe810cbc2d1"},  // of 512 and 90
-    {3, "ptbr", 647, 90, "4dadb9e9a97eaa826714c171d9c3b19f17e1aa5cec9ccd980fcbc890de9cc8c6"},  // of 647 and 90
-    {4, "es", 872, 115, "530ba91134e9713c2253c524ba16f4c2830e030ce38d1c90f5bc8a9f0efc1e8e"},  // of 872 and 115
+    {1, "de", 875, 115, "c3334ba48cd584281399a02915c171cf54a588c77a4d7a2ebf84d1418cacd7c8"},  // of 875 and 115
+    {2, "da", 512, 90, "9d30d13826200c0e2be9a7a5c6fd1daaa7e5c8d0aefc261992ee2eb238cbe68d"},  // of 512 and 90
+    {3, "ptbr", 647, 90, "86efb4731002fac994d75cfb77d42ffef69360ecff4ca1393cc3dfd4404f64d4"},  // of 647 and 90
+    {4, "es", 872, 115, "9328d6694afbda4d132cffb449ab8da9bdbcfee947d8fdfa70bc050000901f9d"},  // of 872 and 115
     {5, "zhsimp", 846, 90, "039a0317a9adc60cea5784adfff680a8c9b523fa08f3a1b7146de6edff69cec0"},  // of 846 and 90
-    {6, "fr", 872, 115, "cdac5a1d093eddbad051fabf4109138baf8c0777114652e59aa4801c06d4d73a"},  // of 872 and 115
-    {7, "ru", 769, 115, "ed4c044d81bec3c401a88874d07fbc1c736682be506c194ec30ded74704ed0aa"},  // of 769 and 115
-    {8, "nl", 647, 90, "85a4d6c5e2d42b44c96fb1008095ecb2ca6ead1fcd992c9dc2b982a35575e718"},  // of 647 and 90
-    {9, "it", 749, 115, "83b2e5b555bd32ff09045f7b311dfd78884d0bd32c186e79e26d87ed52e79290"},  // of 749 and 115
-    {10, "ja", 757, 115, "35eabfae11ed5aa7d93eae64e036988bc13cb8ef2d9995fd77b1602063cb6885"},  // of 757 and 115
-    {11, "sr", 591, 99, "872c2e4304c483b741d9a54e159792170bdfdd091b30706c1440a71cd4115a66"},  // of 591 and 99
-    {12, "pl", 808, 115, "1bc4351db2ce9711babe83a2a92098286df3cbf8ba9f438b6753b92307561de2"},  // of 808 and 115
-    {13, "ar", 722, 90, "8d461b4af4b5b18d8b64cce4a088dc704e2df5eff7292dbaf28d4d977d075a8d"},  // of 722 and 90
+    {6, "fr", 872, 115, "92bae621ea7ece33b2d9f761cfa6e45163f82fd5eafae4541ee26c95d3365917"},  // of 872 and 115
+    {7, "ru", 769, 115, "721e81fdb8fbb915a02b5479c80686ab39f32c79a0a07730747c6b416dc12ee7"},  // of 769 and 115
+    {8, "nl", 647, 90, "8ee7f4277f5316ebf497ba194bf7dba0944d6f00b7fa7d616117658633454564"},  // of 647 and 90
+    {9, "it", 749, 115, "7f14afb18ef741d85b909cc23f51bbfd76aee5bdea73997d7bb307f800251268"},  // of 749 and 115
+    {10, "ja", 757, 115, "27a0dcfca716a58f14b93891a5769c5afa86947a466686a96d3529adf718dc44"},  // of 757 and 115
+    {11, "sr", 591, 99, "2c26d1ddc74f14c2cb4ce8d769f67029f967342311ea5cd6234d037c94782f37"},  // of 591 and 99
+    {12, "pl", 808, 115, "4c8d3585e3511dbcc0d6f8397d636b3cd875d5ac09ead3ea575febef18a4477d"},  // of 808 and 115
+    {13, "ar", 722, 90, "7cca1537bf5a471c3b9a7003022ee6436eb1d20a07663fd5bf56c8e2161075bc"},  // of 722 and 90
     {14, "ko", 230, 0, "6c490ad0695e24f3c29f6f0bc20467dae20c037d004515d35647a750116bccbd"},  // of 230 and 0
-    {15, "bg", 610, 115, "69bc0f96aa82b6fd5541d7aa58fd3cdfd9cfa3c4c3cf987acd99524799b80da4"},  // of 610 and 115
+    {15, "bg", 610, 115, "3c00acba746d3882c41a90c19bc28326dea8ea073f952b3a3b37695b5ac21a10"},  // of 610 and 115
     {16, "hu", 386, 0, "8b772cdffe568f7992e093196078b39555e46e0c42c0f7ef25cb46adc2bea545"},  // of 386 and 0
 };
 
@@ -303,6 +303,63 @@ TEST_F(SprTranslations, ProgramTextsLeftEnglish) {
   for (SprLanguageId id : {14, 16}) {
     SprSetLanguage(id);
     for (int32_t n = 0; n <= 114; ++n) EXPECT_EQ(SprRes(975 + n), english[975 + n]) << id << ": " << n;
+  }
+}
+
+// The Counter's main button (entry 692) names the action in every language,
+// in the same word the program's help text (program text 112) quotes; where a
+// fill leaves the entry out it keeps the English verb.
+TEST_F(SprTranslations, CountButtonIsTheActionTheHelpTextNames) {
+  for (SprLanguageId id = 0; id <= 16; ++id) {
+    SprSetLanguage(id);
+    const std::string help = SprRes(975 + 112);
+    const std::string caption = SprRes(692);
+    const bool quoted = help.find("\"" + caption + "\"") != std::string::npos ||
+                        help.find("「" + caption + "」") != std::string::npos;
+    EXPECT_TRUE(quoted) << id << ": " << caption;
+  }
+}
+
+// Words that were mistranslated: each row is a language, an entry and the
+// text it must hold (program texts are 975 + their number).
+TEST_F(SprTranslations, CorrectedWordings) {
+  struct TRow {
+    SprLanguageId Id;
+    int32_t Index;
+    const char* Text;
+  };
+  const TRow rows[] = {
+      {1, 975 + 1, "Generator"},
+      {4, 48, "Quitar"},
+      {4, 55, "Quitar todos los archivos"},
+      {4, 478, "Latino"},
+      {4, 975 + 89, "Latino mayúsculas"},
+      {4, 975 + 67, "Pares de 2 (bigramas)"},
+      {7, 975 + 67, "Пары из 2 (биграммы)"},
+      {7, 37, "Обновить"},
+      {7, 401, "Среднее арифметическое"},
+      {7, 850, "Зачем делать пожертвование?"},
+      {13, 494, "مللي ثانية"},
+      {10, 417, "文字"},
+      {10, 819, "ありがとう"},
+  };
+  for (const TRow& r : rows) {
+    SprSetLanguage(r.Id);
+    EXPECT_EQ(SprRes(r.Index), r.Text) << r.Id << ": " << r.Index;
+  }
+  // Arabic "Notation" no longer repeats "Encoding".
+  SprSetLanguage(13);
+  EXPECT_EQ(SprRes(385).find(SprRes(314)), std::string::npos);
+  // "Print" as an action (241) and as a thing (242) apart in every language
+  // that tells them apart.
+  const std::map<SprLanguageId, std::pair<std::string, std::string>> print = {
+      {1, {"Drucken", "Druck"}},    {4, {"Imprimir", "Impresión"}}, {6, {"Imprimer", "Impression"}},
+      {7, {"Печатать", "Печать"}}, {10, {"印刷する", "印刷"}},      {15, {"Отпечатай", "Печат"}},
+  };
+  for (const auto& [id, texts] : print) {
+    SprSetLanguage(id);
+    EXPECT_EQ(SprRes(241), texts.first) << id;
+    EXPECT_EQ(SprRes(242), texts.second) << id;
   }
 }
 
