@@ -1,5 +1,6 @@
 #include "CodePageComboBox.h"
 
+#include "DropDownCount.h"
 #include "VxApplication.h"
 
 namespace {
@@ -61,6 +62,7 @@ void TCodePageComboBox::BuildItems() {
     if (id == FCodePage) selected = static_cast<int>(FRowIds.size()) - 1;
   }
   FDropDownCount = static_cast<int>(FRowIds.size());
+  ApplyDropDownCount(this, FDropDownCount);
   SetSelection(selected >= 0 ? selected : wxNOT_FOUND);
   Thaw();
 }

@@ -1,5 +1,6 @@
 #include "IDComboBox.h"
 
+#include "DropDownCount.h"
 #include "QNKUtf8Chars.h"
 #include "VxApplication.h"
 
@@ -7,6 +8,12 @@ TIDComboBox::TIDComboBox(TComponent* AOwner, wxWindow* AParent)
     : TWinControl<wxComboBox>(AOwner, AParent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0, nullptr,
                               0) {
   Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { Change(GetSelection()); });
+  ApplyDropDownCount(this, FDropDownCount);
+}
+
+void TIDComboBox::SetDropDownCount(int AValue) {
+  FDropDownCount = AValue;
+  ApplyDropDownCount(this, AValue);
 }
 
 TIDComboBox::~TIDComboBox() { FItems.clear(); }

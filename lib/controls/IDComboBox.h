@@ -65,7 +65,8 @@ class TIDComboBox : public TWinControl<wxComboBox> {
   bool Sorted() const { return FSorted; }
   void SetSorted(bool AValue);
   int DropDownCount() const { return FDropDownCount; }
-  void SetDropDownCount(int AValue) { FDropDownCount = AValue; }
+  // Applied to the native drop-down list: it shows that many rows at a time.
+  void SetDropDownCount(int AValue);
 
   TIDComboBoxChangeNotification OnSelectionChange;
   TNotifyEvent OnChange;

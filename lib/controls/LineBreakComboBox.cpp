@@ -2,70 +2,41 @@
 
 #include <cctype>
 
+#include "DropDownCount.h"
+#include "QNKBasic.h"
+#include "QNKTextFiles.h"
 #include "VxApplication.h"
 
 namespace {
 
-struct TLineBreakText {
-  int32_t Id;
-  const char* Key;
-  const char* Caption;
-};
-
-const TLineBreakText kTexts[] = {
-    {1, "auto", "AUTO"},
-    {2, "keep", "KEEP"},
-    {3, "system", "SYSTEM"},
-    {4, "binary", "BINARY"},
-    {6, "rnl", "RNL - EBCDIC Require New Line (U+0006)"},
-    {7, "nochar", "NO LINEBREAK"},
-    {9, "tab", "TAB - Horizontal Tab (U+0009)"},
-    {10, "lf", "LF - Unix, Linux, macOS, Mac OS X, Android, AmigaOS, BSD (U+000A)"},
-    {11, "vt", "VT - Vertical Tab (U+000B)"},
-    {12, "ff", "FF - Unicode Form Feed (U+000C)"},
-    {13, "cr", "CR - Classic Mac OS, Apple II, Commodore C64, OS-9 (U+000D)"},
-    {21, "nl", "NL - EBCDIC New Line - IBM Mainframe Systems (U+0015)"},
-    {29, "gs", "GS - Group Separator (U+001D)"},
-    {30, "rs", "RS - Record Separator (U+001E)"},
-    {31, "us", "US - Unit Separator (U+001F)"},
-    {37, "lf_ebcdic", "LF - EBCDIC Line Feed (U+0025)"},
-    {85, "nel", "NEL - Unicode Next Line (U+0085)"},
-    {155, "eol", "EOL - ATASCII End Of Line (U+009B)"},
-    {1310, "crlf", "CRLF - Windows, DOS, OS/2, CP/M, Symbian, Palm, Atari (U+000D + U+000A)"},
-    {2028, "ls", "LS - Unicode Line Separator (U+2028)"},
-    {2029, "ps", "PS - Unicode Paragraph Separator (U+2029)"},
-};
-
-const TLineBreakText* Find(int32_t AId) {
-  for (const auto& t : kTexts)
-    if (t.Id == AId) return &t;
-  return nullptr;
-}
-
 std::string LowerTrim(const std::string& AText) {
-  size_t b = 0, e = AText.size();
-  while (b < e && static_cast<unsigned char>(AText[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(AText[e - 1]) <= ' ') --e;
-  std::string s = AText.substr(b, e - b);
+  std::string s = Trim(AText);
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
 }
 
+// Ids whose key is no parameter string of their own.
+bool IsCustomId(int32_t AType) { return AType == 110 || AType == 111 || AType == 120 || AType == 121 || AType == 130; }
+
 }  // namespace
 
 void LineBreakComboBoxTypes(TIntArray& AList, bool AExtended) {
-  AList = {10, 1310, 13};
-  if (AExtended) AList.insert(AList.end(), {21, 6, 37, 155, 29, 30, 31, 12, 85, 2028, 2029, 11});
+  AList.clear();
+  GetLineBreakTypes(AList, AExtended);
 }
 
 std::string LineBreakComboBoxKey(int32_t AType) {
-  const TLineBreakText* t = Find(AType);
-  return t ? t->Key : "unknown";
+  // Binary files have a key for settings but no parameter string.
+  if (AType == 4) return "binary";
+  std::string key;
+  if (IsCustomId(AType) || !BuildLineBreakParamStr(AType, std::string(), 0, key) || key.empty()) return "unknown";
+  return key;
 }
 
 std::string LineBreakComboBoxCaption(int32_t AType, bool ALong) {
-  const TLineBreakText* t = Find(AType);
-  std::string c = t ? t->Caption : "UNKOWN";
+  // The pseudo kinds have short captions of their own ("AUTO", "NO
+  // LINEBREAK"); the others have long ones whose short form ends before " - ".
+  std::string c = IsCustomId(AType) ? std::string("UNKOWN") : LineBreakTypeDisplayName(AType, false);
   if (!ALong) {
     const size_t p = c.find(" - ");
     if (p != std::string::npos) c.resize(p);
@@ -75,17 +46,24 @@ std::string LineBreakComboBoxCaption(int32_t AType, bool ALong) {
 
 int32_t LineBreakComboBoxTypeFromText(const std::string& AText) {
   const std::string s = LowerTrim(AText);
-  for (const auto& t : kTexts)
-    if (s == t.Key) return t.Id;
-  for (const auto& t : kTexts)
-    if (s == LowerTrim(t.Caption)) return t.Id;
+  if (s == "nochar") return 7;
+  if (s == "binary") return 4;
+  const int fromKey = LineBreakTypeFromKey(s);
+  if (fromKey != 3 || s == "system") return fromKey;
+  // A caption read back from LineBreakAsString is understood too.
+  TLineBreakParamArray rows;
+  GetLineBreakParamList(rows, true, true, true, true, true, true, false, false, false, false, false, true);
+  for (const TLineBreakParamRec& r : rows) {
+    const int32_t id = static_cast<int32_t>(r.LineBreakType);
+    if (s == LowerTrim(LineBreakComboBoxCaption(id, true))) return id;
+  }
   return 3;
 }
 
 TLineBreakComboBox::TLineBreakComboBox(TComponent* AOwner, wxWindow* AParent)
     : TWinControl<wxComboBox>(AOwner, AParent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0, nullptr,
                               wxCB_READONLY) {
-  CaptionFunction = LineBreakComboBoxCaption;
+  CaptionFunction = [](int32_t AType, bool ALong) { return LineBreakTypeDisplayName(AType, ALong); };
   Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { Change(GetSelection()); });
   BuildItems();
 }
@@ -99,7 +77,7 @@ void TLineBreakComboBox::BuildItems() {
   wxComboBox::Clear();
   FRowIds.clear();
   auto caption = [this](int32_t AId) {
-    return CaptionFunction ? CaptionFunction(AId, true) : LineBreakComboBoxCaption(AId, true);
+    return CaptionFunction ? CaptionFunction(AId, true) : LineBreakTypeDisplayName(AId, true);
   };
   auto add = [&](int32_t AId) {
     Append(StrToWx(caption(AId)));
@@ -116,6 +94,7 @@ void TLineBreakComboBox::BuildItems() {
     if (id == FLineBreak && selected < 0) selected = static_cast<int>(FRowIds.size()) - 1;
   }
   FDropDownCount = static_cast<int>(FRowIds.size());
+  ApplyDropDownCount(this, FDropDownCount);
   SetSelection(selected >= 0 ? selected : wxNOT_FOUND);
   Thaw();
 }

@@ -3,7 +3,8 @@
 // line ends), optionally headed by the pseudo rows auto detect (1), keep (2)
 // and system (3). Each row carries its line-break id.
 //
-// The key and caption texts of the value are this control's own fixed tables.
+// The key and caption texts of the value come from the text library's
+// line-break vocabulary.
 #pragma once
 #include <cstdint>
 #include <functional>

@@ -1,5 +1,6 @@
 #include "VxControlClasses.h"
 
+#include "AdvancedComboBox.h"
 #include "AdvancedMemo.h"
 #include "RawPanel.h"
 #include "StretchImage.h"
@@ -12,4 +13,5 @@ void RegisterControlClasses() {
   RegisterComponentClass("TStyleSplitter", [](TComponent* o, wxWindow* p) { return new TStyleSplitter(o, p); });
   RegisterComponentClass("TRawPanel", [](TComponent* o, wxWindow* p) { return new TRawPanel(o, p); });
   RegisterComponentClass("TStretchImage", [](TComponent* o, wxWindow* p) { return new TStretchImage(o, p); });
+  RegisterComponentClass("TAdvancedComboBox", [](TComponent* o, wxWindow* p) { return new TAdvancedComboBox(o, p); });
 }

@@ -268,7 +268,7 @@ TEST(LineBreakComboBox, RowsAndValue) {
 
   c->SetShowItems(true, true, true, false);
   EXPECT_EQ(c->RowIds(), (TIntArray{1, 2, 3, 10, 1310, 13}));
-  EXPECT_EQ(Line(c, 0), "AUTO");
+  EXPECT_EQ(Line(c, 0), "Auto Detect");  // the text library's long caption
   EXPECT_EQ(c->GetSelection(), 4);
 
   c->SetLineBreak(9);  // no row offers a tab

@@ -1,0 +1,54 @@
+#include "CompositeControl.h"
+
+TCompositeControl::TCompositeControl(TComponent* AOwner, wxWindow* AParent)
+    : TWinControl<wxPanel>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxSize(100, 25),
+                           wxTAB_TRAVERSAL | wxBORDER_NONE) {
+  Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+    ArrangeNow();
+    e.Skip();
+  });
+}
+
+bool TCompositeControl::Focused() const {
+  const wxWindow* main = MainChild();
+  return main != nullptr && wxWindow::FindFocus() == main;
+}
+
+void TCompositeControl::SetFocus() {
+  if (wxWindow* main = MainChild()) main->SetFocus();
+}
+
+void TCompositeControl::SetAutoSize(bool AValue) {
+  FAutoSize = AValue;
+  ArrangeNow();
+}
+
+void TCompositeControl::SetRightToLeft(bool AValue) {
+  if (AValue == FRightToLeft) return;
+  FRightToLeft = AValue;
+  ArrangeNow();
+  Refresh();
+}
+
+void TCompositeControl::SetBiDiModeReverseFlip(bool AValue) {
+  if (AValue == FReverseFlip) return;
+  FReverseFlip = AValue;
+  ArrangeNow();
+  Refresh();
+}
+
+void TCompositeControl::ArrangeNow() {
+  if (FArranging) return;
+  FArranging = true;
+  if (FAutoSize) {
+    const int h = ContentHeight();
+    if (h > 0 && h != GetSize().y) {
+      SetSize(GetSize().x, h);
+      InvalidateBestSize();
+      if (GetParent()) Realign(GetParent());
+    }
+  }
+  const wxSize size = GetClientSize();
+  ArrangeChildren(size.x, size.y);
+  FArranging = false;
+}

@@ -1,0 +1,114 @@
+#include "SaveSettingsContainerSpr.h"
+
+#include <wx/dirdlg.h>
+
+#include "QNKBasic.h"
+#include "SprResGlobal.h"
+#include "VxApplication.h"
+
+namespace {
+
+TSaveSettingsContainerSpr::TFolderChooser& Chooser() {
+  static TSaveSettingsContainerSpr::TFolderChooser c;
+  return c;
+}
+
+std::string AskWithDirDialog(wxWindow* AParent, const std::string& AInitialDir) {
+  wxDirDialog dlg(AParent, wxDirSelectorPromptStr, StrToWx(AInitialDir), wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+  if (dlg.ShowModal() != wxID_OK) return std::string();
+  return WxToStr(dlg.GetPath());
+}
+
+// Entry ANumber of the UI text table; AEnglish before the table is filled.
+std::string Res(int32_t ANumber, const char* AEnglish) {
+  if (ANumber < SprResCount()) {
+    const std::string& s = SprRes(ANumber);
+    if (!s.empty()) return s;
+  }
+  return AEnglish;
+}
+
+}  // namespace
+
+TSaveSettingsContainerSpr::TFolderChooser TSaveSettingsContainerSpr::SetFolderChooser(TFolderChooser AChooser) {
+  TFolderChooser old = std::move(Chooser());
+  Chooser() = std::move(AChooser);
+  return old;
+}
+
+TSaveSettingsContainerSpr::TSaveSettingsContainerSpr(TComponent* AOwner, wxWindow* AParent)
+    : TSaveSettingsContainer(AOwner, AParent) {}
+
+std::string TSaveSettingsContainerSpr::LocalizePlaceholders(const std::string& AText, int ALanguage) {
+  if (AText.empty()) return AText;
+  std::string t = LocalizeKeepPlaceholder(AText, ALanguage);
+  if (t.find('%') == std::string::npos) return t;
+  for (const char* s : {"%ordner%/neu", "%carpeta%/nuevo", "%dossier%/nouveau"}) t = StrReplace(t, s, "%folder%/new");
+  for (const char* s : {"%ordner", "%dossier", "%carpeta"}) t = StrReplace(t, s, "%folder");
+  t = StrReplace(t, "%jjjj%", "%yyyy%");
+  t = StrReplace(t, "%jj%", "%yy%");
+  t = StrReplace(t, "%tt%", "%dd%");
+  t = StrReplace(t, "%t%", "%d%");
+  if (ALanguage == 1) {
+    t = StrReplace(t, "%yyyy%", "%jjjj%");
+    t = StrReplace(t, "%yy%", "%jj%");
+    t = StrReplace(t, "%dd%", "%tt%");
+    t = StrReplace(t, "%d%", "%t%");
+  }
+  return t;
+}
+
+void TSaveSettingsContainerSpr::LocalizeBox(TSaveSettingsBox* ABox, int ALanguage) {
+  // The panel's values follow the boxes afterwards (SyncValuesFromBoxes); a
+  // language switch is no edit, so nothing is reported.
+  ABox->MapTextsQuietly([ALanguage](const std::string& AText) { return LocalizePlaceholders(AText, ALanguage); });
+}
+
+void TSaveSettingsContainerSpr::SetLanguage(int ALanguage) {
+  FLanguage = ALanguage;
+  OverwriteRadio()->SetCaption(Res(532, "Overwrite original File"));
+  NewFileRadio()->SetCaption(Res(530, "Save as new File") + ":");
+  SetCaptionFolder(Res(263, "Folder") + ":");
+  SetCaptionName(Res(249, "Name") + ":");
+  std::string ext = Res(316, "File Extension");
+  if (ext.size() > 17) ext = Res(317, "Extension");
+  switch (FCaptionFormatSpr) {
+    case capFileExtension:
+      SetCaptionFormat(ext + ":");
+      break;
+    case capFormatAndFileExt:
+      SetCaptionFormat(Res(313, "Format") + "/" + ext + ":");
+      break;
+    default:
+      SetCaptionFormat(Res(313, "Format") + ":");
+      break;
+  }
+  OpenCheck()->SetCaption(Res(193, "Open file after creating"));
+  DeleteCheck()->SetCaption(Res(533, "Delete original File"));
+  SaveOnlyCheck()->SetCaption(Res(196, "Save only in case of a change"));
+  KeepDateCheck()->SetCaption(Res(534, "Keep date of the original file"));
+  LocalizeBox(FolderBox(), ALanguage);
+  LocalizeBox(NameBox(), ALanguage);
+  LocalizeBox(FormatBox(), ALanguage);
+  SyncValuesFromBoxes();
+  ComputeIndent();
+}
+
+void TSaveSettingsContainerSpr::ResetToDefaults() {
+  ResetOptions();
+  LocalizeBox(FolderBox(), FLanguage);
+  LocalizeBox(NameBox(), FLanguage);
+  LocalizeBox(FormatBox(), FLanguage);
+  SyncValuesFromBoxes();
+}
+
+void TSaveSettingsContainerSpr::FolderButtonClick() {
+  const std::string initial = IsFolder(ValFolder()) ? ValFolder() : std::string();
+  std::string chosen;
+  try {
+    chosen = Chooser() ? Chooser()(this, initial) : AskWithDirDialog(this, initial);
+  } catch (...) {
+    chosen.clear();  // a failing chooser leaves the folder as it was
+  }
+  if (!chosen.empty()) SetValFolder(chosen);
+}

@@ -1,0 +1,379 @@
+// The save-settings panel and its language layer: children and values,
+// storage profiles, the INI section (read back by Python's configparser),
+// language switches, and screenshots at 96 and 144 ppi.
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+#include <wx/panel.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "../platform/VxGuiTestMain.h"
+#include "EditWithButton.h"
+#include "QNKBasic.h"
+#include "QNKDocINI.h"
+#include "SaveSettingsContainerSpr.h"
+#include "SprResGlobal.h"
+#include "TimeShiftEdit.h"
+#include "DateTimeEdit.h"
+#include "VxLayout.h"
+
+namespace {
+
+struct Host {
+  wxFrame* Frame;
+  wxPanel* Panel;
+  explicit Host(bool AShow = false) {
+    Frame = new wxFrame(nullptr, wxID_ANY, "host", wxDefaultPosition, wxSize(520, 520));
+    Panel = new wxPanel(Frame);
+    if (AShow) {
+      Frame->Show();
+      VxRunPendingEvents(50);
+    }
+  }
+  ~Host() { Frame->Destroy(); }
+};
+
+std::string RunShell(const std::string& ACommand) {
+  FILE* f = popen(ACommand.c_str(), "r");
+  if (!f) return std::string();
+  std::string out;
+  char buf[512];
+  while (fgets(buf, sizeof buf, f)) out += buf;
+  pclose(f);
+  return out;
+}
+
+// A caption as set, before the control wrapped it to its width.
+std::string Unwrapped(const std::string& ACaption) { return StrReplace(ACaption, "\n", " "); }
+
+std::string Saved(const TSaveSettingsContainer& AP, bool ANoDefaults) {
+  TDocINI ini;
+  AP.SaveSettings(ini, "save", ANoDefaults);
+  return ini.SaveToString();
+}
+
+}  // namespace
+
+TEST(SaveSettingsContainer, NewPanel) {
+  Host h;
+  auto* p = new TSaveSettingsContainer(nullptr, h.Panel);
+  EXPECT_EQ(p->GetSize(), wxSize(ScaleDesign(150), ScaleDesign(250)));
+  EXPECT_EQ(Unwrapped(p->OverwriteRadio()->Caption()), "Overwrite File");
+  EXPECT_FALSE(p->OverwriteRadio()->Checked());
+  EXPECT_TRUE(p->NewFileRadio()->Checked());
+  EXPECT_EQ(p->FolderButton()->Caption(), "...");
+  for (TSaveSettingsBox* b : {p->FolderBox(), p->FormatBox()}) {
+    EXPECT_EQ(b->Text(), "<keep>");
+    EXPECT_EQ(b->ItemsList(), (TStrArray{"<keep>"}));
+  }
+  EXPECT_EQ(p->ValName(), "%name%-1");
+  EXPECT_EQ(p->NameBox()->Text(), "%name%-1");
+  for (TCheckBoxML* c : {p->SaveOnlyCheck(), p->KeepDateCheck(), p->DeleteCheck(), p->OpenCheck()})
+    EXPECT_FALSE(c->Checked());
+  // Top to bottom: radio buttons, the three rows, the four options.
+  p->SetSize(400, 300);
+  VxRunPendingEvents(10);
+  std::vector<wxWindow*> order = {p->OverwriteRadio(), p->NewFileRadio(), p->FolderBox()->GetParent(),
+                                  p->NameBox()->GetParent(), p->FormatBox()->GetParent(), p->SaveOnlyCheck(),
+                                  p->KeepDateCheck(), p->DeleteCheck(), p->OpenCheck()};
+  for (size_t i = 1; i < order.size(); ++i) EXPECT_GT(order[i]->GetPosition().y, order[i - 1]->GetPosition().y) << i;
+  // The rows stand under the radio buttons' captions; the button ends the folder row.
+  EXPECT_EQ(p->FolderBox()->GetParent()->GetPosition().x, p->Indent());
+  EXPECT_GT(p->Indent(), 0);
+  EXPECT_EQ(p->FolderBox()->GetPosition().x, p->NameBox()->GetPosition().x);
+  EXPECT_GT(p->FolderButton()->GetPosition().x, p->FolderBox()->GetPosition().x);
+  // Right-to-left: labels at the right, the folder button at the left.
+  p->SetRightToLeft(true);
+  EXPECT_GT(p->NameLabel()->GetPosition().x, p->NameBox()->GetPosition().x);
+  EXPECT_LT(p->FolderButton()->GetPosition().x, p->FolderBox()->GetPosition().x);
+  EXPECT_EQ(p->FolderBox()->GetParent()->GetPosition().x, 0);
+  p->SetRightToLeft(false);
+  EXPECT_LT(p->NameLabel()->GetPosition().x, p->NameBox()->GetPosition().x);
+  p->SetShowOverwriteFile(false);
+  EXPECT_EQ(p->Indent(), 0);
+  EXPECT_FALSE(p->OverwriteRadio()->IsShown());
+}
+
+TEST(SaveSettingsContainer, UserChangesAndWrites) {
+  Host h;
+  auto* p = new TSaveSettingsContainer(nullptr, h.Panel);
+  int changes = 0;
+  p->OnChange = [&](TComponent*) { ++changes; };
+  p->SetStorageProfile(spImgAllFromFile);
+  EXPECT_EQ(changes, 0);
+  // A choice from the list: the extension before " - ".
+  const int tiff = p->FormatBox()->FindString("TIFF - Tagged Image File Format");
+  ASSERT_GE(tiff, 0);
+  p->FormatBox()->SetSelection(tiff);
+  wxCommandEvent ev(wxEVT_COMBOBOX, p->FormatBox()->GetId());
+  ev.SetEventObject(p->FormatBox());
+  p->FormatBox()->ProcessWindowEvent(ev);
+  EXPECT_EQ(p->ValFormat(), "TIFF");
+  EXPECT_EQ(changes, 1);
+  // Typed text is trimmed.
+  p->SetStorageProfile(spTextDefFromFile);
+  p->FormatBox()->SetValue("txt ");
+  EXPECT_EQ(p->ValFormat(), "txt");
+  EXPECT_EQ(changes, 2);
+  // Check boxes and radio buttons set by the user.
+  p->DeleteCheck()->SetChecked(true);
+  EXPECT_TRUE(p->OptDeleteOriginalFile());
+  p->OverwriteRadio()->SetChecked(true);
+  EXPECT_TRUE(p->OptOverwriteFile());
+  EXPECT_EQ(changes, 4);
+  // Writes by the program show in the children and report nothing.
+  p->SetOptOverwriteFile(false);
+  EXPECT_TRUE(p->NewFileRadio()->Checked());
+  p->SetValFolder("/tmp/out");
+  EXPECT_EQ(p->FolderBox()->Text(), "/tmp/out");
+  p->SetOptKeepDateOfOriginalFile(true);
+  EXPECT_TRUE(p->KeepDateCheck()->Checked());
+  EXPECT_EQ(changes, 4);
+}
+
+TEST(SaveSettingsContainer, StorageProfiles) {
+  Host h;
+  auto* p = new TSaveSettingsContainer(nullptr, h.Panel);
+  p->SetStorageProfile(spImgAllNew);
+  EXPECT_TRUE(p->FolderBox()->ItemsList().empty());
+  EXPECT_EQ(p->NameBox()->ItemsList(), (TStrArray{"%yyyy%-%mm%-%tt%", "%hh%-%ii%-%ss%", "%date% %time%"}));
+  EXPECT_EQ(p->NameBox()->GetSelection(), wxNOT_FOUND);
+  ASSERT_EQ(p->FormatBox()->GetCount(), 29u);
+  EXPECT_EQ(p->FormatBox()->GetSelection(), 0);
+  EXPECT_EQ(p->FormatBox()->ItemsList()[16], "MNG - Multiple-Image Network Graphics");
+  EXPECT_FALSE(p->AllowCustomFormat());
+  EXPECT_FALSE(p->FormatBox()->AllowEditing());
+  EXPECT_EQ(p->ValFolder(), "<keep>");  // the profile writes no value
+
+  p->SetStorageProfile(spTextDocImgSpreadsheetDefFromFile);
+  EXPECT_EQ(p->FormatBox()->ItemsList(),
+            (TStrArray{"<keep>", "TXT", "DAT", "DOCX", "ODT", "XLSX", "ODS", "JPG", "PNG", "BMP"}));
+  EXPECT_EQ(p->FolderBox()->Text(), "<keep>");
+  EXPECT_EQ(p->NameBox()->Text(), "%name%-1");
+  EXPECT_TRUE(p->AllowCustomFormat());
+  // The same profile again changes nothing, also after an edit.
+  p->NameBox()->SetValue("mine");
+  p->SetStorageProfile(spTextDocImgSpreadsheetDefFromFile);
+  EXPECT_EQ(p->NameBox()->Text(), "mine");
+  EXPECT_EQ(p->ValName(), "mine");
+}
+
+TEST(SaveSettingsContainer, TargetFromPathAndCreator) {
+  Host h;
+  auto* p = new TSaveSettingsContainer(nullptr, h.Panel);
+  EXPECT_FALSE(p->SetTargetFromPath(""));
+  EXPECT_TRUE(p->SetTargetFromPath("/data/out/report.txt"));
+  EXPECT_EQ(p->ValFolder(), "/data/out");
+  EXPECT_EQ(p->ValName(), "report");
+  EXPECT_EQ(p->ValFormat(), "txt");
+  EXPECT_TRUE(p->SetTargetFromPath("summary.csv"));
+  EXPECT_EQ(p->ValFolder(), "/data/out");
+  EXPECT_EQ(p->ValName(), "summary");
+  EXPECT_FALSE(p->SetTargetFromPath("bare"));
+  EXPECT_EQ(p->ValName(), "summary");
+
+  p->SetValFolder("%folder%/new");
+  p->SetValName("%name%-%num%");
+  p->SetValFormat("PNG - Portable Network Graphics");
+  p->FileInfoFileNumber = 3;
+  EXPECT_EQ(p->CreateTargetFileName("/pics/cat.jpg"), "/pics/new/cat-3.png");
+}
+
+TEST(SaveSettingsContainer, IniSection) {
+  Host h;
+  auto* p = new TSaveSettingsContainer(nullptr, h.Panel);
+  // Defaults skipped: only the three texts.
+  EXPECT_EQ(Saved(*p, true), "[save]\nfolder=<keep>\nname=%name%-1\nformat=<keep>\n");
+
+  p->SetShowDeleteOriginalFile(false);
+  p->SetOptDeleteOriginalFile(true);
+  p->SetOptOverwriteFile(true);
+  p->SetOptKeepDateOfOriginalFile(true);
+  p->SetValFolder("/home/u/Bilder & Fotos");
+  const std::string text = Saved(*p, false);
+  EXPECT_EQ(text.find("delete_original_file"), std::string::npos);
+
+  // Python's configparser reads the same keys and values.
+  const std::string file = std::string(VX_BINARY_DIR) + "/gui_savesettings.ini";
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << text;
+  }
+  const std::string py = RunShell(
+      "/usr/bin/python3 -c \"import configparser,sys; c=configparser.ConfigParser(interpolation=None); "
+      "c.read(sys.argv[1], encoding='utf-8'); s=c['save']; "
+      "print('|'.join(k+'='+s[k] for k in s))\" " +
+      file);
+  ASSERT_FALSE(py.empty()) << "python3 could not read the section";
+  EXPECT_EQ(py, "folder=/home/u/Bilder & Fotos|name=%name%-1|format=<keep>|overwrite_file=1|"
+                "open_file_after_creating=0|save_only_in_case_of_change=0|keep_file_date=1\n");
+
+  // Round trip: a second panel loads the section and writes the same bytes.
+  TDocINI ini;
+  ASSERT_TRUE(ini.LoadFromString(text));
+  auto* q = new TSaveSettingsContainer(nullptr, h.Panel);
+  q->SetShowDeleteOriginalFile(false);
+  q->LoadSettings(ini, "save", true);
+  EXPECT_EQ(Saved(*q, false), text);
+  EXPECT_TRUE(q->OverwriteRadio()->Checked());
+  EXPECT_FALSE(q->OptDeleteOriginalFile());  // hidden: not read
+
+  // Missing keys: defaults only when asked for; bad values count as false.
+  TDocINI sparse;
+  sparse.LoadFromString("[save]\nkeep_file_date=yes\n");
+  q->DefaultOptOpenFileAfterCreating = true;
+  q->LoadSettings(sparse, "save", false);
+  EXPECT_TRUE(q->OptOverwriteFile());
+  EXPECT_FALSE(q->OptKeepDateOfOriginalFile());
+  q->LoadSettings(sparse, "save", true);
+  EXPECT_FALSE(q->OptOverwriteFile());
+  EXPECT_TRUE(q->OptOpenFileAfterCreating());
+  EXPECT_EQ(q->ValFolder(), "/home/u/Bilder & Fotos");  // no key: kept
+
+  q->SetOptDeleteOriginalFile(true);
+  q->ResetOptions();
+  EXPECT_TRUE(q->OptDeleteOriginalFile());  // hidden: left alone
+  EXPECT_TRUE(q->OptOpenFileAfterCreating());
+  EXPECT_FALSE(q->OptKeepDateOfOriginalFile());
+}
+
+TEST(SaveSettingsContainer, KeepPlaceholderForms) {
+  EXPECT_EQ(LocalizeKeepPlaceholder("<preservar>", 1), "<beibehalten>");
+  EXPECT_EQ(LocalizeKeepPlaceholder("<preservar>", 0), "<keep>");
+  EXPECT_EQ(LocalizeKeepPlaceholder("<keep>", 6), "<conserver>");
+  EXPECT_EQ(LocalizeKeepPlaceholder("keep", 1), "keep");
+  struct Case {
+    std::string Text;
+    int Language;
+    std::string Expected;
+  };
+  for (const Case& c : std::vector<Case>{{"%yyyy%-%mm%-%tt%", 1, "%jjjj%-%mm%-%tt%"},
+                                         {"%jjjj%-%mm%-%tt%", 0, "%yyyy%-%mm%-%dd%"},
+                                         {"%ordner%/neu", 4, "%folder%/new"},
+                                         {"%dossier%/nouveau", 1, "%folder%/new"},
+                                         {"%carpeta1%-%num%", 6, "%folder1%-%num%"},
+                                         {"%t%.%jj%", 0, "%d%.%yy%"},
+                                         {"<keep>", 4, "<preservar>"},
+                                         {"", 1, ""},
+                                         {"plain", 1, "plain"}})
+    EXPECT_EQ(TSaveSettingsContainerSpr::LocalizePlaceholders(c.Text, c.Language), c.Expected)
+        << c.Text << " " << c.Language;
+}
+
+TEST(SaveSettingsContainerSpr, LanguageSwitchKeepsChoicesAndRoundTrips) {
+  SprSetLanguage(1);
+  Host h;
+  auto* p = new TSaveSettingsContainerSpr(nullptr, h.Panel);
+  p->SetStorageProfile(spImgDefFromFile);
+  p->NameBox()->SetSelection(7);  // "%yyyy%-%mm%-%tt%"
+  p->NameBox()->SetTextQuietly(p->NameBox()->Text());
+  p->SetLanguage(1);
+  EXPECT_EQ(p->NameBox()->Text(), "%jjjj%-%mm%-%tt%");
+  EXPECT_EQ(p->NameBox()->GetSelection(), 7);
+  EXPECT_EQ(p->FolderBox()->Text(), "<beibehalten>");
+  EXPECT_EQ(p->FolderBox()->GetSelection(), 0);
+  EXPECT_EQ(p->ValFolder(), "<beibehalten>");
+  EXPECT_EQ(p->ValName(), "%jjjj%-%mm%-%tt%");
+  EXPECT_EQ(p->CaptionFolder(), SprRes(263) + ":");
+  EXPECT_EQ(Unwrapped(p->NewFileRadio()->Caption()), SprRes(530) + ":");
+
+  // The German section round-trips byte for byte through a German panel.
+  const std::string german = Saved(*p, false);
+  TDocINI ini;
+  ASSERT_TRUE(ini.LoadFromString(german));
+  auto* q = new TSaveSettingsContainerSpr(nullptr, h.Panel);
+  q->SetLanguage(1);
+  q->LoadSettings(ini, "save", true);
+  EXPECT_EQ(Saved(*q, false), german);
+
+  SprSetLanguage(0);
+  p->SetLanguage(0);
+  EXPECT_EQ(p->NameBox()->Text(), "%yyyy%-%mm%-%dd%");
+  EXPECT_EQ(p->FolderBox()->Text(), "<keep>");
+  EXPECT_EQ(p->NameBox()->GetSelection(), 7);
+  EXPECT_EQ(p->CaptionFolder(), "Folder:");
+  EXPECT_EQ(Unwrapped(p->OverwriteRadio()->Caption()), "Overwrite original File");
+  // Both forms make the same file name.
+  p->FileInfoFileNumber = 1;
+  const std::string english = p->CreateTargetFileName("/in/a.png");
+  q->SetValName("%jjjj%-%mm%-%tt%");
+  q->SetValFolder("<beibehalten>");
+  q->SetValFormat("<beibehalten>");
+  EXPECT_EQ(q->CreateTargetFileName("/in/a.png"), english);
+
+  p->SetCaptionFormatSpr(capFormatAndFileExt);
+  p->SetLanguage(0);
+  EXPECT_EQ(p->CaptionFormat(), "Format/File Extension:");
+  p->SetCaptionFormatSpr(capFileExtension);
+  p->SetLanguage(0);
+  EXPECT_EQ(p->CaptionFormat(), "File Extension:");
+}
+
+TEST(SaveSettingsContainerSpr, FolderButton) {
+  Host h;
+  auto* p = new TSaveSettingsContainerSpr(nullptr, h.Panel);
+  std::string askedWith = "unset";
+  auto old = TSaveSettingsContainerSpr::SetFolderChooser([&](wxWindow*, const std::string& AInitial) {
+    askedWith = AInitial;
+    return std::string();  // cancelled
+  });
+  p->SetValFolder("/no/such/folder/here");
+  p->FolderButton()->Click();
+  EXPECT_EQ(askedWith, "");
+  EXPECT_EQ(p->ValFolder(), "/no/such/folder/here");
+  TSaveSettingsContainerSpr::SetFolderChooser([&](wxWindow*, const std::string& AInitial) {
+    askedWith = AInitial;
+    return std::string("/tmp");
+  });
+  p->SetValFolder("/");
+  p->FolderButton()->Click();
+  EXPECT_EQ(askedWith, "/");
+  EXPECT_EQ(p->ValFolder(), "/tmp");
+  EXPECT_EQ(p->FolderBox()->Text(), "/tmp");
+  TSaveSettingsContainerSpr::SetFolderChooser(std::move(old));
+}
+
+// Screenshots of the panel and the edits for looking at (not compared).
+TEST(SaveSettingsContainerSpr, Screenshots) {
+  for (int ppi : {96, 144}) {
+    SetScreenPPIOverride(ppi);
+    Host h(true);
+    h.Frame->SetSize(ScaleDesign(420), ScaleDesign(460));
+    wxFont f = h.Panel->GetFont();
+    f.SetPointSize(f.GetPointSize() * ppi / 96);
+    h.Panel->SetFont(f);
+    auto* p = new TSaveSettingsContainerSpr(nullptr, h.Panel);
+    p->SetFont(f);
+    p->SetStorageProfile(spImgAllFromFile);
+    p->SetLanguage(0);
+    p->SetPosition(wxPoint(ScaleDesign(8), ScaleDesign(8)));
+    p->SetSize(ScaleDesign(400), ScaleDesign(260));
+    p->SetAutoSize(true);
+    int y = p->GetPosition().y + p->GetSize().y + ScaleDesign(8);
+    auto* eb = new TEditWithButton(nullptr, h.Panel);
+    eb->SetFont(f);
+    eb->SetValue("/home/user/Documents");
+    eb->SetSize(ScaleDesign(8), y, ScaleDesign(300), -1);
+    eb->ArrangeNow();
+    y += eb->GetSize().y + ScaleDesign(6);
+    auto* ts = new TTimeShiftEdit(nullptr, h.Panel);
+    ts->SetFont(f);
+    ts->SetValue("-3d");
+    ts->SetSize(ScaleDesign(8), y, ScaleDesign(300), -1);
+    ts->ArrangeNow();
+    y += ts->GetSize().y + ScaleDesign(6);
+    auto* dt = new TDateTimeEdit(nullptr, h.Panel, "de_DE.UTF-8");
+    dt->SetFont(f);
+    dt->SetDateTimeAsYYYYMMDDHHIISSStringWithoutSeparator("20240229153000");
+    dt->SetSize(ScaleDesign(8), y, ScaleDesign(300), -1);
+    VxRunPendingEvents(300);
+    const std::string png = std::string(VX_BINARY_DIR) + "/gui_savesettings_" + std::to_string(ppi) + ".png";
+    const int rc = std::system(("import -window root " + png + " 2>/dev/null").c_str());
+    EXPECT_EQ(rc, 0) << "ImageMagick's import could not capture the screen";
+  }
+  SetScreenPPIOverride(0);
+}

@@ -1,0 +1,443 @@
+// The ID combo box with edit and its line-break and CSV forms, the file-format
+// combo box, the edits (with button, digits only, time shift, date-time) and
+// the save-settings panel with its language layer.
+#include <gtest/gtest.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/panel.h>
+#include <wx/uiaction.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "../platform/VxGuiTestMain.h"
+#include "AdvancedComboBox.h"
+#include "AdvancedEdit.h"
+#include "AdvancedLineBreakComboBox.h"
+#include "CSVParamComboBox.h"
+#include "DateTimeEdit.h"
+#include "DropDownCount.h"
+#include "EditWithButton.h"
+#include "FileFormatComboBox.h"
+#include "IDComboBox.h"
+#include "IDComboBoxWithEdit.h"
+#include "QNKBasic.h"
+#include "QNKDocINI.h"
+#include "QNKTextFiles.h"
+#include "SaveSettingsContainerSpr.h"
+#include "SprResGlobal.h"
+#include "TimeShiftEdit.h"
+#include "VxLayout.h"
+
+namespace {
+
+struct Host {
+  wxFrame* Frame;
+  wxPanel* Panel;
+  explicit Host(bool AShow = false) {
+    Frame = new wxFrame(nullptr, wxID_ANY, "host", wxDefaultPosition, wxSize(520, 520));
+    Panel = new wxPanel(Frame);
+    if (AShow) {
+      Frame->Show();
+      Frame->Raise();
+      VxRunPendingEvents(50);
+    }
+  }
+  ~Host() { Frame->Destroy(); }
+};
+
+// Real key presses into AWindow; false when it did not get the keyboard focus.
+bool TypeInto(wxWindow* AWindow, const char* AText) {
+  AWindow->SetFocus();
+  VxRunPendingEvents(80);
+  if (wxWindow::FindFocus() != AWindow) return false;
+  wxUIActionSimulator sim;
+  sim.Text(AText);
+  VxRunPendingEvents(150);
+  return true;
+}
+
+std::string Line(wxComboBox* c, int i) { return WxToStr(c->GetString(static_cast<unsigned>(i))); }
+
+}  // namespace
+
+// ---- ID combo box with edit ---------------------------------------------------------
+
+TEST(IDComboBoxWithEdit, CustomRowsTakeTypedText) {
+  Host h;
+  auto* c = new TIDComboBoxWithEdit(nullptr, h.Panel);
+  EXPECT_EQ(c->Count(), 0);
+  EXPECT_EQ(c->SelectedIntId(), -1);
+  EXPECT_TRUE(IsNotGiven(c->SelectedStrId()));
+  EXPECT_FALSE(c->Edit()->IsShown());
+  EXPECT_EQ(c->ControlSpacing(), 5);
+  EXPECT_EQ(c->GetSize().x, 100);
+  const int listOnly = c->GetSize().y;
+
+  c->AddItem("Comma", "comma", 11, false);
+  c->AddItem("Custom String:", "customstr-", 30, true);
+  int changes = 0;
+  c->OnChange = [&](TComponent*) { ++changes; };
+
+  // A string id in other letter case finds the custom row; the rest goes into the edit.
+  c->SetSelectedStrId("CustomStr-abc");
+  EXPECT_EQ(c->List()->GetSelection(), 1);
+  EXPECT_EQ(c->SelectedStrId(), "CustomStr-abc");
+  EXPECT_EQ(c->SelectedIntId(), 30);
+  EXPECT_TRUE(c->Edit()->IsShown());
+  EXPECT_EQ(c->Edit()->Text(), "abc");
+  EXPECT_EQ(changes, 0);
+  EXPECT_GT(c->GetSize().y, listOnly);  // the height follows the shown edit
+
+  // Each change of the edit's text updates the id and fires OnChange.
+  c->Edit()->SetText("x");
+  EXPECT_EQ(c->SelectedStrId(), "customstr-x");
+  EXPECT_EQ(changes, 1);
+  c->Edit()->SetText("x;");
+  EXPECT_EQ(c->SelectedStrId(), "customstr-x;");
+  EXPECT_EQ(changes, 2);
+
+  // A plain row hides the edit; the custom row brings back its text.
+  c->ChooseRow(0);
+  EXPECT_FALSE(c->Edit()->IsShown());
+  EXPECT_EQ(c->SelectedStrId(), "comma");
+  EXPECT_EQ(c->GetSize().y, listOnly);
+  c->ChooseRow(1);
+  EXPECT_EQ(c->SelectedStrId(), "customstr-x;");
+  EXPECT_EQ(c->Edit()->Text(), "x;");
+  EXPECT_EQ(changes, 4);
+
+  // By integer id: the bare key, the edit left as it was.
+  c->ChooseRow(0);
+  c->SetSelectedIntId(30);
+  EXPECT_EQ(c->SelectedStrId(), "customstr-");
+  EXPECT_FALSE(c->Edit()->IsShown());
+  // Exact ids only when asked for.
+  c->CaseSensitiveStrIds = true;
+  c->SetSelectedStrId("COMMA");
+  EXPECT_EQ(c->SelectedIntId(), 30);
+  c->SetSelectedStrId("comma");
+  EXPECT_EQ(c->SelectedIntId(), 11);
+
+  c->AddItem("\xC3\x89lan", "e", 1, false);
+  c->AddItem("apple", "a", 2, false);
+  c->SetSorted(true);
+  EXPECT_EQ(Line(c->List(), 0), "apple");
+  EXPECT_EQ(Line(c->List(), 1), "Comma");
+  EXPECT_EQ(c->Item(3)->StrId, "e");
+  EXPECT_EQ(c->List()->GetSelection(), 1);  // still on "comma"
+}
+
+TEST(AdvancedLineBreakComboBox, RowsFollowTheFlagsAndParse) {
+  Host h;
+  auto* c = new TAdvancedLineBreakComboBox(nullptr, h.Panel);
+  EXPECT_EQ(c->Count(), 15);
+  EXPECT_EQ(c->SelectedStrId(), "lf");
+  EXPECT_EQ(c->SelectedIntId(), 10);
+  EXPECT_EQ(c->DropDownCount(), 15);
+  EXPECT_EQ(AppliedDropDownCount(c->List()), 15);
+
+  c->SetShowItemsExtended(false);
+  c->SetShowItemCustomStr(true);
+  c->SetShowItemFixedLineLength(true);
+  c->SetShowItemAutoDetect(true);
+  ASSERT_EQ(c->Count(), 6);
+  EXPECT_EQ(c->Item(0)->StrId, "auto");
+  EXPECT_EQ(Line(c->List(), 4), "Custom String:");
+  EXPECT_TRUE(c->Item(5)->IsCustom);
+  EXPECT_TRUE(IsNotGiven(c->SelectedStrId()));  // a rebuild clears the ids
+
+  // The chosen id is a parameter string the text library reads back.
+  c->SetSelectedStrId("fixedlength-");
+  c->Edit()->SetText("72");
+  int type = 0, len = 0;
+  std::string custom;
+  ASSERT_TRUE(ParseLineBreakParamStr(c->SelectedStrId(), type, custom, len));
+  EXPECT_EQ(type, 130);
+  EXPECT_EQ(len, 72);
+
+  // Localised captions; an empty one falls back to the list's.
+  c->CaptionFunction = [](int AType, bool) { return AType == 10 ? std::string() : "#" + std::to_string(AType); };
+  c->List()->SetSelection(2);
+  c->UpdateItems();
+  EXPECT_EQ(Line(c->List(), 1), "LF - Unix, Linux, macOS, Mac OS X, Android, AmigaOS, BSD (U+000A)");
+  EXPECT_EQ(Line(c->List(), 2), "#1310");
+  EXPECT_EQ(Line(c->List(), 4), "#110:");
+  EXPECT_EQ(c->List()->GetSelection(), 2);
+}
+
+TEST(CSVParamComboBox, SeparatorsShowTheirCharacter) {
+  Host h;
+  auto* c = new TCSVParamComboBox(nullptr, h.Panel);
+  EXPECT_EQ(c->SelectedStrId(), "comma");
+  EXPECT_EQ(c->SelectedIntId(), 11);
+  std::vector<std::string> lines;
+  for (int i = 0; i < c->Count(); ++i) lines.push_back(Line(c->List(), i));
+  EXPECT_EQ(lines, (std::vector<std::string>{"Comma ,", "Semicolon ;", "Pipe |", "Hyphen -", "Space", "Tab"}));
+
+  c->SetShowItemsQuotes(true);
+  c->SetShowItemCustomStr(true);
+  EXPECT_EQ(Line(c->List(), 6), "Double Quote \"");
+  EXPECT_EQ(Line(c->List(), 8), "Custom String:");
+  c->ChooseRow(8);
+  EXPECT_TRUE(c->Edit()->IsShown());
+  c->Edit()->SetText(";");
+  EXPECT_EQ(c->SelectedStrId(), "customstr-;");
+  int type = 0, n = 0;
+  std::string custom;
+  ASSERT_TRUE(ParseCSVParamStr(c->SelectedStrId(), type, custom, n));
+  EXPECT_EQ(type, 30);
+  EXPECT_EQ(custom, ";");
+}
+
+// ---- file-format combo box ---------------------------------------------------------------
+
+TEST(FileFormatComboBox, ProfilesExtensionsAndLanguages) {
+  Host h;
+  auto* c = new TFileFormatComboBox(nullptr, h.Panel);
+  EXPECT_EQ(c->GetCount(), 0u);
+  EXPECT_EQ(c->Profile(), ffpCustom);
+  EXPECT_EQ(c->Extension(), "");
+
+  c->SetProfile(ffpImgAllNew);
+  EXPECT_EQ(c->GetCount(), 29u);
+  EXPECT_EQ(c->Extension(), "JPG");
+  EXPECT_FALSE(c->AllowEditing());
+  EXPECT_EQ(AppliedDropDownCount(c), 25);
+  c->SetExtension("jpeg");
+  EXPECT_EQ(c->GetSelection(), 13);
+  c->SetExtension("TIF");
+  EXPECT_EQ(WxToStr(c->GetValue()), "TIF - Tagged Image File Format");
+  c->SetExtension("md");  // no row, list only: unchanged
+  EXPECT_EQ(c->Extension(), "TIF");
+
+  c->SetProfileAsInt(6);
+  EXPECT_TRUE(c->AllowEditing());
+  c->SetExtension("md");
+  EXPECT_EQ(c->Extension(), "md");
+  c->SetProfileAsInt(7);
+  c->SetProfileAsInt(-1);
+  EXPECT_EQ(c->Profile(), ffpTextDefNew);
+
+  c->SetProfile(ffpImgDefNew);
+  c->SetLanguage(1);
+  EXPECT_EQ(WxToStr(c->GetValue()), "JPG - JPEG-Bild");
+  c->SetLanguage(4);
+  EXPECT_EQ(Line(c, 0), "JPG - Imagen JPEG");
+  c->SetLanguage(6);
+  EXPECT_EQ(Line(c, 0), "JPG - Image JPEG");
+  c->SetLanguage(0);
+  EXPECT_EQ(Line(c, 0), "JPG - JPEG-Image");
+}
+
+TEST(AdvancedComboBox, DropDownCountReachesTheList) {
+  Host h(true);
+  auto* c = new TAdvancedComboBox(nullptr, h.Panel);
+  EXPECT_EQ(c->DropDownCount(), 8);
+  EXPECT_TRUE(c->SetProperty("DropDownCount", "12"));
+  EXPECT_EQ(AppliedDropDownCount(c), 12);
+
+  // The popped-up list of the ID combo box shows its count of rows and scrolls.
+  auto* id = new TIDComboBox(nullptr, h.Panel);
+  id->SetSize(10, 10, 200, -1);
+  for (int i = 0; i < 40; ++i) id->AddItem("Row " + std::to_string(i), "r" + std::to_string(i), i);
+  id->SetSelectedIntId(0);
+  id->SetDropDownCount(5);
+  VxRunPendingEvents(50);
+  id->Popup();
+  ASSERT_TRUE(VxWaitFor([&] { return DropDownListHeight(id) > 0; }, 2000)) << "the list did not pop up";
+  VxRunPendingEvents(200);
+  const int row = DropDownRowHeight(id);
+  ASSERT_GT(row, 0);
+  const int shortList = DropDownListHeight(id);
+  EXPECT_GE(shortList, 5 * row);
+  EXPECT_LT(shortList, 7 * row);
+  // For looking at: the short list under its box.
+  EXPECT_EQ(std::system(("import -window root " + std::string(VX_BINARY_DIR) + "/gui_dropdown.png").c_str()), 0)
+      << "ImageMagick's import could not capture the screen";
+  id->Dismiss();
+  VxWaitFor([&] { return DropDownListHeight(id) == 0; }, 2000);
+
+  // A count above the number of rows leaves the list at its natural height.
+  id->SetDropDownCount(100);
+  VxRunPendingEvents(300);
+  id->Popup();
+  EXPECT_TRUE(VxWaitFor([&] { return DropDownListHeight(id) > 10 * row; }, 2000))
+      << "list height " << DropDownListHeight(id);
+  id->Dismiss();
+  VxWaitFor([&] { return DropDownListHeight(id) == 0; }, 2000);
+}
+
+// ---- edits ----------------------------------------------------------------------------------
+
+TEST(EditWithButton, ValueTypingAndButtonSide) {
+  Host h(true);
+  auto* c = new TEditWithButton(nullptr, h.Panel);
+  c->SetSize(200, c->GetSize().y);
+  EXPECT_EQ(c->Value(), "");
+  int changes = 0, clicks = 0;
+  c->OnChange = [&](TComponent*) { ++changes; };
+  c->Button()->Click();  // nothing bound: nothing happens
+  c->SetValue("abc");
+  c->SetValue("abc");
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(WxToStr(c->Edit()->GetToolTipText()), "abc");
+  c->OnButtonClick = [&](TComponent*) { ++clicks; };
+  c->Button()->Click();
+  EXPECT_EQ(clicks, 1);
+
+  // The button sits at the end of the reading direction.
+  EXPECT_GT(c->Button()->GetPosition().x, c->Edit()->GetPosition().x);
+  c->SetRightToLeft(true);
+  EXPECT_EQ(c->Button()->GetPosition().x, 0);
+  EXPECT_EQ(c->Edit()->GetPosition().x, c->Button()->GetSize().x + 3);
+  c->SetBiDiModeReverseFlip(true);
+  EXPECT_GT(c->Button()->GetPosition().x, c->Edit()->GetPosition().x);
+  c->SetRightToLeft(false);
+
+  // Real typing: every key press updates Value and the hint.
+  c->SetValue("");
+  changes = 0;
+  if (!TypeInto(c->Edit(), "xy")) GTEST_SKIP() << "the edit did not get the keyboard focus";
+  EXPECT_EQ(c->Value(), "xy");
+  EXPECT_EQ(changes, 2);
+  EXPECT_EQ(WxToStr(c->Edit()->GetToolTipText()), "xy");
+  EXPECT_TRUE(c->Focused());
+}
+
+TEST(AdvancedEdit, OnlyDigitsFiltersTypedKeysOnly) {
+  Host h(true);
+  auto* e = new TAdvancedEdit(nullptr, h.Panel);
+  e->SetSize(150, -1);
+  e->SetText("ab");
+  e->SetAllowedCharacters(acOnlyDigits);
+  EXPECT_EQ(e->Text(), "ab");  // text already there stays
+  EXPECT_EQ(e->KeyPress(U'x'), 0u);
+  EXPECT_EQ(e->KeyPress(8), 8u);
+  EXPECT_EQ(e->KeyPress(127), 127u);
+  e->SetText("");
+  if (!TypeInto(e, "1a2")) GTEST_SKIP() << "the edit did not get the keyboard focus";
+  EXPECT_EQ(e->Text(), "12");
+  wxUIActionSimulator sim;
+  sim.Char(WXK_BACK);
+  VxRunPendingEvents(100);
+  EXPECT_EQ(e->Text(), "1");
+}
+
+TEST(TimeShiftEdit, NumberAndUnit) {
+  Host h(true);
+  auto* c = new TTimeShiftEdit(nullptr, h.Panel);
+  EXPECT_EQ(c->Value(), "0h");
+  EXPECT_EQ(c->NumberEdit()->Text(), "0");
+  EXPECT_EQ(WxToStr(c->UnitBox()->GetValue()), "Hours");
+  EXPECT_EQ(c->GetSize().x, 100);
+
+  std::vector<std::string> seen;
+  c->OnChange = [&](TComponent*) { seen.push_back(c->Value()); };
+  c->SetValue("5");  // too short
+  EXPECT_TRUE(seen.empty());
+  // A unit-only change is in the value at once.
+  c->SetValue("0d");
+  EXPECT_EQ(c->Value(), "0d");
+  c->SetValue("7q");  // q is no unit: the unit stays
+  EXPECT_EQ(c->Value(), "7d");
+  c->SetValue("-3w");
+  EXPECT_EQ(c->Value(), "-3w");
+  EXPECT_EQ(seen, (std::vector<std::string>{"0d", "7d", "-3w"}));
+  c->SetValue("xw");  // no number: the edit keeps -3
+  EXPECT_EQ(c->Value(), "-3w");
+
+  // Typing: each valid text is a value; a half-typed one keeps the last.
+  c->SetValue("0d");
+  c->NumberEdit()->SetText("");
+  seen.clear();
+  if (TypeInto(c->NumberEdit(), "12x")) {
+    EXPECT_EQ(seen, (std::vector<std::string>{"1d", "12d"}));
+    EXPECT_EQ(c->Value(), "12d");
+  }
+  // The user's unit choice rebuilds the value.
+  c->NumberEdit()->SetText("4");
+  c->UnitBox()->Change(6);
+  EXPECT_EQ(c->Value(), "4y");
+
+  c->SetUnitCaptions("Sekunde", "Sekunden", "Minute", "Minuten", "Stunde", "Stunden", "Tag", "Tage", "Woche",
+                     "Wochen", "Monat", "Monate", "Jahr", "Jahre");
+  EXPECT_EQ(c->UnitBox()->GetItemIntId(2), 2);
+  EXPECT_NE(Line(c->UnitBox(), 2), "Hours");
+
+  EXPECT_EQ(TTimeShiftEdit::UnitBoxWidthFor(300), 150);
+  EXPECT_EQ(TTimeShiftEdit::UnitBoxWidthFor(150), 100);
+  c->SetSize(300, c->GetSize().y);
+  VxRunPendingEvents(20);
+  EXPECT_EQ(c->UnitBox()->GetSize().x, 150);
+}
+
+TEST(DateTimeEdit, LocaleMaskCompactTextAndTyping) {
+  Host h(true);
+  auto* e = new TDateTimeEdit(nullptr, h.Panel, "de_DE.UTF-8");
+  e->SetSize(220, -1);
+  EXPECT_EQ(e->Pattern(), "dd.mm.yyyy hh:nn:ss");
+  EXPECT_EQ(e->EditMask(), "!99.99.9999 99:99:99;1;_");
+  // Right after creation: now, in the pattern.
+  EXPECT_NEAR(e->DateTime(), DateTimeNow(), 2.0 / 86400);
+  EXPECT_EQ(e->Text(), FormatDateTimeByPattern(e->DateTime(), e->Pattern()));
+
+  std::vector<TDateTime> done;
+  e->OnDateTimeChange = [&](TComponent*, TDateTime v) { done.push_back(v); };
+  e->SetDateTimeAsYYYYMMDDHHIISSStringWithoutSeparator("20240229153000");
+  EXPECT_EQ(e->Text(), "29.02.2024 15:30:00");
+  EXPECT_EQ(e->DateTimeAsYYYYMMDDHHIISSStringWithoutSeparator(), "20240229153000");
+  for (const char* bad : {"2024", "2024x229153000", "202402291530001"}) {
+    e->SetDateTimeAsYYYYMMDDHHIISSStringWithoutSeparator(bad);
+    EXPECT_EQ(e->DateTimeAsYYYYMMDDHHIISSStringWithoutSeparator(), "20240229153000") << bad;
+  }
+
+  // Typing over the day: every text is parsed as it changes; "3_.02." is
+  // the 3rd, and the impossible 31.02. that follows keeps that last value.
+  e->SetSelection(0, 2);
+  EXPECT_TRUE(e->TypeChar(U'3'));
+  EXPECT_EQ(e->DateTimeAsYYYYMMDDHHIISSStringWithoutSeparator(), "20240203153000");
+  EXPECT_TRUE(e->TypeChar(U'1'));
+  EXPECT_FALSE(e->TypeChar(U'x'));
+  EXPECT_EQ(e->Text(), "31.02.2024 15:30:00");
+  EXPECT_EQ(e->DateTimeAsYYYYMMDDHHIISSStringWithoutSeparator(), "20240203153000");
+  e->SetSelection(0, 2);
+  e->TypeChar(U'2');
+  e->TypeChar(U'8');
+  EXPECT_EQ(e->DateTimeAsYYYYMMDDHHIISSStringWithoutSeparator(), "20240228153000");
+  e->EditingDone();
+  EXPECT_TRUE(done.empty());  // the change was parsed while typing
+
+  // Real key presses go through the mask: letters are dropped.
+  e->SetDateTimeAsYYYYMMDDHHIISSStringWithoutSeparator("20240101000000");
+  e->SetFocus();
+  VxRunPendingEvents(80);
+  if (wxWindow::FindFocus() != e) GTEST_SKIP() << "the edit did not get the keyboard focus";
+  e->SetSelection(0, 0);
+  wxUIActionSimulator sim;
+  sim.Text("1a5");
+  VxRunPendingEvents(150);
+  EXPECT_EQ(e->Text(), "15.01.2024 00:00:00");
+  EXPECT_EQ(e->DateTimeAsYYYYMMDDHHIISSStringWithoutSeparator(), "20240115000000");
+}
+
+TEST(DateTimeEdit, OtherLocales) {
+  Host h;
+  auto* us = new TDateTimeEdit(nullptr, h.Panel, "en_US.UTF-8");
+  us->SetDateTimeAsYYYYMMDDHHIISSStringWithoutSeparator("20240229153000");
+  EXPECT_EQ(us->Text(), "02/29/2024 15:30:00");
+  auto* ja = new TDateTimeEdit(nullptr, h.Panel, "ja_JP.UTF-8");
+  ja->SetDateTimeAsYYYYMMDDHHIISSStringWithoutSeparator("20240229153000");
+  EXPECT_EQ(ja->Text(),
+            "2024\xE5\xB9\xB4"
+            "02\xE6\x9C\x88"
+            "29\xE6\x97\xA5 15\xE6\x99\x82"
+            "30\xE5\x88\x86"
+            "00\xE7\xA7\x92");
+  ja->SetSelection(5, 5);  // after the first literal: the month
+  EXPECT_TRUE(ja->TypeChar(U'0'));
+  EXPECT_TRUE(ja->TypeChar(U'3'));
+  EXPECT_EQ(ja->DateTimeAsYYYYMMDDHHIISSStringWithoutSeparator(), "20240329153000");
+}
