@@ -1,0 +1,105 @@
+#include "ExpandablePanel.h"
+
+#include <wx/dcclient.h>
+
+#include "VxApplication.h"
+#include "VxLayout.h"
+
+bool ExpandablePanelOnPlus(bool AShowButtonPlus, int AWidth, int AHeight, int X, int Y) {
+  return AShowButtonPlus && X > AWidth - 12 && Y > AHeight - 12;
+}
+
+bool ExpandablePanelInStrip(int AResizeAreaBottom, int AHeight, int Y) {
+  return AResizeAreaBottom > 0 && Y > AHeight - AResizeAreaBottom;
+}
+
+TExpandablePanel::TExpandablePanel(TComponent* AOwner, wxWindow* AParent)
+    : TWinControl<wxWindow>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxSize(ScaleDesign(150), ScaleDesign(150)),
+                            wxBORDER_NONE) {
+  ResizeAreaBottom = ScaleDesign(10);
+  FStartHeight = ScaleDesign(150);
+  Bind(wxEVT_PAINT, [this](wxPaintEvent&) { Paint(); });
+  Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
+    MouseDown(mbLeft, e.GetX(), e.GetY());
+    e.Skip();
+  });
+  Bind(wxEVT_MOTION, [this](wxMouseEvent& e) {
+    MouseMove(e.GetX(), e.GetY());
+    e.Skip();
+  });
+  Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& e) {
+    MouseUp();
+    e.Skip();
+  });
+  Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& e) {
+    MouseLeave();
+    e.Skip();
+  });
+  Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+    Refresh();
+    FireEvent(OnResize, this);
+    e.Skip();
+  });
+}
+
+void TExpandablePanel::SetShowButtonPlus(bool AValue) {
+  if (AValue == FShowButtonPlus) return;
+  FShowButtonPlus = AValue;
+  Refresh();
+}
+
+void TExpandablePanel::SetCursorKind(wxStockCursor ACursor) {
+  if (ACursor == FCursor) return;
+  FCursor = ACursor;
+  SetCursor(wxCursor(ACursor));
+}
+
+void TExpandablePanel::MouseDown(TMouseButton AButton, int X, int Y) {
+  const wxSize s = GetClientSize();
+  if (ExpandablePanelOnPlus(FShowButtonPlus, s.x, s.y, X, Y)) {
+    FireEvent(OnButtonPlusClick, this);
+    return;
+  }
+  if (AButton == mbLeft && ExpandablePanelInStrip(ResizeAreaBottom, s.y, Y)) {
+    FStartY = Y;
+    FStartHeight = GetSize().y;
+    FDragging = true;
+  }
+}
+
+void TExpandablePanel::MouseMove(int X, int Y) {
+  const wxSize s = GetClientSize();
+  if (ExpandablePanelOnPlus(FShowButtonPlus, s.x, s.y, X, Y)) {
+    SetCursorKind(wxCURSOR_HAND);
+    if (!HintButtonPlus.empty()) SetToolTip(StrToWx(HintButtonPlus));
+  } else {
+    SetCursorKind(ExpandablePanelInStrip(ResizeAreaBottom, s.y, Y) ? wxCURSOR_SIZENS : wxCURSOR_ARROW);
+    if (!HintButtonPlus.empty()) UnsetToolTip();
+  }
+  if (FDragging) {
+    const wxRect r = GetRect();
+    // The height follows the mouse; the constraints keep their limits.
+    ::SetBounds(this, r.x, r.y, r.width, std::max(0, Y + FStartHeight - FStartY));
+  }
+}
+
+void TExpandablePanel::MouseUp() { FDragging = false; }
+
+void TExpandablePanel::MouseLeave() {
+  FDragging = false;
+  SetCursorKind(wxCURSOR_ARROW);
+}
+
+void TExpandablePanel::Paint() {
+  wxPaintDC dc(this);
+  if (!FShowButtonPlus) return;
+  const wxSize s = GetClientSize();
+  const int W = s.x, H = s.y;
+  dc.SetPen(wxPen(wxColour(0x70, 0x70, 0x70)));
+  // Lines without their end points, as the toolkit draws them.
+  const int lines[][4] = {{W - 10, H - 10, W - 1, H - 10}, {W - 10, H - 10, W - 10, H - 1},
+                          {W - 10, H - 1, W, H - 1},       {W - 1, H - 10, W - 1, H - 1},
+                          {W - 6, H - 8, W - 6, H - 2},    {W - 5, H - 8, W - 5, H - 2},
+                          {W - 8, H - 6, W - 2, H - 6},    {W - 8, H - 5, W - 2, H - 5}};
+  for (const auto& l : lines) dc.DrawLine(l[0], l[1], l[2], l[3]);
+}

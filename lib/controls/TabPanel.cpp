@@ -1,0 +1,131 @@
+#include "TabPanel.h"
+
+#include <algorithm>
+
+#include "VxApplication.h"
+#include "VxLayout.h"
+
+TTabPanel::TTabPanel(TComponent* AOwner, wxWindow* AParent)
+    : TWinControl<wxWindow>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxSize(ScaleDesign(300), ScaleDesign(150)),
+                            wxBORDER_NONE | wxTAB_TRAVERSAL) {
+  FStrip = new TTabbedLabel(this, this);
+  FStrip->OnTabClick = [this](TComponent*, int ATab) { SetTabIndex(ATab); };
+  ::SetAlign(FStrip, alTop);
+  Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+    FireEvent(OnResize, this);
+    e.Skip();
+  });
+}
+
+TTabPanel::~TTabPanel() {
+  FDestroying = true;
+  for (TTabPanelTab* p : FPages) p->FPanel = nullptr;
+  FPages.clear();
+}
+
+TTabPanelTab* TTabPanel::AddTab(const std::string& ACaption) {
+  const std::string caption = ACaption.empty() ? "Tab" + std::to_string(TabCount() + 1) : ACaption;
+  auto* page = new TTabPanelTab(Owner(), this, caption);
+  Refresh();
+  return page;
+}
+
+void TTabPanel::RegisterPage(TTabPanelTab* APage) {
+  APage->Hide();
+  APage->FPanel = this;
+  FPages.push_back(APage);
+  FStrip->SetTabCaption(TabCount() - 1, APage->Caption());
+  if (FTabIndex == -1) SetTabIndex(TabCount() - 1);
+}
+
+TTabPanelTab* TTabPanel::GetTab(int AIndex) const {
+  if (AIndex < 0 || AIndex >= TabCount()) return nullptr;
+  return FPages[AIndex];
+}
+
+void TTabPanel::SetTabIndex(int AValue) {
+  if (AValue == FTabIndex || AValue < -1 || AValue >= TabCount()) return;
+  if (TTabPanelTab* old = GetTab(FTabIndex)) old->Hide();
+  FTabIndex = AValue;
+  if (AValue == -1) return;
+  TTabPanelTab* page = FPages[AValue];
+  ::SetAlign(page, alClient);
+  page->Show();
+  Realign(this);
+  FStrip->SetTabIndex(AValue);
+  FireEvent(OnTabChange, this, AValue);
+}
+
+void TTabPanel::ShowControl(wxWindow* AControl) {
+  for (int i = 0; i < TabCount(); ++i)
+    if (FPages[i] == AControl) {
+      if (i != FTabIndex) SetTabIndex(i);
+      return;
+    }
+}
+
+void TTabPanel::SetCaption(const std::string& AValue) {
+  if (AValue == FCaption) return;
+  FCaption = AValue;
+  FStrip->SetCaption(AValue);
+  Refresh();
+}
+
+void TTabPanel::SetTabsPosition(TTabPosition AValue) {
+  if (AValue == FTabsPosition) return;
+  FTabsPosition = AValue;
+  if (AValue == tpTop) ::SetAlign(FStrip, alTop);
+  if (AValue == tpBottom) ::SetAlign(FStrip, alBottom);
+  Refresh();
+}
+
+void TTabPanel::SetTabsAlignment(wxAlignment AValue) { FStrip->SetTabAlignment(AValue); }
+void TTabPanel::SetTabsBorderColor(const wxColour& AValue) { FStrip->SetTabBorderColor(AValue); }
+void TTabPanel::SetTabsDrawBorders(bool AValue) { FStrip->SetDrawTabBorders(AValue); }
+void TTabPanel::SetTabsDrawRects(bool AValue) { FStrip->SetDrawTabRects(AValue); }
+void TTabPanel::SetTabsSpacing(int AValue) { FStrip->SetTabSpacing(AValue); }
+void TTabPanel::SetTabsSpacingSidewards(bool AValue) { FStrip->SetTabSpacingSidewards(AValue); }
+void TTabPanel::SetTabsStartPosition(int AValue) { FStrip->SetTabStartPosition(AValue); }
+
+// ---- TTabPanelTab -----------------------------------------------------------------
+
+TTabPanelTab::TTabPanelTab(TComponent* AOwner, wxWindow* AParent, const std::string& ACaption)
+    : TWinControl<wxWindow>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                            wxBORDER_NONE | wxTAB_TRAVERSAL),
+      FCaption(ACaption) {
+  Hide();
+  ::SetAlign(this, alClient);
+  if (auto* p = dynamic_cast<TTabPanel*>(AParent)) p->RegisterPage(this);
+}
+
+TTabPanelTab::~TTabPanelTab() {
+  if (!FPanel || FPanel->FDestroying) return;
+  // A page freed by its owner leaves the panel's pages and strip.
+  auto& v = FPanel->FPages;
+  auto it = std::find(v.begin(), v.end(), this);
+  if (it == v.end()) return;
+  const int i = static_cast<int>(it - v.begin());
+  v.erase(it);
+  TStrArray tabs = FPanel->FStrip->Tabs();
+  tabs.erase(tabs.begin() + i);
+  const int shown = FPanel->FTabIndex;
+  FPanel->FTabIndex = -1;
+  FPanel->FStrip->SetTabs(tabs);
+  if (shown >= 0 && !v.empty()) FPanel->SetTabIndex(std::min(shown > i ? shown - 1 : shown, (int)v.size() - 1));
+}
+
+int TTabPanelTab::Index() const {
+  if (!FPanel) return -1;
+  const auto& v = FPanel->FPages;
+  auto it = std::find(v.begin(), v.end(), this);
+  return it == v.end() ? -1 : static_cast<int>(it - v.begin());
+}
+
+void TTabPanelTab::SetCaption(const std::string& AValue) {
+  if (AValue == FCaption) return;
+  FCaption = AValue;
+  if (FPanel) {
+    FPanel->FStrip->SetTabCaption(Index(), AValue);
+    FPanel->Refresh();
+  }
+}

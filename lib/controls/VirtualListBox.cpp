@@ -1,0 +1,282 @@
+#include "VirtualListBox.h"
+
+#include <algorithm>
+
+#include <wx/dc.h>
+#include <wx/settings.h>
+
+#include "TextFitting.h"
+#include "VxApplication.h"
+#include "VxInput.h"
+#include "VxLayout.h"
+
+TIntArray VirtualListBoxDropOrder(const std::vector<bool>& ASelected, int ATarget) {
+  TIntArray before, selected, after;
+  for (int i = 0; i < static_cast<int>(ASelected.size()); ++i) {
+    if (ASelected[i])
+      selected.push_back(i);
+    else if (ATarget == -1 || i < ATarget)
+      before.push_back(i);
+    else
+      after.push_back(i);
+  }
+  TIntArray r = before;
+  r.insert(r.end(), selected.begin(), selected.end());
+  r.insert(r.end(), after.begin(), after.end());
+  return r;
+}
+
+void ApplyItemOrder(TVirtualListBoxItems& AItems, const TIntArray& ANewOrder) {
+  if (ANewOrder.size() != AItems.size()) return;
+  TVirtualListBoxItems r;
+  r.reserve(AItems.size());
+  for (int32_t i : ANewOrder) {
+    if (i < 0 || i >= static_cast<int32_t>(AItems.size())) return;
+    r.push_back(AItems[i]);
+  }
+  AItems = std::move(r);
+}
+
+int IndexOfIntId(const TVirtualListBoxItems& AItems, int32_t AIntId) {
+  for (size_t i = 0; i < AItems.size(); ++i)
+    if (AItems[i].IntId == AIntId) return static_cast<int>(i);
+  return -1;
+}
+
+bool SetItemOrderByIntIds(TVirtualListBoxItems& AItems, TIntArray& AIds) {
+  if (AIds.size() != AItems.size()) {
+    if (AIds.size() > AItems.size()) {
+      for (size_t k = AIds.size(); k-- > 0;)
+        if (IndexOfIntId(AItems, AIds[k]) < 0) AIds.erase(AIds.begin() + static_cast<long>(k));
+    } else {
+      for (const TVirtualListBoxItem& it : AItems)
+        if (std::find(AIds.begin(), AIds.end(), it.IntId) == AIds.end()) AIds.push_back(it.IntId);
+    }
+    if (AIds.size() != AItems.size()) return false;
+  }
+  TIntArray order;
+  std::vector<bool> taken(AItems.size(), false);
+  for (int32_t id : AIds) {
+    const int p = IndexOfIntId(AItems, id);
+    if (p < 0 || taken[p]) return false;
+    taken[p] = true;
+    order.push_back(p);
+  }
+  ApplyItemOrder(AItems, order);
+  return true;
+}
+
+// ---- TVirtualListBox --------------------------------------------------------------
+
+TVirtualListBox::TVirtualListBox(TComponent* AOwner, wxWindow* AParent)
+    : TWinControl<wxVListBox>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLB_MULTIPLE) {
+  ColorHighlight = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
+  ColorFontEnabled = *wxBLACK;
+  ColorFontDisabled = wxColour(0x80, 0x80, 0x80);
+  ColorFontHighlightEnabled = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT);
+  ColorFontHighlightDisabled = ColorFontHighlightEnabled;
+  ItemHeight = TFontTextMeasurer(GetFont()).TextHeight("Wg") + ScaleDesign(4);
+  Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
+    int key = e.GetKeyCode();
+    const uint32_t shift = ShiftStateOf(e);
+    KeyDown(key, shift);
+    FireEvent(OnKeyDown, this, key, shift);
+    if (key != 0 && !(key == 'A' && shift == ssCtrl)) e.Skip();
+  });
+  Bind(wxEVT_LISTBOX, [this](wxCommandEvent& e) {
+    if (!MultiSelect) {
+      // One line at most: the current one.
+      const int cur = e.GetInt();
+      if (GetSelectedCount() > 1) {
+        DeselectAll();
+        if (cur >= 0) Select(cur);
+      }
+    }
+    FireEvent(OnSelectionChange, this);
+    e.Skip();
+  });
+  Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
+    SetFocus();
+    FPressed = true;
+    FDragging = false;
+    FPressPoint = e.GetPosition();
+    FPressItem = VirtualHitTest(e.GetY());
+    FPendingSingleSelect = false;
+    // A press on a line of a selection of several keeps the selection, so
+    // that it can be dragged; without a drag the release selects the line.
+    if (AllowItemRearranging && FPressItem >= 0 && IsSelected(FPressItem) && GetSelectedCount() > 1 &&
+        !e.ControlDown() && !e.ShiftDown()) {
+      FPendingSingleSelect = true;
+      return;
+    }
+    e.Skip();
+  });
+  Bind(wxEVT_MOTION, [this](wxMouseEvent& e) {
+    e.Skip();
+    if (!FPressed || !e.LeftIsDown() || !AllowItemRearranging || FPressItem < 0) return;
+    const int d = ScaleDesign(5);
+    if (!FDragging && (std::abs(e.GetX() - FPressPoint.x) > d || std::abs(e.GetY() - FPressPoint.y) > d)) {
+      FDragging = true;
+      if (!HasCapture()) CaptureMouse();
+      SetCursor(wxCursor(wxCURSOR_HAND));
+    }
+  });
+  auto release = [this](bool ADrop, int X, int Y) {
+    const bool dragging = FDragging, single = FPendingSingleSelect;
+    FPressed = FDragging = FPendingSingleSelect = false;
+    if (HasCapture()) ReleaseMouse();
+    SetCursor(wxNullCursor);
+    if (dragging) {
+      if (ADrop) DragDrop(X, Y);
+    } else if (single && FPressItem >= 0) {
+      DeselectAll();
+      DoSetCurrent(FPressItem);
+      Select(FPressItem);
+      wxCommandEvent ev(wxEVT_LISTBOX, GetId());
+      ev.SetEventObject(this);
+      ev.SetInt(FPressItem);
+      ProcessWindowEvent(ev);
+    }
+  };
+  Bind(wxEVT_LEFT_UP, [release](wxMouseEvent& e) {
+    release(true, e.GetX(), e.GetY());
+    e.Skip();
+  });
+  Bind(wxEVT_MOUSE_CAPTURE_LOST, [release](wxMouseCaptureLostEvent&) { release(false, 0, 0); });
+}
+
+TVirtualListBox::~TVirtualListBox() { FItems.clear(); }
+
+int TVirtualListBox::LineHeight() const {
+  return ItemHeight > 0 ? ItemHeight : TFontTextMeasurer(GetFont()).TextHeight("Wg");
+}
+
+wxCoord TVirtualListBox::OnMeasureItem(size_t) const { return LineHeight(); }
+
+void TVirtualListBox::OnDrawBackground(wxDC& ADC, const wxRect& ARect, size_t AIndex) const {
+  ADC.SetPen(*wxTRANSPARENT_PEN);
+  ADC.SetBrush(wxBrush(IsSelected(AIndex) ? ColorHighlight : GetBackgroundColour()));
+  ADC.DrawRectangle(ARect);
+}
+
+void TVirtualListBox::OnDrawItem(wxDC& ADC, const wxRect& ARect, size_t AIndex) const {
+  ++FDrawnLines;
+  const long long i = static_cast<long long>(AIndex);
+  if (FFirstDrawn < 0 || i < FFirstDrawn) FFirstDrawn = i;
+  if (i > FLastDrawn) FLastDrawn = i;
+  if (AIndex >= FItems.size()) return;
+  const TVirtualListBoxItem& it = FItems[AIndex];
+  const wxString text = StrToWx(it.Caption);
+  const int H = ARect.height;
+  ADC.SetFont(GetFont());
+  const wxSize ts = ADC.GetTextExtent(text);
+  // In a right-to-left window the toolkit mirrors the canvas, so the text
+  // starts a quarter line from the right edge as the user sees it.
+  const int x = ARect.x + H / 4;
+  const int y = (H - ts.y) / 2;
+  // Selected lines take the theme's highlight text colour, so that they stay
+  // readable on dark themes.
+  const bool sel = IsSelected(AIndex);
+  ADC.SetTextForeground(sel ? (it.Enabled ? ColorFontHighlightEnabled : ColorFontHighlightDisabled)
+                            : (it.Enabled ? ColorFontEnabled : ColorFontDisabled));
+  ADC.DrawText(text, x, ARect.y + y);
+}
+
+void TVirtualListBox::PaintVisibleTo(wxDC& ADC) const {
+  const int width = GetClientSize().x;
+  int y = 0;
+  for (size_t i = GetVisibleRowsBegin(); i < GetVisibleRowsEnd(); ++i) {
+    const wxRect r(0, y, width, OnMeasureItem(i));
+    OnDrawBackground(ADC, r, i);
+    OnDrawItem(ADC, r, i);
+    y += r.height;
+  }
+}
+
+wxSize TVirtualListBox::DoGetBestClientSize() const {
+  return {ScaleDesign(150), PreferredHeight()};
+}
+
+void TVirtualListBox::AdjustLineCount() {
+  if (FUpdateCount > 0) return;
+  if (GetItemCount() == FItems.size()) return;
+  SetItemCount(FItems.size());
+  InvalidateBestSize();
+  Refresh();
+}
+
+void TVirtualListBox::EndUpdate() {
+  if (FUpdateCount > 0 && --FUpdateCount == 0) AdjustLineCount();
+}
+
+int TVirtualListBox::AddItem(const std::string& ACaption, int32_t AIntId, const std::string& AStrId, bool AEnabled,
+                             int32_t AData) {
+  FItems.push_back({AData, AStrId, AIntId, ACaption, AEnabled});
+  AdjustLineCount();
+  return Count() - 1;
+}
+
+void TVirtualListBox::Clear() {
+  FItems.clear();
+  AdjustLineCount();
+  FireEvent(OnDeletionDone, this);
+}
+
+std::vector<bool> TVirtualListBox::SelectedLines() const {
+  std::vector<bool> r(GetItemCount(), false);
+  unsigned long cookie = 0;
+  for (int i = GetFirstSelected(cookie); i != wxNOT_FOUND; i = GetNextSelected(cookie)) r[i] = true;
+  return r;
+}
+
+void TVirtualListBox::ClearSelectionMarks() { DeselectAll(); }
+
+void TVirtualListBox::DeleteSelected() {
+  const size_t selected = GetSelectedCount();
+  if (selected == 0) return;
+  if (selected == GetItemCount() && !OnDeleteItem) {
+    ClearSelectionMarks();
+    Clear();
+    return;
+  }
+  const std::vector<bool> sel = SelectedLines();
+  TVirtualListBoxItems kept;
+  for (size_t i = 0; i < FItems.size(); ++i) {
+    bool del = i < sel.size() && sel[i];
+    if (del && OnDeleteItem) OnDeleteItem(this, static_cast<int>(i), FItems[i].IntId, FItems[i].StrId, del);
+    if (!del) kept.push_back(FItems[i]);
+  }
+  ClearSelectionMarks();
+  FItems = std::move(kept);
+  AdjustLineCount();
+  Refresh();
+  FireEvent(OnDeletionDone, this);
+}
+
+void TVirtualListBox::GetIntIdArray(TIntArray& AIds) const {
+  AIds.clear();
+  for (const TVirtualListBoxItem& it : FItems) AIds.push_back(it.IntId);
+}
+
+bool TVirtualListBox::SetOrderByIntIds(TIntArray& AIds) {
+  if (!SetItemOrderByIntIds(FItems, AIds)) return false;
+  Refresh();
+  return true;
+}
+
+void TVirtualListBox::KeyDown(int AKey, uint32_t AShift) {
+  if ((AKey == 'A' || AKey == 'a') && AShift == ssCtrl && MultiSelect) SelectAll();
+  if (AKey == WXK_DELETE && AllowDelKey) DeleteSelected();
+}
+
+void TVirtualListBox::DragDrop(int, int Y) {
+  if (!AllowItemRearranging) return;
+  const int target = VirtualHitTest(Y);
+  TIntArray order = VirtualListBoxDropOrder(SelectedLines(), target);
+  bool can = true;
+  FireEvent(OnRearrangingInit, this, order, can);
+  if (!can) return;
+  ApplyItemOrder(FItems, order);
+  Refresh();
+  FireEvent(OnRearrangingDone, this);
+}

@@ -1,0 +1,525 @@
+// The splitter panels, the collapsible, check and expandable panels: their
+// layout on a real toolkit window at 96 ppi, their states and events.
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+#include <wx/panel.h>
+#include <wx/uiaction.h>
+
+#include <string>
+#include <vector>
+
+#include "../platform/VxGuiTestMain.h"
+#include "CheckPanel.h"
+#include "CollapsiblePanel.h"
+#include "CollapsibleSplitterPanel.h"
+#include "ExpandablePanel.h"
+#include "SplitterPanel.h"
+#include "VxLayout.h"
+#include "VxMenus.h"
+
+namespace {
+
+struct Host {
+  wxFrame* Frame;
+  wxPanel* Panel;
+  Host(int w = 1100, int h = 700) {
+    SetScreenPPIOverride(96);
+    Frame = new wxFrame(nullptr, wxID_ANY, "host", wxPoint(0, 0));
+    Panel = new wxPanel(Frame);
+    Frame->SetClientSize(w, h);
+    Frame->Show();
+    VxRunPendingEvents(20);
+  }
+  ~Host() {
+    Frame->Destroy();
+    VxRunPendingEvents();
+    SetScreenPPIOverride(0);
+  }
+};
+
+// A splitter panel of the given client size at (0, 0) of the host.
+template <class T>
+T* MakeSplitter(Host& h, int w, int ht) {
+  auto* p = new T(nullptr, h.Panel);
+  SetBounds(p, 0, 0, w, ht);
+  return p;
+}
+
+}  // namespace
+
+// ---- splitter panel ---------------------------------------------------------
+
+TEST(SplitterPanel, PerTenThousandRoundsHalvesToEven) {
+  Host h;
+  auto* p = new TSplitterPanel(nullptr, h.Panel);
+  ASSERT_NE(p->Splitter(), nullptr);
+  EXPECT_EQ(p->SplitterThickness(), 5);
+  EXPECT_EQ(p->GetSize(), wxSize(200, 200));
+  EXPECT_EQ(p->SplitterPosition(), 98);  // the position at creation
+  SetBounds(p, 0, 0, 1000, 300);
+  EXPECT_TRUE(p->SetSplitterPositionPerTenThousand(5000));
+  // Round(1000 * 0.5 - 2.5) = Round(497.5) = 498, halves to even.
+  EXPECT_EQ(p->GetSide(0)->GetSize().x, 498);
+  EXPECT_EQ(p->SplitterPosition(), 498);
+  EXPECT_EQ(p->GetSplitterPositionPerTenThousand(), 5005);
+  // The splitter stands right after side A, side B fills the rest.
+  EXPECT_EQ(p->Splitter()->GetPosition().x, 498);
+  EXPECT_EQ(p->GetSide(1)->GetPosition().x, 503);
+  EXPECT_EQ(p->GetSide(1)->GetSize().x, 1000 - 503);
+  // Out of range: refused, nothing changes.
+  for (int bad : {10000, -1, 12000}) {
+    EXPECT_FALSE(p->SetSplitterPositionPerTenThousand(bad)) << bad;
+    EXPECT_EQ(p->SplitterPosition(), 498);
+  }
+  EXPECT_EQ(p->GetSide(2), nullptr);
+  EXPECT_EQ(p->GetSide(-1), nullptr);
+}
+
+TEST(SplitterPanel, MinimumSizesClampThePosition) {
+  Host h;
+  auto* p = MakeSplitter<TSplitterPanel>(h, 400, 200);
+  EXPECT_TRUE(p->SetSplitterPositionRelative(0.01));
+  EXPECT_EQ(p->SplitterPosition(), 50);
+  EXPECT_TRUE(p->SetSplitterPositionRelative(0.999));
+  EXPECT_EQ(p->SplitterPosition(), 350);  // side B keeps its 50
+  // Too small for both minimums: stored, not applied, false.
+  SetBounds(p, 0, 0, 90, 200);
+  VxRunPendingEvents(10);
+  const int before = p->GetSide(0)->GetSize().x;
+  EXPECT_FALSE(p->SetSplitterPositionRelative(0.3));
+  EXPECT_EQ(p->GetSide(0)->GetSize().x, before);
+}
+
+TEST(SplitterPanel, ResizeBehaviours) {
+  Host h;
+  struct Case {
+    TSplitterPanelResizeBehavior B;
+    int WidthAfter;
+    int SideAAfter;
+  };
+  // Start: 600 wide, side A 200. Then the panel becomes 900 wide.
+  const Case cases[] = {
+      {rbProportional, 900, RoundHalfEven(900 * (202.5 / 600) - 2.5)},
+      {rbFixedSideA, 900, 200},
+      {rbFixedSideB, 900, 900 - (600 - 205) - 5},
+      {rbMiddle, 900, RoundHalfEven(450 - 2.5)},
+      {rbThirdOne, 900, RoundHalfEven(300 - 2.5)},
+      {rbThirdTwo, 900, RoundHalfEven(600 - 2.5)},
+  };
+  for (const Case& c : cases) {
+    auto* p = MakeSplitter<TSplitterPanel>(h, 600, 200);
+    p->SetSplitterPosition(200);
+    p->SetResizeBehavior(c.B);
+    SetBounds(p, 0, 0, c.WidthAfter, 200);
+    VxRunPendingEvents(5);
+    EXPECT_EQ(p->GetSide(0)->GetSize().x, c.SideAAfter) << c.B;
+    EXPECT_EQ(p->GetSide(0)->GetSize().x + 5 + p->GetSide(1)->GetSize().x, c.WidthAfter) << c.B;
+    p->Destroy();
+  }
+}
+
+TEST(SplitterPanel, DraggingTheSplitterIsKeptOnResize) {
+  Host h;
+  auto* p = MakeSplitter<TSplitterPanel>(h, 800, 200);
+  p->SetSplitterPositionPerTenThousand(5000);
+  VxRunPendingEvents(20);
+  // A real drag with the mouse: 100 pixels to the left.
+  wxUIActionSimulator sim;
+  const wxPoint c = p->Splitter()->GetScreenRect().GetPosition() + wxPoint(2, 50);
+  sim.MouseMove(c);
+  VxRunPendingEvents(30);
+  sim.MouseDown();
+  VxRunPendingEvents(30);
+  for (int dx = -20; dx >= -100; dx -= 20) {
+    sim.MouseMove(c + wxPoint(dx, 0));
+    VxRunPendingEvents(20);
+  }
+  sim.MouseUp();
+  VxRunPendingEvents(40);
+  const int dragged = p->SplitterPosition();
+  EXPECT_EQ(dragged, 398 - 100);
+  // Proportional: the dragged ratio survives a resize.
+  SetBounds(p, 0, 0, 400, 200);
+  VxRunPendingEvents(10);
+  EXPECT_EQ(p->SplitterPosition(), RoundHalfEven(400 * ((dragged + 2.5) / 800) - 2.5));
+}
+
+TEST(SplitterPanel, VerticalOrientationAndThirdSide) {
+  Host h;
+  auto* p = MakeSplitter<TSplitterPanel>(h, 300, 1000);
+  p->SetSplitterOrientation(soVertical);
+  EXPECT_TRUE(p->SetSplitterPositionPerTenThousand(5000));
+  EXPECT_EQ(p->GetSide(0)->GetSize().y, 498);
+  EXPECT_EQ(p->GetSide(0)->GetSize().x, 300);
+  EXPECT_EQ(p->Splitter()->GetPosition().y, 498);
+  EXPECT_EQ(p->GetSide(1)->GetPosition().y, 503);
+  // A third side finds no slot: it stays hidden and unplaced.
+  auto* third = new TSplitterPanelSide(nullptr, p);
+  EXPECT_FALSE(third->IsShown());
+  EXPECT_EQ(p->GetSide(0)->GetSize().y, 498);
+}
+
+// ---- collapsible splitter panel --------------------------------------------------
+
+namespace {
+
+struct Events {
+  std::vector<std::string> Fired;
+  void Watch(TCollapsibleSplitterPanel* p) {
+    p->OnChange = [this](TComponent*) { Fired.push_back("panel"); };
+    p->GetSide(0)->OnChange = [this](TComponent*) { Fired.push_back("A"); };
+    p->GetSide(1)->OnChange = [this](TComponent*) { Fired.push_back("B"); };
+  }
+};
+
+void Click(wxWindow* w, wxPoint offset = wxPoint(-1, -1)) {
+  const wxRect r = w->GetScreenRect();
+  if (offset.x < 0) offset = wxPoint(r.width / 2, r.height / 2);
+  wxUIActionSimulator sim;
+  sim.MouseMove(r.GetPosition() + offset);
+  VxRunPendingEvents(20);
+  sim.MouseClick();
+  VxRunPendingEvents(40);
+}
+
+}  // namespace
+
+TEST(CollapsibleSplitterPanel, ClosingSideBStacksAndReopeningRestores) {
+  Host h;
+  auto* p = MakeSplitter<TCollapsibleSplitterPanel>(h, 800, 400);
+  ASSERT_EQ(p->GetOpenState(), 1);
+  EXPECT_TRUE(p->SetSplitterPositionPerTenThousand(3000));
+  const int before = p->GetSplitterPositionPerTenThousand();
+  const int sideA = p->SplitterPosition();
+  Events ev;
+  ev.Watch(p);
+  // A real click on side B's top bar.
+  Click(p->GetSide(1)->TopBar(), wxPoint(200, 5));
+  EXPECT_EQ(p->GetOpenState(), 2);
+  EXPECT_EQ(ev.Fired, (std::vector<std::string>{"B", "A", "panel"}));
+  EXPECT_EQ(p->SplitterOrientation(), soVertical);
+  EXPECT_FALSE(p->Splitter()->IsShown());
+  EXPECT_FALSE(p->GetSide(1)->GetContent()->IsShown());
+  EXPECT_FALSE(p->GetSide(1)->Marker()->Checked());
+  // Side B is its top bar, docked at the bottom; side A fills the rest.
+  const wxRect b = p->GetSide(1)->GetRect(), a = p->GetSide(0)->GetRect();
+  EXPECT_EQ(b.height, p->GetSide(1)->TopBarHeight());
+  EXPECT_EQ(b.y + b.height, 400);
+  EXPECT_EQ(b.width, 800);
+  EXPECT_EQ(a.y, 0);
+  EXPECT_EQ(a.height, 400 - b.height);
+  // The position from before the collapse is still reported.
+  EXPECT_EQ(p->GetSplitterPositionPerTenThousand(), before);
+  // Opening again: side by side, splitter back at its place.
+  p->GetSide(1)->SetOpen(true);
+  EXPECT_EQ(p->GetOpenState(), 1);
+  EXPECT_EQ(p->SplitterOrientation(), soHorizontal);
+  EXPECT_TRUE(p->Splitter()->IsShown());
+  EXPECT_EQ(p->SplitterPosition(), sideA);
+  EXPECT_EQ(p->GetSplitterPositionPerTenThousand(), before);
+  EXPECT_EQ(p->GetSide(1)->GetPosition().x, sideA + 5);
+}
+
+TEST(CollapsibleSplitterPanel, OpenStates) {
+  Host h;
+  struct Case {
+    bool OpenOther;
+    TCollapsibleSplitterPanelCollapseBehaviorHorizontal Behaviour;
+    int Set;
+    int Expected;
+    TSplitterPanelOrientation Orientation;
+  };
+  const Case cases[] = {
+      {true, cbhHorizontal, 0, 2, soVertical},  // closing the last open side opens the other
+      {true, cbhHorizontal, 1, 1, soHorizontal},
+      {true, cbhHorizontal, 2, 2, soVertical},
+      {true, cbhHorizontal, 3, 3, soVertical},
+      {true, cbhHorizontal, 7, 1, soHorizontal},  // unknown: ignored
+      {true, cbhHorizontal, -1, 1, soHorizontal},
+      {false, cbhHorizontal, 0, 0, soHorizontal},  // two half-width headers side by side
+      {false, cbhHorizontal, 3, 3, soVertical},
+      {false, cbhVertical, 0, 0, soVertical},
+      {false, cbhVertical, 2, 2, soVertical},
+  };
+  for (const Case& c : cases) {
+    auto* p = MakeSplitter<TCollapsibleSplitterPanel>(h, 600, 300);
+    p->OpenSideOnCollapsingOtherSide = c.OpenOther;
+    p->CollapseBehaviorHorizontal = c.Behaviour;
+    p->SetOpenState(c.Set);
+    const std::string what = std::to_string(c.OpenOther) + "/" + std::to_string(c.Behaviour) + "/" +
+                             std::to_string(c.Set);
+    EXPECT_EQ(p->GetOpenState(), c.Expected) << what;
+    EXPECT_EQ(p->SplitterOrientation(), c.Orientation) << what;
+    EXPECT_EQ(p->Splitter()->IsShown(), c.Expected == 1) << what;
+    for (int i : {0, 1}) EXPECT_EQ(p->GetSide(i)->GetContent()->IsShown(), p->GetSide(i)->Open()) << what;
+    // Back to both open, side by side, from every state.
+    p->SetOpenState(1);
+    EXPECT_EQ(p->GetOpenState(), 1) << what;
+    EXPECT_EQ(p->SplitterOrientation(), soHorizontal) << what;
+    EXPECT_TRUE(p->Splitter()->IsShown()) << what;
+    p->Destroy();
+  }
+}
+
+TEST(CollapsibleSplitterPanel, BothClosedSideBySideKeepHalfTheWidth) {
+  Host h;
+  auto* p = MakeSplitter<TCollapsibleSplitterPanel>(h, 600, 300);
+  p->OpenSideOnCollapsingOtherSide = false;
+  p->SetOpenState(0);
+  ASSERT_TRUE(p->BothCollapsedSideBySide());
+  EXPECT_EQ(p->GetSide(0)->GetSize().x, 300);
+  EXPECT_EQ(p->GetSide(1)->GetPosition().x, 300);
+  SetBounds(p, 0, 0, 801, 300);
+  VxRunPendingEvents(5);
+  EXPECT_EQ(p->GetSide(0)->GetSize().x, 400);
+  // Opening side A: a stack again, side B docked at the bottom.
+  p->GetSide(0)->SetOpen(true);
+  EXPECT_EQ(p->GetOpenState(), 2);
+  EXPECT_EQ(p->SplitterOrientation(), soVertical);
+  EXPECT_EQ(p->GetSide(1)->GetSize().y, p->GetSide(1)->TopBarHeight());
+}
+
+TEST(CollapsibleSplitterPanel, VetoLeavesEverythingAsItWas) {
+  Host h;
+  auto* p = MakeSplitter<TCollapsibleSplitterPanel>(h, 600, 300);
+  std::vector<std::pair<int, bool>> asked;
+  p->OnCanCollapse = [&](TComponent*, int ASide, bool AOpen, bool& ACan) {
+    asked.push_back({ASide, AOpen});
+    ACan = false;
+  };
+  Events ev;
+  ev.Watch(p);
+  // A real click on side A's marker.
+  Click(p->GetSide(0)->Marker());
+  EXPECT_EQ(asked, (std::vector<std::pair<int, bool>>{{0, false}}));
+  EXPECT_EQ(p->GetOpenState(), 1);
+  EXPECT_TRUE(p->GetSide(0)->Marker()->Checked());
+  EXPECT_TRUE(p->GetSide(0)->GetContent()->IsShown());
+  EXPECT_TRUE(ev.Fired.empty());
+}
+
+TEST(CollapsibleSplitterPanel, PositionSetWhileClosedIsAppliedOnReopening) {
+  Host h;
+  auto* p = MakeSplitter<TCollapsibleSplitterPanel>(h, 1000, 300);
+  p->SetSplitterPositionPerTenThousand(2000);
+  p->SetOpenState(2);
+  // As settings restore a closed panel: the state first, then the position.
+  p->SetSplitterPositionPerTenThousand(5000);
+  EXPECT_EQ(p->GetSplitterPositionPerTenThousand(), 5000);
+  p->SetOpenState(1);
+  EXPECT_EQ(p->SplitterPosition(), 498);
+  EXPECT_EQ(p->GetSplitterPositionPerTenThousand(), 5005);
+}
+
+TEST(CollapsibleSplitterPanel, MenuItemsAndLooseSides) {
+  Host h;
+  auto* p = MakeSplitter<TCollapsibleSplitterPanel>(h, 600, 300);
+  TMenuItem item;
+  item.Checked = true;
+  p->GetSide(0)->SetMenuItem(&item);
+  item.Click();
+  EXPECT_EQ(p->GetOpenState(), 3);
+  EXPECT_FALSE(item.Checked);
+  item.Click();
+  EXPECT_EQ(p->GetOpenState(), 1);
+  EXPECT_TRUE(item.Checked);
+  // A side on no collapsible splitter panel keeps its value.
+  auto* loose = new TCollapsibleSplitterPanelSide(nullptr, h.Panel);
+  loose->SetOpen(false);
+  EXPECT_TRUE(loose->Open());
+  EXPECT_TRUE(loose->Marker()->Checked());
+}
+
+TEST(CollapsibleSplitterPanel, ShrinkSpacingAroundClosedSides) {
+  Host h;
+  auto* p = MakeSplitter<TCollapsibleSplitterPanel>(h, 600, 300);
+  p->CollapseBehaviorCaptionBorderSpacing = cbcbsShrink;
+  auto *A = p->GetSide(0), *B = p->GetSide(1);
+  for (auto* s : {A, B}) {
+    s->SetCaptionBorderSpacingTop(8);
+    s->SetCaptionBorderSpacingBottom(6);
+  }
+  const int openBar = B->TopBarHeight();
+  p->SetOpenState(2);  // B closed
+  EXPECT_EQ(A->CurrentBottomSpacing(), 6);
+  EXPECT_EQ(B->CurrentTopSpacing(), 8);
+  EXPECT_EQ(B->CurrentBottomSpacing(), 0);
+  EXPECT_EQ(B->TopBarHeight(), openBar - 6);
+  p->SetOpenState(3);  // A closed: half its top spacing around the seam
+  EXPECT_EQ(A->CurrentBottomSpacing(), 4);
+  EXPECT_EQ(B->CurrentTopSpacing(), 4);
+  EXPECT_EQ(B->CurrentBottomSpacing(), 6);
+}
+
+// ---- collapsible panel ------------------------------------------------------------
+
+TEST(CollapsiblePanel, HeaderClickClosesAndMenuItemFollows) {
+  Host h;
+  auto* p = new TCollapsiblePanel(nullptr, h.Panel);
+  SetBounds(p, 10, 10, 300, 200);
+  TMenuItem item;
+  item.Checked = true;
+  p->SetMenuItem(&item);
+  int changes = 0;
+  p->OnChange = [&](TComponent*) { ++changes; };
+  ASSERT_NE(p->GetContent(), nullptr);  // made at once at run time
+  // A real click on the caption text, then one on the header's free area.
+  Click(p->CaptionLabel());
+  EXPECT_FALSE(p->Open());
+  EXPECT_FALSE(p->Marker()->Checked());
+  EXPECT_FALSE(p->GetContent()->IsShown());
+  EXPECT_EQ(changes, 1);
+  EXPECT_FALSE(item.Checked);
+  Click(p->Header(), wxPoint(200, 3));
+  EXPECT_TRUE(p->Open());
+  EXPECT_TRUE(p->GetContent()->IsShown());
+  EXPECT_EQ(changes, 2);
+  EXPECT_TRUE(item.Checked);
+  p->SetOpen(true);  // unchanged: nothing
+  EXPECT_EQ(changes, 2);
+  item.Click();
+  EXPECT_FALSE(p->IsOpen());
+  // Only 1 opens.
+  for (int v : {2, 0, -1}) {
+    p->SetOpenAsInt(1);
+    p->SetOpenAsInt(v);
+    EXPECT_FALSE(p->IsOpen()) << v;
+  }
+  p->SetOpenAsInt(1);
+  EXPECT_TRUE(p->IsOpen());
+}
+
+TEST(CollapsiblePanel, ShrinkTakesTheBottomSpacingWhileClosed) {
+  Host h;
+  auto* p = new TCollapsiblePanel(nullptr, h.Panel);
+  SetBounds(p, 10, 10, 300, 200);
+  p->SetCollapseBehaviorCaptionBorderSpacing(cbcbsShrink);
+  p->SetCaptionBorderSpacingBottom(6);
+  const int open = p->Header()->GetSize().y;
+  EXPECT_EQ(p->CurrentBottomSpacing(), 6);
+  p->SetOpen(false);
+  EXPECT_EQ(p->CurrentBottomSpacing(), 0);
+  EXPECT_EQ(p->Header()->GetSize().y, open - 6);
+  p->SetOpen(true);
+  EXPECT_EQ(p->Header()->GetSize().y, open);
+  // Without shrinking the spacing stays.
+  p->SetCollapseBehaviorCaptionBorderSpacing(cbcbsNoChange);
+  p->SetOpen(false);
+  EXPECT_EQ(p->CurrentBottomSpacing(), 6);
+}
+
+// ---- check panel --------------------------------------------------------------------
+
+TEST(CheckPanel, CheckBoxOpensMarkerAndHeaderOnlyToggle) {
+  Host h;
+  auto* p = new TCheckPanel(nullptr, h.Panel);
+  SetBounds(p, 10, 10, 300, 200);
+  int changes = 0;
+  p->OnChange = [&](TComponent*) { ++changes; };
+  p->SetOpen(false);
+  EXPECT_EQ(changes, 1);
+  EXPECT_FALSE(p->GetContent()->IsShown());
+  changes = 0;
+  // A real click on the check box of the closed panel: opens, twice.
+  Click(p->CheckBox(), wxPoint(8, p->CheckBox()->GetSize().y / 2));
+  EXPECT_TRUE(p->Checked());
+  EXPECT_TRUE(p->Open());
+  EXPECT_TRUE(p->Marker()->Checked());
+  EXPECT_TRUE(p->GetContent()->IsShown());
+  EXPECT_EQ(changes, 2);
+  // The marker toggles Open only.
+  changes = 0;
+  Click(p->Marker());
+  EXPECT_FALSE(p->Open());
+  EXPECT_TRUE(p->Checked());
+  EXPECT_EQ(changes, 1);
+  // Unchecking an already closed panel changes Checked only: once.
+  changes = 0;
+  p->SetChecked(false);
+  EXPECT_FALSE(p->Open());
+  EXPECT_EQ(changes, 1);
+  // Checking in code opens, as a click does.
+  p->SetChecked(true);
+  EXPECT_TRUE(p->Open());
+  EXPECT_TRUE(p->CheckBox()->Checked());
+}
+
+// ---- expandable panel -------------------------------------------------------------
+
+TEST(ExpandablePanel, HitTests) {
+  struct Case {
+    bool Plus;
+    int Area, X, Y;
+    bool OnPlus, InStrip;
+  };
+  // A panel of 150 x 150.
+  const Case cases[] = {
+      {true, 10, 145, 145, true, true},  {true, 10, 138, 145, false, true}, {false, 10, 145, 145, false, true},
+      {true, 10, 10, 139, false, false}, {true, 0, 10, 149, false, false},  {true, 10, 139, 139, true, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ExpandablePanelOnPlus(c.Plus, 150, 150, c.X, c.Y), c.OnPlus) << c.X << "," << c.Y;
+    EXPECT_EQ(ExpandablePanelInStrip(c.Area, 150, c.Y), c.InStrip) << c.X << "," << c.Y;
+  }
+}
+
+TEST(ExpandablePanel, DraggingTheBottomStrip) {
+  Host h;
+  auto* p = new TExpandablePanel(nullptr, h.Panel);
+  SetBounds(p, 10, 10, 200, 150);
+  SetConstraints(p, {0, 100, 0, 0});
+  VxRunPendingEvents(20);
+  // A real drag: 30 pixels down, then back up past the minimum.
+  wxUIActionSimulator sim;
+  const wxPoint start = p->GetScreenPosition() + wxPoint(50, 145);
+  sim.MouseMove(start);
+  VxRunPendingEvents(20);
+  EXPECT_EQ(p->CurrentCursor(), wxCURSOR_SIZENS);
+  sim.MouseDown();
+  VxRunPendingEvents(20);
+  EXPECT_TRUE(p->Dragging());
+  // Small steps, as a hand moves: the edge follows before the mouse leaves.
+  for (int dy = 2; dy <= 30; dy += 2) {
+    sim.MouseMove(start + wxPoint(0, dy));
+    VxRunPendingEvents(10);
+  }
+  EXPECT_EQ(p->GetSize().y, 180);
+  for (int dy = 28; dy >= -80; dy -= 4) {
+    sim.MouseMove(start + wxPoint(0, dy));
+    VxRunPendingEvents(5);
+  }
+  VxRunPendingEvents(30);
+  EXPECT_EQ(p->GetSize().y, 100);  // the constraint holds
+  sim.MouseUp();
+  VxRunPendingEvents(20);
+  EXPECT_FALSE(p->Dragging());
+
+  // Leaving ends the drag; coming back does not resume it.
+  p->MouseDown(mbLeft, 50, p->GetSize().y - 2);
+  EXPECT_TRUE(p->Dragging());
+  p->MouseLeave();
+  EXPECT_FALSE(p->Dragging());
+  const int hgt = p->GetSize().y;
+  p->MouseMove(50, hgt + 40);
+  EXPECT_EQ(p->GetSize().y, hgt);
+  // No strip: no drag, no resize cursor.
+  p->ResizeAreaBottom = 0;
+  p->MouseMove(50, hgt - 1);
+  EXPECT_EQ(p->CurrentCursor(), wxCURSOR_ARROW);
+  p->MouseDown(mbLeft, 50, hgt - 1);
+  EXPECT_FALSE(p->Dragging());
+  // The plus button wins over the strip.
+  p->ResizeAreaBottom = 10;
+  int plus = 0;
+  p->OnButtonPlusClick = [&](TComponent*) { ++plus; };
+  p->SetShowButtonPlus(true);
+  p->MouseDown(mbLeft, p->GetSize().x - 3, hgt - 3);
+  EXPECT_EQ(plus, 1);
+  EXPECT_FALSE(p->Dragging());
+  p->MouseMove(p->GetSize().x - 3, hgt - 3);
+  EXPECT_EQ(p->CurrentCursor(), wxCURSOR_HAND);
+  p->SetShowButtonPlus(false);
+  p->MouseDown(mbLeft, p->GetSize().x - 3, hgt - 3);
+  EXPECT_TRUE(p->Dragging());
+  EXPECT_EQ(plus, 1);
+}

@@ -1,0 +1,453 @@
+// The tab strip and tab panel, the multi-caption label, the options panel and
+// the virtual list box on a real toolkit window at 96 ppi, driven by real
+// mouse clicks and key presses where the user would act.
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+#include <wx/panel.h>
+#include <wx/uiaction.h>
+
+#include <string>
+#include <vector>
+
+#include "../platform/VxGuiTestMain.h"
+#include "MultiLabel.h"
+#include "OptionsPanel.h"
+#include "TabPanel.h"
+#include "TabbedLabel.h"
+#include "VirtualListBox.h"
+#include "VxLayout.h"
+#include "VxMenus.h"
+
+namespace {
+
+struct Host {
+  wxFrame* Frame;
+  wxPanel* Panel;
+  Host(int w = 900, int h = 700) {
+    SetScreenPPIOverride(96);
+    Frame = new wxFrame(nullptr, wxID_ANY, "host", wxPoint(0, 0));
+    Panel = new wxPanel(Frame);
+    Frame->SetClientSize(w, h);
+    Frame->Show();
+    Frame->Raise();
+    VxRunPendingEvents(20);
+  }
+  ~Host() {
+    Frame->Destroy();
+    VxRunPendingEvents();
+    SetScreenPPIOverride(0);
+  }
+};
+
+void ClickAt(wxWindow* w, int x, int y, int modifiers = 0) {
+  wxUIActionSimulator sim;
+  sim.MouseMove(w->GetScreenPosition() + wxPoint(x, y));
+  VxRunPendingEvents(20);
+  if (modifiers) sim.KeyDown(0, modifiers);
+  sim.MouseClick();
+  if (modifiers) sim.KeyUp(0, modifiers);
+  VxRunPendingEvents(40);
+}
+
+int TextX(TTabbedLabel* t, int i) {
+  int k = t->Caption().empty() ? i : i + 1;
+  return t->Drawing().Texts[k].X;
+}
+
+}  // namespace
+
+// ---- tabbed label and tab panel ---------------------------------------------------
+
+TEST(TabbedLabel, ClicksCursorAndCaptions) {
+  Host h;
+  auto* t = new TTabbedLabel(nullptr, h.Panel);
+  SetBounds(t, 10, 10, 400, 25);
+  EXPECT_EQ(t->TabIndex(), -1);
+  t->SetTabs({"One", "Two", "Three"});
+  EXPECT_EQ(t->TabIndex(), 0);  // a non-empty list selects the first tab
+  std::vector<int> clicks;
+  t->OnTabClick = [&](TComponent*, int ATab) { clicks.push_back(ATab); };
+  VxRunPendingEvents(30);
+  ClickAt(t, TextX(t, 2) + 3, 12);
+  ClickAt(t, TextX(t, 2) + 3, 12);  // the selected tab reports too
+  ClickAt(t, t->Drawing().LastTabRight + 20, 12);  // right of the last tab: nothing
+  EXPECT_EQ(clicks, (std::vector<int>{2, 2}));
+  EXPECT_EQ(t->TabIndex(), 2);
+  EXPECT_EQ(t->CurrentCursor(), wxCURSOR_ARROW);
+  // The caption is no tab.
+  t->SetCaption("Show:");
+  VxRunPendingEvents(30);
+  ClickAt(t, 3, 12);
+  EXPECT_EQ(clicks.size(), 2u);
+  // One tab: the default cursor after painting, the hand over the tab.
+  t->SetTabs({"Only"});
+  t->Relayout();
+  EXPECT_EQ(t->CurrentCursor(), wxCURSOR_ARROW);
+  t->MouseMove(TextX(t, 0) + 2, 5);
+  EXPECT_EQ(t->CurrentCursor(), wxCURSOR_HAND);
+  // Padding with empty captions.
+  t->SetTabCaption(3, "Four");
+  EXPECT_EQ(t->Tabs(), (TStrArray{"Only", "", "", "Four"}));
+  t->SetTabCaption(-1, "x");
+  EXPECT_EQ(t->TabCount(), 4);
+  // Auto size: one and a half text lines high, as wide as the tabs.
+  t->SetAutoSize(true);
+  const TFontTextMeasurer m(t->GetFont());
+  EXPECT_EQ(t->GetSize().y, 3 * m.TextHeight("Wg") / 2);
+  EXPECT_EQ(t->GetSize().x, m.TextWidth("Only") + m.TextWidth("Four") + 2 * 15 * 4 - 15);
+}
+
+TEST(TabPanel, PagesEventsAndIndex) {
+  Host h;
+  auto* p = new TTabPanel(nullptr, h.Panel);
+  SetBounds(p, 10, 10, 500, 300);
+  std::vector<int> changes;
+  p->OnTabChange = [&](TComponent*, int i) { changes.push_back(i); };
+  TTabPanelTab* a = p->AddTab("General");
+  TTabPanelTab* b = p->AddTab("Files");
+  TTabPanelTab* c = p->AddTab("");
+  EXPECT_EQ(c->Caption(), "Tab3");
+  EXPECT_EQ(changes, (std::vector<int>{0}));  // only the first AddTab shows its page
+  EXPECT_TRUE(a->IsShown());
+  EXPECT_FALSE(b->IsShown());
+  EXPECT_EQ(c->Index(), 2);
+  EXPECT_EQ(p->Strip()->Tabs(), (TStrArray{"General", "Files", "Tab3"}));
+  // The page fills the panel below the strip.
+  EXPECT_EQ(a->GetPosition().y, p->Strip()->GetSize().y);
+  EXPECT_EQ(a->GetSize().y, 300 - p->Strip()->GetSize().y);
+  // A real click on the second tab.
+  VxRunPendingEvents(30);
+  TTabbedLabel* s = p->Strip();
+  ClickAt(s, TextX(s, 1) + 3, s->GetSize().y / 2);
+  EXPECT_EQ(changes, (std::vector<int>{0, 1}));
+  EXPECT_TRUE(b->IsShown());
+  EXPECT_FALSE(a->IsShown());
+  ClickAt(s, TextX(s, 1) + 3, s->GetSize().y / 2);  // the shown tab: nothing
+  EXPECT_EQ(changes.size(), 2u);
+  // Out of range: nothing; -1 hides the page but keeps the strip's choice.
+  for (int bad : {3, -2}) {
+    p->SetTabIndex(bad);
+    EXPECT_EQ(p->TabIndex(), 1);
+  }
+  p->SetTabIndex(-1);
+  EXPECT_FALSE(b->IsShown());
+  EXPECT_EQ(s->TabIndex(), 1);
+  EXPECT_EQ(changes.size(), 2u);
+  p->ShowControl(c);
+  EXPECT_EQ(p->TabIndex(), 2);
+  EXPECT_EQ(changes.back(), 2);
+  // Renaming a page renames its tab.
+  c->SetCaption("Extra");
+  EXPECT_EQ(s->Tabs()[2], "Extra");
+  EXPECT_EQ(p->GetTab(3), nullptr);
+  // Strip position: tpLeft after tpBottom leaves the strip at the bottom.
+  p->SetTabsPosition(tpBottom);
+  p->SetTabsPosition(tpLeft);
+  EXPECT_EQ(s->GetPosition().y + s->GetSize().y, 300);
+  EXPECT_EQ(c->GetPosition().y, 0);
+  // A page freed by its owner leaves the panel.
+  delete b;
+  EXPECT_EQ(p->TabCount(), 2);
+  EXPECT_EQ(s->Tabs(), (TStrArray{"General", "Extra"}));
+  EXPECT_EQ(p->GetTab(p->TabIndex()), c);
+}
+
+// ---- multi-caption label ----------------------------------------------------------
+
+TEST(MultiLabel, DefaultsSizeAndRepaints) {
+  Host h;
+  auto* l = new TMultiLabel(nullptr, h.Panel);
+  EXPECT_EQ(l->GetSize().x, 200);
+  EXPECT_EQ(l->GetSize().y, TFontTextMeasurer(l->GetFont()).TextHeight("Wg"));
+  const TMultiLabelDrawing d = l->Drawing();
+  EXPECT_EQ(d.First.Text, "Left");
+  EXPECT_EQ(d.Second.Text, "Right");
+  EXPECT_EQ(d.Center.Text, "Center");
+  const int n = l->Invalidations();
+  l->SetCaptionLeft("Left");
+  l->SetWordWrapCenter(mwtNone);
+  EXPECT_EQ(l->Invalidations(), n);
+  l->SetCaptionLeft("Other");
+  l->SetWordWrapCenter(mwtDotsRight);  // stored and repainted; the centre is never shortened
+  EXPECT_EQ(l->Invalidations(), n + 2);
+  // Right to left: the right caption comes first, at the left edge.
+  h.Frame->SetLayoutDirection(wxLayout_RightToLeft);
+  l->SetLayoutDirection(wxLayout_RightToLeft);
+  EXPECT_EQ(l->Drawing().First.Text, "Right");
+}
+
+// ---- options panel ------------------------------------------------------------------
+
+TEST(OptionsPanel, BuildsChecksAndReports) {
+  Host h;
+  auto* p = new TOptionsPanel(nullptr, h.Panel);
+  SetBounds(p, 10, 10, 400, 50);
+  p->SetOptions("b", "a;b,c", "Alpha");
+  ASSERT_EQ(p->Items().size(), 3u);
+  EXPECT_EQ(p->Items()[0].CheckBox->Caption(), "Alpha");
+  EXPECT_EQ(p->GetCheckedValues(","), "b");
+  // One column: one box per line, in order; the panel is as high as they are.
+  const wxRect r0 = p->Items()[0].CheckBox->GetRect(), r2 = p->Items()[2].CheckBox->GetRect();
+  EXPECT_EQ(r0.y, 2);
+  EXPECT_GT(r2.y, r0.y);
+  EXPECT_EQ(p->GetSize().y, r2.y + r2.height + 2);
+  // A real click on a box.
+  int changes = 0;
+  p->OnChange = [&](TComponent*) { ++changes; };
+  VxRunPendingEvents(30);
+  ClickAt(p->Items()[2].CheckBox, 8, r2.height / 2);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(p->GetCheckedValues(";"), "b;c");
+  EXPECT_EQ(p->GetCheckedValues(""), "bc");
+
+  // "all" in both directions.
+  p->UseValueStrAll = true;
+  p->SetOptions("all", "x,y,z", "");
+  EXPECT_EQ(p->GetCheckedValues(","), "all");
+  p->Items()[1].CheckBox->SetChecked(false);
+  EXPECT_EQ(p->GetCheckedValues(","), "x,z");
+  // The second SetOptions removed the first set of boxes.
+  int boxes = 0;
+  for (wxWindow* w : p->GetChildren())
+    if (dynamic_cast<TCheckBox*>(w)) ++boxes;
+  EXPECT_EQ(boxes, 3);
+}
+
+TEST(OptionsPanel, ColumnsRows) {
+  Host h;
+  struct Case {
+    int Columns;
+    int Rows;
+    std::vector<size_t> PerRow;
+  };
+  const Case cases[] = {{3, 3, {3, 3, 1}}, {-1, 7, {1, 1, 1, 1, 1, 1, 1}}, {0, 0, {}}, {1, 0, {}}};
+  for (const Case& c : cases) {
+    auto* p = new TOptionsPanel(nullptr, h.Panel);
+    SetBounds(p, 10, 10, 600, 50);
+    p->SetColumns(c.Columns);
+    p->FixedControlWidth = 1;  // equal widths: also with Columns 0 or below
+    p->SetOptions("", "a,b,c,d,e,f,g", "");
+    ASSERT_EQ(p->RowPanels().size(), static_cast<size_t>(c.Rows)) << c.Columns;
+    for (size_t i = 0; i < c.PerRow.size(); ++i)
+      EXPECT_EQ(p->RowPanels()[i]->GetChildren().size(), c.PerRow[i]) << c.Columns;
+    const wxRect a = p->Items()[0].CheckBox->GetRect(), b = p->Items()[1].CheckBox->GetRect();
+    EXPECT_EQ(a.width, b.width) << c.Columns;
+    if (c.Columns == 0) EXPECT_EQ(a.y, b.y);  // one row
+    if (c.Columns == 3) {
+      // The second box of a row stands 10 pixels off the first.
+      EXPECT_EQ(b.x, a.x + a.width + 10);
+      EXPECT_EQ(p->GetSize().y, 3 * p->RowPanels()[0]->GetSize().y);
+    }
+    p->Destroy();
+  }
+  // Sharing the width: Width div Columns - Columns.
+  auto* p = new TOptionsPanel(nullptr, h.Panel);
+  SetBounds(p, 10, 10, 600, 50);
+  p->SetColumns(3);
+  p->SetOptions("", "a,b,c", "");
+  EXPECT_EQ(p->Items()[0].CheckBox->GetSize().x, 197);
+}
+
+TEST(OptionsPanel, PopupMenu) {
+  Host h;
+  auto* p = new TOptionsPanel(nullptr, h.Panel);
+  p->SetOptions("a,b", "a,b", "");
+  EXPECT_EQ(p->PopupMenu(), nullptr);
+  p->SetShowPopUpMenuSelectAll(true);
+  TMenuItem* m = p->PopupMenu();
+  ASSERT_NE(m, nullptr);
+  p->PreparePopup();
+  EXPECT_FALSE(m->Items(0)->Visible);  // all checked: only "Deselect All"
+  EXPECT_TRUE(m->Items(1)->Visible);
+  EXPECT_EQ(m->Items(1)->Caption, "Deselect All");
+  int changes = 0;
+  p->OnChange = [&](TComponent*) { ++changes; };
+  m->Items(1)->Click();
+  EXPECT_EQ(changes, 2);
+  EXPECT_EQ(p->GetCheckedValues(","), "");
+  p->PreparePopup();
+  EXPECT_TRUE(m->Items(0)->Visible);
+  EXPECT_FALSE(m->Items(1)->Visible);
+  p->SetPopupMenuCaptions("Alle", "Keine");
+  EXPECT_EQ(m->Items(0)->Caption, "Alle");
+  m->Items(0)->Click();
+  EXPECT_EQ(p->GetCheckedValues(","), "a,b");
+  p->SetShowPopUpMenuSelectAll(false);
+  EXPECT_EQ(p->PopupMenu(), nullptr);
+}
+
+// ---- virtual list box -----------------------------------------------------------------
+
+namespace {
+
+TVirtualListBox* MakeList(Host& h, int n, int w = 300, int ht = 400) {
+  auto* l = new TVirtualListBox(nullptr, h.Panel);
+  SetBounds(l, 10, 10, w, ht);
+  l->BeginUpdate();
+  for (int i = 0; i < n; ++i) l->AddItem("Item " + std::to_string(i), i, "s" + std::to_string(i), i % 7 != 3, i);
+  l->EndUpdate();
+  VxRunPendingEvents(30);
+  return l;
+}
+
+TIntArray Ids(TVirtualListBox* l) {
+  TIntArray r;
+  l->GetIntIdArray(r);
+  return r;
+}
+
+void ClickLine(TVirtualListBox* l, int line, int modifiers = 0) {
+  const int y = (line - static_cast<int>(l->GetVisibleRowsBegin())) * l->LineHeight() + l->LineHeight() / 2;
+  ClickAt(l, 30, y, modifiers);
+}
+
+void Key(int key, int modifiers = 0) {
+  wxUIActionSimulator sim;
+  sim.Char(key, modifiers);
+  VxRunPendingEvents(40);
+}
+
+}  // namespace
+
+TEST(VirtualListBox, AMillionRowsAskOnlyForTheVisibleOnes) {
+  Host h;
+  auto* l = MakeList(h, 1000000);
+  EXPECT_EQ(l->GetItemCount(), 1000000u);
+  l->Refresh();
+  l->Update();
+  VxRunPendingEvents(50);
+  const int visible = 400 / l->LineHeight() + 1;
+  EXPECT_GT(l->DrawnLines(), 0);
+  EXPECT_EQ(l->FirstDrawnLine(), 0);
+  EXPECT_LE(l->LastDrawnLine(), visible);  // the visible lines only, never the million
+  // Scrolling to the end draws only the lines there.
+  l->ResetDrawnLines();
+  l->ScrollToRow(999990);
+  l->Update();
+  VxRunPendingEvents(50);
+  EXPECT_GE(l->FirstDrawnLine(), 999990 - visible);
+  EXPECT_EQ(l->LastDrawnLine(), 999999);
+  // Selection, Ctrl+A and Delete with real input.
+  l->ScrollToRow(0);
+  VxRunPendingEvents(30);
+  std::vector<std::string> events;
+  l->OnSelectionChange = [&](TComponent*) { events.push_back("sel"); };
+  l->OnDeletionDone = [&](TComponent*) { events.push_back("done"); };
+  ClickLine(l, 2);
+  ClickLine(l, 4, wxMOD_SHIFT);
+  EXPECT_EQ(l->GetSelectedCount(), 3u);
+  EXPECT_GE(events.size(), 2u);
+  events.clear();
+  Key(WXK_DELETE);
+  EXPECT_EQ(l->Count(), 999997);
+  EXPECT_EQ(l->Items()[2].IntId, 5);
+  EXPECT_EQ(l->GetSelectedCount(), 0u);
+  EXPECT_EQ(events, (std::vector<std::string>{"done"}));
+  Key('A', wxMOD_CONTROL);
+  EXPECT_EQ(l->GetSelectedCount(), 999997u);
+  events.clear();
+  Key(WXK_DELETE);  // all selected, no handler: Clear
+  EXPECT_EQ(l->Count(), 0);
+  EXPECT_EQ(events, (std::vector<std::string>{"done"}));
+}
+
+TEST(VirtualListBox, DeletionUnderTheOwnersVeto) {
+  Host h;
+  auto* l = MakeList(h, 5);
+  l->Select(1);
+  l->Select(3);
+  std::vector<std::string> asked;
+  l->OnDeleteItem = [&](TComponent*, int AIndex, int32_t AId, const std::string& AStr, bool& ACan) {
+    asked.push_back(std::to_string(AIndex) + ":" + std::to_string(AId) + ":" + AStr);
+    if (AId == 3) ACan = false;
+  };
+  int done = 0;
+  l->OnDeletionDone = [&](TComponent*) { ++done; };
+  l->DeleteSelected();
+  EXPECT_EQ(asked, (std::vector<std::string>{"1:1:s1", "3:3:s3"}));
+  EXPECT_EQ(Ids(l), (TIntArray{0, 2, 3, 4}));
+  EXPECT_EQ(l->GetSelectedCount(), 0u);
+  EXPECT_EQ(done, 1);
+  l->DeleteSelected();  // nothing selected: no event
+  EXPECT_EQ(done, 1);
+  // The Delete key is off: nothing.
+  l->AllowDelKey = false;
+  l->Select(0);
+  l->KeyDown(WXK_DELETE, 0);
+  EXPECT_EQ(l->Count(), 4);
+  // Three items ask for four lines.
+  auto* s = MakeList(h, 3);
+  EXPECT_EQ(s->PreferredHeight(), 4 * s->LineHeight());
+  EXPECT_GE(s->GetBestSize().y, 4 * s->LineHeight());
+}
+
+TEST(VirtualListBox, DraggingTheSelection) {
+  Host h;
+  auto* l = MakeList(h, 6);
+  std::vector<TIntArray> proposals;
+  int done = 0;
+  l->OnRearrangingInit = [&](TComponent*, const TIntArray& AOrder, bool&) { proposals.push_back(AOrder); };
+  l->OnRearrangingDone = [&](TComponent*) { ++done; };
+  // Select lines 3 and 4 with the mouse, then drag them onto line 1.
+  ClickLine(l, 3);
+  ClickLine(l, 4, wxMOD_CONTROL);
+  ASSERT_EQ(l->GetSelectedCount(), 2u);
+  const int lh = l->LineHeight();
+  wxUIActionSimulator sim;
+  const wxPoint from = l->GetScreenPosition() + wxPoint(30, 3 * lh + lh / 2);
+  sim.MouseMove(from);
+  VxRunPendingEvents(20);
+  sim.MouseDown();
+  VxRunPendingEvents(20);
+  for (int y = 3 * lh + lh / 2; y >= lh + lh / 2; y -= 4) {
+    sim.MouseMove(l->GetScreenPosition() + wxPoint(30, y));
+    VxRunPendingEvents(10);
+  }
+  sim.MouseMove(l->GetScreenPosition() + wxPoint(30, lh + lh / 2));
+  VxRunPendingEvents(10);
+  sim.MouseUp();
+  VxRunPendingEvents(40);
+  EXPECT_EQ(Ids(l), (TIntArray{0, 3, 4, 1, 2, 5}));
+  ASSERT_EQ(proposals.size(), 1u);
+  EXPECT_EQ(proposals[0], (TIntArray{0, 3, 4, 1, 2, 5}));
+  EXPECT_EQ(done, 1);
+  // The selection marks stay on their lines.
+  EXPECT_EQ(l->SelectedLines(), (std::vector<bool>{false, false, false, true, true, false}));
+  // Below the last line: to the end.
+  l->DragDrop(10, 20 * lh);
+  EXPECT_EQ(Ids(l), (TIntArray{0, 3, 4, 5, 1, 2}));
+  // A veto keeps the order.
+  l->OnRearrangingInit = [&](TComponent*, const TIntArray&, bool& ACan) { ACan = false; };
+  l->DragDrop(10, lh / 2);
+  EXPECT_EQ(Ids(l), (TIntArray{0, 3, 4, 5, 1, 2}));
+  EXPECT_EQ(done, 2);
+  // Restoring a saved order.
+  TIntArray saved{5, 4, 3, 2, 1, 0};
+  EXPECT_TRUE(l->SetOrderByIntIds(saved));
+  EXPECT_EQ(Ids(l), saved);
+  EXPECT_EQ(l->IndexOfIntId(1), 4);
+  EXPECT_EQ(l->IndexOfIntId(77), -1);
+}
+
+TEST(TabbedLabel, RightToLeftClicksHitTheTabUnderTheMouse) {
+  Host h;
+  h.Frame->SetLayoutDirection(wxLayout_RightToLeft);
+  auto* t = new TTabbedLabel(nullptr, h.Panel);
+  t->SetLayoutDirection(wxLayout_RightToLeft);
+  SetBounds(t, 10, 10, 400, 25);
+  t->SetTabs({"One", "Two", "Three"});
+  std::vector<int> clicks;
+  t->OnTabClick = [&](TComponent*, int ATab) { clicks.push_back(ATab); };
+  VxRunPendingEvents(30);
+  // The toolkit mirrors the strip: it runs from the right edge, and the
+  // window's client coordinates are mirrored the same way.
+  const int w = TFontTextMeasurer(t->GetFont()).TextWidth("Two");
+  const wxPoint p = t->ClientToScreen(wxPoint(TextX(t, 1) + w / 2, 12));
+  EXPECT_GT(p.x, t->ClientToScreen(wxPoint(TextX(t, 2) + 5, 12)).x);  // tab 1 is seen right of tab 2
+  wxUIActionSimulator sim;
+  sim.MouseMove(p);
+  VxRunPendingEvents(20);
+  sim.MouseClick();
+  VxRunPendingEvents(40);
+  EXPECT_EQ(clicks, (std::vector<int>{1}));
+}
