@@ -12,6 +12,7 @@
 
 #include "QNKControlHelpers.h"
 #include "QNKDialogs.h"
+#include "QNKDocImageSize.h"
 #include "QNKRandom.h"
 #include "RawPanel.h"
 #include "SprResGlobal.h"
@@ -397,7 +398,9 @@ bool CreateAndShowMainWindow(std::string& AError) {
 
 // ---- Module ----------------------------------------------------------------------------
 
-void UProgInitialization() {}
+// The DOCX writer reads the pixel size of embedded pictures through the image
+// information reader.
+void UProgInitialization() { InstallDocImageSizeReader(); }
 
 void UProgFinalization() {
   if (prog) {

@@ -93,9 +93,9 @@ bool SaveCounterHTML(const TStrArray2D& ATable, const std::string& AFileName, co
   doc->Page().Tables().AddTable(ATable);
   doc->Encoding = ASettings.GetSettingsItemValueInt(psiFileEncoding, 65001);
   doc->WriteBOM = ASettings.GetSettingsItemValueBool(psiFileBOM, false);
-  // The page is written as the document's own save writes it, so that the
-  // outcome is known.
-  return SaveTextFile(doc->GetHTML(), AFileName, doc->Encoding, doc->WriteBOM, false, NotGivenStr());
+  // The document's own save picks a code page the page can declare (UTF-7,
+  // UTF-32 and 437 are written as UTF-8) and reports the real outcome.
+  return doc->SaveToFile(AFileName);
 }
 
 // The counter's table as CSV, or handed to the XLSX, ODS or DIF writer:

@@ -8,7 +8,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
+#include <vector>
 
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "QNKFileFuncs.h"
 #include "QNKTextFiles.h"
 #include "QNKUtf8Chars.h"
 #include "QNKZIPObjects.h"
@@ -596,39 +603,113 @@ bool DocDeleteFolder(const std::string& AFolder) {
   return !std::filesystem::exists(std::filesystem::symlink_status(AFolder, ec));
 }
 
+namespace {
+
+// The file a save replaces: a symbolic link is followed, so that the link
+// stays and the file it points to gets the new content.
+std::string RealTarget(const std::string& AFileName) {
+  struct stat lst {};
+  if (::lstat(AFileName.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+    char resolved[PATH_MAX];
+    if (::realpath(AFileName.c_str(), resolved) != nullptr) return resolved;
+  }
+  return AFileName;
+}
+
+// Flushes a file (or folder) to disk; false when that fails.
+bool SyncPath(const std::string& APath, bool AFolder) {
+  const int fd = ::open(APath.c_str(), (AFolder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  return ::close(fd) == 0 && ok;
+}
+
+}  // namespace
+
 bool DocPackFiles(const TStrArray& AFiles, const std::string& ABaseFolder, const std::string& AFileName,
-                  bool AStoreFirst) {
-  const std::string part = AFileName + ".temp.part";
+                  bool AStoreFirst, const std::string& AScratchFolder) {
+  if (AFileName.empty() || !DocFolderExists(AScratchFolder)) return false;
+  const std::string target = RealTarget(AFileName);
+  struct stat st {};
+  const bool exists = ::stat(target.c_str(), &st) == 0;
+  if (exists && !S_ISREG(st.st_mode)) return false;
+  std::string archive = AScratchFolder;
+  if (archive.back() != '/') archive += '/';
+  archive += ".package.zip";
   std::error_code ec;
-  std::filesystem::remove(part, ec);
-  if (std::filesystem::exists(std::filesystem::symlink_status(part, ec))) return false;
-  TZipperFilelist zipper(AFiles, part);
+  TZipperFilelist zipper(AFiles, archive);
   zipper.SetBaseFolder(ABaseFolder);
   zipper.StoreFirstEntryUncompressed = AStoreFirst;
   bool ok = false;
   try {
     ok = zipper.ZipFiles();
   } catch (...) {
-    std::filesystem::remove(part, ec);
+    std::filesystem::remove(archive, ec);
     throw;
   }
-  if (!ok || !DocFileExists(part)) {
-    std::filesystem::remove(part, ec);
+  // The new archive replaces the old file only once it is complete on disk,
+  // with the old file's permissions.
+  if (ok) ok = DocFileExists(archive) && SyncPath(archive, false);
+  if (ok && exists) ok = ::chmod(archive.c_str(), st.st_mode & 07777) == 0;
+  if (ok) ok = ::rename(archive.c_str(), target.c_str()) == 0;
+  if (!ok) {
+    std::filesystem::remove(archive, ec);
     return false;
   }
-  std::filesystem::rename(part, AFileName, ec);
-  if (ec) {
-    std::filesystem::remove(part, ec);
+  const size_t slash = target.find_last_of('/');
+  SyncPath(slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1), true);
+  return true;
+}
+
+TDocPackageParts::TDocPackageParts(const std::string& AFileName) {
+  if (AFileName.empty()) return;
+  FTarget = RealTarget(AFileName);
+  struct stat st {};
+  if (::stat(FTarget.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return;
+  const size_t slash = FTarget.find_last_of('/');
+  std::string tmpl = slash == std::string::npos ? std::string() : FTarget.substr(0, slash + 1);
+  tmpl += ".vxpkg-XXXXXX";
+  std::vector<char> buf(tmpl.begin(), tmpl.end());
+  buf.push_back('\0');
+  if (::mkdtemp(buf.data()) == nullptr) return;
+  FFolder = buf.data();
+  FFolder += '/';
+}
+
+TDocPackageParts::~TDocPackageParts() {
+  // Only the folder this save made itself, with what the save put into it.
+  if (!FFolder.empty()) DocDeleteFolder(FFolder.substr(0, FFolder.size() - 1));
+}
+
+bool TDocPackageParts::AddFolder(const std::string& ARelative) {
+  if (!Ready() || !DocCreateFolder(FFolder + ARelative)) {
+    FFailed = true;
     return false;
   }
   return true;
 }
 
-void TDocPackageParts::Write(const std::string& AText, const std::string& APath) {
-  if (!SaveTextFile(AText, APath, 65001, false, false, NotGivenStr())) FWriteFailed = true;
-  Files.push_back(APath);
+void TDocPackageParts::Write(const std::string& ARelative, const std::string& AText) {
+  if (!Ready()) {
+    FFailed = true;
+    return;
+  }
+  const std::string path = FFolder + ARelative;
+  if (!SaveTextFile(AText, path, 65001, false, false, NotGivenStr())) FFailed = true;
+  Files.push_back(path);
 }
 
-bool TDocPackageParts::Pack(const std::string& ABaseFolder, const std::string& AFileName, bool AStoreFirst) const {
-  return !FWriteFailed && DocPackFiles(Files, ABaseFolder, AFileName, AStoreFirst);
+void TDocPackageParts::Copy(const std::string& ASource, const std::string& ARelative) {
+  if (!Ready()) {
+    FFailed = true;
+    return;
+  }
+  const std::string path = FFolder + ARelative;
+  if (!CopyFileWithFlags(ASource, path, false, cfOverwrite) || !SyncPath(path, false)) FFailed = true;
+  Files.push_back(path);
+}
+
+bool TDocPackageParts::Pack(bool AStoreFirst) {
+  if (!Ready() || FFailed) return false;
+  return DocPackFiles(Files, FFolder, FTarget, AStoreFirst, FFolder);
 }

@@ -549,8 +549,8 @@ class TBaseDocument {
 };
 
 // ---------------------------------------------------------------------------
-// Package helpers of the office writers (DOCX, ODT): their parts are written
-// into a folder beside the target and packed from there.
+// Package helpers of the office writers (DOCX, ODT, XLSX, ODS): their parts
+// are written into a scratch folder beside the target and packed from there.
 
 // True when a file (not a folder) of that name exists.
 bool DocFileExists(const std::string& AFileName);
@@ -563,25 +563,49 @@ bool DocCreateFolder(const std::string& AFolder);
 bool DocDeleteFolder(const std::string& AFolder);
 // Packs AFiles (entries named by their path below ABaseFolder, in list order,
 // missing files left out; with AStoreFirst the first entry is stored
-// uncompressed) into an archive beside AFileName and renames it over
-// AFileName, so that a failed save leaves an existing file as it was. True
-// when the new archive is in place. Errors of the packer are thrown after the
-// partial archive has been removed.
+// uncompressed) into a new archive inside AScratchFolder, flushes it to disk
+// and renames it over AFileName, so that a failed save leaves an existing
+// file as it was. AScratchFolder must be a folder of the caller's own on the
+// target's file system. True when the new archive is in place. Errors of the
+// packer are thrown after the partial archive has been removed.
 bool DocPackFiles(const TStrArray& AFiles, const std::string& ABaseFolder, const std::string& AFileName,
-                  bool AStoreFirst);
+                  bool AStoreFirst, const std::string& AScratchFolder);
 
-// The parts of a package, written into a scratch folder before they are
-// packed. A part that cannot be written (full disk, lost folder) makes the
-// package fail instead of leaving the part out of it.
+// One package save. The constructor makes a new, uniquely named hidden folder
+// beside the target (beside the file a symbolic link points to); the parts
+// are written into it, packed, and the archive renamed over the target. The
+// destructor removes that folder and nothing else: no other file or folder
+// is ever deleted, and an existing target is only ever replaced by a
+// complete new package.
 class TDocPackageParts {
  public:
-  // Writes AText (UTF-8, no byte-order mark) to APath and lists the file.
-  void Write(const std::string& AText, const std::string& APath);
-  // Packs the listed files with DocPackFiles; false when a part was not written.
-  bool Pack(const std::string& ABaseFolder, const std::string& AFileName, bool AStoreFirst) const;
-  // The files to pack, in order; files written by other means are added here.
+  explicit TDocPackageParts(const std::string& AFileName);
+  ~TDocPackageParts();
+  TDocPackageParts(const TDocPackageParts&) = delete;
+  TDocPackageParts& operator=(const TDocPackageParts&) = delete;
+
+  // False when the target cannot be replaced (it is a folder, its folder is
+  // missing or not writable): nothing was created then.
+  bool Ready() const { return !FFolder.empty(); }
+  // The scratch folder with a trailing "/"; "" when not ready.
+  const std::string& Folder() const { return FFolder; }
+  // Creates a sub-folder (relative to Folder()); a failure fails the package.
+  bool AddFolder(const std::string& ARelative);
+  // Writes AText (UTF-8, no byte-order mark) to Folder() + ARelative and
+  // lists the file. A part that cannot be written (full disk, size limit)
+  // makes the package fail instead of leaving the part out of it.
+  void Write(const std::string& ARelative, const std::string& AText);
+  // Copies a file of the user's into the package as ARelative; a failed copy
+  // fails the package.
+  void Copy(const std::string& ASource, const std::string& ARelative);
+  // Packs the listed files in order and puts the archive in place; false
+  // when a part was not written or the archive could not be put in place.
+  bool Pack(bool AStoreFirst);
+  // The files to pack, in order (full names inside Folder()).
   TStrArray Files;
 
  private:
-  bool FWriteFailed = false;
+  std::string FTarget;
+  std::string FFolder;
+  bool FFailed = false;
 };

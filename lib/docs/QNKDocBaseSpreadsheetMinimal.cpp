@@ -206,29 +206,6 @@ bool TDocBaseSpreadsheetMinimal::HasColumnSection() const {
          FColumnSpecifications.HasAlignmentSettings();
 }
 
-bool TDocBaseSpreadsheetMinimal::PrepareTempFolder(const std::string& AFileName, std::string& ATempFolder) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  if (fs::exists(fs::symlink_status(AFileName, ec))) fs::remove(AFileName, ec);
-  if (fs::exists(fs::symlink_status(AFileName, ec))) return false;
-  const std::string temp = AFileName + ".temp";
-  if (fs::exists(fs::symlink_status(temp, ec))) fs::remove_all(temp, ec);
-  if (!fs::create_directory(temp, ec) || !fs::is_directory(temp, ec)) return false;
-  ATempFolder = temp + "/";
-  return true;
-}
-
-bool TDocBaseSpreadsheetMinimal::CreateSubFolder(const std::string& AFolder) {
-  std::error_code ec;
-  std::filesystem::create_directory(AFolder, ec);
-  return std::filesystem::is_directory(AFolder, ec);
-}
-
-void TDocBaseSpreadsheetMinimal::RemoveFolder(const std::string& AFolder) {
-  std::error_code ec;
-  std::filesystem::remove_all(AFolder, ec);
-}
-
 // ---------------------------------------------------------------------------
 // XML scanning for the readers
 

@@ -112,12 +112,6 @@ class TDocBaseSpreadsheetMinimal {
   int32_t DynamicColumnTextLength(int32_t ACol) const;
   // Whether the writers emit column widths/styles at all.
   bool HasColumnSection() const;
-  // Package steps shared by the writers: delete an existing target (false
-  // when it stays), recreate AFileName + ".temp" one level deep (false when
-  // that fails) and return its name with a trailing "/".
-  static bool PrepareTempFolder(const std::string& AFileName, std::string& ATempFolder);
-  static bool CreateSubFolder(const std::string& AFolder);
-  static void RemoveFolder(const std::string& AFolder);
 
   TStrArray2D FData;
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 
 #include "QNKBasic.h"
 #include "QNKDocXML.h"
@@ -51,10 +52,29 @@ int64_t RoundEven(double AValue) {
 std::string HalfPoints(float ASize) { return I2S(RoundEven(static_cast<double>(ASize) * 2.0)); }
 std::string EMU(int32_t APixels) { return I2S(RoundEven(APixels / 72.0 * 361440.0)); }
 
-// "2024-03-05T14:07:09Z" (the stored value unchanged, not converted to UTC).
+// "2024-03-05T13:07:09Z": the stored local time converted to UTC, as the
+// "Z" says.
 std::string W3CDate(TDateTime AValue) {
   int32_t y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
   if (!DecodeDateTime(AValue, y, mo, d, h, mi, s, ms)) y = mo = d = h = mi = s = 0;
+  std::tm lt{};
+  lt.tm_year = y - 1900;
+  lt.tm_mon = mo - 1;
+  lt.tm_mday = d;
+  lt.tm_hour = h;
+  lt.tm_min = mi;
+  lt.tm_sec = s;
+  lt.tm_isdst = -1;
+  const std::time_t t = std::mktime(&lt);
+  std::tm ut{};
+  if (y > 0 && t != static_cast<std::time_t>(-1) && gmtime_r(&t, &ut) != nullptr) {
+    y = ut.tm_year + 1900;
+    mo = ut.tm_mon + 1;
+    d = ut.tm_mday;
+    h = ut.tm_hour;
+    mi = ut.tm_min;
+    s = ut.tm_sec;
+  }
   char buf[64];
   std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02dZ", y, mo, d, h, mi, s);
   return buf;
@@ -86,6 +106,33 @@ TXMLNode* AddVal(TXMLNode* AParent, const std::string& AName, const std::string&
   return AParent->AddNodeWithAttributes(AName, "w:val", AValue);
 }
 
+// True when XML readers would change the blanks of AText without
+// xml:space="preserve": a blank at either end or two in a row.
+bool NeedsPreserve(const std::string& AText) {
+  if (AText.empty()) return false;
+  if (AText.front() == ' ' || AText.back() == ' ') return true;
+  return AText.find("  ") != std::string::npos;
+}
+
+// The text of one run line: tabs become "w:tab" elements (a tab character
+// inside "w:t" is not a tab stop for every reader), the pieces between them
+// "w:t" elements that keep their blanks.
+void AddRunText(TXMLNode* ARun, const std::string& AText) {
+  size_t start = 0;
+  for (;;) {
+    const size_t tab = AText.find('\t', start);
+    const std::string piece = AText.substr(start, tab == std::string::npos ? std::string::npos : tab - start);
+    // An empty text still gets its (empty) "w:t".
+    if (!piece.empty() || AText.empty()) {
+      TXMLNode* t = ARun->AddNode("w:t", piece, true);
+      if (NeedsPreserve(piece)) t->Attributes.Add("xml:space", "preserve");
+    }
+    if (tab == std::string::npos) break;
+    ARun->AddNode("w:tab");
+    start = tab + 1;
+  }
+}
+
 }  // namespace
 
 void SetDocImageSizeReader(TDocImageSizeReader AReader) { gImageSizeReader = AReader; }
@@ -104,41 +151,28 @@ TDocDOCX::~TDocDOCX() = default;
 
 bool TDocDOCX::SaveToFile(const std::string& AFileName) {
   if (AFileName.empty()) return false;
-  std::string t = AFileName + ".temp";
-  if (DocFolderExists(t)) DocDeleteFolder(t);
-  if (!DocCreateFolder(t) || !DocFolderExists(t)) return false;
-  t += "/";
+  // The parts go into a new folder of the save's own; the old file is
+  // replaced only by the complete package.
+  TDocPackageParts parts(AFileName);
+  if (!parts.Ready()) return false;
   for (const char* sub : {"_rels", "docProps", "word", "word/_rels"})
-    if (!DocCreateFolder(t + sub)) return false;
-  if (HasLinkedContent(1) && !DocCreateFolder(t + "word/media")) return false;
-
-  TDocPackageParts parts;
-  auto write = [&parts](const std::string& AText, const std::string& APath) { parts.Write(AText, APath); };
-  bool result = false;
-  try {
-    write(GetContentTypesXML(), t + "[Content_Types].xml");
-    write(GetPackageRelsXML(), t + "_rels/.rels");
-    write(GetAppXML(), t + "docProps/app.xml");
-    write(GetCoreXML(), t + "docProps/core.xml");
-    write(GetDocumentRelsXML(), t + "word/_rels/document.xml.rels");
-    write(GetDocumentXML(), t + "word/document.xml");
-    write(GetFontTableXML(), t + "word/fontTable.xml");
-    write(GetStylesXML(), t + "word/styles.xml");
-    if (Header().HasContent()) write(GetHeaderXML(), t + "word/header.xml");
-    if (Footer().HasContent()) write(GetFooterXML(), t + "word/footer.xml");
-    for (const auto& item : LinkedContents) {
-      if (item.LinkType != 1 || item.MediaFileName.empty()) continue;
-      const std::string target = t + "word/media/" + item.MediaFileName;
-      CopyFileWithFlags(item.Source, target, false, cfOverwrite | cfCreateFolder | cfKeepModifiedTime);
-      parts.Files.push_back(target);
-    }
-    result = parts.Pack(t, AFileName, false);
-  } catch (...) {
-    DocDeleteFolder(t);
-    throw;
+    if (!parts.AddFolder(sub)) return false;
+  if (HasLinkedContent(1) && !parts.AddFolder("word/media")) return false;
+  parts.Write("[Content_Types].xml", GetContentTypesXML());
+  parts.Write("_rels/.rels", GetPackageRelsXML());
+  parts.Write("docProps/app.xml", GetAppXML());
+  parts.Write("docProps/core.xml", GetCoreXML());
+  parts.Write("word/_rels/document.xml.rels", GetDocumentRelsXML());
+  parts.Write("word/document.xml", GetDocumentXML());
+  parts.Write("word/fontTable.xml", GetFontTableXML());
+  parts.Write("word/styles.xml", GetStylesXML());
+  if (Header().HasContent()) parts.Write("word/header.xml", GetHeaderXML());
+  if (Footer().HasContent()) parts.Write("word/footer.xml", GetFooterXML());
+  for (const auto& item : LinkedContents) {
+    if (item.LinkType != 1 || item.MediaFileName.empty()) continue;
+    parts.Copy(item.Source, "word/media/" + item.MediaFileName);
   }
-  DocDeleteFolder(t);
-  return result;
+  return parts.Pack(false);
 }
 
 std::string TDocDOCX::GetContentTypesXML() const {
@@ -306,10 +340,10 @@ std::string TDocDOCX::GetDocumentXML() const {
           ExplodeLines(lines, e.Text);
           for (size_t i = 0; i < lines.size(); ++i) {
             if (i > 0) r->AddNode("w:br");
-            r->AddNode("w:t", lines[i], true);
+            AddRunText(r, lines[i]);
           }
         } else {
-          r->AddNode("w:t", e.Text, true);
+          AddRunText(r, e.Text);
         }
         break;
       }
@@ -317,7 +351,7 @@ std::string TDocDOCX::GetDocumentXML() const {
       case dcHeading4: case dcHeading5: case dcHeading6: {
         TXMLNode* p = body->AddNode("w:p");
         AddVal(p->AddNode("w:pPr"), "w:pStyle", "Heading" + I2S(e.Kind - dcHeading1 + 1));
-        p->AddNode("w:r")->AddNode("w:t", e.Text, true);
+        AddRunText(p->AddNode("w:r"), e.Text);
         break;
       }
       case dcPageBreak:
@@ -331,7 +365,7 @@ std::string TDocDOCX::GetDocumentXML() const {
             body->AddNode("w:p")->AddNodeWithAttributes("w:hyperlink", "r:id", "rId" + I2S(n), "w:history", "1");
         TXMLNode* r = link->AddNode("w:r");
         AddVal(r->AddNode("w:rPr"), "w:rStyle", "Hyperlink");
-        r->AddNode("w:t", e.Text, true);
+        AddRunText(r, e.Text);
         break;
       }
       case dcImage: {
@@ -379,6 +413,11 @@ std::string TDocDOCX::GetDocumentXML() const {
     }
   }
   TXMLNode* sect = body->AddNode("w:sectPr");
+  // The schema puts the header and footer references first.
+  if (Header().HasContent())
+    sect->AddNodeWithAttributes("w:headerReference", "w:type", "default", "r:id", "rId" + I2S(FHeaderRelationshipID));
+  if (Footer().HasContent())
+    sect->AddNodeWithAttributes("w:footerReference", "w:type", "default", "r:id", "rId" + I2S(FFooterRelationshipID));
   sect->AddNodeWithAttributes("w:pgSz", "w:w", CmToTwipsStr(GetPageWidth()), "w:h", CmToTwipsStr(PageHeight));
   TXMLNode* mar = sect->AddNodeWithAttributes("w:pgMar", "w:top", CmToTwipsStr(PageMarginTop), "w:right",
                                               CmToTwipsStr(GetPageMarginRight()), "w:bottom",
@@ -390,10 +429,6 @@ std::string TDocDOCX::GetDocumentXML() const {
   sect->AddNodeWithAttributes("w:pgNumType", "w:start", "1");
   if (PageColumnCount > 1)
     sect->AddNodeWithAttributes("w:cols", "w:num", I2S(PageColumnCount), "w:space", "708");
-  if (Header().HasContent())
-    sect->AddNodeWithAttributes("w:headerReference", "w:type", "default", "r:id", "rId" + I2S(FHeaderRelationshipID));
-  if (Footer().HasContent())
-    sect->AddNodeWithAttributes("w:footerReference", "w:type", "default", "r:id", "rId" + I2S(FFooterRelationshipID));
   return doc.PlainText();
 }
 
@@ -406,7 +441,10 @@ void TDocDOCX::AddParagraphStyle(TXMLNode* ANode, const std::string& AStyleId, c
   if (!ABasedOn.empty()) AddVal(ANode, "w:basedOn", EscapeXML(ABasedOn));
   if (!ANext.empty()) AddVal(ANode, "w:next", EscapeXML(ANext));
 
+  // Children in the order the WordprocessingML schema requires.
   TXMLNode* ppr = ANode->AddNode("w:pPr");
+  if (AStyle.KeepWithNext) AddVal(ppr, "w:keepNext", "on");
+  if (AStyle.KeepTogether) AddVal(ppr, "w:keepLines", "on");
   TXMLNode* spacing = ppr->AddNodeWithAttributes("w:spacing", "w:before", CmToTwipsStr(AStyle.MarginTop), "w:after",
                                                  CmToTwipsStr(AStyle.MarginBottom));
   if (AStyle.LineSpacing != 1) {
@@ -425,20 +463,18 @@ void TDocDOCX::AddParagraphStyle(TXMLNode* ANode, const std::string& AStyleId, c
     case docAlignHorzJustify: AddVal(ppr, "w:jc", "both"); break;
     default: break;
   }
-  if (AStyle.KeepWithNext) AddVal(ppr, "w:keepNext", "on");
-  if (AStyle.KeepTogether) AddVal(ppr, "w:keepLines", "on");
 
   TXMLNode* rpr = ANode->AddNode("w:rPr");
-  const std::string hp = HalfPoints(AStyle.FontSize);
-  AddVal(rpr, "w:sz", hp);
-  AddVal(rpr, "w:szCs", hp);
   const std::string font = EscapeXML(AStyle.GetFontName());
   rpr->AddNodeWithAttributes("w:rFonts", "w:ascii", font, "w:hAnsi", font, "w:cs", font);
-  AddVal(rpr, "w:color", AStyle.GetTextColorHEX());
   if (AStyle.FontBold) AddVal(rpr, "w:b", "true");
   if (AStyle.FontItalic) AddVal(rpr, "w:i", "true");
   if (AStyle.FontStrikeThrough)
     AddVal(rpr, AStyle.FontStrikeType == docStrikeTypeDouble ? "w:dstrike" : "w:strike", "true");
+  AddVal(rpr, "w:color", AStyle.GetTextColorHEX());
+  const std::string hp = HalfPoints(AStyle.FontSize);
+  AddVal(rpr, "w:sz", hp);
+  AddVal(rpr, "w:szCs", hp);
   if (AStyle.FontUnderline) {
     const char* u = "single";
     switch (AStyle.FontUnderlineType) {
@@ -458,10 +494,10 @@ std::string TDocDOCX::GetStylesXML() const {
   root->Attributes.Add("xmlns:r", kNsR);
   root->Attributes.Add("xmlns:w", kNsW);
   TXMLNode* defaults = root->AddNode("w:docDefaults");
-  AddVal(defaults->AddNode("w:pPrDefault")->AddNode("w:pPr"), "w:jc", "left");
   TXMLNode* rprDefault = defaults->AddNode("w:rPrDefault")->AddNode("w:rPr");
-  AddVal(rprDefault, "w:sz", "24");
   rprDefault->AddNodeWithAttributes("w:rFonts", "w:ascii", "Calibri", "w:hAnsi", "Calibri", "w:cs", "Calibri");
+  AddVal(rprDefault, "w:sz", "24");
+  AddVal(defaults->AddNode("w:pPrDefault")->AddNode("w:pPr"), "w:jc", "left");
   root->AddNode("w:latentStyles");
 
   const TDocParagraphStyle& page = Page().Style();
@@ -474,9 +510,9 @@ std::string TDocDOCX::GetStylesXML() const {
   TXMLNode* sfr = sf->AddNode("w:rPr");
   const std::string font = EscapeXML(page.GetFontName());
   sfr->AddNodeWithAttributes("w:rFonts", "w:ascii", font, "w:hAnsi", font, "w:cs", font);
+  AddVal(sfr, "w:color", page.GetTextColorHEX());
   AddVal(sfr, "w:sz", HalfPoints(page.FontSize));
   AddVal(sfr, "w:szCs", HalfPoints(page.FontSize));
-  AddVal(sfr, "w:color", page.GetTextColorHEX());
 
   TXMLNode* nt = root->AddNodeWithAttributes("w:style", "w:type", "table", "w:default", "1", "w:styleId",
                                              "NormalTable");
@@ -531,7 +567,7 @@ std::string TDocDOCX::GetHeaderFooterXML(const std::string& ARootName) const {
   for (const TDocContent& e : section.Contents()) {
     switch (e.Kind) {
       case dcText:
-      case dcParagraph: r->AddNode("w:t", e.Text, true); break;
+      case dcParagraph: AddRunText(r, e.Text); break;
       case dcPageNumber:
       case dcPageCount:
         r->AddNodeWithAttributes("w:fldChar", "w:fldCharType", "begin");

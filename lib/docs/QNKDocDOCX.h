@@ -12,7 +12,8 @@ class TXMLNode;
 
 // Reads the pixel size of an image file; false (and 0 x 0) when the file
 // cannot be read. The DOCX writer asks it for the size of every image it
-// embeds; the file-information layer installs its image reader here.
+// embeds; InstallDocImageSizeReader (QNKDocImageSize.h, library
+// vx_docs_imagesize) installs the image information reader here.
 using TDocImageSizeReader = bool (*)(const std::string& AFileName, int32_t& AWidth, int32_t& AHeight);
 void SetDocImageSizeReader(TDocImageSizeReader AReader);
 
@@ -21,8 +22,11 @@ class TDocDOCX : public TBaseDocument {
   TDocDOCX();
   ~TDocDOCX() override;
 
-  // Writes the package. False when the parts' folder cannot be made or the
-  // archive cannot be put in place (an existing file then stays as it was).
+  // Writes the package into a scratch folder of its own beside the target
+  // and renames the complete archive over the target. False when a part
+  // cannot be written or the archive cannot be put in place; an existing
+  // file then stays as it was. Exceptions of the ZIP layer (EZipError) pass
+  // to the caller, after the scratch folder has been removed.
   bool SaveToFile(const std::string& AFileName);
 
   // Part builders. GetDocumentRelsXML numbers the relationships (header,

@@ -1,5 +1,7 @@
 #include "QNKDocHTML.h"
 
+#include <cstdio>
+
 #include "QNKBasic.h"
 #include "QNKDocXML.h"
 #include "QNKTextFiles.h"
@@ -13,7 +15,99 @@ std::string Num(double AValue, const char* AUnit) { return FloatToStrWithUnit(AV
 // cannot exhaust the stack.
 constexpr int kMaxTableDepth = 64;
 
+// A style name as one class token: blanks and other white space would split
+// it into several classes.
+std::string ClassToken(const std::string& AName) {
+  std::string s = AName;
+  for (char& c : s)
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f') c = '_';
+  return s;
+}
+
+// A class token as a CSS class selector (without the dot): everything but
+// letters, digits, "-", "_" and non-ASCII characters is escaped, and so is a
+// leading digit. Inside the style element no "<" can remain, so the element
+// cannot be ended early.
+std::string CSSIdent(const std::string& AName) {
+  const std::string name = RepairUTF8(AName);
+  std::string s;
+  for (size_t i = 0; i < name.size(); ++i) {
+    const auto b = static_cast<unsigned char>(name[i]);
+    const bool plain = b >= 0x80 || (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || b == '_' || b == '-' ||
+                       (b >= '0' && b <= '9' && i > 0);
+    if (plain) {
+      s.push_back(static_cast<char>(b));
+    } else if (b < 0x20 || b == 0x7F || b == '<' || (b >= '0' && b <= '9')) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\%X ", b);
+      s += buf;
+    } else {
+      s.push_back('\\');
+      s.push_back(static_cast<char>(b));
+    }
+  }
+  return s;
+}
+
+// A font name as a CSS string in double quotes: quote, backslash, "<" and
+// line breaks as escapes.
+std::string CSSString(const std::string& AText) {
+  const std::string text = RepairUTF8(AText);
+  std::string s = "\"";
+  for (const char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      s.push_back('\\');
+      s.push_back(c);
+    } else if (c == '<' || b < 0x20 || b == 0x7F) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\%X ", b);
+      s += buf;
+    } else {
+      s.push_back(c);
+    }
+  }
+  return s + "\"";
+}
+
 }  // namespace
+
+int32_t HTMLWriteCodePage(int32_t ACodePage) {
+  switch (ACodePage) {
+    case 1200:
+    case 1201:
+    case 1250:
+    case 1251:
+    case 1252:
+    case 1253:
+    case 88591:
+    case 88592:
+      return ACodePage;
+    case 54936:
+      // Only when the text layer really writes GB18030; otherwise the bytes
+      // are UTF-8 and must be labelled so.
+      return UTF8ToTextBytes("\xE4\xB8\xAD", 54936, false) != "\xE4\xB8\xAD" ? 54936 : 65001;
+    default:
+      // UTF-7, UTF-32 and code page 437 have no label that browsers honour
+      // (UTF-7 is refused for safety): the page is written as UTF-8.
+      return 65001;
+  }
+}
+
+std::string HTMLCharsetLabel(int32_t ACodePage) {
+  switch (HTMLWriteCodePage(ACodePage)) {
+    case 1200: return "utf-16le";
+    case 1201: return "utf-16be";
+    case 1250: return "windows-1250";
+    case 1251: return "windows-1251";
+    case 1252: return "windows-1252";
+    case 1253: return "windows-1253";
+    case 88591: return "iso-8859-1";
+    case 88592: return "iso-8859-2";
+    case 54936: return "gb18030";
+    default: return "utf-8";
+  }
+}
 
 std::string EscapeHTMLText(const std::string& AText) {
   if (AText.empty()) return AText;
@@ -37,8 +131,11 @@ TDocHTML::TDocHTML() {
 
 TDocHTML::~TDocHTML() = default;
 
-void TDocHTML::SaveToFile(const std::string& AFileName) {
-  SaveTextFile(GetHTML(), AFileName, Encoding, WriteBOM, false, NotGivenStr());
+bool TDocHTML::SaveToFile(const std::string& AFileName) {
+  const int32_t cp = HTMLWriteCodePage(Encoding);
+  // A UTF-16 page is recognised by its byte-order mark alone.
+  const bool bom = WriteBOM || cp == 1200 || cp == 1201;
+  return SaveTextFile(GetHTML(), AFileName, cp, bom, false, NotGivenStr());
 }
 
 std::string TDocHTML::GetHTML() const {
@@ -53,7 +150,7 @@ std::string TDocHTML::GetHTML() const {
 }
 
 std::string TDocHTML::GetHeadHTML() const {
-  std::string s = "<meta charset=\"" + CodePageCharsetName(Encoding, true, true) + "\">" + LineEndingHTML;
+  std::string s = "<meta charset=\"" + HTMLCharsetLabel(Encoding) + "\">" + LineEndingHTML;
   // The title is text: escaped like paragraph text, so that "<" or "&" in it
   // cannot end the element or start markup.
   if (!DocumentTitle.empty()) s += "<title>" + EscapeHTMLText(DocumentTitle) + "</title>" + LineEndingHTML;
@@ -70,21 +167,21 @@ std::string TDocHTML::GetCSS() const {
   s += "color:#" + st.GetTextColorHEX() + ";";
   s += "background-color:#" + st.GetBackgroundColorHEX() + ";";
   s += "}" + le;
-  s += "p,table{font-family:\"" + st.GetFontName() + "\";font-size:" + Num(st.FontSize, "pt") + "}" + le;
+  s += "p,table{font-family:" + CSSString(st.GetFontName()) + ";font-size:" + Num(st.FontSize, "pt") + "}" + le;
   for (int level = 1; level <= 6; ++level) {
     const TDocParagraphStyle& h = Page().Heading(level);
-    s += "h" + std::to_string(level) + "{font-family:\"" + h.GetFontName() + "\";font-size:" +
+    s += "h" + std::to_string(level) + "{font-family:" + CSSString(h.GetFontName()) + ";font-size:" +
          Num(h.FontSize, "pt") + "}" + le;
   }
   for (int32_t i = 0; i < Styles().GetCount(); ++i) {
     const TDocParagraphStyle& ps = *Styles().GetStyle(i);
-    s += "." + ps.StyleName + "{" + GetStyleCSS(ps) + "}" + le;
+    s += "." + CSSIdent(ClassToken(ps.StyleName)) + "{" + GetStyleCSS(ps) + "}" + le;
   }
   return s;
 }
 
 std::string TDocHTML::GetStyleCSS(const TDocParagraphStyle& AStyle) const {
-  std::string s = "font-family:\"" + AStyle.GetFontName() + "\";";
+  std::string s = "font-family:" + CSSString(AStyle.GetFontName()) + ";";
   s += "font-size:" + Num(AStyle.FontSize, "pt") + ";";
   s += "color:#" + AStyle.GetTextColorHEX() + ";";
   if (AStyle.GetTextBackgroundColorID() != 1) s += "background-color:#" + AStyle.GetTextBackgroundColorHEX() + ";";
@@ -126,7 +223,7 @@ struct THTMLSectionWriter {
           // An index that names no style is written as a paragraph of the
           // default style.
           if (ps)
-            s += "<p class=\"" + ps->StyleName + "\">";
+            s += "<p class=\"" + EscapeHTMLText(ClassToken(ps->StyleName)) + "\">";
           else
             s += "<p>";
           s += EscapeHTMLText(e.Text) + "</p>" + le;

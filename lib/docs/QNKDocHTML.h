@@ -15,9 +15,11 @@ class TDocHTML : public TBaseDocument {
   TDocHTML();
   ~TDocHTML() override;
 
-  // Builds the page and writes it with SaveTextFile in Encoding. Whether the
-  // file was written is not reported.
-  void SaveToFile(const std::string& AFileName);
+  // Builds the page and writes it with SaveTextFile in the code page
+  // HTMLWriteCodePage(Encoding) (UTF-16 always with a byte-order mark).
+  // True when the file was written; an existing file stays as it was
+  // otherwise.
+  bool SaveToFile(const std::string& AFileName);
 
   // The whole page.
   std::string GetHTML() const;
@@ -38,3 +40,12 @@ class TDocHTML : public TBaseDocument {
 // & < > ' " as entities (the ampersand first), then every byte outside a
 // well-formed UTF-8 sequence as a blank.
 std::string EscapeHTMLText(const std::string& AText);
+
+// The code page a page of Encoding ACodePage is written in: Windows-1250 to
+// 1253, ISO-8859-1 and -2, UTF-16 LE/BE and GB18030 (when the text layer
+// writes it) as they are, everything else (UTF-7, UTF-32, code page 437,
+// unknown ids) as UTF-8.
+int32_t HTMLWriteCodePage(int32_t ACodePage);
+// The standard charset label of that written code page ("utf-8",
+// "windows-1252", "utf-16le", ...).
+std::string HTMLCharsetLabel(int32_t ACodePage);

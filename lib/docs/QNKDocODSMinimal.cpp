@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "QNKDocBaseDocument.h"
 #include "QNKDocXML.h"
 #include "QNKTextFiles.h"
 #include "QNKZIPObjects.h"
@@ -22,6 +23,13 @@ std::string ColStyleName(int32_t i) { return "col" + std::to_string(static_cast<
 std::string ConfigItem(const std::string& AName, const std::string& AType, const std::string& AValue) {
   return "<config:config-item config:name=\"" + AName + "\" config:type=\"" + AType + "\">" + AValue +
          "</config:config-item>";
+}
+
+// A text cell: the value as attribute and as the cell's paragraph, whose
+// blanks and tabs survive as ODF readers read them (they show the paragraph).
+std::string StringCell(const std::string& AText) {
+  return "<table:table-cell office:value-type=\"string\" office:string-value=\"" + EscapeXMLAttribute(AText) +
+         "\"><text:p>" + EscapeODFText(AText) + "</text:p></table:table-cell>";
 }
 
 }  // namespace
@@ -76,7 +84,7 @@ void TDocODSMinimal::BuildContentXML(std::string& AXML) const {
     }
     x += "</office:automatic-styles>";
   }
-  x += "<office:body><office:spreadsheet><table:table table:name=\"" + SheetName + "\">";
+  x += "<office:body><office:spreadsheet><table:table table:name=\"" + EscapeXML(SheetName) + "\">";
   x += columnElements;
 
   TCSDataTypeArr types;
@@ -90,10 +98,10 @@ void TDocODSMinimal::BuildContentXML(std::string& AXML) const {
         if (SplitLinkCell(text, link)) {
           std::replace(link.Target.begin(), link.Target.end(), '\\', '/');
           x += "<table:table-cell office:value-type=\"string\"><text:p>" + EscapeXML(link.Before) +
-               "<text:a xlink:href=\"" + link.Target + "\">" + EscapeXML(link.LinkText) + "</text:a>" +
+               "<text:a xlink:href=\"" + EscapeXML(link.Target) + "\">" + EscapeXML(link.LinkText) + "</text:a>" +
                EscapeXML(link.After) + "</text:p></table:table-cell>";
         } else {
-          x += "<table:table-cell office:value-type=\"string\" office:string-value=\"" + EscapeXML(text) + "\"/>";
+          x += StringCell(text);
         }
         continue;
       }
@@ -129,9 +137,12 @@ void TDocODSMinimal::BuildContentXML(std::string& AXML) const {
         default:  // text, and formulas (written as their text)
           break;
       }
+      if (Y == "string") {
+        x += StringCell(V);
+        continue;
+      }
       std::string A;
-      if (Y == "string") A = "office:string-value=\"";
-      else if (Y == "date") A = "office:date-value=\"";
+      if (Y == "date") A = "office:date-value=\"";
       else if (Y == "boolean") A = "office:boolean-value=\"";
       else A = "office:value=\"";
       x += "<table:table-cell office:value-type=\"" + Y + "\" " + A + EscapeXML(V) + "\"/>";
@@ -163,7 +174,7 @@ void TDocODSMinimal::BuildSettingsXML(std::string& AXML) const {
                   "<office:settings><config:config-item-set config:name=\"ooo:view-settings\">"
                   "<config:config-item-map-indexed config:name=\"Views\"><config:config-item-map-entry>"
                   "<config:config-item-map-named config:name=\"Tables\"><config:config-item-map-entry config:name=\"" +
-                  SheetName + "\">";
+                  EscapeXML(SheetName) + "\">";
   x += ConfigItem("CursorPositionX", "int", "0");
   x += ConfigItem("CursorPositionY", "int", "0");
   x += ConfigItem("HorizontalSplitMode", "short", H > 0 ? "2" : "0");
@@ -177,22 +188,20 @@ void TDocODSMinimal::BuildSettingsXML(std::string& AXML) const {
   x += ConfigItem("ZoomType", "short", "0");
   x += ConfigItem("ZoomValue", "int", std::to_string(Zoom));
   x += "</config:config-item-map-entry></config:config-item-map-named>";
-  x += ConfigItem("ActiveTable", "string", SheetName);
+  x += ConfigItem("ActiveTable", "string", EscapeXML(SheetName));
   x += "</config:config-item-map-entry></config:config-item-map-indexed></config:config-item-set>"
        "</office:settings></office:document-settings>";
   AXML.swap(x);
 }
 
 bool TDocODSMinimal::SaveToFile(const std::string& AFileName) {
-  std::string temp;
-  if (!PrepareTempFolder(AFileName, temp)) return false;
-  if (!CreateSubFolder(temp + "META-INF")) return false;
-  TStrArray files;
-  auto write = [&](const std::string& AEntry, const std::string& AText) {
-    const std::string name = temp + AEntry;
-    SaveTextFile(AText, name, 65001, false, false, NotGivenStr());
-    files.push_back(name);
-  };
+  if (AFileName.empty()) return false;
+  // The parts go into a new folder of the save's own; the old file is
+  // replaced only by the complete package.
+  TDocPackageParts parts(AFileName);
+  if (!parts.Ready()) return false;
+  if (!parts.AddFolder("META-INF")) return false;
+  auto write = [&parts](const std::string& AEntry, const std::string& AText) { parts.Write(AEntry, AText); };
   std::string part;
   write("mimetype", kMimeType);
   BuildContentXML(part);
@@ -203,17 +212,7 @@ bool TDocODSMinimal::SaveToFile(const std::string& AFileName) {
     BuildSettingsXML(part);
     write("settings.xml", part);
   }
-  try {
-    TZipperFilelist zipper(files, AFileName);
-    zipper.SetBaseFolder(temp);
-    zipper.StoreFirstEntryUncompressed = true;
-    zipper.ZipFiles();
-  } catch (...) {
-    RemoveFolder(temp);
-    throw;
-  }
-  RemoveFolder(temp);
-  return true;
+  return parts.Pack(true);
 }
 
 // ---------------------------------------------------------------------------

@@ -57,6 +57,10 @@ void AddNs(TXMLNode* ANode, std::initializer_list<const char*> APrefixes) {
 }
 
 // "2024-03-05T07:08:09.00".
+// The name a style-table entry is written under: the table's default entry
+// "Standard" would clash with the writer's own base style of that name.
+std::string TableStyleName(const std::string& AName) { return AName == "Standard" ? "StandardDef" : AName; }
+
 std::string ODFDate(TDateTime AValue) {
   int32_t y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
   if (!DecodeDateTime(AValue, y, mo, d, h, mi, s, ms)) y = mo = d = h = mi = s = 0;
@@ -107,37 +111,25 @@ TDocODT::~TDocODT() = default;
 
 bool TDocODT::SaveToFile(const std::string& AFileName) {
   if (AFileName.empty()) return false;
-  std::string t = AFileName + ".temp";
-  if (DocFolderExists(t)) DocDeleteFolder(t);
-  if (!DocCreateFolder(t) || !DocFolderExists(t)) return false;
-  t += "/";
-  const std::string metaInf = t + "META-INF/";
-  const std::string thumbs = t + "Thumbnails/";
-  if (!DocCreateFolder(metaInf)) return false;
-  if (AddThumbnailImage && !DocCreateFolder(thumbs)) return false;
-
-  TDocPackageParts parts;
-  auto write = [&parts](const std::string& AText, const std::string& APath) { parts.Write(AText, APath); };
-  bool result = false;
-  try {
-    write(GetMimeType(), t + "mimetype");
-    write(BuildContentXML(), t + "content.xml");
-    write(BuildStylesXML(), t + "styles.xml");
-    write(BuildMetaXML(), t + "meta.xml");
-    write(BuildSettingsXML(), t + "settings.xml");
-    write(BuildManifestXML(), metaInf + "manifest.xml");
-    if (AddManifestRDF) write(BuildManifestRDF(), t + "manifest.rdf");
-    if (AddThumbnailImage) {
-      SaveThumbnail(thumbs + "thumbnail.png");
-      parts.Files.push_back(thumbs + "thumbnail.png");
-    }
-    result = parts.Pack(t, AFileName, true);
-  } catch (...) {
-    DocDeleteFolder(t);
-    throw;
+  // The parts go into a new folder of the save's own; the old file is
+  // replaced only by the complete package.
+  TDocPackageParts parts(AFileName);
+  if (!parts.Ready()) return false;
+  if (!parts.AddFolder("META-INF")) return false;
+  if (AddThumbnailImage && !parts.AddFolder("Thumbnails")) return false;
+  parts.Write("mimetype", GetMimeType());
+  parts.Write("content.xml", BuildContentXML());
+  parts.Write("styles.xml", BuildStylesXML());
+  parts.Write("meta.xml", BuildMetaXML());
+  parts.Write("settings.xml", BuildSettingsXML());
+  parts.Write("META-INF/manifest.xml", BuildManifestXML());
+  if (AddManifestRDF) parts.Write("manifest.rdf", BuildManifestRDF());
+  if (AddThumbnailImage) {
+    const std::string thumb = parts.Folder() + "Thumbnails/thumbnail.png";
+    if (!SaveThumbnail(thumb)) return false;
+    parts.Files.push_back(thumb);
   }
-  DocDeleteFolder(t);
-  return result;
+  return parts.Pack(true);
 }
 
 std::string TDocODT::GetMimeType() const { return kMimeText; }
@@ -242,6 +234,9 @@ bool TDocODT::SaveThumbnail(const std::string& AFileName) {
     std::ofstream f(AFileName, std::ios::binary | std::ios::trunc);
     if (!f) return false;
     f.write(png.data(), static_cast<std::streamsize>(png.size()));
+    f.close();
+    // A short write (full disk) is a failure, not a cut image.
+    if (f.fail()) return false;
   }
   return DocFileExists(AFileName);
 }
@@ -280,14 +275,13 @@ std::string TDocODT::BuildContentXML() const {
     switch (e.Kind) {
       case dcParagraph: {
         const TDocParagraphStyle* ps = Styles().GetStyle(e.Param);
-        const std::string styleName = ps ? EscapeXML(ps->StyleName) : "DefaultParagraph";
-        const std::string content = StrReplace(EscapeXML(e.Text), "\n", "<text:line-break />");
-        text->AddNode("text:p", content, false)->Attributes.Add("text:style-name", styleName);
+        const std::string styleName = ps ? EscapeXML(TableStyleName(ps->StyleName)) : "DefaultParagraph";
+        text->AddNode("text:p", EscapeODFText(e.Text), false)->Attributes.Add("text:style-name", styleName);
         break;
       }
       case dcHeading1: case dcHeading2: case dcHeading3:
       case dcHeading4: case dcHeading5: case dcHeading6:
-        text->AddNode("text:h", e.Text, true)
+        text->AddNode("text:h", EscapeODFText(e.Text), false)
             ->Attributes.Add("text:style-name", "Heading" + std::to_string(e.Kind - dcHeading1 + 1));
         break;
       case dcPageBreak: text->AddNodeWithAttributes("text:p", "text:style-name", "BreakPagePar"); break;
@@ -347,7 +341,8 @@ std::unique_ptr<TXMLNode> TDocODT::BuildOfficeStyles() const {
                       "DefaultParagraph", "text", Page().Heading(level));
   for (int32_t i = 0; i < Styles().GetCount(); ++i) {
     const TDocParagraphStyle& st = *Styles().GetStyle(i);
-    AddParagraphStyle(node.get(), st.StyleName, "paragraph", "DefaultParagraph", st.StyleName, "text", st);
+    const std::string name = TableStyleName(st.StyleName);
+    AddParagraphStyle(node.get(), name, "paragraph", "DefaultParagraph", name, "text", st);
   }
   if (Header().HasContent())
     AddParagraphStyle(node.get(), "Header", "paragraph", "DefaultParagraph", "", "extra", Header().Style());
@@ -510,7 +505,7 @@ std::unique_ptr<TXMLNode> TDocODT::BuildHeaderFooter(const std::string& AName, c
   for (const TDocContent& e : ASection.Contents()) {
     switch (e.Kind) {
       case dcText:
-      case dcParagraph: content += EscapeXML(e.Text); break;
+      case dcParagraph: content += EscapeODFText(e.Text); break;
       case dcPageNumber: content += "<text:page-number text:select-page=\"current\"></text:page-number>"; break;
       case dcPageCount: content += "<text:page-count></text:page-count>"; break;
       default: break;

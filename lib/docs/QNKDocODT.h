@@ -14,8 +14,11 @@ class TDocODT : public TBaseDocument {
   TDocODT();
   ~TDocODT() override;
 
-  // Writes the package. False when the parts' folder cannot be made or the
-  // archive cannot be put in place (an existing file then stays as it was).
+  // Writes the package into a scratch folder of its own beside the target
+  // and renames the complete archive over the target. False when a part
+  // cannot be written or the archive cannot be put in place; an existing
+  // file then stays as it was. Exceptions of the ZIP layer (EZipError) pass
+  // to the caller, after the scratch folder has been removed.
   bool SaveToFile(const std::string& AFileName);
   // A blank 128 x 128 PNG image; true when the file exists afterwards.
   bool SaveThumbnail(const std::string& AFileName);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "QNKBasic.h"
 #include "QNKTextFiles.h"
 
 namespace {
@@ -77,9 +78,29 @@ std::string TextToRTF(const std::string& AText) {
     i += len;
     if (cp == 0) break;
     if (cp >= 128) {
-      char buf[24];
-      std::snprintf(buf, sizeof buf, "\\u%04u?", static_cast<unsigned>(cp));
-      s += buf;
+      // \u takes a signed 16-bit number: UTF-16 units above 32767 are
+      // written negative, characters beyond U+FFFF as their surrogate pair.
+      auto unit = [&s](uint32_t AUnit) {
+        char buf[24];
+        if (AUnit > 32767)
+          std::snprintf(buf, sizeof buf, "\\u%d?", static_cast<int>(AUnit) - 65536);
+        else
+          std::snprintf(buf, sizeof buf, "\\u%04u?", static_cast<unsigned>(AUnit));
+        s += buf;
+      };
+      if (cp > 0xFFFF) {
+        unit(0xD800 + ((cp - 0x10000) >> 10));
+        unit(0xDC00 + ((cp - 0x10000) & 0x3FF));
+      } else {
+        unit(cp);
+      }
+    } else if (cp == '\t') {
+      // A tab character in the text is no tab for every reader.
+      s += "\\tab ";
+    } else if (cp == ' ' && ((i < AText.size() && AText[i] == ' ') || (i >= 2 && AText[i - 2] == ' '))) {
+      // Blanks of a run each in a group of their own: readers that treat a
+      // run of blanks in the text as spacing (not as blanks) keep them so.
+      s += "{ }";
     } else if (cp == '\\' || cp == '{' || cp == '}') {
       s += '\\';
       s += static_cast<char>(cp);
@@ -185,8 +206,11 @@ std::string TDocRTF::GetFontTableRTF() const {
   std::string s = "{\\fonttbl";
   for (int32_t i = 0; i < Fonts().GetCount(); ++i) {
     const std::string& name = Fonts().GetItem(i).FontName;
-    if (TextToRTF(name) == name)
-      s += "{\\f" + std::to_string(i) + "\\fnil " + name + ";}";
+    bool ascii = true;
+    for (const char c : name) ascii = ascii && static_cast<unsigned char>(c) < 0x80 && c != '\0';
+    // ";" ends a font entry, so it is written as a hexadecimal escape.
+    if (ascii)
+      s += "{\\f" + std::to_string(i) + "\\fnil " + StrReplace(TextToRTF(name), ";", "\\'3b") + ";}";
     else
       s += "{\\f" + std::to_string(i) + "\\fnil\\fcharset134 " + TextToRTFHexCP936(name) + ";}";
   }

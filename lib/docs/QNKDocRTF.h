@@ -38,9 +38,11 @@ class TDocRTF : public TBaseDocument {
   std::string TableRTF(const TDocTable& ATable, int ADepth) const;
 };
 
-// Escapes a text for RTF: the backslash and both braces with a backslash,
-// every code point at or above 128 as "\u" + its decimal number (at least
-// four digits) + "?". A byte that begins no well-formed UTF-8 sequence counts
+// Escapes a text for RTF: the backslash and both braces with a backslash, a
+// tab as "\tab ", each blank of a run of two or more as "{ }", every code point at or above 128 as "\u" + its UTF-16
+// unit as a signed 16-bit decimal number (at least four digits when
+// positive, negative above 32767) + "?", characters beyond U+FFFF as their
+// surrogate pair of such escapes. A byte that begins no well-formed UTF-8 sequence counts
 // as the code point of its value; the text ends at the first code point 0 (a
 // NUL, or an overlong form).
 std::string TextToRTF(const std::string& AText);

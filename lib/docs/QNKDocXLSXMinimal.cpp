@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "QNKBasic.h"
+#include "QNKDocBaseDocument.h"
 #include "QNKDocXML.h"
 #include "QNKFormats.h"
 #include "QNKTextFiles.h"
@@ -232,17 +233,15 @@ void TDocXLSXMinimal::BuildSheetXML(std::string& AXML) {
 }
 
 bool TDocXLSXMinimal::SaveToFile(const std::string& AFileName) {
-  std::string temp;
-  if (!PrepareTempFolder(AFileName, temp)) return false;
+  if (AFileName.empty()) return false;
+  // The parts go into a new folder of the save's own; the old file is
+  // replaced only by the complete package.
+  TDocPackageParts parts(AFileName);
+  if (!parts.Ready()) return false;
   for (const char* sub : {"_rels", "docProps", "xl", "xl/_rels", "xl/worksheets", "xl/worksheets/_rels"})
-    if (!CreateSubFolder(temp + sub)) return false;
+    if (!parts.AddFolder(sub)) return false;
 
-  TStrArray files;
-  auto write = [&](const std::string& AEntry, const std::string& AText) {
-    const std::string name = temp + AEntry;
-    SaveTextFile(AText, name, 65001, false, false, NotGivenStr());
-    files.push_back(name);
-  };
+  auto write = [&parts](const std::string& AEntry, const std::string& AText) { parts.Write(AEntry, AText); };
   const bool styles = NeedsStyles();
   std::string sheet;
   BuildSheetXML(sheet);
@@ -269,14 +268,14 @@ bool TDocXLSXMinimal::SaveToFile(const std::string& AFileName) {
   write("docProps/app.xml", std::string(kDeclB) + "<Properties xmlns=\"" + kNsExtended + "\" xmlns:vt=\"" + kNsVt +
                                 "\"><TotalTime>0</TotalTime><DocSecurity>0</DocSecurity><TitlesOfParts>"
                                 "<vt:vector size=\"1\" baseType=\"lpstr\"><vt:lpstr>" +
-                                SheetName + "</vt:lpstr></vt:vector></TitlesOfParts></Properties>");
+                                EscapeXML(SheetName) + "</vt:lpstr></vt:vector></TitlesOfParts></Properties>");
   std::string wbRels = std::string(kDeclB) + "<Relationships xmlns=\"" + kNsRelationships + "\">" +
                        Rel("rId1", kRelWorksheet, "worksheets/sheet1.xml");
   if (styles) wbRels += Rel("rId2", kRelStyles, "styles.xml");
   wbRels += "</Relationships>";
   write("xl/_rels/workbook.xml.rels", wbRels);
   write("xl/workbook.xml", std::string(kDeclA) + "<workbook xmlns=\"" + kNsMain + "\" xmlns:r=\"" + kNsR +
-                               "\"><bookViews><workbookView/></bookViews><sheets><sheet name=\"" + SheetName +
+                               "\"><bookViews><workbookView/></bookViews><sheets><sheet name=\"" + EscapeXML(SheetName) +
                                "\" sheetId=\"1\" r:id=\"rId1\" /></sheets></workbook>");
   if (styles) {
     std::string st;
@@ -288,21 +287,12 @@ bool TDocXLSXMinimal::SaveToFile(const std::string& AFileName) {
     std::string lr = std::string(kDeclC) + "<Relationships xmlns=\"" + kNsRelationships + "\">";
     for (size_t i = 0; i < FLinks.size(); ++i)
       lr += "<Relationship Id=\"rId" + std::to_string(i + 1) + "\" Type=\"" + kRelHyperlink + "\" Target=\"" +
-            StrReplace(FLinks[i].StrValue2, " ", "%20") + "\" TargetMode=\"External\"/>";
+            EscapeXML(StrReplace(FLinks[i].StrValue2, " ", "%20")) + "\" TargetMode=\"External\"/>";
     lr += "</Relationships>";
     write("xl/worksheets/_rels/sheet1.xml.rels", lr);
   }
 
-  try {
-    TZipperFilelist zipper(files, AFileName);
-    zipper.SetBaseFolder(temp);
-    zipper.ZipFiles();
-  } catch (...) {
-    RemoveFolder(temp);
-    throw;
-  }
-  RemoveFolder(temp);
-  return true;
+  return parts.Pack(false);
 }
 
 // ---------------------------------------------------------------------------

@@ -18,9 +18,11 @@ class TDocXLSXMinimal : public TDocBaseSpreadsheetMinimal {
  public:
   TDocXLSXMinimal() = default;
 
-  // Writes the package (existing target replaced). False when the target
-  // cannot be deleted or the temporary folder cannot be made; exceptions of
-  // the ZIP layer (EZipError) pass to the caller.
+  // Writes the package into a scratch folder of its own beside the target
+  // and renames the complete archive over the target. False when a part
+  // cannot be written or the archive cannot be put in place; an existing
+  // file then stays as it was. Exceptions of the ZIP layer (EZipError) pass
+  // to the caller, after the scratch folder has been removed.
   bool SaveToFile(const std::string& AFileName);
   // Reads the first sheet's cell texts. False when the file is missing, holds
   // no xl/worksheets/sheet1.xml or that part has no sheetData. Throws

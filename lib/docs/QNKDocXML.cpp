@@ -1,5 +1,7 @@
 #include "QNKDocXML.h"
 
+#include <string>
+
 #include "QNKTextFiles.h"
 
 namespace {
@@ -27,6 +29,9 @@ size_t WellFormedLen(const std::string& s, size_t i) {
     cp = (cp << 6) | (c & 0x3F);
   }
   if (cp < minCp) return 0;  // overlong form
+  // UTF-16 surrogates and values beyond U+10FFFF are no characters: no XML
+  // or HTML reader accepts them.
+  if ((cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return 0;
   return need + 1;
 }
 
@@ -79,14 +84,78 @@ std::string EscapeXML(const std::string& AText) {
   // XML 1.0 has no way to carry the control characters other than TAB, LF
   // and CR, not even as references: a file holding one is not well-formed and
   // office programs refuse it. They become U+FFFD.
+  // The same holds for the non-characters U+FFFE and U+FFFF (EF BF BE/BF).
   std::string out;
   out.reserve(s.size());
-  for (char c : s) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b < 0x20 && b != '\t' && b != '\n' && b != '\r')
+  for (size_t i = 0; i < s.size(); ++i) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if (b < 0x20 && b != '\t' && b != '\n' && b != '\r') {
       out += "\xEF\xBF\xBD";
-    else
-      out += c;
+    } else if (b == 0xEF && i + 2 < s.size() && static_cast<unsigned char>(s[i + 1]) == 0xBF &&
+               (static_cast<unsigned char>(s[i + 2]) & 0xFE) == 0xBE) {
+      out += "\xEF\xBF\xBD";
+      i += 2;
+    } else {
+      out += s[i];
+    }
+  }
+  return out;
+}
+
+// Paragraph text as ODF markup: escaped, line breaks as "text:line-break",
+// tabs as "text:tab", and blanks that an ODF reader would drop or collapse
+// (at either end, beside a tab or break, or after another blank) as "text:s".
+std::string EscapeODFText(const std::string& AText) {
+  std::string out;
+  size_t i = 0;
+  const size_t n = AText.size();
+  bool atStart = true;  // at the start of the paragraph or after a tab/break
+  while (i < n) {
+    const char c = AText[i];
+    if (c == '\r' || c == '\n') {
+      out += "<text:line-break />";
+      i += (c == '\r' && i + 1 < n && AText[i + 1] == '\n') ? 2 : 1;
+      atStart = true;
+    } else if (c == '\t') {
+      out += "<text:tab />";
+      ++i;
+      atStart = true;
+    } else if (c == ' ') {
+      size_t j = i;
+      while (j < n && AText[j] == ' ') ++j;
+      size_t count = j - i;
+      const bool atEnd = j >= n || AText[j] == '\t' || AText[j] == '\r' || AText[j] == '\n';
+      if (!atStart && !atEnd) {
+        out += ' ';
+        --count;
+      }
+      if (count == 1)
+        out += "<text:s />";
+      else if (count > 1)
+        out += "<text:s text:c=\"" + std::to_string(count) + "\" />";
+      i = j;
+      atStart = false;
+    } else {
+      size_t j = i;
+      while (j < n && AText[j] != ' ' && AText[j] != '\t' && AText[j] != '\r' && AText[j] != '\n') ++j;
+      out += EscapeXML(AText.substr(i, j - i));
+      i = j;
+      atStart = false;
+    }
+  }
+  return out;
+}
+
+std::string EscapeXMLAttribute(const std::string& AText) {
+  std::string s = EscapeXML(AText);
+  if (s.find_first_of("\t\n\r") == std::string::npos) return s;
+  std::string out;
+  out.reserve(s.size() + 16);
+  for (const char c : s) {
+    if (c == '\t') out += "&#9;";
+    else if (c == '\n') out += "&#10;";
+    else if (c == '\r') out += "&#13;";
+    else out += c;
   }
   return out;
 }

@@ -21,9 +21,21 @@
 // Escapes & < > ' " as entities (the "&" first, so entities made here are not
 // escaped twice; an entity already in AText is escaped again) and then
 // replaces every byte that does not begin a well-formed UTF-8 sequence
-// (stray continuation bytes, truncated or overlong sequences, 0xF8..0xFF) by
-// a blank. Characters below 0x80 stay as they are.
+// (stray continuation bytes, truncated or overlong sequences, encoded
+// surrogates, values above U+10FFFF, 0xF8..0xFF) by a blank. Control
+// characters other than TAB, LF and CR, U+FFFE and U+FFFF, which XML cannot
+// carry, become U+FFFD.
 std::string EscapeXML(const std::string& AText);
+
+// Text as the content of an ODF paragraph ("text:p", "text:h"): escaped with
+// EscapeXML, line breaks (LF, CR, CR LF) as "text:line-break", tabs as
+// "text:tab", and the blanks an ODF reader would drop or collapse (at either
+// end, beside a tab or break, or after another blank) as "text:s".
+std::string EscapeODFText(const std::string& AText);
+
+// EscapeXML for an attribute value: tab, LF and CR also as character
+// references, since XML readers turn them into blanks in attribute values.
+std::string EscapeXMLAttribute(const std::string& AText);
 
 // Replaces every byte of AText that does not begin a well-formed UTF-8
 // sequence by a blank (the second step of EscapeXML on its own).

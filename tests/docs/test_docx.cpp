@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "QNKDocDOCX.h"
+#include "QNKDocImageSize.h"
 
 namespace fs = std::filesystem;
 
@@ -61,7 +62,9 @@ TEST(DocDOCX, CreatorLinesReadByPythonDocx) {
   TDocDOCX doc;
   for (const char* line : {"Karubo", "", "Ülo & <Mari>", "中文 😀", "two\nlines"}) doc.Page().AddParagraph(line, -1);
   ASSERT_TRUE(doc.SaveToFile(file));
-  EXPECT_FALSE(fs::exists(file + ".temp"));
+  // A folder that merely has the name of an old scratch folder is the user's.
+  EXPECT_TRUE(fs::is_directory(file + ".temp/leftover"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
   EXPECT_EQ(Python(dir, kEntries, file),
             "[Content_Types].xml _rels/.rels docProps/app.xml docProps/core.xml word/_rels/document.xml.rels "
             "word/document.xml word/fontTable.xml word/styles.xml\n");
@@ -119,14 +122,15 @@ TEST(DocDOCX, HeaderFooterAndLinkedContentsNumbering) {
   EXPECT_TRUE(Has(body, "<wp:extent cx=\"0\" cy=\"0\"></wp:extent>"));  // unreadable image: 0 x 0
   EXPECT_TRUE(Has(body, "<a:blip r:embed=\"rId6\" cstate=\"print\">"));
   EXPECT_EQ(body.find("rId7"), std::string::npos);
-  EXPECT_TRUE(Has(body, "<w:headerReference w:type=\"default\" r:id=\"rId3\"></w:headerReference>"
-                        "<w:footerReference w:type=\"default\" r:id=\"rId4\"></w:footerReference></w:sectPr>"));
+  // The schema puts the header and footer references first in the section.
+  EXPECT_TRUE(Has(body, "<w:sectPr><w:headerReference w:type=\"default\" r:id=\"rId3\"></w:headerReference>"
+                        "<w:footerReference w:type=\"default\" r:id=\"rId4\"></w:footerReference><w:pgSz"));
   EXPECT_TRUE(Has(doc.GetStylesXML(), "w:styleId=\"Hyperlink\""));
   EXPECT_EQ(doc.GetHeaderXML().substr(doc.GetHeaderXML().find("<w:p>")),
-            "<w:p><w:pPr><w:pStyle w:val=\"Header\"></w:pStyle></w:pPr><w:r><w:t>Page </w:t>"
+            "<w:p><w:pPr><w:pStyle w:val=\"Header\"></w:pStyle></w:pPr><w:r><w:t xml:space=\"preserve\">Page </w:t>"
             "<w:fldChar w:fldCharType=\"begin\"></w:fldChar><w:instrText>PAGE</w:instrText>"
             "<w:fldChar w:fldCharType=\"separate\"></w:fldChar><w:t></w:t><w:fldChar w:fldCharType=\"end\"></w:fldChar>"
-            "<w:t> of </w:t><w:fldChar w:fldCharType=\"begin\"></w:fldChar><w:instrText>NUMPAGES</w:instrText>"
+            "<w:t xml:space=\"preserve\"> of </w:t><w:fldChar w:fldCharType=\"begin\"></w:fldChar><w:instrText>NUMPAGES</w:instrText>"
             "<w:fldChar w:fldCharType=\"separate\"></w:fldChar><w:t></w:t><w:fldChar w:fldCharType=\"end\"></w:fldChar>"
             "</w:r></w:p></w:hdr>");
   EXPECT_EQ(doc.GetHeaderFooterXML("w:body"), "");
@@ -213,11 +217,13 @@ TEST(DocDOCX, MetadataFontsAndStyles) {
   EXPECT_TRUE(Has(styles,
                   "<w:style w:type=\"paragraph\" w:styleId=\"My &quot;Style&quot;\"><w:name w:val=\"My &quot;Style&quot;\">"
                   "</w:name><w:basedOn w:val=\"Standard\"></w:basedOn><w:next w:val=\"My &quot;Style&quot;\"></w:next>"
-                  "<w:pPr><w:spacing w:before=\"0\" w:after=\"0\" w:line=\"360\" w:lineRule=\"auto\"></w:spacing>"
-                  "<w:ind w:left=\"567\"></w:ind><w:jc w:val=\"both\"></w:jc><w:keepLines w:val=\"on\"></w:keepLines>"
-                  "</w:pPr><w:rPr><w:sz w:val=\"20\"></w:sz><w:szCs w:val=\"20\"></w:szCs>"
-                  "<w:rFonts w:ascii=\"Calibri\" w:hAnsi=\"Calibri\" w:cs=\"Calibri\"></w:rFonts>"
-                  "<w:color w:val=\"000000\"></w:color><w:strike w:val=\"true\"></w:strike>"
+                  // pPr and rPr children in schema order
+                  "<w:pPr><w:keepLines w:val=\"on\"></w:keepLines>"
+                  "<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"360\" w:lineRule=\"auto\"></w:spacing>"
+                  "<w:ind w:left=\"567\"></w:ind><w:jc w:val=\"both\"></w:jc>"
+                  "</w:pPr><w:rPr><w:rFonts w:ascii=\"Calibri\" w:hAnsi=\"Calibri\" w:cs=\"Calibri\"></w:rFonts>"
+                  "<w:strike w:val=\"true\"></w:strike><w:color w:val=\"000000\"></w:color>"
+                  "<w:sz w:val=\"20\"></w:sz><w:szCs w:val=\"20\"></w:szCs>"
                   "<w:u w:val=\"wave\"></w:u></w:rPr></w:style>"))
       << styles;
   EXPECT_EQ(styles.find("w:styleId=\"Header\""), std::string::npos);
@@ -260,5 +266,63 @@ TEST(DocDOCX, APartThatCannotBeWrittenFailsTheSave) {
   std::ifstream in(file);
   std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(content, "old content");
+  fs::remove_all(dir);
+}
+
+// Core-property times are UTC, as their "Z" says: the stored local time is
+// converted (here in a zone one hour east of UTC, two in summer).
+TEST(DocDOCX, CoreTimesAreUTC) {
+  const char* oldTz = getenv("TZ");
+  const std::string saved = oldTz ? oldTz : "";
+  setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+  tzset();
+  TDocDOCX doc;
+  doc.DocumentCreationDate = EncodeDateTime(2024, 3, 5, 14, 7, 9);
+  doc.DocumentLastModificationDate = EncodeDateTime(2024, 7, 1, 0, 30, 0);
+  const std::string core = doc.GetCoreXML();
+  if (oldTz) setenv("TZ", saved.c_str(), 1); else unsetenv("TZ");
+  tzset();
+  EXPECT_TRUE(Has(core, "<dcterms:created xsi:type=\"dcterms:W3CDTF\">2024-03-05T13:07:09Z</dcterms:created>"))
+      << core;
+  EXPECT_TRUE(Has(core, "<dcterms:modified xsi:type=\"dcterms:W3CDTF\">2024-06-30T22:30:00Z</dcterms:modified>"))
+      << core;
+}
+
+// Blanks survive in "w:t" (xml:space="preserve" where a reader would drop
+// them); tabs become "w:tab".
+TEST(DocDOCX, BlanksAndTabsInRuns) {
+  TDocDOCX doc;
+  doc.Page().AddParagraph("a b", -1);
+  doc.Page().AddParagraph(" lead", -1);
+  doc.Page().AddParagraph("two  in", -1);
+  doc.Page().AddParagraph("x\ty\t", -1);
+  const std::string body = doc.GetDocumentXML();
+  EXPECT_TRUE(Has(body, "<w:r><w:t>a b</w:t></w:r>"));
+  EXPECT_TRUE(Has(body, "<w:r><w:t xml:space=\"preserve\"> lead</w:t></w:r>"));
+  EXPECT_TRUE(Has(body, "<w:r><w:t xml:space=\"preserve\">two  in</w:t></w:r>"));
+  EXPECT_TRUE(Has(body, "<w:r><w:t>x</w:t><w:tab></w:tab><w:t>y</w:t><w:tab></w:tab></w:r>")) << body;
+}
+
+// The image-size hook wired to the image information reader: an image made
+// by ImageMagick gets its real pixel size in the document (5020 EMU a pixel).
+TEST(DocDOCX, ImagesGetTheirRealSize) {
+  const fs::path dir = TempDir("imagesize");
+  const std::string png = (dir / "dot.png").string();
+  ASSERT_EQ(RunCommand("convert -size 37x23 xc:red '" + png + "' 2>&1 && echo made"), "made\n");
+  InstallDocImageSizeReader();
+  TDocDOCX doc;
+  doc.Page().AddContent(dcImage, doc.AddLinkedContent(1, png), "");
+  const std::string file = (dir / "image.docx").string();
+  ASSERT_TRUE(doc.SaveToFile(file));
+  SetDocImageSizeReader(nullptr);
+  EXPECT_EQ(doc.LinkedContents[0].ImageWidth, 37);
+  EXPECT_EQ(doc.LinkedContents[0].ImageHeight, 23);
+  const char* script =
+      "import sys, zipfile, re\n"
+      "z = zipfile.ZipFile(sys.argv[1])\n"
+      "d = z.read('word/document.xml').decode()\n"
+      "print(re.search(r'<wp:extent cx=\"(\\d+)\" cy=\"(\\d+)\"', d).groups(), len(z.read('word/media/image3.png')))\n";
+  EXPECT_EQ(Python(dir, script, file),
+            "('185740', '115460') " + std::to_string(fs::file_size(png)) + "\n");
   fs::remove_all(dir);
 }

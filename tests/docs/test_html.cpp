@@ -46,7 +46,7 @@ TEST(DocHTML, EmptyPageAndDefaults) {
   EXPECT_EQ(doc.DocumentCreator, DocCreatorText(" HTML Creator"));
   EXPECT_FLOAT_EQ(doc.Page().Tables().ParentWidth, 19.6f);
   const std::string html = doc.GetHTML();
-  EXPECT_EQ(html.rfind("<!DOCTYPE html><html><head><meta charset=\"UTF-8\"><title>Title</title>"
+  EXPECT_EQ(html.rfind("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Title</title>"
                        "<style type=\"text/css\">*{margin:0px;padding:0px;border:0px;}"
                        "body{padding:0.7cm 0.7cm 0.7cm 0.7cm;color:#000000;background-color:#FFFFFF;}"
                        "p,table{font-family:\"Times New Roman\";font-size:12pt}"
@@ -87,7 +87,7 @@ TEST(DocHTML, LineEndingsAndSectionKinds) {
             "<h3>H</h3>\n"
             "<p><b>b</b><br><em>raw</em></p><p></p>cut  ");
   const std::string html = doc.GetHTML();
-  EXPECT_EQ(html.rfind("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"UTF-8\">\n<title>T</title>\n"
+  EXPECT_EQ(html.rfind("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>T</title>\n"
                        "<style type=\"text/css\">*{margin:0px;padding:0px;border:0px;}body{",
                        0),
             0u);
@@ -119,8 +119,7 @@ TEST(DocHTML, CounterTableReadByLxml) {
   doc.DocumentTitle = "Vorlix";
   doc.Page().Tables().AddTable({{"élément", "12", "3.5 %"}, {"a<b", "", "x&y"}, {"kurz"}});
   const std::string file = (dir / "out" / "result.html").string();  // the folder is created
-  doc.SaveToFile(file);
-  ASSERT_TRUE(fs::exists(file));
+  ASSERT_TRUE(doc.SaveToFile(file));
   const std::string script =
       "import sys, lxml.html\n"
       "t = lxml.html.parse(sys.argv[1]).getroot()\n"
@@ -135,10 +134,72 @@ TEST(DocHTML, CounterTableReadByLxml) {
   doc.Encoding = 1200;
   doc.WriteBOM = true;
   const std::string file16 = (dir / "utf16.html").string();
-  doc.SaveToFile(file16);
+  ASSERT_TRUE(doc.SaveToFile(file16));
   const std::string bytes = ReadFile(file16);
   ASSERT_GE(bytes.size(), 4u);
   EXPECT_EQ(bytes.substr(0, 4), std::string("\xFF\xFE<\0", 4));
-  EXPECT_NE(doc.GetHeadHTML().find("<meta charset=\"UTF-16LE\">"), std::string::npos);
+  EXPECT_NE(doc.GetHeadHTML().find("<meta charset=\"utf-16le\">"), std::string::npos);
+  // A target below a regular file cannot be written: the save says so.
+  EXPECT_FALSE(doc.SaveToFile(file16 + "/below.html"));
   fs::remove_all(dir);
+}
+
+// The page declares a standard charset label, and its bytes decode with that
+// label (Python's codecs) to the text that was saved; UTF-7, UTF-32 and code
+// page 437, which browsers do not honour, are written as UTF-8.
+TEST(DocHTML, CharsetLabelsMatchTheBytes) {
+  const fs::path dir = TempDir("charsets");
+  struct Case {
+    int32_t cp;
+    const char* label;
+    const char* text;
+  } cases[] = {
+      {65001, "utf-8", "Ärmä 😀"},       {1200, "utf-16le", "Ärmä 😀"},   {1201, "utf-16be", "Ärmä 😀"},
+      {1250, "windows-1250", "Čapek"},   {1251, "windows-1251", "Жук"},  {1252, "windows-1252", "Ärmä €"},
+      {1253, "windows-1253", "Αλφα"},    {88591, "iso-8859-1", "Ärmä"},  {88592, "iso-8859-2", "Čapek"},
+      {65000, "utf-8", "Ärmä 😀"},       {12000, "utf-8", "Ärmä 😀"},    {12001, "utf-8", "Ärmä 😀"},
+      {437, "utf-8", "Ärmä 😀"},
+  };
+  const char* script =
+      "import re, sys, lxml.html\n"
+      "b = open(sys.argv[1], 'rb').read()\n"
+      "if b[:2] in (b'\\xff\\xfe', b'\\xfe\\xff'):\n"
+      "    text = b.decode('utf-16')\n"
+      "    label = re.search(r'charset=\"([^\"]+)\"', text).group(1)\n"
+      "else:\n"
+      "    label = re.search(rb'charset=\"([^\"]+)\"', b).group(1).decode()\n"
+      "    text = b.decode(label)\n"
+      "t = lxml.html.fromstring(text)\n"
+      "sys.stdout.write(label + '|' + t.findtext('.//title') + '|' + t.findtext('.//td'))\n";
+  std::ofstream(dir / "check.py") << script;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cp);
+    TDocHTML doc;
+    doc.Encoding = c.cp;
+    doc.DocumentTitle = c.text;
+    doc.Page().Tables().AddTable({{c.text}});
+    const std::string file = (dir / (std::to_string(c.cp) + ".html")).string();
+    ASSERT_TRUE(doc.SaveToFile(file));
+    EXPECT_EQ(HTMLCharsetLabel(c.cp), c.label);
+    EXPECT_EQ(RunCommand("/usr/bin/python3 " + (dir / "check.py").string() + " " + file + " 2>&1"),
+              std::string(c.label) + "|" + c.text + "|" + c.text);
+  }
+  fs::remove_all(dir);
+}
+
+// Style and font names are data: they cannot end the style element, break
+// a rule or split a class, and the paragraph still finds its rule.
+TEST(DocHTML, NamesCannotBreakThePage) {
+  TDocHTML doc;
+  doc.DocumentTitle = "</title><script>x</script>";
+  doc.Page().Style().SetFontName("Evil\"Font</style>");
+  TDocParagraphStyle& st = *doc.Styles().GetStyle(doc.Styles().AddStyle());
+  st.StyleName = "1 a\"b</style>{";
+  doc.Page().AddParagraph("text", 1);
+  const std::string html = doc.GetHTML();
+  EXPECT_EQ(html.find("</style>"), html.rfind("</style>"));
+  EXPECT_EQ(html.find("<script>"), std::string::npos);
+  EXPECT_NE(html.find("font-family:\"Evil\\\"Font\\3C /style>\""), std::string::npos) << html;
+  EXPECT_NE(html.find(".\\31 _a\\\"b\\3C \\/style\\>\\{{"), std::string::npos) << html;
+  EXPECT_NE(html.find("<p class=\"1_a&quot;b&lt;/style&gt;{\">text</p>"), std::string::npos) << html;
 }

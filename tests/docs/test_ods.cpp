@@ -40,13 +40,19 @@ void MakeODS(const TempDir& ADir, const std::string& AFile, const std::string& A
 
 TEST(ODSWriter, ContentManifestSettings) {
   TDocODSMinimal doc;
-  doc.SetData({{"a&b"}});
+  doc.SetData({{"a&b", "  x\ty"}});
   std::string x = Content(doc);
   EXPECT_EQ(x.find("automatic-styles"), std::string::npos);
   EXPECT_EQ(x.find("table:table-column"), std::string::npos);
+  // Text cells carry their paragraph too, whose blanks and tabs survive as
+  // ODF markup (the attribute keeps the tab as a character reference).
   EXPECT_NE(x.find("<table:table table:name=\"Sheet\"><table:table-row><table:table-cell office:value-type=\"string\" "
-                   "office:string-value=\"a&amp;b\"/></table:table-row></table:table>"),
-            std::string::npos);
+                   "office:string-value=\"a&amp;b\"><text:p>a&amp;b</text:p></table:table-cell>"
+                   "<table:table-cell office:value-type=\"string\" office:string-value=\"  x&#9;y\">"
+                   "<text:p><text:s text:c=\"2\" />x<text:tab />y</text:p></table:table-cell>"
+                   "</table:table-row></table:table>"),
+            std::string::npos)
+      << x;
   std::string s;
   ASSERT_TRUE(doc.NeedsSettings());
   doc.BuildSettingsXML(s);
@@ -100,11 +106,16 @@ TEST(ODSWriter, ColumnsTypesAndLinks) {
   EXPECT_NE(x.find("fo:text-align=\"end\""), std::string::npos);
   EXPECT_NE(x.find("office:value-type=\"boolean\" office:boolean-value=\"true\"/>"), std::string::npos);
   EXPECT_NE(x.find("office:value-type=\"boolean\" office:boolean-value=\"false\"/>"), std::string::npos);
-  EXPECT_NE(x.find("office:value-type=\"string\" office:string-value=\"yes\"/>"), std::string::npos);
+  EXPECT_NE(x.find("office:value-type=\"string\" office:string-value=\"yes\"><text:p>yes</text:p>"), std::string::npos);
   EXPECT_NE(x.find("office:value-type=\"date\" office:date-value=\"2024-02-29\"/>"), std::string::npos);
-  EXPECT_NE(x.find("office:value-type=\"string\" office:string-value=\"29.02.2024\"/>"), std::string::npos);
+  EXPECT_NE(x.find("office:value-type=\"string\" office:string-value=\"29.02.2024\"><text:p>29.02.2024</text:p>"),
+            std::string::npos);
   EXPECT_NE(x.find("<table:table-cell office:value-type=\"string\"><text:p>See <text:a xlink:href=\"C:/x/y.txt\">"
                    "file</text:a></text:p></table:table-cell>"),
+            std::string::npos);
+  // A link target is an attribute value: "&" and quotes are escaped.
+  doc.SetData({{"<a href=\"http://x.org/?a=1&b='2'\">q</a>"}});
+  EXPECT_NE(Content(doc).find("<text:a xlink:href=\"http://x.org/?a=1&amp;b=&apos;2&apos;\">q</text:a>"),
             std::string::npos);
 }
 

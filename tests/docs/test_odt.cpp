@@ -64,7 +64,9 @@ TEST(DocODT, CreatorLinesReadByOdfpy) {
   doc.DocumentTitle = "<T & T>";
   for (const char* line : {"Karubo", "", "Ülo & <Mari>", "中文 😀", "a\nb"}) doc.Page().AddParagraph(line, -1);
   ASSERT_TRUE(doc.SaveToFile(file));
-  EXPECT_FALSE(fs::exists(file + ".temp"));
+  // A folder that merely has the name of an old scratch folder is the user's.
+  EXPECT_TRUE(fs::is_directory(file + ".temp/leftover"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
   const std::string pkg = Python(dir, kPackage, file);
   EXPECT_EQ(pkg.substr(0, pkg.find('\n')),
             "mimetype:0 content.xml:8 styles.xml:8 meta.xml:8 settings.xml:8 META-INF/manifest.xml:8");
@@ -105,7 +107,7 @@ TEST(DocODT, AllSwitchesOn) {
                                       "xmlns:ooo=\"http://openoffice.org/2004/office\" xmlns:meta="));
   EXPECT_TRUE(Has(doc.BuildContentXML(), "xmlns:rpt=\"http://openoffice.org/2005/report\" xmlns:of="));
   EXPECT_TRUE(Has(doc.BuildStylesXML(),
-                  "<style:header text:style-name=\"Header\"><text:p>H &amp; <text:page-number "
+                  "<style:header text:style-name=\"Header\"><text:p>H &amp;<text:s /><text:page-number "
                   "text:select-page=\"current\"></text:page-number></text:p></style:header><style:footer "
                   "text:style-name=\"Footer\"><text:p><text:page-count></text:page-count></text:p></style:footer>"));
   const std::string rdf = doc.BuildManifestRDF();
@@ -159,8 +161,8 @@ TEST(DocODT, ContentAndStyles) {
             "</text:sequence-decls>"
             "<text:p text:style-name=\"DefaultParagraph\">a &amp; b<text:line-break />c</text:p>"
             "<text:p text:style-name=\"DefaultParagraph\">x</text:p>"
-            "<text:p text:style-name=\"Standard\">y</text:p>"
-            "<text:h text:style-name=\"Heading2\">h&lt;\nh</text:h>"
+            "<text:p text:style-name=\"StandardDef\">y</text:p>"
+            "<text:h text:style-name=\"Heading2\">h&lt;<text:line-break />h</text:h>"
             "<text:p text:style-name=\"BreakPagePar\"></text:p>"
             "<text:p text:style-name=\"BreakColumnPar\"></text:p>"
             "</office:text></office:body></office:document-content>");
@@ -196,9 +198,12 @@ TEST(DocODT, ContentAndStyles) {
                   "style:text-underline-type=\"single\" style:text-line-through-style=\"solid\" "
                   "style:text-line-through-text=\"/\"></style:text-properties></style:style>"))
       << styles;
-  // The table's first style, named "Standard", follows the headings as a second "Standard".
-  EXPECT_TRUE(Has(styles, "<style:style style:name=\"Standard\" style:family=\"paragraph\" "
-                          "style:parent-style-name=\"DefaultParagraph\" style:next-style-name=\"Standard\""));
+  // The table's first style, named "Standard", is written under its own name:
+  // a second "Standard" would clash with the writer's base style.
+  EXPECT_TRUE(Has(styles, "<style:style style:name=\"StandardDef\" style:family=\"paragraph\" "
+                          "style:parent-style-name=\"DefaultParagraph\" style:next-style-name=\"StandardDef\""));
+  EXPECT_EQ(styles.find("<style:style style:name=\"Standard\""),
+            styles.rfind("<style:style style:name=\"Standard\""));
   EXPECT_TRUE(Has(styles,
                   "<style:page-layout style:name=\"PageLayoutDef\"><style:page-layout-properties "
                   "fo:page-width=\"29.7cm\" fo:page-height=\"21cm\" fo:margin-top=\"2cm\" fo:margin-bottom=\"2cm\" "

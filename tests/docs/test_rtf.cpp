@@ -35,8 +35,9 @@ std::string RunCommand(const std::string& ACommand) {
 
 // Reads the body text of an RTF file: skips the font, colour, style and
 // information groups and fields' instructions, turns \par into a line feed,
-// decodes \uN? and \'hh (as code page 936), \\ \{ \}; fails on unbalanced
-// braces or raw bytes of 128 and more.
+// decodes \uN? (signed UTF-16 units, surrogate pairs joined), \tab and \'hh
+// (as code page 936), \\ \{ \}; fails on unbalanced braces or raw bytes of
+// 128 and more.
 const char* kReader = R"PY(
 import re, sys
 data = open(sys.argv[1], 'rb').read()
@@ -71,8 +72,10 @@ while i < len(s):
         elif skipping: pass
         elif w == 'par': out.append('\n')
         elif w == 'line': out.append('<br>')
+        elif w == 'tab': out.append('\t')
         elif w == 'u':
-            out.append(chr(int(n))); assert s[i] == '?'; i += 1
+            assert -32768 <= int(n) <= 32767, 'not a signed 16-bit number'
+            out.append(chr(int(n) % 65536)); assert s[i] == '?'; i += 1
     elif c in '\r\n':
         flush(); i += 1
     else:
@@ -81,7 +84,7 @@ while i < len(s):
         i += 1
 flush()
 assert not stack, 'unbalanced {'
-sys.stdout.write(''.join(out))
+sys.stdout.write(''.join(out).encode('utf-16-le', 'surrogatepass').decode('utf-16-le'))
 )PY";
 
 }  // namespace
@@ -90,7 +93,10 @@ TEST(DocRTF, EscapingFunctions) {
   EXPECT_EQ(TextToRTF(""), "");
   EXPECT_EQ(TextToRTF("Café"), "Caf\\u0233?");
   EXPECT_EQ(TextToRTF("中"), "\\u20013?");
-  EXPECT_EQ(TextToRTF("\xF0\x9F\x98\x80"), "\\u128512?");
+  // Beyond U+FFFF: a surrogate pair; UTF-16 units above 32767 are negative.
+  EXPECT_EQ(TextToRTF("\xF0\x9F\x98\x80"), "\\u-10179?\\u-8704?");
+  EXPECT_EQ(TextToRTF("\xEF\xBF\xBD"), "\\u-3?");
+  EXPECT_EQ(TextToRTF("a\tb"), "a\\tab b");
   EXPECT_EQ(TextToRTF("a\\b{c}\n"), "a\\\\b\\{c\\}\n");
   EXPECT_EQ(TextToRTF("x\xE9y"), "x\\u0233?y");          // a lone byte counts as its value
   EXPECT_EQ(TextToRTF(std::string("ab\0cd", 5)), "ab");  // the text ends at NUL
@@ -209,4 +215,34 @@ TEST(DocRTF, CreatorLinesReadBack) {
   // A target below a regular file cannot be written.
   EXPECT_FALSE(doc.SaveToFile(file + "/below.rtf"));
   fs::remove_all(dir);
+}
+
+// Braces and backslashes are escaped in every text the writer emits: the
+// information, style names and font names; ";" cannot end a font entry early;
+// runs of blanks stay blanks.
+TEST(DocRTF, EveryTextIsEscaped) {
+  TDocRTF doc;
+  doc.DocumentTitle = "t{1}";
+  doc.DocumentCompany = "c\\o";
+  const int32_t font = doc.Fonts().AddFont("Odd{Font};x");
+  TDocParagraphStyle& st = *doc.Styles().GetStyle(doc.Styles().AddStyle());
+  st.StyleName = "S}\\{";
+  st.SetFontID(font);
+  EXPECT_NE(doc.GetInfoRTF().find("{\\title t\\{1\\}}"), std::string::npos);
+  EXPECT_NE(doc.GetInfoRTF().find("{\\company c\\\\o}"), std::string::npos);
+  EXPECT_NE(doc.GetFontTableRTF().find("\\fnil Odd\\{Font\\}\\'3bx;}"), std::string::npos) << doc.GetFontTableRTF();
+  EXPECT_NE(doc.GetStyleSheetRTF().find(" S\\}\\\\\\{;}"), std::string::npos) << doc.GetStyleSheetRTF();
+  EXPECT_EQ(TextToRTF("a  b c   d"), "a{ }{ }b c{ }{ }{ }d");
+  // Every brace the writer emits is balanced.
+  const std::string rtf = doc.GetRTF();
+  int depth = 0;
+  for (size_t i = 0; i < rtf.size(); ++i) {
+    if (rtf[i] == '\\') {
+      ++i;
+      continue;
+    }
+    if (rtf[i] == '{') ++depth;
+    if (rtf[i] == '}') ASSERT_GT(depth--, 0) << rtf;
+  }
+  EXPECT_EQ(depth, 0);
 }

@@ -153,6 +153,13 @@ TEST(XLSXWriter, CellTypesAndLinks) {
   TZipFileExtractor ex(d / "l.xlsx");
   EXPECT_NE(ex.GetFileContent("xl/worksheets/_rels/sheet1.xml.rels").find("Target=\"http://x.org/a%20b\" TargetMode=\"External\""),
             std::string::npos);
+  // A link target is an attribute value: "&" and quotes are escaped.
+  doc.SetData({{"<a href=\"http://x.org/?a=1&b='2'\">q</a>"}});
+  ASSERT_TRUE(doc.SaveToFile(d / "l.xlsx"));
+  EXPECT_NE(TZipFileExtractor(d / "l.xlsx")
+                .GetFileContent("xl/worksheets/_rels/sheet1.xml.rels")
+                .find("Target=\"http://x.org/?a=1&amp;b=&apos;2&apos;\" TargetMode"),
+            std::string::npos);
   EXPECT_FALSE(ex.GetFileContent("xl/styles.xml").empty());
   EXPECT_FALSE(std::filesystem::exists(d / "l.xlsx.temp"));
 }

@@ -23,8 +23,32 @@ TEST(EscapeXML, EntitiesAndUTF8Repair) {
       // Other control characters cannot stand in XML 1.0 at all.
       {"a\x01" "b\x1F", "a\xEF\xBF\xBD" "b\xEF\xBF\xBD"},
       {std::string("n\0ul", 4), "n\xEF\xBF\xBDul"},
+      // Encoded surrogates and values beyond U+10FFFF are no characters.
+      {"a\xED\xA0\x80z", "a   z"},
+      {"\xED\x9F\xBF", "\xED\x9F\xBF"},  // U+D7FF, just below the surrogates
+      {"\xF4\x90\x80\x80", "    "},
+      {"\xF4\x8F\xBF\xBD", "\xF4\x8F\xBF\xBD"},  // U+10FFFD stays
+      // Nor are U+FFFE and U+FFFF.
+      {"\xEF\xBF\xBE|\xEF\xBF\xBF", "\xEF\xBF\xBD|\xEF\xBF\xBD"},
   };
   for (const auto& c : cases) EXPECT_EQ(EscapeXML(c.in), c.out) << c.in;
+}
+
+TEST(EscapeXML, ODFTextAndAttributes) {
+  struct Case {
+    std::string in, out;
+  } cases[] = {
+      {"", ""},
+      {"a b", "a b"},
+      {" a", "<text:s />a"},
+      {"a ", "a<text:s />"},
+      {"a   b", "a <text:s text:c=\"2\" />b"},
+      {"a\tb", "a<text:tab />b"},
+      {"a \t b", "a<text:s /><text:tab /><text:s />b"},
+      {"x&y\r\nz\rw\nv", "x&amp;y<text:line-break />z<text:line-break />w<text:line-break />v"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(EscapeODFText(c.in), c.out) << c.in;
+  EXPECT_EQ(EscapeXMLAttribute("a\tb\nc\rd & \"e\""), "a&#9;b&#10;c&#13;d &amp; &quot;e&quot;");
 }
 
 TEST(XMLNode, SerialisationRules) {
