@@ -1,0 +1,218 @@
+#include "DirTreeView.h"
+
+#include <sys/stat.h>
+
+#include <wx/wupdlock.h>
+
+#include "VxApplication.h"
+
+#include "QNKFolderListing.h"
+
+namespace {
+
+// What a node knows beyond its caption: whether it leads back to a folder
+// above it (then it never opens).
+class TDirNodeData : public wxTreeItemData {
+ public:
+  explicit TDirNodeData(bool AIsLoop) : IsLoop(AIsLoop) {}
+  bool IsLoop;
+};
+
+bool IsExistingFolder(const std::string& APath) {
+  struct stat st;
+  return !APath.empty() && ::stat(APath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+TDirTreeView::TDirTreeView(TComponent* AOwner, wxWindow* AParent)
+    : TWinControl<wxTreeCtrl>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                              wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_SINGLE),
+      Icons(std::make_unique<TSysIconsImageList>()),
+      FRootPath("/") {
+  SetImageList(Icons.get());
+  Bind(wxEVT_TREE_ITEM_EXPANDING, [this](wxTreeEvent& e) {
+    if (!CanExpand(e.GetItem())) e.Veto();
+  });
+  Bind(wxEVT_TREE_SEL_CHANGING, [this](wxTreeEvent& e) {
+    if (FIdle) e.Veto();
+  });
+  Bind(wxEVT_TREE_SEL_CHANGED, [this](wxTreeEvent& e) {
+    e.Skip();
+    FireEvent(OnSelectionChanged, this);
+  });
+  Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
+    e.Skip();
+    FireEvent(OnEnter, this);
+  });
+  Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
+    e.Skip();
+    FireEvent(OnExit, this);
+  });
+}
+
+TDirTreeView::~TDirTreeView() {
+  // No handler hears of the nodes going; they go before the image list
+  // they point into.
+  OnSelectionChanged = nullptr;
+  OnExpanding = nullptr;
+  OnEnter = nullptr;
+  OnExit = nullptr;
+  SetImageList(nullptr);
+  DeleteAllItems();
+}
+
+void TDirTreeView::OnInternalIdle() {
+  FIdle = true;
+  TWinControl<wxTreeCtrl>::OnInternalIdle();
+  FIdle = false;
+}
+
+std::string TDirTreeView::GetRootPath() const { return vx_folder_listing::WithDelimiter(FRootPath); }
+
+wxTreeItemId TDirTreeView::AddTopNode(const std::string& ACaption) {
+  const wxTreeItemId top = AddRoot(StrToWx(ACaption), -1, -1, new TDirNodeData(false));
+  if (FShowFileIcons) {
+    const int icon = Icons->GetFolderIconIndex(FRootPath);
+    SetItemImage(top, icon, wxTreeItemIcon_Normal);
+    SetItemImage(top, icon, wxTreeItemIcon_Selected);
+  }
+  SetItemHasChildren(top, true);
+  return top;
+}
+
+void TDirTreeView::Rebuild() {
+  wxWindowUpdateLocker lock(this);
+  DeleteAllItems();
+  const wxTreeItemId top = AddTopNode("/");
+  // Opening the top node lists the root folder.
+  Expand(top);
+}
+
+void TDirTreeView::SetRoot(const std::string& AValue) {
+  if (AValue == FRoot) return;
+  FRoot = AValue.empty() ? "/" : AValue;
+  FRootPath = ExpandFolderPath(FRoot);
+  wxWindowUpdateLocker lock(this);
+  DeleteAllItems();
+  const wxTreeItemId top = AddTopNode(AValue);
+  Expand(top);
+}
+
+bool TDirTreeView::AddSubFolders(const wxTreeItemId& AParentNode, const std::string& AFolder) {
+  const TTreeFolderRecArr folders = ListTreeSubFolders(AFolder, FolderIdsOfPath(ExpandFolderPath(AFolder)), false);
+  if (folders.empty()) return false;
+  const int icon = FShowFileIcons ? Icons->GetFolderIconIndex(AFolder) : -1;
+  wxWindowUpdateLocker lock(this);
+  for (const TTreeFolderRec& f : folders) {
+    wxTreeItemId node;
+    if (AParentNode.IsOk())
+      node = AppendItem(AParentNode, StrToWx(f.Name), icon, icon, new TDirNodeData(f.IsLoop));
+    else
+      node = AddRoot(StrToWx(f.Name), icon, icon, new TDirNodeData(f.IsLoop));
+    if (f.HasSubFolders) SetItemHasChildren(node, true);
+    if (!AParentNode.IsOk()) break;  // the tree holds one top node
+  }
+  return true;
+}
+
+bool TDirTreeView::CanExpand(const wxTreeItemId& ANode) {
+  if (!ANode.IsOk()) return false;
+  bool allow = true;
+  if (OnExpanding) OnExpanding(this, ANode, allow);
+  if (!allow) return false;
+  auto* data = static_cast<TDirNodeData*>(GetItemData(ANode));
+  if (data && data->IsLoop) {
+    SetItemHasChildren(ANode, false);
+    return false;
+  }
+  // Every opening reads the folder again.
+  wxWindowUpdateLocker lock(this);
+  DeleteChildren(ANode);
+  const bool found = AddSubFolders(ANode, GetNodePath(ANode));
+  SetItemHasChildren(ANode, found);
+  return found;
+}
+
+std::string TDirTreeView::GetNodePath(const wxTreeItemId& ANode) const {
+  if (!ANode.IsOk()) return "";
+  const wxTreeItemId top = GetRootItem();
+  if (ANode == top) return GetRootPath();
+  std::string rel;
+  for (wxTreeItemId n = ANode; n.IsOk() && n != top; n = GetItemParent(n)) rel = "/" + Caption(n) + rel;
+  return FRootPath == "/" ? rel : FRootPath + rel;
+}
+
+std::string TDirTreeView::Path() const {
+  if (MultiSelect()) {
+    wxArrayTreeItemIds sel;
+    if (GetSelections(sel) == 0) return "";
+    // The focused node is the one the user chose last.
+    const wxTreeItemId focused = GetFocusedItem();
+    if (focused.IsOk() && IsSelected(focused)) return GetNodePath(focused);
+    return GetNodePath(sel[0]);
+  }
+  return GetNodePath(GetSelection());
+}
+
+TStrArray TDirTreeView::Paths() const {
+  TStrArray result;
+  wxArrayTreeItemIds sel;
+  GetSelections(sel);
+  for (wxTreeItemId n : sel) result.push_back(GetNodePath(n));
+  return result;
+}
+
+void TDirTreeView::ClearSelection() {
+  if (MultiSelect())
+    UnselectAll();
+  else if (GetSelection().IsOk())
+    Unselect();
+}
+
+wxTreeItemId TDirTreeView::FindChild(const wxTreeItemId& ANode, const std::string& ACaption) const {
+  wxTreeItemIdValue cookie;
+  for (wxTreeItemId c = GetFirstChild(ANode, cookie); c.IsOk(); c = GetNextChild(ANode, cookie))
+    if (Caption(c) == ACaption) return c;
+  return wxTreeItemId();
+}
+
+void TDirTreeView::SetPath(const std::string& APath) {
+  std::string path = APath;
+  if (path.empty()) return;
+  if (path[0] != '/' && path[0] != '~') {
+    const std::string fromRoot = ExpandFolderPath(GetRootPath() + path);
+    path = IsExistingFolder(fromRoot) ? fromRoot : ExpandFolderPath(path);
+  } else {
+    path = ExpandFolderPath(path);
+  }
+  if (!IsExistingFolder(path)) return;
+  std::vector<std::string> parts;
+  if (!SplitPathBelowRoot(FRootPath, path, parts)) return;
+  const wxTreeItemId top = GetRootItem();
+  if (!top.IsOk()) return;
+  wxWindowUpdateLocker lock(this);
+  Expand(top);
+  wxTreeItemId node = top;
+  for (const std::string& part : parts) {
+    const wxTreeItemId child = FindChild(node, part);
+    if (!child.IsOk()) return;  // not reachable through the shown nodes
+    node = child;
+    Expand(node);
+  }
+  SelectItem(node);
+  EnsureVisible(node);
+}
+
+void TDirTreeView::SetShowFileIcons(bool AValue) {
+  FShowFileIcons = AValue;
+  SetImageList(AValue ? Icons.get() : nullptr);
+}
+
+void TDirTreeView::SetMultiSelect(bool AValue) {
+  if (AValue == MultiSelect()) return;
+  long style = GetWindowStyleFlag();
+  style &= ~(wxTR_MULTIPLE | wxTR_SINGLE);
+  style |= AValue ? wxTR_MULTIPLE : wxTR_SINGLE;
+  SetWindowStyleFlag(style);
+}

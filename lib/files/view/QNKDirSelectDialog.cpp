@@ -1,0 +1,462 @@
+#include "QNKDirSelectDialog.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <wx/display.h>
+
+#include "CheckBoxML.h"
+#include "ControlArranger.h"
+#include "DirTreeView.h"
+#include "QNKBasic.h"
+#include "QNKFileExtensions.h"
+#include "RawPanel.h"
+#include "VxApplication.h"
+#include "VxStdCtrls.h"
+
+// ---- helpers --------------------------------------------------------------------------
+
+void SplitSelectedDirs(const std::string& AText, bool AMultiSelect, char ASeparator, std::string& ASelectedDir,
+                       TStrArray& ASelectedDirs) {
+  if (AMultiSelect && AText.find(ASeparator) != std::string::npos) {
+    TStrArray pieces;
+    ExplodeByChar(pieces, ASeparator, AText);
+    ASelectedDirs.clear();
+    for (const std::string& p : pieces)
+      if (!Trim(p).empty()) ASelectedDirs.push_back(p);
+    ASelectedDir = ASelectedDirs.empty() ? "" : ASelectedDirs[0];
+    return;
+  }
+  ASelectedDir = AText;
+  ASelectedDirs = {AText};
+}
+
+namespace {
+
+TDirSelectDialog::TShowHook& ShowHook() {
+  static TDirSelectDialog::TShowHook hook;
+  return hook;
+}
+
+void SetSpacing(wxWindow* AControl, int ALeft, int ATop, int ARight, int ABottom) {
+  TBorderSpacing s;
+  s.Left = ScaleDesign(ALeft);
+  s.Top = ScaleDesign(ATop);
+  s.Right = ScaleDesign(ARight);
+  s.Bottom = ScaleDesign(ABottom);
+  SetBorderSpacing(AControl, s);
+}
+
+// The height of the aligned-top children of a panel with their spacing.
+int StackedHeight(wxWindow* APanel) {
+  int h = 0;
+  for (wxWindow* c : APanel->GetChildren()) {
+    if (!c->IsShown()) continue;
+    const TLayoutInfo* L = GetLayout(c);
+    const int top = L ? L->BorderSpacing.Top + L->BorderSpacing.Around : 0;
+    const int bottom = L ? L->BorderSpacing.Bottom + L->BorderSpacing.Around : 0;
+    h += top + c->GetSize().y + bottom;
+  }
+  return h;
+}
+
+}  // namespace
+
+// ---- the dialog ---------------------------------------------------------------------------
+
+TDirSelectDialog::TDirSelectDialog(bool AFileSearchDialog)
+    : FileSearchDialog(AFileSearchDialog),
+      FilterOptions(AFileSearchDialog ? dsfoCollapsible : dsfoNone),
+      StrCaption(AFileSearchDialog ? "Add Files from Folder" : "Select Directory") {}
+
+TDirSelectDialog::~TDirSelectDialog() {
+  if (Form) {
+    if (Form->IsModal()) Form->EndModal(mrCancel);
+    delete Form;
+    Form = nullptr;
+  }
+}
+
+TDirSelectDialog::TShowHook TDirSelectDialog::SetShowHook(TShowHook AHook) {
+  TShowHook previous = std::move(ShowHook());
+  ShowHook() = std::move(AHook);
+  return previous;
+}
+
+bool TDirSelectDialog::Execute() {
+  if (Form) return Form->IsShown() ? false : Form->ShowModal() == mrOk;
+  BuildForm();
+  FormShow();
+  if (ShowHook()) ShowHook()(this);
+  const int result = Form->ShowModal();
+  // The form goes with its closing; the properties stay.
+  TDirSelectForm* f = Form;
+  Form = nullptr;
+  ButtonPanel = TopPanel = MainPanel = TreePanel = FilterPanel = nullptr;
+  PathEdit = NameEdit = ExtensionEdit = nullptr;
+  SubFoldersCheckBox = MatchCaseCheckBox = RegExCheckBox = MatchAllCheckBox = nullptr;
+  SubFoldersCheckBox2 = HiddenCheckBox = OnlyTextCheckBox = OnlyBinaryCheckBox = nullptr;
+  TreeView = nullptr;
+  OkButton = CancelButton = FilterButton = nullptr;
+  FormatPanel = FileTypePanel = nullptr;
+  delete f;
+  return result == mrOk;
+}
+
+TLabel* TDirSelectDialog::AddHeading(const std::string& ACaption, bool AFirst) {
+  auto* l = new TLabel(Form, FilterPanel);
+  l->SetCaption(ACaption);
+  wxFont f = l->GetFont();
+  f.SetWeight(wxFONTWEIGHT_BOLD);
+  l->SetFont(f);
+  l->SetSize(l->GetBestSize());
+  SetAlign(l, alTop);
+  SetSpacing(l, 10, AFirst ? 0 : 15, 10, 5);
+  return l;
+}
+
+TCheckBoxML* TDirSelectDialog::AddFilterCheckBox(const std::string& ACaption, bool AChecked,
+                                                 const std::string& AHint) {
+  auto* b = new TCheckBoxML(Form, FilterPanel);
+  b->SetLabel(StrToWx(ACaption));
+  b->SetValue(AChecked);
+  if (!AHint.empty()) b->SetToolTip(StrToWx(AHint));
+  b->SetSize(b->GetBestSize());
+  SetAlign(b, alTop);
+  SetSpacing(b, 10, 0, 10, 4);
+  b->OnChange = [this](TComponent* s) { ControlChange(s); };
+  return b;
+}
+
+void TDirSelectDialog::BuildForm() {
+  Form = new TDirSelectForm();
+  const bool rtl = BiDiMode != bdLeftToRight;
+  Form->SetLayoutDirection(rtl ? wxLayout_RightToLeft : wxLayout_LeftToRight);
+  Form->SetTitle(StrToWx(StrCaption));
+
+  // Size from the 96-ppi design, kept inside the screen.
+  int h = ScaleDesign(ShowFilterFileType ? 635 : 570), w = ScaleDesign(400);
+  Form->SetMinClientSize(wxSize(ScaleDesign(400), ScaleDesign(ShowFilterFileType ? 540 : 390)));
+  const wxRect screen = wxDisplay(Form).GetClientArea();
+  const int m = static_cast<int>(std::lround(ScreenPPI() * 1.4));
+  h = std::min(h, std::max(1, screen.height - m));
+  w = std::min(w, std::max(1, screen.width - m));
+  Form->SetClientSize(w, h);
+
+  // The panels start large enough for their children, so that no control is
+  // squeezed below its own size before the first layout.
+  ButtonPanel = new TRawPanel(Form, Form);
+  ButtonPanel->SetSize(w, ScaleDesign(60));
+  SetAlign(ButtonPanel, alBottom);
+  TopPanel = new TRawPanel(Form, Form);
+  TopPanel->SetSize(w, ScaleDesign(100));
+  SetAlign(TopPanel, alTop);
+  MainPanel = new TRawPanel(Form, Form);
+  SetAlign(MainPanel, alClient);
+  SetSpacing(MainPanel, 0, 10, 0, 0);
+  FilterPanel = new TRawPanel(Form, MainPanel);
+  FilterPanel->SetSize(ScaleDesign(ShowFilterFileType ? 300 : 200), std::max(h, ScaleDesign(700)));
+  // Right of the tree; a right-to-left form is mirrored by the toolkit as a
+  // whole, which puts the panel on the left there.
+  SetAlign(FilterPanel, alRight);
+  TSizeConstraints fc;
+  fc.MinWidth = ScaleDesign(100);
+  SetConstraints(FilterPanel, fc);
+  TreePanel = new TRawPanel(Form, MainPanel);
+  SetAlign(TreePanel, alClient);
+
+  PathEdit = new TEdit(Form, TopPanel);
+  PathEdit->SetName("PathEdit");
+  PathEdit->ChangeValue(StrToWx(SelectedDir));
+  PathEdit->SetSize(PathEdit->GetBestSize());
+  SetAlign(PathEdit, alTop);
+  SetSpacing(PathEdit, 10, 10, 10, 6);
+  SubFoldersCheckBox = new TCheckBoxML(Form, TopPanel);
+  SubFoldersCheckBox->SetName("SubFoldersCheckBox");
+  SubFoldersCheckBox->SetValue(SearchSubDirs);
+  SubFoldersCheckBox->SetLabel(StrToWx(StrSearchSubDirs));
+  SubFoldersCheckBox->SetSize(SubFoldersCheckBox->GetBestSize());
+  SetAlign(SubFoldersCheckBox, alTop);
+  SetSpacing(SubFoldersCheckBox, 10, 0, 10, 0);
+  SubFoldersCheckBox->OnChange = [this](TComponent* s) { ControlChange(s); };
+
+  TreeView = new TDirTreeView(Form, TreePanel);
+  TreeView->SetName("TreeView");
+  TreeView->SetMultiSelect(MultiSelect);
+  SetAlign(TreeView, alClient);
+  SetSpacing(TreeView, 10, 0, 10, 0);
+
+  BuildFilterPanel();
+
+  CancelButton = new TButton(Form, ButtonPanel);
+  CancelButton->SetName("bt_cancel");
+  CancelButton->SetCaption(StrCancel);
+  OkButton = new TButton(Form, ButtonPanel);
+  OkButton->SetName("bt_ok");
+  OkButton->SetCaption(StrOk);
+  FilterButton = new TButton(Form, ButtonPanel);
+  FilterButton->SetName("bt_filter");
+  const int bh = OkButton->GetBestSize().y;
+  for (TButton* b : {CancelButton, OkButton, FilterButton}) {
+    b->SetSize(ScaleDesign(75), bh);
+    TSizeConstraints c;
+    c.MinWidth = ScaleDesign(75);
+    SetConstraints(b, c);
+  }
+  SetAlign(CancelButton, alLeft);
+  SetSpacing(CancelButton, 6, 10, 6, 10);
+  SetAlign(OkButton, alLeft);
+  SetSpacing(OkButton, 10, 10, 6, 10);
+  SetAlign(FilterButton, alRight);
+  SetSpacing(FilterButton, 6, 10, 10, 10);
+  CancelButton->OnClick = [this](TComponent*) { Form->EndModal(mrCancel); };
+  OkButton->OnClick = [this](TComponent*) { Form->EndModal(mrOk); };
+  FilterButton->OnClick = [this](TComponent*) { FilterButtonClick(); };
+  FilterButton->Show(FileSearchDialog);
+
+  // What is offered at start.
+  if (!FileSearchDialog) {
+    SubFoldersCheckBox->Hide();
+    FilterPanel->Hide();
+  } else if (FilterOptions == dsfoVisible) {
+    SubFoldersCheckBox->Hide();
+    FilterPanel->Show();
+    FilterButton->Hide();
+  } else {
+    SubFoldersCheckBox->Show();
+    FilterPanel->Hide();
+  }
+  // The button row reads from the right for right-to-left languages; the
+  // toolkit mirrors the places of every child of a right-to-left form, so
+  // the row is not flipped a second time here.
+}
+
+void TDirSelectDialog::BuildFilterPanel() {
+  DisableAlign(FilterPanel);
+  AddHeading(StrName, true);
+  NameEdit = new TEdit(Form, FilterPanel);
+  NameEdit->SetName("NameEdit");
+  NameEdit->ChangeValue(StrToWx(FilterNameStr));
+  if (!StrNameFilterDesc.empty()) NameEdit->SetToolTip(StrToWx(StrNameFilterDesc));
+  NameEdit->SetSize(NameEdit->GetBestSize());
+  SetAlign(NameEdit, alTop);
+  SetSpacing(NameEdit, 10, 0, 10, 4);
+  NameEdit->OnChange = [this](TComponent* s) { ControlChange(s); };
+  MatchCaseCheckBox = AddFilterCheckBox(StrMatchCase, FilterNameMatchCase, "");
+  RegExCheckBox = AddFilterCheckBox(StrInterpretAsRegex, FilterNameIsRegEx, "");
+  MatchAllCheckBox = AddFilterCheckBox(StrMatchAll, FilterNameMatchAll, StrMatchAllDesc);
+
+  if (FilterExtensionGeneral.empty()) {
+    AddHeading(StrExtension, false);
+    ExtensionEdit = new TEdit(Form, FilterPanel);
+    ExtensionEdit->SetName("ExtensionEdit");
+    ExtensionEdit->ChangeValue(StrToWx(FilterExtensionCurrent));
+    if (!StrExtensionFilterDesc.empty()) ExtensionEdit->SetToolTip(StrToWx(StrExtensionFilterDesc));
+    ExtensionEdit->SetSize(ExtensionEdit->GetBestSize());
+    SetAlign(ExtensionEdit, alTop);
+    SetSpacing(ExtensionEdit, 10, 0, 10, 4);
+    ExtensionEdit->OnChange = [this](TComponent* s) { ControlChange(s); };
+  } else {
+    AddHeading(StrFormat, false);
+    FormatPanel = new TDirSelectOptionsPanel(Form, FilterPanel);
+    FormatPanel->SetName("FormatPanel");
+    FormatPanel->StrActivateAll = StrActivateAll;
+    FormatPanel->StrDeactivateAll = StrDeactivateAll;
+    TStrArray formats;
+    ExplodeBySetTrimmed(formats, FilterExtensionGeneral, true, true, true, TCharSet(",;"));
+    FormatPanel->SetOptions(FilterExtensionCurrent, formats, formats);
+    FormatPanel->SetSize(FilterPanel->GetSize().x, FormatPanel->NeededHeight());
+    SetAlign(FormatPanel, alTop);
+    SetSpacing(FormatPanel, 10, 0, 10, 4);
+    FormatPanel->OnChange = [this](TComponent* s) { ControlChange(s); };
+  }
+
+  if (ShowFilterFileType) {
+    AddHeading(StrFileType, false);
+    FileTypePanel = new TDirSelectOptionsPanel(Form, FilterPanel);
+    FileTypePanel->SetName("FileTypePanel");
+    FileTypePanel->StrActivateAll = StrActivateAll;
+    FileTypePanel->StrDeactivateAll = StrDeactivateAll;
+    const TStrArray keys = {FileTypeToKey(fileTypeAudio),     FileTypeToKey(fileTypeText),
+                            FileTypeToKey(fileTypeArchive),   FileTypeToKey(fileTypeVideo),
+                            FileTypeToKey(fileTypeDocument),  FileTypeToKey(fileTypeExecutable),
+                            FileTypeToKey(fileTypeImage),     FileTypeToKey(fileTypeSpreadsheet),
+                            FileTypeToKey(fileTypeSourceCode), FileTypeToKey(fileTypeFont),
+                            FileTypeToKey(fileTypeWebsite),   FileTypeToKey(fileTypePlaylist),
+                            FileTypeToKey(fileTypeOther)};
+    const TStrArray captions = {StrAudioFiles, StrTextFiles,   StrArchives,    StrVideos, StrDocuments,
+                                "Executables", StrImages,      "Spreadsheets", "Source Codes", StrFonts,
+                                "Websites",    "Playlists",    StrOthers};
+    FileTypePanel->SetOptions(FilterFileType, keys, captions);
+    FileTypePanel->SetSize(FilterPanel->GetSize().x, FileTypePanel->NeededHeight());
+    SetAlign(FileTypePanel, alTop);
+    SetSpacing(FileTypePanel, 10, 0, 10, 4);
+    FileTypePanel->OnChange = [this](TComponent* s) { ControlChange(s); };
+  }
+
+  AddHeading(StrOptionen, false);
+  SubFoldersCheckBox2 = AddFilterCheckBox(StrSearchSubDirs, SearchSubDirs, "");
+  HiddenCheckBox = AddFilterCheckBox(StrIncludeHiddenFilesAndFolders, AddHiddenFiles, "");
+  OnlyTextCheckBox = AddFilterCheckBox(StrOnlyTextFiles, AddOnlyTextFiles, "");
+  OnlyTextCheckBox->Show(ShowOptionOnlyTextFiles);
+  OnlyBinaryCheckBox = AddFilterCheckBox(StrOnlyBinaryFiles, AddOnlyBinaryFiles, "");
+  OnlyBinaryCheckBox->Show(ShowOptionOnlyBinaryFiles);
+  EnableAlign(FilterPanel);
+}
+
+void TDirSelectDialog::LayoutPanels() {
+  // Heights of the stacked panels from their visible children.
+  const int bh = OkButton->GetSize().y + ScaleDesign(20);
+  ButtonPanel->SetSize(Form->GetClientSize().x, bh);
+  TopPanel->SetSize(Form->GetClientSize().x, std::max(1, StackedHeight(TopPanel)));
+  Realign(Form);
+  Realign(MainPanel);
+  Realign(TopPanel);
+  Realign(ButtonPanel);
+  Realign(FilterPanel);
+  // An open filter panel taller than the room below the path edit makes the
+  // form taller, as far as the screen allows, so that no option is cut off.
+  if (FilterPanel->IsShown()) {
+    const int missing = StackedHeight(FilterPanel) - MainPanel->GetSize().y;
+    if (missing > 0) {
+      const wxRect screen = wxDisplay(Form).GetClientArea();
+      const int m = static_cast<int>(std::lround(ScreenPPI() * 1.4));
+      const wxSize s = Form->GetClientSize();
+      const int h = std::min(s.y + missing, std::max(s.y, screen.height - m));
+      if (h != s.y) {
+        Form->SetClientSize(s.x, h);
+        Realign(Form);
+        Realign(MainPanel);
+        Realign(FilterPanel);
+      }
+    }
+  }
+  const wxTreeItemId selected = TreeView->MultiSelect() ? wxTreeItemId() : TreeView->GetSelection();
+  if (selected.IsOk()) TreeView->EnsureVisible(selected);
+}
+
+void TDirSelectDialog::FormShow() {
+  FQuietPathEdit = true;
+  FQuietTree = true;
+  TreeView->Rebuild();
+  TreeView->SetPath(SelectedDir);
+  PathEdit->ChangeValue(StrToWx(SelectedDir));
+  FSelectedDirs = {SelectedDir};
+  FQuietPathEdit = false;
+  FQuietTree = false;
+  PathEdit->OnChange = [this](TComponent* s) { ControlChange(s); };
+  PathEdit->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
+    if (e.GetKeyCode() == WXK_RETURN || e.GetKeyCode() == WXK_NUMPAD_ENTER) {
+      SelectPathInTree(PathEdit->Text());
+      return;  // consumed
+    }
+    e.Skip();
+  });
+  TreeView->OnSelectionChanged = [this](TComponent*) { TreeSelectionChanged(); };
+
+  Form->SetTitle(StrToWx(StrCaption));
+  SubFoldersCheckBox->SetLabel(StrToWx(StrSearchSubDirs));
+  SubFoldersCheckBox2->SetLabel(StrToWx(StrSearchSubDirs));
+  HiddenCheckBox->SetLabel(StrToWx(StrIncludeHiddenFilesAndFolders));
+  OkButton->SetCaption(StrOk);
+  CancelButton->SetCaption(StrCancel);
+  FilterButton->SetCaption(NumberOfFilters == 0 ? StrFilter + "..."
+                                                : StrFilter + " (" + std::to_string(NumberOfFilters) + ")");
+  {
+    TControlArranger arranger;
+    arranger.FitButtonWidth(OkButton);
+    arranger.FitButtonWidth(CancelButton);
+    FilterButton->SetSize(std::max(ScaleDesign(75), FilterButton->GetBestSize().x + ScaleDesign(16)),
+                          FilterButton->GetSize().y);
+  }
+  LayoutPanels();
+  Form->CentreOnScreen();
+  PathEdit->SetFocus();
+}
+
+void TDirSelectDialog::FilterButtonClick() {
+  if (!Form) return;
+  const wxSize s = Form->GetClientSize();
+  Form->SetClientSize(s.x + ScaleDesign(ShowFilterFileType ? 300 : 200), s.y);
+  SubFoldersCheckBox->Hide();
+  FilterPanel->Show();
+  FilterButton->Hide();
+  LayoutPanels();
+}
+
+void TDirSelectDialog::SelectPathInTree(const std::string& APath) {
+  if (!TreeView) return;
+  TreeView->ClearSelection();
+  if (MultiSelect && APath.find(MultiSelectSeparator) != std::string::npos) {
+    TStrArray pieces;
+    ExplodeByChar(pieces, MultiSelectSeparator, APath);
+    for (const std::string& p : pieces)
+      if (!Trim(p).empty()) TreeView->SetPath(p);
+  } else {
+    TreeView->SetPath(APath);
+  }
+}
+
+void TDirSelectDialog::ControlChange(TComponent* Sender) {
+  if (!Form) return;
+  if (Sender == PathEdit) {
+    if (FQuietPathEdit) return;
+    const std::string t = PathEdit->Text();
+    FInPathEditChange = true;
+    if (t != TreeView->Path()) SelectPathInTree(t);
+    FInPathEditChange = false;
+    SplitSelectedDirs(t, MultiSelect, MultiSelectSeparator, SelectedDir, FSelectedDirs);
+  } else if (Sender == NameEdit) {
+    FilterNameStr = NameEdit->Text();
+  } else if (Sender == ExtensionEdit) {
+    FilterExtensionCurrent = ExtensionEdit->Text();
+  } else if (Sender == SubFoldersCheckBox || Sender == SubFoldersCheckBox2) {
+    if (FQuietCheckBoxes) return;
+    auto* box = static_cast<TCheckBoxML*>(Sender);
+    SearchSubDirs = box->Checked();
+    TCheckBoxML* other = box == SubFoldersCheckBox ? SubFoldersCheckBox2 : SubFoldersCheckBox;
+    // The twin follows without a change of its own.
+    FQuietCheckBoxes = true;
+    other->SetValue(SearchSubDirs);
+    FQuietCheckBoxes = false;
+  } else if (Sender == MatchCaseCheckBox) {
+    FilterNameMatchCase = MatchCaseCheckBox->Checked();
+  } else if (Sender == MatchAllCheckBox) {
+    FilterNameMatchAll = MatchAllCheckBox->Checked();
+  } else if (Sender == RegExCheckBox) {
+    FilterNameIsRegEx = RegExCheckBox->Checked();
+  } else if (Sender == HiddenCheckBox) {
+    AddHiddenFiles = HiddenCheckBox->Checked();
+  } else if (Sender == OnlyTextCheckBox) {
+    AddOnlyTextFiles = OnlyTextCheckBox->Checked();
+  } else if (Sender == OnlyBinaryCheckBox) {
+    AddOnlyBinaryFiles = OnlyBinaryCheckBox->Checked();
+  } else if (Sender == FormatPanel) {
+    FilterExtensionCurrent = FormatPanel->GetCheckedValues(",");
+  } else if (Sender == FileTypePanel) {
+    FilterFileType = FileTypePanel->GetCheckedValues(",");
+  } else {
+    return;
+  }
+  if (OnChange) OnChange(this);
+}
+
+void TDirSelectDialog::TreeSelectionChanged() {
+  if (!Form || FQuietTree || FInPathEditChange) return;
+  const std::string p = TreeView->Path();
+  std::string text = p;
+  TStrArray paths;
+  if (MultiSelect) {
+    paths = TreeView->Paths();
+    text.clear();
+    for (size_t i = 0; i < paths.size(); ++i) text += (i ? std::string(1, MultiSelectSeparator) : "") + paths[i];
+  }
+  if (PathEdit->Text() == text || wxWindow::FindFocus() == PathEdit) return;
+  PathEdit->ChangeValue(StrToWx(text));  // sends no change event
+  SelectedDir = p;
+  if (MultiSelect)
+    FSelectedDirs = paths;
+  else
+    FSelectedDirs = {p};
+  if (OnChange) OnChange(this);
+}

@@ -1,0 +1,311 @@
+// TDirSelectDialog: the folder selection dialog, built at run time in two
+// variants chosen at creation:
+// - the plain variant ("Select Directory"): a path edit, a folder tree and
+//   OK and Cancel;
+// - the file-search variant ("Add Files from Folder"): in addition a
+//   sub-folder check box and a filter panel (name, extension or format, file
+//   type, options) that a third button opens.
+// The caller sets the properties, calls Execute and reads the same
+// properties back. The properties follow the controls while the dialog is
+// open, also when it ends with Cancel: read them only after Execute
+// returned true.
+//
+// The dialog shows no list of files; callers that search the chosen folder
+// for files show their result in their own list.
+#pragma once
+#include <functional>
+#include <string>
+
+#include <vector>
+
+#include <wx/dialog.h>
+#include <wx/menu.h>
+
+#include "QNKBasic.h"
+#include "QNKTypes.h"
+#include "RawPanel.h"
+#include "VxApplication.h"
+#include "VxStdCtrls.h"
+
+template <class TBase>
+class TMultiLineButton;
+using TCheckBoxML = TMultiLineButton<TCheckBox>;
+class TDirTreeView;
+
+// ---- the form -----------------------------------------------------------------------
+
+// The dialog's window: Escape and the close box end it with Cancel.
+class TDirSelectForm : public TWinControl<wxDialog> {
+ public:
+  TDirSelectForm()
+      : TWinControl<wxDialog>(nullptr, wxTheApp ? wxTheApp->GetTopWindow() : nullptr, wxID_ANY, "",
+                              wxDefaultPosition, wxDefaultSize,
+                              wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER) {
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
+      if (e.GetKeyCode() == WXK_ESCAPE && IsModal()) {
+        EndModal(mrCancel);
+        return;
+      }
+      e.Skip();
+    });
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& e) {
+      if (IsModal()) {
+        EndModal(mrCancel);
+        return;
+      }
+      e.Skip();
+    });
+  }
+};
+
+// ---- the check-box grid of the format and file-type sections --------------------
+
+// A grid of check boxes in Columns columns, filled row by row; each box has
+// a value and a caption. Its popup menu checks or unchecks all boxes.
+class TDirSelectOptionsPanel : public TRawPanel {
+ public:
+  TDirSelectOptionsPanel(TComponent* AOwner, wxWindow* AParent) : TRawPanel(AOwner, AParent) {
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+      e.Skip();
+      ArrangeBoxes();
+    });
+    Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent&) { ShowMenu(); });
+  }
+
+  int Columns = 3;
+  std::string StrActivateAll = "Activate All";
+  std::string StrDeactivateAll = "Deactivate All";
+  TNotifyEvent OnChange;
+
+  // AChecked: "all" or values separated by "," or ";" (ASCII case ignored).
+  void SetOptions(const std::string& AChecked, const TStrArray& AValues, const TStrArray& ACaptions) {
+    for (TCheckBox* b : FBoxes) b->Destroy();
+    FBoxes.clear();
+    FValues = AValues;
+    TStrArray checked;
+    ExplodeBySetTrimmed(checked, AChecked, true, true, true, TCharSet(",;"));
+    const bool all = checked.size() == 1 && SameTextAscii(checked[0], "all");
+    for (size_t i = 0; i < AValues.size(); ++i) {
+      auto* b = new TCheckBox(this, this);
+      b->SetCaption(i < ACaptions.size() ? ACaptions[i] : AValues[i]);
+      b->SetValue(all || std::any_of(checked.begin(), checked.end(),
+                                     [&](const std::string& c) { return SameTextAscii(c, AValues[i]); }));
+      b->OnChange = [this](TComponent*) { FireEvent(OnChange, this); };
+      FBoxes.push_back(b);
+    }
+    ArrangeBoxes();
+  }
+
+  // The checked values joined by ASeparator; "all" when every box is checked.
+  std::string GetCheckedValues(const std::string& ASeparator) const {
+    if (!FBoxes.empty() &&
+        std::all_of(FBoxes.begin(), FBoxes.end(), [](const TCheckBox* b) { return b->Checked(); }))
+      return "all";
+    std::string out;
+    for (size_t i = 0; i < FBoxes.size(); ++i)
+      if (FBoxes[i]->Checked()) out += (out.empty() ? "" : ASeparator) + FValues[i];
+    return out;
+  }
+
+  void SetAllChecked(bool AChecked) {
+    bool changed = false;
+    for (TCheckBox* b : FBoxes)
+      if (b->GetValue() != AChecked) {
+        b->SetValue(AChecked);
+        changed = true;
+      }
+    if (changed) FireEvent(OnChange, this);
+  }
+
+  const std::vector<TCheckBox*>& Boxes() const { return FBoxes; }
+
+  // The height the grid needs for its rows at its current width.
+  int NeededHeight() const {
+    const int cols = EffectiveColumns();
+    const int rows = (static_cast<int>(FBoxes.size()) + cols - 1) / cols;
+    return rows * RowHeight();
+  }
+
+  // Columns as asked, fewer where the widest caption would not fit: a box
+  // narrower than its caption cannot be drawn by the toolkit.
+  int EffectiveColumns() const {
+    int cols = std::max(1, Columns);
+    int widest = 0;
+    for (const TCheckBox* b : FBoxes) widest = std::max(widest, b->GetBestSize().x);
+    const int width = GetClientSize().x;
+    while (cols > 1 && width / cols < widest) --cols;
+    return cols;
+  }
+
+ private:
+  int RowHeight() const { return FBoxes.empty() ? 0 : FBoxes[0]->GetBestSize().y + ScaleDesign(2); }
+
+  void ArrangeBoxes() {
+    const int cols = EffectiveColumns();
+    const int h = RowHeight();
+    int w = GetClientSize().x / cols;
+    for (const TCheckBox* b : FBoxes) w = std::max(w, b->GetBestSize().x);
+    for (size_t i = 0; i < FBoxes.size(); ++i) {
+      const int col = static_cast<int>(i) % cols, row = static_cast<int>(i) / cols;
+      FBoxes[i]->SetSize(col * w, row * h, w, h);
+    }
+    // Fewer columns take more rows: the grid grows and its parent lays out.
+    const int needed = NeededHeight();
+    if (needed != GetSize().y && GetParent()) {
+      SetSize(GetSize().x, needed);
+      Realign(GetParent());
+    }
+  }
+
+  void ShowMenu() {
+    wxMenu menu;
+    const int idOn = wxWindow::NewControlId(), idOff = wxWindow::NewControlId();
+    menu.Append(idOn, StrToWx(StrActivateAll));
+    menu.Append(idOff, StrToWx(StrDeactivateAll));
+    const int chosen = GetPopupMenuSelectionFromUser(menu);
+    if (chosen == idOn) SetAllChecked(true);
+    if (chosen == idOff) SetAllChecked(false);
+  }
+
+  std::vector<TCheckBox*> FBoxes;
+  TStrArray FValues;
+};
+
+
+enum TDirSelectDialogFilterOptions { dsfoNone = 0, dsfoCollapsible = 1, dsfoVisible = 2 };
+
+// Text direction of a form.
+enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
+
+// The text typed into the path edit as folders: with AMultiSelect and the
+// separator in the text, the pieces between separators whose trimmed text
+// is not empty (kept untrimmed), the first one as ASelectedDir ("" and no
+// folders when none is left); otherwise the whole text as the one folder.
+void SplitSelectedDirs(const std::string& AText, bool AMultiSelect, char ASeparator, std::string& ASelectedDir,
+                       TStrArray& ASelectedDirs);
+
+class TDirSelectDialog {
+ public:
+  explicit TDirSelectDialog(bool AFileSearchDialog);
+  virtual ~TDirSelectDialog();
+  TDirSelectDialog(const TDirSelectDialog&) = delete;
+  TDirSelectDialog& operator=(const TDirSelectDialog&) = delete;
+
+  // Builds the form, shows it modally and returns true when it was closed
+  // with OK. Each call builds a new form, so properties and captions
+  // changed between calls take effect.
+  bool Execute();
+
+  // The folder shown at start; the same field as SelectedDir.
+  const std::string& InitialDir() const { return SelectedDir; }
+  void SetInitialDir(const std::string& ADir) { SelectedDir = ADir; }
+  const TStrArray& SelectedDirs() const { return FSelectedDirs; }
+
+  bool FileSearchDialog;
+  bool MultiSelect = false;
+  char MultiSelectSeparator = '|';
+  std::string SelectedDir;
+  bool SearchSubDirs = true;
+  bool AddHiddenFiles = false;
+  bool AddOnlyTextFiles = false;
+  bool AddOnlyBinaryFiles = false;
+  bool ShowOptionOnlyTextFiles = false;
+  bool ShowOptionOnlyBinaryFiles = false;
+  bool ShowFilterFileType = false;
+  std::string FilterNameStr;
+  bool FilterNameMatchCase = true;
+  bool FilterNameMatchAll = false;
+  bool FilterNameIsRegEx = false;
+  std::string FilterExtensionCurrent;
+  std::string FilterExtensionGeneral;
+  std::string FilterFileType = "all";
+  TDirSelectDialogFilterOptions FilterOptions;
+  int NumberOfFilters = 0;
+  TBiDiMode BiDiMode = bdLeftToRight;
+
+  std::string StrCaption;
+  std::string StrOk = "OK";
+  std::string StrCancel = "Cancel";
+  std::string StrSearchSubDirs = "Search Subfolders";
+  std::string StrFilter = "Filter";
+  std::string StrName = "Name";
+  std::string StrExtension = "Extension";
+  std::string StrFormat = "Format";
+  std::string StrFileType = "File Type";
+  std::string StrOptionen = "Options";
+  std::string StrNameFilterDesc;
+  std::string StrExtensionFilterDesc;
+  std::string StrMatchCase = "Match Case";
+  std::string StrMatchAll = "Match All";
+  std::string StrMatchAllDesc = "Total File Name must match the Search Term";
+  std::string StrInterpretAsRegex = "Interpret as Regular Expression";
+  std::string StrIncludeHiddenFilesAndFolders = "Include Hidden Files and Folders";
+  std::string StrOnlyTextFiles = "Only Text Files";
+  std::string StrOnlyBinaryFiles = "Only Binary Files";
+  std::string StrActivateAll = "Activate All";
+  std::string StrDeactivateAll = "Deactivate All";
+  std::string StrTextFiles = "Text Files";
+  std::string StrImages = "Images";
+  std::string StrAudioFiles = "Audio Files";
+  std::string StrVideos = "Videos";
+  std::string StrDocuments = "Documents";
+  std::string StrFonts = "Fonts";
+  std::string StrArchives = "Archives";
+  std::string StrOthers = "Others";
+
+  // Fired after a control of the open dialog changed a property.
+  std::function<void(TDirSelectDialog* Sender)> OnChange;
+
+  // The open form and its controls (nullptr while no form exists; the
+  // filter controls also while their section is not offered).
+  TDirSelectForm* Form = nullptr;
+  TRawPanel* ButtonPanel = nullptr;
+  TRawPanel* TopPanel = nullptr;
+  TRawPanel* MainPanel = nullptr;
+  TRawPanel* TreePanel = nullptr;
+  TRawPanel* FilterPanel = nullptr;
+  TEdit* PathEdit = nullptr;
+  TCheckBoxML* SubFoldersCheckBox = nullptr;
+  TDirTreeView* TreeView = nullptr;
+  TButton* OkButton = nullptr;
+  TButton* CancelButton = nullptr;
+  TButton* FilterButton = nullptr;
+  TEdit* NameEdit = nullptr;
+  TCheckBoxML* MatchCaseCheckBox = nullptr;
+  TCheckBoxML* RegExCheckBox = nullptr;
+  TCheckBoxML* MatchAllCheckBox = nullptr;
+  TEdit* ExtensionEdit = nullptr;
+  TDirSelectOptionsPanel* FormatPanel = nullptr;
+  TDirSelectOptionsPanel* FileTypePanel = nullptr;
+  TCheckBoxML* SubFoldersCheckBox2 = nullptr;
+  TCheckBoxML* HiddenCheckBox = nullptr;
+  TCheckBoxML* OnlyTextCheckBox = nullptr;
+  TCheckBoxML* OnlyBinaryCheckBox = nullptr;
+
+  // Opens the filter panel (what the filter button does).
+  void FilterButtonClick();
+  // Selects the folder(s) of APath in the tree.
+  void SelectPathInTree(const std::string& APath);
+
+  // Called with every dialog right before its form is shown modally, so
+  // that a test can work the form (typically through Form->CallAfter) and
+  // close it with a button. Returns the previous hook.
+  using TShowHook = std::function<void(TDirSelectDialog* ADialog)>;
+  static TShowHook SetShowHook(TShowHook AHook);
+
+ private:
+  void BuildForm();
+  void BuildFilterPanel();
+  void FormShow();
+  void ControlChange(TComponent* Sender);
+  void TreeSelectionChanged();
+  void LayoutPanels();
+  TLabel* AddHeading(const std::string& ACaption, bool AFirst);
+  TCheckBoxML* AddFilterCheckBox(const std::string& ACaption, bool AChecked, const std::string& AHint);
+
+  TStrArray FSelectedDirs;
+  bool FQuietPathEdit = false;   // the path edit's change is not followed
+  bool FQuietTree = false;       // the tree's selection change is not followed
+  bool FInPathEditChange = false;
+  bool FQuietCheckBoxes = false;
+};

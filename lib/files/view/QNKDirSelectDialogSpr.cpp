@@ -1,0 +1,43 @@
+#include "QNKDirSelectDialogSpr.h"
+
+#include "QNKBasic.h"
+#include "SprResGlobal.h"
+
+TDirSelectDialogSpr::TDirSelectDialogSpr(bool AFileSearchDialog) : TDirSelectDialog(AFileSearchDialog) {
+  SetLanguage();
+}
+
+void TDirSelectDialogSpr::SetLanguage() {
+  if (SprResCount() == 0) return;
+  StrCaption = SprRes(FileSearchDialog ? 547 : 537);
+  StrSearchSubDirs = SprRes(291);
+  StrOk = SprRes(197);
+  StrCancel = SprRes(205);
+  StrFilter = SprRes(96);
+  StrName = SprRes(249);
+  StrInterpretAsRegex = SprRes(115);
+  StrExtension = SprRes(317);
+  // The hints name "/" as the separator of several terms.
+  const std::string severalTerms = StrReplace(SprRes(98), "<X>", "/");
+  StrNameFilterDesc = severalTerms;
+  StrExtensionFilterDesc = severalTerms + "\n" + StrReplace(SprRes(101), "<X>", "/");
+  StrOptionen = SprRes(27);
+  StrIncludeHiddenFilesAndFolders = SprRes(370);
+  StrFormat = SprRes(313);
+  StrMatchCase = SprRes(112);
+  StrMatchAll = SprRes(118);
+  StrMatchAllDesc = SprRes(119);
+  StrOnlyTextFiles = SprRes(596);
+  StrOnlyBinaryFiles = SprRes(597);
+  StrFileType = SprRes(251);
+  StrActivateAll = SprRes(52);
+  StrDeactivateAll = SprRes(53);
+  StrFonts = SprRes(620);
+  StrImages = SprRes(615);
+  StrVideos = SprRes(770);
+  StrAudioFiles = SprRes(753);
+  StrTextFiles = SprRes(595);
+  StrDocuments = SprRes(609);
+  StrArchives = SprRes(613);
+  StrOthers = SprRes(691);
+}

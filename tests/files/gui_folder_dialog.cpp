@@ -1,0 +1,341 @@
+// The folder selection dialog under Xvfb: the chosen folder comes back with
+// OK, Cancel returns nothing, the controls keep the properties in step, the
+// filter panel opens, the language layer fills the captions; screenshots in
+// English and Arabic.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <wx/utils.h>
+
+#include "../platform/VxGuiTestMain.h"
+#include "CheckBoxML.h"
+#include "DirTreeView.h"
+#include "QNKDirSelectDialogSpr.h"
+#include "RawPanel.h"
+#include "SprResGlobal.h"
+#include "VxLayout.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Runs the dialog; AWork works the open form and closes it.
+bool RunDialog(TDirSelectDialog& ADialog, std::function<void(TDirSelectDialog*)> AWork) {
+  auto previous = TDirSelectDialog::SetShowHook([&](TDirSelectDialog* d) {
+    d->Form->CallAfter([d, AWork] {
+      VxRunPendingEvents(30);
+      AWork(d);
+    });
+  });
+  const bool result = ADialog.Execute();
+  TDirSelectDialog::SetShowHook(std::move(previous));
+  return result;
+}
+
+class FolderDialogTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    root_ = fs::path(testing::TempDir()) / ("vx_folderdlg_" + std::to_string(::getpid()));
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "alpha");
+    fs::create_directories(root_ / "beta" / "inner");
+    fs::create_directories(root_ / ".hidden");
+    fs::create_directories(root_ / "gamma");
+    fs::create_directory_symlink(root_, root_ / "gamma" / "loop");
+    ::mkfifo((root_ / "beta" / "pipe").c_str(), 0600);
+  }
+  static void TearDownTestSuite() { fs::remove_all(root_); }
+  static std::string P(const std::string& ARel = "") { return ARel.empty() ? root_.string() : (root_ / ARel).string(); }
+  static fs::path root_;
+};
+fs::path FolderDialogTest::root_;
+
+// Runs first: the table is empty until the first language switch.
+TEST_F(FolderDialogTest, EmptyTextTableKeepsTheEnglishDefaults) {
+  ASSERT_EQ(SprResCount(), 0);
+  TDirSelectDialogSpr d(false);
+  EXPECT_EQ(d.StrCaption, "Select Directory");
+  EXPECT_EQ(d.StrMatchAll, "Match All");
+  EXPECT_EQ(d.StrActivateAll, "Activate All");
+  EXPECT_EQ(d.StrNameFilterDesc, "");
+  TDirSelectDialog f(true);
+  EXPECT_EQ(f.StrCaption, "Add Files from Folder");
+  EXPECT_EQ(f.FilterOptions, dsfoCollapsible);
+  EXPECT_EQ(d.FilterOptions, dsfoNone);
+}
+
+TEST_F(FolderDialogTest, OkReturnsTheFolderChosenInTheTree) {
+  TDirSelectDialog d(false);
+  d.SetInitialDir(P("alpha"));
+  const bool ok = RunDialog(d, [&](TDirSelectDialog* dlg) {
+    // Only the path edit, the tree and OK and Cancel show.
+    EXPECT_TRUE(dlg->PathEdit->IsShown());
+    EXPECT_TRUE(dlg->TreeView->IsShown());
+    EXPECT_TRUE(dlg->OkButton->IsShown());
+    EXPECT_TRUE(dlg->CancelButton->IsShown());
+    EXPECT_FALSE(dlg->SubFoldersCheckBox->IsShown());
+    EXPECT_FALSE(dlg->FilterPanel->IsShown());
+    EXPECT_FALSE(dlg->FilterButton->IsShown());
+    // The tree opened at the initial folder.
+    EXPECT_EQ(dlg->TreeView->Path(), P("alpha"));
+    EXPECT_EQ(dlg->PathEdit->Text(), P("alpha"));
+    EXPECT_EQ(wxWindow::FindFocus(), dlg->PathEdit);
+    EXPECT_EQ(dlg->Form->GetTitle(), "Select Directory");
+    // The user moves to the tree and picks another folder.
+    dlg->TreeView->SetFocus();
+    VxWaitFor([&] { return wxWindow::FindFocus() == dlg->TreeView; }, 1000);
+    dlg->TreeView->SetPath(P("beta/inner"));
+    EXPECT_EQ(dlg->PathEdit->Text(), P("beta/inner"));
+    dlg->OkButton->Click();
+  });
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(d.SelectedDir, P("beta/inner"));
+  EXPECT_EQ(d.SelectedDirs(), TStrArray{P("beta/inner")});
+  EXPECT_EQ(d.Form, nullptr);
+}
+
+TEST_F(FolderDialogTest, TypedPathSelectsInTheTreeAndCancelReturnsFalse) {
+  TDirSelectDialog d(true);
+  d.FilterOptions = dsfoVisible;
+  d.SetInitialDir(P());
+  int changes = 0;
+  d.OnChange = [&](TDirSelectDialog*) { ++changes; };
+  const bool ok = RunDialog(d, [&](TDirSelectDialog* dlg) {
+    EXPECT_TRUE(dlg->FilterPanel->IsShown());
+    EXPECT_FALSE(dlg->SubFoldersCheckBox->IsShown());
+    dlg->PathEdit->SetFocus();
+    dlg->PathEdit->SetText(P("beta"));
+    EXPECT_EQ(dlg->TreeView->Path(), P("beta"));
+    EXPECT_EQ(dlg->SelectedDir, P("beta"));
+    // A typed path that does not exist still becomes the selected folder.
+    dlg->PathEdit->SetText(P("nothere"));
+    EXPECT_EQ(dlg->SelectedDir, P("nothere"));
+    EXPECT_EQ(dlg->TreeView->Path(), "");
+    dlg->NameEdit->SetText("report");
+    // Enter in the path edit selects its text in the tree.
+    dlg->PathEdit->ChangeValue(wxString::FromUTF8(P("beta/inner")));  // no change event
+    EXPECT_EQ(dlg->TreeView->Path(), "");
+    wxKeyEvent enter(wxEVT_KEY_DOWN);
+    enter.m_keyCode = WXK_RETURN;
+    dlg->PathEdit->GetEventHandler()->ProcessEvent(enter);
+    EXPECT_EQ(dlg->TreeView->Path(), P("beta/inner"));
+    dlg->CancelButton->Click();
+  });
+  EXPECT_FALSE(ok);
+  // The properties followed the controls also with Cancel.
+  EXPECT_EQ(d.FilterNameStr, "report");
+  EXPECT_EQ(d.SelectedDir, P("nothere"));
+  EXPECT_EQ(changes, 3);
+}
+
+TEST_F(FolderDialogTest, EscapeCancelsAndEachExecuteBuildsANewForm) {
+  TDirSelectDialog d(false);
+  d.SetInitialDir(P());
+  EXPECT_FALSE(RunDialog(d, [](TDirSelectDialog* dlg) {
+    wxKeyEvent key(wxEVT_CHAR_HOOK);
+    key.m_keyCode = WXK_ESCAPE;
+    dlg->Form->GetEventHandler()->ProcessEvent(key);
+  }));
+  d.StrCaption = "Pick";
+  d.StrOk = "Take";
+  EXPECT_TRUE(RunDialog(d, [](TDirSelectDialog* dlg) {
+    EXPECT_EQ(dlg->Form->GetTitle(), "Pick");
+    EXPECT_EQ(dlg->OkButton->Caption(), "Take");
+    dlg->OkButton->Click();
+  }));
+}
+
+TEST_F(FolderDialogTest, FilterButtonWidensTheFormAndSwapsTheSubFolderBox) {
+  for (const bool fileTypes : {false, true}) {
+    TDirSelectDialog d(true);
+    d.ShowFilterFileType = fileTypes;
+    d.NumberOfFilters = fileTypes ? 2 : 0;
+    d.SetInitialDir(P());
+    RunDialog(d, [&](TDirSelectDialog* dlg) {
+      EXPECT_EQ(dlg->FilterButton->Caption(), fileTypes ? "Filter (2)" : "Filter...");
+      EXPECT_TRUE(dlg->SubFoldersCheckBox->IsShown());
+      EXPECT_FALSE(dlg->FilterPanel->IsShown());
+      const int width = dlg->Form->GetClientSize().x;
+      dlg->FilterButton->Click();
+      EXPECT_EQ(dlg->Form->GetClientSize().x, width + ScaleDesign(fileTypes ? 300 : 200));
+      EXPECT_FALSE(dlg->SubFoldersCheckBox->IsShown());
+      EXPECT_TRUE(dlg->FilterPanel->IsShown());
+      EXPECT_FALSE(dlg->FilterButton->IsShown());
+      EXPECT_EQ(dlg->FileTypePanel != nullptr, fileTypes);
+      dlg->CancelButton->Click();
+    });
+  }
+}
+
+TEST_F(FolderDialogTest, SubFolderBoxesMoveTogetherWithOneChange) {
+  TDirSelectDialog d(true);
+  d.SetInitialDir(P());
+  int changes = 0;
+  d.OnChange = [&](TDirSelectDialog*) { ++changes; };
+  RunDialog(d, [&](TDirSelectDialog* dlg) {
+    dlg->SubFoldersCheckBox->SetChecked(false);
+    EXPECT_FALSE(dlg->SubFoldersCheckBox2->Checked());
+    EXPECT_FALSE(dlg->SearchSubDirs);
+    EXPECT_EQ(changes, 1);
+    dlg->SubFoldersCheckBox2->SetChecked(true);
+    EXPECT_TRUE(dlg->SubFoldersCheckBox->Checked());
+    EXPECT_EQ(changes, 2);
+    dlg->HiddenCheckBox->SetChecked(true);
+    dlg->MatchCaseCheckBox->SetChecked(false);
+    dlg->OkButton->Click();
+  });
+  EXPECT_TRUE(d.SearchSubDirs);
+  EXPECT_TRUE(d.AddHiddenFiles);
+  EXPECT_FALSE(d.FilterNameMatchCase);
+}
+
+TEST_F(FolderDialogTest, FormatsAndFileTypesAsCheckBoxes) {
+  TDirSelectDialog d(true);
+  d.FilterOptions = dsfoVisible;
+  d.ShowFilterFileType = true;
+  d.FilterExtensionGeneral = "JPG,PNG,GIF";
+  d.FilterExtensionCurrent = "png";
+  RunDialog(d, [&](TDirSelectDialog* dlg) {
+    EXPECT_EQ(dlg->ExtensionEdit, nullptr);
+    ASSERT_NE(dlg->FormatPanel, nullptr);
+    ASSERT_NE(dlg->FileTypePanel, nullptr);
+    // Three check boxes per row; file types in their fixed order, all
+    // checked for "all".
+    std::vector<std::string> fileTypes;
+    for (auto* w : dlg->FileTypePanel->GetChildren()) {
+      auto* b = dynamic_cast<TCheckBox*>(w);
+      ASSERT_NE(b, nullptr);
+      EXPECT_TRUE(b->Checked());
+      fileTypes.push_back(b->Caption());
+    }
+    EXPECT_EQ(fileTypes, (std::vector<std::string>{"Audio Files", "Text Files", "Archives", "Videos",
+                                                   "Documents", "Executables", "Images", "Spreadsheets",
+                                                   "Source Codes", "Fonts", "Websites", "Playlists", "Others"}));
+    std::vector<TCheckBox*> formats;
+    for (auto* w : dlg->FormatPanel->GetChildren()) formats.push_back(dynamic_cast<TCheckBox*>(w));
+    ASSERT_EQ(formats.size(), 3u);
+    EXPECT_FALSE(formats[0]->Checked());
+    EXPECT_TRUE(formats[1]->Checked());
+    EXPECT_EQ(formats[1]->GetPosition().y, formats[0]->GetPosition().y);
+    formats[2]->SetChecked(true);
+    EXPECT_EQ(dlg->FilterExtensionCurrent, "PNG,GIF");
+    formats[0]->SetChecked(true);
+    EXPECT_EQ(dlg->FilterExtensionCurrent, "all");
+    auto* audio = dynamic_cast<TCheckBox*>(dlg->FileTypePanel->GetChildren()[0]);
+    audio->SetChecked(false);
+    EXPECT_EQ(dlg->FilterFileType,
+              "text,archive,video,document,executable,image,spreadsheet,sourcecode,font,website,playlist,other");
+    // The panel's menu checks or unchecks every box at once.
+    EXPECT_EQ(dlg->FileTypePanel->StrDeactivateAll, "Deactivate All");
+    dlg->FileTypePanel->SetAllChecked(false);
+    EXPECT_EQ(dlg->FilterFileType, "");
+    dlg->FileTypePanel->SetAllChecked(true);
+    EXPECT_EQ(dlg->FilterFileType, "all");
+    dlg->OkButton->Click();
+  });
+  EXPECT_EQ(d.FilterExtensionCurrent, "all");
+}
+
+TEST_F(FolderDialogTest, SplitSelectedDirsTable) {
+  const struct {
+    const char* text;
+    bool multi;
+    const char* dir;
+    TStrArray dirs;
+  } cases[] = {
+      {"/a|/b", true, "/a", {"/a", "/b"}},
+      {"|  |", true, "", {}},
+      {" /a | |/b", true, " /a ", {" /a ", "/b"}},
+      {"/a|/b", false, "/a|/b", {"/a|/b"}},
+      {"/a", true, "/a", {"/a"}},
+      {"", true, "", {""}},
+  };
+  for (const auto& c : cases) {
+    std::string dir = "stale";
+    TStrArray dirs{"stale"};
+    SplitSelectedDirs(c.text, c.multi, '|', dir, dirs);
+    EXPECT_EQ(dir, c.dir) << c.text;
+    EXPECT_EQ(dirs, c.dirs) << c.text;
+  }
+}
+
+TEST_F(FolderDialogTest, MultiSelectTypedFoldersSelectAllInTheTree) {
+  TDirSelectDialog d(false);
+  d.MultiSelect = true;
+  d.SetInitialDir(P());
+  RunDialog(d, [&](TDirSelectDialog* dlg) {
+    dlg->PathEdit->SetFocus();
+    dlg->PathEdit->SetText(P("beta") + "|" + P("alpha"));
+    EXPECT_EQ(dlg->TreeView->Paths(), (TStrArray{P("alpha"), P("beta")}));
+    dlg->OkButton->Click();
+  });
+  EXPECT_EQ(d.SelectedDir, P("beta"));
+  EXPECT_EQ(d.SelectedDirs(), (TStrArray{P("beta"), P("alpha")}));
+}
+
+TEST_F(FolderDialogTest, LanguageLayerFillsCaptionsFromTheTextTable) {
+  SprSetLanguage(0);
+  TDirSelectDialogSpr en(true);
+  EXPECT_EQ(en.StrCaption, "Add Files from Folder");
+  EXPECT_EQ(en.StrMatchAll, "Total Text must match");
+  EXPECT_EQ(en.StrActivateAll, "Activate all");
+  EXPECT_EQ(en.StrDeactivateAll, "Deactivate all");
+  EXPECT_EQ(en.StrNameFilterDesc, "Multiple terms can be separated by the character / (Example: word1/word2)");
+  EXPECT_EQ(en.StrExtensionFilterDesc,
+            en.StrNameFilterDesc +
+                "\nUsing a preceding minus sign, only terms that are not listed are searched for (Example: "
+                "-word1/word2)");
+
+  SprSetLanguage(1);
+  TDirSelectDialogSpr de(false);
+  EXPECT_EQ(de.StrCaption, SprRes(537));
+  EXPECT_NE(de.StrCaption, "Select Directory");
+  EXPECT_EQ(de.StrCancel, SprRes(205));
+  // A later switch shows after SetLanguage, at the next Execute.
+  SprSetLanguage(13);
+  EXPECT_EQ(de.StrCaption, std::string(de.StrCaption));
+  de.SetLanguage();
+  EXPECT_EQ(de.StrCaption, SprRes(537));
+  de.SetInitialDir(P());
+  RunDialog(de, [&](TDirSelectDialog* dlg) {
+    EXPECT_EQ(WxToStr(dlg->Form->GetTitle()), SprRes(537));
+    EXPECT_EQ(dlg->OkButton->Caption(), SprRes(197));
+    dlg->CancelButton->Click();
+  });
+  SprSetLanguage(0);
+}
+
+// Screenshots of the file-search variant with its filter panel open, in
+// English and in Arabic (right to left), for a person to look at:
+// <build>/screens/folder_dialog_en.png and folder_dialog_ar.png.
+TEST_F(FolderDialogTest, Screenshots) {
+  const std::string dir = std::string(VX_BINARY_DIR) + "/screens";
+  fs::create_directories(dir);
+  for (const SprLanguageId lang : {0, 13}) {
+    SprSetLanguage(lang);
+    TDirSelectDialogSpr d(true);
+    d.BiDiMode = SprLanguageIsRightToLeft(lang) ? bdRightToLeft : bdLeftToRight;
+    d.ShowFilterFileType = true;
+    d.ShowOptionOnlyTextFiles = true;
+    d.SetInitialDir(P("beta/inner"));
+    const std::string file = dir + (lang == 0 ? "/folder_dialog_en.png" : "/folder_dialog_ar.png");
+    fs::remove(file);
+    RunDialog(d, [&](TDirSelectDialog* dlg) {
+      dlg->FilterButton->Click();
+      dlg->Form->Raise();
+      VxRunPendingEvents(500);
+      const wxRect r = dlg->Form->GetScreenRect();
+      wxExecute(wxString::Format("import -window root -crop %dx%d+%d+%d %s", r.width, r.height, r.x, r.y,
+                                 wxString::FromUTF8(file)),
+                wxEXEC_SYNC);
+      dlg->CancelButton->Click();
+    });
+    EXPECT_TRUE(fs::exists(file)) << "ImageMagick's import did not write " << file;
+  }
+  SprSetLanguage(0);
+}
+
+}  // namespace

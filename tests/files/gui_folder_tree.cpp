@@ -1,0 +1,197 @@
+// The folder tree on a temporary folder tree: lazy children, hidden
+// folders, a link loop, a pipe, an unreadable folder and 10,000 folders in
+// one parent; opening the tree down to a path, relative paths, roots and
+// multiple selection.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <wx/frame.h>
+
+#include "../platform/VxGuiTestMain.h"
+#include "DirTreeView.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FolderTreeTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    root_ = fs::path(testing::TempDir()) / ("vx_foldertree_" + std::to_string(::getpid()));
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "alpha");
+    fs::create_directories(root_ / "beta" / "inner" / "core");
+    fs::create_directories(root_ / ".hidden" / "x");
+    fs::create_directories(root_ / "loopy");
+    fs::create_directory_symlink(root_, root_ / "loopy" / "back");
+    fs::create_directories(root_ / "locked" / "kid");
+    fs::permissions(root_ / "locked", fs::perms::none);
+    fs::create_directories(root_ / "many");
+    for (int i = 0; i < 10000; ++i) fs::create_directory(root_ / "many" / ("d" + std::to_string(i)));
+    ::mkfifo((root_ / "alpha" / "pipe").c_str(), 0600);
+    fs::create_directories(root_ / "shrink" / "last");
+  }
+  static void TearDownTestSuite() {
+    fs::permissions(root_ / "locked", fs::perms::owner_all);
+    fs::remove_all(root_);
+  }
+  void SetUp() override {
+    frame_ = new wxFrame(nullptr, wxID_ANY, "tree", wxDefaultPosition, wxSize(400, 500));
+    tree_ = new TDirTreeView(nullptr, frame_);
+    tree_->SetSize(frame_->GetClientSize());
+    frame_->Show();
+    VxRunPendingEvents(20);
+  }
+  void TearDown() override {
+    frame_->Destroy();
+    VxRunPendingEvents(10);
+  }
+  static std::string P(const std::string& ARel = "") { return ARel.empty() ? root_.string() : (root_ / ARel).string(); }
+  std::vector<std::string> Children(const wxTreeItemId& ANode) {
+    std::vector<std::string> out;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId c = tree_->GetFirstChild(ANode, cookie); c.IsOk(); c = tree_->GetNextChild(ANode, cookie))
+      out.push_back(tree_->Caption(c));
+    return out;
+  }
+  static fs::path root_;
+  wxFrame* frame_ = nullptr;
+  TDirTreeView* tree_ = nullptr;
+};
+fs::path FolderTreeTest::root_;
+
+TEST_F(FolderTreeTest, RootShowsVisibleFoldersLazily) {
+  tree_->SetRoot(P());
+  const wxTreeItemId top = tree_->GetRootItem();
+  ASSERT_TRUE(top.IsOk());
+  EXPECT_EQ(tree_->Caption(top), P());
+  EXPECT_TRUE(tree_->IsExpanded(top));
+  EXPECT_EQ(Children(top), (std::vector<std::string>{"alpha", "beta", "locked", "loopy", "many", "shrink"}));
+  // Children are read only when a node opens; the expander shows before.
+  const wxTreeItemId many = tree_->FindChild(top, "many");
+  EXPECT_TRUE(tree_->ItemHasChildren(many));
+  EXPECT_EQ(tree_->GetChildrenCount(many, false), 0u);
+  tree_->Expand(many);
+  EXPECT_EQ(tree_->GetChildrenCount(many, false), 10000u);
+  // A folder holding only a pipe has no expander and does not open.
+  const wxTreeItemId alpha = tree_->FindChild(top, "alpha");
+  EXPECT_FALSE(tree_->ItemHasChildren(alpha));
+  tree_->Expand(alpha);
+  EXPECT_FALSE(tree_->IsExpanded(alpha));
+  // Every node carries the one folder picture.
+  EXPECT_GE(tree_->GetItemImage(many), 0);
+  EXPECT_EQ(tree_->GetItemImage(alpha), tree_->GetItemImage(many));
+  // The locked folder opens for a reader with the rights (the tests may run
+  // as root) and shows nothing otherwise; it never fails.
+  const wxTreeItemId locked = tree_->FindChild(top, "locked");
+  tree_->Expand(locked);
+  EXPECT_EQ(tree_->IsExpanded(locked), ::getuid() == 0);
+}
+
+TEST_F(FolderTreeTest, ALinkBackToTheRootIsALeaf) {
+  tree_->SetRoot(P());
+  const wxTreeItemId loopy = tree_->FindChild(tree_->GetRootItem(), "loopy");
+  tree_->Expand(loopy);
+  ASSERT_TRUE(tree_->IsExpanded(loopy));
+  const wxTreeItemId back = tree_->FindChild(loopy, "back");
+  ASSERT_TRUE(back.IsOk());
+  EXPECT_FALSE(tree_->ItemHasChildren(back));
+  tree_->Expand(back);
+  EXPECT_FALSE(tree_->IsExpanded(back));
+  EXPECT_EQ(tree_->GetChildrenCount(back, false), 0u);
+  EXPECT_EQ(tree_->GetNodePath(back), P("loopy/back"));
+}
+
+TEST_F(FolderTreeTest, SetPathOpensAndSelectsOnlyReachableFolders) {
+  tree_->SetRoot(P());
+  tree_->SetPath(P("beta/inner"));
+  EXPECT_EQ(tree_->Path(), P("beta/inner"));
+  const wxTreeItemId beta = tree_->FindChild(tree_->GetRootItem(), "beta");
+  EXPECT_TRUE(tree_->IsExpanded(beta));
+  // A relative path is taken from the root.
+  tree_->SetPath("beta/inner/core");
+  EXPECT_EQ(tree_->Path(), P("beta/inner/core"));
+  // Not selectable: missing, hidden, outside the root.
+  for (const std::string& p : {P("nothere"), P(".hidden/x"), std::string("/usr")}) {
+    tree_->SetPath(p);
+    EXPECT_EQ(tree_->Path(), P("beta/inner/core")) << p;
+  }
+  // The root itself is the top node, read with a trailing "/".
+  tree_->SetPath(P());
+  EXPECT_EQ(tree_->Path(), P() + "/");
+}
+
+TEST_F(FolderTreeTest, DefaultRootIsTheWholeFileSystem) {
+  tree_->Rebuild();
+  const wxTreeItemId top = tree_->GetRootItem();
+  EXPECT_EQ(tree_->Caption(top), "/");
+  EXPECT_TRUE(tree_->IsExpanded(top));
+  const std::vector<std::string> kids = Children(top);
+  EXPECT_NE(std::find(kids.begin(), kids.end(), "usr"), kids.end());
+  tree_->SetPath("/usr/share");
+  EXPECT_EQ(tree_->Path(), "/usr/share");
+  EXPECT_EQ(tree_->Caption(tree_->GetSelection()), "share");
+  tree_->SetPath("/");
+  EXPECT_EQ(tree_->Path(), "/");
+  tree_->SetPath(P("beta"));
+  EXPECT_EQ(tree_->Path(), P("beta"));
+  // An empty root on a tree with another root: "/" with an empty caption.
+  tree_->SetRoot(P());
+  tree_->SetRoot("");
+  EXPECT_EQ(tree_->Root(), "/");
+  EXPECT_EQ(tree_->Caption(tree_->GetRootItem()), "");
+  EXPECT_EQ(tree_->GetRootPath(), "/");
+}
+
+TEST_F(FolderTreeTest, EveryOpeningReadsTheFolderAgain) {
+  tree_->SetRoot(P());
+  const wxTreeItemId shrink = tree_->FindChild(tree_->GetRootItem(), "shrink");
+  ASSERT_TRUE(tree_->ItemHasChildren(shrink));
+  fs::remove(root_ / "shrink" / "last");
+  tree_->Expand(shrink);
+  EXPECT_FALSE(tree_->IsExpanded(shrink));
+  EXPECT_FALSE(tree_->ItemHasChildren(shrink));
+  fs::create_directory(root_ / "shrink" / "last");
+}
+
+TEST_F(FolderTreeTest, ExpandingEventMayKeepANodeClosed) {
+  tree_->SetRoot(P());
+  int asked = 0;
+  tree_->OnExpanding = [&](TDirTreeView*, wxTreeItemId, bool& AAllow) {
+    ++asked;
+    AAllow = false;
+  };
+  const wxTreeItemId beta = tree_->FindChild(tree_->GetRootItem(), "beta");
+  tree_->Expand(beta);
+  EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(tree_->IsExpanded(beta));
+}
+
+TEST_F(FolderTreeTest, MultiSelectListsPathsInTreeOrder) {
+  tree_->SetMultiSelect(true);
+  tree_->SetRoot(P());
+  int changes = 0;
+  tree_->OnSelectionChanged = [&](TComponent*) { ++changes; };
+  tree_->SetPath(P("many"));
+  tree_->SetPath(P("alpha"));
+  tree_->SetPath(P("beta/inner"));
+  EXPECT_EQ(tree_->Paths(), (TStrArray{P("alpha"), P("beta/inner"), P("many")}));
+  EXPECT_GE(changes, 3);
+  tree_->ClearSelection();
+  EXPECT_TRUE(tree_->Paths().empty());
+  EXPECT_EQ(tree_->Path(), "");
+}
+
+TEST_F(FolderTreeTest, IconsCanBeSwitchedOff) {
+  tree_->SetShowFileIcons(false);
+  tree_->SetRoot(P());
+  EXPECT_EQ(tree_->GetImageList(), nullptr);
+  EXPECT_EQ(tree_->GetItemImage(tree_->FindChild(tree_->GetRootItem(), "beta")), -1);
+  tree_->SetShowFileIcons(true);
+  EXPECT_EQ(tree_->GetImageList(), tree_->Icons.get());
+}
+
+}  // namespace

@@ -1,0 +1,165 @@
+// The folder listing under the folder tree: hidden folders, links back up
+// the tree, special files, unreadable folders, and the path arithmetic that
+// opens the tree down to a folder.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "view/QNKFolderListing.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FolderListingTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::path(testing::TempDir()) / ("vx_folderlist_" + std::to_string(::getpid()));
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "alpha");
+    fs::create_directories(root_ / "beta" / "inner");
+    fs::create_directories(root_ / "beta" / ".secret");
+    fs::create_directories(root_ / ".hidden" / "x");
+    fs::create_directories(root_ / "deep" / "down");
+    fs::create_directories(root_ / "locked" / "kid");
+    fs::create_directories(root_ / "onlyhidden" / ".h");
+    std::ofstream(root_ / "file.txt") << "x";
+    // A link to a sibling is an ordinary folder; links back to the root or
+    // to the listed folder itself are loops.
+    fs::create_directory_symlink(root_ / "beta", root_ / "tobeta");
+    fs::create_directory_symlink(root_, root_ / "deep" / "down" / "up");
+    fs::create_directory_symlink(root_ / "deep", root_ / "deep" / "self");
+    fs::create_symlink(root_ / "missing", root_ / "dangling");
+    ASSERT_EQ(::mkfifo((root_ / "pipe").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((root_ / "alpha" / "pipe").c_str(), 0600), 0);
+    fs::permissions(root_ / "locked", fs::perms::none);
+  }
+  void TearDown() override {
+    fs::permissions(root_ / "locked", fs::perms::owner_all);
+    fs::remove_all(root_);
+  }
+  std::string P(const std::string& ARel = "") const { return ARel.empty() ? root_.string() : (root_ / ARel).string(); }
+  fs::path root_;
+};
+
+std::vector<std::string> Names(const TTreeFolderRecArr& A) {
+  std::vector<std::string> n;
+  for (const auto& r : A) n.push_back(r.Name);
+  return n;
+}
+
+const TTreeFolderRec* Find(const TTreeFolderRecArr& A, const std::string& AName) {
+  for (const auto& r : A)
+    if (r.Name == AName) return &r;
+  return nullptr;
+}
+
+TEST_F(FolderListingTest, ListsFoldersAndLinksSortedWithoutHiddenFilesOrPipes) {
+  const TTreeFolderRecArr list = ListTreeSubFolders(P(), FolderIdsOfPath(P()), false);
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"alpha", "beta", "deep", "locked", "onlyhidden", "tobeta"}));
+  EXPECT_FALSE(Find(list, "alpha")->HasSubFolders);  // a pipe is no folder
+  EXPECT_TRUE(Find(list, "beta")->HasSubFolders);
+  EXPECT_TRUE(Find(list, "tobeta")->HasSubFolders);  // followed
+  EXPECT_FALSE(Find(list, "tobeta")->IsLoop);
+  EXPECT_FALSE(Find(list, "onlyhidden")->HasSubFolders);  // its only sub-folder is hidden
+  EXPECT_EQ(Find(list, "beta")->Path, P("beta"));
+
+  const TTreeFolderRecArr all = ListTreeSubFolders(P(), FolderIdsOfPath(P()), true);
+  ASSERT_NE(Find(all, ".hidden"), nullptr);
+  EXPECT_TRUE(Find(all, ".hidden")->HasSubFolders);
+  EXPECT_TRUE(Find(all, "onlyhidden")->HasSubFolders);
+}
+
+TEST_F(FolderListingTest, LinksBackUpTheTreeAreLeavesThatNeverOpen) {
+  // deep/down/up points at the root, deep/self at deep itself.
+  const TTreeFolderRecArr down = ListTreeSubFolders(P("deep/down"), FolderIdsOfPath(P("deep/down")), false);
+  ASSERT_EQ(Names(down), (std::vector<std::string>{"up"}));
+  EXPECT_TRUE(down[0].IsLoop);
+  EXPECT_FALSE(down[0].HasSubFolders);
+
+  const TTreeFolderRecArr deep = ListTreeSubFolders(P("deep"), FolderIdsOfPath(P("deep")), false);
+  ASSERT_NE(Find(deep, "self"), nullptr);
+  EXPECT_TRUE(Find(deep, "self")->IsLoop);
+  EXPECT_FALSE(Find(deep, "down")->IsLoop);
+  EXPECT_TRUE(Find(deep, "down")->HasSubFolders);  // "up" is a folder entry
+
+  // Walking the links by hand goes no deeper than one round: the root seen
+  // again through deep/down/up lists deep/down/up as a loop once more.
+  const std::string again = P("deep/down/up/deep/down");
+  const TTreeFolderRecArr second = ListTreeSubFolders(again, FolderIdsOfPath(again), false);
+  ASSERT_EQ(second.size(), 1u);
+  EXPECT_TRUE(second[0].IsLoop);
+}
+
+TEST_F(FolderListingTest, UnreadableFolderListsNothing) {
+  // Root reads every folder, so the listing runs in a child that gave up
+  // its rights.
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(10);
+    const auto list = ListTreeSubFolders(P("locked"), FolderIdsOfPath(P("locked")), false);
+    const bool has = FolderHasSubFolder(P("locked"), false);
+    ::_exit(list.empty() && !has ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST_F(FolderListingTest, MissingFolderAndFileListNothing) {
+  EXPECT_TRUE(ListTreeSubFolders(P("nothere"), {}, false).empty());
+  EXPECT_TRUE(ListTreeSubFolders(P("file.txt"), {}, false).empty());
+  EXPECT_TRUE(ListTreeSubFolders(P("pipe"), {}, false).empty());
+  EXPECT_FALSE(FolderHasSubFolder(P("pipe"), false));
+}
+
+TEST(FolderPaths, ExpandFolderPath) {
+  ::setenv("HOME", "/home/tester", 1);
+  const struct {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"/", "/"},           {"/usr/", "/usr"},         {"//usr//share/", "/usr/share"},
+      {"/a/./b/../c", "/a/c"}, {"/..", "/"},          {"~", "/home/tester"},
+      {"~/docs", "/home/tester/docs"}, {"/x/~y", "/x/~y"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ExpandFolderPath(c.in), c.out) << c.in;
+  char* cwd = ::getcwd(nullptr, 0);
+  EXPECT_EQ(ExpandFolderPath("rel"), ExpandFolderPath(std::string(cwd) + "/rel"));
+  std::free(cwd);
+}
+
+TEST(FolderPaths, SplitPathBelowRoot) {
+  using V = std::vector<std::string>;
+  const struct {
+    const char* root;
+    const char* path;
+    bool ok;
+    V parts;
+  } cases[] = {
+      {"/", "/", true, {}},
+      {"/", "/usr/share", true, {"usr", "share"}},
+      {"/", "/usr/share/", true, {"usr", "share"}},
+      {"/usr", "/usr", true, {}},
+      {"/usr/", "/usr/share/doc", true, {"share", "doc"}},
+      {"/usr", "/usrx/share", false, {}},
+      {"/usr", "/", false, {}},
+      {"/usr", "/usr/../etc", false, {}},
+  };
+  for (const auto& c : cases) {
+    V parts{"stale"};
+    EXPECT_EQ(SplitPathBelowRoot(c.root, c.path, parts), c.ok) << c.root << " " << c.path;
+    if (c.ok) {
+      EXPECT_EQ(parts, c.parts) << c.root << " " << c.path;
+    }
+  }
+}
+
+}  // namespace
