@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the video reader and the container readers behind
-// it (AVI, FLV, MPEG, Matroska, ASF, RealMedia): the bytes are written to a
+// it (AVI, FLV, MPEG, Matroska, ASF, RealMedia, Ogg): the bytes are written to a
 // file under several extensions, so that every reader runs directly and
 // through the format detection. They must never crash, hang or allocate
 // beyond what the file holds.
@@ -46,7 +46,7 @@ std::string WriteAs(const std::string& AName, const uint8_t* AData, size_t ASize
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
-  static const char* const kNames[] = {"v.avi", "v.flv", "v.mpg", "v.webm", "v.wmv", "v.rm", "v.bin"};
+  static const char* const kNames[] = {"v.avi", "v.flv", "v.mpg", "v.webm", "v.wmv", "v.rm", "v.ogv", "v.bin"};
   for (const char* name : kNames) {
     const std::string f = WriteAs(name, AData, ASize);
     TVideoInfo vi;

@@ -430,5 +430,8 @@ bool TFlacTag::ReadFromFile(const std::string& AFileName) {
   } catch (const EStreamError&) {
     return false;
   }
-  return ReadFromStream(*fs, true, true) == FLAC_RESULT_OK;
+  // A stream whose only metadata is its stream information (no tags) is as
+  // much a FLAC file as a tagged one.
+  const int32_t code = ReadFromStream(*fs, true, true);
+  return code == FLAC_RESULT_OK || (code == FLAC_RESULT_ONLY_STREAMINFO && IsValid());
 }

@@ -36,7 +36,9 @@ bool TWavePackTag::ReadFromFile(const std::string& AFileName) {
   }
   int32_t code = ReadFromStream(*fs);
   bool streamOk = ReadStreamInfo(*fs);
-  if (streamOk && (code == APE_RESULT_OK || code == APE_RESULT_BAD_VERSION)) {
+  // The stream data make the file; a missing tag only leaves the tag fields
+  // empty.
+  if (streamOk && (code == APE_RESULT_OK || code == APE_RESULT_NO_TAG || code == APE_RESULT_BAD_VERSION)) {
     FileName = AFileName;
     return true;
   }

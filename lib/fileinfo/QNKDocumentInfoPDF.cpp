@@ -40,22 +40,67 @@ std::string Latin1ToUTF8(const std::string& AText) {
   return out;
 }
 
+// Text bytes of a string value: UTF-16 with its byte-order mark, else taken
+// as ISO-8859-1. The mark itself is no part of the text.
+std::string PDFTextToUTF8(const std::string& ABytes) {
+  if (ABytes.size() >= 2 && ((ABytes[0] == '\xFE' && ABytes[1] == '\xFF') || (ABytes[0] == '\xFF' && ABytes[1] == '\xFE'))) {
+    TByteArr bytes(ABytes.begin(), ABytes.end());
+    std::string text = BytesToUTF8Str(bytes);
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+    return text;
+  }
+  if (ABytes.rfind("\xEF\xBB\xBF", 0) == 0) return ABytes.substr(3);  // UTF-8 with its mark (PDF 2.0)
+  return Latin1ToUTF8(ABytes);
+}
+
+// The escapes of a literal string: \n \r \t \b \f \( \) \\, one to three
+// octal digits, and a backslash before a line end (the line goes on).
+std::string UnescapePDFLiteral(const std::string& AText) {
+  std::string out;
+  out.reserve(AText.size());
+  for (size_t i = 0; i < AText.size(); ++i) {
+    const char c = AText[i];
+    if (c != '\\' || i + 1 >= AText.size()) {
+      out += c;
+      continue;
+    }
+    const char e = AText[++i];
+    switch (e) {
+      case 'n': out += '\n'; break;
+      case 'r': out += '\r'; break;
+      case 't': out += '\t'; break;
+      case 'b': out += '\b'; break;
+      case 'f': out += '\f'; break;
+      case '\r':
+        if (i + 1 < AText.size() && AText[i + 1] == '\n') ++i;
+        break;
+      case '\n': break;
+      default:
+        if (e >= '0' && e <= '7') {
+          int v = e - '0';
+          for (int k = 0; k < 2 && i + 1 < AText.size() && AText[i + 1] >= '0' && AText[i + 1] <= '7'; ++k)
+            v = v * 8 + (AText[++i] - '0');
+          out += static_cast<char>(v & 0xFF);
+        } else {
+          out += e;  // \( \) \\ and an unknown escape: the character itself
+        }
+    }
+  }
+  return out;
+}
+
 std::string DecodePDFValue(const std::string& AValue) {
   if (AValue.size() >= 2 && AValue.front() == '<' && AValue.back() == '>') {
-    std::string hex = AValue.substr(1, AValue.size() - 2);
+    std::string hex;
+    for (char c : AValue.substr(1, AValue.size() - 2))
+      if (!(c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f')) hex += c;
     if (hex.size() % 2) hex += "0";
     TByteArr bytes;
     HexStrToBytes(bytes, hex);
-    return BytesToUTF8Str(bytes);
+    return PDFTextToUTF8(std::string(bytes.begin(), bytes.end()));
   }
-  if (AValue.size() >= 2 && AValue.front() == '(' && AValue.back() == ')') {
-    std::string inner = AValue.substr(1, AValue.size() - 2);
-    if (inner.find('\\') != std::string::npos) {
-      inner = StrReplace(inner, "\\(", "(");
-      inner = StrReplace(inner, "\\)", ")");
-    }
-    return Latin1ToUTF8(inner);
-  }
+  if (AValue.size() >= 2 && AValue.front() == '(' && AValue.back() == ')')
+    return PDFTextToUTF8(UnescapePDFLiteral(AValue.substr(1, AValue.size() - 2)));
   return AValue;
 }
 
@@ -114,6 +159,70 @@ int32_t CountPDFPages(const std::string& ABytes) {
   return count;
 }
 
+bool InflatePDFStream(const std::string& APacked, int64_t AMax, std::string& AData) {
+  AData.clear();
+  z_stream zs{};
+  if (inflateInit(&zs) != Z_OK) return false;
+  zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(APacked.data()));
+  zs.avail_in = static_cast<uInt>(std::min<size_t>(APacked.size(), UINT32_MAX));
+  unsigned char out[4096];
+  bool ok = true;
+  for (;;) {
+    zs.next_out = out;
+    zs.avail_out = sizeof out;
+    const int r = inflate(&zs, Z_NO_FLUSH);
+    AData.append(reinterpret_cast<char*>(out), sizeof out - zs.avail_out);
+    if (r == Z_STREAM_END) break;
+    if (r != Z_OK || static_cast<int64_t>(AData.size()) > AMax) {
+      ok = false;
+      break;
+    }
+    if (zs.avail_in == 0 && zs.avail_out != 0) {  // input ended early
+      ok = false;
+      break;
+    }
+  }
+  inflateEnd(&zs);
+  if (!ok) AData.clear();
+  return ok;
+}
+
+namespace {
+
+// The data of the stream whose keyword "stream" is at AKeyword in AText: from
+// after the keyword's line end up to "endstream" (or the end of the text).
+std::string StreamDataAt(const std::string& AText, size_t AKeyword) {
+  size_t start = AKeyword + 6;
+  if (start < AText.size() && AText[start] == '\r') ++start;
+  if (start < AText.size() && AText[start] == '\n') ++start;
+  if (start > AText.size()) return "";
+  const size_t end = AText.find("endstream", start);
+  return AText.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+}  // namespace
+
+int32_t CountPDFPagesWithObjectStreams(const std::string& ABytes, int64_t AMaxInflated) {
+  int32_t count = CountPDFPages(ABytes);
+  int64_t budget = AMaxInflated;
+  size_t from = 0;
+  for (;;) {
+    const size_t at = ABytes.find("/ObjStm", from);
+    if (at == std::string::npos || budget <= 0) break;
+    const size_t kw = ABytes.find("stream", at);
+    if (kw == std::string::npos) break;
+    from = kw + 6;
+    // The dictionary of an object stream ends before its data; a "/ObjStm"
+    // that is far from any stream keyword belongs to something else.
+    if (ABytes.find("endobj", at) < kw) continue;
+    std::string data;
+    if (!InflatePDFStream(StreamDataAt(ABytes, kw), budget, data)) continue;
+    budget -= static_cast<int64_t>(data.size());
+    count += CountPDFPages(data);
+  }
+  return count;
+}
+
 // ---------------------------------------------------------------------------
 TDocumentInfoPDF::TDocumentInfoPDF(const std::string& AFileName, bool AReadOutMetaInfo) {
   Tag = 0;
@@ -156,7 +265,7 @@ bool TDocumentInfoPDF::ReadFromFile(const std::string& AFileName) {
   {
     std::string bytes(static_cast<size_t>(FFileSize), '\0');
     bytes.resize(static_cast<size_t>(ReadAtZeroFilled(stream, 0, bytes.data(), FFileSize)));
-    PageCount = CountPDFPages(bytes);
+    PageCount = CountPDFPagesWithObjectStreams(bytes, MaxInflatedBytes);
   }
   if (!ReadOutMetaInfo) return true;
   if (FFileSize < 35) return true;
@@ -304,47 +413,45 @@ int64_t TDocumentInfoPDF::ReadXRefStream(const std::string& AText, int64_t AOffs
   std::string packed(static_cast<size_t>(length), '\0');
   ReadAtZeroFilled(*FStream, dataPos, packed.data(), length);
 
+  // A stream without a filter holds its rows as they are.
   std::string data;
-  {
-    z_stream zs{};
-    if (inflateInit(&zs) != Z_OK) return t.Prev;
-    zs.next_in = reinterpret_cast<Bytef*>(packed.data());
-    zs.avail_in = static_cast<uInt>(packed.size());
-    unsigned char out[4096];
-    bool ok = true;
-    for (;;) {
-      zs.next_out = out;
-      zs.avail_out = sizeof out;
-      const int r = inflate(&zs, Z_NO_FLUSH);
-      data.append(reinterpret_cast<char*>(out), sizeof out - zs.avail_out);
-      if (r == Z_STREAM_END) break;
-      if (r != Z_OK || static_cast<int64_t>(data.size()) > MaxInflatedBytes) {
-        ok = false;
-        break;
-      }
-      if (zs.avail_in == 0 && zs.avail_out != 0) {  // input ended early
-        ok = false;
-        break;
-      }
-    }
-    inflateEnd(&zs);
-    if (!ok) return t.Prev;
-  }
+  if (dict.find("/Filter") == std::string::npos) data = packed;
+  else if (!InflatePDFStream(packed, MaxInflatedBytes, data)) return t.Prev;
 
-  int64_t rowLen = 1;
+  // PNG predictors (10 and up) put a filter-type byte before every row; no
+  // predictor (absent, or 1) leaves the rows plain.
+  const int32_t predictor = t.Predictor == 0 ? 1 : t.Predictor;
+  if (predictor != 1 && (predictor < 10 || predictor > 15)) return t.Prev;
+  const int64_t tag = predictor >= 10 ? 1 : 0;
+  int64_t rowLen = tag;
   for (int32_t w : t.W) {
-    if (w < 0) return t.Prev;
+    if (w < 0 || w > 1024) return t.Prev;
     rowLen += w;
   }
   const int64_t dataLen = static_cast<int64_t>(data.size());
-  if (dataLen == 0 || dataLen % rowLen != 0) return t.Prev;
+  if (rowLen <= 0 || dataLen == 0 || dataLen % rowLen != 0) return t.Prev;
   const int64_t rows = dataLen / rowLen;
   uint8_t* d = reinterpret_cast<uint8_t*>(data.data());
-  if (t.Predictor == 12) {
-    for (int64_t r = 1; r < rows; ++r)
-      for (int64_t k = 1; k < rowLen; ++k) d[r * rowLen + k] = static_cast<uint8_t>(d[r * rowLen + k] + d[(r - 1) * rowLen + k]);
-  } else if (t.Predictor != 1 && t.Predictor != 10) {
-    return t.Prev;
+  if (tag) {
+    // PNG reconstruction, one byte per pixel: 0 None, 1 Sub, 2 Up,
+    // 3 Average, 4 Paeth; the row above the first is zeros.
+    for (int64_t r = 0; r < rows; ++r) {
+      uint8_t* row = d + r * rowLen + 1;
+      const uint8_t* up = r > 0 ? d + (r - 1) * rowLen + 1 : nullptr;
+      const int type = row[-1];
+      for (int64_t k = 0; k < rowLen - 1; ++k) {
+        const int a = k > 0 ? row[k - 1] : 0, b = up ? up[k] : 0, c = (k > 0 && up) ? up[k - 1] : 0;
+        int add = 0;
+        if (type == 1) add = a;
+        else if (type == 2) add = b;
+        else if (type == 3) add = (a + b) / 2;
+        else if (type == 4) {
+          const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+          add = (pa <= pb && pa <= pc) ? a : pb <= pc ? b : c;
+        }
+        row[k] = static_cast<uint8_t>(row[k] + add);
+      }
+    }
   }
 
   bool explicitList = false;
@@ -362,14 +469,15 @@ int64_t TDocumentInfoPDF::ReadXRefStream(const std::string& AText, int64_t AOffs
   auto width = [&](size_t k) -> int32_t { return k < t.W.size() ? t.W[k] : 0; };
   for (int64_t r = 0; r < rows; ++r) {
     const uint8_t* row = d + r * rowLen;
-    if (row[0] != 2) continue;
+    // A row with an unknown filter type cannot be decoded.
+    if (tag && row[0] > 4) continue;
     int64_t number = running;
     if (explicitList) {
       if (r >= static_cast<int64_t>(numbers.size())) continue;
       number = numbers[static_cast<size_t>(r)];
     }
     int64_t fields[3] = {0, 0, 0};
-    int64_t at = 1;
+    int64_t at = tag;
     for (size_t k = 0; k < 3; ++k) {
       const int32_t w = width(k);
       if (w >= 1 && w <= 4) {
@@ -380,6 +488,9 @@ int64_t TDocumentInfoPDF::ReadXRefStream(const std::string& AText, int64_t AOffs
       at += w;
     }
     if (fields[0] == 1) AddEntry(number, fields[1], fields[2], 'x');
+    // Type 2: the object lies inside an object stream (field 2 its number,
+    // field 3 its place there).
+    else if (fields[0] == 2) AddCompressedEntry(number, fields[1], fields[2]);
     ++running;
   }
   return t.Prev;
@@ -398,10 +509,87 @@ void TDocumentInfoPDF::AddEntry(int64_t ANumber, int64_t AOffset, int64_t AGener
   e.Defined = true;
 }
 
+void TDocumentInfoPDF::AddCompressedEntry(int64_t ANumber, int64_t AStream, int64_t AIndex) {
+  if (AStream <= 0 || AStream > MaxObjectNumber || AStream == ANumber) return;
+  if (ANumber < 0 || ANumber > MaxObjectNumber || ANumber > std::max<int64_t>(FFileSize, 65536)) return;
+  if (static_cast<int64_t>(FTable.size()) <= ANumber) FTable.resize(static_cast<size_t>(ANumber) + 1);
+  TXRefEntry& e = FTable[static_cast<size_t>(ANumber)];
+  if (e.Defined) return;
+  e.EntryType = 'c';
+  e.ObjectStream = static_cast<int32_t>(AStream);
+  e.StreamIndex = static_cast<int32_t>(std::min<int64_t>(AIndex, INT32_MAX));
+  e.Defined = true;
+}
+
+// An object inside an object stream: the stream's header holds pairs of
+// object number and offset (from /First on); the object's text runs to the
+// next object's offset.
+std::string TDocumentInfoPDF::ReadCompressedObjectText(const TXRefEntry& AEntry, int32_t ANumber) {
+  const int32_t streamNo = AEntry.ObjectStream;
+  if (streamNo <= 0 || streamNo >= static_cast<int32_t>(FTable.size())) return "";
+  // The object stream itself must be a plain object: no stream lies inside
+  // another one.
+  if (FTable[static_cast<size_t>(streamNo)].EntryType == 'c') return "";
+  const std::string text = ReadObjectText(streamNo);
+  const size_t kw = text.find("stream");
+  const size_t lt = text.find("<<");
+  if (kw == std::string::npos || lt == std::string::npos || lt > kw) return "";
+  int64_t n = 0, first = -1;
+  TStrArray pieces;
+  Explode(pieces, "/", text.substr(lt + 2, kw - lt - 2));
+  for (const std::string& raw : pieces) {
+    const std::string p = Trim(raw);
+    if (StartsWith(p, "N ")) n = FirstNumber(p.substr(2));
+    else if (StartsWith(p, "First ")) first = FirstNumber(p.substr(6));
+  }
+  std::string data;
+  if (first < 0 || n <= 0) return "";
+  if (text.find("/Filter") > kw) data = StreamDataAt(text, kw);  // stored without a filter
+  else if (!InflatePDFStream(StreamDataAt(text, kw), MaxInflatedBytes, data)) return "";
+  if (first > static_cast<int64_t>(data.size())) return "";
+  // The header: N pairs of numbers.
+  std::vector<std::pair<int64_t, int64_t>> pairs;
+  {
+    const std::string header = data.substr(0, static_cast<size_t>(first));
+    size_t i = 0;
+    auto number = [&](int64_t& AValue) {
+      while (i < header.size() && (header[i] < '0' || header[i] > '9')) ++i;
+      if (i >= header.size()) return false;
+      AValue = 0;
+      while (i < header.size() && header[i] >= '0' && header[i] <= '9' && AValue < INT64_MAX / 10)
+        AValue = AValue * 10 + (header[i++] - '0');
+      return true;
+    };
+    int64_t obj = 0, off = 0;
+    while (static_cast<int64_t>(pairs.size()) < n && number(obj) && number(off))
+      pairs.emplace_back(obj, std::min<int64_t>(off, INT32_MAX));
+  }
+  // The entry's index names the object's place; the number must match it,
+  // else the object is looked up by its number.
+  size_t k = static_cast<size_t>(AEntry.StreamIndex);
+  if (k >= pairs.size() || pairs[k].first != ANumber) {
+    k = pairs.size();
+    for (size_t j = 0; j < pairs.size(); ++j)
+      if (pairs[j].first == ANumber) {
+        k = j;
+        break;
+      }
+    if (k == pairs.size()) return "";
+  }
+  const int64_t dataSize = static_cast<int64_t>(data.size());
+  const int64_t start = first + pairs[k].second;
+  int64_t end = dataSize;
+  for (const auto& pr : pairs)
+    if (first + pr.second > start && first + pr.second < end) end = first + pr.second;
+  if (start < first || start > dataSize) return "";
+  return Trim(data.substr(static_cast<size_t>(start), static_cast<size_t>(end - start)));
+}
+
 std::string TDocumentInfoPDF::ReadObjectText(int32_t ANumber) {
   if (ANumber <= 0 || ANumber >= static_cast<int32_t>(FTable.size())) return "";
   const TXRefEntry& e = FTable[static_cast<size_t>(ANumber)];
   if (!e.Defined) return "";
+  if (e.EntryType == 'c') return ReadCompressedObjectText(e, ANumber);
   bool found = false;
   const std::string text = ReadChunksUntil(e.Offset, "endobj", found);
   if (!found) return text;

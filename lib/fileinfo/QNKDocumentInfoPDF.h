@@ -18,8 +18,12 @@
 struct TXRefEntry {
   int64_t Offset = 0;
   int32_t Generation = 0;
-  char EntryType = 0;  // 'n', 'f' as written in a classic table; 'x' from a stream
+  // 'n', 'f' as written in a classic table; 'x' from a stream; 'c' for an
+  // object stored inside an object stream
+  char EntryType = 0;
   bool Defined = false;
+  int32_t ObjectStream = 0;  // 'c': the number of the object stream
+  int32_t StreamIndex = 0;   // 'c': the object's place in it
 };
 using TXRefTable = std::vector<TXRefEntry>;
 
@@ -41,6 +45,14 @@ TXRefTrailer ParsePDFDictionary(const std::string& AText);
 std::string FormatPDFDate(const std::string& AText);
 // Counts "/Page" objects ("/Type /Page", "/Type/Page") in raw file bytes.
 int32_t CountPDFPages(const std::string& ABytes);
+// The same count over the whole file: the raw bytes and the inflated data of
+// every object stream ("/Type /ObjStm"), where PDF 1.5 writers put the page
+// objects. At most AMaxInflated bytes are inflated in all.
+int32_t CountPDFPagesWithObjectStreams(const std::string& ABytes, int64_t AMaxInflated);
+// Inflates zlib data; false when they are damaged or inflate beyond AMax
+// bytes. Data that end before the stream's end count as damaged; bytes after
+// the end are ignored.
+bool InflatePDFStream(const std::string& APacked, int64_t AMax, std::string& AData);
 
 class TDocumentInfoPDF {
  public:
@@ -77,6 +89,8 @@ class TDocumentInfoPDF {
   int64_t ReadClassicTable(const std::string& AText);
   int64_t ReadXRefStream(const std::string& AText, int64_t AOffset);
   void AddEntry(int64_t ANumber, int64_t AOffset, int64_t AGeneration, char AType);
+  void AddCompressedEntry(int64_t ANumber, int64_t AStream, int64_t AIndex);
+  std::string ReadCompressedObjectText(const TXRefEntry& AEntry, int32_t ANumber);
   std::string ReadChunksUntil(int64_t AOffset, const std::string& AMarker, bool& AFound);
   std::string ReadObjectText(int32_t ANumber);
   void ReadDictionaryObject(TKeyValueArrayObj& APairs, int32_t ANumber);

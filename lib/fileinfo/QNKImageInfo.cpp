@@ -176,8 +176,8 @@ TImageInfoFormat DetectImageFormat(const std::string& AFileName) {
       switch (b[8]) {
         case 'a': if (eq(4, "ftypavif", 8)) r = iifAVIF; break;
         case 'c': if (eq(4, "ftypcrx ", 8)) r = iifCR3; break;
-        case 'h': if (eq(4, "ftypheic", 8)) r = iifHEIF; break;
-        case 'm': if (eq(4, "ftypmif1", 8)) r = iifHEIC; break;
+        case 'h': if (eq(4, "ftypheic", 8)) r = iifHEIC; break;
+        case 'm': if (eq(4, "ftypmif1", 8)) r = iifHEIF; break;
         default: break;
       }
       return r;

@@ -565,9 +565,12 @@ bool TImageInfo::ReadHEIF(const std::string& AFileName) {
   ResolutionY = mp4.ResolutionY;
   ResolutionUnit = resolutionUnitInch;
   const std::string& b = mp4.MajorBrand;
-  if (b == "msf1" || b == "mif1") Format = iifHEIC;
-  else if (b == "hevx" || b == "hevs" || b == "hevm" || b == "hevc" || b == "heix" || b == "heis" ||
-           b == "heim" || b == "heic")
+  // The brands of HEVC-coded pictures make a HEIC file; the general image
+  // brands (any codec) a HEIF file.
+  if (b == "hevx" || b == "hevs" || b == "hevm" || b == "hevc" || b == "heix" || b == "heis" || b == "heim" ||
+      b == "heic")
+    Format = iifHEIC;
+  else if (b == "msf1" || b == "mif1")
     Format = iifHEIF;
   else if (b == "crx ") Format = iifCR3;
   else if (b == "avif") Format = iifAVIF;

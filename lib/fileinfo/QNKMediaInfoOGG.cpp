@@ -230,6 +230,32 @@ void TMediaInfoOGG::ReadCommentHeader(TMemoryStream& M, ogg::TOGGStream& AOgg, T
   DiscNumber = GetFieldText("DISCNUMBER");
 }
 
+// The granule position of the last page of one logical stream that ends a
+// packet (a page without one holds -1). Video pages are large, so up to 4 MiB
+// at the end of the file are searched, from the end backwards.
+int64_t TMediaInfoOGG::FindLastGranuleOf(TStream& AStream, uint32_t ASerial) {
+  const int64_t size = AStream.GetSize();
+  constexpr int64_t kBlock = 65536, kLimit = 4 << 20;
+  int64_t end = size;
+  while (end > 0 && size - end < kLimit) {
+    const int64_t from = std::max<int64_t>(0, end - kBlock);
+    // A page header of 27 bytes may cross the block's end: read them too.
+    const int64_t to = std::min<int64_t>(size, end + 26);
+    AStream.SetPosition(from);
+    const std::string block = AStream.ReadStr(to - from);
+    for (int64_t p = std::min<int64_t>(end, static_cast<int64_t>(block.size()) + from) - 1; p >= from; --p) {
+      const size_t i = static_cast<size_t>(p - from);
+      if (i + 27 > block.size() || std::memcmp(block.data() + i, "OggS", 4) != 0 || block[i + 4] != 0) continue;
+      const uint8_t* h = reinterpret_cast<const uint8_t*>(block.data() + i);
+      if (GetDWordLE(h + 14) != ASerial) continue;
+      const uint64_t granule = GetQWordLE(h + 6);
+      if (granule != UINT64_MAX) return static_cast<int64_t>(granule & INT64_MAX);
+    }
+    end = from;
+  }
+  return 0;
+}
+
 int64_t TMediaInfoOGG::FindLastGranule(TStream& AStream) {
   const int64_t size = AStream.GetSize();
   if (size < 4) return 0;
@@ -283,19 +309,27 @@ bool TMediaInfoOGG::ReadHeaders(TStream& AStream) {
     AStream.SetPosition(ID3Size);
     for (int i = 0; i < 17; ++i) {
       TMemoryStream page;
+      const int64_t pageStart = AStream.GetPosition();
       og.ReadPagePayload(page);
       const std::string& d = page.Data();
       if (d.size() >= 7 && d.compare(0, 7, "\x80theora") == 0) {
         StreamKind = 3;
         std::memset(TheoraHeader, 0, sizeof TheoraHeader);
         std::memcpy(TheoraHeader, d.data(), std::min<size_t>(d.size(), 42));
+        // The stream's serial number picks its pages among those of the
+        // audio streams at the end of the file.
+        const int64_t after = AStream.GetPosition();
+        uint8_t serial[4] = {0, 0, 0, 0};
+        AStream.SetPosition(pageStart + 14);
+        if (AStream.Read(serial, 4) == 4) TheoraSerial = GetDWordLE(serial);
+        AStream.SetPosition(after);
       }
     }
   }
   if (StreamKind == 0) return false;
   if (ReadPlayTime) {
-    LastGranule = FindLastGranule(AStream);
-    if (StreamKind != 3) {
+    LastGranule = StreamKind == 3 ? FindLastGranuleOf(AStream, TheoraSerial) : FindLastGranule(AStream);
+    {
       int32_t nominal = static_cast<int32_t>(GetDWordLE(VorbisHeader + 20));
       if (StreamKind == 1 && nominal != 0) {
         BitRateValue = nominal / 1000;
@@ -334,6 +368,19 @@ double TMediaInfoOGG::Duration() const {
       int32_t rate = static_cast<int32_t>(GetDWordLE(SpeexHeader + 36));
       return LastGranule > 0 && rate > 0 ? double(LastGranule) / rate : 0;
     }
+    case 3: {
+      // A Theora granule position is the last keyframe's number shifted by
+      // the header's keyframe shift, plus the frames since that keyframe.
+      // From version 3.2.1 on it counts frames from 1, before from 0.
+      const double fps = FramesPerSecond();
+      if (LastGranule <= 0 || fps <= 0) return 0;
+      const int shift = ((TheoraHeader[40] & 0x03) << 3) | (TheoraHeader[41] >> 5);
+      const uint64_t g = static_cast<uint64_t>(LastGranule);
+      const uint64_t frames = shift >= 63 ? g : (g >> shift) + (g & ((uint64_t{1} << shift) - 1));
+      const bool countsFromOne =
+          TheoraHeader[7] > 3 || (TheoraHeader[7] == 3 && (TheoraHeader[8] > 2 || (TheoraHeader[8] == 2 && TheoraHeader[9] >= 1)));
+      return (double(frames) + (countsFromOne ? 0 : 1)) / fps;
+    }
     default: return 0;
   }
 }
@@ -358,8 +405,16 @@ TAudioInfoChannels TMediaInfoOGG::Channels() const {
   return n == 0 ? aicUnknown : n == 1 ? aicMono : n == 2 ? aicStereo : aicMultiChannel;
 }
 
-int32_t TMediaInfoOGG::Width() const { return int32_t(GetWordBE(TheoraHeader + 10)) * 16 - TheoraHeader[20]; }
-int32_t TMediaInfoOGG::Height() const { return int32_t(GetWordBE(TheoraHeader + 12)) * 16 - TheoraHeader[21]; }
+// The picture size (24-bit each); the frame is rounded up to whole 16-pixel
+// macroblocks and is only the fallback of a header without a picture size.
+int32_t TMediaInfoOGG::Width() const {
+  const int32_t w = (int32_t(TheoraHeader[14]) << 16) | (int32_t(TheoraHeader[15]) << 8) | TheoraHeader[16];
+  return w > 0 ? w : int32_t(GetWordBE(TheoraHeader + 10)) * 16 - TheoraHeader[20];
+}
+int32_t TMediaInfoOGG::Height() const {
+  const int32_t h = (int32_t(TheoraHeader[17]) << 16) | (int32_t(TheoraHeader[18]) << 8) | TheoraHeader[19];
+  return h > 0 ? h : int32_t(GetWordBE(TheoraHeader + 12)) * 16 - TheoraHeader[21];
+}
 
 double TMediaInfoOGG::FramesPerSecond() const {
   uint32_t num = GetDWordBE(TheoraHeader + 22), den = GetDWordBE(TheoraHeader + 26);

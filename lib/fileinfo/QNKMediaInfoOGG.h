@@ -85,12 +85,14 @@ class TMediaInfoOGG {
   uint8_t SpeexHeader[80] = {};
   uint8_t VorbisHeader[30] = {};
   uint8_t TheoraHeader[42] = {};
+  uint32_t TheoraSerial = 0;  // serial number of the Theora stream's pages
 
  private:
   bool ReadHeaders(TStream& AStream);
   void ReadIdentHeader(TStream& AStream, uint8_t* AHeader, int32_t ASize);
   void ReadCommentHeader(TMemoryStream& AMem, ogg::TOGGStream& AOgg, TStream& ASource, bool AVorbis);
   int64_t FindLastGranule(TStream& AStream);
+  int64_t FindLastGranuleOf(TStream& AStream, uint32_t ASerial);
 };
 
 // The 64 characters of the standard Base64 alphabet.

@@ -27,6 +27,102 @@ double GetDoubleBE(const uint8_t* p) {
 
 bool SameBytes(const uint8_t* p, const char* s, size_t n) { return std::memcmp(p, s, n) == 0; }
 
+// MPEG program streams: packets walked for the sequence header, bytes at each
+// end searched for presentation times.
+constexpr int64_t kMpegMaxPackets = 4096;
+constexpr int64_t kMpegScanBytes = 256 * 1024;
+constexpr int64_t kMpegOpenPacketBytes = 64 * 1024;
+
+// The smallest and largest presentation time stamp (90 kHz) of the packet
+// headers of audio and video streams in ABytes (MPEG-1 and MPEG-2 packet
+// headers); ALow and AHigh stay -1 without any.
+void ScanMpegTimeStamps(const uint8_t* ABytes, size_t ACount, int64_t& ALow, int64_t& AHigh) {
+  auto stamp = [](const uint8_t* p, uint8_t APrefix, int64_t& AValue) {
+    // Four bits of prefix, 33 bits of time, three marker bits.
+    if ((p[0] >> 4) != APrefix || !(p[0] & 1) || !(p[2] & 1) || !(p[4] & 1)) return false;
+    AValue = (int64_t(p[0] & 0x0E) << 29) | (int64_t(p[1]) << 22) | (int64_t(p[2] >> 1) << 15) |
+             (int64_t(p[3]) << 7) | (p[4] >> 1);
+    return true;
+  };
+  for (size_t i = 0; i + 6 < ACount; ++i) {
+    if (ABytes[i] != 0 || ABytes[i + 1] != 0 || ABytes[i + 2] != 1) continue;
+    const uint8_t code = ABytes[i + 3];
+    if (!(code >= 0xC0 && code <= 0xEF) && code != 0xBD) continue;
+    size_t p = i + 6;
+    int64_t value = -1;
+    if (p + 3 <= ACount && (ABytes[p] & 0xC0) == 0x80) {
+      // MPEG-2: flags, header length, then the time stamp when flagged.
+      if ((ABytes[p + 1] & 0x80) && p + 8 <= ACount && !stamp(ABytes + p + 3, (ABytes[p + 1] & 0x40) ? 3 : 2, value))
+        value = -1;
+    } else {
+      // MPEG-1: stuffing, an optional buffer size, then the time stamp.
+      size_t k = 0;
+      while (p < ACount && ABytes[p] == 0xFF && k++ < 16) ++p;
+      if (p + 2 <= ACount && (ABytes[p] & 0xC0) == 0x40) p += 2;
+      if (p + 5 <= ACount && (ABytes[p] >> 4) >= 2 && (ABytes[p] >> 4) <= 3 &&
+          !stamp(ABytes + p, ABytes[p] >> 4, value))
+        value = -1;
+    }
+    if (value < 0) continue;
+    if (ALow < 0 || value < ALow) ALow = value;
+    if (AHigh < 0 || value > AHigh) AHigh = value;
+  }
+}
+
+// Blocks of a Matroska file counted by their track numbers (the first few
+// distinct tracks; real files have a handful).
+struct TBlockCounts {
+  static constexpr size_t kMaxTracks = 64;
+  std::vector<std::pair<uint64_t, int64_t>> PerTrack;
+  int64_t Total = 0;
+  void Add(uint64_t ATrack) {
+    ++Total;
+    for (auto& t : PerTrack)
+      if (t.first == ATrack) {
+        ++t.second;
+        return;
+      }
+    if (PerTrack.size() < kMaxTracks) PerTrack.emplace_back(ATrack, 1);
+  }
+  int64_t Of(uint64_t ATrack) const {
+    for (const auto& t : PerTrack)
+      if (t.first == ATrack) return t.second;
+    return 0;
+  }
+};
+
+// Counts the SimpleBlock and BlockGroup children of one cluster by the track
+// number at the start of their block data.
+void CountClusterBlocks(TStream& f, int64_t AStart, int64_t AEnd, int64_t ASize, TBlockCounts& ACounts) {
+  int64_t cpos = AStart;
+  while (cpos < AEnd && cpos < ASize) {
+    f.Seek(cpos, soFromBeginning);
+    const uint64_t cid = EBMLReadID(f);
+    const uint64_t csize = EBMLReadVInt(f);
+    const int64_t dataStart = f.GetPosition();
+    const int64_t dataEnd = EBMLAddSize(dataStart, csize);
+    if (cid == ebmlIdSimpleBlock) {
+      ACounts.Add(EBMLReadVInt(f));
+    } else if (cid == ebmlIdBlockGroup) {
+      // The Block inside the group holds the track number.
+      uint64_t track = 0;
+      int64_t gpos = dataStart;
+      while (gpos < dataEnd && gpos < ASize) {
+        f.Seek(gpos, soFromBeginning);
+        const uint64_t gid = EBMLReadID(f);
+        const uint64_t gz = EBMLReadVInt(f);
+        if (gid == ebmlIdBlock) {
+          track = EBMLReadVInt(f);
+          break;
+        }
+        gpos = EBMLAddSize(f.GetPosition(), gz);
+      }
+      ACounts.Add(track);
+    }
+    cpos = dataEnd;
+  }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -247,8 +343,26 @@ bool TVideoInfo::ReadMPEG(const std::string& AFileName) {
   if (!MediaFileExists(AFileName)) return false;
   TFileStream f(AFileName);
   const int64_t size = f.GetSize();
+  // The sequence header: at the top level of an elementary stream, or at the
+  // start of a video packet's payload.
+  auto sequenceHeader = [this](const uint8_t* s) {
+    Width = s[0] * 16 + (s[1] >> 4);
+    Height = (s[1] & 0x0F) * 256 + s[2];
+    switch (s[3] & 0x0F) {
+      case 1: FramesPerSecond = 23.976024; break;
+      case 2: FramesPerSecond = 24; break;
+      case 3: FramesPerSecond = 25; break;
+      case 4: FramesPerSecond = 29.97003; break;
+      case 5: FramesPerSecond = 30; break;
+      case 6: FramesPerSecond = 50; break;
+      case 7: FramesPerSecond = 59.94; break;
+      case 8: FramesPerSecond = 60; break;
+      default: break;
+    }
+  };
+  bool seqFound = false;
   int64_t pos = 0;
-  for (;;) {
+  for (int64_t steps = 0; !seqFound && steps < kMpegMaxPackets; ++steps) {
     if (size - pos < 4) break;
     uint8_t c[4];
     ReadAtZeroFilled(f, pos, c, 4);
@@ -258,38 +372,69 @@ bool TVideoInfo::ReadMPEG(const std::string& AFileName) {
     const uint8_t code = c[3];
     if (code == 0xB3) {
       if (remain < 6) return false;
-      uint8_t s[6];
-      ReadAtZeroFilled(f, pos, s, 6);
-      Width = s[0] * 16 + (s[1] >> 4);
-      Height = (s[1] & 0x0F) * 256 + s[2];
-      switch (s[3] & 0x0F) {
-        case 1: FramesPerSecond = 23.976024; break;
-        case 2: FramesPerSecond = 24; break;
-        case 3: FramesPerSecond = 25; break;
-        case 4: FramesPerSecond = 29.97003; break;
-        case 5: FramesPerSecond = 30; break;
-        case 6: FramesPerSecond = 50; break;
-        case 7: FramesPerSecond = 59.94; break;
-        case 8: FramesPerSecond = 60; break;
-        default: break;
-      }
+      uint8_t sh[6];
+      ReadAtZeroFilled(f, pos, sh, 6);
+      sequenceHeader(sh);
+      seqFound = true;
       pos += 6;
     } else if (code == 0xBA) {
+      // MPEG-1 packs have 8 more bytes; MPEG-2 packs (marked by the bits 01)
+      // 10 and their stuffing bytes.
       if (remain < 12) break;
-      pos += 8;
-    } else if (code == 0xBB || code == 0xBD || code == 0xBE || code == 0xBF || code == 0xC0) {
+      uint8_t ph[10];
+      ReadAtZeroFilled(f, pos, ph, 10);
+      pos += (ph[0] & 0xC0) == 0x40 ? 10 + (ph[9] & 0x07) : 8;
+    } else if (code >= 0xBB && code != 0xB9) {
+      // A system header, a stream map or a packet of a stream: a 16-bit length.
       if (remain < 2) break;
       uint8_t l[2];
       ReadAtZeroFilled(f, pos, l, 2);
       pos += 2;
       const int64_t k = GetWordBE(l);
-      if (size - pos < k + 4) break;
+      if (size - pos < k + 4 && !(code >= 0xE0 && code <= 0xEF)) break;
+      if (code >= 0xE0 && code <= 0xEF) {
+        // A video packet: its payload may begin a sequence header. A length
+        // of 0 leaves the packet open-ended: the bytes that follow are searched.
+        const int64_t span = k > 0 ? k : kMpegOpenPacketBytes;
+        std::vector<uint8_t> pkt(static_cast<size_t>(std::max<int64_t>(0, std::min<int64_t>(span, size - pos))));
+        ReadAtZeroFilled(f, pos, pkt.data(), static_cast<int64_t>(pkt.size()));
+        for (size_t i = 0; i + 10 <= pkt.size(); ++i)
+          if (pkt[i] == 0 && pkt[i + 1] == 0 && pkt[i + 2] == 1 && pkt[i + 3] == 0xB3) {
+            sequenceHeader(pkt.data() + i + 4);
+            seqFound = true;
+            break;
+          }
+      }
       pos += k;
-    } else if (code == 0xE0) {
-      if (remain < 16) break;
-      pos += 12;
     } else {
       break;
+    }
+  }
+  // The duration: the span of the presentation times at the start and at the
+  // end of the file, plus one frame.
+  int64_t first = -1, last = -1;
+  {
+    const int64_t n = std::min<int64_t>(size, kMpegScanBytes);
+    std::vector<uint8_t> head(static_cast<size_t>(n));
+    ReadAtZeroFilled(f, 0, head.data(), n);
+    int64_t lo = -1, hi = -1;
+    ScanMpegTimeStamps(head.data(), head.size(), lo, hi);
+    first = lo;
+    const int64_t from = std::max<int64_t>(0, size - kMpegScanBytes);
+    std::vector<uint8_t> tail(static_cast<size_t>(size - from));
+    ReadAtZeroFilled(f, from, tail.data(), size - from);
+    ScanMpegTimeStamps(tail.data(), tail.size(), lo, hi);
+    last = hi;
+  }
+  if (first >= 0 && last >= 0) {
+    int64_t span = last - first;
+    if (span < 0) span += int64_t{1} << 33;  // the 33-bit clock wrapped
+    double seconds = static_cast<double>(span) / 90000.0;
+    if (FramesPerSecond > 0) seconds += 1.0 / FramesPerSecond;
+    // A span beyond a day comes from a damaged or spliced file.
+    if (span > 0 && seconds < 86400.0) {
+      DurationExact = seconds;
+      Duration = RoundHalfEvenInt32(seconds);
     }
   }
   Format = vifMPG;
@@ -316,8 +461,8 @@ bool TVideoInfo::ReadMKV(const std::string& AFileName) {
   const int64_t segEnd = EBMLAddSize(segStart, segSize);
 
   int64_t seekHeadStart = -1, seekHeadDataStart = -1, seekHeadDataEnd = -1;
-  int64_t infoStart = -1, infoEnd = -1, tracksStart = -1;
-  int64_t blockCount = 0;
+  int64_t infoStart = -1, infoEnd = -1, tracksStart = -1, tracksEnd = -1;
+  TBlockCounts blocks;
   double rawDuration = 0;
   int32_t timecodeScale = 0;
 
@@ -337,15 +482,9 @@ bool TVideoInfo::ReadMKV(const std::string& AFileName) {
       infoEnd = dataEnd;
     } else if (id == ebmlIdTracks) {
       tracksStart = dataStart;
+      tracksEnd = dataEnd;
     } else if (id == ebmlIdCluster && ReadFramesPerSecondMKV) {
-      int64_t cpos = dataStart;
-      while (cpos < dataEnd && cpos < size) {
-        f.Seek(cpos, soFromBeginning);
-        const uint64_t cid = EBMLReadID(f);
-        const uint64_t csize = EBMLReadVInt(f);
-        if (cid == ebmlIdSimpleBlock || cid == ebmlIdBlockGroup) ++blockCount;
-        cpos = EBMLAddSize(f.GetPosition(), csize);
-      }
+      CountClusterBlocks(f, dataStart, dataEnd, size, blocks);
     }
     if (!ReadFramesPerSecondMKV && seekHeadStart >= 0 && infoStart >= 0 && tracksStart >= 0) break;
     pos = dataEnd;
@@ -390,6 +529,7 @@ bool TVideoInfo::ReadMKV(const std::string& AFileName) {
               infoEnd = EBMLAddSize(ds, z);
             } else {
               tracksStart = ds;
+              tracksEnd = EBMLAddSize(ds, z);
             }
           }
         }
@@ -398,41 +538,54 @@ bool TVideoInfo::ReadMKV(const std::string& AFileName) {
     }
   }
 
+  // The tracks: every child of Tracks is stepped over by its size (CRC-32,
+  // Void and unknown elements among them); the first TrackEntry with a
+  // picture size gives the size and the track whose blocks make frames.
+  uint64_t videoTrack = 0, videoFrameNs = 0;
   if (tracksStart >= 0) {
-    uint8_t one[1];
-    ReadAtZeroFilled(f, tracksStart, one, 1);
-    f.Seek(tracksStart + 1, soFromBeginning);
-    if (one[0] == 0xAE) {
-      const uint64_t entrySize = EBMLReadVInt(f);
-      const int64_t entryEnd = EBMLAddSize(f.GetPosition(), entrySize);
-      pos = f.GetPosition();
-      bool done = false;
-      while (!done && pos < entryEnd && pos < size) {
-        f.Seek(pos, soFromBeginning);
-        const uint64_t id = EBMLReadID(f);
-        const uint64_t z = EBMLReadVInt(f);
-        const int64_t childEnd = EBMLAddSize(f.GetPosition(), z);
-        if (id == ebmlIdVideo) {
-          int64_t vpos = f.GetPosition();
-          while (vpos < childEnd && vpos < size) {
-            f.Seek(vpos, soFromBeginning);
-            const uint64_t vid = EBMLReadID(f);
-            const uint64_t vz = EBMLReadVInt(f);
-            const int64_t vEnd = EBMLAddSize(f.GetPosition(), vz);
-            if (vid == ebmlIdPixelWidth)
-              Width = static_cast<int32_t>(static_cast<uint32_t>(EBMLDataToUInt(EBMLReadSmallData(f, vz))));
-            else if (vid == ebmlIdPixelHeight)
-              Height = static_cast<int32_t>(static_cast<uint32_t>(EBMLDataToUInt(EBMLReadSmallData(f, vz))));
-            if (Width > 0 && Height > 0) {
-              done = true;
-              break;
+    pos = tracksStart;
+    while (pos < tracksEnd && pos < size && Width == 0 && Height == 0) {
+      f.Seek(pos, soFromBeginning);
+      const uint64_t id = EBMLReadID(f);
+      const uint64_t z = EBMLReadVInt(f);
+      const int64_t entryEnd = EBMLAddSize(f.GetPosition(), z);
+      if (id == ebmlIdTrackEntry) {
+        int32_t w = 0, h = 0;
+        uint64_t number = 0, frameNs = 0;
+        int64_t epos = f.GetPosition();
+        while (epos < entryEnd && epos < size) {
+          f.Seek(epos, soFromBeginning);
+          const uint64_t cid = EBMLReadID(f);
+          const uint64_t cz = EBMLReadVInt(f);
+          const int64_t childEnd = EBMLAddSize(f.GetPosition(), cz);
+          if (cid == ebmlIdTrackNumber) {
+            number = EBMLDataToUInt(EBMLReadSmallData(f, cz));
+          } else if (cid == ebmlIdDefaultDuration) {
+            frameNs = EBMLDataToUInt(EBMLReadSmallData(f, cz));
+          } else if (cid == ebmlIdVideo) {
+            int64_t vpos = f.GetPosition();
+            while (vpos < childEnd && vpos < size) {
+              f.Seek(vpos, soFromBeginning);
+              const uint64_t vid = EBMLReadID(f);
+              const uint64_t vz = EBMLReadVInt(f);
+              const int64_t vEnd = EBMLAddSize(f.GetPosition(), vz);
+              if (vid == ebmlIdPixelWidth)
+                w = static_cast<int32_t>(static_cast<uint32_t>(EBMLDataToUInt(EBMLReadSmallData(f, vz))));
+              else if (vid == ebmlIdPixelHeight)
+                h = static_cast<int32_t>(static_cast<uint32_t>(EBMLDataToUInt(EBMLReadSmallData(f, vz))));
+              vpos = vEnd;
             }
-            vpos = vEnd;
           }
+          epos = childEnd;
         }
-        if (Width > 0 && Height > 0) break;
-        pos = childEnd;
+        if (w > 0 && h > 0) {
+          Width = w;
+          Height = h;
+          videoTrack = number;
+          videoFrameNs = frameNs;
+        }
       }
+      pos = entryEnd;
     }
   }
 
@@ -456,7 +609,14 @@ bool TVideoInfo::ReadMKV(const std::string& AFileName) {
     DurationExact = timecodeScale >= 1 ? rawDuration * timecodeScale / 1000000000.0 : rawDuration / 1000.0;
     Duration = RoundHalfEvenInt32(DurationExact);
   }
+  // Frames are the blocks of the video track; a file whose tracks were not
+  // found counts every block.
+  const int64_t blockCount = videoTrack > 0 ? blocks.Of(videoTrack) : blocks.Total;
   if (blockCount > 0 && Duration > 0) FramesPerSecond = static_cast<double>(blockCount) / DurationExact;
+  // The video track's default frame duration (nanoseconds) states the frame
+  // rate exactly; the block count only estimates it (a longer audio track
+  // stretches the duration).
+  if (videoFrameNs > 0) FramesPerSecond = 1e9 / static_cast<double>(videoFrameNs);
   Format = vifMKV;
   return true;
 }
@@ -470,6 +630,7 @@ bool TVideoInfo::ReadWMV(const std::string& AFileName) {
   Duration = RoundHalfEvenInt32(DurationExact);
   Width = asf.Width;
   Height = asf.Height;
+  FramesPerSecond = asf.VideoFramesPerSecond;
   Format = vifWMV;
   return true;
 }

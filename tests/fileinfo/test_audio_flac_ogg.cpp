@@ -173,18 +173,21 @@ TEST(MediaInfoOGG, VorbisOpusSpeex) {
 
 TEST(MediaInfoOGG, TheoraAndByteSizes) {
   std::string th = std::string("\x80theora\x03\x02\x01", 10) + BE16(80) + BE16(45) + BE24(1280) + BE24(720) + '\0' +
-                   '\x08' + BE32(25) + BE32(1) + BE24(1) + BE24(1) + '\0' + BE24(0) + BE16(0);
+                   '\x08' + BE32(25) + BE32(1) + BE24(1) + BE24(1) + '\0' + BE24(0) + BE16(6 << 5);
   ASSERT_EQ(th.size(), 42u);
+  // Keyframe shift 6: granule (240 << 6) | 10 is keyframe 240 plus 10 frames,
+  // 250 frames counted from 1 (version 3.2.1), 10 seconds at 25 per second.
   std::string file = OggPage(th, 0, 0, 2) + OggPage("\x81theora" + VorbisComments("t", {}), 0, 1) +
-                     OggPage(std::string(100, 'd'), 250, 2, 4);
+                     OggPage(std::string(20000, 'd'), (240 << 6) | 10, 2, 4);
   TMemoryStream s(file);
   TMediaInfoOGG o;
   ASSERT_EQ(o.ReadFromStream(s), 0);
   EXPECT_EQ(o.StreamKind, 3);
   EXPECT_EQ(o.Width(), 1280);
-  EXPECT_EQ(o.Height(), 712);
+  EXPECT_EQ(o.Height(), 720);  // the picture, not the 45 macroblocks less the offset
   EXPECT_DOUBLE_EQ(o.FramesPerSecond(), 25.0);
-  EXPECT_DOUBLE_EQ(o.Duration(), 0.0);
+  EXPECT_DOUBLE_EQ(o.Duration(), 10.0);
+  EXPECT_EQ(o.BitRate(), 16);  // about 20,000 bytes in 10 seconds
   EXPECT_EQ(o.Channels(), aicUnknown);
   EXPECT_EQ(o.SampleRate(), 0);
 

@@ -153,12 +153,15 @@ TEST(AudioInfo, WavFlacAndCleanTexts) {
   ASSERT_TRUE(a.ReadFromFile(p));
   EXPECT_EQ(a.Comment, "one two");
 
-  // FLAC whose only block is the stream information: the file-name path.
+  // FLAC whose only block is the stream information (no tags): the stream
+  // data still count, the title is the file name.
   std::string si = BE16(4096) + BE16(4096) + BE24(0) + BE24(0) + std::string("\x0A\xC4\x42\xF0", 4) + BE32(441000) + Zeros(16);
   std::string flac = "fLaC" + std::string("\x80", 1) + BE24(34) + si + Zeros(100);
-  ASSERT_FALSE(a.ReadFromFile(dir.Write("Artist - Only.flac", flac)));
-  EXPECT_EQ(a.Title, "Only");
-  EXPECT_EQ(a.DurationExact, 0);
+  ASSERT_TRUE(a.ReadFromFile(dir.Write("Artist - Only.flac", flac)));
+  EXPECT_EQ(a.Format, aifFLAC);
+  EXPECT_EQ(a.Title, "Artist - Only");
+  EXPECT_EQ(a.SampleRate, 44100);
+  EXPECT_DOUBLE_EQ(a.DurationExact, 10.0);
   std::string full = "fLaC" + std::string("\x00", 1) + BE24(34) + si + "\x84" + BE24(uint32_t(VorbisComments("v", {"TRACKNUMBER=0", "DISCNUMBER=1\t2"}).size())) +
                      VorbisComments("v", {"TRACKNUMBER=0", "DISCNUMBER=1\t2"}) + Zeros(100);
   ASSERT_TRUE(a.ReadFromFile(dir.Write("Artist - Full.flac", full)));

@@ -129,9 +129,14 @@ TEST(WavPack, Version4BlocksAndTag) {
   EXPECT_EQ(w.Title, "Tune");
   EXPECT_EQ(w.Version, 4);
 
-  // Without an APE tag the reader fails.
+  // Without an APE tag the stream data still make the file.
   TWavePackTag w2;
-  EXPECT_FALSE(w2.ReadFromFile(dir.Write("y.wv", body)));
+  ASSERT_TRUE(w2.ReadFromFile(dir.Write("y.wv", body)));
+  EXPECT_EQ(w2.SampleRate, 44100);
+  EXPECT_DOUBLE_EQ(w2.Duration, 1.5);
+  EXPECT_EQ(w2.Title, "");
+  // A file without stream data still fails.
+  EXPECT_FALSE(w2.ReadFromFile(dir.Write("z.wv", "wvp!" + body.substr(4))));
 }
 
 TEST(MonkeysAudio, DescriptorAndOldHeader) {
@@ -150,6 +155,12 @@ TEST(MonkeysAudio, DescriptorAndOldHeader) {
   EXPECT_EQ(m.GetChannels(), aicMultiChannel);
   EXPECT_EQ(m.Album, "LP");
   EXPECT_EQ(MonkeysCompressionModeToStr(2500), "2500");
+  // Without an APE tag the stream data still make the file.
+  TMonkeysAudioTag bare;
+  ASSERT_TRUE(bare.ReadFromFile(dir.Write("bare.ape", desc + header + Zeros(1000))));
+  EXPECT_EQ(bare.TotalSamples, 9 * 73728 + 1000);
+  EXPECT_EQ(bare.SampleRate, 44100u);
+  EXPECT_EQ(bare.Album, "");
 
   // Version 3.80 old header: level 4000 gives 73728 blocks per frame, 2000 gives 9216.
   auto old = [&](uint16_t ALevel) {

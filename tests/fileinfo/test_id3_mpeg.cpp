@@ -173,6 +173,9 @@ TEST(MpegFrames, XingVariableBitRate) {
   EXPECT_EQ(m.FrameCount, 100);
   int expected = int(double(data.size() - 417) * 44.1 / (100 * 144));
   EXPECT_EQ(m.BitRate, expected);
+  // The duration is the frame count times 1152 samples, not the bytes over
+  // the whole-kbit/s rate.
+  EXPECT_NEAR(m.Duration, 100 * 1152.0 / 44100.0, 1e-9);
 
   // MPEG-2 mono layer III looks 13 bytes in.
   std::string f2 = MpegFrame(0xF3, 0x80, 0xC0, 4);  // 64 kbit/s, 22050 Hz

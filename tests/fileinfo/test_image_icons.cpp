@@ -36,10 +36,12 @@ struct TBitWriter {
 
 TEST(ImageIcons, IcoFromConvertAndPngNamedIco) {
   TTempDir dir;
-  if (HaveConvert()) {
+  ASSERT_TRUE(HaveConvert()) << "ImageMagick convert/identify are not installed";
+  {
     const std::string ico = dir.File("multi.ico");
     Shell("convert -size 64x64 xc:red -define icon:auto-resize=16,48,32 " + ico + " 2>/dev/null");
-    if (!ReadFile(ico).empty()) {
+    ASSERT_FALSE(ReadFile(ico).empty()) << "convert made no icon";
+    {
       TImageInfo i(ico);
       EXPECT_EQ(i.Format, iifICO);
       EXPECT_EQ(i.Width, 48);
@@ -212,7 +214,7 @@ TEST(ImageIcons, HeifFamilyByBrand) {
     std::string Brand;
     TImageInfoFormat Format;
   };
-  for (const TCase& c : {TCase{"heic", iifHEIF}, TCase{"mif1", iifHEIC}, TCase{"avif", iifAVIF}}) {
+  for (const TCase& c : {TCase{"heic", iifHEIC}, TCase{"mif1", iifHEIF}, TCase{"avif", iifAVIF}}) {
     const std::string name = dir.File("x_" + c.Brand + ".heic");
     WriteFile(name, Box("ftyp", c.Brand + std::string(4, '\0') + c.Brand) + meta + Box("mdat", std::string(16, 'x')));
     TImageInfo i(name);
@@ -221,14 +223,23 @@ TEST(ImageIcons, HeifFamilyByBrand) {
     EXPECT_EQ(i.ImageCount, 1);
     EXPECT_EQ(i.ResolutionUnit, resolutionUnitInch);
   }
-  if (HaveConvert()) {
-    for (const std::string ext : {"avif", "heic"}) {
+  ASSERT_TRUE(HaveConvert()) << "ImageMagick convert/identify are not installed";
+  {
+    // ImageMagick writes HEIC with the "heic" brand and AVIF with "avif";
+    // exiftool names the brand and the size.
+    ASSERT_FALSE(Shell("command -v exiftool").empty()) << "exiftool is not installed";
+    for (const auto& [ext, format] : {std::pair{std::string("avif"), iifAVIF}, std::pair{std::string("heic"), iifHEIC}}) {
       const std::string name = dir.File("real." + ext);
       Shell("convert -size 128x64 xc:red " + name + " 2>/dev/null");
-      if (ReadFile(name).empty()) continue;
+      ASSERT_FALSE(ReadFile(name).empty()) << "convert made no " << ext;
       TImageInfo i(name);
+      EXPECT_EQ(Shell("exiftool -s3 -n -MajorBrand " + name), ext + "\n");
+      EXPECT_EQ(i.Format, format) << ext;
       EXPECT_EQ(std::to_string(i.Width) + " " + std::to_string(i.Height),
                 Shell("identify -format '%w %h' " + name + " 2>/dev/null"))
+          << ext;
+      EXPECT_EQ(std::to_string(i.Width) + " " + std::to_string(i.Height) + "\n",
+                Shell("exiftool -s3 -n -p '$ImageWidth $ImageHeight' " + name))
           << ext;
     }
   }

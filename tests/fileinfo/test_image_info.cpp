@@ -69,7 +69,7 @@ std::string BMP(int32_t AW, int32_t AH, uint32_t AHeaderSize, uint32_t AColorSpa
 }  // namespace
 
 TEST(ImageInfo, ConvertedFixturesAgreeWithIdentify) {
-  if (!HaveConvert()) GTEST_SKIP() << "ImageMagick convert is not installed";
+  ASSERT_TRUE(HaveConvert()) << "ImageMagick convert/identify are not installed";
   TTempDir dir;
   struct TCase {
     std::string Ext, ConvertArgs;
@@ -98,7 +98,7 @@ TEST(ImageInfo, ConvertedFixturesAgreeWithIdentify) {
   for (const TCase& c : cases) {
     const std::string name = dir.File("img" + std::to_string(n++) + "." + c.Ext);
     Shell("convert " + c.ConvertArgs + " -depth 8 " + name + " 2>/dev/null");
-    if (ReadFile(name).empty()) continue;  // a coder this ImageMagick lacks
+    ASSERT_FALSE(ReadFile(name).empty()) << "convert made no " << name;
     SCOPED_TRACE(name);
     const std::string id = Shell("identify -format '%w %h' '" + name + "[0]' 2>/dev/null");
     TImageInfo info(name);
@@ -121,7 +121,7 @@ TEST(ImageInfo, ConvertedFixturesAgreeWithIdentify) {
 }
 
 TEST(ImageInfo, AnimatedGifCountsFramesAndMultiPageTiff) {
-  if (!HaveConvert()) GTEST_SKIP();
+  ASSERT_TRUE(HaveConvert()) << "ImageMagick convert/identify are not installed";
   TTempDir dir;
   const std::string gif = dir.File("anim.gif"), tif = dir.File("pages.tif");
   Shell("convert -size 10x8 xc:red xc:blue xc:green " + gif + " 2>/dev/null");
@@ -191,8 +191,8 @@ TEST(ImageInfo, DetectImageFormatSignatures) {
       {"\xFF\xD8\xFF" + pad, iifJPG},
       {std::string("\x00\x00\x01\x00\x01\x00", 6) + pad, iifICO},
       {std::string("\x00\x00\x02\x00\x01\x00", 6) + pad, iifCUR},
-      {std::string("\x00\x00\x00\x18" "ftypheic", 12) + pad, iifHEIF},
-      {std::string("\x00\x00\x00\x18" "ftypmif1", 12) + pad, iifHEIC},
+      {std::string("\x00\x00\x00\x18" "ftypheic", 12) + pad, iifHEIC},
+      {std::string("\x00\x00\x00\x18" "ftypmif1", 12) + pad, iifHEIF},
       {std::string("\x00\x00\x00\x18" "ftypavif", 12) + pad, iifAVIF},
       {std::string("\x00\x00\x00\x18" "ftypcrx ", 12) + pad, iifCR3},
       {std::string("RIFF\x10\x00\x00\x00WEBP", 12) + pad, iifWEBP},

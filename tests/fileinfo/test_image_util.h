@@ -71,6 +71,11 @@ inline std::string Shell(const std::string& ACommand) {
   return out;
 }
 
-inline bool HaveConvert() { return Shell("command -v convert").size() > 0; }
+// True when `convert` and `identify` are ImageMagick's: another program named
+// convert would make the comparisons below compare nothing.
+inline bool HaveConvert() {
+  return Shell("convert -version 2>/dev/null").find("ImageMagick") != std::string::npos &&
+         Shell("identify -version 2>/dev/null").find("ImageMagick") != std::string::npos;
+}
 
 }  // namespace imgtest

@@ -68,7 +68,7 @@ class PdfBuilder {
     std::string rows;
     const size_t w = 4;
     for (size_t r = 0; r * w < raw.size(); ++r) {
-      rows += char(APredictor == 12 ? 2 : 0);
+      if (APredictor == 12) rows += char(2);  // the PNG "Up" filter type of the row
       for (size_t k = 0; k < w; ++k) {
         unsigned char v = static_cast<unsigned char>(raw[r * w + k]);
         if (APredictor == 12 && r > 0) v = static_cast<unsigned char>(v - static_cast<unsigned char>(raw[(r - 1) * w + k]));

@@ -39,7 +39,7 @@ TEST(PDFInfo, ClassicTableInfoAndXMP) {
   EXPECT_EQ(pdf.MetaTitle, "Hello (World)");  // the dictionary wins over XMP
   EXPECT_EQ(pdf.MetaAuthor, "Jane Doe");       // missing there: from XMP
   EXPECT_EQ(pdf.MetaCreatedWith, "Writer 1.0");
-  EXPECT_EQ(pdf.MetaApplication, "\xEF\xBB\xBFHi");  // the mark's character stays
+  EXPECT_EQ(pdf.MetaApplication, "Hi");  // the byte-order mark is no part of the text
   EXPECT_EQ(pdf.MetaSubject, "Caf\xC3\xA9");
   EXPECT_EQ(pdf.MetaCreated, "2024-01-31 12:00:00");
   EXPECT_EQ(pdf.MetaModified, "2023-05-06 07:08:09");
@@ -112,13 +112,13 @@ TEST(PDFInfo, CompressedCrossReferenceStream) {
   EXPECT_EQ(pdf.XRefTable()[8].EntryType, 'n');
   EXPECT_EQ(pdf.XRefTable()[7].EntryType, 'x');
 
-  // Without a predictor no rows are read: the metadata stays empty.
+  // Without a predictor the rows are plain, without a filter-type byte.
   PdfBuilder c("1.5");
   c.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>");
   c.Obj(7, "<< /Title (Streamed) >>");
   c.XRefStream(8, "/Root 1 0 R /Info 7 0 R", 0);
   TDocumentInfoPDF none(dir.Write("y.pdf", c.Data), true);
-  EXPECT_EQ(none.MetaTitle, "");
+  EXPECT_EQ(none.MetaTitle, "Streamed");
 }
 
 TEST(PDFInfo, DamagedFilesEndQuietly) {

@@ -90,12 +90,14 @@ TEST(MediaInfoASF, AudioStreamDurationAndBitrate) {
   EXPECT_EQ(asf.AudioChannels(), aicUnknown);
 }
 
-TEST(MediaInfoASF, VideoSizeOnlyWithAudio) {
+TEST(MediaInfoASF, VideoWithAndWithoutAudio) {
   TempDir dir;
   TMediaInfoASF asf;
+  // A video stream alone makes the results valid as well.
   ASSERT_TRUE(asf.ReadFromFile(dir.Write("v.wmv", AsfFile({VideoStream(640, 480)}))));
-  EXPECT_FALSE(asf.Valid);
-  EXPECT_EQ(asf.Width, 0);
+  EXPECT_TRUE(asf.Valid);
+  EXPECT_EQ(asf.Width, 640);
+  EXPECT_EQ(asf.AudioChannels(), aicUnknown);
   ASSERT_TRUE(asf.ReadFromFile(
       dir.Write("av.wmv", AsfFile({FileProps(10000000, 0), VideoStream(640, 480), AudioStream(1, 22050, 4000)}))));
   EXPECT_TRUE(asf.Valid);

@@ -153,12 +153,14 @@ TEST(VideoInfoMPEG, SequenceHeaderAndPackHeaders) {
   EXPECT_DOUBLE_EQ(vi.AspectRatioFactor, 1.25);
   EXPECT_EQ(vi.Bitrate, 0);
 
-  // MPEG-2: the pack header is longer, so the walk ends after it.
-  std::string mpeg2 = Bytes({0, 0, 1, 0xBA, 0x44}) + std::string(13, '\x01') + Bytes({0, 0, 1, 0xB3, 0x2D, 0x02, 0x40, 0x13}) +
-                      std::string(64, '\0');
+  // MPEG-2: the pack header is 10 bytes and its stuffing (two bytes here)
+  // long; the walk steps over it to the sequence header.
+  std::string mpeg2 = Bytes({0, 0, 1, 0xBA, 0x44}) + std::string(8, '\x01') + Bytes({0xFA, 0xFF, 0xFF}) +
+                      Bytes({0, 0, 1, 0xB3, 0x2D, 0x02, 0x40, 0x13}) + std::string(64, '\0');
   TVideoInfo v2(dir.Write("b.mpeg", mpeg2));
   EXPECT_EQ(v2.Format, vifMPG);
-  EXPECT_EQ(v2.Width, 0);
+  EXPECT_EQ(v2.Width, 720);
+  EXPECT_EQ(v2.Height, 576);
 
   // A sequence header cut short makes the reader fail.
   TVideoInfo v3;
@@ -256,13 +258,17 @@ TEST(VideoInfoMKV, InfoAndTracks) {
   TVideoInfo v5(file("e.mkv", InfoEl(12345.0, true, 500000)));
   EXPECT_DOUBLE_EQ(v5.DurationExact, 6.1725);
 
-  // A 2-byte duration gives none; an audio track first gives no size.
+  // A 2-byte duration gives none; an audio track first does not hide the
+  // video track behind it, nor do the CRC-32 and Void elements that writers
+  // put before the first TrackEntry.
   std::string shortDur = El(idInfo, El(idDuration, Bytes({0x40, 0x00})));
   std::string audioFirst = El(idTrackEntry, El(idTrackType, UIntData(2)) + El(idAudio, El(idChannels, UIntData(2))));
-  TVideoInfo v6(file("f.mkv", shortDur + El(idTracks, audioFirst + VideoTrack(640, 360))));
+  const std::string crc = El(Bytes({0xBF}), "\x01\x02\x03\x04"), voidEl = El(Bytes({0xEC}), std::string(5, '\0'));
+  TVideoInfo v6(file("f.mkv", shortDur + El(idTracks, crc + voidEl + audioFirst + VideoTrack(640, 360))));
   EXPECT_TRUE(v6.Format == vifMKV);
   EXPECT_EQ(v6.DurationExact, 0);
-  EXPECT_EQ(v6.Width, 0);
+  EXPECT_EQ(v6.Width, 640);
+  EXPECT_EQ(v6.Height, 360);
 }
 
 TEST(VideoInfoMKV, SeekHeadAfterOpenEndedCluster) {
@@ -307,6 +313,38 @@ TEST(VideoInfoMKV, FrameRateFromBlocks) {
   ASSERT_TRUE(on.ReadFromFile(file));
   EXPECT_DOUBLE_EQ(on.FramesPerSecond, 25.0);
 
+  // Only the blocks of the video track make frames: track 1 is audio with
+  // three blocks for each video frame, track 2 the video, one of its frames
+  // in a BlockGroup. A default frame duration, when the track has one, gives
+  // the rate without counting.
+  {
+    const std::string idTrackNumber = Bytes({0xD7}), idBlockGroup = Bytes({0xA0}), idBlock = Bytes({0xA1});
+    auto tracks = [&](const std::string& AExtra) {
+      const std::string audio =
+          El(idTrackEntry, El(idTrackNumber, UIntData(1)) + El(idTrackType, UIntData(2)) + El(idAudio, ""));
+      const std::string video =
+          El(idTrackEntry, El(Bytes({0xBF}), "crc!") + El(idTrackNumber, UIntData(2)) + El(idTrackType, UIntData(1)) +
+                               AExtra + El(idVideo, El(idPixelWidth, UIntData(320)) + El(idPixelHeight, UIntData(240))));
+      return El(idTracks, El(Bytes({0xBF}), "crc!") + audio + video);
+    };
+    std::string mixed;
+    for (int c = 0; c < 5; ++c) {
+      std::string blocks;
+      for (int b = 0; b < 49; ++b)
+        blocks += El(idSimpleBlock, "\x81xyz") + El(idSimpleBlock, "\x81xyz") + El(idSimpleBlock, "\x81xyz") +
+                  El(idSimpleBlock, "\x82" "abc");
+      blocks += El(idBlockGroup, El(Bytes({0x9B}), UIntData(40)) + El(idBlock, "\x82" "abc"));
+      mixed += El(idCluster, El(Bytes({0xE7}), UIntData(c)) + blocks);
+    }
+    ASSERT_TRUE(on.ReadFromFile(
+        dir.Write("m.webm", EBMLHeader() + El(idSegment, InfoEl(10000.0) + tracks("") + mixed))));
+    EXPECT_EQ(on.Width, 320);
+    EXPECT_DOUBLE_EQ(on.FramesPerSecond, 25.0);
+    TVideoInfo byDefault(dir.Write(
+        "d.webm", EBMLHeader() + El(idSegment, InfoEl(10000.0) + tracks(El(Bytes({0x23, 0xE3, 0x83}), UIntData(33366667))) + mixed)));
+    EXPECT_NEAR(byDefault.FramesPerSecond, 29.97, 0.001);
+  }
+
   // 0.4 seconds round to 0: no frame rate.
   const std::string shortFile =
       dir.Write("g.mkv", EBMLHeader() + El(idSegment, InfoEl(400.0) + El(idTracks, VideoTrack(320, 240)) + clusters));
@@ -337,8 +375,62 @@ TEST(VideoInfoContainers, WindowsMediaWithoutAudio) {
   std::string file = hdrGuid + LE64(30 + obj.size()) + LE32(1) + Bytes({1, 2}) + obj;
   TVideoInfo vi(dir.Write("v.wmv", file));
   EXPECT_EQ(vi.Format, vifWMV);
-  EXPECT_EQ(vi.Width, 0);
+  // A video stream alone gives its picture size.
+  EXPECT_EQ(vi.Width, 640);
+  EXPECT_EQ(vi.Height, 480);
   EXPECT_EQ(vi.DurationExact, 0);
+}
+
+// The frame rate of a Windows Media video comes from the presentation times
+// of its frames in the data packets: a compressed payload (several whole
+// frames, a time delta between them) and a frame split over two payloads,
+// whose second part does not count.
+TEST(VideoInfoContainers, WindowsMediaFrameRateFromPackets) {
+  TempDir dir;
+  const std::string hdrGuid = Bytes({0x30, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11, 0xA6, 0xD9, 0x00, 0xAA, 0x00,
+                                     0x62, 0xCE, 0x6C});
+  const std::string fpGuid = Bytes({0xA1, 0xDC, 0xAB, 0x8C, 0x47, 0xA9, 0xCF, 0x11, 0x8E, 0xE4, 0x00, 0xC0, 0x0C,
+                                    0x20, 0x53, 0x65});
+  const std::string spGuid = Bytes({0x91, 0x07, 0xDC, 0xB7, 0xB7, 0xA9, 0xCF, 0x11, 0x8E, 0xE6, 0x00, 0xC0, 0x0C,
+                                    0x20, 0x53, 0x65});
+  const std::string videoGuid = Bytes({0xC0, 0xEF, 0x19, 0xBC, 0x4D, 0x5B, 0xCF, 0x11, 0xA8, 0xFD, 0x00, 0x80, 0x5F,
+                                       0x5C, 0x44, 0x2B});
+  const std::string dataGuid = Bytes({0x36, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11, 0xA6, 0xD9, 0x00, 0xAA, 0x00,
+                                      0x62, 0xCE, 0x6C});
+  const uint32_t kPacket = 128;
+  // File properties: 2 seconds, fixed packets of 128 bytes.
+  const std::string fp = fpGuid + LE64(104) + std::string(16, 'F') + LE64(0) + LE64(0) + LE64(2) + LE64(20000000) +
+                         LE64(20000000) + LE64(0) + LE32(2) + LE32(kPacket) + LE32(kPacket) + LE32(100000);
+  // Video stream number 3.
+  std::string sp = videoGuid + std::string(16, '\0') + LE64(0) + LE32(11) + LE32(0) + LE16(3) + LE32(0) + LE32(160) +
+                   LE32(120) + std::string(3, '\0');
+  const std::string spObj = spGuid + LE64(24 + sp.size()) + sp;
+  const std::string header = hdrGuid + LE64(30 + fp.size() + spObj.size()) + LE32(2) + Bytes({1, 2}) + fp + spObj;
+  // Packets: error correction (2 bytes), multiple payloads with byte-sized
+  // padding length; payload fields: object number (byte), offset (dword),
+  // replicated length (byte); payload lengths in bytes.
+  auto packet = [&](const std::string& APayloads, int ACount) {
+    std::string head = Bytes({0x82, 0, 0, 0x09, 0x5D});
+    std::string rest = LE32(0) + LE16(0) + std::string(1, char(0x40 | ACount)) + APayloads;
+    const size_t padding = kPacket - head.size() - 1 - rest.size();
+    return head + std::string(1, char(padding)) + rest + std::string(padding, '\0');
+  };
+  // Three whole frames from 1000 ms on, 40 ms apart, in one compressed payload.
+  const std::string subs = Bytes({2, 'a', 'b', 3, 'c', 'd', 'e', 1, 'f'});
+  const std::string compressed = Bytes({0x83, 7}) + LE32(1000) + Bytes({1, 40}) + std::string(1, char(subs.size())) + subs;
+  // A frame at 1120 ms in two parts; an audio payload of stream 1 between.
+  const std::string part1 = Bytes({0x03, 8}) + LE32(0) + Bytes({8}) + LE32(6) + LE32(1120) + Bytes({3}) + "ghi";
+  const std::string audio = Bytes({0x01, 9}) + LE32(0) + Bytes({8}) + LE32(2) + LE32(1500) + Bytes({2}) + "zz";
+  const std::string part2 = Bytes({0x03, 8}) + LE32(3) + Bytes({8}) + LE32(6) + LE32(1120) + Bytes({3}) + "jkl";
+  const std::string data = packet(compressed, 1) + packet(part1 + audio + part2, 3);
+  ASSERT_EQ(data.size(), 2 * kPacket);
+  const std::string dataObj = dataGuid + LE64(50 + data.size()) + std::string(16, 'F') + LE64(2) + LE16(0x0101) + data;
+  TVideoInfo vi(dir.Write("f.wmv", header + dataObj));
+  EXPECT_EQ(vi.Format, vifWMV);
+  EXPECT_EQ(vi.Width, 160);
+  EXPECT_DOUBLE_EQ(vi.DurationExact, 2.0);
+  // Four frames over 120 ms.
+  EXPECT_DOUBLE_EQ(vi.FramesPerSecond, 25.0);
 }
 
 TEST(VideoInfoContainers, RealMediaVideo) {

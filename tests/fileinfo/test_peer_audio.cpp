@@ -1,0 +1,72 @@
+// The audio reader on files that lame, wavpack, flac, oggenc and sox make,
+// field by field against ffprobe and mediainfo: format, duration (1 % or
+// 50 ms), sample rate, channels (ffprobe), the audio bit rate (mediainfo, 5 %
+// or one kbit/s; ffprobe for WavPack, which mediainfo misreads) and the title
+// tag (mediainfo).
+#include <gtest/gtest.h>
+
+#include "QNKAudioInfo.h"
+#include "peer_tools.h"
+
+using namespace peer;
+
+namespace {
+
+struct TAudioCase {
+  std::string Name;
+  std::string Script;
+  TAudioInfoFormat Format;
+  std::string Title;  // "" : the file has no title tag (the reader shows the file name then)
+  bool RateFromFFprobe = false;
+};
+
+}  // namespace
+
+TEST(PeerAudio, FilesOfTheEverydayEncoders) {
+  PEER_REQUIRE_TOOLS("sox lame wavpack flac metaflac oggenc ffprobe mediainfo");
+  // Three seconds of stereo at 44.1 kHz and 2.5 seconds of mono at 22.05 kHz.
+  const std::string sources = "sox -n -r 44100 -c 2 -b 16 st.wav synth 3 sine 440; "
+                              "sox -n -r 22050 -c 1 -b 16 mo.wav synth 2.5 sine 330; ";
+  const TAudioCase cases[] = {
+      // A low variable bit rate: the duration must not divide by a rate cut
+      // to whole kbit/s (7 % off here).
+      {"vbr_low.mp3", "lame --quiet -V 9 mo.wav vbr_low.mp3", aifMP3, ""},
+      {"vbr.mp3", "lame --quiet -V 2 st.wav vbr.mp3", aifMP3, ""},
+      {"cbr_tag.mp3", "lame --quiet -b 128 --tt 'Lame Title' --id3v2-only st.wav cbr_tag.mp3", aifMP3, "Lame Title"},
+      // WavPack and FLAC without any tag still give their stream data.
+      {"plain.wv", "wavpack -q -y st.wav -o plain.wv", aifWV, "", true},
+      {"mono_hh.wv", "wavpack -q -y -hh mo.wav -o mono_hh.wv", aifWV, "", true},
+      {"tagged.wv", "wavpack -q -y -w 'Title=Packed Title' st.wav -o tagged.wv", aifWV, "Packed Title", true},
+      {"plain.flac",
+       "flac -s -f st.wav -o plain.flac && metaflac --remove --block-type=VORBIS_COMMENT,PADDING --dont-use-padding "
+       "plain.flac",
+       aifFLAC, ""},
+      {"tagged.flac", "flac -s -f -T 'TITLE=Free Title' mo.wav -o tagged.flac", aifFLAC, "Free Title"},
+      {"v.ogg", "oggenc -Q -t 'Ogg Title' st.wav -o v.ogg", aifOGG, "Ogg Title"},
+  };
+  TTempDir dir;
+  ASSERT_TRUE(Make(dir, sources));
+  std::vector<std::string> scripts;
+  for (const TAudioCase& c : cases) scripts.push_back(c.Script);
+  const std::vector<bool> made = MakeAll(dir, scripts);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    if (!made[i]) continue;
+    const TAudioCase& c = cases[i];
+    const std::string f = dir.File(c.Name);
+    SCOPED_TRACE(c.Name);
+    TAudioInfo a;
+    ASSERT_TRUE(a.ReadFromFile(f)) << a.Error;
+    const auto p = Probe(f, "a");
+    EXPECT_EQ(a.Format, c.Format);
+    ExpectDuration(a.DurationExact, Num(p, "format.duration"), c.Name);
+    EXPECT_EQ(a.SampleRate, Num(p, "stream.sample_rate"));
+    EXPECT_EQ(a.Channels, Num(p, "stream.channels") == 1 ? aicMono : aicStereo);
+    const double rate = c.RateFromFFprobe ? Num(p, "format.bit_rate")
+                                          : std::atof(peer::Run("mediainfo --Inform='Audio;%BitRate%' '" + f + "'").c_str());
+    ExpectBitRate(a.BitRate * 1000.0, rate, 1000, c.Name);
+    if (!c.Title.empty()) {
+      EXPECT_EQ(a.Title, c.Title);
+      EXPECT_EQ(a.Title + "\n", peer::Run("mediainfo --Inform='General;%Title%' '" + f + "'")) << "mediainfo's title";
+    }
+  }
+}

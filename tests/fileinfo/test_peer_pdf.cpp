@@ -1,0 +1,88 @@
+// The PDF reader on files that qpdf rewrites the way today's writers save
+// them (object streams with cross-reference streams, linearized, and qpdf's
+// uncompressed QDF form), field by field against pdfinfo.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "QNKDocumentInfoPDF.h"
+#include "peer_tools.h"
+#include "test_pdf_build.h"
+
+using namespace peer;
+
+namespace {
+
+// pdfinfo -isodates: "Key:   value" lines.
+std::map<std::string, std::string> PdfInfo(const std::string& AFile) {
+  std::map<std::string, std::string> m;
+  const std::string out = Run("pdfinfo -isodates -enc UTF-8 '" + AFile + "'");
+  size_t i = 0;
+  while (i < out.size()) {
+    size_t j = out.find('\n', i);
+    if (j == std::string::npos) j = out.size();
+    const std::string line = out.substr(i, j - i);
+    const size_t colon = line.find(':');
+    if (colon != std::string::npos) {
+      size_t v = colon + 1;
+      while (v < line.size() && line[v] == ' ') ++v;
+      m[line.substr(0, colon)] = line.substr(v);
+    }
+    i = j + 1;
+  }
+  return m;
+}
+
+// pdfinfo's ISO date "2024-01-31T12:00:00+01" as the reader shows it.
+std::string ShownDate(const std::string& AIso) {
+  std::string s = AIso.substr(0, 19);
+  if (s.size() > 10) s[10] = ' ';
+  return s;
+}
+
+}  // namespace
+
+TEST(PeerPdf, ObjectStreamsAndCrossReferenceStreams) {
+  PEER_REQUIRE_TOOLS("qpdf pdfinfo");
+  TTempDir dir;
+  // Five pages, a Title as UTF-16 with its byte-order mark (hexadecimal), an
+  // Author with escaped parentheses and an octal escape, a Subject as UTF-16
+  // in a literal string.
+  vtest::PdfBuilder b("1.4");
+  b.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  b.Obj(2, "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R 6 0 R 7 0 R] /Count 5 >>");
+  for (int n = 3; n <= 7; ++n) b.Obj(n, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>");
+  b.Obj(8,
+        "<< /Title <FEFF004700720065006500740069006E0067007300200047007200FC00DF0065> "
+        "/Author (Ann \\(A.\\) Sm\\351th) /Subject (\\376\\377\\000S\\000u\\000b\\000j) /Keywords (one, two) "
+        "/Creator (Builder) /Producer (Maker 2.0) /CreationDate (D:20240131120000+01'00') "
+        "/ModDate (D:20240202101112Z) >>");
+  b.ClassicXRef("/Size 9 /Root 1 0 R /Info 8 0 R");
+  {
+    std::ofstream(dir.File("classic.pdf"), std::ios::binary) << b.Data;
+  }
+  const std::vector<std::string> variants = {"classic.pdf", "objstm.pdf", "linear.pdf", "qdf.pdf"};
+  ASSERT_TRUE(Make(dir,
+                   "qpdf --object-streams=generate classic.pdf objstm.pdf; "
+                   "qpdf --object-streams=generate --linearize classic.pdf linear.pdf; "
+                   "qpdf --qdf --object-streams=generate classic.pdf qdf.pdf"));
+  for (const std::string& name : variants) {
+    SCOPED_TRACE(name);
+    const std::string f = dir.File(name);
+    const auto peer = PdfInfo(f);
+    ASSERT_EQ(peer.count("Pages"), 1u) << "pdfinfo read nothing";
+    TDocumentInfoPDF pdf("", true);
+    ASSERT_TRUE(pdf.ReadFromFile(f));
+    EXPECT_EQ(std::to_string(pdf.PageCount), peer.at("Pages"));
+    EXPECT_EQ(pdf.PDFVersion, peer.at("PDF version"));
+    EXPECT_EQ(pdf.MetaTitle, peer.at("Title"));
+    EXPECT_EQ(pdf.MetaTitle, "Greetings Grüße");
+    EXPECT_EQ(pdf.MetaAuthor, peer.at("Author"));
+    EXPECT_EQ(pdf.MetaSubject, peer.at("Subject"));
+    EXPECT_EQ(pdf.MetaKeywords, peer.at("Keywords"));
+    EXPECT_EQ(pdf.MetaApplication, peer.at("Creator"));
+    EXPECT_EQ(pdf.MetaCreatedWith, peer.at("Producer"));
+    EXPECT_EQ(pdf.MetaCreated, ShownDate(peer.at("CreationDate")));
+    EXPECT_EQ(pdf.MetaModified, ShownDate(peer.at("ModDate")));
+  }
+}
