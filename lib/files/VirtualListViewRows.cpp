@@ -1,0 +1,1210 @@
+#include "VirtualListViewRows.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <random>
+
+#include "QNKBasic.h"
+#include "QNKDateTime.h"
+#include "QNKDocTXT.h"
+#include "QNKFormats.h"
+#include "QNKNaturalSort.h"
+#include "QNKUtf8Chars.h"
+
+namespace {
+
+// Stable sort of an index array by a "less" predicate. Only pairs are ever
+// compared and every step advances, so a predicate that is no strict weak
+// order (the case-insensitive natural order, a locale's collation) gives
+// some order but never reads out of range; nothing recurses.
+template <class Less>
+void StableSortIndexes(std::vector<int32_t>& AIdx, Less ALess) {
+  const size_t n = AIdx.size();
+  if (n < 2) return;
+  constexpr size_t kRun = 24;
+  for (size_t lo = 0; lo < n; lo += kRun) {
+    const size_t hi = std::min(n, lo + kRun);
+    for (size_t i = lo + 1; i < hi; ++i) {
+      const int32_t v = AIdx[i];
+      size_t j = i;
+      while (j > lo && ALess(v, AIdx[j - 1])) {
+        AIdx[j] = AIdx[j - 1];
+        --j;
+      }
+      AIdx[j] = v;
+    }
+  }
+  std::vector<int32_t> buf(n);
+  std::vector<int32_t>* src = &AIdx;
+  std::vector<int32_t>* dst = &buf;
+  for (size_t width = kRun; width < n; width *= 2) {
+    for (size_t lo = 0; lo < n; lo += 2 * width) {
+      const size_t mid = std::min(n, lo + width), hi = std::min(n, lo + 2 * width);
+      size_t a = lo, b = mid, o = lo;
+      while (a < mid && b < hi) {
+        // Take from the right only when it is strictly less: equal keys keep
+        // their former order.
+        if (ALess((*src)[b], (*src)[a]))
+          (*dst)[o++] = (*src)[b++];
+        else
+          (*dst)[o++] = (*src)[a++];
+      }
+      while (a < mid) (*dst)[o++] = (*src)[a++];
+      while (b < hi) (*dst)[o++] = (*src)[b++];
+    }
+    std::swap(src, dst);
+  }
+  if (src != &AIdx) AIdx.swap(*src);
+}
+
+bool IsDigitByte(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+// The natural order of NaturalCompareStr without locale and case, on views of
+// the keys: the same runs and the same decisions, without copying the runs
+// (the sort compares each key many times).
+int VirtualListNaturalCompare(std::string_view A, std::string_view B) {
+  if (A.empty() && B.empty()) return 0;
+  if (A.empty()) return -1;
+  if (B.empty()) return 1;
+  const size_t n1 = A.size(), n2 = B.size();
+  size_t p1 = 0, p2 = 0;
+  int result = 0;
+  while (p1 < n1 && p2 < n2) {
+    int c1 = 0, c2 = 0;
+    while (p1 < n1 && A[p1] == ' ') ++p1, ++c1;
+    while (p2 < n2 && B[p2] == ' ') ++p2, ++c2;
+    if (p1 < n1 && p2 < n2 && IsDigitByte(A[p1]) && IsDigitByte(B[p2])) {
+      double v1 = 0, v2 = 0;
+      while (p1 < n1 && IsDigitByte(A[p1])) v1 = v1 * 10 + (A[p1++] - '0'), ++c1;
+      while (p2 < n2 && IsDigitByte(B[p2])) v2 = v2 * 10 + (B[p2++] - '0'), ++c2;
+      result = v2 > v1 ? -1 : v2 < v1 ? 1 : c1 > c2 ? -1 : c1 < c2 ? 1 : 0;
+    } else {
+      size_t e1 = p1, e2 = p2;
+      while (e1 < n1 && !IsDigitByte(A[e1])) ++e1;
+      while (e2 < n2 && !IsDigitByte(B[e2])) ++e2;
+      const std::string_view r1 = A.substr(p1, e1 - p1), r2 = B.substr(p2, e2 - p2);
+      // string_view compares bytes as unsigned char, as the strings do.
+      result = r1 == r2 ? 0 : r1 < r2 ? -1 : 1;
+      p1 = e1;
+      p2 = e2;
+    }
+    if (result != 0) break;
+  }
+  if (result == 0 && n1 != n2) return n1 < n2 ? -1 : 1;
+  return result;
+}
+
+namespace {
+
+// The decimal text padded with zeros to AWidth characters; the zeros go
+// after a minus sign, so that a negative number stays a number ("-05").
+std::string PadWithZeros(int64_t AValue, int AWidth) {
+  const std::string digits = std::to_string(AValue);
+  if (AValue >= 0) return PadLeftUTF8(digits, '0', AWidth);
+  return "-" + PadLeftUTF8(digits.substr(1), '0', AWidth - 1);
+}
+
+bool ContainsAny(const std::string& AText, const std::string& ASep) {
+  return !ASep.empty() && AText.find(ASep) != std::string::npos;
+}
+
+}  // namespace
+
+std::string VirtualListJoinTable(const TStrArray2D& AData, const std::string& ALineSeparator,
+                                 const std::string& AFieldSeparator, char AQuote) {
+  std::string r;
+  const std::string q(1, AQuote);
+  for (size_t row = 0; row < AData.size(); ++row) {
+    if (row > 0) r += ALineSeparator;
+    const TStrArray& cells = AData[row];
+    for (size_t c = 0; c < cells.size(); ++c) {
+      if (c > 0) r += AFieldSeparator;
+      const std::string& e = cells[c];
+      if (e.find(AQuote) != std::string::npos || ContainsAny(e, ALineSeparator) || ContainsAny(e, AFieldSeparator) ||
+          e.find('\r') != std::string::npos || e.find('\n') != std::string::npos) {
+        r += q;
+        for (char ch : e) {
+          r += ch;
+          if (ch == AQuote) r += ch;
+        }
+        r += q;
+      } else {
+        r += e;
+      }
+    }
+  }
+  return r;
+}
+
+// ===========================================================================
+// Settings with behaviour
+
+void TVirtualListViewRows::SetColumnAutoSize(bool AValue) {
+  if (FColumnAutoSize == AValue) return;
+  FColumnAutoSize = AValue;
+  if (AValue) UpdateColumns(false, true);
+}
+
+void TVirtualListViewRows::SetItemLimit(int32_t AValue) {
+  if (AValue < 0) AValue = 0;
+  FItemLimit = AValue;
+  if (AValue == 0 || static_cast<int32_t>(ItemRecords.size()) <= AValue) return;
+  ItemRecords.resize(static_cast<size_t>(AValue));
+  if (FFilterOn) ApplyFilter();
+  UpdateItemCount();
+  Fire(OnDeletionDone);
+  FireChange();
+}
+
+void TVirtualListViewRows::SetFilterOn(bool AValue) {
+  if (FFilterOn == AValue) return;
+  FFilterOn = AValue;
+  if (AValue)
+    ApplyFilter();
+  else
+    UpdateItemCount();
+}
+
+// ===========================================================================
+// Columns
+
+int32_t TVirtualListViewRows::FindOrAddColumnInfo(TVirtualListViewColumnType AColumnType, int32_t ACellIndex,
+                                                  bool AAdd) {
+  for (size_t i = 0; i < FColumnInfos.size(); ++i)
+    if (FColumnInfos[i].ColumnType == AColumnType && FColumnInfos[i].CellIndex == ACellIndex)
+      return static_cast<int32_t>(i);
+  if (!AAdd) return -1;
+  TVirtualListViewColumnInfo c;
+  c.ColumnType = AColumnType;
+  c.CellIndex = ACellIndex;
+  FColumnInfos.push_back(std::move(c));
+  return static_cast<int32_t>(FColumnInfos.size()) - 1;
+}
+
+int32_t TVirtualListViewRows::SetColumnInfo(TVirtualListViewColumnType AColumnType, int32_t ACellIndex,
+                                            int32_t AWidth, int32_t AColumnID, TVirtualListViewAlignment AAlignment,
+                                            TVirtualListViewEditType AEditType,
+                                            TVirtualListViewFormatType AFormatType, const TStrArray& ADropDownItems,
+                                            const std::string& ACaption) {
+  const int32_t idx = FindOrAddColumnInfo(AColumnType, ACellIndex, true);
+  TVirtualListViewColumnInfo& c = FColumnInfos[static_cast<size_t>(idx)];
+  c.ColumnType = AColumnType;
+  c.Alignment = AAlignment;
+  c.Caption = ACaption;
+  c.Width = AWidth;
+  c.ColumnID = AColumnID;
+  c.CellIndex = ACellIndex;
+  c.EditType = AEditType;
+  c.FormatType = AFormatType;
+  if (ADropDownItems.empty()) {
+    c.DropDownItems.clear();
+  } else if (AColumnType == vlvColCustomInt) {
+    c.DropDownItems = ADropDownItems;
+  } else if (AColumnType == vlvColCustomStr) {
+    c.DropDownItems.clear();
+    c.Options->Items.clear();
+    for (const std::string& item : ADropDownItems) {
+      const size_t eq = item.find('=');
+      if (eq == std::string::npos) {
+        c.DropDownItems.push_back(item);
+        c.Options->Add(item, item);
+      } else {
+        const std::string key = Trim(std::string_view(item).substr(0, eq));
+        const std::string value = Trim(std::string_view(item).substr(eq + 1));
+        c.DropDownItems.push_back(value);
+        c.Options->Add(key, value);
+      }
+    }
+  }
+  return idx;
+}
+
+int32_t TVirtualListViewRows::AddColumn(TVirtualListViewColumnType AColumnType, int32_t ACellIndex,
+                                        const std::string& ACaption, int32_t AWidth, int32_t AColumnID,
+                                        TVirtualListViewAlignment AAlignment, TVirtualListViewEditType AEditType,
+                                        TVirtualListViewFormatType AFormatType, const TStrArray& ADropDownItems) {
+  if (AColumnType == vlvColNone || ACellIndex < 0) return -1;
+  const int32_t info =
+      SetColumnInfo(AColumnType, ACellIndex, AWidth, AColumnID, AAlignment, AEditType, AFormatType, ADropDownItems,
+                    ACaption);
+  FColumnMap.push_back(info);
+  int32_t& count = AColumnType == vlvColCustomInt ? FIntCellCount : FStrCellCount;
+  if (ACellIndex + 1 > count) {
+    count = ACellIndex + 1;
+    // Every row has exactly as many cells as the counts say.
+    for (TVirtualListViewItem& it : ItemRecords) {
+      it.StrCells.resize(static_cast<size_t>(FStrCellCount));
+      it.IntCells.resize(static_cast<size_t>(FIntCellCount));
+    }
+  }
+  DoAppendColumn(ACaption, AWidth, AAlignment);
+  if (FColumnAutoSize) UpdateColumns(false, true);
+  return static_cast<int32_t>(FColumnMap.size()) - 1;
+}
+
+bool TVirtualListViewRows::GetColumnCell(int32_t AColumn, TVirtualListViewColumnType& AColumnType,
+                                         int32_t& ACellIndex) const {
+  if (AColumn < 0 || AColumn >= static_cast<int32_t>(FColumnMap.size())) {
+    AColumnType = vlvColNone;
+    ACellIndex = 0;
+    return false;
+  }
+  const TVirtualListViewColumnInfo& c = FColumnInfos[static_cast<size_t>(FColumnMap[static_cast<size_t>(AColumn)])];
+  AColumnType = c.ColumnType;
+  ACellIndex = c.CellIndex;
+  return true;
+}
+
+void TVirtualListViewRows::SetColumnCaption(TVirtualListViewColumnType AColumnType, int32_t ACellIndex,
+                                            const std::string& ACaption) {
+  const int32_t idx = FindOrAddColumnInfo(AColumnType, ACellIndex, false);
+  if (idx < 0) return;
+  FColumnInfos[static_cast<size_t>(idx)].Caption = ACaption;
+  UpdateColumns(true, false);
+}
+
+TIntArray TVirtualListViewRows::ColumnWidthsFor(int32_t AControlWidth) const {
+  TIntArray widths;
+  int64_t sum = 0;
+  for (int32_t info : FColumnMap) {
+    widths.push_back(FColumnInfos[static_cast<size_t>(info)].Width);
+    sum += widths.back();
+  }
+  const int64_t avail = static_cast<int64_t>(AControlWidth) - 30;
+  // Nothing to share (no declared width, or no room): the declared widths.
+  if (!FColumnAutoSize || sum <= 0 || avail <= 0) return widths;
+  const double ratio = static_cast<double>(sum) / static_cast<double>(avail);
+  for (int32_t& w : widths) w = static_cast<int32_t>(std::floor(w / ratio));
+  return widths;
+}
+
+void TVirtualListViewRows::UpdateColumns(bool ACaptions, bool AWidths) {
+  const int32_t clientWidth = AWidths ? DoGetClientWidth() : 0;
+  const TIntArray widths = AWidths ? ColumnWidthsFor(clientWidth) : TIntArray();
+  if (AWidths && FColumnAutoSize) {
+    // Nothing to share: the columns keep the widths they have.
+    int64_t sum = 0;
+    for (int32_t info : FColumnMap) sum += FColumnInfos[static_cast<size_t>(info)].Width;
+    if (sum <= 0 || clientWidth <= 30) AWidths = false;
+  }
+  for (size_t i = 0; i < FColumnMap.size(); ++i) {
+    const int32_t col = static_cast<int32_t>(i);
+    if (ACaptions) DoSetColumnCaption(col, FColumnInfos[static_cast<size_t>(FColumnMap[i])].Caption);
+    if (AWidths) DoSetColumnWidth(col, widths[i]);
+  }
+}
+
+void TVirtualListViewRows::ClearColumnsAndItems() {
+  ItemRecords.clear();
+  FVisibleItems.clear();
+  FColumnMap.clear();
+  FColumnInfos.clear();
+  FStrCellCount = 0;
+  FIntCellCount = 0;
+  DoClearColumns();
+  UpdateItemCount();
+}
+
+// ===========================================================================
+// Items
+
+void TVirtualListViewRows::FillNewItemCells(TVirtualListViewItem& AItem) const {
+  AItem.StrCells.assign(static_cast<size_t>(FStrCellCount), std::string());
+  AItem.IntCells.assign(static_cast<size_t>(FIntCellCount), 0);
+}
+
+void TVirtualListViewRows::AfterItemsChanged() {
+  if (FUpdating) return;  // EndUpdate brings the rows up to date
+  if (FFilterOn)
+    ApplyFilter();
+  else
+    UpdateItemCount();
+}
+
+int32_t TVirtualListViewRows::NewItem(int32_t AID, bool AInsertAtTop) {
+  int32_t idx;
+  if (AInsertAtTop) {
+    TVirtualListViewItem it;
+    it.ID = AID;
+    FillNewItemCells(it);
+    ItemRecords.insert(ItemRecords.begin(), std::move(it));
+    idx = 0;
+  } else {
+    // Built in place: adding a million rows should not move each twice.
+    TVirtualListViewItem& it = ItemRecords.emplace_back();
+    it.ID = AID;
+    FillNewItemCells(it);
+    idx = static_cast<int32_t>(ItemRecords.size()) - 1;
+  }
+  AfterItemsChanged();
+  return idx;
+}
+
+int32_t TVirtualListViewRows::AddItem(int32_t AID, const TStrArray& AStrCells, const TIntArray& AIntCells,
+                                      bool AInsertAtTop) {
+  const bool wasUpdating = FUpdating;
+  FUpdating = true;  // one row count update at the end
+  const int32_t idx = NewItem(AID, AInsertAtTop);
+  FUpdating = wasUpdating;
+  TVirtualListViewItem& it = ItemRecords[static_cast<size_t>(idx)];
+  if (!AStrCells.empty() && AStrCells.size() <= it.StrCells.size())
+    std::copy(AStrCells.begin(), AStrCells.end(), it.StrCells.begin());
+  if (!AIntCells.empty() && AIntCells.size() <= it.IntCells.size())
+    for (size_t i = 0; i < AIntCells.size(); ++i) it.IntCells[i] = AIntCells[i];
+  if (!FUpdating) {
+    AfterItemsChanged();
+    if (OnAddingDone) OnAddingDone(this, TIntArray{idx});
+    FireChange();
+  }
+  return idx;
+}
+
+int32_t TVirtualListViewRows::AddItemWithTag(int32_t AID, int32_t ATag, const TStrArray& AStrCells,
+                                             const TIntArray& AIntCells, bool AInsertAtTop) {
+  const bool wasUpdating = FUpdating;
+  FUpdating = true;
+  const int32_t idx = AddItem(AID, AStrCells, AIntCells, AInsertAtTop);
+  FUpdating = wasUpdating;
+  ItemRecords[static_cast<size_t>(idx)].Tag = ATag;
+  if (!FUpdating) {
+    AfterItemsChanged();
+    if (OnAddingDone) OnAddingDone(this, TIntArray{idx});
+    FireChange();
+  }
+  return idx;
+}
+
+int32_t TVirtualListViewRows::AddItemInt64(int32_t AID, const TInt64Array& AIntCells, const TStrArray& AStrCells,
+                                           bool AInsertAtTop) {
+  const bool wasUpdating = FUpdating;
+  FUpdating = true;
+  const int32_t idx = NewItem(AID, AInsertAtTop);
+  FUpdating = wasUpdating;
+  TVirtualListViewItem& it = ItemRecords[static_cast<size_t>(idx)];
+  std::copy_n(AStrCells.begin(), std::min(AStrCells.size(), it.StrCells.size()), it.StrCells.begin());
+  std::copy_n(AIntCells.begin(), std::min(AIntCells.size(), it.IntCells.size()), it.IntCells.begin());
+  if (!FUpdating) {
+    AfterItemsChanged();
+    if (OnAddingDone) OnAddingDone(this, TIntArray{idx});
+    FireChange();
+  }
+  return idx;
+}
+
+int32_t TVirtualListViewRows::AddItemStr(bool AChecked, int32_t AID, const std::string& AStr1,
+                                         const std::string& AStr2, const std::string& AStr3,
+                                         const std::string& AStr4, const std::string& AStr5,
+                                         const std::string& AStr6) {
+  const bool wasUpdating = FUpdating;
+  FUpdating = true;
+  const int32_t idx = NewItem(AID, false);
+  FUpdating = wasUpdating;
+  TVirtualListViewItem& it = ItemRecords[static_cast<size_t>(idx)];
+  it.Checked = AChecked;
+  auto set = [&](size_t ACell, const std::string& AValue) {
+    if (!IsNotGiven(AValue) && ACell < it.StrCells.size()) it.StrCells[ACell] = AValue;
+  };
+  if (!it.StrCells.empty()) it.StrCells[0] = AStr1;
+  set(1, AStr2);
+  set(2, AStr3);
+  set(3, AStr4);
+  if (!IsNotGiven(AStr4)) {
+    set(4, AStr5);
+    set(5, AStr6);
+  }
+  AfterItemsChanged();
+  return idx;
+}
+
+bool TVirtualListViewRows::ReplaceItemCells(int32_t AIndex, const TStrArray& AStrCells, const TIntArray& AIntCells) {
+  if (AIndex < 0 || AIndex >= GetItemCount()) return false;
+  TVirtualListViewItem& it = ItemRecords[static_cast<size_t>(AIndex)];
+  std::copy_n(AStrCells.begin(), std::min(AStrCells.size(), it.StrCells.size()), it.StrCells.begin());
+  for (size_t i = 0; i < std::min(AIntCells.size(), it.IntCells.size()); ++i) it.IntCells[i] = AIntCells[i];
+  if (!FUpdating) {
+    // A changed cell may change what the filter lets through.
+    if (FFilterOn)
+      ApplyFilter();
+    else
+      DoRepaint();
+  }
+  if (OnReplacingDone) OnReplacingDone(this, AIndex);
+  FireChange();
+  return true;
+}
+
+int32_t TVirtualListViewRows::SetOrAddItem(int32_t AID, const TStrArray& AStrCells, const TIntArray& AIntCells,
+                                           bool AAddIfMissing) {
+  const int32_t idx = IndexOfID(AID);
+  if (idx >= 0) {
+    ReplaceItemCells(idx, AStrCells, AIntCells);
+    return idx;
+  }
+  return AAddIfMissing ? AddItem(AID, AStrCells, AIntCells, false) : -1;
+}
+
+void TVirtualListViewRows::ClearSilent() {
+  ItemRecords.clear();
+  FVisibleItems.clear();
+  UpdateItemCount();
+}
+
+void TVirtualListViewRows::Clear() {
+  ClearSilent();
+  Fire(OnDeletionDone);
+  FireChange();
+}
+
+int32_t TVirtualListViewRows::IndexOfID(int32_t AID) const {
+  for (size_t i = 0; i < ItemRecords.size(); ++i)
+    if (ItemRecords[i].ID == AID) return static_cast<int32_t>(i);
+  return -1;
+}
+
+int32_t TVirtualListViewRows::GetNextFreeID(int32_t AMinID) const {
+  if (ItemRecords.empty()) return AMinID;
+  int32_t maxID = ItemRecords[0].ID;
+  for (const TVirtualListViewItem& it : ItemRecords) maxID = std::max(maxID, it.ID);
+  if (maxID == INT32_MAX) return AMinID;  // no larger ID exists
+  return maxID + 1 >= AMinID ? maxID + 1 : AMinID;
+}
+
+void TVirtualListViewRows::GetCellText(int32_t AItem, int32_t AColumn, std::string& AText) const {
+  AText.clear();
+  if (AItem < 0 || AItem >= GetItemCount() || AColumn < 0 || AColumn >= static_cast<int32_t>(FColumnMap.size()))
+    return;
+  const TVirtualListViewColumnInfo& c = FColumnInfos[static_cast<size_t>(FColumnMap[static_cast<size_t>(AColumn)])];
+  const TVirtualListViewItem& it = ItemRecords[static_cast<size_t>(AItem)];
+  const size_t cell = static_cast<size_t>(c.CellIndex);
+  if (c.ColumnType == vlvColCustomInt)
+    AText = cell < it.IntCells.size() ? std::to_string(it.IntCells[cell]) : std::string();
+  else if (cell < it.StrCells.size())
+    AText = it.StrCells[cell];
+}
+
+bool TVirtualListViewRows::SetCellText(int32_t AItem, int32_t AColumn, const std::string& AText) {
+  if (AItem < 0 || AItem >= GetItemCount() || AColumn < 0 || AColumn >= static_cast<int32_t>(FColumnMap.size()))
+    return false;
+  const TVirtualListViewColumnInfo& c = FColumnInfos[static_cast<size_t>(FColumnMap[static_cast<size_t>(AColumn)])];
+  TVirtualListViewItem& it = ItemRecords[static_cast<size_t>(AItem)];
+  const size_t cell = static_cast<size_t>(c.CellIndex);
+  switch (c.ColumnType) {
+    case vlvColCustomStr:
+    case vlvColCustomStrDynamic:
+      if (cell >= it.StrCells.size()) return false;
+      it.StrCells[cell] = AText;
+      return true;
+    case vlvColCustomInt: {
+      const std::string t = Trim(AText);
+      int32_t v = 0;
+      if (t.empty() || cell >= it.IntCells.size() || !TryStrToInt(t, v)) return false;
+      it.IntCells[cell] = v;
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void TVirtualListViewRows::EndUpdate() {
+  FUpdating = false;
+  if (FFilterOn)
+    ApplyFilter();
+  else
+    UpdateItemCount();
+}
+
+void TVirtualListViewRows::UpdateItemCount() {
+  FRowCount = FFilterOn ? static_cast<int32_t>(FVisibleItems.size()) : GetItemCount();
+  FSelection.resize(static_cast<size_t>(FRowCount), 0);
+  DoSetRowCount(FRowCount);
+  DoRepaint();
+}
+
+int32_t TVirtualListViewRows::ItemIndexOfRow(int32_t ARow) const {
+  if (ARow < 0) return -1;
+  if (FFilterOn) {
+    if (ARow >= static_cast<int32_t>(FVisibleItems.size())) return -1;
+    const int32_t item = FVisibleItems[static_cast<size_t>(ARow)];
+    return item < GetItemCount() ? item : -1;
+  }
+  return ARow < GetItemCount() ? ARow : -1;
+}
+
+int32_t TVirtualListViewRows::RowOfItemIndex(int32_t AItem) const {
+  if (AItem < 0 || AItem >= GetItemCount()) return -1;
+  if (!FFilterOn) return AItem;
+  const auto p = std::lower_bound(FVisibleItems.begin(), FVisibleItems.end(), AItem);
+  return p != FVisibleItems.end() && *p == AItem ? static_cast<int32_t>(p - FVisibleItems.begin()) : -1;
+}
+
+void TVirtualListViewRows::ApplyFilter() {
+  FVisibleItems.clear();
+  for (size_t i = 0; i < ItemRecords.size(); ++i) {
+    const TVirtualListViewItem& it = ItemRecords[i];
+    // Every applicable filter must hold; an item that no filter applies to
+    // is hidden.
+    bool any = false, match = true;
+    for (const TVirtualListViewFilterRec& f : Filters) {
+      bool result;
+      if (f.ValueKind == 0 && f.ColumnType == 1 && f.CellIndex >= 0 &&
+          f.CellIndex < static_cast<int32_t>(it.StrCells.size())) {
+        const std::string& cell = it.StrCells[static_cast<size_t>(f.CellIndex)];
+        switch (f.Operator) {
+          case 0: result = cell == f.Text; break;
+          case 1: result = cell != f.Text; break;
+          case 2: result = !f.Text.empty() && cell.find(f.Text) != std::string::npos; break;
+          case 3: result = !f.Text.empty() && cell.compare(0, f.Text.size(), f.Text) == 0; break;
+          default: continue;
+        }
+      } else if (f.ValueKind == 1 && f.ColumnType == 2 && f.CellIndex >= 0 &&
+                 f.CellIndex < static_cast<int32_t>(it.IntCells.size())) {
+        const int64_t cell = it.IntCells[static_cast<size_t>(f.CellIndex)];
+        if (f.Operator == 0)
+          result = cell == static_cast<int64_t>(f.Value);
+        else if (f.Operator == 1)
+          result = cell != static_cast<int64_t>(f.Value);
+        else
+          continue;
+      } else {
+        continue;
+      }
+      any = true;
+      match = match && result;
+    }
+    if (any && match) FVisibleItems.push_back(static_cast<int32_t>(i));
+  }
+  if (FFilterOn) UpdateItemCount();
+}
+
+// ===========================================================================
+// Cell display
+
+void TVirtualListViewRows::OptionText(std::string& AText, int32_t AValue, int32_t AColumnInfo) const {
+  AText = std::to_string(AValue);
+  if (AColumnInfo < 0 || AColumnInfo >= static_cast<int32_t>(FColumnInfos.size())) return;
+  const TStrArray& items = FColumnInfos[static_cast<size_t>(AColumnInfo)].DropDownItems;
+  if (AValue >= 0 && AValue < static_cast<int32_t>(items.size())) AText = items[static_cast<size_t>(AValue)];
+}
+
+void TVirtualListViewRows::OptionKeyToValue(std::string& AText, int32_t AColumnInfo, const std::string& AKey) const {
+  AText = AKey;
+  if (AColumnInfo < 0 || AColumnInfo >= static_cast<int32_t>(FColumnInfos.size())) return;
+  for (const TKeyValueArrayObjItem& p : FColumnInfos[static_cast<size_t>(AColumnInfo)].Options->Items)
+    if (p.Key == AKey) {
+      AText = p.Value;
+      return;
+    }
+}
+
+std::string TVirtualListViewRows::OptionValueToKey(int32_t AColumnInfo, const std::string& AValue) const {
+  if (AColumnInfo < 0 || AColumnInfo >= static_cast<int32_t>(FColumnInfos.size())) return {};
+  for (const TKeyValueArrayObjItem& p : FColumnInfos[static_cast<size_t>(AColumnInfo)].Options->Items)
+    if (p.Value == AValue) return p.Key;
+  return {};
+}
+
+std::string TVirtualListViewRows::FormatIntValue(int64_t AValue, int32_t AColumnInfo) const {
+  if (AColumnInfo < 0 || AColumnInfo >= static_cast<int32_t>(FColumnInfos.size())) return std::to_string(AValue);
+  switch (FColumnInfos[static_cast<size_t>(AColumnInfo)].FormatType) {
+    case vlvFormatShowOption: {
+      std::string t;
+      OptionText(t, static_cast<int32_t>(AValue), AColumnInfo);
+      return t;
+    }
+    case vlvFormatSecToHMS: return SecondsToHMS(AValue, ":");
+    case vlvFormatSecToMSorHMS: return SecondsToHMSShort(AValue, ":");
+    case vlvFormatMsToTime: return FormatDurationByPattern(TimeFormat, static_cast<double>(AValue) / 1000.0);
+    case vlvFormatBytesToBestUnit: return SizeToStrByDigits(AValue);
+    case vlvFormatFileSize:
+      return FormatFileSize(AValue, FileSizeType, FileSizeDecimalPlaces, FileSizeIncludeUnit, true);
+    case vlvFormatFileDate: {
+      // Seconds since 1970 taken as a 32-bit time stamp, in local time.
+      const time_t t = static_cast<time_t>(static_cast<int32_t>(AValue));
+      struct tm lt {};
+      if (!localtime_r(&t, &lt)) return std::to_string(AValue);
+      char buf[32];
+      std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &lt);
+      return buf;
+    }
+    case vlvFormat100To1Percent:
+      return FormatNumberWithDecimals(static_cast<double>(AValue) / 100.0, 2, false) + " %";
+    case vlvFormatLeadingZeros2: return PadWithZeros(AValue, 2);
+    case vlvFormatLeadingZeros3: return PadWithZeros(AValue, 3);
+    case vlvFormatLeadingZeros4: return PadWithZeros(AValue, 4);
+    default: return std::to_string(AValue);
+  }
+}
+
+void TVirtualListViewRows::FormatIntCell(std::string& AText, int32_t AItem, int32_t AColumnInfo) const {
+  AText.clear();
+  if (AItem < 0 || AItem >= GetItemCount() || AColumnInfo < 0 ||
+      AColumnInfo >= static_cast<int32_t>(FColumnInfos.size()))
+    return;
+  const size_t cell = static_cast<size_t>(FColumnInfos[static_cast<size_t>(AColumnInfo)].CellIndex);
+  const TVirtualListViewItem& it = ItemRecords[static_cast<size_t>(AItem)];
+  if (cell < it.IntCells.size()) AText = FormatIntValue(it.IntCells[cell], AColumnInfo);
+}
+
+std::string TVirtualListViewRows::CellDisplayText(int32_t AItem, int32_t AColumn) {
+  if (AItem < 0 || AItem >= GetItemCount() || AColumn < 0 || AColumn >= static_cast<int32_t>(FColumnMap.size()))
+    return {};
+  const int32_t info = FColumnMap[static_cast<size_t>(AColumn)];
+  const TVirtualListViewColumnInfo& c = FColumnInfos[static_cast<size_t>(info)];
+  const size_t cell = static_cast<size_t>(c.CellIndex);
+  std::string text;
+  switch (c.ColumnType) {
+    case vlvColCustomStr:
+      if (cell < ItemRecords[static_cast<size_t>(AItem)].StrCells.size())
+        text = ItemRecords[static_cast<size_t>(AItem)].StrCells[cell];
+      if (c.FormatType == vlvFormatShowOption) OptionKeyToValue(text, info, std::string(text));
+      return text;
+    case vlvColCustomInt:
+      FormatIntCell(text, AItem, info);
+      return text;
+    case vlvColCustomStrDynamic: {
+      if (cell < ItemRecords[static_cast<size_t>(AItem)].StrCells.size())
+        text = ItemRecords[static_cast<size_t>(AItem)].StrCells[cell];
+      if (OnFetchDynamicStrColumnContent) {
+        int32_t id = ItemRecords[static_cast<size_t>(AItem)].ID;
+        OnFetchDynamicStrColumnContent(this, AItem, c.CellIndex, id, text);
+        if (AItem < GetItemCount()) ItemRecords[static_cast<size_t>(AItem)].ID = id;
+      }
+      if (c.FormatType == vlvFormatShowOption) OptionKeyToValue(text, info, std::string(text));
+      return text;
+    }
+    default: return {};
+  }
+}
+
+TGraphicsColor TVirtualListViewRows::CellFontColor(int32_t AItem, int32_t AColumn) const {
+  if (AItem < 0 || AItem >= GetItemCount()) return 0;
+  const TVirtualListViewItem& it = ItemRecords[static_cast<size_t>(AItem)];
+  if (AColumn == 0) return it.CellFontColors.empty() ? it.FontColor : it.CellFontColors[0];
+  if (AColumn > 0 && static_cast<size_t>(AColumn) < it.CellFontColors.size())
+    return it.CellFontColors[static_cast<size_t>(AColumn)];
+  return it.FontColor;
+}
+
+// ===========================================================================
+// Sorting
+
+void TVirtualListViewRows::Sort(TVirtualListViewColumnType AColumnType, int32_t ACellIndex, bool ADescending) {
+  const int32_t n = GetItemCount();
+  if (n < 2) return;
+  // The last FixedRowsBottom items (totals, say) keep their places.
+  const int32_t sorted = std::max(0, n - std::max(0, FixedRowsBottom));
+  std::vector<int32_t> idx(static_cast<size_t>(sorted));
+  for (int32_t i = 0; i < sorted; ++i) idx[static_cast<size_t>(i)] = i;
+
+  if (SortType == vlvSortTypeRandom) {
+    if (!FRandomSeeded) {
+      FRandomState = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                     static_cast<uint64_t>(std::random_device{}());
+      FRandomSeeded = true;
+    }
+    std::mt19937_64 gen(FRandomState);
+    std::uniform_int_distribution<int32_t> dist(0, 999999);
+    std::vector<int32_t> keys(static_cast<size_t>(sorted));
+    for (int32_t& k : keys) k = dist(gen);
+    FRandomState = gen();
+    for (int32_t i = 0; i < sorted; ++i) ItemRecords[static_cast<size_t>(i)].SortOrder = keys[static_cast<size_t>(i)];
+    StableSortIndexes(idx, [&](int32_t a, int32_t b) { return keys[static_cast<size_t>(a)] < keys[static_cast<size_t>(b)]; });
+  } else if (AColumnType == vlvColCustomInt) {
+    if (ACellIndex < 0 || ACellIndex >= FIntCellCount) return;
+    std::vector<int64_t> keys(static_cast<size_t>(sorted));
+    for (int32_t i = 0; i < sorted; ++i)
+      keys[static_cast<size_t>(i)] = ItemRecords[static_cast<size_t>(i)].IntCells[static_cast<size_t>(ACellIndex)];
+    if (ADescending)
+      StableSortIndexes(idx, [&](int32_t a, int32_t b) { return keys[static_cast<size_t>(b)] < keys[static_cast<size_t>(a)]; });
+    else
+      StableSortIndexes(idx, [&](int32_t a, int32_t b) { return keys[static_cast<size_t>(a)] < keys[static_cast<size_t>(b)]; });
+  } else if (AColumnType == vlvColCustomStr) {
+    if (ACellIndex < 0 || ACellIndex >= FStrCellCount) return;
+    const bool upper = SortIgnoreCase && (SortType == vlvSortTypeAlphabetical || SortType == vlvSortTypeNatural);
+    std::vector<std::string> upperKeys;
+    std::vector<const std::string*> keys(static_cast<size_t>(sorted));
+    if (upper) {
+      upperKeys.resize(static_cast<size_t>(sorted));
+      for (int32_t i = 0; i < sorted; ++i) {
+        upperKeys[static_cast<size_t>(i)] =
+            UTF8UpperCase(ItemRecords[static_cast<size_t>(i)].StrCells[static_cast<size_t>(ACellIndex)]);
+        keys[static_cast<size_t>(i)] = &upperKeys[static_cast<size_t>(i)];
+      }
+    } else {
+      for (int32_t i = 0; i < sorted; ++i)
+        keys[static_cast<size_t>(i)] = &ItemRecords[static_cast<size_t>(i)].StrCells[static_cast<size_t>(ACellIndex)];
+    }
+    std::function<int(const std::string&, const std::string&)> cmp;
+    if (SortType == vlvSortTypeAlphabetical)
+      cmp = [](const std::string& a, const std::string& b) { return a.compare(b); };
+    else if (SortType == vlvSortTypeNatural)
+      cmp = [](const std::string& a, const std::string& b) { return VirtualListNaturalCompare(a, b); };
+    else {
+      const bool ic = SortIgnoreCase;
+      cmp = [ic](const std::string& a, const std::string& b) { return NaturalCompareStr(a, b, true, ic); };
+    }
+    if (ADescending)
+      StableSortIndexes(idx, [&](int32_t a, int32_t b) {
+        return cmp(*keys[static_cast<size_t>(b)], *keys[static_cast<size_t>(a)]) < 0;
+      });
+    else
+      StableSortIndexes(idx, [&](int32_t a, int32_t b) {
+        return cmp(*keys[static_cast<size_t>(a)], *keys[static_cast<size_t>(b)]) < 0;
+      });
+  } else {
+    return;  // dynamic and unknown columns do not sort
+  }
+
+  TVirtualListViewItems moved;
+  moved.reserve(ItemRecords.size());
+  for (int32_t i : idx) moved.push_back(std::move(ItemRecords[static_cast<size_t>(i)]));
+  for (int32_t i = sorted; i < n; ++i) moved.push_back(std::move(ItemRecords[static_cast<size_t>(i)]));
+  ItemRecords.swap(moved);
+  if (FFilterOn)
+    ApplyFilter();
+  else
+    DoRepaint();
+  Fire(OnSortingDone);
+  FireChange();
+}
+
+void TVirtualListViewRows::ColumnHeaderClicked(int32_t AColumn) {
+  ClearSelection();
+  TVirtualListViewColumnType type;
+  int32_t cell;
+  GetColumnCell(AColumn, type, cell);
+  if (type == vlvColNone || !AllowSortingColumnHeaders) return;
+  if (FNextSortAscending) {
+    FNextSortAscending = false;
+    SortAscending(type, cell);
+  } else {
+    FNextSortAscending = true;
+    SortDescending(type, cell);
+  }
+}
+
+// ===========================================================================
+// Selection, deletion, rearranging
+
+bool TVirtualListViewRows::IsRowSelected(int32_t ARow) const {
+  return ARow >= 0 && static_cast<size_t>(ARow) < FSelection.size() && FSelection[static_cast<size_t>(ARow)] != 0;
+}
+
+void TVirtualListViewRows::SetRowSelected(int32_t ARow, bool ASelected) {
+  if (ARow < 0 || ARow >= FRowCount) return;
+  FSelection.resize(static_cast<size_t>(FRowCount), 0);
+  FSelection[static_cast<size_t>(ARow)] = ASelected ? 1 : 0;
+}
+
+void TVirtualListViewRows::ClearSelection() { std::fill(FSelection.begin(), FSelection.end(), 0); }
+
+bool TVirtualListViewRows::HasSelectedItems() const {
+  for (int32_t r = 0; r < FRowCount; ++r)
+    if (IsRowSelected(r)) return true;
+  return false;
+}
+
+void TVirtualListViewRows::RowSelectionChanged(int32_t ARow, bool ASelected) {
+  const int32_t item = ItemIndexOfRow(ARow);
+  if (item >= 0 && OnSelectVirtualListItem)
+    OnSelectVirtualListItem(this, ARow, ASelected, item, ItemRecords[static_cast<size_t>(item)].ID);
+}
+
+bool TVirtualListViewRows::ToggleRowChecked(int32_t ARow) {
+  const int32_t item = ItemIndexOfRow(ARow);
+  if (item < 0 || !ItemRecords[static_cast<size_t>(item)].Enabled) return false;
+  TVirtualListViewItem& it = ItemRecords[static_cast<size_t>(item)];
+  it.Checked = !it.Checked;
+  if (OnCheckItem) OnCheckItem(this, ARow, it.Checked, item, it.ID);
+  DoRepaint();
+  return true;
+}
+
+void TVirtualListViewRows::DeleteItems(bool AUnselected) {
+  const int32_t rows = FRowCount;
+  if (!OnDeleteItem) {
+    int32_t selected = 0;
+    for (int32_t r = 0; r < rows; ++r)
+      if (IsRowSelected(r)) ++selected;
+    if (selected == 0) {
+      if (AUnselected) Clear();
+      return;
+    }
+    if (selected == rows && rows == GetItemCount()) {
+      if (!AUnselected) Clear();
+      return;
+    }
+  }
+  std::vector<uint8_t> drop(ItemRecords.size(), 0);
+  bool applyAll = false, applyAllAnswer = true;
+  for (int32_t r = 0; r < rows; ++r) {
+    if (IsRowSelected(r) == AUnselected) continue;
+    const int32_t item = ItemIndexOfRow(r);
+    if (item < 0) continue;
+    bool canDelete = true;
+    if (OnDeleteItem) {
+      if (applyAll) {
+        canDelete = applyAllAnswer;
+      } else {
+        bool toAll = false;
+        OnDeleteItem(this, r, item, ItemRecords[static_cast<size_t>(item)].ID, canDelete, toAll);
+        if (toAll) {
+          applyAll = true;
+          applyAllAnswer = canDelete;
+        }
+      }
+    }
+    if (canDelete && static_cast<size_t>(item) < drop.size()) drop[static_cast<size_t>(item)] = 1;
+  }
+  TVirtualListViewItems kept;
+  kept.reserve(ItemRecords.size());
+  for (size_t i = 0; i < ItemRecords.size(); ++i)
+    if (!drop[i]) kept.push_back(std::move(ItemRecords[i]));
+  ItemRecords.swap(kept);
+  ClearSelection();
+  if (FFilterOn)
+    ApplyFilter();
+  else
+    UpdateItemCount();
+  Fire(OnDeletionDone);
+  FireChange();
+}
+
+void TVirtualListViewRows::MoveSelectedRows(int32_t ATargetRow) {
+  if (!FAllowItemRearranging) return;
+  const int32_t rows = FRowCount;
+  const int32_t target = ATargetRow < 0 || ATargetRow >= rows ? rows : ATargetRow;
+  // Work in row order; the items shown take the places of the rows' items.
+  std::vector<int32_t> moved, kept;
+  int32_t above = 0;
+  for (int32_t r = 0; r < rows; ++r) {
+    const int32_t item = ItemIndexOfRow(r);
+    if (item < 0) continue;
+    if (IsRowSelected(r)) {
+      moved.push_back(item);
+      if (r < target) ++above;
+    } else {
+      kept.push_back(item);
+    }
+  }
+  if (moved.empty()) return;
+  // Rows dragged up land right before the target row, rows dragged down
+  // right after it.
+  size_t pos;
+  if (target == rows)
+    pos = kept.size();
+  else if (above == 0)
+    pos = static_cast<size_t>(target);
+  else
+    pos = static_cast<size_t>(target - above + 1);
+  pos = std::min(pos, kept.size());
+  std::vector<int32_t> order(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(pos));
+  order.insert(order.end(), moved.begin(), moved.end());
+  order.insert(order.end(), kept.begin() + static_cast<std::ptrdiff_t>(pos), kept.end());
+  // The places these items held, in array order; hidden items stay put.
+  std::vector<int32_t> places(order);
+  std::sort(places.begin(), places.end());
+  TVirtualListViewItems result(ItemRecords.size());
+  std::vector<uint8_t> placed(ItemRecords.size(), 0);
+  for (size_t k = 0; k < order.size(); ++k) {
+    result[static_cast<size_t>(places[k])] = std::move(ItemRecords[static_cast<size_t>(order[k])]);
+    placed[static_cast<size_t>(places[k])] = 1;
+  }
+  for (size_t i = 0; i < ItemRecords.size(); ++i)
+    if (!placed[i]) result[i] = std::move(ItemRecords[i]);
+  ItemRecords.swap(result);
+  ClearSelection();
+  if (FFilterOn)
+    ApplyFilter();
+  else
+    UpdateItemCount();
+  Fire(OnRearrangingDone);
+  FireChange();
+}
+
+// ===========================================================================
+// Cell editing
+
+TVirtualListViewCellInfo TVirtualListViewRows::CellInfoAt(int32_t ARow, int32_t AColumn) const {
+  TVirtualListViewCellInfo c;
+  const int32_t item = ItemIndexOfRow(ARow);
+  if (item < 0) return c;
+  const TVirtualListViewItem& it = ItemRecords[static_cast<size_t>(item)];
+  c.ID = it.ID;
+  c.Tag = it.Tag;
+  c.ItemIndex = item;
+  c.ListItem = ARow;
+  if (AColumn < 0 || AColumn >= static_cast<int32_t>(FColumnMap.size())) return c;
+  const int32_t info = FColumnMap[static_cast<size_t>(AColumn)];
+  const TVirtualListViewColumnInfo& col = FColumnInfos[static_cast<size_t>(info)];
+  c.ColumnIndex = AColumn;
+  c.ColumnInfoIndex = info;
+  c.ColumnID = col.ColumnID;
+  c.ColumnType = col.ColumnType;
+  c.EditType = col.EditType;
+  c.FormatType = col.FormatType;
+  GetCellText(item, AColumn, c.Text);
+  return c;
+}
+
+void TVirtualListViewRows::CellInfoBelow(const TVirtualListViewCellInfo& ACellInfo,
+                                         TVirtualListViewCellInfo& ANext) const {
+  InitCellInfo(ANext);
+  if (ACellInfo.ListItem < 0 || ACellInfo.ListItem + 1 >= FRowCount) return;
+  ANext = CellInfoAt(ACellInfo.ListItem + 1, ACellInfo.ColumnIndex);
+}
+
+void TVirtualListViewRows::CellInfoRight(const TVirtualListViewCellInfo& ACellInfo,
+                                         TVirtualListViewCellInfo& ANext) const {
+  InitCellInfo(ANext);
+  if (ACellInfo.ListItem < 0 || ACellInfo.ColumnIndex < 0 ||
+      ACellInfo.ColumnIndex + 1 >= static_cast<int32_t>(FColumnMap.size()))
+    return;
+  ANext = CellInfoAt(ACellInfo.ListItem, ACellInfo.ColumnIndex + 1);
+}
+
+void TVirtualListViewRows::CellInfoLeft(const TVirtualListViewCellInfo& ACellInfo,
+                                        TVirtualListViewCellInfo& ANext) const {
+  InitCellInfo(ANext);
+  if (ACellInfo.ListItem < 0 || ACellInfo.ColumnIndex < 1) return;
+  ANext = CellInfoAt(ACellInfo.ListItem, ACellInfo.ColumnIndex - 1);
+}
+
+void TVirtualListViewRows::CellInfoFirstInRow(int32_t ARow, TVirtualListViewCellInfo& ACellInfo) const {
+  InitCellInfo(ACellInfo);
+  if (ItemIndexOfRow(ARow) < 0 || FColumnMap.empty()) return;
+  ACellInfo = CellInfoAt(ARow, 0);
+}
+
+void TVirtualListViewRows::CellInfoLastInRow(int32_t ARow, TVirtualListViewCellInfo& ACellInfo) const {
+  InitCellInfo(ACellInfo);
+  if (ItemIndexOfRow(ARow) < 0 || FColumnMap.empty()) return;
+  ACellInfo = CellInfoAt(ARow, static_cast<int32_t>(FColumnMap.size()) - 1);
+}
+
+TVirtualListViewCellInfo TVirtualListViewRows::NextEditableCell(const TVirtualListViewCellInfo& ACellInfo,
+                                                                bool AForward) const {
+  TVirtualListViewCellInfo c = ACellInfo, next;
+  while (true) {
+    if (AForward)
+      CellInfoRight(c, next);
+    else
+      CellInfoLeft(c, next);
+    if (next.ListItem < 0) break;
+    if (next.EditType != vlvEditNone) return next;
+    c = next;
+  }
+  // Nothing further in the row: the next or previous row only.
+  const int32_t row = ACellInfo.ListItem + (AForward ? 1 : -1);
+  if (ACellInfo.ListItem < 0 || row < 0 || row >= FRowCount) return {};
+  if (AForward)
+    CellInfoFirstInRow(row, c);
+  else
+    CellInfoLastInRow(row, c);
+  while (c.ListItem >= 0) {
+    if (c.EditType != vlvEditNone) return c;
+    if (AForward)
+      CellInfoRight(c, next);
+    else
+      CellInfoLeft(c, next);
+    c = next;
+  }
+  return {};
+}
+
+bool TVirtualListViewRows::PrepareCellEdit(const TVirtualListViewCellInfo& ACellInfo, std::string& AStartText) {
+  AStartText.clear();
+  if (ACellInfo.EditType == vlvEditNone || ACellInfo.ListItem < 0 || ACellInfo.ItemIndex < 0 ||
+      ACellInfo.ItemIndex >= GetItemCount() || !ItemRecords[static_cast<size_t>(ACellInfo.ItemIndex)].Enabled)
+    return false;
+  std::string v;
+  GetCellText(ACellInfo.ItemIndex, ACellInfo.ColumnIndex, v);
+  bool canChange = true, showEditInput = true;
+  if (OnCellChangeInit)
+    OnCellChangeInit(this, ACellInfo, ACellInfo.ItemIndex, ACellInfo.ID, v, canChange, showEditInput);
+  if (IsNotGiven(v) || !canChange) return false;
+  if (showEditInput) {
+    if (ACellInfo.FormatType == vlvFormatShowOption) {
+      if (ACellInfo.ColumnType == vlvColCustomInt)
+        OptionText(AStartText, StrToIntDef(v, -1), ACellInfo.ColumnInfoIndex);
+      else if (ACellInfo.ColumnType == vlvColCustomStr)
+        OptionKeyToValue(AStartText, ACellInfo.ColumnInfoIndex, v);
+    } else {
+      AStartText = v;
+    }
+    return true;
+  }
+  // The owner supplied the value itself: store it without an editor.
+  if (v == ACellInfo.Text) return false;
+  canChange = true;
+  if (OnCellChange) OnCellChange(this, ACellInfo, ACellInfo.ItemIndex, ACellInfo.ID, ACellInfo.Text, v, canChange);
+  if (canChange) {
+    SetCellText(ACellInfo.ItemIndex, ACellInfo.ColumnIndex, v);
+    if (FFilterOn) ApplyFilter();
+    DoRepaint();
+    Fire(OnCellChangeDone);
+    FireChange();
+  }
+  return false;
+}
+
+void TVirtualListViewRows::CommitCellEdit(const TVirtualListViewCellInfo& ACellInfo, const std::string& AEditorText) {
+  std::string n = AEditorText;
+  const std::string& o = ACellInfo.Text;
+  bool canChange = true;
+  if (ACellInfo.FormatType == vlvFormatShowOption) {
+    if (ACellInfo.ColumnType == vlvColCustomInt) {
+      std::string found = NotGivenStr();
+      if (ACellInfo.ColumnInfoIndex >= 0 && ACellInfo.ColumnInfoIndex < static_cast<int32_t>(FColumnInfos.size())) {
+        const TStrArray& items = FColumnInfos[static_cast<size_t>(ACellInfo.ColumnInfoIndex)].DropDownItems;
+        const auto p = std::find(items.begin(), items.end(), n);
+        if (p != items.end()) found = std::to_string(p - items.begin());
+      }
+      n = found;
+    } else if (ACellInfo.ColumnType == vlvColCustomStr) {
+      n = OptionValueToKey(ACellInfo.ColumnInfoIndex, n);
+    }
+  }
+  if (!IsNotGiven(n) && n != o) {
+    if (OnCellChange) OnCellChange(this, ACellInfo, ACellInfo.ItemIndex, ACellInfo.ID, o, n, canChange);
+    if (canChange && SetCellText(ACellInfo.ItemIndex, ACellInfo.ColumnIndex, n)) {
+      if (FFilterOn) ApplyFilter();
+      DoRepaint();
+    }
+  }
+  if (canChange) {
+    Fire(OnCellChangeDone);
+    FireChange();
+  }
+}
+
+// ===========================================================================
+// Export and import
+
+void TVirtualListViewRows::GetItemsAsStrArray2D(TStrArray2D& AData, bool AWithIDs, bool AWithChecked,
+                                                bool AWithHeader) const {
+  const size_t a = (AWithIDs ? 2 : 0) + (AWithChecked ? 1 : 0);
+  const size_t w = a + static_cast<size_t>(FStrCellCount) + static_cast<size_t>(FIntCellCount);
+  AData.clear();
+  AData.reserve(ItemRecords.size() + (AWithHeader ? 1 : 0));
+  if (AWithHeader) {
+    TStrArray h(w);
+    for (size_t i = 0; i < FColumnMap.size() && a + i < w; ++i)
+      h[a + i] = FColumnInfos[static_cast<size_t>(FColumnMap[i])].Caption;
+    AData.push_back(std::move(h));
+  }
+  for (const TVirtualListViewItem& it : ItemRecords) {
+    TStrArray row;
+    row.reserve(w);
+    if (AWithIDs) {
+      row.push_back(std::to_string(it.ID));
+      row.push_back(std::to_string(it.Tag));
+    }
+    if (AWithChecked) row.push_back(it.Checked ? "1" : "0");
+    row.insert(row.end(), it.StrCells.begin(), it.StrCells.end());
+    for (int64_t v : it.IntCells) row.push_back(std::to_string(v));
+    row.resize(w);
+    AData.push_back(std::move(row));
+  }
+}
+
+void TVirtualListViewRows::SetItemsFromStrArray2D(const TStrArray2D& AData, bool AWithIDs, bool AWithChecked,
+                                                  bool AClearFirst) {
+  if (AClearFirst) {
+    ItemRecords.clear();
+    FVisibleItems.clear();
+  }
+  const size_t a = (AWithIDs ? 2 : 0) + (AWithChecked ? 1 : 0);
+  const size_t w = a + static_cast<size_t>(FStrCellCount) + static_cast<size_t>(FIntCellCount);
+  const bool wasUpdating = FUpdating;
+  FUpdating = true;
+  for (const TStrArray& row : AData) {
+    if (row.size() < w) continue;
+    const int32_t idx = NewItem(0, false);
+    TVirtualListViewItem& it = ItemRecords[static_cast<size_t>(idx)];
+    size_t p = 0;
+    if (AWithIDs) {
+      it.ID = StrToIntDef(row[0], 0);
+      it.Tag = StrToIntDef(row[1], 0);
+      p = 2;
+    }
+    if (AWithChecked) it.Checked = row[p++] == "1";
+    for (int32_t i = 0; i < FStrCellCount; ++i) it.StrCells[static_cast<size_t>(i)] = row[p++];
+    // Integer cells hold 64 bits and are written so; they are read back so.
+    for (int32_t i = 0; i < FIntCellCount; ++i) it.IntCells[static_cast<size_t>(i)] = StrToInt64Def(row[p++], 0);
+  }
+  FUpdating = wasUpdating;
+  if (!wasUpdating) {
+    if (FFilterOn)
+      ApplyFilter();
+    else
+      UpdateItemCount();
+  }
+}
+
+std::string TVirtualListViewRows::CellTextForExport(const TVirtualListViewItem& AItem, int32_t AItemIndex,
+                                                    int32_t AColumnInfo, bool AFormatted) const {
+  const TVirtualListViewColumnInfo& c = FColumnInfos[static_cast<size_t>(AColumnInfo)];
+  const size_t cell = static_cast<size_t>(c.CellIndex);
+  switch (c.ColumnType) {
+    case vlvColCustomStr: return cell < AItem.StrCells.size() ? AItem.StrCells[cell] : std::string();
+    case vlvColCustomInt: {
+      if (cell >= AItem.IntCells.size()) return {};
+      if (AFormatted && c.FormatType != vlvFormatDefault) {
+        std::string t;
+        FormatIntCell(t, AItemIndex, AColumnInfo);
+        return t;
+      }
+      return std::to_string(AItem.IntCells[cell]);
+    }
+    default: return {};
+  }
+}
+
+void TVirtualListViewRows::GetContentAsStrArray2D(TStrArray2D& AData, bool AWithHeader, bool AFormatted) const {
+  AData.clear();
+  if (AWithHeader) {
+    TStrArray h;
+    for (int32_t info : FColumnMap) h.push_back(FColumnInfos[static_cast<size_t>(info)].Caption);
+    AData.push_back(std::move(h));
+  }
+  for (size_t i = 0; i < ItemRecords.size(); ++i) {
+    TStrArray row;
+    row.reserve(FColumnMap.size());
+    for (int32_t info : FColumnMap)
+      row.push_back(CellTextForExport(ItemRecords[i], static_cast<int32_t>(i), info, AFormatted));
+    AData.push_back(std::move(row));
+  }
+}
+
+void TVirtualListViewRows::GetContentAsTSV(std::string& AText, bool AWithHeader, bool AFormatted) const {
+  TStrArray2D data;
+  GetContentAsStrArray2D(data, AWithHeader, AFormatted);
+  AText = VirtualListJoinTable(data, "\n", "\t", '"');
+}
+
+void TVirtualListViewRows::GetContentAsCSV(std::string& AText, bool AWithHeader, bool AFormatted) const {
+  TStrArray2D data;
+  GetContentAsStrArray2D(data, AWithHeader, AFormatted);
+  AText = VirtualListJoinTable(data, "\n", DefaultFormatSettings().DecimalSeparator == ',' ? ";" : ",", '"');
+}
+
+void TVirtualListViewRows::GetContentAsAlignedText(std::string& AText, bool AWithHeader, bool AFormatted) const {
+  TStrArray2D data;
+  GetContentAsStrArray2D(data, AWithHeader, AFormatted);
+  TDocTXT doc;
+  for (size_t i = 0; i < FColumnMap.size(); ++i)
+    doc.SetColumnAlignment(static_cast<int32_t>(i), FColumnInfos[static_cast<size_t>(FColumnMap[i])].Alignment);
+  TIntArray dividers;
+  if (AWithHeader) dividers.push_back(1);
+  const int32_t bottom = static_cast<int32_t>(data.size()) - FixedRowsBottom;
+  if (FixedRowsBottom > 0 && bottom > 0 && (dividers.empty() || bottom > dividers.back())) dividers.push_back(bottom);
+  doc.SetDividerLines(dividers);
+  doc.AddTable(data);
+  AText = doc.AsText;
+}

@@ -1,0 +1,484 @@
+#include "VirtualListView.h"
+
+#include <wx/combobox.h>
+#include <wx/imaglist.h>
+#include <wx/settings.h>
+#include <wx/textctrl.h>
+
+#include "QNKCheckMarkImages.h"
+#include "VxApplication.h"
+#include "VxInput.h"
+#include "VxLayout.h"
+
+namespace {
+
+wxColour ToWxColour(TGraphicsColor AColor) {
+  if (AColor == vlvClHighlight) return wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
+  return wxColour(AColor & 0xFF, (AColor >> 8) & 0xFF, (AColor >> 16) & 0xFF);
+}
+
+int ListFormat(TVirtualListViewAlignment A) {
+  return A == vlvAlignRight ? wxLIST_FORMAT_RIGHT : A == vlvAlignCenter ? wxLIST_FORMAT_CENTRE : wxLIST_FORMAT_LEFT;
+}
+
+}  // namespace
+
+TVirtualListView::TVirtualListView(TComponent* AOwner, wxWindow* AParent)
+    : TWinControl<wxListCtrl>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                              wxLC_REPORT | wxLC_VIRTUAL | wxLC_SINGLE_SEL),
+      FImages(std::make_unique<wxImageList>()) {
+  SetItemCount(0);
+  wxWindow* rows = RowsWindow();
+  Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& e) {
+    GuardedCall([&] { RowSelectionChanged(static_cast<int32_t>(e.GetIndex()), true); });
+    e.Skip();
+  });
+  Bind(wxEVT_LIST_ITEM_DESELECTED, [this](wxListEvent& e) {
+    GuardedCall([&] { RowSelectionChanged(static_cast<int32_t>(e.GetIndex()), false); });
+    e.Skip();
+  });
+  Bind(wxEVT_LIST_COL_CLICK, [this](wxListEvent& e) {
+    HideEditor();
+    GuardedCall([&] { ColumnHeaderClicked(static_cast<int32_t>(e.GetColumn())); });
+    e.Skip();
+  });
+  // Dragging a column border moves the cells under an open editor.
+  Bind(wxEVT_LIST_COL_BEGIN_DRAG, [this](wxListEvent& e) {
+    HideEditor();
+    e.Skip();
+  });
+  Bind(wxEVT_LIST_BEGIN_DRAG, [this](wxListEvent& e) {
+    if (AllowItemRearranging() && HasSelectedItems()) {
+      FDragging = true;
+      RowsWindow()->SetCursor(wxCursor(wxCURSOR_HAND));
+      if (!RowsWindow()->HasCapture()) RowsWindow()->CaptureMouse();
+    }
+    e.Skip();
+  });
+  Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+    e.Skip();
+    if (ColumnAutoSize()) CallAfter([this] { UpdateColumns(false, true); });
+  });
+  if (rows) {
+    for (auto type : {wxEVT_LEFT_DOWN, wxEVT_RIGHT_DOWN, wxEVT_MIDDLE_DOWN})
+      rows->Bind(type, &TVirtualListView::MouseDown, this);
+    rows->Bind(wxEVT_LEFT_UP, &TVirtualListView::MouseUp, this);
+    rows->Bind(wxEVT_LEFT_DCLICK, &TVirtualListView::DoubleClick, this);
+    rows->Bind(wxEVT_KEY_DOWN, &TVirtualListView::KeyDown, this);
+    rows->Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { EndDrag(false, wxPoint()); });
+    // Scrolling moves the cells under an open editor: close it.
+    for (auto type : {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP, wxEVT_SCROLLWIN_LINEDOWN,
+                      wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN, wxEVT_SCROLLWIN_THUMBTRACK,
+                      wxEVT_SCROLLWIN_THUMBRELEASE})
+      rows->Bind(type, [this](wxScrollWinEvent& e) {
+        HideEditor();
+        e.Skip();
+      });
+    rows->Bind(wxEVT_MOUSEWHEEL, [this](wxMouseEvent& e) {
+      HideEditor();
+      e.Skip();
+    });
+    // Whatever scrolled the rows (keys, wheel, scroll bars, code), the next
+    // paint shows it: an editor over moved cells is closed.
+    rows->Bind(wxEVT_PAINT, [this](wxPaintEvent& e) {
+      e.Skip();
+      if (FEditing && GetViewStart() != FEditViewStart) CallAfter([this] { HideEditor(); });
+    });
+  }
+}
+
+TVirtualListView::~TVirtualListView() {
+  // The editors are children of the rows window; they go with it. Nothing
+  // of the store may be asked for while the window is taken down.
+  FEditing = false;
+  FDragging = false;
+  if (RowsWindow() && RowsWindow()->HasCapture()) RowsWindow()->ReleaseMouse();
+  SetImageList(nullptr, wxIMAGE_LIST_SMALL);
+  // The rows window's handlers call into the store: take the child windows
+  // down while it still exists.
+  DestroyChildren();
+}
+
+wxWindow* TVirtualListView::RowsWindow() const {
+  wxWindow* first = nullptr;
+  for (wxWindow* w : GetChildren()) {
+    if (w->GetClassInfo() && wxString(w->GetClassInfo()->GetClassName()) == "wxListMainWindow") return w;
+    if (!first) first = w;
+  }
+  return first;
+}
+
+void TVirtualListView::SetMultiSelect(bool AValue) {
+  if (AValue == MultiSelect()) return;
+  SetSingleStyle(wxLC_SINGLE_SEL, !AValue);
+}
+
+void TVirtualListView::SetCheckboxes(bool AValue) {
+  if (AValue == Checkboxes()) return;
+  TVirtualListViewRows::SetCheckboxes(AValue);
+  SetImageList(nullptr, wxIMAGE_LIST_SMALL);
+  FImages = std::make_unique<wxImageList>();
+  if (AValue) {
+    FillCheckMarkImageList(*FImages, this);
+    SetImageList(FImages.get(), wxIMAGE_LIST_SMALL);
+  }
+  Refresh();
+}
+
+void TVirtualListView::SetShowIcons(bool AValue) {
+  TVirtualListViewRows::SetShowIcons(AValue);
+  if (Checkboxes()) return;  // the check marks take the pictures' place
+  // The owner fills the list; an empty one shows nothing.
+  SetImageList(AValue && FImages->GetSize() != wxSize(0, 0) ? FImages.get() : nullptr, wxIMAGE_LIST_SMALL);
+  Refresh();
+}
+
+int TVirtualListView::CheckboxAreaWidth() const {
+  int w = 0, h = 0;
+  if (FImages && FImages->GetSize() != wxSize(0, 0)) FImages->GetSize(0, w, h);
+  // At least the 17 pixels of a 96-ppi design; the picture and its margin
+  // when the theme's check box is larger.
+  return std::max(ScaleDesign(17), w + 4);
+}
+
+void TVirtualListView::BeginUpdate() {
+  if (!FFrozen) {
+    Freeze();
+    FFrozen = true;
+  }
+  TVirtualListViewRows::BeginUpdate();
+}
+
+void TVirtualListView::EndUpdate() {
+  TVirtualListViewRows::EndUpdate();
+  if (FFrozen) {
+    FFrozen = false;
+    Thaw();
+  }
+}
+
+// ---------------------------------------------------------------------------
+// What the control asks for
+
+wxString TVirtualListView::OnGetItemText(long AItem, long AColumn) const {
+  ++FTextRequests;
+  const int32_t item = ItemIndexOfRow(static_cast<int32_t>(AItem));
+  if (item < 0) return wxString();
+  // The owner's display-time texts may change the item's ID.
+  auto* self = const_cast<TVirtualListView*>(this);
+  return StrToWx(self->CellDisplayText(item, static_cast<int32_t>(AColumn)));
+}
+
+int TVirtualListView::OnGetItemImage(long AItem) const {
+  const int32_t item = ItemIndexOfRow(static_cast<int32_t>(AItem));
+  if (item < 0) return -1;
+  const TVirtualListViewItem& it = ItemRecords[static_cast<size_t>(item)];
+  if (Checkboxes()) return it.Checked ? 1 : 0;
+  return ShowIcons() ? it.ImageIndex : -1;
+}
+
+wxItemAttr* TVirtualListView::AttrFor(long AItem, long AColumn) const {
+  if (DefaultDraw) return nullptr;
+  const int32_t item = ItemIndexOfRow(static_cast<int32_t>(AItem));
+  if (item < 0) return nullptr;
+  const TVirtualListViewItem& it = ItemRecords[static_cast<size_t>(item)];
+  const TGraphicsColor colour = CellFontColor(item, static_cast<int32_t>(AColumn < 0 ? 0 : AColumn));
+  const bool ownColour = colour != 0 || !it.CellFontColors.empty();
+  if (!ownColour && it.FontStyle == 0) return nullptr;
+  FAttr = wxItemAttr();
+  // Colour 0 of a row without cell colours is the theme's text colour.
+  if (ownColour) FAttr.SetTextColour(ToWxColour(colour));
+  if (it.FontStyle != 0) {
+    wxFont f = GetFont();
+    if (it.FontStyle & vlvFsBold) f.MakeBold();
+    if (it.FontStyle & vlvFsItalic) f.MakeItalic();
+    if (it.FontStyle & vlvFsUnderline) f.MakeUnderlined();
+    if (it.FontStyle & vlvFsStrikeOut) f.MakeStrikethrough();
+    FAttr.SetFont(f);
+  }
+  return &FAttr;
+}
+
+wxItemAttr* TVirtualListView::OnGetItemAttr(long AItem) const { return AttrFor(AItem, 0); }
+
+wxItemAttr* TVirtualListView::OnGetItemColumnAttr(long AItem, long AColumn) const { return AttrFor(AItem, AColumn); }
+
+// ---------------------------------------------------------------------------
+// Hooks of the store
+
+void TVirtualListView::DoSetRowCount(int32_t ACount) {
+  if (FEditing && FEditCell.ListItem >= ACount) HideEditor();
+  SetItemCount(ACount);
+}
+
+void TVirtualListView::DoRepaint() { Refresh(); }
+
+void TVirtualListView::DoAppendColumn(const std::string& ACaption, int32_t AWidth,
+                                      TVirtualListViewAlignment AAlignment) {
+  AppendColumn(StrToWx(ACaption), static_cast<wxListColumnFormat>(ListFormat(AAlignment)),
+               ColumnAutoSize() ? AWidth : ScaleDesign(AWidth));
+}
+
+void TVirtualListView::DoSetColumnCaption(int32_t AColumn, const std::string& ACaption) {
+  if (AColumn < 0 || AColumn >= GetColumnCount()) return;
+  wxListItem col;
+  col.SetMask(wxLIST_MASK_TEXT);
+  col.SetText(StrToWx(ACaption));
+  SetColumn(AColumn, col);
+}
+
+void TVirtualListView::DoSetColumnWidth(int32_t AColumn, int32_t AWidth) {
+  if (AColumn < 0 || AColumn >= GetColumnCount()) return;
+  // Declared widths are design pixels; shared-out widths are already the
+  // screen's.
+  SetColumnWidth(AColumn, ColumnAutoSize() ? AWidth : ScaleDesign(AWidth));
+}
+
+void TVirtualListView::DoClearColumns() {
+  HideEditor();
+  DeleteAllColumns();
+}
+
+int32_t TVirtualListView::DoGetClientWidth() const { return GetClientSize().x; }
+
+// ---------------------------------------------------------------------------
+// Selection
+
+bool TVirtualListView::IsRowSelected(int32_t ARow) const {
+  return ARow >= 0 && ARow < wxListCtrl::GetItemCount() &&
+         GetItemState(ARow, wxLIST_STATE_SELECTED) != 0;
+}
+
+void TVirtualListView::SetRowSelected(int32_t ARow, bool ASelected) {
+  if (ARow < 0 || ARow >= wxListCtrl::GetItemCount()) return;
+  SetItemState(ARow, ASelected ? wxLIST_STATE_SELECTED : 0, wxLIST_STATE_SELECTED);
+}
+
+void TVirtualListView::ClearSelection() {
+  if (wxListCtrl::GetItemCount() > 0 && GetSelectedItemCount() > 0) SetItemState(-1, 0, wxLIST_STATE_SELECTED);
+}
+
+bool TVirtualListView::HasSelectedItems() const { return GetSelectedItemCount() > 0; }
+
+void TVirtualListView::SelectAll() {
+  if (!MultiSelect() || wxListCtrl::GetItemCount() == 0) return;
+  SetItemState(-1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+}
+
+// ---------------------------------------------------------------------------
+// Mouse and keys
+
+void TVirtualListView::MouseDown(wxMouseEvent& AEvent) {
+  // A click in the list ends an open edit the way leaving the editor does.
+  if (FEditing) {
+    EndEdit();
+    HideEditor();
+  }
+  AEvent.Skip();  // the control selects first
+  if (!Checkboxes()) return;
+  const wxPoint pt = AEvent.GetPosition();
+  // The check-box area is measured from the rows' left edge, not the
+  // scrolled text.
+  if (!CheckboxViaRow && pt.x > CheckboxAreaWidth()) return;
+  int flags = 0;
+  const long row = HitTest(pt, flags);
+  if (row == wxNOT_FOUND) return;
+  CallAfter([this, row] { GuardedCall([&] { ToggleRowChecked(static_cast<int32_t>(row)); }); });
+}
+
+void TVirtualListView::EndDrag(bool ADrop, const wxPoint& APoint) {
+  if (!FDragging) return;
+  FDragging = false;
+  wxWindow* rows = RowsWindow();
+  rows->SetCursor(wxNullCursor);
+  if (rows->HasCapture()) rows->ReleaseMouse();
+  if (!ADrop || !wxRect(rows->GetClientSize()).Contains(APoint)) return;
+  int flags = 0;
+  const long row = HitTest(APoint, flags);
+  GuardedCall([&] { MoveSelectedRows(row == wxNOT_FOUND ? -1 : static_cast<int32_t>(row)); });
+}
+
+void TVirtualListView::MouseUp(wxMouseEvent& AEvent) {
+  AEvent.Skip();
+  if (FDragging) EndDrag(true, AEvent.GetPosition());
+}
+
+void TVirtualListView::DoubleClick(wxMouseEvent& AEvent) {
+  HideEditor();
+  TVirtualListViewCellInfo c;
+  GetCellInfoAt(AEvent.GetPosition().x, AEvent.GetPosition().y, c);
+  if (c.EditType != vlvEditNone && c.ListItem >= 0)
+    CallAfter([this, c] { BeginEdit(c); });  // after the control's own handling of the click
+  AEvent.Skip();
+}
+
+void TVirtualListView::KeyDown(wxKeyEvent& AEvent) {
+  const TShiftState shift = ShiftStateOf(static_cast<const wxKeyboardState&>(AEvent));
+  const int key = AEvent.GetKeyCode();
+  GuardedCall([&] {
+    if (shift == ssCtrl) {
+      if (key == 'A')
+        SelectAll();
+      else if (key == 'C')
+        Fire(OnCopy);
+      else if (key == 'V')
+        Fire(OnPaste);
+    }
+    if (key == WXK_DELETE && AllowDelKey) DeleteSelectedItems();
+  });
+  AEvent.Skip();
+}
+
+// ---------------------------------------------------------------------------
+// Cell editing
+
+wxWindow* TVirtualListView::CellEditor() const {
+  if (FCellEdit) return FCellEdit.get();
+  if (FCellComboBox) return FCellComboBox.get();
+  return nullptr;
+}
+
+void TVirtualListView::GetCellInfoAt(int X, int Y, TVirtualListViewCellInfo& ACellInfo) const {
+  InitCellInfo(ACellInfo);
+  int flags = 0;
+  const long row = HitTest(wxPoint(X, Y), flags);
+  if (row == wxNOT_FOUND) return;
+  // The column whose cell holds the point (the cells follow the horizontal
+  // scroll position); right of the last column none.
+  int column = -1;
+  for (int c = 0; c < GetColumnCount(); ++c)
+    if (GetCellRect(static_cast<int32_t>(row), c).Contains(X, Y)) {
+      column = c;
+      break;
+    }
+  ACellInfo = CellInfoAt(static_cast<int32_t>(row), column);
+}
+
+wxRect TVirtualListView::GetCellRect(int32_t ARow, int32_t AColumn) const {
+  wxRect r;
+  if (!GetSubItemRect(ARow, AColumn, r, wxLIST_RECT_BOUNDS)) return wxRect();
+  // The control gives its own client coordinates; the rows window lies
+  // under the header.
+  if (wxWindow* rows = RowsWindow()) r.SetPosition(rows->ScreenToClient(ClientToScreen(r.GetPosition())));
+  return r;
+}
+
+void TVirtualListView::BeginEdit(const TVirtualListViewCellInfo& ACellInfo) {
+  if (ACellInfo.ListItem < 0 || ACellInfo.ListItem >= wxListCtrl::GetItemCount()) return;
+  std::string start;
+  bool open = false;
+  // An owner's handler that fails opens no editor.
+  if (!GuardedCall([&] { open = PrepareCellEdit(ACellInfo, start); }) || !open) return;
+  HideEditor();
+  const TVirtualListViewColumnInfo& col = ColumnInfos()[static_cast<size_t>(ACellInfo.ColumnInfoIndex)];
+  wxWindow* rows = RowsWindow();
+  const wxRect r = GetCellRect(ACellInfo.ListItem, ACellInfo.ColumnIndex);
+  wxWindow* editor = nullptr;
+  if (ACellInfo.EditType == vlvEditText) {
+    long style = wxTE_PROCESS_ENTER;
+    if (col.Alignment == vlvAlignRight) style |= wxTE_RIGHT;
+    if (col.Alignment == vlvAlignCenter) style |= wxTE_CENTRE;
+    auto* e = new wxTextCtrl(rows, wxID_ANY, StrToWx(start), r.GetPosition(), r.GetSize(), style);
+    FCellEdit = e;
+    editor = e;
+  } else {
+    wxArrayString items;
+    for (const std::string& s : col.DropDownItems) items.Add(StrToWx(s));
+    const long style = ACellInfo.EditType == vlvEditDropDownList ? wxCB_READONLY : wxCB_DROPDOWN;
+    auto* c = new wxComboBox(rows, wxID_ANY, wxString(), r.GetPosition(), r.GetSize(), items, style);
+    const int idx = c->FindString(StrToWx(start), true);
+    if (idx != wxNOT_FOUND)
+      c->SetSelection(idx);
+    else if (ACellInfo.EditType == vlvEditDropDown)
+      c->SetValue(StrToWx(start));
+    FCellComboBox = c;
+    editor = c;
+  }
+  editor->Bind(wxEVT_CHAR_HOOK, &TVirtualListView::EditorKey, this);
+  editor->Bind(wxEVT_KILL_FOCUS, &TVirtualListView::EditorFocusLost, this);
+  FEditCell = ACellInfo;
+  FEditViewStart = GetViewStart();
+  FEditing = true;
+  editor->SetFocus();
+}
+
+std::string TVirtualListView::EditorText() const {
+  if (FCellEdit) return WxToStr(FCellEdit->GetValue());
+  if (FCellComboBox) return WxToStr(FCellComboBox->GetValue());
+  return NotGivenStr();
+}
+
+void TVirtualListView::EndEdit() {
+  if (!FEditing) return;
+  const std::string text = EditorText();
+  if (IsNotGiven(text)) return;
+  GuardedCall([&] { CommitCellEdit(FEditCell, text); });
+  // The stored text is now the cell's: leaving the editor again stores
+  // nothing twice.
+  GetCellText(FEditCell.ItemIndex, FEditCell.ColumnIndex, FEditCell.Text);
+}
+
+void TVirtualListView::HideEditor() {
+  if (!FEditing) return;
+  FEditing = false;
+  wxWindow* editor = CellEditor();
+  FCellEdit = nullptr;
+  FCellComboBox = nullptr;
+  FEditCell = TVirtualListViewCellInfo();
+  if (editor) {
+    editor->Unbind(wxEVT_CHAR_HOOK, &TVirtualListView::EditorKey, this);
+    editor->Unbind(wxEVT_KILL_FOCUS, &TVirtualListView::EditorFocusLost, this);
+    const bool hadFocus = editor->HasFocus() || (wxWindow::FindFocus() && editor->IsDescendant(wxWindow::FindFocus()));
+    editor->Hide();
+    if (hadFocus && RowsWindow()) RowsWindow()->SetFocus();
+    // Freed after the event that closed it has finished with it.
+    wxWeakRef<wxWindow> weak(editor);
+    CallAfter([weak] {
+      if (weak) weak->Destroy();
+    });
+  }
+  Refresh();
+}
+
+void TVirtualListView::EditorFocusLost(wxFocusEvent& AEvent) {
+  AEvent.Skip();
+  // Focus going to the combo box's own pop-up stays inside the editor.
+  wxWindow* to = AEvent.GetWindow();
+  wxWindow* editor = CellEditor();
+  if (editor && to && (to == editor || editor->IsDescendant(to))) return;
+  EndEdit();
+}
+
+void TVirtualListView::EditorKey(wxKeyEvent& AEvent) {
+  const int key = AEvent.GetKeyCode();
+  if (key == WXK_ESCAPE) {
+    HideEditor();
+    return;
+  }
+  if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER) {
+    TVirtualListViewCellInfo below;
+    CellInfoBelow(FEditCell, below);
+    EndEdit();
+    HideEditor();
+    if (below.ListItem >= 0) {
+      const long next = below.ListItem + 1 < wxListCtrl::GetItemCount() ? below.ListItem + 1 : below.ListItem;
+      EnsureVisible(next);
+      // The rows may have changed under the edit: describe the cell afresh.
+      BeginEdit(CellInfoAt(below.ListItem, below.ColumnIndex));
+    }
+    return;
+  }
+  if (key == WXK_TAB) {
+    const bool forward = !AEvent.ShiftDown();
+    const TVirtualListViewCellInfo from = FEditCell;
+    EndEdit();
+    HideEditor();
+    const TVirtualListViewCellInfo next = NextEditableCell(from, forward);
+    if (next.ListItem >= 0) {
+      EnsureVisible(next.ListItem);
+      BeginEdit(next);
+    }
+    return;
+  }
+  AEvent.Skip();
+}

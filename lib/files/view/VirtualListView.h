@@ -1,0 +1,108 @@
+// TVirtualListView: the owner-data list view. A report-style list control in
+// virtual mode over the row store TVirtualListViewRows: the control asks for
+// the texts of the rows it paints and holds no items of its own, so a million
+// rows cost nothing until they are seen.
+//
+// Besides the store's operations (columns, items, filter, sorting, export and
+// import) the window supplies: the cell texts, icons, check marks, row fonts
+// and colours on demand; header clicks that sort; in-place editors over a
+// cell (double click; Enter stores and moves down, Tab and Shift+Tab move to
+// the next or previous editable cell, Esc cancels; scrolling or dragging a
+// column border closes them); Ctrl+A, Ctrl+C, Ctrl+V and Del; check boxes
+// toggled by a click on their picture (or anywhere in the row with
+// CheckboxViaRow); and rows moved by dragging them.
+#pragma once
+#include <memory>
+#include <string>
+
+#include <wx/listctrl.h>
+#include <wx/weakref.h>
+
+#include "VirtualListViewRows.h"
+#include "VxWinControl.h"
+
+class wxImageList;
+class wxTextCtrl;
+class wxComboBox;
+
+class TVirtualListView : public TWinControl<wxListCtrl>, public TVirtualListViewRows {
+ public:
+  TVirtualListView(TComponent* AOwner, wxWindow* AParent);
+  ~TVirtualListView() override;
+
+  using TVirtualListViewRows::GetItemCount;
+
+  bool MultiSelect() const { return !HasFlag(wxLC_SINGLE_SEL); }
+  void SetMultiSelect(bool AValue);
+  void SetCheckboxes(bool AValue) override;
+  void SetShowIcons(bool AValue) override;
+  wxImageList* Images() const { return FImages.get(); }
+
+  void BeginUpdate() override;
+  void EndUpdate() override;
+
+  bool IsRowSelected(int32_t ARow) const override;
+  void SetRowSelected(int32_t ARow, bool ASelected) override;
+  void ClearSelection() override;
+  bool HasSelectedItems() const override;
+  void SelectAll();
+
+  // Cell editing.
+  bool Editing() const { return FEditing; }
+  const TVirtualListViewCellInfo& EditCell() const { return FEditCell; }
+  wxWindow* CellEditor() const;
+  void GetCellInfoAt(int X, int Y, TVirtualListViewCellInfo& ACellInfo) const;  // RowsWindow() coordinates
+  wxRect GetCellRect(int32_t ARow, int32_t AColumn) const;  // in RowsWindow() coordinates
+  void BeginEdit(const TVirtualListViewCellInfo& ACellInfo);
+  void EndEdit();     // stores the editor's text; the editor stays open
+  void HideEditor();  // closes the editor without storing
+
+  // The number of cell texts the control asked for since the last reset
+  // (to see that painting asks only for the rows shown).
+  long TextRequests() const { return FTextRequests; }
+  void ResetTextRequests() { FTextRequests = 0; }
+
+  // The picture index a row shows (its check state with Checkboxes).
+  int RowImageIndex(int32_t ARow) const { return OnGetItemImage(ARow); }
+
+  // The window the rows are drawn in and the mouse acts on.
+  wxWindow* RowsWindow() const;
+  // The width of the check-box area at the left of each row.
+  int CheckboxAreaWidth() const;
+
+ protected:
+  wxString OnGetItemText(long AItem, long AColumn) const override;
+  int OnGetItemImage(long AItem) const override;
+  wxItemAttr* OnGetItemAttr(long AItem) const override;
+  wxItemAttr* OnGetItemColumnAttr(long AItem, long AColumn) const override;
+
+  void DoSetRowCount(int32_t ACount) override;
+  void DoRepaint() override;
+  void DoAppendColumn(const std::string& ACaption, int32_t AWidth, TVirtualListViewAlignment AAlignment) override;
+  void DoSetColumnCaption(int32_t AColumn, const std::string& ACaption) override;
+  void DoSetColumnWidth(int32_t AColumn, int32_t AWidth) override;
+  void DoClearColumns() override;
+  int32_t DoGetClientWidth() const override;
+
+ private:
+  void MouseDown(wxMouseEvent& AEvent);
+  void MouseUp(wxMouseEvent& AEvent);
+  void DoubleClick(wxMouseEvent& AEvent);
+  void KeyDown(wxKeyEvent& AEvent);
+  void EditorKey(wxKeyEvent& AEvent);
+  void EditorFocusLost(wxFocusEvent& AEvent);
+  void EndDrag(bool ADrop, const wxPoint& APoint);
+  std::string EditorText() const;
+  wxItemAttr* AttrFor(long AItem, long AColumn) const;
+
+  std::unique_ptr<wxImageList> FImages;
+  mutable wxItemAttr FAttr;
+  mutable long FTextRequests = 0;
+  bool FFrozen = false;
+  bool FEditing = false;
+  bool FDragging = false;
+  TVirtualListViewCellInfo FEditCell;
+  wxPoint FEditViewStart;
+  wxWeakRef<wxTextCtrl> FCellEdit;
+  wxWeakRef<wxComboBox> FCellComboBox;
+};

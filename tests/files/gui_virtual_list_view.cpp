@@ -1,0 +1,407 @@
+// The owner-data list view on the screen, driven by real key presses and
+// mouse clicks through the X server: editing, selection keys, deletion, check
+// boxes, dragging rows, header clicks; painting asks only for rows shown; the
+// theme's check-mark pictures. With VX_SCREENSHOT_DIR set, saves pictures of
+// the list (left to right and right to left).
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+#include <wx/combobox.h>
+#include <wx/frame.h>
+#include <wx/imaglist.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include "../platform/VxGuiTestMain.h"
+#include "QNKCheckMarkImages.h"
+#include "VirtualListView.h"
+#include "VxLayout.h"
+
+namespace {
+
+struct Host {
+  wxFrame* Frame;
+  TVirtualListView* List;
+  explicit Host(wxLayoutDirection ADir = wxLayout_LeftToRight) {
+    Frame = new wxFrame(nullptr, wxID_ANY, "list host", wxPoint(0, 0));
+    Frame->SetLayoutDirection(ADir);
+    List = new TVirtualListView(nullptr, Frame);
+    Frame->SetClientSize(ScaleDesign(560), ScaleDesign(300));
+    Frame->Show();
+    Frame->Raise();
+    VxRunPendingEvents(100);
+  }
+  ~Host() {
+    Frame->Destroy();
+    VxRunPendingEvents(20);
+  }
+  // Screen point inside a cell, ADx pixels from its left edge.
+  wxPoint Cell(int ARow, int ACol, int ADx = 8) const {
+    const wxRect r = List->GetCellRect(ARow, ACol);
+    return List->RowsWindow()->ClientToScreen(wxPoint(r.x + ADx, r.y + r.height / 2));
+  }
+  wxPoint RowAtX(int ARow, int AX) const {
+    const wxRect r = List->GetCellRect(ARow, 0);
+    return List->RowsWindow()->ClientToScreen(wxPoint(AX, r.y + r.height / 2));
+  }
+  void Focus() {
+    Frame->Raise();
+    List->RowsWindow()->SetFocus();
+    VxRunPendingEvents(50);
+  }
+};
+
+void Click(const wxPoint& P) {
+  wxUIActionSimulator sim;
+  sim.MouseMove(P);
+  VxRunPendingEvents(30);
+  sim.MouseClick();
+  VxRunPendingEvents(80);
+}
+
+void DoubleClick(const wxPoint& P) {
+  wxUIActionSimulator sim;
+  sim.MouseMove(P);
+  VxRunPendingEvents(30);
+  sim.MouseDblClick();
+  VxRunPendingEvents(150);
+}
+
+void Key(int AKey, int AModifiers = wxMOD_NONE) {
+  wxUIActionSimulator sim;
+  sim.Char(AKey, AModifiers);
+  VxRunPendingEvents(80);
+}
+
+void TypeText(const char* AText) {
+  wxUIActionSimulator sim;
+  sim.Text(AText);
+  VxRunPendingEvents(80);
+}
+
+void FillNames(TVirtualListView* L, int ACount) {
+  L->AddColumn(vlvColCustomStr, 0, "Name", 150, 1, vlvAlignLeft, vlvEditText);
+  L->AddColumn(vlvColCustomStr, 1, "Note", 150, 2);
+  L->AddColumn(vlvColCustomInt, 0, "Level", 100, 3, vlvAlignLeft, vlvEditDropDownList, vlvFormatShowOption,
+               {"low", "high"});
+  for (int i = 0; i < ACount; ++i) L->AddItem(i, {"row" + std::to_string(i), "note"}, {0});
+}
+
+TIntArray IDs(const TVirtualListView* L) {
+  TIntArray r;
+  for (const auto& it : L->ItemRecords) r.push_back(it.ID);
+  return r;
+}
+
+}  // namespace
+
+TEST(VirtualListView, EditingCommitsCancelsAndMovesWithRealKeys) {
+  Host h;
+  FillNames(h.List, 4);
+  int done = 0;
+  h.List->OnCellChangeDone = [&](TVirtualListViewRows*) { ++done; };
+  h.Focus();
+  DoubleClick(h.Cell(1, 0));
+  ASSERT_TRUE(VxWaitFor([&] { return h.List->Editing(); })) << "a double click opens the editor";
+  auto* edit = dynamic_cast<wxTextCtrl*>(h.List->CellEditor());
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->GetValue(), "row1");
+  ASSERT_TRUE(VxWaitFor([&] { return wxWindow::FindFocus() == edit; }));
+  edit->SelectAll();
+  TypeText("first");
+  Key(WXK_RETURN);
+  EXPECT_EQ(h.List->ItemRecords[1].StrCells[0], "first");
+  EXPECT_EQ(done, 1);
+  // Enter opened the cell below.
+  ASSERT_TRUE(VxWaitFor([&] { return h.List->Editing() && h.List->EditCell().ListItem == 2; }));
+  edit = dynamic_cast<wxTextCtrl*>(h.List->CellEditor());
+  ASSERT_TRUE(VxWaitFor([&] { return wxWindow::FindFocus() == edit; }));
+  edit->SelectAll();
+  TypeText("cancelled");
+  Key(WXK_ESCAPE);
+  EXPECT_FALSE(h.List->Editing());
+  EXPECT_EQ(h.List->ItemRecords[2].StrCells[0], "row2");
+  EXPECT_EQ(done, 1);
+  // Tab from the name goes to the next editable cell: the option column.
+  DoubleClick(h.Cell(0, 0));
+  ASSERT_TRUE(VxWaitFor([&] { return h.List->Editing(); }));
+  ASSERT_TRUE(VxWaitFor([&] { return wxWindow::FindFocus() == h.List->CellEditor(); }));
+  Key(WXK_TAB);
+  ASSERT_TRUE(VxWaitFor([&] { return h.List->Editing() && h.List->EditCell().ColumnIndex == 2; }));
+  auto* combo = dynamic_cast<wxComboBox*>(h.List->CellEditor());
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(combo->GetValue(), "low");
+  combo->SetSelection(1);
+  // Shift+Tab stores "high" as option 1 and goes back to the name.
+  VxWaitFor([&] { return wxWindow::FindFocus() == combo || combo->IsDescendant(wxWindow::FindFocus()); });
+  Key(WXK_TAB, wxMOD_SHIFT);
+  EXPECT_EQ(h.List->ItemRecords[0].IntCells[0], 1);
+  ASSERT_TRUE(VxWaitFor([&] { return h.List->Editing() && h.List->EditCell().ColumnIndex == 0; }));
+  // Enter on the last row stores and opens nothing more.
+  h.List->HideEditor();
+  DoubleClick(h.Cell(3, 0));
+  ASSERT_TRUE(VxWaitFor([&] { return h.List->Editing(); }));
+  VxWaitFor([&] { return wxWindow::FindFocus() == h.List->CellEditor(); });
+  dynamic_cast<wxTextCtrl*>(h.List->CellEditor())->SelectAll();
+  TypeText("last");
+  Key(WXK_RETURN);
+  VxRunPendingEvents(100);
+  EXPECT_EQ(h.List->ItemRecords[3].StrCells[0], "last");
+  EXPECT_FALSE(h.List->Editing());
+  // A disabled row opens nothing; neither does a column without an edit type.
+  h.List->ItemRecords[2].Enabled = false;
+  DoubleClick(h.Cell(2, 0));
+  EXPECT_FALSE(h.List->Editing());
+  DoubleClick(h.Cell(1, 1));
+  EXPECT_FALSE(h.List->Editing());
+}
+
+TEST(VirtualListView, ScrollingClosesTheEditorWithoutStoring) {
+  Host h;
+  FillNames(h.List, 200);
+  h.Focus();
+  DoubleClick(h.Cell(0, 0));
+  ASSERT_TRUE(VxWaitFor([&] { return h.List->Editing(); }));
+  dynamic_cast<wxTextCtrl*>(h.List->CellEditor())->ChangeValue("scrolled away");
+  // However the rows scroll, the editor closes at the next paint.
+  h.List->ScrollList(0, 5 * h.List->GetCellRect(0, 0).height);
+  ASSERT_TRUE(VxWaitFor([&] { return !h.List->Editing(); })) << "top row " << h.List->GetTopItem();
+  EXPECT_EQ(h.List->ItemRecords[0].StrCells[0], "row0");
+}
+
+TEST(VirtualListView, SelectionKeysAndDeletion) {
+  Host h;
+  FillNames(h.List, 5);
+  h.List->SetMultiSelect(true);
+  int copies = 0, pastes = 0, selections = 0;
+  h.List->OnCopy = [&](TVirtualListViewRows*) { ++copies; };
+  h.List->OnPaste = [&](TVirtualListViewRows*) { ++pastes; };
+  h.List->OnSelectVirtualListItem = [&](TVirtualListViewRows*, int32_t row, bool sel, int32_t idx, int32_t id) {
+    EXPECT_EQ(row, idx);
+    EXPECT_EQ(id, idx);
+    if (sel) ++selections;
+  };
+  h.Focus();
+  Click(h.Cell(1, 1));
+  EXPECT_TRUE(h.List->IsRowSelected(1));
+  EXPECT_GE(selections, 1);
+  Key('A', wxMOD_CONTROL);
+  for (int r = 0; r < 5; ++r) EXPECT_TRUE(h.List->IsRowSelected(r)) << r;
+  Key('C', wxMOD_CONTROL);
+  Key('C', wxMOD_CONTROL | wxMOD_SHIFT);
+  Key('V', wxMOD_CONTROL);
+  EXPECT_EQ(copies, 1);
+  EXPECT_EQ(pastes, 1);
+  // Del with the key switched off deletes nothing.
+  h.List->AllowDelKey = false;
+  Key(WXK_DELETE);
+  EXPECT_EQ(h.List->GetItemCount(), 5);
+  h.List->AllowDelKey = true;
+  h.List->ClearSelection();
+  Click(h.Cell(3, 1));
+  wxUIActionSimulator sim;
+  sim.MouseMove(h.Cell(1, 1));
+  VxRunPendingEvents(30);
+  sim.KeyDown(WXK_CONTROL);
+  sim.MouseClick();
+  sim.KeyUp(WXK_CONTROL);
+  VxRunPendingEvents(80);
+  int asked = 0;
+  h.List->OnDeleteItem = [&](TVirtualListViewRows*, int32_t, int32_t, int32_t id, bool& can, bool&) {
+    ++asked;
+    can = id != 1;  // row 1 is kept
+  };
+  Key(WXK_DELETE);
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(IDs(h.List), (TIntArray{0, 1, 2, 4}));
+  EXPECT_EQ(h.List->wxListCtrl::GetItemCount(), 4);
+  EXPECT_FALSE(h.List->HasSelectedItems());
+}
+
+TEST(VirtualListView, CheckBoxesToggleOnTheirPictureOrTheRow) {
+  Host h;
+  FillNames(h.List, 3);
+  h.List->SetCheckboxes(true);
+  ASSERT_EQ(h.List->Images()->GetImageCount(), 2);
+  h.List->ItemRecords[2].Enabled = false;
+  std::vector<std::pair<int, bool>> seen;
+  h.List->OnCheckItem = [&](TVirtualListViewRows*, int32_t, bool c, int32_t idx, int32_t) { seen.push_back({idx, c}); };
+  h.Focus();
+  Click(h.RowAtX(0, 10));
+  EXPECT_TRUE(h.List->ItemRecords[0].Checked);
+  Click(h.RowAtX(1, ScaleDesign(60)));
+  EXPECT_FALSE(h.List->ItemRecords[1].Checked) << "a click beside the box only selects";
+  EXPECT_TRUE(h.List->IsRowSelected(1));
+  Click(h.RowAtX(2, 10));
+  EXPECT_FALSE(h.List->ItemRecords[2].Checked) << "a disabled row keeps its state";
+  h.List->CheckboxViaRow = true;
+  Click(h.RowAtX(1, ScaleDesign(60)));
+  EXPECT_TRUE(h.List->ItemRecords[1].Checked);
+  Click(h.RowAtX(0, 10));
+  EXPECT_EQ(seen, (std::vector<std::pair<int, bool>>{{0, true}, {1, true}, {0, false}}));
+  // The row's picture is its check state.
+  h.List->ItemRecords[1].ImageIndex = 5;
+  h.List->SetShowIcons(true);
+  EXPECT_EQ(h.List->RowImageIndex(1), 1);
+}
+
+// Right to left the check box is at the row's right end, and so is the area
+// a click toggles.
+TEST(VirtualListView, CheckBoxAreaRightToLeft) {
+  Host h(wxLayout_RightToLeft);
+  FillNames(h.List, 2);
+  h.List->SetCheckboxes(true);
+  h.Focus();
+  // Screen positions of mirrored windows are mirrored too: measure from the
+  // frame, which is not.
+  const wxRect frame = h.Frame->GetScreenRect();
+  const wxRect r = h.List->GetCellRect(0, 0);
+  const int y = h.List->RowsWindow()->ClientToScreen(wxPoint(0, r.y + r.height / 2)).y;
+  const wxPoint rightEnd(frame.GetRight() - 10, y);
+  const wxPoint screenLeft(frame.x, y);
+  Click(rightEnd);
+  EXPECT_TRUE(h.List->ItemRecords[0].Checked);
+  Click(wxPoint(screenLeft.x + 10, screenLeft.y + r.height));
+  EXPECT_FALSE(h.List->ItemRecords[1].Checked);
+}
+
+TEST(VirtualListView, DraggingSelectedRowsMovesThem) {
+  Host h;
+  FillNames(h.List, 5);
+  h.List->SetMultiSelect(true);
+  int done = 0;
+  h.List->OnRearrangingDone = [&](TVirtualListViewRows*) { ++done; };
+  h.Focus();
+  Click(h.Cell(1, 0));
+  wxUIActionSimulator sim;
+  sim.MouseMove(h.Cell(1, 0));
+  VxRunPendingEvents(30);
+  sim.MouseDown();
+  VxRunPendingEvents(30);
+  const wxPoint from = h.Cell(1, 0), to = h.Cell(3, 0);
+  for (int step = 1; step <= 8; ++step) {
+    sim.MouseMove(from + (to - from) * step / 8);
+    VxRunPendingEvents(30);
+  }
+  sim.MouseUp();
+  VxRunPendingEvents(100);
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(IDs(h.List), (TIntArray{0, 2, 3, 1, 4}));
+  // Switched off: a drag only selects.
+  h.List->SetAllowItemRearranging(false);
+  Click(h.Cell(0, 0));
+  sim.MouseMove(h.Cell(0, 0));
+  sim.MouseDown();
+  VxRunPendingEvents(30);
+  for (int step = 1; step <= 8; ++step) {
+    sim.MouseMove(h.Cell(0, 0) + (h.Cell(4, 0) - h.Cell(0, 0)) * step / 8);
+    VxRunPendingEvents(30);
+  }
+  sim.MouseUp();
+  VxRunPendingEvents(100);
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(IDs(h.List), (TIntArray{0, 2, 3, 1, 4}));
+}
+
+TEST(VirtualListView, HeaderClickSortsAndPaintingAsksOnlyForShownRows) {
+  Host h;
+  h.List->AddColumn(vlvColCustomStr, 0, "Name", 200, 1);
+  h.List->AddColumn(vlvColCustomInt, 0, "Size", 100, 2, vlvAlignRight, vlvEditNone, vlvFormatFileSize);
+  h.List->BeginUpdate();
+  for (int i = 0; i < 100000; ++i) h.List->AddItem(i, {"file" + std::to_string(99999 - i)}, {i});
+  h.List->EndUpdate();
+  EXPECT_EQ(h.List->wxListCtrl::GetItemCount(), 100000);
+  h.List->ResetTextRequests();
+  h.List->Refresh();
+  h.List->Update();
+  VxRunPendingEvents(100);
+  const int rowsShown = h.List->GetCountPerPage() + 2;
+  EXPECT_GT(h.List->TextRequests(), 0);
+  EXPECT_LE(h.List->TextRequests(), rowsShown * 2 * 2) << "asked for rows that are not shown";
+  // A real click on the "Name" header sorts naturally.
+  h.Focus();
+  wxRect r0 = h.List->GetCellRect(0, 0);
+  const wxPoint header = h.List->RowsWindow()->ClientToScreen(wxPoint(r0.x + 20, -8));
+  Click(header);
+  ASSERT_TRUE(VxWaitFor([&] { return h.List->ItemRecords[0].StrCells[0] == "file0"; }));
+  EXPECT_EQ(h.List->ItemRecords[9].StrCells[0], "file9");
+  EXPECT_EQ(h.List->ItemRecords[10].StrCells[0], "file10");
+  EXPECT_EQ(h.List->GetItemText(0, 0), "file0");
+}
+
+TEST(VirtualListView, ColumnAutoSizeFollowsTheControlWidth) {
+  Host h;
+  h.List->AddColumn(vlvColCustomStr, 0, "a", 100, 1);
+  h.List->AddColumn(vlvColCustomStr, 1, "b", 300, 2);
+  h.List->SetSize(530, 200);
+  h.List->SetColumnAutoSize(true);
+  VxRunPendingEvents(50);
+  const int avail = h.List->GetClientSize().x - 30;
+  EXPECT_EQ(h.List->GetColumnWidth(0), avail / 4);
+  EXPECT_EQ(h.List->GetColumnWidth(1), avail * 3 / 4);
+  const int w0 = h.List->GetColumnWidth(0), w1 = h.List->GetColumnWidth(1);
+  h.List->SetSize(20, 200);  // nothing to share: the widths stay
+  VxRunPendingEvents(50);
+  EXPECT_EQ(h.List->GetColumnWidth(0), w0);
+  EXPECT_EQ(h.List->GetColumnWidth(1), w1);
+}
+
+TEST(CheckMarkImages, TwoThemePicturesOnWhite) {
+  Host h;
+  wxImageList list;
+  ASSERT_TRUE(FillCheckMarkImageList(list, h.Frame));
+  ASSERT_EQ(list.GetImageCount(), 2);
+  int w = 0, hh = 0;
+  list.GetSize(0, w, hh);
+  EXPECT_GE(w, 10);
+  const wxImage off = list.GetBitmap(0).ConvertToImage(), on = list.GetBitmap(1).ConvertToImage();
+  ASSERT_EQ(off.GetSize(), on.GetSize());
+  int differing = 0, dark = 0;
+  for (int y = 0; y < off.GetHeight(); ++y)
+    for (int x = 0; x < off.GetWidth(); ++x) {
+      if (off.GetRed(x, y) != on.GetRed(x, y) || off.GetGreen(x, y) != on.GetGreen(x, y)) ++differing;
+      if (off.GetRed(x, y) < 200) ++dark;
+    }
+  EXPECT_GT(differing, 4) << "the tick must show";
+  EXPECT_GT(dark, 4) << "the box must show";
+}
+
+// Saves pictures of a filled list, left to right and right to left.
+TEST(VirtualListView, Screenshot) {
+  const char* dir = std::getenv("VX_SCREENSHOT_DIR");
+  if (!dir) GTEST_SKIP() << "VX_SCREENSHOT_DIR not set";
+  // VX_SCREENSHOT_PPI sets the design scale (run with GDK_DPI_SCALE for the
+  // fonts to match).
+  if (const char* ppi = std::getenv("VX_SCREENSHOT_PPI")) SetScreenPPIOverride(std::atoi(ppi));
+  for (wxLayoutDirection d : {wxLayout_LeftToRight, wxLayout_RightToLeft}) {
+    Host h(d);
+    TVirtualListView* L = h.List;
+    L->SetCheckboxes(true);
+    L->SetMultiSelect(true);
+    L->AddColumn(vlvColCustomStr, 0, "Name", 170, 1, vlvAlignLeft, vlvEditText);
+    L->AddColumn(vlvColCustomInt, 0, "Size", 100, 2, vlvAlignRight, vlvEditNone, vlvFormatFileSize);
+    L->AddColumn(vlvColCustomInt, 1, "Done", 80, 3, vlvAlignCenter, vlvEditNone, vlvFormat100To1Percent);
+    L->AddColumn(vlvColCustomStr, 1, "Kind", 150, 4, vlvAlignLeft, vlvEditDropDownList, vlvFormatShowOption,
+                 {"doc=Document", "img=Picture", "snd=Sound"});
+    const char* names[] = {"Report 2.txt", "Report 10.txt", "Ärger.png", "שלום.ogg", "Zusammenfassung.odt", "Total"};
+    const char* kinds[] = {"doc", "doc", "img", "snd", "doc", ""};
+    const int64_t sizes[] = {1536, 2048000, 734003200, 5000000000LL, 512, 5736039296LL};
+    for (int i = 0; i < 6; ++i) L->AddItemInt64(i, {sizes[i], i * 1875}, {names[i], kinds[i]});
+    L->ItemRecords[1].Checked = true;
+    L->ItemRecords[2].FontColor = 0x0000C0;
+    L->ItemRecords[3].CellFontColors = {0, 0xC00000};
+    L->ItemRecords[5].FontStyle = vlvFsBold;
+    L->FixedRowsBottom = 1;
+    L->SortAscending(vlvColCustomStr, 0);
+    L->SetRowSelected(2, true);
+    L->RowsWindow()->SetFocus();
+    VxRunPendingEvents(300);
+    const wxRect r = h.Frame->GetScreenRect();
+    const std::string name = std::string(dir) + "/list-view-" + std::to_string(ScreenPPI()) +
+                             (d == wxLayout_RightToLeft ? "-rtl" : "") + ".png";
+    wxExecute(wxString::Format("import -window root -crop %dx%d+%d+%d %s", r.width, r.height, r.x, r.y, name),
+              wxEXEC_SYNC);
+  }
+  SetScreenPPIOverride(0);
+}
