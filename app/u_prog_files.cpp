@@ -3,6 +3,7 @@
 // dialogs are shown, the memos read and written and the messages shown.
 #include <wx/utils.h>
 
+#include "SprResGlobal.h"
 #include "VxApplication.h"
 #include "VxServices.h"
 #include "u_prog.h"
@@ -27,6 +28,19 @@ void ShowMessages(const std::vector<TProgMessage>& AMessages) {
                mbOK);
 }
 
+// A text box cannot hold the character 0: a loaded text that holds it shows
+// each as U+FFFD, and the user is told how many, so that nothing is replaced
+// unnoticed.
+void ShowZeroCharacterMessage(const std::string& AFileName, size_t ACount) {
+  if (ACount == 0) return;
+  std::string text = ACount == 1 ? std::string("The text holds 1 zero character (NUL), which a text box cannot show.")
+                                 : "The text holds " + std::to_string(ACount) +
+                                       " zero characters (NUL), which a text box cannot show.";
+  text += " Each is shown as the replacement character U+FFFD (\xEF\xBF\xBD); the rest of the text is unchanged.";
+  if (!AFileName.empty()) text += "\n\n" + AFileName;
+  MessageDlg(SprRes(3), text, mtWarning, mbOK);
+}
+
 }  // namespace
 
 void Tprog::m_load(TComponent* Sender) {
@@ -45,7 +59,7 @@ void Tprog::m_load(TComponent* Sender) {
     ShowMessages({LoadFailedMessage(od->FileName)});
     return;
   }
-  memo->SetText(text);
+  ShowZeroCharacterMessage(od->FileName, memo->SetText(text));
 }
 
 void Tprog::m_save(TComponent* Sender) {
@@ -93,5 +107,5 @@ void Tprog::FormDropFiles(TComponent*, const TStrArray& AFileNames) {
     return;
   }
   TAdvancedMemo* memo = pc->ActivePageIndex() == 0 ? m_silben : pc->ActivePageIndex() == 1 ? m_counter_in : nullptr;
-  if (memo) memo->SetText(text);
+  if (memo) ShowZeroCharacterMessage(AFileNames.size() == 1 ? AFileNames[0] : std::string(), memo->SetText(text));
 }

@@ -1,5 +1,7 @@
 #include "AdvancedMemo.h"
 
+#include <algorithm>
+
 #include "VxApplication.h"
 #include "VxForms.h"
 #include "VxServices.h"
@@ -35,9 +37,26 @@ TAdvancedMemo::TAdvancedMemo(TComponent* AOwner, wxWindow* AParent, bool AWordWr
   Bind(wxEVT_TEXT_CUT, [this](wxClipboardTextEvent& e) { ClipboardEvent(e, true); });
 }
 
-void TAdvancedMemo::SetText(const std::string& AText) {
-  const wxString w = StrToWx(AText);
+std::string TAdvancedMemo::ReplaceZeroCharacters(const std::string& AText, size_t& ACount) {
+  ACount = static_cast<size_t>(std::count(AText.begin(), AText.end(), '\0'));
+  if (ACount == 0) return AText;
+  std::string r;
+  r.reserve(AText.size() + 2 * ACount);
+  for (const char c : AText) {
+    if (c == '\0')
+      r += "\xEF\xBF\xBD";
+    else
+      r += c;
+  }
+  return r;
+}
+
+size_t TAdvancedMemo::SetText(const std::string& AText) {
+  size_t replaced = 0;
+  const bool hasZero = AText.find('\0') != std::string::npos;
+  const wxString w = hasZero ? StrToWx(ReplaceZeroCharacters(AText, replaced)) : StrToWx(AText);
   if (w != GetValue()) SetValue(w);  // sends the text event
+  return replaced;
 }
 
 TStrArray TAdvancedMemo::Lines() const {

@@ -34,7 +34,12 @@ class TAdvancedMemo : public TWinControl<wxTextCtrl> {
   bool AllowFontSizeChangeWithMouseWheel = true;
 
   std::string Text() const { return WxToStr(GetValue()); }
-  void SetText(const std::string& AText);  // fires OnChange when it differs
+  // Fires OnChange when it differs. The toolkit's text view cannot hold the
+  // character 0: each is shown as U+FFFD, the rest of the text unchanged.
+  // Returns the number of characters 0 replaced.
+  size_t SetText(const std::string& AText);
+  // AText with every character 0 replaced by U+FFFD; ACount receives how many.
+  static std::string ReplaceZeroCharacters(const std::string& AText, size_t& ACount);
   // The lines of the text (split at LF, CR LF or CR); SetLines joins with LF.
   TStrArray Lines() const;
   void SetLines(const TStrArray& ALines);

@@ -1,5 +1,6 @@
 #include "VxApplication.h"
 
+#include <cstdio>
 #include <stdexcept>
 
 #include <wx/evtloop.h>
@@ -127,7 +128,33 @@ void ProcessMessages() {
   }
 }
 
+std::string ToolkitAssertText(const std::string& AFile, int ALine, const std::string& AFunc,
+                              const std::string& ACond, const std::string& AMessage) {
+  std::string s = AFile.empty() ? std::string("?") : AFile;
+  s += "(" + std::to_string(ALine) + "):";
+  if (!AFunc.empty()) s += " in " + AFunc + "():";
+  if (!ACond.empty()) s += " assertion \"" + ACond + "\" failed";
+  if (!AMessage.empty()) s += (ACond.empty() ? " " : ": ") + AMessage;
+  return s;
+}
+
+namespace {
+void ToolkitAssertToStderr(const wxString& AFile, int ALine, const wxString& AFunc, const wxString& ACond,
+                           const wxString& AMessage) {
+  const std::string line =
+      "Toolkit assertion: " + ToolkitAssertText(WxToStr(AFile), ALine, WxToStr(AFunc), WxToStr(ACond),
+                                                WxToStr(AMessage)) + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
+}
+}  // namespace
+
+void InstallToolkitAssertHandler() { wxSetAssertHandler(ToolkitAssertToStderr); }
+
 int RunApplication(int argc, char** argv, const std::function<bool(std::string& AError)>& ACreateMainWindow) {
+  // An assertion inside the toolkit (a widget reporting a state the toolkit
+  // did not expect) must not stop the program with unsaved work.
+  InstallToolkitAssertHandler();
   wxApp::SetInstance(new TApplication);
   if (!wxEntryStart(argc, argv)) return 1;
   int code = 1;

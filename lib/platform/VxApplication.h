@@ -73,6 +73,18 @@ void FireEvent(const F& AEvent, A&&... AArgs) {
   if (AEvent) AEvent(std::forward<A>(AArgs)...);
 }
 
+// ---- toolkit assertions ----------------------------------------------------
+
+// The line a toolkit assertion is reported with: "file(line): in func():
+// assertion "cond" failed: msg" (parts that the toolkit leaves empty are left
+// out).
+std::string ToolkitAssertText(const std::string& AFile, int ALine, const std::string& AFunc,
+                              const std::string& ACond, const std::string& AMessage);
+// Makes every assertion of the toolkit a line on standard error: the
+// toolkit's own box (whose Stop button ends the program) is never shown.
+// RunApplication installs it before the toolkit starts.
+void InstallToolkitAssertHandler();
+
 // ---- the application object -------------------------------------------------
 
 // Every window event handler runs through this object, which catches what an

@@ -1,5 +1,11 @@
 // The open and save dialogs as components. Execute shows the modal dialog
 // or, when a handler is installed (tests), asks the handler instead.
+//
+// An open dialog returns the chosen path as it is (a file without extension
+// stays without one). A save dialog gives a name typed without extension the
+// extension of the filter chosen in the dialog (DefaultExt when that filter
+// names no single extension), so that the format follows the filter; a name
+// with an extension is kept.
 #pragma once
 #include <functional>
 #include <string>
@@ -16,7 +22,7 @@ class TFileDialog : public TComponent {
   // "Text files|*.txt|All files|*"
   std::string Filter;
   int FilterIndex = 1;  // from 1, as chosen last
-  std::string DefaultExt;  // ".txt": added to a name without extension
+  std::string DefaultExt;  // ".txt": save dialogs, when the chosen filter names no extension
   std::string InitialDir;
   std::string FileName;  // in: proposed name; out: the chosen path
   bool FileMustExist = false;  // open dialogs
@@ -48,3 +54,17 @@ TFileDialogHandler SetFileDialogHandler(TFileDialogHandler AHandler);
 
 // ADefaultExt (".txt" or "txt") added when AFileName has no extension.
 std::string AddDefaultExtension(const std::string& AFileName, const std::string& ADefaultExt);
+// The extension named by the pattern of filter AIndex (from 1) of AFilter
+// ("Text|*.txt|CSV|*.csv;*.CSV"): "csv" for index 2; "" when there is no
+// such filter or its first pattern is no plain "*.ext" ("*", "*.*", "*.tx?").
+std::string FilterExtension(const std::string& AFilter, int AIndex);
+// What a save dialog returns for the typed AFileName: unchanged when it has
+// an extension, else with the extension of the chosen filter, else with
+// ADefaultExt.
+std::string SaveDialogFileName(const std::string& AFileName, const std::string& AFilter, int AFilterIndex,
+                               const std::string& ADefaultExt);
+// The name a save dialog proposes: AName with the extension of the
+// preselected filter in place of its own (a name from an earlier save in
+// another format would otherwise choose that format again).
+std::string ProposedSaveName(const std::string& AName, const std::string& AFilter, int AFilterIndex,
+                             const std::string& ADefaultExt);

@@ -2,6 +2,7 @@
 // active tab, dropped files, the save dialog's filter, index, title and last
 // folder, saves through the menu items, the clipboard table, a cancelled
 // dialog and a failed save that shows a message and loses nothing.
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../platform/VxDialogDriver.h"
 #include "../platform/VxGuiTestMain.h"
 #include "VxDialogs.h"
 #include "VxLayout.h"
@@ -177,7 +179,7 @@ TEST_F(FilesWindow, SaveDialogAndTheLastFolder) {
   prog->m_creator_out->SetText("Alpha\nBeta\n");
   const std::string before = prog->InitialDir();
   {
-    TFileAnswer answer(Dir / "words");  // no extension: the dialog adds ".txt"
+    TFileAnswer answer(Dir / "words");  // no extension: the chosen filter's ".odt" is added
     Menu("pm_creator_out_save_odt")->Click();
     EXPECT_EQ(answer.Title, "Result");
     EXPECT_EQ(answer.FilterIndex, 3);
@@ -186,7 +188,8 @@ TEST_F(FilesWindow, SaveDialogAndTheLastFolder) {
               "Text File (*.txt)|*.txt|Word Document (*.docx)|*.docx|Open Document Text (*.odt)|*.odt|"
               "RTF Document (*.rtf)|*.rtf");
   }
-  EXPECT_EQ(ReadBytes(Dir / "words.txt"), "Alpha\nBeta\n");
+  EXPECT_FALSE(fs::exists(Dir / "words.txt"));
+  EXPECT_EQ(ReadBytes(Dir / "words.odt").substr(0, 2), "PK");
   EXPECT_EQ(prog->InitialDir(), Dir.string() + "/");
 
   // The syllable list keeps the index the dialog had; TXT whatever the name.
@@ -287,4 +290,188 @@ TEST_F(FilesWindow, CounterExportsThroughTheMenu) {
     Menu("pm_counter_out_save_csv")->Click();
   }
   EXPECT_EQ(ReadBytes(Dir / "r.HTML").substr(0, 15), "<!DOCTYPE html>");
+}
+
+// ---- The real file dialogs, driven with real key presses ----------------------------
+
+namespace {
+
+std::string RunCommand(const std::string& ACommand) {
+  std::string out;
+  if (FILE* p = popen(ACommand.c_str(), "r")) {
+    std::array<char, 4096> buf{};
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+    pclose(p);
+  }
+  return out;
+}
+
+// Reads a saved file back with an outside reader and prints its cells or
+// paragraphs as "a|b;c|d" (rows joined by ";", cells by "|").
+std::string ReadBack(const fs::path& AFile, const fs::path& AWorkDir) {
+  const std::string ext = AFile.extension().string();
+  const std::string q = "'" + AFile.string() + "'";
+  std::string script;
+  if (ext == ".csv") {
+    script = "import csv,sys; print(';'.join('|'.join(r) for r in csv.reader(open(sys.argv[1], newline=''))))";
+  } else if (ext == ".xlsx") {
+    script = "import openpyxl,sys; ws=openpyxl.load_workbook(sys.argv[1]).active; "
+             "print(';'.join('|'.join('' if c is None else (format(c,'.2%') if isinstance(c,float) else str(c)) "
+             "for c in r) for r in ws.iter_rows(values_only=True)))";
+  } else if (ext == ".ods") {
+    // Numbers are read from the cells' values, text from their paragraphs.
+    script = "import sys; from odf.opendocument import load; from odf import table, teletype; d=load(sys.argv[1]); "
+             "v=lambda c: format(float(c.getAttribute('value')),'.2%') if c.getAttribute('valuetype')=='percentage' "
+             "else (c.getAttribute('value') if c.getAttribute('valuetype')=='float' else teletype.extractText(c)); "
+             "print(';'.join('|'.join(v(c) for c in r.getElementsByType(table.TableCell)) "
+             "for r in d.spreadsheet.getElementsByType(table.TableRow)))";
+  } else if (ext == ".html") {
+    script = "import sys, lxml.html; t=lxml.html.parse(sys.argv[1]); "
+             "print(';'.join('|'.join(c.text_content().strip() for c in r.xpath('td|th')) for r in t.xpath('//tr')))";
+  } else if (ext == ".docx") {
+    script = "import docx,sys; print(';'.join(p.text for p in docx.Document(sys.argv[1]).paragraphs))";
+  } else if (ext == ".odt") {
+    script = "import sys; from odf.opendocument import load; from odf import text, teletype; "
+             "print(';'.join(teletype.extractText(p) for p in load(sys.argv[1]).text.getElementsByType(text.P)))";
+  } else if (ext == ".rtf" || ext == ".dif") {
+    // LibreOffice converts to text or CSV; its reading is the check.
+    const fs::path outDir = AWorkDir / "converted";
+    const std::string target = ext == ".rtf" ? "txt:Text" : "csv";
+    RunCommand("cd '" + AWorkDir.string() + "' && soffice --headless -env:UserInstallation=file://" +
+               (AWorkDir / "lo-profile").string() + " --convert-to " + target + " --outdir '" + outDir.string() +
+               "' " + q + " >/dev/null 2>&1");
+    const fs::path converted = outDir / (AFile.stem().string() + (ext == ".rtf" ? ".txt" : ".csv"));
+    if (!fs::exists(converted)) return "(LibreOffice could not convert " + AFile.string() + ")";
+    script = ext == ".rtf" ? "import sys; print(';'.join(l.strip('\\ufeff') for l in open(sys.argv[1]).read().splitlines()))"
+                           : "import csv,sys; print(';'.join('|'.join(r) for r in csv.reader(open(sys.argv[1]))))";
+    return RunCommand("/usr/bin/python3 -c \"" + script + "\" '" + converted.string() + "'");
+  } else {
+    return ReadBytes(AFile);
+  }
+  return RunCommand("/usr/bin/python3 -W ignore -c \"" + script + "\" " + q);
+}
+
+}  // namespace
+
+TEST_F(FilesWindow, RealLoadDialogOpensAFileWithoutExtension) {
+  const fs::path file = Dir / "GPL-3";
+  WriteBytes(file, "GNU GENERAL PUBLIC LICENSE\nVersion 3\n");
+  VxMessageBoxAnswerer boxes;
+  Tab(1);
+  VxDialogDriver drive("Load File", VxDialogDriver::TypeLocation(file.string()));
+  Menu("m_load_general")->Click();
+  EXPECT_TRUE(drive.Join());
+  EXPECT_TRUE(boxes.Requests.empty());
+  EXPECT_EQ(prog->m_counter_in->Text(), "GNU GENERAL PUBLIC LICENSE\nVersion 3\n");
+}
+
+TEST_F(FilesWindow, RealSaveDialogWritesTheFormatOfThePreselectedFilter) {
+  VxMessageBoxAnswerer boxes;
+  prog->m_creator_out->SetText("Alpha\nBeta");
+  Tab(1);
+  prog->m_counter_in->SetText("AAAB");
+  prog->bt_countClick(prog->bt_count);
+  const std::string table = "A|3|75.00%;B|1|25.00%\n";
+  struct Case {
+    int tab;
+    const char* item;
+    const char* typed;
+    const char* written;
+    std::string content;
+  } cases[] = {
+      {0, "pm_creator_out_save_txt", "c_txt", "c_txt.txt", "Alpha\nBeta"},
+      {0, "m_creator_out_save_docx", "c_docx", "c_docx.docx", "Alpha;Beta\n"},
+      {0, "m_creator_out_save_odt", "c_odt", "c_odt.odt", "Alpha;Beta\n"},
+      {0, "m_creator_out_save_rtf", "c_rtf", "c_rtf.rtf", "Alpha;Beta\n"},
+      {1, "m_counter_out_save_csv", "t_csv", "t_csv.csv", table},
+      {1, "m_counter_out_save_xlsx", "t_xlsx", "t_xlsx.xlsx", table},
+      {1, "m_counter_out_save_ods", "t_ods", "t_ods.ods", table},
+      {1, "m_counter_out_save_dif", "t_dif", "t_dif.dif", table},
+      {1, "m_counter_out_save_html", "t_html", "t_html.html", table},
+      // A typed extension decides over the filter.
+      {1, "m_counter_out_save_csv", "t_typed.html", "t_typed.html", table},
+  };
+  for (const Case& c : cases) {
+    Tab(c.tab);
+    VxDialogDriver drive("Result", VxDialogDriver::TypeSaveName((Dir / c.typed).string()));
+    Menu(c.item)->Click();
+    EXPECT_TRUE(drive.Join()) << c.item;
+    ASSERT_TRUE(fs::exists(Dir / c.written)) << c.item << ": " << c.written;
+    EXPECT_EQ(ReadBack(Dir / c.written, Dir), c.content) << c.item;
+    // Nothing else was written beside it (no "name.txt" holding the table).
+    if (fs::path(c.written).extension() != ".txt") EXPECT_FALSE(fs::exists(Dir / (std::string(c.typed) + ".txt")));
+  }
+  EXPECT_TRUE(boxes.Requests.empty());
+}
+
+TEST_F(FilesWindow, RealDialogsOpenAndSaveTwentyTimesWithoutAssertion) {
+  // Loads typed with Ctrl+L, and saves that switch between the result's four
+  // filters and the syllable list's single one (which keeps the index the
+  // dialog had before).
+  const int before = VxToolkitAssertions;
+  prog->m_creator_out->SetText("Alpha");
+  struct Save {
+    const char* item;
+    const char* title;
+    const char* ext;
+  } saves[] = {{"m_creator_out_save_docx", "Result", ".docx"}, {"m_silbenliste_save", "Syllable List", ".txt"},
+               {"m_creator_out_save_rtf", "Result", ".rtf"},   {"pm_silben_save", "Syllable List", ".txt"},
+               {"pm_creator_out_save_txt", "Result", ".txt"}};
+  for (int i = 0; i < 10; ++i) {
+    const std::string n = std::to_string(i);
+    const fs::path in = Dir / ("in" + n);
+    WriteBytes(in, "0001 K" + n);
+    {
+      VxDialogDriver drive("Load File", VxDialogDriver::TypeLocation(in.string()));
+      Menu("pm_silben_load")->Click();
+      EXPECT_TRUE(drive.Join()) << i;
+    }
+    EXPECT_EQ(prog->m_silben->Text(), "0001 K" + n);
+    const Save& save = saves[i % 5];
+    {
+      VxDialogDriver drive(save.title, VxDialogDriver::TypeSaveName((Dir / ("out" + n)).string()));
+      Menu(save.item)->Click();
+      EXPECT_TRUE(drive.Join()) << i;
+    }
+    EXPECT_TRUE(fs::exists(Dir / ("out" + n + save.ext))) << i << " " << save.item;
+  }
+  EXPECT_EQ(VxToolkitAssertions, before);
+}
+
+TEST_F(FilesWindow, ZeroCharactersOfALoadedFileAreShownAsReplacementCharacters) {
+  // A copy of a program: the memo shows its text with every NUL replaced,
+  // and the message names their number.
+  const fs::path binary = Dir / "ls-copy";
+  fs::copy_file("/bin/ls", binary);
+  std::string expected;
+  ASSERT_TRUE(ReadTextFileForMemo(binary.string(), expected));
+  const size_t zeros = static_cast<size_t>(std::count(expected.begin(), expected.end(), '\0'));
+  ASSERT_GT(zeros, 0u);
+  {
+    VxMessageBoxAnswerer boxes;
+    Tab(1);
+    VxDialogDriver drive("Load File", VxDialogDriver::TypeLocation(binary.string()));
+    Menu("m_load_general")->Click();
+    EXPECT_TRUE(drive.Join());
+    ASSERT_EQ(boxes.Requests.size(), 1u);
+    EXPECT_EQ(boxes.Requests[0].Kind, mtWarning);
+    EXPECT_NE(boxes.Requests[0].Text.find(std::to_string(zeros) + " zero characters"), std::string::npos)
+        << boxes.Requests[0].Text;
+    EXPECT_NE(boxes.Requests[0].Text.find(binary.string()), std::string::npos);
+  }
+  const std::string shown = prog->m_counter_in->Text();
+  EXPECT_EQ(shown.find('\0'), std::string::npos);
+  // Nothing else is lost: the text read from the file with each NUL replaced.
+  size_t n = 0;
+  EXPECT_EQ(shown, TAdvancedMemo::ReplaceZeroCharacters(expected, n));
+  EXPECT_EQ(n, zeros);
+
+  // A small text with two NULs, dropped on the window.
+  WriteBytes(Dir / "nul.txt", std::string("first line\0second line\n\0end", 27));
+  VxMessageBoxAnswerer boxes;
+  ASSERT_TRUE(SimulateDropFiles(prog, {(Dir / "nul.txt").string()}));
+  EXPECT_EQ(prog->m_counter_in->Text(), "first line\xEF\xBF\xBDsecond line\n\xEF\xBF\xBD" "end");
+  ASSERT_EQ(boxes.Requests.size(), 1u);
+  EXPECT_NE(boxes.Requests[0].Text.find("2 zero characters"), std::string::npos);
 }

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/dialog.h>
+#include <wx/notebook.h>
 #include <wx/timer.h>
 
 #include "../platform/VxGuiTestMain.h"
@@ -536,3 +537,108 @@ TEST_F(MainWindow, SettingsListRangeAndRatiosSurviveARestart) {
 }
 
 }  // namespace
+
+TEST_F(MainWindow, SettingsWindowTakesThePageSizeWhicheverWayThePageIsChosen) {
+  Tprog* p = Start();
+  ASSERT_NE(p, nullptr);
+  auto settingsWindow = [] {
+    for (wxWindow* w : wxTopLevelWindows)
+      if (w->GetName() == "SettingsWindow" && w->IsShown() && !w->IsBeingDeleted()) return w;
+    return static_cast<wxWindow*>(nullptr);
+  };
+  // The Creator page ends with the rules buttons; they must lie inside the
+  // page, not below the window's edge.
+  auto creatorButtonsFit = [](wxWindow* AWindow) {
+    wxWindow* rules = wxWindow::FindWindowByName("bt21", AWindow);
+    wxWindow* page = rules ? rules->GetParent() : nullptr;
+    if (!rules || !page || !rules->IsShownOnScreen()) return false;
+    return rules->GetScreenRect().GetBottom() <= page->GetScreenRect().GetBottom();
+  };
+  const std::string shortPage = "m_settings_tab" + std::to_string(p->SettingsPageSyllableList);
+  const std::string creatorPage = "m_settings_tab" + std::to_string(p->SettingsPageCreator);
+
+  // Through the Settings menu while the window is open on a short page.
+  Menu(shortPage)->Click();
+  VxRunPendingEvents(200);
+  wxWindow* w = settingsWindow();
+  ASSERT_NE(w, nullptr);
+  const int shortHeight = w->GetSize().y;
+  Menu(creatorPage)->Click();
+  VxRunPendingEvents(300);
+  ASSERT_EQ(settingsWindow(), w);
+  EXPECT_TRUE(creatorButtonsFit(w));
+  const int menuHeight = w->GetSize().y;
+  EXPECT_GT(menuHeight, shortHeight);
+  if (const char* dir = std::getenv("VX_SCREENSHOT_DIR")) {
+    w->Raise();
+    VxRunPendingEvents(700);
+    EXPECT_EQ(std::system((std::string("import -window root ") + dir + "/settings_creator_menu.png").c_str()), 0);
+  }
+  w->Close();
+  VxWaitFor([&] { return settingsWindow() == nullptr; }, 3000);
+
+  // The same page chosen by clicking its tab gives the same size; so does
+  // the Creator's settings button.
+  Menu(shortPage)->Click();
+  VxRunPendingEvents(200);
+  w = settingsWindow();
+  ASSERT_NE(w, nullptr);
+  auto* pc = dynamic_cast<wxNotebook*>(wxWindow::FindWindowByName("pc", w));
+  ASSERT_NE(pc, nullptr);
+  pc->SetSelection(static_cast<size_t>(p->SettingsPageCreator));
+  VxRunPendingEvents(300);
+  EXPECT_TRUE(creatorButtonsFit(w));
+  EXPECT_EQ(w->GetSize().y, menuHeight);
+  w->Close();
+  VxWaitFor([&] { return settingsWindow() == nullptr; }, 3000);
+  Menu(shortPage)->Click();
+  VxRunPendingEvents(200);
+  p->ShowSettingsClick(p->bt_settings_creator);
+  VxRunPendingEvents(300);
+  w = settingsWindow();
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(creatorButtonsFit(w));
+  EXPECT_EQ(w->GetSize().y, menuHeight);
+  w->Close();
+  VxWaitFor([&] { return settingsWindow() == nullptr; }, 3000);
+}
+
+TEST_F(MainWindow, NonLatinListsAndInterfaceLanguagesAreShown) {
+  // With VX_SCREENSHOT_DIR set, pictures of the Hindi list, the Japanese
+  // and Korean interfaces and the settings window's language page are
+  // written there, to be looked at for missing glyphs.
+  Tprog* p = Start();
+  ASSERT_NE(p, nullptr);
+  TMenuItem* langs = Menu("m_silbenliste_sprachen_neu");
+  TMenuItem* hindi = nullptr;
+  for (int i = 0; i < langs->Count(); ++i)
+    if (langs->Items(i)->Caption.rfind("Hindi", 0) == 0) hindi = langs->Items(i);
+  ASSERT_NE(hindi, nullptr);
+  hindi->Click();
+  EXPECT_EQ(p->m_silben->Text(), Implode(GetSyllableListByCode("hi", true, false, false), "\n") + "\n");
+  EXPECT_NE(p->m_silben->Text().find("\xE0\xA4"), std::string::npos);  // Devanagari
+  Screenshot("list_hindi.png");
+  // The File menu's caption comes from the library's texts, which both
+  // languages translate.
+  p->KQ->SettingsLanguageChange(LanguagesToSprLanguageId(langJA));
+  EXPECT_EQ(Menu("m_file")->Caption, SprRes(10));
+  EXPECT_NE(Menu("m_file")->Caption, "File");
+  Screenshot("interface_japanese.png");
+  p->KQ->SettingsLanguageChange(LanguagesToSprLanguageId(langKO));
+  EXPECT_NE(Menu("m_file")->Caption, "File");
+  Screenshot("interface_korean.png");
+  p->KQ->SettingsLanguageChange(LanguagesToSprLanguageId(langEN));
+  Menu("m_settings_language")->Click();
+  VxRunPendingEvents(300);
+  wxWindow* settings = nullptr;
+  for (wxWindow* w : wxTopLevelWindows)
+    if (w->GetName() == "SettingsWindow" && w->IsShown()) settings = w;
+  ASSERT_NE(settings, nullptr);
+  if (const char* dir = std::getenv("VX_SCREENSHOT_DIR")) {
+    settings->Raise();
+    VxRunPendingEvents(700);
+    EXPECT_EQ(std::system((std::string("import -window root ") + dir + "/settings_languages.png").c_str()), 0);
+  }
+  settings->Close();
+  VxRunPendingEvents(100);
+}

@@ -6,6 +6,9 @@
 //                           least one round);
 //   VxMessageBoxAnswerer    answers message boxes without a modal loop and
 //                           records what was asked.
+// An assertion of the toolkit (or of our own code through the toolkit's
+// assertion macros) fails the running test with its text instead of showing
+// the toolkit's modal box; VxToolkitAssertions counts them.
 #pragma once
 #include <chrono>
 #include <string>
@@ -58,6 +61,16 @@ class VxMessageBoxAnswerer {
   TMessageDlgHandler FPrevious;
 };
 
+inline int VxToolkitAssertions = 0;
+
+inline void VxFailOnToolkitAssert(const wxString& AFile, int ALine, const wxString& AFunc, const wxString& ACond,
+                                  const wxString& AMessage) {
+  ++VxToolkitAssertions;
+  ADD_FAILURE() << "Toolkit assertion: "
+                << ToolkitAssertText(AFile.utf8_string(), ALine, AFunc.utf8_string(), ACond.utf8_string(),
+                                     AMessage.utf8_string());
+}
+
 class VxGuiEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
@@ -67,6 +80,7 @@ class VxGuiEnvironment : public ::testing::Environment {
     static char* argv[] = {arg0, nullptr};
     ASSERT_TRUE(wxEntryStart(argc, argv)) << "the toolkit could not start (is DISPLAY set?)";
     ASSERT_TRUE(wxTheApp->CallOnInit());
+    wxSetAssertHandler(VxFailOnToolkitAssert);
     wxInitAllImageHandlers();
     FLoop = new wxGUIEventLoop;
     wxEventLoopBase::SetActive(FLoop);

@@ -1,0 +1,106 @@
+// Drives a real GTK file dialog with real key presses (xdotool through the
+// X server's test extension) while the test's own thread sits in the
+// dialog's modal loop. Start the driver, then show the dialog; Join() waits
+// for the driver and tells whether it found the dialog and typed everything.
+//
+//   VxDialogDriver drive("Load File", VxDialogDriver::TypeLocation("/tmp/a"));
+//   bool chosen = od.Execute();
+//   EXPECT_TRUE(drive.Join());
+//
+// A dialog that the keys did not close is ended from the event loop, so a
+// failing test ends instead of hanging in the modal loop.
+#pragma once
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/dialog.h>
+#include <wx/toplevel.h>
+
+class VxDialogDriver {
+ public:
+  // The key steps: "key:<keys>" presses a key combination (xdotool names,
+  // e.g. "ctrl+l", "Return"), "type:<text>" types text.
+  using TSteps = std::vector<std::string>;
+
+  // Open dialogs: Ctrl+L opens the location field; the path, then Enter.
+  static TSteps TypeLocation(const std::string& APath) { return {"key:ctrl+l", "type:" + APath, "key:Return"}; }
+  // Save dialogs: the name field has the focus; its text is replaced.
+  static TSteps TypeSaveName(const std::string& APath) { return {"key:ctrl+a", "type:" + APath, "key:Return"}; }
+  static TSteps Cancel() { return {"key:Escape"}; }
+
+  VxDialogDriver(const std::string& ATitle, TSteps ASteps) {
+    FThread = std::thread([this, ATitle, steps = std::move(ASteps)] { FOk = Run(ATitle, steps); });
+  }
+  ~VxDialogDriver() {
+    if (FThread.joinable()) FThread.join();
+  }
+  bool Join() {
+    if (FThread.joinable()) FThread.join();
+    return FOk;
+  }
+
+ private:
+  static std::string Quote(const std::string& AText) {
+    std::string q = "'";
+    for (const char c : AText) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+  }
+  static bool Sh(const std::string& ACommand) { return std::system(ACommand.c_str()) == 0; }
+
+  static std::string FindWindow(const std::string& ATitle) {
+    const std::string find =
+        "xdotool search --onlyvisible --name " + Quote("^" + ATitle + "$") + " 2>/dev/null | head -n 1";
+    std::string id;
+    if (FILE* p = popen(find.c_str(), "r")) {
+      char buf[64] = {};
+      if (fgets(buf, sizeof buf, p)) id = buf;
+      pclose(p);
+    }
+    while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();
+    return id;
+  }
+
+  static bool Run(const std::string& ATitle, const TSteps& ASteps) {
+    // The dialog's window, found by its exact title.
+    std::string id;
+    for (int i = 0; i < 150 && id.empty(); ++i) {
+      id = FindWindow(ATitle);
+      if (id.empty()) Sh("sleep 0.2");
+    }
+    bool ok = !id.empty();
+    // Two tries: without a window manager the focus is given by hand, and
+    // the dialog needs a moment to build its widgets before it takes keys.
+    for (int attempt = 0; ok && attempt < 2; ++attempt) {
+      if (attempt > 0 && FindWindow(ATitle).empty()) break;
+      Sh("xdotool windowfocus --sync " + id + " >/dev/null 2>&1");
+      Sh("sleep 0.4");
+      for (const std::string& step : ASteps) {
+        if (step.rfind("key:", 0) == 0)
+          Sh("xdotool key --clearmodifiers --delay 40 " + Quote(step.substr(4)) + " >/dev/null 2>&1");
+        else if (step.rfind("type:", 0) == 0)
+          Sh("xdotool type --clearmodifiers --delay 8 " + Quote(step.substr(5)) + " >/dev/null 2>&1");
+        Sh("sleep 0.25");
+      }
+      // The program may be busy right after the dialog closed (saving) and
+      // unmap the window only when it is back in its event loop.
+      for (int i = 0; i < 50; ++i) {
+        if (FindWindow(ATitle).empty()) return true;
+        Sh("sleep 0.2");
+      }
+    }
+    // The keys went astray: the dialog is ended from the event loop so that
+    // the test goes on (and fails) instead of hanging in the modal loop.
+    if (wxTheApp)
+      wxTheApp->CallAfter([] {
+        for (wxWindow* w : wxTopLevelWindows)
+          if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal()) d->EndModal(wxID_CANCEL);
+      });
+    return false;
+  }
+
+  std::thread FThread;
+  bool FOk = false;
+};
