@@ -1,22 +1,16 @@
 #include "FontNameEditSpr.h"
 
-#include <wx/fontdlg.h>
+#include <algorithm>
 
+#include "QNKFontSelectDialogSpr.h"
 #include "VxApplication.h"
+#include "VxLayout.h"
+#include "VxServices.h"
 
 namespace {
 
 constexpr int kSpacing = 3;
 
-std::string AskWithFontDialog(wxWindow* AParent, const std::string& AInitial) {
-  wxFontData data;
-  wxFont f(wxFontInfo(10).FaceName(StrToWx(AInitial)));
-  if (f.IsOk()) data.SetInitialFont(f);
-  wxFontDialog dlg(AParent, data);
-  if (dlg.ShowModal() != wxID_OK) return std::string();
-  const wxFont chosen = dlg.GetFontData().GetChosenFont();
-  return chosen.IsOk() ? WxToStr(chosen.GetFaceName()) : std::string();
-}
 
 TFontNameEditSpr::TFontAsker& Asker() {
   static TFontNameEditSpr::TFontAsker a;
@@ -48,7 +42,7 @@ TFontNameEditSpr::TFontNameEditSpr(TComponent* AOwner, wxWindow* AParent)
     ArrangeChildren();
     e.Skip();
   });
-  SetSize(100, DoGetBestSize().y);
+  SetSize(100, PreferredSize().y);
   ArrangeChildren();
 }
 
@@ -64,8 +58,26 @@ void TFontNameEditSpr::SetFontName(const std::string& AValue) {
 }
 
 void TFontNameEditSpr::ButtonClick() {
-  const std::string chosen = Asker() ? Asker()(this, FFontName) : AskWithFontDialog(this, FFontName);
-  if (!chosen.empty()) SetFontName(chosen);
+  if (Asker()) {
+    const std::string chosen = Asker()(this, FFontName);
+    if (!chosen.empty()) SetFontName(chosen);
+    return;
+  }
+  TFontSelectDialogSpr dlg(true);
+  dlg.InitialFont = FFontName;
+  dlg.RightToLeft = FRightToLeft || GetLayoutDirection() == wxLayout_RightToLeft;
+  if (dlg.Execute()) SetFontName(dlg.InitialFont);
+}
+
+void TFontNameEditSpr::SetFocus() { FEdit->SetFocus(); }
+
+bool TFontNameEditSpr::Focused() const { return FEdit->HasFocus(); }
+
+wxSize TFontNameEditSpr::PreferredSize() const {
+  const wxSize e = FEdit ? FEdit->GetBestSize() : wxSize(80, 25);
+  // An edit that is not shown yet may report less than a line of its font.
+  const int line = FEdit ? CanvasTextHeight(FEdit->GetFont(), "Wg") + ScaleDesign(12) : 0;
+  return wxSize(0, std::max(e.y, line));
 }
 
 void TFontNameEditSpr::SetRightToLeft(bool ARightToLeft) {
@@ -75,16 +87,17 @@ void TFontNameEditSpr::SetRightToLeft(bool ARightToLeft) {
 }
 
 wxSize TFontNameEditSpr::DoGetBestSize() const {
-  const wxSize e = FEdit ? FEdit->GetBestSize() : wxSize(80, 25);
-  const wxSize b = FButton ? FButton->GetBestSize() : wxSize(25, 25);
-  return wxSize(100, std::max(e.y, std::min(b.y, e.y + 4)));
+  // The toolkit asks for a best size when it sizes by itself; the current
+  // width stays (see PreferredSize).
+  return wxSize(std::max(GetSize().x, 1), PreferredSize().y);
 }
 
 void TFontNameEditSpr::ArrangeChildren() {
   if (!FEdit || !FButton) return;
   const wxSize size = GetClientSize();
   const int h = size.y;
-  const int bw = std::max(h + 6, 26);
+  // Room for the three dots beside the button's own padding.
+  const int bw = std::max(h, CanvasTextWidth(FButton->GetFont(), "...") + ScaleDesign(30));
   const int ew = std::max(size.x - bw - kSpacing, 1);
   if (FRightToLeft) {
     FButton->SetSize(0, 0, bw, h);

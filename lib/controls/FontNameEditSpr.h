@@ -1,6 +1,8 @@
 // TFontNameEditSpr: a one-line edit for a font family name with a small "..."
-// button at its end that opens a font dialog. Any text is a valid name. The
-// owner sets the width; the height follows the edit's preferred height.
+// button at its end that opens the font selection dialog (in the interface
+// language, with its Advanced button). Any text is a valid name. The owner
+// sets the width; the height follows the edit's preferred height. The inner
+// edit takes the focus.
 #pragma once
 #include <functional>
 #include <string>
@@ -26,13 +28,20 @@ class TFontNameEditSpr : public TWinControl<wxPanel> {
 
   // Asks for a font starting from the current name; returns the chosen
   // family name or "" when cancelled. Replaceable for tests; by default the
-  // toolkit's font dialog.
+  // font selection dialog (TFontSelectDialogSpr).
   using TFontAsker = std::function<std::string(wxWindow* AParent, const std::string& AInitial)>;
   static TFontAsker SetFontAsker(TFontAsker AAsker);
 
   // Puts the button at the left edge (right-to-left reading) or the right edge.
   void SetRightToLeft(bool ARightToLeft);
+  bool RightToLeft() const { return FRightToLeft; }
   void ButtonClick();
+
+  void SetFocus() override;
+  bool Focused() const;
+  // The width the control asks for is 0: automatic sizing changes only the
+  // height, so the owner's width stays.
+  wxSize PreferredSize() const;
 
  protected:
   wxSize DoGetBestSize() const override;

@@ -7,8 +7,10 @@
 // and "counter" pages are written there (settings_creator.png,
 // settings_counter.png).
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,8 +18,12 @@
 #include <wx/dialog.h>
 
 #include "../platform/VxGuiTestMain.h"
+#include "AlignmentComboBox.h"
+#include "AlignmentVerticalComboBox.h"
 #include "CodePageComboBox.h"
+#include "ColorEdit.h"
 #include "FontNameEditSpr.h"
+#include "FontStyleComboBoxSpr.h"
 #include "HTMLPanel.h"
 #include "PaddingButton.h"
 #include "QNDProgObj.h"
@@ -472,6 +478,227 @@ TEST_F(SettingsWindow, CodePageComboBoxRowsAndTexts) {
   EXPECT_EQ(selected, 0);  // ASCII, the first code page after the auto-detect row
   EXPECT_EQ(changed, 1);
   cb->Destroy();
+}
+
+// ---- a page with one item of every type ------------------------------------------------------
+
+namespace {
+
+// Declares a page with one item of every item type (the group buttons
+// twice); returns the IDs by type.
+std::map<int, int32_t> DeclareAllTypes(TSettingsObj& S, int32_t& APage) {
+  APage = S.AddTab(15, "alltypes");
+  const int32_t p = APage;
+  std::map<int, int32_t> id;
+  auto plain = [&S, p](TSOControlType AType, int32_t ACaption, const std::string& AKey, int32_t ADefaultInt,
+                       const std::string& ADefaultStr) {
+    const int32_t i = S.AddItem(p, ACaption, !AKey.empty(), AKey, ADefaultInt, ADefaultStr, -1, false, 0, 0);
+    S.ItemRef(i).ItemType = AType;
+    return i;
+  };
+  id[0] = S.AddLabel(p, 820, true, false, 0, 0, -1);
+  id[1] = S.AddLabel(p, 822, false, false, 0, 0, -1);
+  id[2] = plain(ctHTML, 853, "", 0, "");
+  id[3] = plain(ctHTMLSection, 854, "", 0, "");
+  id[4] = S.AddCheckBox(p, 837, false, "t_check", false, -1, false, 0);
+  id[5] = S.AddCheckBox(p, 826, true, "t_radio", false, -1, false, 0);
+  id[6] = S.AddPlainEdit(p, "t_plain", "plain", -1, false, 0, 0);
+  id[7] = S.AddEdit(p, 96, false, "t_edittop", "top", -1, false, 0, 0);
+  id[8] = S.AddEdit(p, 96, true, "t_editright", "right", -1, false, 0, 0);
+  for (int t = 9; t <= 11; ++t) {
+    id[t] = plain(static_cast<TSOControlType>(t), 250, "t_combo" + std::to_string(t), 0, "b");
+    S.ItemRef(id[t]).Choices = {"a", "b", "c"};
+  }
+  id[12] = S.AddTextDialogButton(p, 30, "t_text", "text", -1, false, 0);
+  id[13] = plain(ctButton, 30, "", 0, "");
+  id[14] = S.AddRadioGroup(p, "t_group", 1, -1);
+  id[15] = S.AddRadioGroupButton(p, id[14], 1, "one", 642, false, 0, 0, -1);
+  S.AddRadioGroupButton(p, id[14], 2, "two", 643, true, 0, 0, -1);
+  id[16] = plain(ctColorEditTextTop, 621, "t_color16", 0x0080FF, "FF8000");
+  id[17] = plain(ctColorEditTextRight, 621, "t_color17", 0x336699, "996633");
+  id[18] = S.AddFontNameEdit(p, 621, false, "t_font18", "DejaVu Sans", -1, false, 0, 0);
+  id[19] = S.AddFontNameEdit(p, 621, true, "t_font19", "DejaVu Serif", -1, false, 0, 0);
+  id[20] = S.AddCodePageComboBox(p, 595, false, "t_cp20", 65001, -1, false, 0, 0);
+  id[21] = S.AddCodePageComboBox(p, 595, true, "t_cp21", 1252, -1, false, 0, 0);
+  id[22] = plain(ctFontStyleComboBoxTextRight, 626, "t_style22", 1, "bold");
+  id[23] = plain(ctFontStyleComboBoxTextTop, 626, "t_style23", 0, "regular");
+  id[24] = plain(ctAlignmentComboBoxTextTop, 642, "t_align24", 0, "left");
+  id[25] = plain(ctAlignmentComboBoxTextRight, 642, "t_align25", 2, "center");
+  id[26] = plain(ctAlignmentVerticalComboBoxTextTop, 639, "t_valign26", 0, "top");
+  id[27] = plain(ctAlignmentVerticalComboBoxTextRight, 639, "t_valign27", 2, "bottom");
+  id[28] = S.AddResetButton(p, 47, id[16], false, 0, -1);
+  id[29] = plain(ctFileListButton, 30, "", 0, "");
+  id[30] = S.AddCharacterSetCheckBox(p, 837, id[7], "xyz", false, 0, -1);
+  // The reset button resets every typed editor.
+  std::string all;
+  for (int t = 16; t <= 27; ++t) all += (all.empty() ? "" : ",") + std::to_string(id[t]);
+  S.ItemRef(id[28]).ValueStr = all;
+  return id;
+}
+
+const char* PrefixOf(int AType) {
+  static const char* const p[] = {"la", "la", "hp", "hp", "cb", "rb", "ed", "ed", "ed", "co", "co",
+                                  "co", "bt", "bt", "",   "rb", "ce", "ce", "fe", "fe", "cp", "cp",
+                                  "fs", "fs", "ac", "ac", "av", "av", "bt", "bt", "cb"};
+  return p[AType];
+}
+
+int ShotPPI() {
+  const char* p = std::getenv("VX_SCREENSHOT_PPI");
+  return p ? std::atoi(p) : 96;
+}
+
+}  // namespace
+
+TEST_F(SettingsWindow, EveryItemTypeGetsItsControl) {
+  int32_t page = 0;
+  const auto id = DeclareAllTypes(S, page);
+  SetScreenPPIOverride(ShotPPI());
+  TSOWindow* w = Open(page);
+  ASSERT_NE(w, nullptr);
+  // Every type but the radio group has its control, named by its prefix.
+  for (const auto& [type, i] : id) {
+    if (type == ctRadioGroup) continue;
+    auto* c = dynamic_cast<wxWindow*>(w->FindComponent(PrefixOf(type) + std::to_string(i)));
+    ASSERT_NE(c, nullptr) << type;
+    EXPECT_EQ(S.Item(i).Control, static_cast<void*>(c)) << type;
+    EXPECT_TRUE(c->IsShown()) << type;
+  }
+  auto* ce16 = Get<TColorEdit>("ce" + std::to_string(id.at(16)));
+  auto* ce17 = Get<TColorEdit>("ce" + std::to_string(id.at(17)));
+  auto* fs22 = Get<TFontStyleComboBoxSpr>("fs" + std::to_string(id.at(22)));
+  auto* fs23 = Get<TFontStyleComboBoxSpr>("fs" + std::to_string(id.at(23)));
+  auto* ac24 = Get<TAlignmentComboBox>("ac" + std::to_string(id.at(24)));
+  auto* ac25 = Get<TAlignmentComboBox>("ac" + std::to_string(id.at(25)));
+  auto* av26 = Get<TAlignmentVerticalComboBox>("av" + std::to_string(id.at(26)));
+  auto* av27 = Get<TAlignmentVerticalComboBox>("av" + std::to_string(id.at(27)));
+  ASSERT_TRUE(ce16 && ce17 && fs22 && fs23 && ac24 && ac25 && av26 && av27);
+  // Initial states from the items.
+  EXPECT_EQ(ce16->ColorAsHexColor(), "FF8000");
+  EXPECT_EQ(ce17->Edit()->Text(), "#996633");
+  EXPECT_EQ(fs22->FontStyleType(), fstBold);
+  EXPECT_EQ(fs23->FontStyleType(), fstRegular);
+  EXPECT_EQ(ac25->Alignment(), taCenter);
+  EXPECT_EQ(av27->Alignment(), tavBottom);
+  EXPECT_EQ(WxToStr(ac24->GetString(2)), SprRes(651));
+  EXPECT_EQ(WxToStr(fs23->GetString(3)), SprRes(627) + " " + SprRes(628));
+  // Label above for 16, 23, 24, 26; right of the control for 17, 22, 25, 27.
+  for (int t : {16, 23, 24, 26}) {
+    auto* label = Get<TLabel>("la" + std::to_string(id.at(t)));
+    auto* c = dynamic_cast<wxWindow*>(w->FindComponent(PrefixOf(t) + std::to_string(id.at(t))));
+    EXPECT_EQ(label->GetPosition().x, c->GetPosition().x) << t;
+    EXPECT_LT(label->GetRect().GetBottom(), c->GetPosition().y) << t;
+  }
+  for (int t : {17, 22, 25, 27}) {
+    auto* label = Get<TLabel>("la" + std::to_string(id.at(t)));
+    auto* c = dynamic_cast<wxWindow*>(w->FindComponent(PrefixOf(t) + std::to_string(id.at(t))));
+    EXPECT_EQ(label->GetPosition().x, c->GetRect().GetRight() + 1 + 7) << t;
+    EXPECT_NEAR(label->GetPosition().y + label->GetSize().y / 2, c->GetPosition().y + c->GetSize().y / 2, 1) << t;
+  }
+  Screenshot(w, ("settings_alltypes_" + std::to_string(ShotPPI()) + ".png").c_str());
+
+  // Each change is stored at once and announced.
+  Changes.clear();
+  ce16->Edit()->SetText("#00ff80");
+  EXPECT_EQ(S.Item(id.at(16)).ValueStr, "00FF80");
+  EXPECT_EQ(S.Item(id.at(16)).ValueInt, 0x80FF00);
+  EXPECT_TRUE(Changed(id.at(16), "00FF80", 0x80FF00));
+  Changes.clear();
+  ce16->Edit()->SetText("#12");  // incomplete: nothing
+  EXPECT_EQ(S.Item(id.at(16)).ValueStr, "00FF80");
+  EXPECT_TRUE(Changes.empty());
+  fs23->Change(3);
+  EXPECT_TRUE(Changed(id.at(23), "bold-italic", 3));
+  ac24->Change(1);
+  EXPECT_TRUE(Changed(id.at(24), "right", 1));
+  av26->Change(2);  // the rows read Top, Bottom, Center
+  EXPECT_TRUE(Changed(id.at(26), "center", 1));
+  Get<TCheckBox>("cb" + std::to_string(id.at(4)))->SetChecked(true);
+  EXPECT_TRUE(Changed(id.at(4), "1", 1));
+  Get<TEdit>("ed" + std::to_string(id.at(7)))->SetText("12");
+  EXPECT_TRUE(Changed(id.at(7), "12", 12));
+  Get<TComboBox>("co" + std::to_string(id.at(10)))->SetText("c");
+  EXPECT_TRUE(Changed(id.at(10), "c", 0));
+  Get<TRadioButton>("rb" + std::to_string(id.at(15) + 1))->SetChecked(true);
+  EXPECT_TRUE(Changed(id.at(14), "two", 2));
+  Get<TFontNameEditSpr>("fe" + std::to_string(id.at(19)))->SetFontName("Liberation Mono");
+  EXPECT_TRUE(Changed(id.at(19), "Liberation Mono", 0));
+  Get<TCheckBox>("cb" + std::to_string(id.at(30)))->SetChecked(true);
+  EXPECT_EQ(S.Item(id.at(7)).ValueStr, "12xyz");
+
+  // The reset button sets every typed editor back, in the records and on screen.
+  Get<TPaddingButton>("bt" + std::to_string(id.at(28)))->Click();
+  EXPECT_EQ(S.Item(id.at(16)).ValueStr, "FF8000");
+  EXPECT_EQ(ce16->ColorAsHexColor(), "FF8000");
+  EXPECT_EQ(fs23->FontStyleType(), fstRegular);
+  EXPECT_EQ(ac24->Alignment(), taLeftJustify);
+  EXPECT_EQ(av26->Alignment(), tavTop);
+  EXPECT_EQ(Get<TFontNameEditSpr>("fe" + std::to_string(id.at(19)))->FontName(), "DejaVu Serif");
+  EXPECT_EQ(S.Item(id.at(23)).ValueStr, "regular");
+  EXPECT_EQ(S.Item(id.at(24)).ValueInt, 0);
+
+  // German and Arabic: captions and item texts follow, values stay.
+  fs22->Change(2);
+  S.SetLanguage(1);
+  EXPECT_EQ(Get<TLabel>("la" + std::to_string(id.at(16)))->Caption(), SprRes(621));
+  EXPECT_EQ(WxToStr(fs22->GetString(1)), SprRes(627));
+  EXPECT_EQ(WxToStr(ac24->GetString(0)), SprRes(642));
+  EXPECT_EQ(WxToStr(av26->GetString(1)), SprRes(641));
+  EXPECT_EQ(fs22->GetSelection(), 2);
+  EXPECT_EQ(ce16->ColorAsHexColor(), "FF8000");
+  S.SetLanguage(13);
+  EXPECT_EQ(w->GetLayoutDirection(), wxLayout_RightToLeft);
+  Screenshot(w, ("settings_alltypes_ar_" + std::to_string(ShotPPI()) + ".png").c_str());
+  EXPECT_EQ(WxToStr(ac24->GetString(0)), SprRes(642));
+  EXPECT_EQ(fs22->FontStyleTypeAsString(), "italic");
+  EXPECT_EQ(S.Item(id.at(22)).ValueStr, "italic");
+  ce17->SetColorAsHexColor("000000");
+  EXPECT_EQ(S.Item(id.at(17)).ValueStr, "000000");
+  S.SetLanguage(0);
+  EXPECT_EQ(w->GetLayoutDirection(), wxLayout_LeftToRight);
+  EXPECT_EQ(WxToStr(fs22->GetString(1)), "Bold");
+}
+
+TEST_F(SettingsWindow, ColourRoundTripsThroughTheSettingsFile) {
+  int32_t page = 0;
+  const auto id = DeclareAllTypes(S, page);
+  Open(page);
+  auto* ce = Get<TColorEdit>("ce" + std::to_string(id.at(17)));
+  auto* fs = Get<TFontStyleComboBoxSpr>("fs" + std::to_string(id.at(23)));
+  ASSERT_TRUE(ce && fs);
+  ce->SetColorAsHexColor("1a2b3c");
+  fs->Change(2);
+  const std::string file = (ConfigHome() / "alltypes.vxs").string();
+  ASSERT_TRUE(S.SaveSettings(2, file, false));
+  // Python reads what we wrote, and writes other values for us to load.
+  const std::string script =
+      "import configparser,sys\n"
+      "c=configparser.ConfigParser(interpolation=None)\n"
+      "c.read(sys.argv[1],encoding='utf-8')\n"
+      "s=c['alltypes']\n"
+      "assert s['t_color17']=='1A2B3C', s['t_color17']\n"
+      "assert s['t_style23']=='italic', s['t_style23']\n"
+      "assert 't_color16' not in s\n"
+      "s['t_color17']='C0FFEE'\n"
+      "s['t_color16']='00ff00'\n"
+      "s['t_align25']='right'\n"
+      "c.write(open(sys.argv[1],'w',encoding='utf-8'),space_around_delimiters=False)\n";
+  const std::string py = (ConfigHome() / "check.py").string();
+  {
+    FILE* f = std::fopen(py.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs(script.c_str(), f);
+    std::fclose(f);
+  }
+  ASSERT_EQ(std::system(("/usr/bin/python3 " + py + " " + file).c_str()), 0);
+  ASSERT_TRUE(S.LoadSettings(file, false));
+  EXPECT_EQ(ce->ColorAsHexColor(), "C0FFEE");
+  EXPECT_EQ(S.Item(id.at(17)).ValueStr, "C0FFEE");
+  EXPECT_EQ(S.Item(id.at(17)).ValueInt, 0xEEFFC0);
+  EXPECT_EQ(Get<TColorEdit>("ce" + std::to_string(id.at(16)))->ColorAsHexColor(), "00FF00");
+  EXPECT_EQ(Get<TAlignmentComboBox>("ac" + std::to_string(id.at(25)))->Alignment(), taRightJustify);
+  EXPECT_EQ(S.Item(id.at(25)).ValueInt, 1);
+  EXPECT_EQ(fs->FontStyleType(), fstItalic);
 }
 
 // ---- with the program's main window -------------------------------------------------------

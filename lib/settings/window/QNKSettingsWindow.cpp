@@ -8,9 +8,13 @@
 #include <wx/radiobut.h>
 #include <wx/settings.h>
 
+#include "AlignmentComboBox.h"
+#include "AlignmentVerticalComboBox.h"
 #include "CodePageComboBox.h"
+#include "ColorEdit.h"
 #include "ControlArranger.h"
 #include "FontNameEditSpr.h"
+#include "FontStyleComboBoxSpr.h"
 #include "HTMLPanel.h"
 #include "PaddingButton.h"
 #include "QNKControlHelpers.h"
@@ -70,8 +74,7 @@ const char* TypeName(TSOControlType T) {
 }
 
 // The name prefix of an item's main control; "" when the type makes none
-// here (the colour, font-style and alignment editors are not offered by this
-// program's settings and are not built).
+// (radio groups).
 std::string Prefix(TSOControlType T) {
   switch (T) {
     case ctHeading: case ctLabel: return "la";
@@ -83,8 +86,18 @@ std::string Prefix(TSOControlType T) {
     case ctTextDialogButton: case ctButton: case ctResetButton: case ctFileListButton: return "bt";
     case ctFontNameEditTextTop: case ctFontNameEditTextRight: return "fe";
     case ctCodePageComboBoxTextTop: case ctCodePageComboBoxTextRight: return "cp";
+    case ctColorEditTextTop: case ctColorEditTextRight: return "ce";
+    case ctFontStyleComboBoxTextRight: case ctFontStyleComboBoxTextTop: return "fs";
+    case ctAlignmentComboBoxTextTop: case ctAlignmentComboBoxTextRight: return "ac";
+    case ctAlignmentVerticalComboBoxTextTop: case ctAlignmentVerticalComboBoxTextRight: return "av";
     default: return "";
   }
+}
+
+// The height of a one-line edit: its preferred height, at least a line of
+// its font with some room (an edit that is not shown yet may report less).
+int EditHeight(wxWindow* C) {
+  return std::max(C->GetBestSize().y, CanvasTextHeight(C->GetFont(), "Wg") + ScaleDesign(12));
 }
 
 void Bounds(wxWindow* C, int& L, int& T, int& W, int& H) {
@@ -399,7 +412,7 @@ void TSOWindow::BuildItem(int32_t AIndex, wxWindow* AParent, TControlArranger& A
     case ctEditTextTop:
     case ctEditTextRight: {
       auto* c = new TEdit(this, AParent);
-      c->SetSize(ScaleDesign(100), -1);
+      c->SetSize(ScaleDesign(100), EditHeight(c));
       c->SetTag(AIndex);
       c->ChangeValue(StrToWx(r.ValueStr));
       c->OnChange = change;
@@ -462,6 +475,50 @@ void TSOWindow::BuildItem(int32_t AIndex, wxWindow* AParent, TControlArranger& A
       c->SetSize(ScaleDesign(100), -1);
       c->SetTag(AIndex);
       c->SetCodePageAsString(r.ValueStr);
+      c->OnChange = change;
+      control = c;
+      component = c;
+      break;
+    }
+    case ctColorEditTextTop:
+    case ctColorEditTextRight: {
+      auto* c = new TColorEdit(this, AParent);
+      c->SetSize(ScaleDesign(100), c->PreferredSize().y);
+      c->SetTag(AIndex);
+      c->SetColorAsHexColor(r.ValueStr);
+      c->OnChange = change;
+      control = c;
+      component = c;
+      break;
+    }
+    case ctFontStyleComboBoxTextRight:
+    case ctFontStyleComboBoxTextTop: {
+      auto* c = new TFontStyleComboBoxSpr(this, AParent);
+      c->SetSize(ScaleDesign(100), -1);
+      c->SetTag(AIndex);
+      c->SetFontStyleTypeAsInt(r.ValueInt);
+      c->OnChange = change;
+      control = c;
+      component = c;
+      break;
+    }
+    case ctAlignmentComboBoxTextTop:
+    case ctAlignmentComboBoxTextRight: {
+      auto* c = new TAlignmentComboBox(this, AParent);
+      c->SetSize(ScaleDesign(100), -1);
+      c->SetTag(AIndex);
+      if (r.ValueInt >= 0 && r.ValueInt <= 2) c->SetAlignment(static_cast<TAlignment>(r.ValueInt));
+      c->OnChange = change;
+      control = c;
+      component = c;
+      break;
+    }
+    case ctAlignmentVerticalComboBoxTextTop:
+    case ctAlignmentVerticalComboBoxTextRight: {
+      auto* c = new TAlignmentVerticalComboBox(this, AParent);
+      c->SetSize(ScaleDesign(100), -1);
+      c->SetTag(AIndex);
+      c->SetAlignment(AlignmentVerticalFromInt(r.ValueInt));
       c->OnChange = change;
       control = c;
       component = c;
@@ -815,6 +872,18 @@ void TSOWindow::LayoutCustomPage(int32_t APage, TControlArranger& A) {
           if (type == ctCharacterSetCheckBox) RefreshItemControl(i, false);
         }
         break;
+      case ctFontStyleComboBoxTextRight:
+      case ctFontStyleComboBoxTextTop:
+        if (auto* fs = dynamic_cast<TFontStyleComboBoxSpr*>(c)) fs->SetLanguage();
+        break;
+      case ctAlignmentComboBoxTextTop:
+      case ctAlignmentComboBoxTextRight:
+        if (auto* ac = dynamic_cast<TAlignmentComboBox*>(c)) ac->SetItemCaptions(Text(642), Text(643), Text(651));
+        break;
+      case ctAlignmentVerticalComboBoxTextTop:
+      case ctAlignmentVerticalComboBoxTextRight:
+        if (auto* av = dynamic_cast<TAlignmentVerticalComboBox*>(c)) av->SetItemCaptions(Text(639), Text(641), Text(651));
+        break;
       default:
         break;
     }
@@ -861,7 +930,8 @@ void TSOWindow::LayoutCustomPage(int32_t APage, TControlArranger& A) {
           MoveLeft(c, A.StartLeft + ScaleDesign(r.Indent));
         }
         applyWidth(c, r, true);
-        placed.push_back(label);
+        // Label and control stand one above the other: they form no row
+        // to centre.
         placed.push_back(c);
       }
     }
@@ -1059,6 +1129,18 @@ void TSOWindow::ItemControlChange(TComponent* Sender) {
     v.Text = c->Text();
   } else if (auto* c = dynamic_cast<TFontNameEditSpr*>(Sender)) {
     v.Text = c->FontName();
+  } else if (auto* c = dynamic_cast<TColorEdit*>(Sender)) {
+    v.Text = c->ColorAsHexColor();
+    v.Number = static_cast<int32_t>(c->ColorAsTColor());
+  } else if (auto* c = dynamic_cast<TFontStyleComboBox*>(Sender)) {
+    v.Text = c->FontStyleTypeAsString();
+    v.Number = c->FontStyleTypeAsInt();
+  } else if (auto* c = dynamic_cast<TAlignmentComboBox*>(Sender)) {
+    v.Text = c->AlignmentAsText();
+    v.Number = static_cast<int32_t>(c->Alignment());
+  } else if (auto* c = dynamic_cast<TAlignmentVerticalComboBox*>(Sender)) {
+    v.Text = c->AlignmentAsText();
+    v.Number = static_cast<int32_t>(c->Alignment());
   }
   FSettings->ItemControlChange(id, v);
 }
@@ -1121,6 +1203,35 @@ void TSOWindow::SetItemControl(int32_t AIndex) {
         if (c->CodePage() != before) ItemControlChange(c);
       }
       break;
+    case ctColorEditTextTop:
+    case ctColorEditTextRight:
+      // The edit announces a new colour by itself.
+      if (auto* c = Find<TColorEdit>("ce" + n)) c->SetColorAsHexColor(r.ValueStr);
+      break;
+    case ctFontStyleComboBoxTextRight:
+    case ctFontStyleComboBoxTextTop:
+      if (auto* c = Find<TFontStyleComboBox>("fs" + n)) {
+        const int before = c->FontStyleTypeAsInt();
+        c->SetFontStyleTypeAsString(r.ValueStr);
+        if (c->FontStyleTypeAsInt() != before) ItemControlChange(c);
+      }
+      break;
+    case ctAlignmentComboBoxTextTop:
+    case ctAlignmentComboBoxTextRight:
+      if (auto* c = Find<TAlignmentComboBox>("ac" + n)) {
+        const TAlignment before = c->Alignment();
+        c->SetAlignmentAsText(r.ValueStr);
+        if (c->Alignment() != before) ItemControlChange(c);
+      }
+      break;
+    case ctAlignmentVerticalComboBoxTextTop:
+    case ctAlignmentVerticalComboBoxTextRight:
+      if (auto* c = Find<TAlignmentVerticalComboBox>("av" + n)) {
+        const TAlignmentVertical before = c->Alignment();
+        c->SetAlignmentAsText(r.ValueStr);
+        if (c->Alignment() != before) ItemControlChange(c);
+      }
+      break;
     case ctCharacterSetCheckBox: {
       const int32_t target = r.TargetIndex;
       if (target < 0 || target >= FSettings->ItemCount()) break;
@@ -1162,7 +1273,10 @@ void TSOWindow::RefreshItemControl(int32_t AIndex, bool AFireChange) {
 void TSOWindow::ResetItemControl(int32_t AIndex) {
   if (!FSettings || FClosing || AIndex < 0 || AIndex >= FSettings->ItemCount()) return;
   const TSOItemRec& r = FSettings->Item(AIndex);
-  ShowSimpleItemValue(AIndex, r.DefaultInt, r.DefaultStr, false);
+  if (ShowSimpleItemValue(AIndex, r.DefaultInt, r.DefaultStr, false)) return;
+  // The typed editors show the value the record holds now (its default), so
+  // the window never shows a value the item no longer has.
+  if (r.ItemType >= ctColorEditTextTop && r.ItemType <= ctAlignmentVerticalComboBoxTextRight) SetItemControl(AIndex);
 }
 
 void TSOWindow::RefreshStandardPages() {

@@ -1,0 +1,163 @@
+#include "ColorEdit.h"
+
+#include <algorithm>
+
+#include <wx/colordlg.h>
+
+#include "QNKBasic.h"
+#include "VxApplication.h"
+#include "VxLayout.h"
+#include "VxServices.h"
+
+namespace {
+
+constexpr int kSpacing = 1;
+
+wxColour ToWx(TColor C) { return wxColour(C & 0xFF, (C >> 8) & 0xFF, (C >> 16) & 0xFF); }
+TColor FromWx(const wxColour& C) {
+  return static_cast<TColor>(C.Red()) | (static_cast<TColor>(C.Green()) << 8) | (static_cast<TColor>(C.Blue()) << 16);
+}
+
+bool AskWithColourDialog(wxWindow* AParent, TColor& AColor) {
+  wxColourData data;
+  data.SetColour(ToWx(AColor));
+  wxColourDialog dlg(AParent, &data);
+  if (dlg.ShowModal() != wxID_OK) return false;
+  AColor = FromWx(dlg.GetColourData().GetColour());
+  return true;
+}
+
+TColorEdit::TColorAsker& Asker() {
+  static TColorEdit::TColorAsker a;
+  return a;
+}
+
+}  // namespace
+
+TColorEdit::TColorAsker TColorEdit::SetColorAsker(TColorAsker AAsker) {
+  TColorAsker old = std::move(Asker());
+  Asker() = std::move(AAsker);
+  return old;
+}
+
+TColorEdit::TColorEdit(TComponent* AOwner, wxWindow* AParent) : TWinControl<wxPanel>(AOwner, AParent, wxID_ANY) {
+  // The children belong to this control, so the owner's names stay free.
+  FButton = new TButton(this, this);
+  FButton->SetCaption("...");
+  FEdit = new TEdit(this, this);
+  FButton->OnClick = [this](TComponent*) { ButtonClick(); };
+  FEdit->OnChange = [this](TComponent*) { EditChanged(); };
+  FEdit->Bind(wxEVT_CHAR, [](wxKeyEvent& e) {
+    // A character key reports its character; keys that type nothing only
+    // their key code.
+    int code = static_cast<int>(e.GetUnicodeKey());
+    if (code == WXK_NONE) code = e.GetKeyCode();
+    if (KeyAllowed(code, e.ControlDown() || e.RawControlDown())) e.Skip();
+  });
+  Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+    ArrangeChildren();
+    e.Skip();
+  });
+  SetSize(100, PreferredSize().y);
+  ArrangeChildren();
+  SetColorAsTColor(0xFFFFFF);
+}
+
+TNotifyEvent* TColorEdit::FindNotifyEvent(const std::string& AName) {
+  return AName == "OnChange" ? &OnChange : nullptr;
+}
+
+bool TColorEdit::KeyAllowed(int AKeyCode, bool ACtrl) {
+  if (ACtrl) return true;
+  if (AKeyCode == WXK_BACK) return true;
+  if ((AKeyCode >= '0' && AKeyCode <= '9') || (AKeyCode >= 'A' && AKeyCode <= 'F') ||
+      (AKeyCode >= 'a' && AKeyCode <= 'f'))
+    return true;
+  // Keys that type nothing (arrows, Delete, Home, End, Tab, Enter, Escape)
+  // keep their usual work; every other character is dropped.
+  return AKeyCode < 32 || AKeyCode == WXK_DELETE || AKeyCode >= WXK_START;
+}
+
+void TColorEdit::SetColorAsTColor(TColor AColor) {
+  FColor = AColor & 0xFFFFFF;
+  FEdit->SetBackgroundColour(ToWx(FColor));
+  FEdit->SetForegroundColour(ToWx(GetContrastColor(FColor)));
+  FEdit->Refresh();
+  const bool parse = FParseText;
+  FParseText = false;
+  FEdit->SetText("#" + ColorToHexColor(FColor));
+  FParseText = parse;
+}
+
+std::string TColorEdit::ColorAsHexColor() const { return ColorToHexColor(FColor); }
+
+void TColorEdit::SetColorAsHexColor(const std::string& AText) {
+  const std::string t = Trim(AText);
+  if (IsValidHexColor(t)) SetColorAsTColor(HexColorToColorDef(t, FColor));
+}
+
+void TColorEdit::EditChanged() {
+  if (!FParseText) {
+    // The control's own write: announced when it shows a colour.
+    if (IsValidHexColor(FEdit->Text())) {
+      ++FChangesFired;
+      FireEvent(OnChange, this);
+    }
+    return;
+  }
+  // Typed or pasted: a complete colour is taken over and shown in the normal
+  // form (that write announces it); a text already in that form is announced
+  // here. Other texts change nothing.
+  const int before = FChangesFired;
+  SetColorAsHexColor(FEdit->Text());
+  if (FChangesFired == before && IsValidHexColor(FEdit->Text())) {
+    ++FChangesFired;
+    FireEvent(OnChange, this);
+  }
+}
+
+void TColorEdit::ButtonClick() {
+  TColor c = FColor;
+  const bool ok = Asker() ? Asker()(this, c) : AskWithColourDialog(this, c);
+  if (ok) SetColorAsTColor(c);
+}
+
+void TColorEdit::SetFocus() { FEdit->SetFocus(); }
+
+bool TColorEdit::Focused() const { return FEdit->HasFocus(); }
+
+void TColorEdit::SetRightToLeft(bool ARightToLeft) {
+  if (ARightToLeft == FRightToLeft) return;
+  FRightToLeft = ARightToLeft;
+  ArrangeChildren();
+  Refresh();
+}
+
+wxSize TColorEdit::PreferredSize() const {
+  const wxSize e = FEdit ? FEdit->GetBestSize() : wxSize(80, 25);
+  // An edit that is not shown yet may report less than a line of its font.
+  const int line = FEdit ? CanvasTextHeight(FEdit->GetFont(), "Wg") + ScaleDesign(12) : 0;
+  return wxSize(0, std::max(e.y, line));
+}
+
+wxSize TColorEdit::DoGetBestSize() const {
+  // The toolkit asks for a best size when it sizes by itself; the current
+  // width stays (see PreferredSize).
+  return wxSize(std::max(GetSize().x, 1), PreferredSize().y);
+}
+
+void TColorEdit::ArrangeChildren() {
+  if (!FEdit || !FButton) return;
+  const wxSize size = GetClientSize();
+  const int h = size.y;
+  // Room for the three dots beside the button's own padding.
+  const int bw = std::max(h, CanvasTextWidth(FButton->GetFont(), "...") + ScaleDesign(30));
+  const int ew = std::max(size.x - bw - kSpacing, 1);
+  if (FRightToLeft) {
+    FButton->SetSize(0, 0, bw, h);
+    FEdit->SetSize(bw + kSpacing, 0, ew, h);
+  } else {
+    FEdit->SetSize(0, 0, ew, h);
+    FButton->SetSize(size.x - bw, 0, bw, h);
+  }
+}

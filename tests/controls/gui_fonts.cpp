@@ -1,0 +1,773 @@
+// The font and colour controls under Xvfb: the font manager over the fonts
+// the set-up installs (checked against fontconfig's own list and spacing),
+// the font list box (rows, keys, mouse, wheel, colours), the font selection
+// dialog (filters, preview, result, Cancel, Advanced, right to left,
+// language), the font name edit that opens it, the font style combo box and
+// the colour edit.
+//
+// With VX_SCREENSHOT_DIR set, pictures of the font dialog are written there
+// (font_dialog_<ppi>.png); VX_SCREENSHOT_PPI=144 lays them out for 144 pixels
+// per inch (run with GDK_DPI_SCALE=1.5 so that the texts scale too).
+#include <gtest/gtest.h>
+#include <wx/dcmemory.h>
+#include <wx/dialog.h>
+#include <wx/frame.h>
+#include <wx/panel.h>
+#include <wx/uiaction.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <string>
+
+#include "../platform/VxGuiTestMain.h"
+#include "ColorEdit.h"
+#include "FontListBox.h"
+#include "FontNameEditSpr.h"
+#include "FontStyleComboBoxSpr.h"
+#include "QNKBasic.h"
+#include "QNKFontManager.h"
+#include "QNKFontSelectDialogSpr.h"
+#include "RawPanel.h"
+#include "SprResGlobal.h"
+#include "VxLayout.h"
+#include "VxStdCtrls.h"
+
+namespace {
+
+struct Host {
+  wxFrame* Frame;
+  wxPanel* Panel;
+  explicit Host(bool AShow = true) {
+    Frame = new wxFrame(nullptr, wxID_ANY, "host");
+    Panel = new wxPanel(Frame);
+    Frame->SetClientSize(600, 500);
+    if (AShow) {
+      Frame->Show();
+      Frame->Raise();
+      VxRunPendingEvents(50);
+    }
+  }
+  ~Host() { Frame->Destroy(); }
+};
+
+// The lines an outside program prints; the test fails when it cannot run.
+std::vector<std::string> RunLines(const std::string& ACommand) {
+  std::vector<std::string> lines;
+  FILE* p = popen(ACommand.c_str(), "r");
+  if (!p) {
+    ADD_FAILURE() << "cannot run " << ACommand;
+    return lines;
+  }
+  char buf[4096];
+  std::string cur;
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) cur.append(buf, n);
+  EXPECT_EQ(pclose(p), 0) << ACommand;
+  TStrArray parts;
+  ExplodeLines(parts, cur);
+  for (auto& l : parts)
+    if (!l.empty()) lines.push_back(l);
+  return lines;
+}
+
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+template <class T>
+T* Named(wxWindow* AForm, const std::string& AName) {
+  TComponent* f = ComponentOf(AForm);
+  T* c = f ? dynamic_cast<T*>(f->FindComponent(AName)) : nullptr;
+  EXPECT_NE(c, nullptr) << AName;
+  return c;
+}
+
+// Draws the list as its paint handler does, so that the rows on screen know
+// their names and heights.
+void PaintList(TFontListBox* AList) {
+  const wxSize cs = AList->GetClientSize();
+  wxBitmap bmp(std::max(cs.x, 1), std::max(cs.y, 1));
+  wxMemoryDC dc(bmp);
+  AList->PaintTo(dc, cs.x, cs.y);
+  dc.SelectObject(wxNullBitmap);
+}
+
+void Screenshot(wxWindow* AWindow, const std::string& AName) {
+  const char* dir = std::getenv("VX_SCREENSHOT_DIR");
+  if (!dir || !AWindow) return;
+  AWindow->Raise();
+  AWindow->Refresh();
+  AWindow->Update();
+  VxRunPendingEvents(700);
+  const wxRect r = AWindow->GetScreenRect();
+  const std::string cmd = "import -window root -crop " + std::to_string(r.width) + "x" + std::to_string(r.height) +
+                          "+" + std::to_string(r.x) + "+" + std::to_string(r.y) + " " + dir + "/" + AName;
+  EXPECT_EQ(std::system(cmd.c_str()), 0);
+}
+
+int ShotPPI() {
+  const char* p = std::getenv("VX_SCREENSHOT_PPI");
+  return p ? std::atoi(p) : 96;
+}
+
+// Works the font dialog inside its modal loop: AWork runs once the form is
+// up; it ends the loop by clicking a button.
+class DialogDriver {
+ public:
+  explicit DialogDriver(std::function<void(TFontSelectDialog&, wxDialog*)> AWork) {
+    FPrevious = TFontSelectDialog::SetShowHook([AWork](TFontSelectDialog& D, wxDialog* F) {
+      F->CallAfter([AWork, &D, F] {
+        VxRunPendingEvents(30);
+        AWork(D, F);
+        // Whatever the work did: the loop must end.
+        if (F->IsModal()) F->EndModal(wxID_CANCEL);
+      });
+    });
+  }
+  ~DialogDriver() { TFontSelectDialog::SetShowHook(std::move(FPrevious)); }
+
+ private:
+  TFontSelectDialog::THook FPrevious;
+};
+
+void Click(wxWindow* AForm, const char* AButton) {
+  if (auto* b = Named<TButton>(AForm, AButton)) b->Click();
+}
+
+}  // namespace
+
+// ---- the font manager over the installed fonts ----------------------------------------
+
+TEST(InstalledFonts, ListClassesAndFiltersAgreeWithFontconfig) {
+  TFontManager m;
+  m.LoadSystemFonts();
+  std::set<std::string> ours;
+  std::map<std::string, TFMFontRec> byName;
+  for (const auto& r : m.Fonts) {
+    ours.insert(r.FamilyName);
+    byName[r.FamilyName] = r;
+  }
+  // Every family fontconfig knows is listed (the toolkit adds its generic
+  // names such as "Monospace" on top).
+  const auto families = RunLines("fc-list : family | cut -d, -f1 | sort -u");
+  ASSERT_GT(families.size(), 20u);
+  for (const auto& f : families) EXPECT_TRUE(ours.count(f)) << f;
+  EXPECT_LE(ours.size(), families.size() + 8);
+
+  // Pitch: what fontconfig calls monospaced among the Latin fonts is fixed
+  // here; a font measured fixed is monospaced there or says so in its name.
+  std::map<std::string, std::string> spacing;
+  for (const auto& l : RunLines("fc-list ':lang=en' --format '%{family[0]}\\t%{spacing:-0}\\n' | sort -u")) {
+    const size_t tab = l.find('\t');
+    if (tab != std::string::npos) spacing[l.substr(0, tab)] = l.substr(tab + 1);
+  }
+  ASSERT_GT(spacing.size(), 5u);
+  int mono = 0;
+  for (const auto& [family, sp] : spacing) {
+    ASSERT_TRUE(byName.count(family)) << family;
+    const bool fixed = byName[family].FixedPitch;
+    if (sp == "100") {
+      ++mono;
+      EXPECT_TRUE(fixed) << family;
+    } else if (fixed) {
+      EXPECT_NE(Lower(family).find("mono"), std::string::npos) << family;
+    }
+  }
+  EXPECT_GE(mono, 2);
+  // Serif and sans serif on the well-known families.
+  EXPECT_EQ(byName["DejaVu Serif"].FontClass, 0);
+  EXPECT_EQ(byName["Liberation Serif"].FontClass, 0);
+  EXPECT_EQ(byName["DejaVu Sans"].FontClass, 1);
+  EXPECT_EQ(byName["Liberation Sans"].FontClass, 1);
+  EXPECT_EQ(byName["DejaVu Sans"].StrokeWidth, 1);
+
+  // The name filter over the real list: exactly fontconfig's families with
+  // "mono" in their name, and the toolkit's own "Monospace".
+  m.SetFilter("Mono");
+  std::set<std::string> shown;
+  for (int32_t i : m.VisibleIndexes) shown.insert(m.Fonts[static_cast<size_t>(i)].FamilyName);
+  std::set<std::string> expected;
+  for (const auto& f : families)
+    if (Lower(f).find("mono") != std::string::npos) expected.insert(f);
+  for (const auto& f : ours)
+    if (!std::count(families.begin(), families.end(), f) && Lower(f).find("mono") != std::string::npos)
+      expected.insert(f);
+  EXPECT_EQ(shown, expected);
+  // Fixed width only, without a name filter: the monospaced Latin fonts are in.
+  m.SetFilter("");
+  m.SetShowWidthVariableFonts(false);
+  shown.clear();
+  for (int32_t i : m.VisibleIndexes) shown.insert(m.Fonts[static_cast<size_t>(i)].FamilyName);
+  EXPECT_TRUE(shown.count("DejaVu Sans Mono"));
+  EXPECT_TRUE(shown.count("Liberation Mono"));
+  EXPECT_FALSE(shown.count("DejaVu Sans"));
+}
+
+// ---- the font list box -------------------------------------------------------------------
+
+namespace {
+
+class FontListBoxTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    L = new TFontListBox(nullptr, H.Panel);
+    L->SetSize(300, 300);
+    L->OwnerData = true;
+    L->SetShowSubTitle(true);
+    L->OnData = [this](TComponent*, std::string& AName, std::string& ASample, std::string& ASub, TFontStyles&,
+                       int AIndex) {
+      AName = Names[static_cast<size_t>(AIndex) % Names.size()];
+      ASample = AIndex == TwoLineRow ? "first\nsecond" : "Sample " + std::to_string(AIndex);
+      ASub = AName;
+    };
+    L->OnSelectFont = [this](TComponent*, const std::string& AName) { Selected.push_back(AName); };
+  }
+  // The frame goes when the toolkit is idle: the list must not call back
+  // into this fixture meanwhile.
+  void TearDown() override {
+    L->OnData = nullptr;
+    L->OnSelectFont = nullptr;
+  }
+  Host H;
+  TFontListBox* L = nullptr;
+  std::vector<std::string> Names{"DejaVu Sans", "DejaVu Serif", "DejaVu Sans Mono", "Liberation Serif"};
+  int TwoLineRow = -1;
+  std::vector<std::string> Selected;
+};
+
+}  // namespace
+
+TEST_F(FontListBoxTest, CountRowsAndHeights) {
+  L->OwnerData = false;
+  L->SetCount(12);
+  EXPECT_EQ(L->Count(), 0);
+  L->OwnerData = true;
+  TwoLineRow = 1;
+  L->SetCount(12);
+  EXPECT_EQ(L->Count(), 12);
+  PaintList(L);
+  ASSERT_GT(L->Rows()[0].RowHeight, 0);
+  EXPECT_EQ(L->Rows()[0].RowFontName, "DejaVu Sans");
+  // Rows 1 and 5 share a font; row 1 has two sample lines.
+  wxBitmap bmp(1, 1);
+  wxMemoryDC dc(bmp);
+  dc.SetFont(wxFont(wxFontInfo(L->GetFont().GetPointSize()).FaceName("DejaVu Serif")));
+  const int lh = dc.GetTextExtent("Wg").y;
+  dc.SelectObject(wxNullBitmap);
+  L->SelectIndex(5, true);
+  PaintList(L);
+  EXPECT_EQ(L->Rows()[1].RowHeight, L->Rows()[5].RowHeight + lh);
+  // The same count again keeps the selection; another count drops it.
+  L->SetCount(12);
+  EXPECT_EQ(L->ItemIndex(), 5);
+  EXPECT_TRUE(L->Rows()[5].RowSelected);
+  L->SetCount(11);
+  EXPECT_EQ(L->ItemIndex(), -1);
+  EXPECT_EQ(L->Rows()[5].RowHeight, 0);
+  // The page estimate follows a drawn subtitle.
+  PaintList(L);
+  PaintList(L);
+  EXPECT_GT(L->ItemsPerPage(), 0);
+  EXPECT_GT(L->SubTitleHeight(), 0);
+}
+
+TEST_F(FontListBoxTest, KeysSelectMoveAndNotifyOnce) {
+  // An empty list: Up selects nothing.
+  L->KeyDown(WXK_UP, 0);
+  EXPECT_EQ(L->ItemIndex(), -1);
+  L->SetCount(40);
+  PaintList(L);
+  L->KeyDown(WXK_DOWN, 0);
+  EXPECT_EQ(L->ItemIndex(), 0);
+  L->KeyDown(WXK_UP, 0);
+  EXPECT_EQ(L->ItemIndex(), 0);  // the first row stays
+  ASSERT_EQ(Selected.size(), 1u);  // the same font again: no second notice
+  EXPECT_EQ(Selected[0], "DejaVu Sans");
+  L->KeyDown(WXK_DOWN, 0);
+  EXPECT_EQ(Selected.back(), "DejaVu Serif");
+  // Down with Ctrl keeps the rows selected so far.
+  L->KeyDown(WXK_DOWN, ssCtrl);
+  EXPECT_TRUE(L->Rows()[1].RowSelected);
+  EXPECT_TRUE(L->Rows()[2].RowSelected);
+  L->KeyDown(WXK_END, 0);
+  EXPECT_EQ(L->ItemIndex(), 39);
+  EXPECT_EQ(L->TopIndex(), 39);  // scrolled to the row
+  L->KeyDown(WXK_DOWN, 0);
+  EXPECT_EQ(L->ItemIndex(), 39);  // the last row stays
+  L->KeyDown(WXK_HOME, 0);
+  EXPECT_EQ(L->ItemIndex(), 0);
+  EXPECT_EQ(L->TopIndex(), 0);
+  PaintList(L);
+  const int page = L->LargeChange();
+  ASSERT_GT(page, 0);
+  L->KeyDown(WXK_PAGEDOWN, 0);
+  EXPECT_EQ(L->ItemIndex(), page);
+  L->KeyDown(WXK_PAGEUP, 0);
+  EXPECT_EQ(L->ItemIndex(), 0);
+  L->KeyDown('A', ssCtrl);
+  EXPECT_TRUE(std::all_of(L->Rows().begin(), L->Rows().end(), [](const auto& r) { return r.RowSelected; }));
+  L->KeyDown('A', ssCtrl | ssShift);  // not exactly Ctrl: nothing
+  L->ClearSelection();
+  EXPECT_TRUE(std::none_of(L->Rows().begin(), L->Rows().end(), [](const auto& r) { return r.RowSelected; }));
+}
+
+TEST_F(FontListBoxTest, MouseAndWheel) {
+  L->SetCount(6);
+  PaintList(L);
+  const int h0 = L->Rows()[0].RowHeight;
+  const int h1 = L->Rows()[1].RowHeight;
+  L->MouseDown(mbLeft, 0, 10, h0 + h1 / 2);
+  EXPECT_EQ(L->ItemIndex(), 1);
+  EXPECT_EQ(L->InitialFontName, "DejaVu Serif");
+  // Shift-click with MultiSelect selects from the current row on.
+  L->MultiSelect = true;
+  L->MouseDown(mbLeft, 0, 10, 1);
+  L->MouseDown(mbLeft, ssShift, 10, h0 + h1 + 1);
+  EXPECT_TRUE(L->Rows()[0].RowSelected && L->Rows()[1].RowSelected && L->Rows()[2].RowSelected);
+  EXPECT_EQ(L->ItemIndex(), 2);
+  // Ctrl keeps the others.
+  L->MouseDown(mbLeft, ssCtrl, 10, 1);
+  EXPECT_TRUE(L->Rows()[2].RowSelected);
+  L->MultiSelect = false;
+  // Below the last row: nothing selected, no current row.
+  L->MouseDown(mbLeft, 0, 10, 10000);
+  EXPECT_EQ(L->ItemIndex(), -1);
+  EXPECT_TRUE(std::none_of(L->Rows().begin(), L->Rows().end(), [](const auto& r) { return r.RowSelected; }));
+  // The right button changes nothing.
+  L->MouseDown(mbRight, 0, 10, 1);
+  EXPECT_EQ(L->ItemIndex(), -1);
+
+  // Ctrl with the wheel sizes the sample font, never below 1.
+  EXPECT_EQ(L->FontSize(), 0);
+  L->MouseWheel(ssCtrl, -120);
+  EXPECT_EQ(L->FontSize(), 0);
+  L->MouseWheel(ssCtrl, 120);
+  EXPECT_EQ(L->FontSize(), 1);
+  L->MouseWheel(ssCtrl, -120);
+  EXPECT_EQ(L->FontSize(), 1);
+  // Without Ctrl the wheel scrolls three rows.
+  L->SetCount(60);
+  PaintList(L);
+  L->MouseWheel(0, -120);
+  EXPECT_EQ(L->TopIndex(), 3);
+  L->MouseWheel(0, 120);
+  L->MouseWheel(0, 120);
+  EXPECT_EQ(L->TopIndex(), 0);
+}
+
+TEST_F(FontListBoxTest, RealClickAndColours) {
+  L->SetCount(6);
+  L->Refresh();
+  L->Update();
+  VxRunPendingEvents(100);
+  PaintList(L);
+  const int h0 = L->Rows()[0].RowHeight;
+  ASSERT_GT(h0, 0);
+  wxUIActionSimulator sim;
+  const wxPoint p = L->ClientToScreen(wxPoint(20, h0 + 5));
+  sim.MouseMove(p);
+  VxRunPendingEvents(50);
+  sim.MouseClick();
+  EXPECT_TRUE(VxWaitFor([this] { return L->ItemIndex() == 1; }));
+  ASSERT_FALSE(Selected.empty());
+  EXPECT_EQ(Selected.back(), "DejaVu Serif");
+
+  // Selected rows: the highlight colour on white, the shifted background
+  // on any other background.
+  EXPECT_EQ(L->EffectiveHighlightColor(), 0xFFEBD7u);
+  L->SetBackgroundColor(0x202020);
+  EXPECT_EQ(L->EffectiveHighlightColor(), 0x525252u);
+  L->SetHighlightColor(0x00FF00);
+  EXPECT_EQ(L->EffectiveHighlightColor(), 0x525252u);
+  L->SetBackgroundColor(0xFFFFFF);
+  EXPECT_EQ(L->EffectiveHighlightColor(), 0x00FF00u);
+  // The selected row is drawn in the highlight colour.
+  const wxSize cs = L->GetClientSize();
+  wxBitmap bmp(cs.x, cs.y);
+  {
+    wxMemoryDC dc(bmp);
+    L->PaintTo(dc, cs.x, cs.y);
+  }
+  const wxImage img = bmp.ConvertToImage();
+  EXPECT_EQ(img.GetGreen(2, h0 + 2), 255);
+  EXPECT_EQ(img.GetRed(2, h0 + 2), 0);
+  EXPECT_EQ(img.GetRed(2, 2), 255);  // row 0 on white
+}
+
+TEST_F(FontListBoxTest, EachRowInItsOwnFace) {
+  // The same sample drawn for a serif and a monospaced font differs.
+  Names = {"DejaVu Serif", "DejaVu Sans Mono"};
+  L->SetShowSubTitle(false);
+  L->OnData = [this](TComponent*, std::string& AName, std::string& ASample, std::string& ASub, TFontStyles&,
+                     int AIndex) {
+    AName = Names[static_cast<size_t>(AIndex)];
+    ASample = "Hamburgefonts";
+    ASub.clear();
+  };
+  L->SetCount(2);
+  const wxSize cs = L->GetClientSize();
+  wxBitmap bmp(cs.x, cs.y);
+  {
+    wxMemoryDC dc(bmp);
+    L->PaintTo(dc, cs.x, cs.y);
+  }
+  const wxImage img = bmp.ConvertToImage();
+  const int h0 = L->Rows()[0].RowHeight;
+  const int h1 = L->Rows()[1].RowHeight;
+  int differing = 0, inked = 0;
+  for (int y = 0; y < std::min(h0, h1); ++y)
+    for (int x = 0; x < cs.x - 30; ++x) {
+      const bool a = img.GetRed(x, y) < 128;
+      const bool b = img.GetRed(x, h0 + y) < 128;
+      inked += a ? 1 : 0;
+      differing += a != b ? 1 : 0;
+    }
+  EXPECT_GT(inked, 50);
+  EXPECT_GT(differing, inked / 4);
+}
+
+// ---- the font selection dialog ----------------------------------------------------------------
+
+TEST(FontSelectDialog, FiltersPreviewsAndReturnsAFamily) {
+  SprSetLanguage(0);
+  TFontSelectDialogSpr d(true);
+  d.InitialFont = "DejaVu Sans";
+  const int all = d.Manager().FontCountVisible();
+  ASSERT_GT(all, 20);
+  std::string sample;
+  int filtered = -1, noneLeft = -1;
+  DialogDriver drive([&](TFontSelectDialog& D, wxDialog* F) {
+    EXPECT_EQ(WxToStr(F->GetTitle()), "Select Font");
+    auto* name = Named<TEdit>(F, "ed_fontname");
+    auto* list = Named<TFontListBox>(F, "lb_fonts");
+    ASSERT_TRUE(name && list);
+    EXPECT_EQ(name->Text(), "DejaVu Sans");
+    EXPECT_TRUE(VxWaitFor([name] { return name->HasFocus(); }, 1000));
+    EXPECT_EQ(list->Count(), all);
+    EXPECT_EQ(list->FontSize(), 16);
+    // The options wait behind Advanced.
+    auto* options = Named<wxWindow>(F, "pa_options");
+    EXPECT_FALSE(options->IsShown());
+    const int width = F->GetSize().x;
+    Click(F, "bt_advanced");
+    EXPECT_TRUE(options->IsShown());
+    EXPECT_FALSE(Named<wxWindow>(F, "bt_advanced")->IsShown());
+    EXPECT_EQ(F->GetSize().x, width + ScaleDesign(200));
+    EXPECT_GT(options->GetPosition().x, Named<wxWindow>(F, "pa_list")->GetPosition().x);
+    // The filter and the sample text.
+    Named<TEdit>(F, "ed_filter")->SetText("serif,-sans");
+    filtered = list->Count();
+    Named<TEdit>(F, "ed_sample")->SetText("%name% / %name%");
+    PaintList(list);
+    ASSERT_GT(list->Rows().size(), 0u);
+    std::string n, t, s;
+    TFontStyles st = 0;
+    list->OnData(list, n, t, s, st, 0);
+    sample = t;
+    EXPECT_EQ(t, n + " / " + n);
+    EXPECT_NE(Lower(n).find("serif"), std::string::npos);
+    EXPECT_EQ(Lower(n).find("sans"), std::string::npos);
+    // Both widths off: nothing left; on again: the filtered list.
+    Named<TCheckBox>(F, "cb_fixedwidth")->SetChecked(false);
+    Named<TCheckBox>(F, "cb_variablewidth")->SetChecked(false);
+    noneLeft = list->Count();
+    Named<TCheckBox>(F, "cb_variablewidth")->SetChecked(true);
+    Named<TCheckBox>(F, "cb_fixedwidth")->SetChecked(true);
+    EXPECT_EQ(list->Count(), filtered);
+    Screenshot(F, "font_dialog_" + std::to_string(ShotPPI()) + ".png");
+    // A row picked in the list becomes the name; OK returns it.
+    PaintList(list);
+    list->SelectIndex(0, true);
+    list->SetFocus();
+    EXPECT_TRUE(VxWaitFor([name] { return !name->HasFocus(); }, 1000));
+    list->NotifySelection();
+    EXPECT_EQ(name->Text(), n);
+    (void)D;
+    Click(F, "bt_ok");
+  });
+  if (ShotPPI() != 96) SetScreenPPIOverride(ShotPPI());
+  const bool ok = d.Execute();
+  SetScreenPPIOverride(0);
+  EXPECT_TRUE(ok);
+  EXPECT_GT(filtered, 0);
+  EXPECT_LT(filtered, all);
+  EXPECT_EQ(noneLeft, 0);
+  EXPECT_NE(sample.find(" / "), std::string::npos);
+  EXPECT_EQ(sample, d.InitialFont + " / " + d.InitialFont);
+  EXPECT_EQ(d.Form(), nullptr);
+  // A second showing measures nothing again and starts from the properties
+  // (the manager keeps its filter).
+  EXPECT_EQ(d.Manager().Filter(), "serif,-sans");
+}
+
+TEST(FontSelectDialog, CancelTypedNamesAndRightToLeft) {
+  SprSetLanguage(0);
+  TFontSelectDialog d(false);
+  d.InitialFont = "Liberation Serif";
+  // Cancel: false, but the edit's text is still the result.
+  {
+    DialogDriver drive([](TFontSelectDialog&, wxDialog* F) {
+      EXPECT_FALSE(Named<wxWindow>(F, "bt_advanced")->IsShown());
+      Named<TEdit>(F, "ed_fontname")->SetText("Typed Name");
+      Click(F, "bt_cancel");
+    });
+    EXPECT_FALSE(d.Execute());
+  }
+  EXPECT_EQ(d.InitialFont, "Typed Name");
+  // A name being typed wins over a row picked meanwhile.
+  {
+    DialogDriver drive([](TFontSelectDialog&, wxDialog* F) {
+      auto* name = Named<TEdit>(F, "ed_fontname");
+      auto* list = Named<TFontListBox>(F, "lb_fonts");
+      name->SetFocus();
+      VxWaitFor([name] { return name->HasFocus(); }, 1000);
+      name->SetText("My Font");
+      PaintList(list);
+      list->SelectIndex(3, true);
+      list->NotifySelection();
+      EXPECT_EQ(name->Text(), "My Font");
+      Click(F, "bt_ok");
+    });
+    EXPECT_TRUE(d.Execute());
+  }
+  EXPECT_EQ(d.InitialFont, "My Font");
+  // Escape closes as Cancel.
+  {
+    DialogDriver drive([](TFontSelectDialog&, wxDialog* F) {
+      wxUIActionSimulator sim;
+      F->Raise();
+      Named<TEdit>(F, "ed_fontname")->SetFocus();
+      VxRunPendingEvents(80);
+      sim.Char(WXK_ESCAPE);
+      VxWaitFor([F] { return !F->IsModal(); }, 1500);
+      EXPECT_FALSE(F->IsModal());
+    });
+    EXPECT_FALSE(d.Execute());
+  }
+  // Right to left: options on the left, the button strip mirrored.
+  d.RightToLeft = true;
+  {
+    DialogDriver drive([](TFontSelectDialog& D, wxDialog* F) {
+      D.AdvancedClick();
+      auto* options = Named<wxWindow>(F, "pa_options");
+      auto* listPanel = Named<wxWindow>(F, "pa_list");
+      EXPECT_LT(options->GetPosition().x, listPanel->GetPosition().x);
+      EXPECT_TRUE(IsMirrored(Named<wxWindow>(F, "pa_bottom")));
+      auto* ok = Named<wxWindow>(F, "bt_ok");
+      auto* cancel = Named<wxWindow>(F, "bt_cancel");
+      EXPECT_GT(ok->GetPosition().x, F->GetClientSize().x / 2);
+      EXPECT_GT(cancel->GetPosition().x, ok->GetPosition().x);
+      Screenshot(F, "font_dialog_rtl_" + std::to_string(ShotPPI()) + ".png");
+      Click(F, "bt_cancel");
+    });
+    d.Execute();
+  }
+}
+
+TEST(FontSelectDialog, LanguageLayer) {
+  // An empty text table changes no caption.
+  const int32_t before = SprResCount();
+  SprResSetLength(0);
+  TFontSelectDialogSpr empty(false);
+  EXPECT_EQ(empty.StrCaption, "Select Font");
+  EXPECT_EQ(empty.StrFilterDesMultiCommaSemicolon, "");
+  SprResSetLength(before);
+  SprSetLanguage(1);
+  TFontSelectDialogSpr de(false);
+  EXPECT_EQ(de.StrCaption, SprRes(621));
+  EXPECT_NE(de.StrCaption, "Select Font");
+  EXPECT_EQ(de.StrOk, SprRes(197));
+  EXPECT_EQ(de.StrThin, SprRes(669));
+  EXPECT_EQ(de.StrSerif, "Serif");  // no entry in the table: English in every language
+  EXPECT_EQ(de.StrSansSerif, "Sans Serif");
+  DialogDriver drive([&de](TFontSelectDialog&, wxDialog* F) {
+    EXPECT_EQ(WxToStr(F->GetTitle()), de.StrCaption);
+    EXPECT_EQ(Named<TButton>(F, "bt_cancel")->Caption(), de.StrCancel);
+    EXPECT_EQ(Named<TLabel>(F, "la_lineweight")->Caption(), de.StrLineWeight);
+    // Buttons fit their captions: at least 75 pixels, caption width + 26.
+    EXPECT_GE(Named<wxWindow>(F, "bt_ok")->GetSize().x, ScaleDesign(75));
+    Click(F, "bt_cancel");
+  });
+  de.Execute();
+  SprSetLanguage(0);
+}
+
+// ---- the font name edit -------------------------------------------------------------------------
+
+TEST(FontNameEdit, OpensTheFontDialogAndTakesItsChoice) {
+  SprSetLanguage(0);
+  Host h;
+  auto* fe = new TFontNameEditSpr(nullptr, h.Panel);
+  fe->SetSize(220, fe->GetSize().y);
+  int changes = 0;
+  fe->OnChange = [&changes](TComponent*) { ++changes; };
+  fe->SetFontName("DejaVu Serif");
+  EXPECT_EQ(changes, 1);
+  fe->SetFontName("DejaVu Serif");  // the same name: nothing
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(WxToStr(fe->Edit()->GetToolTipText()), "DejaVu Serif");
+  // Width from the owner, height from the edit.
+  EXPECT_EQ(fe->GetSize().x, 220);
+  EXPECT_EQ(fe->GetSize().y, fe->PreferredSize().y);
+  EXPECT_GE(fe->GetSize().y, fe->Edit()->GetBestSize().y);
+  EXPECT_EQ(fe->PreferredSize().x, 0);
+  fe->SetFocus();
+  EXPECT_TRUE(VxWaitFor([fe] { return fe->Focused(); }, 1000));
+
+  std::string shownName;
+  bool advanced = false;
+  {
+    DialogDriver drive([&](TFontSelectDialog& D, wxDialog* F) {
+      shownName = Named<TEdit>(F, "ed_fontname")->Text();
+      advanced = D.ShowAdvancedButton() && Named<wxWindow>(F, "bt_advanced")->IsShown();
+      Named<TEdit>(F, "ed_fontname")->SetText("Liberation Mono");
+      Click(F, "bt_ok");
+    });
+    fe->ButtonClick();
+  }
+  EXPECT_EQ(shownName, "DejaVu Serif");
+  EXPECT_TRUE(advanced);
+  EXPECT_EQ(fe->FontName(), "Liberation Mono");
+  EXPECT_EQ(changes, 2);
+  // Cancel leaves name and edit as they were.
+  {
+    DialogDriver drive([](TFontSelectDialog&, wxDialog* F) {
+      Named<TEdit>(F, "ed_fontname")->SetText("Other");
+      Click(F, "bt_cancel");
+    });
+    fe->ButtonClick();
+  }
+  EXPECT_EQ(fe->FontName(), "Liberation Mono");
+  EXPECT_EQ(fe->Edit()->Text(), "Liberation Mono");
+  EXPECT_EQ(changes, 2);
+}
+
+// ---- the font style combo box ----------------------------------------------------------------------
+
+TEST(FontStyleComboBox, ValuesKeywordsAndLanguage) {
+  SprSetLanguage(0);
+  Host h;
+  auto* c = new TFontStyleComboBoxSpr(nullptr, h.Panel);
+  EXPECT_EQ(c->GetCount(), 4u);
+  EXPECT_EQ(c->DropDownCount(), 4);
+  EXPECT_EQ(c->GetSelection(), 0);
+  EXPECT_EQ(WxToStr(c->GetString(3)), "Bold Italic");
+  int changes = 0;
+  c->OnChange = [&changes](TComponent*) { ++changes; };
+  struct TCase {
+    const char* Text;
+    TFontStyleType Expected;
+  };
+  for (const TCase& k : {TCase{"bold-italic", fstBoldItalic}, TCase{"Bold", fstRegular}, TCase{"italic", fstItalic},
+                         TCase{"", fstRegular}, TCase{"bold", fstBold}}) {
+    c->SetFontStyleTypeAsString(k.Text);
+    EXPECT_EQ(c->FontStyleType(), k.Expected) << k.Text;
+    EXPECT_EQ(c->GetSelection(), static_cast<int>(k.Expected)) << k.Text;
+  }
+  for (int n : {7, -1}) {
+    c->SetFontStyleTypeAsInt(3);
+    c->SetFontStyleTypeAsInt(n);
+    EXPECT_EQ(c->FontStyleType(), fstRegular) << n;
+  }
+  c->SetFontStyleTypeAsInt(2);
+  EXPECT_EQ(c->FontStyleTypeAsString(), "italic");
+  EXPECT_EQ(changes, 0);  // written values fire nothing
+  c->Change(-1);
+  EXPECT_EQ(changes, 0);
+  c->Change(3);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(c->FontStyleTypeAsInt(), 3);
+  EXPECT_EQ(c->FontStyleTypeAsString(), "bold-italic");
+  // German texts; bold italic is bold and italic joined by a blank.
+  SprSetLanguage(1);
+  c->SetLanguage();
+  EXPECT_EQ(WxToStr(c->GetString(0)), SprRes(626));
+  EXPECT_EQ(WxToStr(c->GetString(3)), SprRes(627) + " " + SprRes(628));
+  EXPECT_NE(WxToStr(c->GetString(1)), "Bold");
+  EXPECT_EQ(c->GetSelection(), 3);
+  SprSetLanguage(0);
+}
+
+// ---- the colour edit ------------------------------------------------------------------------------
+
+TEST(ColorEdit, TypedAndWrittenColours) {
+  Host h;
+  auto* ce = new TColorEdit(nullptr, h.Panel);
+  ce->SetSize(200, ce->GetSize().y);
+  EXPECT_EQ(ce->ColorAsTColor(), 0xFFFFFFu);
+  EXPECT_EQ(ce->Edit()->Text(), "#FFFFFF");
+  EXPECT_EQ(ce->GetSize().x, 200);
+  EXPECT_EQ(ce->GetSize().y, ce->PreferredSize().y);
+  EXPECT_GE(ce->GetSize().y, ce->Edit()->GetBestSize().y);
+  int changes = 0;
+  ce->OnChange = [&changes](TComponent*) { ++changes; };
+
+  // Real keys: select everything, type the digits; the letters that are no
+  // hexadecimal digits are dropped on the way.
+  ce->SetFocus();
+  ASSERT_TRUE(VxWaitFor([ce] { return ce->Focused(); }, 1000));
+  ce->Edit()->SelectAll();
+  wxUIActionSimulator sim;
+  sim.Text("ff8xz#0-00");
+  VxRunPendingEvents(200);
+  EXPECT_EQ(ce->ColorAsTColor(), 0x0080FFu);  // red 255, green 128, blue 0
+  EXPECT_EQ(ce->ColorAsHexColor(), "FF8000");
+  EXPECT_EQ(ce->Edit()->Text(), "#FF8000");
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(ce->Edit()->GetBackgroundColour(), wxColour(255, 128, 0));
+  EXPECT_EQ(ce->Edit()->GetForegroundColour(), *wxBLACK);  // light: black text
+
+  // Incomplete or invalid texts change nothing and announce nothing.
+  for (const char* t : {"#12", "12345", "#00fg00", "1234567"}) {
+    ce->Edit()->SetText(t);
+    EXPECT_EQ(ce->ColorAsTColor(), 0x0080FFu) << t;
+  }
+  EXPECT_EQ(changes, 1);
+  // Pasted text with blanks and "#" anywhere: taken over in normal form.
+  ce->Edit()->SetText(" 0#0ff00 ");
+  EXPECT_EQ(ce->ColorAsHexColor(), "00FF00");
+  EXPECT_EQ(ce->Edit()->Text(), "#00FF00");
+  EXPECT_EQ(changes, 2);
+  // Written by the owner: trimmed, validated, announced once.
+  ce->SetColorAsHexColor(" 000080 ");
+  EXPECT_EQ(ce->ColorAsTColor(), 0x800000u);
+  EXPECT_EQ(changes, 3);
+  EXPECT_EQ(ce->Edit()->GetForegroundColour(), *wxWHITE);  // dark: white text
+  ce->SetColorAsHexColor("00ffzz");
+  EXPECT_EQ(ce->ColorAsHexColor(), "000080");
+  EXPECT_EQ(changes, 3);
+
+  // The colour dialog: cancelled changes nothing; a choice is taken.
+  TColor offered = 0;
+  auto previous = TColorEdit::SetColorAsker([&offered](wxWindow*, TColor& C) {
+    offered = C;
+    return false;
+  });
+  ce->ButtonClick();
+  EXPECT_EQ(offered, 0x800000u);
+  EXPECT_EQ(ce->ColorAsHexColor(), "000080");
+  TColorEdit::SetColorAsker([](wxWindow*, TColor& C) {
+    C = 0x336699;
+    return true;
+  });
+  ce->ButtonClick();
+  EXPECT_EQ(ce->ColorAsHexColor(), "996633");
+  EXPECT_EQ(changes, 4);
+  TColorEdit::SetColorAsker(std::move(previous));
+
+  // Keys that type nothing keep working; other characters are dropped.
+  struct TKey {
+    int Code;
+    bool Ctrl;
+    bool Allowed;
+  };
+  for (const TKey& k : {TKey{'a', false, true}, TKey{'F', false, true}, TKey{'9', false, true},
+                        TKey{'g', false, false}, TKey{'#', false, false}, TKey{' ', false, false},
+                        TKey{0xE4, false, false}, TKey{'v', true, true}, TKey{WXK_BACK, false, true},
+                        TKey{WXK_LEFT, false, true}, TKey{WXK_DELETE, false, true}})
+    EXPECT_EQ(TColorEdit::KeyAllowed(k.Code, k.Ctrl), k.Allowed) << k.Code;
+}
