@@ -124,17 +124,32 @@ TCountResult TProgEngine::RunCount(const std::string& AInputText, const IProgSet
     return res;
   }
   res.Ran = true;
-  std::string text = AInputText;
+  // Every regular-expression search of this run shares one step budget, so no
+  // pattern keeps the window busy for long; running out ends the run with the
+  // engine's message.
+  TRegExStepScope regexBudget;
+  // The text being counted: the caller's text until a step changes it; then
+  // `text` holds the changed version (no copy is made for an unchanged text).
+  const std::string* src = &AInputText;
+  std::string text;
   // 2. Regular-expression pre-filter.
   if (ASettings.GetSettingsItemValueBool(psiCountRegex, false)) {
     const std::string expr = ASettings.GetSettingsItemValueStr(psiCountRegexExpr, "");
     if (!expr.empty()) {
       std::vector<std::string> matches;
       if (ASettings.GetSettingsItemValueBool(psiCountRegexBrackets, true))
-        RegExFindGroups(matches, text, expr, false);
+        RegExFindGroups(matches, AInputText, expr, false);
       else
-        RegExFindAll(matches, text, expr);
+        RegExFindAll(matches, AInputText, expr);
+      if (regexBudget.Exhausted()) {
+        // Nothing was counted: the previous result stays as it is.
+        res.Ran = false;
+        Message(res.Messages, pmkError, regexBudget.ErrorText());
+        return res;
+      }
       text = Implode(matches, "\n");
+      std::vector<std::string>().swap(matches);
+      src = &text;
       if (ASettings.GetSettingsItemValueBool(psiCountRegexShowMatches, false) && OnShowMatches)
         OnShowMatches(SprRes(92), text, SprRes(197));
     }
@@ -150,20 +165,28 @@ TCountResult TProgEngine::RunCount(const std::string& AInputText, const IProgSet
                             ? ASettings.GetSettingsItemValueStr(psiCountExcludeChars, "")
                             : "";
   // 4. Folding.
-  if (ASettings.GetSettingsItemValueBool(psiReplaceUmlauts, false)) text = ExpandUmlauts(text, true);
-  if (ASettings.GetSettingsItemValueBool(psiReplaceAccents, false)) text = TransliterateToASCII(text);
+  if (ASettings.GetSettingsItemValueBool(psiReplaceUmlauts, false)) {
+    text = ExpandUmlauts(*src, true);
+    src = &text;
+  }
+  if (ASettings.GetSettingsItemValueBool(psiReplaceAccents, false)) {
+    text = TransliterateToASCII(*src);
+    src = &text;
+  }
   if (ASettings.GetSettingsItemValueBool(psiCombineLowUp, false)) {
     static const std::string kSmall = "\u00DF", kCapital = "\u1E9E";
     bool noted = false;
-    if (text.find(kSmall) != std::string::npos) {
+    if (src->find(kSmall) != std::string::npos) {
       if (ASettings.GetSettingsItemValueBool(psiReplaceCapitalSharpS, false)) {
-        text = StrReplace(text, kSmall, "SS");
+        text = StrReplace(*src, kSmall, "SS");
       } else {
-        text = StrReplace(text, kSmall, kCapital);
+        text = StrReplace(*src, kSmall, kCapital);
         noted = true;
       }
+      src = &text;
     }
-    text = UTF8UpperCase(text);
+    text = UTF8UpperCase(*src);
+    src = &text;
     only = UTF8UpperCase(only);
     exclude = UTF8UpperCase(exclude);
     if (noted && ASettings.GetSettingsItemValueBool(psiAlwaysCountSmallSharpS, false))
@@ -172,13 +195,13 @@ TCountResult TProgEngine::RunCount(const std::string& AInputText, const IProgSet
   // 5. Counting.
   std::unique_ptr<TIntStrArrayObj> counted;
   if (countType == 0) {
-    counted = CountWords(text, exclude, only);
+    counted = CountWords(*src, exclude, only);
   } else if (countType == 7) {
-    counted = CountSyllables(text);
+    counted = CountSyllables(*src);
   } else if (ASettings.GetSettingsItemValueBool(psiCountPositions, false)) {
-    counted = CountCharGroupsWithPositions(text, countType, exclude, only, countBlanks, 0);
+    counted = CountCharGroupsWithPositions(*src, countType, exclude, only, countBlanks, 0);
   } else {
-    counted = CountCharGroups(text, countType, exclude, only, countBlanks, sorting == 5);
+    counted = CountCharGroups(*src, countType, exclude, only, countBlanks, sorting == 5);
   }
   std::string().swap(text);
   // 6. Replace or accumulate.
@@ -235,6 +258,10 @@ TCountResult TProgEngine::RunCount(const std::string& AInputText, const IProgSet
   if (!starting.empty()) GlobalErg->KeepStartingWith(starting, caseSensitive, regex);
   if (!ending.empty()) GlobalErg->KeepEndingWith(ending, caseSensitive, regex);
   if (!containing.empty()) GlobalErg->KeepContaining(containing, caseSensitive, regex);
+  if (regexBudget.Exhausted()) {
+    Message(res.Messages, pmkError, regexBudget.ErrorText());
+    return res;
+  }
   // 13. Minimum length.
   const int32_t minLength = ASettings.GetSettingsItemValueInt(psiMinLength, 1);
   if (minLength > 1) GlobalErg->DeleteShorterThan(minLength);

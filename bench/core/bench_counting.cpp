@@ -75,14 +75,25 @@ void BM_UnorderedMap(benchmark::State& state) {
 BENCHMARK(BM_IntStrArrayObj)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_UnorderedMap)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Keeps the real time of every run so that main can print the ratio.
+// Keeps the real time of every single run (not the aggregates that
+// --benchmark_repetitions adds: mean, median, stddev, cv) so that main can
+// print the ratio of the medians.
 class TRatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) Times[r.benchmark_name()] = r.GetAdjustedRealTime();
+    for (const Run& r : runs)
+      if (r.run_type == Run::RT_Iteration) Times[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
     ConsoleReporter::ReportRuns(runs);
   }
-  std::map<std::string, double> Times;
+  double Median(const std::string& AName) const {
+    auto it = Times.find(AName);
+    if (it == Times.end() || it->second.empty()) return 0;
+    std::vector<double> v = it->second;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+  }
+  std::map<std::string, std::vector<double>> Times;
 };
 
 }  // namespace
@@ -92,13 +103,10 @@ int main(int argc, char** argv) {
   Input();  // built before timing
   TRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  double ours = 0, theirs = 0;
-  for (const auto& [name, t] : reporter.Times) {
-    if (name.rfind("BM_IntStrArrayObj", 0) == 0) ours = t;
-    if (name.rfind("BM_UnorderedMap", 0) == 0) theirs = t;
-  }
+  const double ours = reporter.Median("BM_IntStrArrayObj");
+  const double theirs = reporter.Median("BM_UnorderedMap");
   if (ours > 0 && theirs > 0)
-    std::printf("TIntStrArrayObj (%d buckets): %.1f ms, std::unordered_map: %.1f ms, ratio %.2f (target <= 2)\n",
+    std::printf("TIntStrArrayObj (%d buckets): %.1f ms, std::unordered_map: %.1f ms (medians), ratio %.2f (target <= 2)\n",
                 kBuckets, ours, theirs, ours / theirs);
   benchmark::Shutdown();
   return 0;

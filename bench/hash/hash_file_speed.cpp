@@ -1,6 +1,8 @@
 // Hashes one file per algorithm through GetFileHash and prints, per id, the
 // throughput in MB/s (10^6 bytes per second) and the digest:
 //   hash_file_speed <file> [id ...]        (no ids: every algorithm)
+// With VX_HASH_PORTABLE=1 in the environment SHA-1 and SHA-256 leave the CPU's
+// SHA instructions unused (the portable code, for a before/after comparison).
 // Used by compare_peers.sh to set our numbers beside coreutils and openssl.
 #include <sys/stat.h>
 
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "QNKHash64Funcs.h"
 #include "QNKHashes.h"
 
 int main(int argc, char** argv) {
@@ -23,6 +26,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot stat %s\n", file.c_str());
     return 1;
   }
+  if (const char* portable = std::getenv("VX_HASH_PORTABLE"); portable && *portable == '1')
+    SetHashShaExtensionsAllowed(false);
   std::vector<int32_t> ids;
   for (int i = 2; i < argc; ++i) ids.push_back(static_cast<int32_t>(std::atoi(argv[i])));
   if (ids.empty()) ids = HashAlgorithmIDs();

@@ -73,6 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (mods & 0x80) {
     // The one-call functions: output is valid UTF-8 whenever the input is.
+    // Each call is bounded as a whole by its step budget (kept small here).
+    SetRegExCallStepBudget(2000000);
     bool valid = ValidUtf8(text) && ValidUtf8(pattern);
     std::vector<std::string> v;
     RegExFindAll(v, text, pattern);

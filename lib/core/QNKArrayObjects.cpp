@@ -136,32 +136,88 @@ TIntStrPatternMatcher GetIntStrPatternMatcher() { return Matcher(); }
 TIntStrArrayObj::TIntStrArrayObj() = default;
 
 TIntStrArrayObj::TIntStrArrayObj(int32_t AHashSize) {
-  if (AHashSize > 0) FHashTable = std::make_unique<TArrayObjHashTable>(AHashSize);
+  if (AHashSize > 0) {
+    FHashSize = AHashSize;
+    IndexGrow(static_cast<size_t>(AHashSize));
+  }
 }
 
 TIntStrArrayObj::~TIntStrArrayObj() = default;
 
 TArrayObjHashTable* TIntStrArrayObj::HashTable() {
-  EnsureIndex();
+  if (FHashSize <= 0) return nullptr;
+  if (!FHashTable) FHashTable = std::make_unique<TArrayObjHashTable>(FHashSize);
+  FHashTable->Clear();
+  for (size_t i = 0; i < Items.size(); ++i) FHashTable->Add(Items[i].StrValue, static_cast<int32_t>(i));
   return FHashTable.get();
 }
 
+// Room for at least AEntries entries below half load; existing entries move
+// along (their hashes are kept in the slots).
+void TIntStrArrayObj::IndexGrow(size_t AEntries) {
+  size_t cap = 16;
+  while (cap < 2 * AEntries + 2) cap <<= 1;
+  if (cap <= FSlots.size()) return;
+  std::vector<uint64_t> old;
+  old.swap(FSlots);
+  FSlots.assign(cap, 0);
+  const size_t mask = cap - 1;
+  for (uint64_t v : old) {
+    if (v == 0) continue;
+    size_t k = static_cast<size_t>(v >> 32) & mask;
+    while (FSlots[k] != 0) k = (k + 1) & mask;
+    FSlots[k] = v;
+  }
+}
+
+// Registers item AIndex under AHash; a slot holding the same string already
+// takes the new index (the last of equal strings is the one found).
+void TIntStrArrayObj::IndexInsert(uint32_t AHash, int32_t AIndex) {
+  if (2 * (FSlotsUsed + 1) + 2 > FSlots.size()) IndexGrow(2 * FSlotsUsed + 2);
+  const std::string& key = Items[static_cast<size_t>(AIndex)].StrValue;
+  const size_t mask = FSlots.size() - 1;
+  const uint64_t tagged = (static_cast<uint64_t>(AHash) << 32) | (static_cast<uint32_t>(AIndex) + 1u);
+  for (size_t k = AHash & mask;; k = (k + 1) & mask) {
+    const uint64_t v = FSlots[k];
+    if (v == 0) {
+      FSlots[k] = tagged;
+      ++FSlotsUsed;
+      return;
+    }
+    if (static_cast<uint32_t>(v >> 32) == AHash) {
+      const size_t i = static_cast<uint32_t>(v) - 1u;
+      if (i < Items.size() && Items[i].StrValue == key) {
+        FSlots[k] = tagged;
+        return;
+      }
+    }
+  }
+}
+
 void TIntStrArrayObj::RebuildIndex() {
-  if (!FHashTable) return;
-  FHashTable->Clear();
-  for (size_t i = 0; i < Items.size(); ++i) FHashTable->Add(Items[i].StrValue, static_cast<int32_t>(i));
+  if (FHashSize <= 0) return;
+  std::fill(FSlots.begin(), FSlots.end(), 0);
+  FSlotsUsed = 0;
+  IndexGrow(Items.size());
+  for (size_t i = 0; i < Items.size(); ++i) IndexInsert(MurmurHash2(Items[i].StrValue), static_cast<int32_t>(i));
   FIndexStale = false;
   FIndexedCount = Items.size();
 }
 
 void TIntStrArrayObj::EnsureIndex() {
-  if (FHashTable && (FIndexStale || FIndexedCount != Items.size())) RebuildIndex();
+  if (FHashSize > 0 && (FIndexStale || FIndexedCount != Items.size())) RebuildIndex();
 }
 
 int32_t TIntStrArrayObj::FindHashed(const std::string& AStr, uint32_t AHash) {
-  int32_t r = FHashTable->LookupHashed(AStr, AHash, -1);
-  if (r >= GetCount()) return -1;
-  return r;
+  if (FSlots.empty()) return -1;
+  const size_t mask = FSlots.size() - 1;
+  for (size_t k = AHash & mask;; k = (k + 1) & mask) {
+    const uint64_t v = FSlots[k];
+    if (v == 0) return -1;
+    if (static_cast<uint32_t>(v >> 32) != AHash) continue;
+    const size_t i = static_cast<uint32_t>(v) - 1u;
+    if (i < Items.size() && Items[i].StrValue == AStr) return static_cast<int32_t>(i);
+  }
 }
 
 int32_t TIntStrArrayObj::GetInt(int32_t AIndex) const {
@@ -191,7 +247,7 @@ int64_t TIntStrArrayObj::GetSum() const {
 }
 
 int32_t TIntStrArrayObj::IndexOfStr(const std::string& AStr) {
-  if (FHashTable) {
+  if (FHashSize > 0) {
     EnsureIndex();
     return FindHashed(AStr, MurmurHash2(AStr));
   }
@@ -204,8 +260,8 @@ int32_t TIntStrArrayObj::Add(int32_t AInt, const std::string& AStr) {
   EnsureIndex();
   int32_t pos = GetCount();
   Items.push_back(TIntStrItem{AInt, AStr});
-  if (FHashTable) {
-    FHashTable->Add(AStr, pos);
+  if (FHashSize > 0) {
+    IndexInsert(MurmurHash2(AStr), pos);
     FIndexedCount = Items.size();
   }
   return pos;
@@ -227,7 +283,7 @@ void TIntStrArrayObj::AddStrArrayObjIfNew(int32_t AInt, const TStrArrayObj& AStr
 }
 
 void TIntStrArrayObj::AddOrInc(const std::string& AStr, int32_t ADelta) {
-  if (FHashTable) {
+  if (FHashSize > 0) {
     EnsureIndex();
     uint32_t h = MurmurHash2(AStr);
     int32_t i = FindHashed(AStr, h);
@@ -238,7 +294,7 @@ void TIntStrArrayObj::AddOrInc(const std::string& AStr, int32_t ADelta) {
     }
     int32_t pos = GetCount();
     Items.push_back(TIntStrItem{ADelta, AStr});
-    FHashTable->AddHashed(AStr, h, pos);
+    IndexInsert(h, pos);
     FIndexedCount = Items.size();
     return;
   }
@@ -272,7 +328,8 @@ void TIntStrArrayObj::MergeAdd(const TIntStrArrayObj& AOther) {
 
 void TIntStrArrayObj::Clear() {
   Items.clear();
-  if (FHashTable) FHashTable->Clear();
+  std::fill(FSlots.begin(), FSlots.end(), 0);
+  FSlotsUsed = 0;
   FIndexStale = false;
   FIndexedCount = 0;
 }

@@ -91,7 +91,10 @@ class TIntStrArrayObj {
 
   TIntStrArray Items;
 
-  bool UseHashTable() const { return FHashTable != nullptr; }
+  bool UseHashTable() const { return FHashSize > 0; }
+  // A bucket table of the size given at construction that holds the current
+  // items (built on demand, for inspection; the list finds its strings through
+  // its own index).
   TArrayObjHashTable* HashTable();
 
   int32_t GetCount() const { return static_cast<int32_t>(Items.size()); }
@@ -140,7 +143,18 @@ class TIntStrArrayObj {
   void SortByInt(bool AAscending);
   void SortByStr(bool AAscending);
 
-  std::unique_ptr<TArrayObjHashTable> FHashTable;
+  void IndexInsert(uint32_t AHash, int32_t AIndex);
+  void IndexGrow(size_t ACapacity);
+
+  // The index: open addressing with linear probing over a power-of-two number
+  // of slots, each (hash << 32) | (item index + 1), 0 for empty. It refers to
+  // the items' own strings (each string is stored once) and doubles before it
+  // is half full, so probes stay short however many distinct strings come.
+  // Its starting size follows the bucket count given at construction.
+  int32_t FHashSize = 0;
+  std::vector<uint64_t> FSlots;
+  size_t FSlotsUsed = 0;
+  std::unique_ptr<TArrayObjHashTable> FHashTable;  // the inspection copy
   bool FIndexStale = false;   // items moved or removed since the index was built
   size_t FIndexedCount = 0;   // Items.size() as the index knows it
 };

@@ -379,7 +379,7 @@ int64_t THashResult::GetHashCode() const {
 // ---------------------------------------------------------------------------
 
 THashBase::THashBase(int32_t AHashSize, int32_t ABlockSize)
-    : FStreamChunk(65536), FBlockLength(ABlockSize), FDigestLength(AHashSize) {}
+    : FStreamChunk(1 << 20), FBlockLength(ABlockSize), FDigestLength(AHashSize) {}
 
 IDigestResultPtr THashBase::HashText(const std::string& AText, THashTextEncoding AEncoding) {
   // Well-formed UTF-8 is hashed in place: its UTF-8 bytes are its own bytes.

@@ -239,6 +239,10 @@ class THashCRC : public THashBase {
   uint64_t FMask = 0, FHighBit = 0, FRegister = 0;
   bool FReflectInput = false, FReflectOutput = false, FTableReady = false, FReverseDigest = false;
   uint64_t FTable[256] = {};
+  // Eight tables for eight bytes per step (widths from 8 on): table j gives the
+  // effect of a byte followed by j zero bytes. Non-reflected CRCs keep their
+  // register (and these tables) aligned to bit 63.
+  std::vector<uint64_t> FSlice;
 };
 
 class THashCRC32_BZIP2_REVERSED : public THashCRC {
@@ -406,6 +410,13 @@ class THashRIPEMD320 : public THashMDBase {
 // ---------------------------------------------------------------------------
 // SHA-0, SHA-1, SHA-2, SHA-3
 // ---------------------------------------------------------------------------
+
+// SHA-1 and SHA-256 run on the CPU's SHA instructions when it has them (checked
+// once at run time), on portable code otherwise. Clearing the switch forces the
+// portable code, so that both can be checked on the same vectors.
+bool HashShaExtensionsAvailable();
+void SetHashShaExtensionsAllowed(bool AAllowed);
+bool HashShaExtensionsInUse();
 
 class THashSHA0 : public TBlockHash {
  public:

@@ -1,5 +1,7 @@
 // Adler-32 (RFC 1950) and the CRC classes: a parametrised CRC in the
 // Rocksoft model and the zlib CRC-32 with sixteen bytes per step.
+#include <bit>
+#include <cstring>
 #include <algorithm>
 #include <array>
 
@@ -87,6 +89,14 @@ void THashCRC::GenerateTable() {
     if (FReflectInput) r = ReflectBits(r, FWidth);
     FTable[i] = r & FMask;
   }
+  FSlice.assign(8 * 256, 0);
+  const int up = 64 - FWidth;
+  for (size_t i = 0; i < 256; ++i) FSlice[i] = FReflectInput ? FTable[i] : FTable[i] << up;
+  for (size_t j = 1; j < 8; ++j)
+    for (size_t i = 0; i < 256; ++i) {
+      const uint64_t prev = FSlice[(j - 1) * 256 + i];
+      FSlice[j * 256 + i] = FReflectInput ? (prev >> 8) ^ FSlice[prev & 0xFF] : (prev << 8) ^ FSlice[prev >> 56];
+    }
   FTableReady = true;
 }
 
@@ -105,11 +115,38 @@ void THashCRC::AddBytes(const uint8_t* AData, size_t ALength) {
   if (!ValidWidth()) return;
   uint64_t reg = FRegister;
   if (FWidth >= 8) {
+    // Eight bytes per step through the sliced tables, the rest one by one.
+    const uint64_t* T = FSlice.data();
+    size_t i = 0;
     if (FReflectInput) {
-      for (size_t i = 0; i < ALength; ++i) reg = (reg >> 8) ^ FTable[(AData[i] ^ reg) & 0xFF];
+      reg &= FMask;
+      for (; i + 8 <= ALength; i += 8) {
+        uint64_t x;
+        std::memcpy(&x, AData + i, 8);
+        if constexpr (std::endian::native == std::endian::big) x = __builtin_bswap64(x);
+        x ^= reg;
+        reg = T[7 * 256 + (x & 0xFF)] ^ T[6 * 256 + ((x >> 8) & 0xFF)] ^ T[5 * 256 + ((x >> 16) & 0xFF)] ^
+              T[4 * 256 + ((x >> 24) & 0xFF)] ^ T[3 * 256 + ((x >> 32) & 0xFF)] ^ T[2 * 256 + ((x >> 40) & 0xFF)] ^
+              T[1 * 256 + ((x >> 48) & 0xFF)] ^ T[x >> 56];
+      }
+      for (; i < ALength; ++i) reg = (reg >> 8) ^ FTable[(AData[i] ^ reg) & 0xFF];
     } else {
       const int shift = FWidth - 8;
-      for (size_t i = 0; i < ALength; ++i) reg = (reg << 8) ^ FTable[(AData[i] ^ (reg >> shift)) & 0xFF];
+      if (ALength >= 8) {
+        const int up = 64 - FWidth;
+        uint64_t r = (reg & FMask) << up;
+        for (; i + 8 <= ALength; i += 8) {
+          uint64_t x;
+          std::memcpy(&x, AData + i, 8);
+          if constexpr (std::endian::native == std::endian::little) x = __builtin_bswap64(x);
+          x ^= r;
+          r = T[7 * 256 + (x >> 56)] ^ T[6 * 256 + ((x >> 48) & 0xFF)] ^ T[5 * 256 + ((x >> 40) & 0xFF)] ^
+              T[4 * 256 + ((x >> 32) & 0xFF)] ^ T[3 * 256 + ((x >> 24) & 0xFF)] ^ T[2 * 256 + ((x >> 16) & 0xFF)] ^
+              T[1 * 256 + ((x >> 8) & 0xFF)] ^ T[x & 0xFF];
+        }
+        reg = r >> up;
+      }
+      for (; i < ALength; ++i) reg = (reg << 8) ^ FTable[(AData[i] ^ (reg >> shift)) & 0xFF];
     }
   } else {
     for (size_t i = 0; i < ALength; ++i) {

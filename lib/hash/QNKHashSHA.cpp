@@ -9,6 +9,112 @@
 using namespace hashwords;
 
 // ---------------------------------------------------------------------------
+// SHA instructions (x86): one 64-byte block per call on the chaining state
+// ---------------------------------------------------------------------------
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
+#include <immintrin.h>
+
+#include <atomic>
+
+namespace {
+
+bool DetectShaExtensions() {
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  if (!__get_cpuid(1, &a, &b, &c, &d)) return false;
+  const bool ssse3 = (c >> 9) & 1, sse41 = (c >> 19) & 1;
+  if (!__get_cpuid_count(7, 0, &a, &b, &c, &d)) return false;
+  return ssse3 && sse41 && ((b >> 29) & 1);
+}
+
+const bool kShaExtensions = DetectShaExtensions();
+std::atomic<bool> gShaAllowed{true};
+
+template <int F>
+__attribute__((target("sha,sse4.1"))) inline __m128i Sha1Rounds4(__m128i abcd, __m128i e) {
+  return _mm_sha1rnds4_epu32(abcd, e, F);
+}
+
+__attribute__((target("sha,sse4.1"))) void Sha1BlockHw(uint32_t* state, const uint8_t* data) {
+  const __m128i mask = _mm_set_epi64x(0x0001020304050607LL, 0x08090a0b0c0d0e0fLL);
+  __m128i abcd = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(state)), 0x1B);
+  __m128i e0 = _mm_set_epi32(static_cast<int>(state[4]), 0, 0, 0), e1;
+  const __m128i abcdSave = abcd, eSave = e0;
+  __m128i m[4];
+  for (int i = 0; i < 4; ++i)
+    m[i] = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * i)), mask);
+  // Twenty groups of four rounds; the schedule is completed in the ring m
+  // a few groups ahead of its use.
+#pragma GCC unroll 20
+  for (int g = 0; g < 20; ++g) {
+    __m128i& w = m[g & 3];
+    __m128i& eIn = (g & 1) ? e1 : e0;
+    __m128i& eOut = (g & 1) ? e0 : e1;
+    eIn = g == 0 ? _mm_add_epi32(e0, w) : _mm_sha1nexte_epu32(eIn, w);
+    eOut = abcd;
+    if (g >= 3 && g <= 18) m[(g + 1) & 3] = _mm_sha1msg2_epu32(m[(g + 1) & 3], w);
+    switch (g / 5) {
+      case 0: abcd = Sha1Rounds4<0>(abcd, eIn); break;
+      case 1: abcd = Sha1Rounds4<1>(abcd, eIn); break;
+      case 2: abcd = Sha1Rounds4<2>(abcd, eIn); break;
+      default: abcd = Sha1Rounds4<3>(abcd, eIn); break;
+    }
+    if (g >= 1 && g <= 16) m[(g + 3) & 3] = _mm_sha1msg1_epu32(m[(g + 3) & 3], w);
+    if (g >= 2 && g <= 17) m[(g + 2) & 3] = _mm_xor_si128(m[(g + 2) & 3], w);
+  }
+  e0 = _mm_sha1nexte_epu32(e0, eSave);
+  abcd = _mm_add_epi32(abcd, abcdSave);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(state), _mm_shuffle_epi32(abcd, 0x1B));
+  state[4] = static_cast<uint32_t>(_mm_extract_epi32(e0, 3));
+}
+
+__attribute__((target("sha,sse4.1"))) void Sha256BlockHw(uint32_t* state, const uint8_t* data, const uint32_t* K) {
+  const __m128i mask = _mm_set_epi64x(0x0c0d0e0f08090a0bLL, 0x0405060700010203LL);
+  __m128i tmp = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(state)), 0xB1);  // CDAB
+  __m128i s1 = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(state + 4)), 0x1B);  // EFGH
+  __m128i s0 = _mm_alignr_epi8(tmp, s1, 8);     // ABEF
+  s1 = _mm_blend_epi16(s1, tmp, 0xF0);          // CDGH
+  const __m128i s0Save = s0, s1Save = s1;
+  __m128i m[4];
+  for (int i = 0; i < 4; ++i)
+    m[i] = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * i)), mask);
+#pragma GCC unroll 16
+  for (int g = 0; g < 16; ++g) {
+    if (g >= 4) {
+      // Words 4g .. 4g+3 from the four groups before.
+      __m128i& w = m[g & 3];
+      w = _mm_sha256msg1_epu32(w, m[(g + 1) & 3]);
+      w = _mm_add_epi32(w, _mm_alignr_epi8(m[(g + 3) & 3], m[(g + 2) & 3], 4));
+      w = _mm_sha256msg2_epu32(w, m[(g + 3) & 3]);
+    }
+    __m128i k = _mm_add_epi32(m[g & 3], _mm_loadu_si128(reinterpret_cast<const __m128i*>(K + 4 * g)));
+    s1 = _mm_sha256rnds2_epu32(s1, s0, k);
+    s0 = _mm_sha256rnds2_epu32(s0, s1, _mm_shuffle_epi32(k, 0x0E));
+  }
+  s0 = _mm_add_epi32(s0, s0Save);
+  s1 = _mm_add_epi32(s1, s1Save);
+  tmp = _mm_shuffle_epi32(s0, 0x1B);            // FEBA
+  s1 = _mm_shuffle_epi32(s1, 0xB1);             // DCHG
+  s0 = _mm_blend_epi16(tmp, s1, 0xF0);          // DCBA
+  s1 = _mm_alignr_epi8(s1, tmp, 8);             // HGFE
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(state), s0);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(state + 4), s1);
+}
+
+}  // namespace
+
+bool HashShaExtensionsAvailable() { return kShaExtensions; }
+void SetHashShaExtensionsAllowed(bool AAllowed) { gShaAllowed.store(AAllowed, std::memory_order_relaxed); }
+bool HashShaExtensionsInUse() { return kShaExtensions && gShaAllowed.load(std::memory_order_relaxed); }
+#define VX_SHA_HW 1
+#else
+bool HashShaExtensionsAvailable() { return false; }
+void SetHashShaExtensionsAllowed(bool) {}
+bool HashShaExtensionsInUse() { return false; }
+#endif
+
+// ---------------------------------------------------------------------------
 // SHA-0, SHA-1
 // ---------------------------------------------------------------------------
 
@@ -103,6 +209,12 @@ void THashSHA0::CompressBlock(const uint8_t* AData, int32_t, size_t AIndex) {
 }
 
 void THashSHA1::CompressBlock(const uint8_t* AData, int32_t, size_t AIndex) {
+#ifdef VX_SHA_HW
+  if (HashShaExtensionsInUse()) {
+    Sha1BlockHw(FChain.data(), AData + AIndex);
+    return;
+  }
+#endif
   uint32_t W[16];
   const uint8_t* p = AData + AIndex;
   for (int i = 0; i < 16; ++i) W[i] = LoadBE32(p + 4 * i);
@@ -205,6 +317,12 @@ THashSHA2_256Base::THashSHA2_256Base(int32_t AHashSize) : TBlockHash(AHashSize, 
 void THashSHA2_256Base::PadFinal() { PadBigEndian64(*this, FMessageBytes, FBlockBuffer.FFill); }
 
 void THashSHA2_256Base::CompressBlock(const uint8_t* AData, int32_t, size_t AIndex) {
+#ifdef VX_SHA_HW
+  if (HashShaExtensionsInUse()) {
+    Sha256BlockHw(FChain.data(), AData + AIndex, kK256);
+    return;
+  }
+#endif
   // The schedule runs in a ring of 16 words, one step ahead of the rounds
   // that use it: word t is computed right before round t.
   uint32_t W[16];

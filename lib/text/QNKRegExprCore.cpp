@@ -266,6 +266,7 @@ typename TRegExprCore<C>::Str TRegExprCore<C>::ErrorMsg(int32_t AErrorID) const 
 template <typename C>
 void TRegExprCore<C>::Error(int32_t AErrorID) {
   Ok = false;
+  if (AErrorID == qnkre::ErrStepBudget || AErrorID == qnkre::ErrBacktrackLimit) FSpanAbort = AErrorID;
   Str m = ErrorMsg(AErrorID);
   if constexpr (IsByte)
     LastErrorText = m;
@@ -1307,7 +1308,7 @@ bool TRegExprCore<C>::ExecFrom(int64_t AOffset) {
   }
   if (AOffset > n + 1) return false;
   int64_t start = AOffset - 1;
-  FSteps = 0;
+  if (!FSpan) FSteps = 0;
   FAborted = false;
   if (FMustContainLen > 0) {
     const Unit* lit = &FProgram[FMustContain];

@@ -98,6 +98,21 @@ class TRegExprCore {
   // Limits of one search; a search beyond them fails with an error.
   void SetStepBudget(int64_t ASteps) { FStepBudget = ASteps; }
   void SetBacktrackLimit(int64_t AEntries) { FBacktrackLimit = AEntries; }
+  // A step span makes the searches that follow share one step count: it starts
+  // at AUsed and is no longer reset by each search, so the step budget bounds
+  // the whole span (e.g. every match of a find-all) rather than each search.
+  // EndStepSpan returns the steps used so far. SpanAbortError is the error that
+  // ended a search of the span early (step budget or backtrack limit), else 0.
+  void BeginStepSpan(int64_t AUsed) {
+    FSpan = true;
+    FSteps = AUsed;
+    FSpanAbort = 0;
+  }
+  int64_t EndStepSpan() {
+    FSpan = false;
+    return FSteps;
+  }
+  int32_t SpanAbortError() const { return FSpanAbort; }
 
   // Compile results, for inspection.
   const std::vector<Unit>& ProgramUnits() const { return FProgram; }
@@ -196,6 +211,8 @@ class TRegExprCore {
   std::vector<Frame> FStack;
   int64_t FSteps = 0;
   bool FAborted = false;
+  bool FSpan = false;       // steps accumulate across searches
+  int32_t FSpanAbort = 0;   // error that aborted a search of the span
   int64_t FStepBudget = qnkre::DefaultStepBudget;
   int64_t FBacktrackLimit = qnkre::DefaultBacktrackLimit;
 

@@ -1,6 +1,9 @@
 // One-call regular-expression functions (see QNKRegExprFuncs.h).
 #include "QNKRegExprFuncs.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "QNKRegExprA.h"
 #include "QNKRegExprUtf.h"
 #include "QNKRegExprW.h"
@@ -18,14 +21,68 @@ bool UseWide(const std::string& APattern, const std::string& AText) {
   return NeedsWideRegExpr(APattern) || !IsAscii(APattern) || !IsAscii(AText);
 }
 
+struct CallBudgetState {
+  int64_t Base = 0;  // 0: the engine default
+  std::string LastError;
+  TRegExStepScope* Scope = nullptr;
+};
+
+CallBudgetState& BudgetState() {
+  thread_local CallBudgetState state;
+  return state;
+}
+
+int64_t BaseBudget() {
+  const int64_t b = BudgetState().Base;
+  return b > 0 ? b : qnkre::DefaultStepBudget;
+}
+
+int64_t Allowance(size_t units) {
+  const int64_t u = static_cast<int64_t>(std::min<size_t>(units, INT64_MAX / 64));
+  return u * RegExStepsPerUnit;
+}
+
+}  // namespace
+
+struct TRegExStepScopeAccess {
+  static int64_t& Used(TRegExStepScope& s) { return s.FUsed; }
+  static int64_t& Limit(TRegExStepScope& s) { return s.FLimit; }
+  static std::string& Error(TRegExStepScope& s) { return s.FError; }
+};
+
+namespace {
+
 // One engine object per kind and thread, reused from call to call: a repeated
 // pattern keeps its compiled program. Every call resets what it relies on and
 // drops its input copy at the end, so callers see a fresh engine each time.
+// The lease also opens the call's step span: one budget for all its searches.
 template <typename E>
 class EngineLease {
  public:
-  EngineLease() : FEngine(Slot()) { FEngine.SetModifier(1, false); }
+  explicit EngineLease(size_t AUnits) : FEngine(Slot()) {
+    FEngine.SetModifier(1, false);
+    CallBudgetState& st = BudgetState();
+    st.LastError.clear();
+    if (TRegExStepScope* sc = st.Scope) {
+      TRegExStepScopeAccess::Limit(*sc) += Allowance(AUnits);
+      // An exhausted scope leaves no room: the call ends at its first step.
+      FEngine.SetStepBudget(TRegExStepScopeAccess::Error(*sc).empty() ? TRegExStepScopeAccess::Limit(*sc) : 0);
+      FEngine.BeginStepSpan(TRegExStepScopeAccess::Used(*sc));
+    } else {
+      FEngine.SetStepBudget(BaseBudget() + Allowance(AUnits));
+      FEngine.BeginStepSpan(0);
+    }
+  }
   ~EngineLease() {
+    const int64_t used = FEngine.EndStepSpan();
+    CallBudgetState& st = BudgetState();
+    if (FEngine.SpanAbortError() != 0) st.LastError = FEngine.LastErrorText;
+    if (TRegExStepScope* sc = st.Scope) {
+      TRegExStepScopeAccess::Used(*sc) = used;
+      if (!st.LastError.empty() && TRegExStepScopeAccess::Error(*sc).empty())
+        TRegExStepScopeAccess::Error(*sc) = st.LastError;
+    }
+    FEngine.SetStepBudget(qnkre::DefaultStepBudget);
     FEngine.ClearInput();
     FEngine.SetModifier(1, false);
   }
@@ -42,6 +99,21 @@ class EngineLease {
 std::u16string U16(const std::string& s) { return qnkre::Utf8ToUtf16(s); }
 
 }  // namespace
+
+void SetRegExCallStepBudget(int64_t ASteps) { BudgetState().Base = ASteps > 0 ? ASteps : 0; }
+
+int64_t GetRegExCallStepBudget() { return BaseBudget(); }
+
+const std::string& RegExLastCallError() { return BudgetState().LastError; }
+
+TRegExStepScope::TRegExStepScope() {
+  CallBudgetState& st = BudgetState();
+  FOuter = st.Scope;
+  FLimit = BaseBudget();
+  st.Scope = this;
+}
+
+TRegExStepScope::~TRegExStepScope() { BudgetState().Scope = FOuter; }
 
 bool NeedsWideRegExpr(const std::string& AText) {
   if (AText.size() < 2) return false;
@@ -60,7 +132,7 @@ std::string RegExReplaceA(const std::string& AText, const std::string& APattern,
                           const std::string& AReplacement) {
   if (!APattern.empty() && APattern.back() == '[') return AText;
   if (APattern.empty()) return AText;
-  EngineLease<TRegExprA> re;
+  EngineLease<TRegExprA> re(AText.size());
   re->SetExpression(APattern);
   if (!re->Exec(AText)) return AText;
   std::string out;
@@ -80,7 +152,7 @@ std::string RegExReplaceW(const std::string& AText, const std::string& APattern,
   if (!APattern.empty() && APattern.back() == '[') return AText;
   if (APattern.empty()) return AText;
   std::u16string text = U16(AText), repl = U16(AReplacement);
-  EngineLease<TRegExprW> re;
+  EngineLease<TRegExprW> re(text.size());
   re->SetExpression(U16(APattern));
   if (!re->Exec(text)) return AText;
   std::u16string out;
@@ -109,7 +181,7 @@ void RegExFindAllA(std::vector<std::string>& AMatches, const std::string& AText,
                    const std::string& APattern) {
   AMatches.clear();
   if (APattern.empty()) return;
-  EngineLease<TRegExprA> re;
+  EngineLease<TRegExprA> re(AText.size());
   re->SetExpression(APattern);
   if (!re->Exec(AText)) return;
   do {
@@ -123,7 +195,7 @@ void RegExFindAllW(std::vector<std::string>& AMatches, const std::string& AText,
   AMatches.clear();
   if (APattern.empty()) return;
   std::u16string text = U16(AText);
-  EngineLease<TRegExprW> re;
+  EngineLease<TRegExprW> re(text.size());
   re->SetExpression(U16(APattern));
   if (!re->Exec(text)) return;
   do {
@@ -149,7 +221,7 @@ void FindGroups(std::vector<std::string>& AGroups, const S& text, const S& patte
                 bool AFirstGroupOnly, Conv toUtf8) {
   AGroups.clear();
   if (pattern.empty()) return;
-  EngineLease<E> re;
+  EngineLease<E> re(text.size());
   re->SetExpression(pattern);
   if (!re->Exec(text)) return;
   S dollar1;
@@ -198,7 +270,7 @@ void RegExFindGroups(std::vector<std::string>& AGroups, const std::string& AText
 
 int32_t RegExPosA(const std::string& AText, const std::string& APattern) {
   if (APattern.empty()) return 0;
-  EngineLease<TRegExprA> re;
+  EngineLease<TRegExprA> re(AText.size());
   re->SetExpression(APattern);
   if (!re->Exec(AText)) return 0;
   int32_t p = re->GetMatchPos(0);
@@ -209,7 +281,7 @@ int32_t RegExPosW(const std::string& AText, const std::string& APattern) {
   if (APattern.empty()) return 0;
   std::vector<int64_t> offsets;
   std::u16string text = qnkre::Utf8ToUtf16(AText, &offsets);
-  EngineLease<TRegExprW> re;
+  EngineLease<TRegExprW> re(text.size());
   re->SetExpression(U16(APattern));
   if (!re->Exec(text)) return 0;
   int32_t p = re->GetMatchPos(0);
@@ -229,7 +301,7 @@ namespace {
 template <typename E, typename S>
 bool MatchesWhole(const S& text, const S& pattern, bool ACaseSensitive) {
   if (pattern.empty()) return false;
-  EngineLease<E> re;
+  EngineLease<E> re(text.size());
   re->SetExpression(pattern);
   re->SetModifier(1, !ACaseSensitive);
   if (!re->Exec(text)) return false;
@@ -260,7 +332,7 @@ bool MatchEndsText(const S& text, const S& pattern) {
   // The end position in the engine's own units, so that characters beyond
   // U+FFFF (two units) are counted the same way as the match positions.
   const int64_t end = static_cast<int64_t>(text.size()) + 1;
-  EngineLease<E> re;
+  EngineLease<E> re(text.size());
   re->SetExpression(pattern);
   if (!re->Exec(text)) return false;
   do {

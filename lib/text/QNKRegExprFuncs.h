@@ -13,6 +13,42 @@
 #include <string>
 #include <vector>
 
+// Time bound: each call of a function below shares one step budget among all
+// its searches (a find-all does not restart the count at every match). The
+// budget is the base budget plus RegExStepsPerUnit steps per unit of text, so
+// long texts keep room in proportion. A call that runs out ends early with the
+// results found so far; RegExLastCallError() then holds the engine's message.
+constexpr int64_t RegExStepsPerUnit = 32;
+
+// Base step budget of one call, for this thread (<= 0 restores the default).
+void SetRegExCallStepBudget(int64_t ASteps);
+int64_t GetRegExCallStepBudget();
+
+// Message of the engine error that ended the last call of this thread early
+// (step budget or backtrack limit), empty when that call ran to its end.
+const std::string& RegExLastCallError();
+
+// While an object of this type lives, all one-call functions of this thread
+// draw on one shared budget (base once, plus the allowance of each call's text):
+// a run of many calls is bounded as a whole. Its first exhaustion is kept in
+// ErrorText(); once exhausted, further calls end at once.
+class TRegExStepScope {
+ public:
+  TRegExStepScope();
+  ~TRegExStepScope();
+  TRegExStepScope(const TRegExStepScope&) = delete;
+  TRegExStepScope& operator=(const TRegExStepScope&) = delete;
+  bool Exhausted() const { return !FError.empty(); }
+  const std::string& ErrorText() const { return FError; }
+
+ private:
+  friend struct TRegExStepScopeAccess;
+  TRegExStepScope* FOuter = nullptr;
+  int64_t FUsed = 0;
+  int64_t FLimit = 0;
+  std::string FError;
+};
+
 // True when the text holds a byte of 128 or above, or a control byte other than
 // TAB, LF, CR and 26, at positions 1 .. length-1 (the last byte is not looked at).
 bool NeedsWideRegExpr(const std::string& AText);

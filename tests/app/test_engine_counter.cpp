@@ -1,6 +1,7 @@
 // The counter run: preparation, counting modes, accumulation, sorting,
 // filters, and the result table.
 #include "QNKBasic.h"
+#include "QNKRegExprFuncs.h"
 #include "engine_test_util.h"
 
 namespace {
@@ -169,6 +170,29 @@ TEST_F(CounterTest, RegularExpressionFilter) {
   Settings.SetBool(psiCountRegexBrackets, false);
   Count("Ab C xD");
   EXPECT_EQ(shown, "Ab\nC\nD");
+}
+
+TEST_F(CounterTest, RegularExpressionRunIsBoundedAsAWhole) {
+  // Each search fits the budget, all of them together do not: the run stops
+  // with the engine's message and the previous result stays.
+  SetRegExCallStepBudget(1000000);
+  Engine.GlobalErg->Add(3, "X");
+  Settings.SetBool(psiCountRegex, true);
+  Settings.SetBool(psiCountRegexBrackets, false);
+  Settings.Set(psiCountRegexExpr, "(a|aa)*c|!");
+  std::string text;
+  for (int i = 0; i < 40; ++i) text += std::string(16, 'a') + "!";
+  auto r = Engine.RunCount(text, Settings);
+  SetRegExCallStepBudget(0);
+  EXPECT_FALSE(r.Ran);
+  ASSERT_EQ(r.Messages.size(), 1u);
+  EXPECT_EQ(r.Messages[0].Kind, pmkError);
+  EXPECT_EQ(r.Messages[0].Text, "Unknown Error");
+  EXPECT_EQ(Items(*Engine.GlobalErg), (Pairs{{"X", 3}}));
+  // The same text in a few pieces counts normally.
+  auto r2 = Engine.RunCount(text.substr(0, 34), Settings);
+  EXPECT_TRUE(r2.Ran);
+  EXPECT_TRUE(r2.Messages.empty());
 }
 
 TEST_F(CounterTest, AccumulationAndReset) {

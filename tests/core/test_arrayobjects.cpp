@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+
+#include <map>
+
 #include <random>
 #include <string>
 #include <vector>
@@ -81,6 +85,43 @@ TEST(IntStrArrayObj, CountingHashedAndPlainAlike) {
   TIntStrArrayObj neg(-5);
   EXPECT_FALSE(neg.UseHashTable());
   EXPECT_EQ(neg.HashTable(), nullptr);
+}
+
+TEST(IntStrArrayObj, IndexGrowsPastTheGivenBucketCount) {
+  // Three buckets to start with and 50,000 distinct strings: every count and
+  // every lookup agrees with std::map, also after sorting and deleting (the
+  // index is rebuilt) and after clearing.
+  TIntStrArrayObj l(3);
+  std::map<std::string, int32_t> model;
+  std::mt19937 rng(3);
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < 150000; ++i) {
+      const std::string w = "w" + std::to_string(rng() % 50000);
+      l.AddOrInc(w, 1);
+      ++model[w];
+    }
+    ASSERT_EQ(static_cast<size_t>(l.GetCount()), model.size());
+    for (const auto& [w, n] : model) ASSERT_EQ(l.GetIntByStr(w, -1), n) << w;
+    l.SortByIntDesc();
+    l.DeleteIntBelow(3);
+    for (auto it = model.begin(); it != model.end();) it = it->second < 3 ? model.erase(it) : std::next(it);
+    ASSERT_EQ(static_cast<size_t>(l.GetCount()), model.size());
+    for (int32_t i = 0; i < l.GetCount(); ++i) ASSERT_EQ(l.IndexOfStr(l.GetStr(i)), i);
+    EXPECT_EQ(l.IndexOfStr("w50001"), -1);
+    // The inspection table keeps the size given at construction.
+    EXPECT_EQ(l.HashTable()->HashSize(), 3);
+    EXPECT_EQ(l.HashTable()->Lookup(l.GetStr(0), -1), 0);
+    if (round == 0) {
+      l.Clear();
+      model.clear();
+    }
+  }
+  // Moving hands the index over; the emptied list can be filled again.
+  TIntStrArrayObj moved = std::move(l);
+  EXPECT_EQ(moved.GetIntByStr(moved.GetStr(0), -1), moved.GetInt(0));
+  l.Clear();
+  l.AddOrInc("x", 2);
+  EXPECT_EQ(l.GetIntByStr("x", -1), 2);
 }
 
 TEST(IntStrArrayObj, DuplicateAppendsIndexNamesTheLast) {

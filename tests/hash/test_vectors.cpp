@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -114,6 +116,42 @@ TEST(HashVectors, MillionA) {
             "77126953B226E4ED8B01");
 }
 
+TEST(HashVectors, ShaInstructionsAndPortableCodeAgree) {
+  // Detection agrees with what the kernel reports for this CPU.
+  std::ifstream cpuinfo("/proc/cpuinfo");
+  const std::string info((std::istreambuf_iterator<char>(cpuinfo)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(info.empty());
+  EXPECT_EQ(HashShaExtensionsAvailable(), info.find(" sha_ni") != std::string::npos);
+  // Published digests and a million "a" on both paths; then every length up to
+  // three blocks and a bit, path against path.
+  const std::string million(1000000, 'a');
+  std::mt19937 rng(5);
+  THashBytes data(200);
+  for (auto& b : data) b = uint8_t(rng());
+  std::map<std::pair<int32_t, size_t>, std::string> first;
+  for (bool allowed : {true, false}) {
+    SetHashShaExtensionsAllowed(allowed);
+    EXPECT_EQ(HashShaExtensionsInUse(), allowed && HashShaExtensionsAvailable());
+    for (const auto& v : kVectors) {
+      if (v.id < 7001 || v.id > 7003) continue;
+      THashBytes bytes(v.text.begin(), v.text.end());
+      EXPECT_EQ(CreateHashObject(v.id)->HashBytes(bytes)->HexText(), v.hex) << "id " << v.id << " hw " << allowed;
+    }
+    EXPECT_EQ(GetStringHash(million, 7001), "34AA973CD4C4DAA4F61EEB2BDBAD27316534016F") << allowed;
+    EXPECT_EQ(GetStringHash(million, 7003), "CDC76E5C9914FB9281A1C7E284D73E67F1809A48A497200E046D39CCC7112CD0")
+        << allowed;
+    for (int32_t id : {7001, 7002, 7003}) {
+      auto hash = CreateHashObject(id);
+      for (size_t n = 0; n <= data.size(); ++n) {
+        const std::string hex = hash->HashBytes(THashBytes(data.begin(), data.begin() + n))->HexText();
+        auto [it, fresh] = first.emplace(std::make_pair(id, n), hex);
+        if (!fresh) EXPECT_EQ(hex, it->second) << "id " << id << " length " << n;
+      }
+    }
+  }
+  SetHashShaExtensionsAllowed(true);
+}
+
 TEST(HashVectors, ShaZeroDiffersFromShaOne) {
   THashSHA0 sha0;
   THashSHA1 sha1;
@@ -175,6 +213,33 @@ TEST(HashChecksums, CrcSlicingPathsAgreeWithByteTable) {
     THashCRC32_PKZIP fast;
     THashCRC model(32, 0x04C11DB7, 0xFFFFFFFF, true, true, 0xFFFFFFFF, 0, false);
     EXPECT_EQ(fast.HashBytes(data)->HexText(), model.HashBytes(data)->HexText()) << n;
+  }
+  // The parametrised CRC's eight-byte step against its one-byte step (pieces of
+  // one byte never take the eight-byte step), for both bit orders and widths
+  // that are and are not whole bytes.
+  struct TCfg {
+    int32_t width;
+    uint64_t poly, init;
+    bool refIn, refOut;
+  };
+  const TCfg cfgs[] = {{8, 0x07, 0, false, false},          {12, 0x80F, 0x5A5, false, true},
+                       {16, 0x1021, 0xFFFF, false, false},  {16, 0x8005, 0, true, true},
+                       {24, 0x864CFB, 0xB704CE, false, false}, {31, 0x04C11DB7, 0x7FFFFFFF, false, false},
+                       {32, 0x04C11DB7, 0xFFFFFFFF, false, false}, {32, 0x1EDC6F41, 0xFFFFFFFF, true, true},
+                       {40, 0x0004820009ULL, 0, false, false}, {64, 0x42F0E1EBA9EA3693ULL, ~0ULL, true, true},
+                       {64, 0x42F0E1EBA9EA3693ULL, 0, false, false}};
+  THashBytes data(1000);
+  for (auto& b : data) b = uint8_t(rng());
+  for (const auto& c : cfgs) {
+    THashCRC crc(c.width, c.poly, c.init, c.refIn, c.refOut, 0x1234, 0, false);
+    crc.Restart();
+    for (uint8_t b : data) crc.AddBytes(&b, 1);
+    const std::string bytewise = crc.Conclude()->HexText();
+    for (size_t piece : {7u, 8u, 9u, 17u, 1000u}) {
+      crc.Restart();
+      for (size_t i = 0; i < data.size(); i += piece) crc.AddBytes(data.data() + i, std::min(piece, data.size() - i));
+      EXPECT_EQ(crc.Conclude()->HexText(), bytewise) << "width " << c.width << " piece " << piece;
+    }
   }
 }
 

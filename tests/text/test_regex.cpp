@@ -547,4 +547,92 @@ TEST(RegexFuncs, OutputIsValidUtf8) {
   EXPECT_EQ(RegExPos("\xFF\xC3\xA4z", "z"), 4);
 }
 
+// Restores the one-call budget of this thread at the end of a test.
+struct CallBudgetGuard {
+  explicit CallBudgetGuard(int64_t ASteps) { SetRegExCallStepBudget(ASteps); }
+  ~CallBudgetGuard() { SetRegExCallStepBudget(0); }
+};
+
+// Segments whose search backtracks a few ten thousand steps before "!" matches.
+std::string CostlySegments(int n, const std::string& tail = "") {
+  std::string t;
+  for (int i = 0; i < n; ++i) t += std::string(16, 'a') + "!";
+  return t + tail;
+}
+
+TEST(RegexLimits, OneCallSharesOneBudget) {
+  const std::string pat = "(a|aa)*c|!";
+  // Plain ASCII (byte engine) and a text with "ä" (UTF-16 engine).
+  for (const std::string tail : {std::string(), std::string("\xC3\xA4")}) {
+    SCOPED_TRACE(tail.empty() ? "byte engine" : "UTF-16 engine");
+    std::vector<std::string> v;
+    {
+      // Each search fits a budget of a million steps, the forty together do not:
+      // the call ends early with the engine's message.
+      CallBudgetGuard g(1000000);
+      RegExFindAll(v, CostlySegments(40, tail), pat);
+      EXPECT_GT(v.size(), 0u);
+      EXPECT_LT(v.size(), 40u);
+      EXPECT_EQ(RegExLastCallError(), "Unknown Error");
+      RegExFindGroups(v, CostlySegments(40, tail), "((a|aa)*c|!)", true);
+      EXPECT_LT(v.size(), 40u);
+      EXPECT_EQ(RegExLastCallError(), "Unknown Error");
+      std::string r = RegExReplace(CostlySegments(40, tail), pat, "?");
+      EXPECT_NE(r.find('!'), std::string::npos);  // later matches were not replaced
+      EXPECT_FALSE(RegExLastCallError().empty());
+      // A call that runs to its end clears the message.
+      EXPECT_EQ(RegExPos(CostlySegments(2, tail), pat), 17);
+      EXPECT_EQ(RegExLastCallError(), "");
+    }
+    // With room enough every match is found and nothing is reported.
+    CallBudgetGuard g(1000000000);
+    RegExFindAll(v, CostlySegments(40, tail), pat);
+    EXPECT_EQ(v.size(), 40u);
+    EXPECT_EQ(RegExLastCallError(), "");
+  }
+}
+
+TEST(RegexLimits, ScopeBoundsARunOfCalls) {
+  CallBudgetGuard g(1000000);
+  const std::string text = CostlySegments(3), pat = "(a|aa)*c|!";
+  std::vector<std::string> v;
+  // Alone, every call fits its budget.
+  for (int i = 0; i < 40; ++i) {
+    RegExFindAll(v, text, pat);
+    ASSERT_EQ(v.size(), 3u);
+  }
+  // Within a scope the calls draw on one budget: it runs out, the scope keeps
+  // the message, and every later call ends at once.
+  TRegExStepScope scope;
+  int full = 0;
+  for (int i = 0; i < 40 && !scope.Exhausted(); ++i) {
+    RegExFindAll(v, text, pat);
+    if (v.size() == 3u) ++full;
+  }
+  EXPECT_TRUE(scope.Exhausted());
+  EXPECT_LT(full, 40);
+  EXPECT_EQ(scope.ErrorText(), "Unknown Error");
+  RegExFindAll(v, text, pat);
+  EXPECT_TRUE(v.empty());
+  EXPECT_EQ(RegExPos(text, "!"), 0);
+}
+
+TEST(RegexLimits, FuzzFoundGroupsInputEnds) {
+  // A 149-byte input that once kept RegExFindGroupsW busy for minutes, because
+  // every match restarted the budget: byte 0 holds modifiers, then the pattern
+  // up to 0xFF, then the text.
+  const unsigned char raw[] = {
+      0x96, 0xa4, 0xc8, 0x2a, 0xc8, 0xc8, 0xc8, 0x2b, 0xc8, 0xc8, 0xc8, 0x2a, 0xc8, 0xc8, 0xc8, 0x2b,
+      0xc8, 0xc8, 0xc8, 0x24, 0xc8, 0x24, 0xff, 0x78, 0xc3, 0x5b, 0xa4, 0x2a, 0xc8, 0xff};
+  std::string pattern(reinterpret_cast<const char*>(raw + 1), 21);
+  std::string text = std::string("x\xC3[\xA4*\xC8\xFF") + std::string(106, '\xFB') +
+                     "\xC8\xC9\xC8\xFF\xFF\xFF\xFF:\xFFx\x83\xC3" "5";
+  CallBudgetGuard g(2000000);
+  std::vector<std::string> v;
+  RegExFindGroupsW(v, text, pattern, false);
+  RegExFindGroupsW(v, text, pattern, true);
+  RegExFindAllW(v, text, pattern);
+  SUCCEED();
+}
+
 }  // namespace
