@@ -1,0 +1,320 @@
+// The window-free model of the file list view: one item record per row, the
+// result records of the file-information readers, the column records, adding
+// with its admission checks, cell texts, sorting, the row filter and
+// rearranging, and the reader threads.
+//
+// The model draws nothing and never includes the toolkit. A window shows it
+// through the row count and the cell texts; results of the reader threads come
+// back to the user-interface thread through a call-after seam
+// (TFileListCallAfter) that the window implements with the toolkit's
+// CallAfter and tests implement with a queue they drain.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <sys/stat.h>
+
+#include <unordered_map>
+#include <vector>
+
+#include "QNKDateTime.h"
+#include "QNKTypes.h"
+
+enum TFileListViewColumnType {
+  flvColNone, flvColName, flvColExt, flvColType, flvColSize, flvColDate, flvColPath, flvColFolder,
+  flvColNumbering, flvColFileCountDirect, flvColFolderCountDirect, flvColFileCountAll,
+  flvColFolderCountAll, flvColFolderSizeDirect, flvColPathLength, flvColFolderLevel,
+  flvColFolderDeepness, flvColVolumeName, flvColDateModified, flvColDateAccessed,
+  flvColDateAttrChanged, flvColTextEncoding, flvColTextBOM, flvColTextEncodingWithBOM,
+  flvColTextLineBreakType, flvColTextLineCount, flvColTextCharCount, flvColTextWordCount,
+  flvColTextFirstChars, flvColImageWidth, flvColImageHeight, flvColImageAspectRatio,
+  flvColImageColorDepth, flvColImageColorSpace, flvColImageResHoriz, flvColImageResVert,
+  flvColImageImgCount, flvColAudioArtist, flvColAudioTitle, flvColAudioAlbum, flvColAudioTrack,
+  flvColAudioDiscNumber, flvColAudioDuration, flvColAudioYear, flvColAudioGenre,
+  flvColAudioComment, flvColAudioSampleRate, flvColAudioBitRate, flvColAudioChannels,
+  flvColVideoWidth, flvColVideoHeight, flvColVideoAspectRatio, flvColVideoDuration, flvColVideoFPS,
+  flvColVideoBitrate, flvColDocumentAuthor, flvColDocumentTitle, flvColDocumentPageCount,
+  flvColAttributeHidden, flvColAttributeLink, flvColCheckSumMD5, flvColCheckSumCRC32,
+  flvColCheckSumCRC32B, flvColCheckSumSHA1, flvColCheckSumSHA2_224, flvColCheckSumSHA2_256,
+  flvColCheckSumSHA2_384, flvColCheckSumSHA2_512, flvColCombinedWidth, flvColCombinedHeight,
+  flvColCombinedAspectRatio, flvColCombinedDuration, flvColStatus, flvColCustomStr,
+  flvColCustomInt, flvColCustomDynamicContent, flvColMax
+};
+
+enum TFileListViewFormatType {
+  flvFormatDefault, flvFormatShowOption, flvFormatSecToHMS, flvFormatSecToMSorHMS,
+  flvFormatBytesToBestUnit, flvFormatFileDate, flvFormatLeadingZeros2, flvFormatLeadingZeros3,
+  flvFormatLeadingZeros4, flvFormatPercentFromInt
+};
+enum TFileListViewEditType { flvEditNone, flvEditText, flvEditDropDown, flvEditDropDownList };
+enum TFileListViewSortType { flvSortTypeAlphabetical, flvSortTypeNatural, flvSortTypeSystem, flvSortTypeRandom };
+enum TFileListViewAlignment { flvAlignLeft, flvAlignRight, flvAlignCenter };
+
+struct TFileListViewItem {
+  int32_t ID = 0;
+  std::string FileName;
+  std::string FilePath;
+  std::string Extension;
+  std::string BaseDir;
+  std::string SortKeyText;
+  int32_t PathLength = 0;
+  int32_t FolderLevel = 0;
+  int64_t Size = 0;
+  int64_t SortKeyInt = 0;
+  TDateTime Date = 0;
+  double SortKeyFloat = 0;
+  int32_t IconIndex = -1;
+  TStrArray CustomStrings;
+  TInt64Array CustomInts;
+  int32_t FolderInfoIndex = -1;
+  int32_t VolumeInfoIndex = -1;
+  int32_t TextInfoIndex = -1;
+  int32_t AudioInfoIndex = -1;
+  int32_t VideoInfoIndex = -1;
+  int32_t ImageInfoIndex = -1;
+  int32_t DocumentInfoIndex = -1;
+  int32_t AttributeInfoIndex = -1;
+  int32_t CheckSumInfoIndex = -1;
+  int32_t FileType = 0;
+  bool Hidden = false;
+  int32_t Status = 0;
+  bool IsFolder = false;
+  int32_t SortKeyRandom = 0;
+  bool Checked = false;
+};
+using TFileListViewItems = std::vector<TFileListViewItem>;
+
+struct TFileListViewAudioInfo {
+  bool Read = false;
+  std::string Artist, Title, Album, Track, DiscNumber, Year, Genre, Comment;
+  int32_t Channels = 3;  // 0 mono, 1 stereo, 2 multichannel, 3 unknown
+  int32_t SampleRate = 0;
+  int32_t BitRate = 0;
+  double DurationExact = 0;
+  std::string FileName;
+};
+struct TFileListViewVideoInfo {
+  bool Read = false;
+  int32_t Width = 0, Height = 0;
+  double DurationExact = 0, AspectRatioFactor = 0, FramesPerSecond = 0;
+  int32_t Bitrate = 0;
+  std::string FileName;
+};
+struct TFileListViewImageInfo {
+  bool Read = false;
+  int32_t Width = 0, Height = 0;
+  double AspectRatioFactor = 0;
+  int32_t ColorDepth = 0;
+  std::string ColorSpace;
+  int32_t ImageCount = 0;
+  int32_t ResolutionHorizontal = 0, ResolutionVertical = 0, ResolutionUnit = 0;
+  std::string FileName;
+};
+struct TFileListViewDocumentInfo {
+  bool Read = false;
+  int32_t PageCount = 0;
+  std::string Author, Title;
+  std::string FileName;
+};
+struct TFileListViewFolderInfo {
+  int32_t FileCountAll = 0, FileCountDirect = 0, FolderCountAll = 0, FolderCountDirect = 0,
+          FolderDeepness = 0;
+  int64_t FolderSizeDirect = 0;
+};
+
+struct TFileListViewColumnInfo {
+  int32_t ColumnID = 0;
+  TFileListViewColumnType ColumnType = flvColNone;
+  std::string Caption;
+  int32_t Index = 0;
+  int32_t DefaultWidth = 0;
+  int32_t Width = 0;
+  bool DefaultVisible = false;
+  bool Visible = false;
+  int32_t DefaultPosition = 0;
+  int32_t Position = 0;
+  TFileListViewAlignment Alignment = flvAlignLeft;
+  TFileListViewFormatType FormatType = flvFormatDefault;
+  TFileListViewEditType EditType = flvEditNone;
+  TStrArray Options;
+  bool Offered = false;
+};
+using TFileListViewColumnInfos = std::vector<TFileListViewColumnInfo>;
+
+// One row filter: Operator 0 equal, 1 contains, 2 starts with, 3 regular
+// expression matching the whole text; Kind 0 text (any other kind never
+// matches).
+struct TFileListViewFilterRec {
+  TFileListViewColumnType ColumnType = flvColPath;
+  std::string Value;
+  int32_t Operator = 0;
+  bool IgnoreCase = false;
+  int32_t Kind = 0;
+};
+
+// How reader results reach the user-interface thread. Post may be called from
+// any thread; the posted function must run later on the user-interface thread.
+class TFileListCallAfter {
+ public:
+  virtual ~TFileListCallAfter() = default;
+  virtual void Post(std::function<void()> AFunc) = 0;
+};
+
+// The reader kinds that run in threads.
+enum TFileListReaderKind { flrAudio, flrVideo, flrImage, flrDocument, flrKindCount };
+
+// Caption, width and alignment of a built-in column; nullptr outside 1..72.
+struct TFileListViewColumnDef {
+  const char* Caption;
+  int32_t Width;
+  TFileListViewAlignment Alignment;
+};
+const TFileListViewColumnDef* FileListViewColumnDef(TFileListViewColumnType AType);
+
+// "dd", "d", "mm", "m", "yyyy", "yy", "hh", "h", "nn", "n", "ss", "s", "zzz"
+// are replaced by the parts of AValue; text in double or single quotes is
+// copied without quotes; everything else is copied.
+std::string FormatDateTimeSimple(const std::string& AFormat, TDateTime AValue);
+// A 64-bit Unix time in the local time zone as a date-time (no 2038 wrap).
+TDateTime UnixTimeToLocalDateTime(int64_t ASeconds);
+
+class TFileListViewModel {
+ public:
+  explicit TFileListViewModel(TFileListCallAfter* ACallAfter = nullptr);
+  ~TFileListViewModel();
+  TFileListViewModel(const TFileListViewModel&) = delete;
+  TFileListViewModel& operator=(const TFileListViewModel&) = delete;
+
+  // ---- adding switches and limits
+  bool OptAddFiles = true;        // files become rows
+  bool OptAddFolders = false;     // folders become rows
+  bool AddHiddenFiles = false;
+  bool AllowDublicates = false;
+  int32_t FileLimit = 0;
+  bool RemoveFilesToEnsureFileLimit = false;
+  bool AutoItemIDs = false;
+  bool ReadOutAudioInfo = false, ReadOutVideoInfo = false, ReadOutImageInfo = false,
+       ReadOutDocumentInfo = false;
+  bool UseThreads = true;
+  // ---- display and sorting
+  TSizeType FileSizeType = sizeTypeBestUnit;
+  int32_t FileSizeDecimalPlaces = 3;
+  bool FileSizeIncludeUnit = true;
+  std::string DateFormat = "dd.mm.yyyy hh:nn:ss";
+  // Display options of the media cells.
+  int32_t ImageAspectRatioMode = 0, VideoAspectRatioMode = 0, CombinedAspectRatioMode = 0;
+  bool AudioTrackNumberOnly = false, AudioSampleRateAddUnit = true, AudioBitRateAddUnit = true,
+       VideoBitRateAddUnit = false;
+  std::string AudioDurationPattern = "H:Mm:ss", VideoDurationPattern = "H:Mm:ss",
+              CombinedDurationPattern = "H:Mm:ss";
+  TFileListViewSortType SortType = flvSortTypeNatural;
+  bool SortStable = true;
+  bool SortIgnoreCase = true;
+  std::vector<TFileListViewFilterRec> Filters;
+
+  // ---- events
+  std::function<void(const std::string& AFileName, int32_t AExpectedIndex, bool AIsFolder, bool& ACanAdd)> OnCanAdd;
+  std::function<void(const TIntArray& ARecentlyAddedItems)> OnAddingDone;
+  std::function<void()> OnSortingDone, OnRearrangingDone, OnDeletionDone, OnReadingOutDone;
+  // The row count changed; the window sets its row count and repaints.
+  std::function<void(int32_t ARowCount)> OnItemCountChanged;
+
+  // ---- items
+  const TFileListViewItems& Items() const { return FItems; }
+  int32_t ItemCount() const { return static_cast<int32_t>(FItems.size()); }
+  int32_t RowCount() const;
+  // The item shown in row ARow, -1 outside the rows.
+  int32_t ItemIndexOfRow(int32_t ARow) const;
+  const std::vector<TFileListViewAudioInfo>& AudioInfos() const { return FAudioInfos; }
+  const std::vector<TFileListViewVideoInfo>& VideoInfos() const { return FVideoInfos; }
+  const std::vector<TFileListViewImageInfo>& ImageInfos() const { return FImageInfos; }
+  const std::vector<TFileListViewDocumentInfo>& DocumentInfos() const { return FDocumentInfos; }
+  const TFileListViewColumnInfos& ColumnInfos() const { return FColumnInfos; }
+  TFileListViewColumnInfos& ColumnInfos() { return FColumnInfos; }
+
+  // ---- adding
+  // Considers one path; the index of the new row or -1.
+  int32_t AddFile(const std::string& AFileName, bool AFinish);
+  // AddFile for every path; an empty list does nothing at all.
+  void AddFiles(const TStrArray& AFiles, bool AFinish);
+  // The adding-done step: row count, OnAddingDone, reader threads.
+  void FinishAdding();
+  void UpdateItemCount();
+
+  // ---- removal
+  // False when the index is outside the items.
+  bool RemoveItem(int32_t AIndex);
+  // Removes every item, cancels and joins the readers and drops results still
+  // on their way.
+  void Clear();
+
+  // ---- columns
+  int32_t AddColumn(TFileListViewColumnType AType, int32_t AIndex, const std::string& ACaption,
+                    int32_t AWidth, int32_t AColumnID, TFileListViewAlignment AAlignment,
+                    TFileListViewEditType AEditType, TFileListViewFormatType AFormatType,
+                    const TStrArray& AOptions, bool AOffered, bool AVisible);
+  int32_t GetColumnInfoIndex(TFileListViewColumnType AType, int32_t AIndex, bool ACreate);
+
+  // ---- cell texts
+  std::string GetCellText(int32_t AItemIndex, TFileListViewColumnType AType, int32_t AIndex = 0) const;
+  std::string GetStatusName(int32_t AStatus) const;
+
+  // ---- sorting, filter, rearranging
+  void Sort(TFileListViewColumnType AColumnType, int32_t AIndex, bool ADescending);
+  void SortAscending(TFileListViewColumnType AType, int32_t AIndex) { Sort(AType, AIndex, false); }
+  void SortDescending(TFileListViewColumnType AType, int32_t AIndex) { Sort(AType, AIndex, true); }
+  bool FilterOn() const { return FFilterOn; }
+  void SetFilterOn(bool AValue);
+  void ApplyFilter();
+  // Moves the items AItemIndexes (any order) to the target index ATarget (the
+  // number of items or -1: to the end); the rule of dropping dragged rows.
+  void MoveItems(const TIntArray& AItemIndexes, int32_t ATarget);
+
+  // ---- readers
+  // Starts the reader of a kind for its entries not yet read; a running reader
+  // is cancelled and joined first.
+  void StartReader(TFileListReaderKind AKind);
+  bool IsReading() const;
+  // Cancels every reader and waits for it; results still on their way are
+  // dropped.
+  void StopReaders();
+  // Reads the entry AInfoIndex of a kind now, on the calling thread.
+  void ReadInfoNow(TFileListReaderKind AKind, int32_t AInfoIndex);
+  // Milliseconds between two batches of a reader (1,500 by default).
+  int32_t BatchIntervalMs = 1500;
+
+ private:
+  struct TReaderThread;
+  struct TReaderResult;
+  bool AdmissionChecks(const std::string& APath, bool AIsFolder, bool AHidden);
+  int32_t CreateRow(const std::string& APath, bool AIsFolder, const struct stat& ASt);
+  void ApplyResult(TFileListReaderKind AKind, const TReaderResult& AResult);
+  void ReaderDone(TFileListReaderKind AKind, uint64_t AGeneration, uint64_t ARunId);
+  void StopReader(TFileListReaderKind AKind);
+
+  TFileListCallAfter* FCallAfter;
+  TFileListViewItems FItems;
+  TIntArray FFilteredIndexes;
+  TIntArray FRecentlyAddedItems;
+  std::vector<TFileListViewAudioInfo> FAudioInfos;
+  std::vector<TFileListViewVideoInfo> FVideoInfos;
+  std::vector<TFileListViewImageInfo> FImageInfos;
+  std::vector<TFileListViewDocumentInfo> FDocumentInfos;
+  std::vector<TFileListViewFolderInfo> FFolderInfos;
+  TFileListViewColumnInfos FColumnInfos;
+  TStrArray FStatusNames;
+  // Exact duplicate test: how many items hold each FilePath (several only while
+  // AllowDublicates is set). Constant time per added or removed item.
+  std::unordered_map<std::string, int32_t> FPathCounts;
+  int32_t FNextItemID = 1;
+  bool FFilterOn = false;
+  // Alive token: posted batches hold a weak reference and are dropped once the
+  // model is gone.
+  std::shared_ptr<TFileListViewModel*> FAlive;
+  std::unique_ptr<TReaderThread> FReaders[flrKindCount];
+  uint64_t FGeneration = 1;  // raised by Clear: batches of an older generation are dropped
+};

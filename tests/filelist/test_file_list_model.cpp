@@ -1,0 +1,451 @@
+// The file list model on a folder of real files made at test time: adding and
+// its duplicate rules, cell texts checked against stat/date/identify/ffprobe,
+// sorting checked against ls, the row filter, rearranging, and the reader
+// threads with a call-after queue drained by the test.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdio>
+#include <deque>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+#include "FileListViewModel.h"
+
+namespace {
+
+// Runs a shell command; a failing or missing program fails the test.
+std::string Shell(const std::string& ACmd) {
+  std::string Out;
+  FILE* P = popen((ACmd + " 2>/dev/null").c_str(), "r");
+  if (!P) {
+    ADD_FAILURE() << "cannot run " << ACmd;
+    return Out;
+  }
+  char Buf[4096];
+  size_t N;
+  while ((N = fread(Buf, 1, sizeof Buf, P)) > 0) Out.append(Buf, N);
+  int Rc = pclose(P);
+  EXPECT_EQ(Rc, 0) << ACmd;
+  while (!Out.empty() && (Out.back() == '\n' || Out.back() == '\r')) Out.pop_back();
+  return Out;
+}
+
+void WriteFile(const std::string& APath, size_t ASize) {
+  std::ofstream F(APath, std::ios::binary);
+  for (size_t I = 0; I < ASize; ++I) F.put(static_cast<char>('a' + I % 26));
+}
+
+// The user-interface side of the call-after seam: a queue the test drains.
+class TQueueCallAfter : public TFileListCallAfter {
+ public:
+  void Post(std::function<void()> AFunc) override {
+    std::lock_guard<std::mutex> L(FMutex);
+    FQueue.push_back(std::move(AFunc));
+  }
+  void Drain() {
+    for (;;) {
+      std::function<void()> F;
+      {
+        std::lock_guard<std::mutex> L(FMutex);
+        if (FQueue.empty()) return;
+        F = std::move(FQueue.front());
+        FQueue.pop_front();
+      }
+      F();
+    }
+  }
+  // Drains until APred holds; false after 20 s.
+  bool DrainUntil(const std::function<bool()>& APred) {
+    auto End = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < End) {
+      Drain();
+      if (APred()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+  }
+
+ private:
+  std::mutex FMutex;
+  std::deque<std::function<void()>> FQueue;
+};
+
+class FileListModel : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    char Tmpl[] = "/tmp/vx_filelist_XXXXXX";
+    Dir = mkdtemp(Tmpl);
+    // Distinct sizes and modification times, names that sort differently by
+    // bytes and by numbers.
+    const char* Names[] = {"file1.txt", "file10.txt", "file2.txt", "Alpha.txt", "alpha.txt"};
+    const size_t Sizes[] = {10, 1023, 1024, 333, 5};
+    const char* Dates[] = {"2001-02-03 04:05:06", "2040-05-06 07:08:09", "1999-12-31 23:59:59",
+                           "2020-01-01 00:00:00", "2010-06-15 12:30:00"};
+    for (int I = 0; I < 5; ++I) {
+      WriteFile(Dir + "/" + Names[I], Sizes[I]);
+      Shell("touch -d '" + std::string(Dates[I]) + "' '" + Dir + "/" + Names[I] + "'");
+    }
+    mkdir((Dir + "/sub").c_str(), 0755);
+    WriteFile(Dir + "/sub/e\xCC\x81.txt", 3);  // e + combining acute accent
+    WriteFile(Dir + "/.hidden.txt", 1);
+    Shell("convert -size 37x23 xc:red '" + Dir + "/red.png'");
+    Shell("convert -size 640x480 xc:blue '" + Dir + "/blue.jpg'");
+    Shell("sox -n -r 22050 -c 1 '" + Dir + "/tone.wav' synth 0.5 sine 440");
+    Shell("sox -n -r 44100 -c 2 '" + Dir + "/mp3src.wav' synth 1 sine 440 && lame --quiet -b 128 '" + Dir +
+          "/mp3src.wav' '" + Dir + "/tone.mp3' && rm '" + Dir + "/mp3src.wav'");
+    Shell("ffmpeg -v error -f lavfi -i testsrc=size=64x48:rate=10 -t 1 -pix_fmt yuv420p '" + Dir + "/clip.mp4'");
+    std::ofstream(Dir + "/broken.png") << "not a png at all";
+  }
+  static void TearDownTestSuite() { Shell("rm -rf '" + Dir + "'"); }
+  static std::string P(const std::string& AName) { return Dir + "/" + AName; }
+  static std::string Dir;
+};
+std::string FileListModel::Dir;
+
+TStrArray TextFiles() {
+  return {"file1.txt", "file10.txt", "file2.txt", "Alpha.txt", "alpha.txt"};
+}
+
+TEST_F(FileListModel, AddingAdmitsEachPathOnceAndReportsTheAdded) {
+  TFileListViewModel M;
+  TIntArray Done;
+  int DoneCalls = 0;
+  M.OnAddingDone = [&](const TIntArray& A) { Done = A; ++DoneCalls; };
+  TStrArray Paths;
+  for (auto& N : TextFiles()) Paths.push_back(P(N));
+  M.AddFiles(Paths, true);
+  EXPECT_EQ(M.ItemCount(), 5);  // "Alpha.txt" and "alpha.txt" differ in case: both added
+  EXPECT_EQ(Done, (TIntArray{0, 1, 2, 3, 4}));
+  EXPECT_EQ(M.AddFile(P("file1.txt"), true), -1);  // exact duplicate
+  EXPECT_EQ(DoneCalls, 2);                          // finishing runs even when nothing was added
+  EXPECT_TRUE(Done.empty());
+  EXPECT_EQ(M.AddFile(P("missing.txt"), false), -1);
+  EXPECT_EQ(M.AddFile(P(".hidden.txt"), false), -1);
+  EXPECT_EQ(M.AddFile(Dir + "/sub", false), -1);  // folders are not rows by default
+  M.AddFiles({}, true);
+  EXPECT_EQ(DoneCalls, 2);  // an empty list does nothing at all
+  M.OptAddFolders = true;
+  M.AddHiddenFiles = true;
+  int32_t F = M.AddFile(Dir + "/sub", false);
+  ASSERT_GE(F, 0);
+  EXPECT_EQ(M.Items()[F].Extension, "DIR");
+  EXPECT_TRUE(M.Items()[F].IsFolder);
+  EXPECT_GE(M.AddFile(P(".hidden.txt"), false), 0);
+  M.AllowDublicates = true;
+  EXPECT_GE(M.AddFile(P("file1.txt"), false), 0);
+  // One of two rows of a path removed: the path is still in the list.
+  ASSERT_TRUE(M.RemoveItem(0));
+  M.AllowDublicates = false;
+  EXPECT_EQ(M.AddFile(P("file1.txt"), false), -1);
+
+  // Removing an item makes its path addable again.
+  TFileListViewModel R;
+  R.AddFile(P("file1.txt"), true);
+  ASSERT_TRUE(R.RemoveItem(0));
+  EXPECT_EQ(R.AddFile(P("file1.txt"), true), 0);
+
+  // A host veto sees the index the row would get.
+  TFileListViewModel V;
+  V.OnCanAdd = [](const std::string& AName, int32_t AExpected, bool, bool& ACanAdd) {
+    ACanAdd = AName.find("file2") == std::string::npos;
+    EXPECT_EQ(AExpected, 0);
+  };
+  EXPECT_EQ(V.AddFile(P("file2.txt"), false), -1);
+  EXPECT_EQ(V.AddFile(P("file1.txt"), false), 0);
+}
+
+TEST_F(FileListModel, FileLimitRefusesOrDropsTheOldest) {
+  for (bool Remove : {false, true}) {
+    TFileListViewModel M;
+    M.FileLimit = 2;
+    M.RemoveFilesToEnsureFileLimit = Remove;
+    int Deleted = 0;
+    M.OnDeletionDone = [&] { ++Deleted; };
+    M.AddFile(P("file1.txt"), false);
+    M.AddFile(P("file2.txt"), false);
+    int32_t R = M.AddFile(P("file10.txt"), true);
+    ASSERT_EQ(M.ItemCount(), 2);
+    if (Remove) {
+      EXPECT_EQ(R, 1);
+      EXPECT_EQ(Deleted, 1);
+      EXPECT_EQ(M.Items()[0].FileName, "file2.txt");
+      EXPECT_EQ(M.Items()[1].FileName, "file10.txt");
+    } else {
+      EXPECT_EQ(R, -1);
+      EXPECT_EQ(M.Items()[1].FileName, "file2.txt");
+    }
+  }
+}
+
+TEST_F(FileListModel, CellTextsMatchStatAndDate) {
+  TFileListViewModel M;
+  for (auto& N : TextFiles()) M.AddFile(P(N), false);
+  M.AddFile(Dir + "/sub/e\xCC\x81.txt", true);
+  for (const char* Fmt : {"dd.mm.yyyy hh:nn:ss", "yyyy-mm-dd hh:nn"}) {
+    M.DateFormat = Fmt;
+    std::string DateFmt = std::string(Fmt) == "yyyy-mm-dd hh:nn" ? "+%Y-%m-%d %H:%M" : "+%d.%m.%Y %H:%M:%S";
+    for (int32_t I = 0; I < M.ItemCount(); ++I) {
+      const std::string Path = M.Items()[I].FilePath;
+      // Dates beyond 2038 must not wrap.
+      EXPECT_EQ(M.GetCellText(I, flvColDate),
+                Shell("date -d @$(stat -c %Y '" + Path + "') '" + DateFmt + "'"))
+          << Path;
+    }
+  }
+  for (int32_t I = 0; I < M.ItemCount(); ++I) {
+    const std::string Path = M.Items()[I].FilePath;
+    int64_t Size = std::stoll(Shell("stat -c %s '" + Path + "'"));
+    if (Size < 1000) {
+      EXPECT_EQ(M.GetCellText(I, flvColSize), std::to_string(Size) + " Byte") << Path;
+    }
+    EXPECT_EQ(M.GetCellText(I, flvColName), Shell("basename '" + Path + "'"));
+    EXPECT_EQ(M.GetCellText(I, flvColPath), Path);
+    EXPECT_EQ(M.GetCellText(I, flvColNumbering), std::to_string(I + 1));
+    EXPECT_EQ(M.GetCellText(I, flvColStatus), "New");
+  }
+  // 1024 bytes are the first size in KB.
+  EXPECT_EQ(M.GetCellText(2, flvColSize), "1.000 KB");
+  EXPECT_EQ(M.GetCellText(0, flvColExt), "TXT");
+  // The combining accent after "e" counts with it; wc -m counts it alone.
+  int32_t Last = M.ItemCount() - 1;
+  int32_t Chars = std::stoi(Shell("printf %s '" + M.Items()[Last].FilePath + "' | LC_ALL=C.UTF-8 wc -m"));
+  EXPECT_EQ(M.GetCellText(Last, flvColPathLength), std::to_string(Chars - 1));
+  EXPECT_EQ(M.GetCellText(Last, flvColFolderLevel),
+            std::to_string(std::count(M.Items()[Last].FilePath.begin(), M.Items()[Last].FilePath.end(), '/') - 1));
+  EXPECT_EQ(M.GetCellText(-1, flvColName), "");
+  EXPECT_EQ(M.GetCellText(99, flvColName), "");
+  EXPECT_EQ(M.GetCellText(0, flvColImageWidth), "?");  // no image record
+  EXPECT_EQ(M.GetCellText(0, flvColAudioArtist), "");  // audio texts are empty without a record
+  EXPECT_EQ(M.GetCellText(0, flvColAttributeHidden), "No");
+}
+
+std::vector<std::string> Names(const TFileListViewModel& AM) {
+  std::vector<std::string> R;
+  for (const auto& It : AM.Items()) R.push_back(It.FileName);
+  return R;
+}
+
+std::vector<std::string> Lines(const std::string& AText) {
+  std::vector<std::string> R;
+  size_t S = 0;
+  while (S <= AText.size()) {
+    size_t E = AText.find('\n', S);
+    if (E == std::string::npos) E = AText.size();
+    if (E > S) R.push_back(AText.substr(S, E - S));
+    S = E + 1;
+  }
+  return R;
+}
+
+TEST_F(FileListModel, SortingByEveryKindOfKeyBothWays) {
+  TFileListViewModel M;
+  for (auto& N : TextFiles()) M.AddFile(P(N), false);
+  M.FinishAdding();
+  const std::string Ls = "cd '" + Dir + "' && ls -1 ";
+  const std::string Files = " file1.txt file10.txt file2.txt Alpha.txt alpha.txt";
+  // Sizes and dates are distinct, so ls gives the only right order.
+  M.SortDescending(flvColSize, 0);
+  EXPECT_EQ(Names(M), Lines(Shell(Ls + "-S" + Files)));
+  M.SortAscending(flvColSize, 0);
+  EXPECT_EQ(Names(M), Lines(Shell(Ls + "-Sr" + Files)));
+  M.SortAscending(flvColDate, 0);
+  EXPECT_EQ(Names(M), Lines(Shell(Ls + "-tr" + Files)));
+  M.SortDescending(flvColDate, 0);
+  EXPECT_EQ(Names(M), Lines(Shell(Ls + "-t" + Files)));
+
+  // Natural order ignoring case keeps the equal keys "Alpha"/"alpha" in their
+  // previous order, in both directions.
+  M.SortAscending(flvColSize, 0);  // alpha.txt (5) before Alpha.txt (333)
+  M.SortAscending(flvColName, 0);
+  EXPECT_EQ(Names(M), (std::vector<std::string>{"alpha.txt", "Alpha.txt", "file1.txt", "file2.txt", "file10.txt"}));
+  M.SortDescending(flvColName, 0);
+  EXPECT_EQ(Names(M), (std::vector<std::string>{"file10.txt", "file2.txt", "file1.txt", "alpha.txt", "Alpha.txt"}));
+  // Byte order, case kept: upper case first, "10" before "2".
+  M.SortType = flvSortTypeAlphabetical;
+  M.SortIgnoreCase = false;
+  M.SortAscending(flvColName, 0);
+  EXPECT_EQ(Names(M), Lines(Shell("printf '%s\\n' " + Files + " | LC_ALL=C sort")));
+  // Equal keys everywhere (the extension): nothing moves.
+  auto Before = Names(M);
+  M.SortDescending(flvColExt, 0);
+  EXPECT_EQ(Names(M), Before);
+  // Random order keeps every item.
+  M.SortType = flvSortTypeRandom;
+  M.SortAscending(flvColName, 0);
+  auto R = Names(M);
+  std::sort(R.begin(), R.end());
+  std::sort(Before.begin(), Before.end());
+  EXPECT_EQ(R, Before);
+}
+
+TEST_F(FileListModel, RowFilterShowsItemsSomeFilterAccepts) {
+  TFileListViewModel M;
+  for (auto& N : TextFiles()) M.AddFile(P(N), false);
+  M.FinishAdding();
+  int32_t LastCount = -1;
+  M.OnItemCountChanged = [&](int32_t N) { LastCount = N; };
+  struct Case {
+    TFileListViewFilterRec F;
+    std::vector<std::string> Expected;
+  };
+  const std::string D = Dir + "/";
+  std::vector<Case> Cases = {
+      {{flvColPath, D + "file2.txt", 0, false, 0}, {"file2.txt"}},
+      {{flvColPath, "ALPHA", 1, false, 0}, {}},
+      {{flvColPath, "ALPHA", 1, true, 0}, {"Alpha.txt", "alpha.txt"}},
+      {{flvColPath, D + "file1", 2, false, 0}, {"file1.txt", "file10.txt"}},
+      {{flvColPath, ".*/file[0-9]+\\.txt", 3, false, 0}, {"file1.txt", "file10.txt", "file2.txt"}},
+      {{flvColPath, "file[0-9]", 3, false, 0}, {}},  // the pattern must match the whole path
+      {{flvColPath, "txt", 1, false, 1}, {}},        // other kinds never match
+      {{flvColAudioArtist, "", 1, false, 0}, {}},    // no audio record, no match
+  };
+  M.SetFilterOn(true);
+  for (const auto& C : Cases) {
+    M.Filters = {C.F};
+    M.ApplyFilter();
+    std::vector<std::string> Shown;
+    for (int32_t R = 0; R < M.RowCount(); ++R) Shown.push_back(M.Items()[M.ItemIndexOfRow(R)].FileName);
+    EXPECT_EQ(Shown, C.Expected) << C.F.Value;
+    EXPECT_EQ(LastCount, static_cast<int32_t>(C.Expected.size()));
+  }
+  // Several filters: an item any of them accepts is shown once.
+  M.Filters = {Cases[0].F, Cases[3].F};
+  M.ApplyFilter();
+  EXPECT_EQ(M.RowCount(), 3);
+  // Sorting keeps the filter applied to the new order.
+  M.SortDescending(flvColName, 0);
+  EXPECT_EQ(M.Items()[M.ItemIndexOfRow(0)].FileName, "file10.txt");
+  M.Filters.clear();
+  M.ApplyFilter();
+  EXPECT_EQ(M.RowCount(), 0);
+  M.SetFilterOn(false);
+  EXPECT_EQ(M.RowCount(), 5);
+  EXPECT_EQ(LastCount, 5);
+}
+
+TEST(FileListRearrange, MovedBlockLandsWhereTheDropRuleSays) {
+  struct Case {
+    TIntArray Moved;
+    int32_t Target;
+    std::string Expected;
+  };
+  const std::vector<Case> Cases = {
+      {{0}, 3, "BCDAE"},      // one moved from above: P = T
+      {{0, 1}, 4, "CDEAB"},   // two from above: P = T - B + 1
+      {{3, 4}, 1, "ADEBC"},   // from below
+      {{1, 3}, -1, "ACEBD"},  // no row under the drop point: to the end
+      {{}, 2, "ABCDE"},       // nothing selected
+      {{4, 0}, 2, "BCAED"},   // order of the selection does not matter
+  };
+  for (const auto& C : Cases) {
+    TFileListViewModel M;
+    // Items built without files on disk: the rule moves records only.
+    char Tmpl[] = "/tmp/vx_filelist_mv_XXXXXX";
+    std::string D = mkdtemp(Tmpl);
+    for (char Ch : std::string("ABCDE")) {
+      WriteFile(D + "/" + Ch, 1);
+      M.AddFile(D + "/" + Ch, false);
+    }
+    int Done = 0;
+    M.OnRearrangingDone = [&] { ++Done; };
+    M.MoveItems(C.Moved, C.Target);
+    std::string Got;
+    for (const auto& It : M.Items()) Got += It.FileName;
+    EXPECT_EQ(Got, C.Expected);
+    EXPECT_EQ(Done, C.Moved.empty() ? 0 : 1);
+    Shell("rm -rf '" + D + "'");
+  }
+}
+
+TEST_F(FileListModel, ReaderThreadsFillResultsThroughTheQueue) {
+  TQueueCallAfter Q;
+  TFileListViewModel M(&Q);
+  M.ReadOutAudioInfo = M.ReadOutImageInfo = M.ReadOutVideoInfo = true;
+  bool Done = false;
+  M.OnReadingOutDone = [&] { Done = true; };
+  M.AddFiles({P("red.png"), P("blue.jpg"), P("tone.wav"), P("tone.mp3"), P("broken.png"), P("file1.txt"),
+              P("clip.mp4")},
+             true);
+  ASSERT_TRUE(Q.DrainUntil([&] { return Done; }));
+  EXPECT_FALSE(M.IsReading());
+  for (int32_t I = 0; I < M.ItemCount(); ++I) {
+    const auto& It = M.Items()[I];
+    if (It.FileName == "red.png" || It.FileName == "blue.jpg") {
+      ASSERT_GE(It.ImageInfoIndex, 0);
+      EXPECT_TRUE(M.ImageInfos()[It.ImageInfoIndex].Read);
+      EXPECT_EQ(M.GetCellText(I, flvColImageWidth) + " " + M.GetCellText(I, flvColImageHeight),
+                Shell("identify -format '%w %h' '" + It.FilePath + "'"));
+    } else if (It.FileName == "broken.png") {
+      // A file the reader cannot read is marked read with no information.
+      ASSERT_GE(It.ImageInfoIndex, 0);
+      EXPECT_TRUE(M.ImageInfos()[It.ImageInfoIndex].Read);
+      EXPECT_EQ(M.GetCellText(I, flvColImageWidth), "0");
+    } else if (It.FileName.rfind("tone", 0) == 0) {
+      ASSERT_GE(It.AudioInfoIndex, 0);
+      EXPECT_TRUE(M.AudioInfos()[It.AudioInfoIndex].Read);
+      const std::string Ch = Shell("ffprobe -v error -select_streams a:0 -show_entries stream=channels -of default=nw=1:nk=1 '" + It.FilePath + "'");
+      EXPECT_EQ(M.GetCellText(I, flvColAudioChannels), Ch == "1" ? "Mono" : Ch == "2" ? "Stereo" : "MultiChannel");
+      EXPECT_EQ(M.GetCellText(I, flvColAudioSampleRate), Shell("ffprobe -v error -select_streams a:0 -show_entries stream=sample_rate -of default=nw=1:nk=1 '" + It.FilePath + "'") + " Hz");
+    } else if (It.FileName == "clip.mp4") {
+      ASSERT_GE(It.VideoInfoIndex, 0);
+      EXPECT_EQ(M.GetCellText(I, flvColVideoWidth) + "x" + M.GetCellText(I, flvColVideoHeight),
+                Shell("ffprobe -v error -select_streams v:0 -show_entries stream=width,height -of csv=s=x:p=0 '" + It.FilePath + "'"));
+      EXPECT_EQ(M.GetCellText(I, flvColVideoFPS), "10");
+      EXPECT_EQ(M.GetCellText(I, flvColCombinedWidth), "64");
+    } else {
+      EXPECT_EQ(It.ImageInfoIndex, -1);
+      EXPECT_EQ(It.AudioInfoIndex, -1);
+    }
+  }
+  // Switched off, the kind is marked as not read (-2).
+  TFileListViewModel Off(&Q);
+  Off.AddFile(P("red.png"), true);
+  EXPECT_EQ(Off.Items()[0].ImageInfoIndex, -2);
+  // Without threads the information is there when AddFile returns.
+  TFileListViewModel Sync;
+  Sync.UseThreads = false;
+  Sync.ReadOutImageInfo = true;
+  Sync.AddFile(P("red.png"), false);
+  EXPECT_EQ(Sync.GetCellText(0, flvColImageWidth), "37");
+}
+
+TEST_F(FileListModel, ClearingOrDestroyingWhileReadingIsSafe) {
+  TQueueCallAfter Q;
+  TStrArray Many;
+  for (int I = 0; I < 30; ++I) {
+    std::string Name = P("copy" + std::to_string(I) + ".png");
+    Shell("cp '" + P("red.png") + "' '" + Name + "'");
+    Many.push_back(Name);
+  }
+  {
+    TFileListViewModel M(&Q);
+    M.ReadOutImageInfo = true;
+    M.AddFiles(Many, true);
+    M.Clear();  // cancels and joins; late batches belong to an old generation
+    Q.Drain();
+    EXPECT_EQ(M.ItemCount(), 0);
+    EXPECT_TRUE(M.ImageInfos().empty());
+    EXPECT_FALSE(M.IsReading());
+    // Refilled after clearing, the new run completes with the new results.
+    bool Done = false;
+    M.OnReadingOutDone = [&] { Done = true; };
+    M.AddFiles({P("blue.jpg")}, true);
+    ASSERT_TRUE(Q.DrainUntil([&] { return Done; }));
+    EXPECT_EQ(M.GetCellText(0, flvColImageWidth), "640");
+  }
+  {
+    TFileListViewModel M(&Q);
+    M.ReadOutImageInfo = true;
+    M.BatchIntervalMs = 0;  // a batch per file: many calls on their way
+    M.AddFiles(Many, true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }  // destroyed while reading: the destructor cancels and joins
+  Q.Drain();  // batches of the destroyed model are dropped
+  for (const auto& N : Many) std::remove(N.c_str());
+}
+
+}  // namespace
