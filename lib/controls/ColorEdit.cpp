@@ -4,6 +4,7 @@
 
 #include <wx/colordlg.h>
 
+#include "CompositeControl.h"
 #include "QNKBasic.h"
 #include "VxApplication.h"
 #include "VxLayout.h"
@@ -148,16 +149,5 @@ wxSize TColorEdit::DoGetBestSize() const {
 
 void TColorEdit::ArrangeChildren() {
   if (!FEdit || !FButton) return;
-  const wxSize size = GetClientSize();
-  const int h = size.y;
-  // Room for the three dots beside the button's own padding.
-  const int bw = std::max(h, CanvasTextWidth(FButton->GetFont(), "...") + ScaleDesign(30));
-  const int ew = std::max(size.x - bw - kSpacing, 1);
-  if (FRightToLeft) {
-    FButton->SetSize(0, 0, bw, h);
-    FEdit->SetSize(bw + kSpacing, 0, ew, h);
-  } else {
-    FEdit->SetSize(0, 0, ew, h);
-    FButton->SetSize(size.x - bw, 0, bw, h);
-  }
+  ArrangeEditAndDotsButton(FEdit, FButton, GetClientSize(), kSpacing, FRightToLeft);
 }

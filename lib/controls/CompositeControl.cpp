@@ -1,5 +1,10 @@
 #include "CompositeControl.h"
 
+#include <algorithm>
+
+#include "VxLayout.h"
+#include "VxServices.h"
+
 TCompositeControl::TCompositeControl(TComponent* AOwner, wxWindow* AParent)
     : TWinControl<wxPanel>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxSize(100, 25),
                            wxTAB_TRAVERSAL | wxBORDER_NONE) {
@@ -51,4 +56,19 @@ void TCompositeControl::ArrangeNow() {
   const wxSize size = GetClientSize();
   ArrangeChildren(size.x, size.y);
   FArranging = false;
+}
+
+void ArrangeEditAndDotsButton(wxWindow* AEdit, wxWindow* AButton, const wxSize& ASize, int ASpacing,
+                              bool ARightToLeft) {
+  const int h = ASize.y;
+  // Room for the three dots beside the button's own padding.
+  const int bw = std::max(h, CanvasTextWidth(AButton->GetFont(), "...") + ScaleDesign(30));
+  const int ew = std::max(ASize.x - bw - ASpacing, 1);
+  if (ARightToLeft) {
+    AButton->SetSize(0, 0, bw, h);
+    AEdit->SetSize(bw + ASpacing, 0, ew, h);
+  } else {
+    AEdit->SetSize(0, 0, ew, h);
+    AButton->SetSize(ASize.x - bw, 0, bw, h);
+  }
 }

@@ -48,3 +48,9 @@ class TCompositeControl : public TWinControl<wxPanel> {
   bool FReverseFlip = false;
   bool FArranging = false;
 };
+
+// Places an edit and its "..." button side by side in ASize: the button at
+// least as wide as it is high and wide enough for its three dots, the edit in
+// the rest, ASpacing pixels apart; right to left puts the button first.
+void ArrangeEditAndDotsButton(wxWindow* AEdit, wxWindow* AButton, const wxSize& ASize, int ASpacing,
+                              bool ARightToLeft);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "CompositeControl.h"
 #include "QNKFontSelectDialogSpr.h"
 #include "VxApplication.h"
 #include "VxLayout.h"
@@ -94,16 +95,5 @@ wxSize TFontNameEditSpr::DoGetBestSize() const {
 
 void TFontNameEditSpr::ArrangeChildren() {
   if (!FEdit || !FButton) return;
-  const wxSize size = GetClientSize();
-  const int h = size.y;
-  // Room for the three dots beside the button's own padding.
-  const int bw = std::max(h, CanvasTextWidth(FButton->GetFont(), "...") + ScaleDesign(30));
-  const int ew = std::max(size.x - bw - kSpacing, 1);
-  if (FRightToLeft) {
-    FButton->SetSize(0, 0, bw, h);
-    FEdit->SetSize(bw + kSpacing, 0, ew, h);
-  } else {
-    FEdit->SetSize(0, 0, ew, h);
-    FButton->SetSize(size.x - bw, 0, bw, h);
-  }
+  ArrangeEditAndDotsButton(FEdit, FButton, GetClientSize(), kSpacing, FRightToLeft);
 }
