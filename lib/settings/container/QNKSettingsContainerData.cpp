@@ -1,0 +1,369 @@
+#include "QNKSettingsContainerData.h"
+
+#include <cmath>
+#include <set>
+
+#include "QNKBasic.h"
+#include "QNKDocINI.h"
+#include "QNKTextFiles.h"
+
+namespace {
+
+// Keys a tab's section keeps for itself; records may not use them.
+bool IsReservedKey(const std::string& AKey) {
+  return AKey == "active" || AKey == "open" || AKey == "default" || AKey == "height";
+}
+
+std::string Trimmed(const std::string& AText) {
+  size_t b = 0, e = AText.size();
+  while (b < e && static_cast<unsigned char>(AText[b]) <= ' ') ++b;
+  while (e > b && static_cast<unsigned char>(AText[e - 1]) <= ' ') --e;
+  return AText.substr(b, e - b);
+}
+
+}  // namespace
+
+int32_t TSettingsContainerData::AddTab(const std::string& ACaption, const std::string& ASection,
+                                       TSettingsContainerTabType ATabType, bool ADefaultActive, int32_t ALevel,
+                                       TSettingsContainerStandardTabType AStandard) {
+  TSettingsContainerTabData t;
+  t.Caption = ACaption;
+  t.Section = ASection;
+  t.TabType = ATabType == scTabTypeDefault ? DefaultTabType : ATabType;
+  t.Level = ALevel;
+  t.StandardTabType = AStandard;
+  t.DefaultActive = ADefaultActive || t.TabType == scTabTypeLabel;
+  t.DefaultOpen = DefaultTabOpen;
+  t.Active = t.DefaultActive;
+  t.Open = t.DefaultOpen;
+  // A tab belongs to the last group tab before it (a group tab to itself).
+  for (int32_t i = static_cast<int32_t>(Tabs.size()) - 1; i >= 0 && ALevel != 1; --i)
+    if (Tabs[i].Level == 1) {
+      t.GroupIndex = i;
+      break;
+    }
+  if (ALevel == 1) t.GroupIndex = static_cast<int32_t>(Tabs.size());
+  Tabs.push_back(t);
+  return static_cast<int32_t>(Tabs.size()) - 1;
+}
+
+int32_t TSettingsContainerData::AddControl(int32_t ATab, int32_t AKind, const std::string& AKey,
+                                           const std::string& ACaption, const std::string& ADefaultStr,
+                                           int32_t ADefaultInt) {
+  TSettingsContainerControl c;
+  c.TabIndex = ATab;
+  c.Kind = AKind;
+  c.Key = IsReservedKey(AKey) ? std::string() : AKey;
+  c.Caption = ACaption;
+  c.DefaultStr = c.ValueStr = ADefaultStr;
+  c.DefaultInt = c.ValueInt = ADefaultInt;
+  // Only kinds that carry a value are stored.
+  c.Stored = !c.Key.empty();
+  if (AKind == sckActionList) {
+    c.LinkIndex = static_cast<int32_t>(ActionLists.size());
+    TSettingsContainerActionListState s;
+    s.ControlID = static_cast<int32_t>(Controls.size());
+    s.Height = static_cast<int32_t>(std::lrint(kActionListDefaultHeight * GetScaleFactor(true)));
+    ActionLists.push_back(s);
+  }
+  Controls.push_back(c);
+  return static_cast<int32_t>(Controls.size()) - 1;
+}
+
+int32_t TSettingsContainerData::AddRadioButton(int32_t AGroup, const std::string& ACaption, const std::string& AStrId,
+                                               int32_t AValue) {
+  if (!ValidControl(AGroup)) return -1;
+  int32_t id = AddControl(Controls[AGroup].TabIndex, sckRadioGroupButton, std::string(), ACaption);
+  Controls[id].LinkIndex = AGroup;
+  Controls[id].StrId = AStrId;
+  Controls[id].RadioValue = AValue;
+  Controls[id].ParentMode = Controls[AGroup].ParentMode;
+  Controls[AGroup].Children.push_back(id);
+  return id;
+}
+
+int32_t TSettingsContainerData::AddListChild(int32_t AList, const std::string& ACaption, const std::string& AStrId) {
+  if (!ValidControl(AList)) return -1;
+  int32_t id = AddControl(Controls[AList].TabIndex, sckValue, std::string(), ACaption);
+  // Children are described by their parent; they build nothing of their own.
+  Controls[id].Used = false;
+  Controls[id].StrId = AStrId;
+  Controls[id].LinkIndex = AList;
+  TSettingsContainerControl& list = Controls[AList];
+  list.Children.push_back(id);
+  if (list.Kind == sckListBox || list.Kind == sckListBox2) {
+    list.DefaultIntValues.push_back(id);
+    list.IntValues = list.DefaultIntValues;
+    list.DefaultStr = list.ValueStr = JoinListKeys(AList);
+  }
+  return id;
+}
+
+int32_t TSettingsContainerData::AddListData(const std::vector<TSettingsContainerListInitializationDataRec>& AItems) {
+  ListInitializationData.push_back(AItems);
+  return static_cast<int32_t>(ListInitializationData.size()) - 1;
+}
+
+void TSettingsContainerData::SetDefault(int32_t AControlID, const std::string& ADefaultStr, int32_t ADefaultInt) {
+  if (!ValidControl(AControlID)) return;
+  TSettingsContainerControl& c = Controls[AControlID];
+  c.DefaultStr = c.ValueStr = ADefaultStr;
+  c.DefaultInt = c.ValueInt = ADefaultInt;
+}
+
+void TSettingsContainerData::SetDefaultIntValues(int32_t AControlID, const TIntArray& AValues) {
+  if (!ValidControl(AControlID)) return;
+  Controls[AControlID].DefaultIntValues = AValues;
+  Controls[AControlID].IntValues = AValues;
+}
+
+// ---------------------------------------------------------------------------
+
+bool TSettingsContainerData::TextToInt(const std::string& AText, int32_t& AValue) {
+  std::string s = Trimmed(AText);
+  if (s.empty()) return false;
+  size_t i = 0;
+  bool neg = false;
+  if (s[0] == '+' || s[0] == '-') {
+    neg = s[0] == '-';
+    i = 1;
+  }
+  if (i >= s.size()) return false;
+  int64_t v = 0;
+  for (; i < s.size(); ++i) {
+    if (s[i] < '0' || s[i] > '9') return false;
+    v = v * 10 + (s[i] - '0');
+    if (v > 2147483648LL) return false;
+  }
+  if (neg) v = -v;
+  if (v > INT32_MAX || v < INT32_MIN) return false;
+  AValue = static_cast<int32_t>(v);
+  return true;
+}
+
+int32_t TSettingsContainerData::EditValueInt(const std::string& AText, int32_t ADefault) {
+  int32_t v = 0;
+  return TextToInt(AText, v) ? v : ADefault;
+}
+
+double TSettingsContainerData::GetScaleFactor(bool AScale) const {
+  if (AScale && ScreenPixelsPerInch != 96 && ScreenPixelsPerInch != 0) return ScreenPixelsPerInch / 96.0;
+  return 1.0;
+}
+
+int32_t TSettingsContainerData::FindRadioValue(int32_t AGroupIndex, const std::string& AKey, int32_t ADefault) const {
+  if (!ValidControl(AGroupIndex)) return ADefault;
+  for (int32_t child : Controls[AGroupIndex].Children)
+    if (ValidControl(child) && Controls[child].StrId == AKey) return Controls[child].RadioValue;
+  return ADefault;
+}
+
+std::string TSettingsContainerData::JoinListKeys(int32_t AControlID) const {
+  std::string s;
+  if (!ValidControl(AControlID)) return s;
+  bool first = true;
+  for (int32_t id : Controls[AControlID].IntValues) {
+    if (!ValidControl(id)) continue;
+    if (!first) s += '|';
+    s += Controls[id].StrId;
+    first = false;
+  }
+  return s;
+}
+
+TIntArray TSettingsContainerData::ParseListOrder(int32_t AControlID, const std::string& AText) const {
+  TIntArray order;
+  if (!ValidControl(AControlID)) return order;
+  const TSettingsContainerControl& list = Controls[AControlID];
+  // Replace every "|key|" by "|record index|"; the separators are shared by
+  // neighbours, so replace until nothing changes.
+  std::string s = "|" + AText + "|";
+  for (int32_t child : list.Children) {
+    if (!ValidControl(child)) continue;
+    const std::string from = "|" + Controls[child].StrId + "|";
+    const std::string to = "|" + std::to_string(child) + "|";
+    size_t pos = 0;
+    while ((pos = s.find(from, pos)) != std::string::npos) {
+      s.replace(pos, from.size(), to);
+      pos += to.size() - 1;
+    }
+  }
+  std::set<int32_t> seen;
+  const std::set<int32_t> children(list.Children.begin(), list.Children.end());
+  size_t start = 0;
+  while (start <= s.size()) {
+    size_t bar = s.find('|', start);
+    if (bar == std::string::npos) bar = s.size();
+    int32_t v = 0;
+    // Only the list's own items count: a number naming another record
+    // would otherwise take the place of an item.
+    if (TextToInt(s.substr(start, bar - start), v) && children.count(v) && seen.insert(v).second) order.push_back(v);
+    start = bar + 1;
+  }
+  if (order.size() != list.DefaultIntValues.size())
+    for (int32_t child : list.Children)
+      if (!seen.count(child)) {
+        order.push_back(child);
+        seen.insert(child);
+      }
+  if (order.size() != list.DefaultIntValues.size()) order = list.DefaultIntValues;
+  return order;
+}
+
+void TSettingsContainerData::ApplyLoadedText(int32_t AControlID, const std::string& AText) {
+  if (!ValidControl(AControlID)) return;
+  TSettingsContainerControl& c = Controls[AControlID];
+  const std::string t = Trimmed(AText);
+  int32_t v = 0;
+  if (c.Kind == sckListBox || c.Kind == sckListBox2) {
+    c.IntValues = ParseListOrder(AControlID, AText);
+    return;
+  }
+  if (TextToInt(t, v)) {
+    c.ValueInt = v;
+    return;
+  }
+  switch (c.Kind) {
+    case sckRadioGroup:
+      c.ValueInt = FindRadioValue(AControlID, t, c.DefaultInt);
+      break;
+    case sckAlignmentCombo:
+      c.ValueInt = t == "right" ? 1 : t == "center" ? 2 : 0;
+      break;
+    case sckSizeTypeCombo: {
+      c.ValueInt = 0;
+      for (int32_t st = sizeTypeBestUnit; st <= sizeTypeTB; ++st)
+        if (SizeTypeToStr(static_cast<TSizeType>(st)) == t) c.ValueInt = st;
+      break;
+    }
+    case sckCodePageCombo:
+      c.ValueInt = CodePageFromString(t);
+      break;
+    case sckLineBreakCombo:
+      c.ValueInt = LineBreakTypeFromKey(t);
+      break;
+    default:
+      c.ValueInt = 0;
+  }
+}
+
+void TSettingsContainerData::SaveSettings(TDocINI& AIni, bool ASaveNoDefaultValues) {
+  for (int32_t w = 0; w < static_cast<int32_t>(ActionLists.size()); ++w)
+    if (ActionLists[w].Modified && OnSaveActionList) OnSaveActionList(w);
+  const int32_t defaultHeight = static_cast<int32_t>(std::lrint(kActionListDefaultHeight * GetScaleFactor(true)));
+  for (int32_t ti = 0; ti < TabCount(); ++ti) {
+    const TSettingsContainerTabData& tab = Tabs[ti];
+    if (tab.Section.empty()) continue;
+    if (tab.TabType != scTabTypeLabel && (tab.Active || !ASaveNoDefaultValues))
+      AIni.WriteBool(tab.Section, "active", tab.Active);
+    if (tab.Open || !ASaveNoDefaultValues) AIni.WriteBool(tab.Section, "open", tab.Open);
+    for (int32_t ci = 0; ci < static_cast<int32_t>(Controls.size()); ++ci) {
+      const TSettingsContainerControl& c = Controls[ci];
+      if (c.TabIndex != ti || !c.Used || !c.Stored || c.Key.empty()) continue;
+      const std::string text = (c.Kind == sckListBox || c.Kind == sckListBox2) ? JoinListKeys(ci) : c.ValueStr;
+      if (!(ASaveNoDefaultValues && text == c.DefaultStr)) AIni.WriteString(tab.Section, c.Key, text);
+      if (c.Kind == sckActionList && c.LinkIndex >= 0 && c.LinkIndex < static_cast<int32_t>(ActionLists.size())) {
+        const TSettingsContainerActionListState& al = ActionLists[c.LinkIndex];
+        if (!al.DefaultText.empty()) AIni.WriteString(tab.Section, "default", al.DefaultText);
+        if (al.Height != defaultHeight) AIni.WriteInteger(tab.Section, "height", al.Height);
+      }
+    }
+  }
+}
+
+void TSettingsContainerData::LoadSettings(const TDocINI& AIni, bool ALoadDefaultValueIfNoKey, bool AScale) {
+  Loading = true;
+  for (int32_t ti = 0; ti < TabCount(); ++ti) {
+    TSettingsContainerTabData& tab = Tabs[ti];
+    if (tab.Section.empty()) continue;
+    bool openDefault = tab.Open;
+    if (ALoadDefaultValueIfNoKey) {
+      if (tab.TabType != scTabTypeLabel) tab.Active = AIni.ReadBool(tab.Section, "active", false);
+      openDefault = false;
+    } else {
+      tab.Active = AIni.ReadBool(tab.Section, "active", tab.Active);
+    }
+    if (tab.TabType == scTabTypeLabel) tab.Active = true;
+    tab.Open = AIni.ReadBool(tab.Section, "open", openDefault);
+    TabStateChangedByStorage(ti);
+    for (int32_t ci = 0; ci < static_cast<int32_t>(Controls.size()); ++ci) {
+      TSettingsContainerControl& c = Controls[ci];
+      if (c.TabIndex != ti || !c.Used || !c.Stored || c.Key.empty()) continue;
+      if (c.Kind == sckActionList && c.LinkIndex >= 0 && c.LinkIndex < static_cast<int32_t>(ActionLists.size())) {
+        TSettingsContainerActionListState& al = ActionLists[c.LinkIndex];
+        std::string def;
+        if (AIni.TryReadString(tab.Section, "default", def))
+          al.DefaultText = def;
+        else if (ALoadDefaultValueIfNoKey)
+          al.DefaultText.clear();
+        int32_t h = 0;
+        if (AIni.TryReadInteger(tab.Section, "height", h))
+          al.PendingHeight = static_cast<int32_t>(std::lrint(h / GetScaleFactor(AScale)));
+        else if (ALoadDefaultValueIfNoKey)
+          al.PendingHeight = kActionListDefaultHeight;
+      }
+      std::string text;
+      if (!AIni.TryReadString(tab.Section, c.Key, text)) {
+        if (!ALoadDefaultValueIfNoKey) continue;
+        text = c.DefaultStr;
+      }
+      c.ValueStr = text;
+      c.Changed = true;
+      ApplyLoadedText(ci, text);
+    }
+  }
+  Loading = false;
+  ValuesChangedByStorage();
+}
+
+void TSettingsContainerData::ResetToDefaults() {
+  Loading = true;
+  for (int32_t ti = 0; ti < TabCount(); ++ti) {
+    Tabs[ti].Active = Tabs[ti].DefaultActive;
+    Tabs[ti].Open = Tabs[ti].DefaultOpen;
+    TabStateChangedByStorage(ti);
+  }
+  for (TSettingsContainerControl& c : Controls) {
+    if (!c.Used) continue;
+    c.ValueStr = c.DefaultStr;
+    c.ValueInt = c.DefaultInt;
+    c.IntValues = c.DefaultIntValues;
+    c.Changed = false;
+  }
+  Loading = false;
+  ValuesChangedByStorage();
+}
+
+// ---------------------------------------------------------------------------
+
+int32_t TSettingsContainerData::TabActiveCount() const {
+  int32_t n = 0;
+  for (const TSettingsContainerTabData& t : Tabs)
+    if (t.Active && t.TabType == scTabTypeCheckBox) ++n;
+  return n;
+}
+
+std::vector<int32_t> TSettingsContainerData::UpdateTabCaptions(bool AShowNumberOfCheckedTabs) {
+  std::vector<int32_t> changed;
+  const int32_t n = TabCount();
+  for (int32_t g = 0; g < n; ++g) {
+    if (Tabs[g].Level != 1) continue;
+    int32_t count = 0;
+    for (int32_t i = g + 1; i < n && Tabs[i].Level != 1; ++i)
+      if (Tabs[i].Active && Tabs[i].TabType == scTabTypeCheckBox) ++count;
+    std::string base = Tabs[g].Caption;
+    const size_t p = base.find('(');
+    if (p != std::string::npos) base = base.substr(0, p == 0 ? 0 : p - 1);
+    if (count > 0 && AShowNumberOfCheckedTabs) base += " (" + std::to_string(count) + ")";
+    if (base != Tabs[g].Caption) {
+      Tabs[g].Caption = base;
+      changed.push_back(g);
+    }
+  }
+  return changed;
+}
+
+bool TSettingsContainerData::ShouldReport(int32_t ATabID, bool AOnlyIfTabActive) const {
+  if (!ValidTab(ATabID)) return !AOnlyIfTabActive;
+  return !AOnlyIfTabActive || Tabs[ATabID].Active || Tabs[ATabID].AlwaysReportChanges;
+}
