@@ -420,7 +420,7 @@ TEST(AdvancedMemo, CtrlCAndCtrlXFromTheKeyboardPassTheHook) {
   h.frame->Raise();
   memo->SetFocus();
   VxRunPendingEvents(100);
-  if (wxWindow::FindFocus() != memo) GTEST_SKIP() << "the memo did not get the keyboard focus";
+  ASSERT_EQ(wxWindow::FindFocus(), memo) << "the memo did not get the keyboard focus";
   bool veto = true;
   int asked = 0;
   memo->OnCopyToClipboard = [&](TComponent*, std::string&, bool& canCopy) {
@@ -432,7 +432,7 @@ TEST(AdvancedMemo, CtrlCAndCtrlXFromTheKeyboardPassTheHook) {
   wxUIActionSimulator sim;
   sim.Char('c', wxMOD_CONTROL);
   // Another program on the same X server may hold the input focus.
-  if (!VxWaitFor([&] { return asked == 1; }, 1000)) GTEST_SKIP() << "the key press went to another window";
+  ASSERT_TRUE(VxWaitFor([&] { return asked == 1; }, 1000)) << "the key press went to another window";
   sim.Char('x', wxMOD_CONTROL);
   VxWaitFor([&] { return asked == 2; }, 1000);
   EXPECT_EQ(asked, 2);

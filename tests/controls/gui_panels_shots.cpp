@@ -57,8 +57,8 @@ TCollapsibleSplitterPanel* Csp(wxWindow* parent, int x, int y, int state, bool o
 }  // namespace
 
 TEST(PanelsScreenshot, AllPanelsInTheirStates) {
-  const char* dir = std::getenv("VX_SCREENSHOT_DIR");
-  if (!dir) GTEST_SKIP() << "VX_SCREENSHOT_DIR not set";
+  const std::string shotDir = VxScreenshotDir();
+  const char* dir = shotDir.c_str();
   const char* ppiText = std::getenv("VX_SCREENSHOT_PPI");
   const int ppi = ppiText ? std::atoi(ppiText) : 96;
   const char* rtlText = std::getenv("VX_SCREENSHOT_RTL");

@@ -221,8 +221,8 @@ TEST(CheckBoxML, ControlsWrapToTheirWidth) {
 
 // With VX_SCREENSHOT_DIR set, saves a picture of the controls side by side.
 TEST(SmallControls, Screenshot) {
-  const char* dir = std::getenv("VX_SCREENSHOT_DIR");
-  if (!dir) GTEST_SKIP() << "VX_SCREENSHOT_DIR not set";
+  const std::string shotDir = VxScreenshotDir();
+  const char* dir = shotDir.c_str();
   Host h;
   h.Frame->SetPosition(wxPoint(0, 0));
   auto* b = new TPaddingButton(nullptr, h.Panel);

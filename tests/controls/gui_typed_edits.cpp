@@ -300,7 +300,7 @@ TEST(EditWithButton, ValueTypingAndButtonSide) {
   // Real typing: every key press updates Value and the hint.
   c->SetValue("");
   changes = 0;
-  if (!TypeInto(c->Edit(), "xy")) GTEST_SKIP() << "the edit did not get the keyboard focus";
+  ASSERT_TRUE(TypeInto(c->Edit(), "xy")) << "the edit did not get the keyboard focus";
   EXPECT_EQ(c->Value(), "xy");
   EXPECT_EQ(changes, 2);
   EXPECT_EQ(WxToStr(c->Edit()->GetToolTipText()), "xy");
@@ -318,7 +318,7 @@ TEST(AdvancedEdit, OnlyDigitsFiltersTypedKeysOnly) {
   EXPECT_EQ(e->KeyPress(8), 8u);
   EXPECT_EQ(e->KeyPress(127), 127u);
   e->SetText("");
-  if (!TypeInto(e, "1a2")) GTEST_SKIP() << "the edit did not get the keyboard focus";
+  ASSERT_TRUE(TypeInto(e, "1a2")) << "the edit did not get the keyboard focus";
   EXPECT_EQ(e->Text(), "12");
   wxUIActionSimulator sim;
   sim.Char(WXK_BACK);
@@ -414,7 +414,7 @@ TEST(DateTimeEdit, LocaleMaskCompactTextAndTyping) {
   e->SetDateTimeAsYYYYMMDDHHIISSStringWithoutSeparator("20240101000000");
   e->SetFocus();
   VxRunPendingEvents(80);
-  if (wxWindow::FindFocus() != e) GTEST_SKIP() << "the edit did not get the keyboard focus";
+  ASSERT_EQ(wxWindow::FindFocus(), e) << "the edit did not get the keyboard focus";
   e->SetSelection(0, 0);
   wxUIActionSimulator sim;
   sim.Text("1a5");

@@ -241,7 +241,7 @@ TEST(DocINI, DamagedInputLoadsWhatItCan) {
 // python3's configparser (raw values, case kept, "=" only, "#" comments)
 // reads our file to the same sections, keys and values.
 TEST(DocINI, ConfigParserReadsOurFiles) {
-  if (std::system("/usr/bin/python3 -c 'import configparser' >/dev/null 2>&1") != 0) GTEST_SKIP();
+  if (std::system("/usr/bin/python3 -c 'import configparser' >/dev/null 2>&1") != 0) GTEST_FAIL() << "python3 configparser missing";
   const fs::path dir = TempDir("configparser");
   TDocINI d;
   d.WriteString("general", "font", "DejaVu Sans Mono");

@@ -440,7 +440,7 @@ std::string RandomWellFormed(std::mt19937& ARng) {
 }  // namespace
 
 TEST(DocDOM, LxmlFindsTheSameTreeInWellFormedDocuments) {
-  if (std::system("/usr/bin/python3 -c 'import lxml.etree' >/dev/null 2>&1") != 0) GTEST_SKIP() << "no lxml";
+  if (std::system("/usr/bin/python3 -c 'import lxml.etree' >/dev/null 2>&1") != 0) GTEST_FAIL() << "no lxml";
   const fs::path dir = fs::temp_directory_path() / ("vx_dom_lxml_" + std::to_string(::getpid()));
   fs::create_directories(dir);
   {

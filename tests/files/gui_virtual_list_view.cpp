@@ -369,8 +369,8 @@ TEST(CheckMarkImages, TwoThemePicturesOnWhite) {
 
 // Saves pictures of a filled list, left to right and right to left.
 TEST(VirtualListView, Screenshot) {
-  const char* dir = std::getenv("VX_SCREENSHOT_DIR");
-  if (!dir) GTEST_SKIP() << "VX_SCREENSHOT_DIR not set";
+  const std::string shotDir = VxScreenshotDir();
+  const char* dir = shotDir.c_str();
   // VX_SCREENSHOT_PPI sets the design scale (run with GDK_DPI_SCALE for the
   // fonts to match).
   if (const char* ppi = std::getenv("VX_SCREENSHOT_PPI")) SetScreenPPIOverride(std::atoi(ppi));

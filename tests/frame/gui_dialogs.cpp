@@ -406,8 +406,8 @@ TEST_F(Dialogs, ScaledLayoutAt144ppi) {
 // With VX_SCREENSHOT_DIR set, saves a picture of every dialog (named after
 // the ppi in VX_SCREENSHOT_PPI, 96 when unset) for a look by eye.
 TEST_F(Dialogs, Screenshots) {
-  const char* dir = std::getenv("VX_SCREENSHOT_DIR");
-  if (!dir) GTEST_SKIP() << "VX_SCREENSHOT_DIR not set";
+  const std::string shotDir = VxScreenshotDir();
+  const char* dir = shotDir.c_str();
   const char* ppiText = std::getenv("VX_SCREENSHOT_PPI");
   const int ppi = ppiText ? std::atoi(ppiText) : 96;
   SetScreenPPIOverride(ppi);

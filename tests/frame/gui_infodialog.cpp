@@ -170,8 +170,8 @@ TEST(InfoDialogSize, ClientSizeArithmetic) {
 }
 
 TEST_F(TInfo, Screenshot) {
-  const char* dir = std::getenv("VX_SCREENSHOT_DIR");
-  if (!dir || !*dir) GTEST_SKIP() << "VX_SCREENSHOT_DIR not set";
+  const std::string shotDir = VxScreenshotDir();
+  const char* dir = shotDir.c_str();
   d.HelpTexts = {1085, 1086, 1087, 1088, 1089};
   d.OnFetchHeaderImage = [](SprLanguageId, wxImage& AImage) {
     wxBitmap bmp(730, 70, 24);

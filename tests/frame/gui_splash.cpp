@@ -80,8 +80,8 @@ TEST(Splash, ShortDurationNeverTicksClickCloses) {
 }
 
 TEST(Splash, Screenshot) {
-  const char* dir = std::getenv("VX_SCREENSHOT_DIR");
-  if (!dir || !*dir) GTEST_SKIP() << "VX_SCREENSHOT_DIR not set";
+  const std::string shotDir = VxScreenshotDir();
+  const char* dir = shotDir.c_str();
   ShowSplashScreenPicture(Picture(300, 160, wxColour(40, 90, 170)), 10000, 0, 0);
   TSplashScreen* s = CurrentSplashScreen();
   ASSERT_NE(s, nullptr);

@@ -151,7 +151,7 @@ TEST_F(HashDifferential, Coreutils) {
 }
 
 TEST_F(HashDifferential, OpenSSL) {
-  if (!HaveProgram("openssl")) GTEST_SKIP() << "openssl missing";
+  if (!HaveProgram("openssl")) GTEST_FAIL() << "openssl missing";
   const std::pair<int32_t, const char*> algos[] = {{5002, "md4"},          {6002, "ripemd160"},
                                                    {1001, "whirlpool"},    {7006, "sha3-224"},
                                                    {7007, "sha3-256"},     {7008, "sha3-384"},
@@ -169,7 +169,7 @@ TEST_F(HashDifferential, OpenSSL) {
 }
 
 TEST_F(HashDifferential, Php) {
-  if (!HaveProgram("php")) GTEST_SKIP() << "php missing";
+  if (!HaveProgram("php")) GTEST_FAIL() << "php missing";
   // One PHP run prints "algo name hex" for every algorithm and input.
   const char* script =
       "<?php\n$algos = ['md2','md4','md5','sha1','sha224','sha256','sha384','sha512','sha3-224','sha3-256',"
@@ -199,7 +199,7 @@ TEST_F(HashDifferential, Php) {
 
 TEST_F(HashDifferential, PythonZlib) {
   const std::string py = "/usr/bin/python3";
-  if (!fs::exists(py)) GTEST_SKIP() << "python3 missing";
+  if (!fs::exists(py)) GTEST_FAIL() << "python3 missing";
   const std::string script =
       "import zlib\n"
       "for f in open('list.txt').read().split():\n"

@@ -11,6 +11,7 @@
 // the toolkit's modal box; VxToolkitAssertions counts them.
 #pragma once
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,17 @@ inline void VxRunPendingEvents(int AMilliseconds = 0) {
     ProcessMessages();
     if (AMilliseconds > 0) wxMilliSleep(2);
   } while (std::chrono::steady_clock::now() < end);
+}
+
+// Folder for screenshots: VX_SCREENSHOT_DIR when set (to keep them for a look
+// by eye), else a new folder in the test's temporary folder, so that the
+// screenshot code runs in every test run.
+inline std::string VxScreenshotDir() {
+  const char* d = std::getenv("VX_SCREENSHOT_DIR");
+  if (d && *d) return d;
+  std::string t = testing::TempDir() + "vx_shots_XXXXXX";
+  if (!mkdtemp(t.data())) return testing::TempDir();
+  return t;
 }
 
 // Runs the event loop until ACondition holds or ATimeoutMs passed.

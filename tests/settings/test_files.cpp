@@ -414,7 +414,7 @@ TEST_F(FilesTest, DamagedStartFileLoadsWhatItCan) {
 }
 
 TEST_F(FilesTest, ConfigParserReadsASettingsFile) {
-  if (std::system("/usr/bin/python3 -c 'import configparser' >/dev/null 2>&1") != 0) GTEST_SKIP();
+  if (std::system("/usr/bin/python3 -c 'import configparser' >/dev/null 2>&1") != 0) GTEST_FAIL() << "python3 configparser missing";
   Program p;
   p.s.SaveNoDefaultValues = false;
   p.s.ItemRef(21).ValueStr = "a \\\\\nb";

@@ -322,7 +322,7 @@ std::string Printable(const std::u32string& s) {
 template <typename E, int W>
 void RunDifferential(uint32_t seed, int cases, bool wide) {
   Pcre<W> pc;
-  if (!pc.Load()) GTEST_SKIP() << "libpcre2-" << W << " not found";
+  if (!pc.Load()) GTEST_FAIL() << "libpcre2-" << W << " not found";
   using S = typename E::Str;
   using PS = std::basic_string<typename Pcre<W>::Unit>;
   Generator gen(seed, wide);

@@ -122,7 +122,7 @@ TEST(TextFilesSave, FailedSaveKeepsOldFileEvenForRoot) {
   // root): the save fails, and the file keeps its content.
   const std::string f = "/proc/version";
   const std::string before = ReadRaw(f);
-  if (before.empty()) GTEST_SKIP() << "no /proc";
+  if (before.empty()) GTEST_FAIL() << "no /proc";
   EXPECT_FALSE(SaveTextFile("replacement", f, 65001, false, false));
   EXPECT_FALSE(SaveTextFile("more", f, 65001, false, true));
   EXPECT_EQ(ReadRaw(f), before);
