@@ -1,12 +1,12 @@
 #include "DropDownCount.h"
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <map>
 
 #include <wx/combobox.h>
 #include <wx/display.h>
+
+#include "VxServices.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ struct TGtk {
 
 template <class F>
 void Load(F& AFn, const char* AName) {
-  AFn = reinterpret_cast<F>(dlsym(RTLD_DEFAULT, AName));
+  AFn = ToolkitFunction<F>(AName);
 }
 
 const TGtk& Gtk() {

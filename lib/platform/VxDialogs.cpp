@@ -1,13 +1,12 @@
 #include "VxDialogs.h"
 
-#include <dlfcn.h>
-
 #include <algorithm>
 
 #include <wx/app.h>
 #include <wx/filedlg.h>
 
 #include "VxForms.h"
+#include "VxServices.h"
 #include "VxWxString.h"
 
 namespace {
@@ -80,11 +79,11 @@ int GtkShownFilterIndex(void* AChooser) {
   using TListFilters = void* (*)(void*);
   using TSListIndex = int (*)(void*, const void*);
   using TSListFree = void (*)(void*);
-  static const auto getFilter = reinterpret_cast<TGetFilter>(dlsym(RTLD_DEFAULT, "gtk_file_chooser_get_filter"));
+  static const auto getFilter = ToolkitFunction<TGetFilter>("gtk_file_chooser_get_filter");
   static const auto listFilters =
-      reinterpret_cast<TListFilters>(dlsym(RTLD_DEFAULT, "gtk_file_chooser_list_filters"));
-  static const auto slistIndex = reinterpret_cast<TSListIndex>(dlsym(RTLD_DEFAULT, "g_slist_index"));
-  static const auto slistFree = reinterpret_cast<TSListFree>(dlsym(RTLD_DEFAULT, "g_slist_free"));
+      ToolkitFunction<TListFilters>("gtk_file_chooser_list_filters");
+  static const auto slistIndex = ToolkitFunction<TSListIndex>("g_slist_index");
+  static const auto slistFree = ToolkitFunction<TSListFree>("g_slist_free");
   if (!AChooser || !getFilter || !listFilters || !slistIndex || !slistFree) return -1;
   void* filter = getFilter(AChooser);
   if (!filter) return -1;

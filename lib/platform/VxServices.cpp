@@ -1,5 +1,7 @@
 #include "VxServices.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -207,3 +209,5 @@ int FontPointSize(const wxFont& AFont) {
   const int px = AFont.GetPixelSize().y;
   return px > 0 ? static_cast<int>(std::nearbyint(px * 72.0 / ScreenPPI())) : 0;
 }
+
+void* ToolkitSymbol(const char* AName) { return ::dlsym(RTLD_DEFAULT, AName); }

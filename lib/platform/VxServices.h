@@ -80,3 +80,12 @@ int CanvasTextWidth(const wxFont& AFont, const std::string& AText);
 int CanvasTextHeight(const wxFont& AFont, const std::string& AText);
 // The font's size in points, from its pixel height when it has no point size.
 int FontPointSize(const wxFont& AFont);
+
+// A function of the GTK/GLib libraries the toolkit has loaded, looked up by
+// name at run time (nullptr when it is missing), so that no GTK development
+// files are needed to call the few GTK functions the toolkit does not wrap.
+void* ToolkitSymbol(const char* AName);
+template <class F>
+F ToolkitFunction(const char* AName) {
+  return reinterpret_cast<F>(ToolkitSymbol(AName));
+}

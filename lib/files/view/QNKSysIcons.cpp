@@ -1,6 +1,5 @@
 #include "QNKSysIcons.h"
 
-#include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +7,7 @@
 
 #include "QNKBasic.h"
 #include "QNKUtf8Chars.h"
+#include "VxServices.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ struct TGtkIconApi {
 
   template <class F>
   static void Take(F& AFn, const char* AName) {
-    AFn = reinterpret_cast<F>(::dlsym(RTLD_DEFAULT, AName));
+    AFn = ToolkitFunction<F>(AName);
   }
 
   TGtkIconApi() {
