@@ -1,12 +1,18 @@
 // Adding and naturally sorting N real files, and `sort -V` over the same names
-// for comparison; reading the image information of N copies of a PNG through
-// the reader threads. The files are made once in a temporary folder.
+// for comparison; reading the image information of 3,000 copies of a PNG, and
+// the image, audio and video information of 3,000 mixed media files through
+// the reader threads, beside `mediainfo --Output=JSON` and `exiftool -json
+// -fast` over the same folder (peak memory as counters). The files are made
+// once in temporary folders. Run by hand on a release build.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdio>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <string>
@@ -23,7 +29,8 @@ std::vector<std::string>& TempDirs() {
   return Dirs;
 }
 void RemoveTempDirs() {
-  for (const auto& D : TempDirs()) (void)!system(("rm -rf '" + D + "' '" + D + ".list'").c_str());
+  for (const auto& D : TempDirs())
+    (void)!system(("rm -rf '" + D + "' '" + D + ".list' '" + D + ".rss' '" + D + ".out'").c_str());
 }
 
 std::string MakeTempDir(const char* APrefix) {
@@ -89,6 +96,30 @@ void BM_AddAndSortNatural(benchmark::State& S) {
 }
 BENCHMARK(BM_AddAndSortNatural)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// The two halves apart: adding alone, and sorting an added list (by name,
+// alternately ascending and descending, so that each sort has work to do).
+void BM_AddOnly(benchmark::State& S) {
+  const auto& P = Files(S.range(0));
+  for (auto _ : S) {
+    TFileListViewModel M;
+    M.AddFiles(P, true);
+    benchmark::DoNotOptimize(M.ItemCount());
+  }
+}
+BENCHMARK(BM_AddOnly)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_SortOnlyNatural(benchmark::State& S) {
+  const auto& P = Files(S.range(0));
+  TFileListViewModel M;
+  M.AddFiles(P, true);
+  bool Down = false;
+  for (auto _ : S) {
+    M.Sort(flvColName, 0, Down);
+    Down = !Down;
+  }
+}
+BENCHMARK(BM_SortOnlyNatural)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 // The reference: `sort -V` over the same names (process start included).
 void BM_SortV(benchmark::State& S) {
   Files(S.range(0));
@@ -124,6 +155,106 @@ void BM_ReadImagesThreaded(benchmark::State& S) {
   }
 }
 BENCHMARK(BM_ReadImagesThreaded)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 3,000 mixed media files: PNG and JPEG images, MP3, WAV and FLAC audio, MP4
+// and MKV video (600 of each of five sources made by the tools, copied).
+const std::string& MixedFolder() {
+  static std::string D;
+  if (!D.empty()) return D;
+  D = MakeTempDir("vx_bench_mixed");
+  std::string Src = D + "/src";
+  (void)!system(("mkdir -p '" + Src + "' && cd '" + Src +
+                 "' && convert -size 640x480 plasma: a.png 2>/dev/null && convert -size 800x600 gradient:red-blue b.jpg"
+                 " && sox -n -r 44100 -c 2 t.wav synth 3 sine 440 && lame --quiet -b 128 t.wav c.mp3"
+                 " && flac --silent -o d.flac t.wav"
+                 " && ffmpeg -v error -f lavfi -i testsrc=size=320x240:rate=25 -t 2 -pix_fmt yuv420p e.mp4"
+                 " && ffmpeg -v error -i e.mp4 -c copy f.mkv")
+                    .c_str());
+  const char* Names[] = {"a.png", "b.jpg", "c.mp3", "t.wav", "d.flac", "e.mp4", "f.mkv"};
+  // Names without numbers: mediainfo would take numbered names for one image
+  // or audio sequence and describe them as a single file.
+  int Made = 0;
+  for (int I = 0; Made < 3000; ++I) {
+    std::string Tag;
+    for (int V = I; Tag.size() < 3; V /= 26) Tag += static_cast<char>('a' + V % 26);
+    for (const char* N : Names) {
+      if (Made >= 3000) break;
+      std::filesystem::copy_file(Src + "/" + N, D + "/" + Tag + "-" + N);
+      ++Made;
+    }
+  }
+  std::filesystem::remove_all(Src);
+  return D;
+}
+
+TStrArray MixedFiles() {
+  TStrArray R;
+  const std::string& D = MixedFolder();
+  FILE* P = popen(("ls '" + D + "'").c_str(), "r");
+  char Buf[4096];
+  while (P && fgets(Buf, sizeof Buf, P)) {
+    std::string L = Buf;
+    while (!L.empty() && L.back() == '\n') L.pop_back();
+    R.push_back(D + "/" + L);
+  }
+  if (P) pclose(P);
+  return R;
+}
+
+long MaxRssKiB(int AWho) {
+  struct rusage U {};
+  getrusage(AWho, &U);
+  return U.ru_maxrss;
+}
+
+// Image, audio and video information of the 3,000 files through the reader
+// threads (adding included); the process's peak memory is reported.
+void BM_ReadMixedThreaded(benchmark::State& S) {
+  TStrArray Files = MixedFiles();
+  for (auto _ : S) {
+    TQueue Q;
+    TFileListViewModel M(&Q);
+    M.ReadOutImageInfo = S.range(0) & 1;
+    M.ReadOutAudioInfo = S.range(0) & 2;
+    M.ReadOutVideoInfo = S.range(0) & 4;
+    bool Done = false;
+    M.OnReadingOutDone = [&] { Done = !M.IsReading(); };
+    M.AddFiles(Files, true);
+    while (!Done) {
+      Q.Drain();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    benchmark::DoNotOptimize(M.ItemCount());
+  }
+  S.counters["files"] = static_cast<double>(Files.size());
+  S.counters["peak_rss_MiB"] = MaxRssKiB(RUSAGE_SELF) / 1024.0;
+}
+// Argument: the kinds read (1 image, 2 audio, 4 video; 7 all three).
+BENCHMARK(BM_ReadMixedThreaded)->Arg(7)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The peers over the same folder; the peak memory of the largest child.
+void RunPeer(benchmark::State& S, const std::string& ACmd) {
+  const std::string& D = MixedFolder();
+  const std::string Mem = D + ".rss";
+  for (auto _ : S) {
+    int Rc = system(("cd '" + D + "' && /usr/bin/time -f %M -o '" + Mem + "' " + ACmd + " > '" + D + ".out' 2>/dev/null").c_str());
+    benchmark::DoNotOptimize(Rc);
+  }
+  // The peer's peak memory, and how many files its report describes.
+  std::ifstream R(Mem);
+  double KiB = 0;
+  R >> KiB;
+  S.counters["peak_rss_MiB"] = KiB / 1024.0;
+  FILE* P = popen(("grep -o '\"@ref\"\\|\"SourceFile\"' '" + D + ".out' | wc -l").c_str(), "r");
+  int Files = 0;
+  if (P && fscanf(P, "%d", &Files) != 1) Files = 0;
+  if (P) pclose(P);
+  S.counters["files"] = Files;
+}
+void BM_MediaInfoJson(benchmark::State& S) { RunPeer(S, "mediainfo --Output=JSON ."); }
+BENCHMARK(BM_MediaInfoJson)->Unit(benchmark::kMillisecond)->Iterations(3);
+void BM_ExifToolJsonFast(benchmark::State& S) { RunPeer(S, "exiftool -json -fast -q ."); }
+BENCHMARK(BM_ExifToolJsonFast)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -112,6 +112,7 @@ TStrArray TextFiles() {
 
 TEST_F(FileListModel, AddingAdmitsEachPathOnceAndReportsTheAdded) {
   TFileListViewModel M;
+  M.AllowDublicates = false;
   TIntArray Done;
   int DoneCalls = 0;
   M.OnAddingDone = [&](const TIntArray& A) { Done = A; ++DoneCalls; };
@@ -220,7 +221,8 @@ TEST_F(FileListModel, CellTextsMatchStatAndDate) {
   EXPECT_EQ(M.GetCellText(99, flvColName), "");
   EXPECT_EQ(M.GetCellText(0, flvColImageWidth), "?");  // no image record
   EXPECT_EQ(M.GetCellText(0, flvColAudioArtist), "");  // audio texts are empty without a record
-  EXPECT_EQ(M.GetCellText(0, flvColAttributeHidden), "No");
+  EXPECT_EQ(M.GetRowCellText(0, flvColAttributeHidden), "No");
+  EXPECT_EQ(M.GetCellText(0, flvColAttributeHidden), "?");  // no single-cell value
 }
 
 std::vector<std::string> Names(const TFileListViewModel& AM) {

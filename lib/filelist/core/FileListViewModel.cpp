@@ -7,18 +7,27 @@
 #include <condition_variable>
 #include <cstring>
 #include <ctime>
+#include <cmath>
 #include <numeric>
+#include <random>
 
+#include "QNKAttributeInfo.h"
 #include "QNKAudioInfo.h"
 #include "QNKBasic.h"
 #include "QNKDocumentInfo.h"
 #include "QNKFileExtensions.h"
+#include "QNKFileFilterObjects.h"
+#include "QNKFileFuncs.h"
+#include "QNKHashes.h"
 #include "QNKFormats.h"
 #include "QNKImageInfo.h"
 #include "QNKNaturalSort.h"
 #include "QNKRegExprFuncs.h"
+#include "QNKTextFiles.h"
+#include "QNKTextInfo.h"
 #include "QNKUtf8Chars.h"
 #include "QNKVideoInfo.h"
+#include "QNKVolumeInfo.h"
 
 namespace {
 
@@ -104,6 +113,44 @@ std::string Pad(int64_t AValue, int AWidth) {
 
 std::string IntStr(int64_t AValue) { return std::to_string(AValue); }
 
+// NaturalCompareStr without collation and without case folding, step for step
+// the same, on views: no run is copied, which makes sorting large lists
+// several times faster.
+int NaturalCompareView(std::string_view A, std::string_view B) {
+  if (A.empty() && B.empty()) return 0;
+  if (A.empty()) return -1;
+  if (B.empty()) return 1;
+  auto Digit = [](char C) { return C >= '0' && C <= '9'; };
+  size_t P1 = 0, P2 = 0;
+  const size_t N1 = A.size(), N2 = B.size();
+  int Result = 0;
+  while (P1 < N1 && P2 < N2) {
+    int C1 = 0, C2 = 0;
+    while (P1 < N1 && A[P1] == ' ') { ++P1; ++C1; }
+    while (P2 < N2 && B[P2] == ' ') { ++P2; ++C2; }
+    if (P1 < N1 && P2 < N2 && Digit(A[P1]) && Digit(B[P2])) {
+      double V1 = 0, V2 = 0;
+      while (P1 < N1 && Digit(A[P1])) { V1 = V1 * 10 + (A[P1] - '0'); ++P1; ++C1; }
+      while (P2 < N2 && Digit(B[P2])) { V2 = V2 * 10 + (B[P2] - '0'); ++P2; ++C2; }
+      Result = V2 > V1 ? -1 : V2 < V1 ? 1 : C1 > C2 ? -1 : C1 < C2 ? 1 : 0;
+    } else {
+      size_t E1 = P1, E2 = P2;
+      while (E1 < N1 && !Digit(A[E1])) ++E1;
+      while (E2 < N2 && !Digit(B[E2])) ++E2;
+      std::string_view R1 = A.substr(P1, E1 - P1), R2 = B.substr(P2, E2 - P2);
+      Result = R1 == R2 ? 0 : R1 < R2 ? -1 : 1;
+      P1 = E1;
+      P2 = E2;
+    }
+    if (Result != 0) break;
+  }
+  if (Result == 0) {
+    if (N1 < N2) return -1;
+    if (N1 > N2) return 1;
+  }
+  return Result;
+}
+
 }  // namespace
 
 const TFileListViewColumnDef* FileListViewColumnDef(TFileListViewColumnType AType) {
@@ -159,78 +206,219 @@ struct TFileListViewModel::TReaderResult {
   TFileListViewVideoInfo Video;
   TFileListViewImageInfo Image;
   TFileListViewDocumentInfo Document;
+  TFileListViewTextInfo Text;
+  TFileListViewAttributeInfo Attribute;
+  TFileListViewVolumeInfo Volume;
+  TFileListViewCheckSumInfo CheckSum;
 };
 
 struct TFileListViewModel::TReaderThread {
-  std::thread Thread;
+  // The workers of one run: they share the work list and take its files in
+  // turn; the last one to finish posts the final batch.
+  std::vector<std::thread> Threads;
   std::atomic<bool> Cancel{false};
   std::mutex WaitMutex;
   std::condition_variable WaitCond;
   bool Running = false;  // user-interface thread only: the final batch has not arrived yet
   uint64_t RunId = 0;    // user-interface thread only: raised by each start
+  int32_t Current = 0;   // user-interface thread only: progress of the last batch
+  int32_t Count = 0;
 };
 
 namespace {
 
+// Algorithm id and slot of each checksum to compute.
+using TCheckSumAlgorithms = std::vector<std::pair<int32_t, int32_t>>;
+
 // Reads one file of a kind into the result; a failing reader or an exception
 // leaves the record empty but marked read, so the thread goes on.
-void ReadOne(TFileListReaderKind AKind, const std::string& APath, TFileListViewAudioInfo& AAudio,
-             TFileListViewVideoInfo& AVideo, TFileListViewImageInfo& AImage,
-             TFileListViewDocumentInfo& ADoc) {
+template <class TResult>
+void ReadOne(TFileListReaderKind AKind, const TFileListReaderWork& AWork, const TCheckSumAlgorithms& AAlgorithms,
+             TResult& ARes) {
+  const std::string& APath = AWork.Path;
   try {
     switch (AKind) {
       case flrAudio: {
         TAudioInfo R;
+        R.RemoveLineBreaks = true;
         if (R.ReadFromFile(APath)) {
-          AAudio.Artist = R.Artist; AAudio.Title = R.Title; AAudio.Album = R.Album;
-          AAudio.Track = R.Track; AAudio.DiscNumber = R.DiscNumber; AAudio.Year = R.Year;
-          AAudio.Genre = R.Genre; AAudio.Comment = R.Comment;
-          AAudio.Channels = static_cast<int32_t>(R.Channels);
-          AAudio.SampleRate = R.SampleRate; AAudio.BitRate = R.BitRate;
-          AAudio.DurationExact = R.DurationExact;
+          auto& A = ARes.Audio;
+          A.Artist = R.Artist; A.Title = R.Title; A.Album = R.Album;
+          A.Track = R.Track; A.DiscNumber = R.DiscNumber; A.Year = R.Year;
+          A.Genre = R.Genre; A.Comment = R.Comment;
+          A.Channels = static_cast<int32_t>(R.Channels);
+          A.SampleRate = R.SampleRate; A.BitRate = R.BitRate;
+          A.DurationExact = R.DurationExact;
         }
         break;
       }
       case flrVideo: {
         TVideoInfo R;
         if (R.ReadFromFile(APath)) {
-          AVideo.Width = R.Width; AVideo.Height = R.Height; AVideo.DurationExact = R.DurationExact;
-          AVideo.AspectRatioFactor = R.AspectRatioFactor; AVideo.FramesPerSecond = R.FramesPerSecond;
-          AVideo.Bitrate = R.Bitrate;
+          auto& V = ARes.Video;
+          V.Width = R.Width; V.Height = R.Height; V.DurationExact = R.DurationExact;
+          V.AspectRatioFactor = R.AspectRatioFactor; V.FramesPerSecond = R.FramesPerSecond;
+          V.Bitrate = R.Bitrate;
         }
         break;
       }
       case flrImage: {
         TImageInfo R;
         if (R.ReadFromFile(APath)) {
-          AImage.Width = R.Width; AImage.Height = R.Height;
-          AImage.AspectRatioFactor = R.AspectRatioFactor; AImage.ColorDepth = R.ColorDepth;
-          AImage.ColorSpace = ColorModelToStr(R.ColorModel); AImage.ImageCount = R.ImageCount;
-          AImage.ResolutionHorizontal = R.ResolutionX;
-          AImage.ResolutionVertical = R.ResolutionY;
-          AImage.ResolutionUnit = static_cast<int32_t>(R.ResolutionUnit);
+          auto& I = ARes.Image;
+          I.Width = R.Width; I.Height = R.Height;
+          I.AspectRatioFactor = R.AspectRatioFactor; I.ColorDepth = R.ColorDepth;
+          I.ColorSpace = ColorModelToStr(R.ColorModel); I.ImageCount = R.ImageCount;
+          I.ResolutionHorizontal = R.ResolutionX;
+          I.ResolutionVertical = R.ResolutionY;
+          I.ResolutionUnit = static_cast<int32_t>(R.ResolutionUnit);
         }
         break;
       }
       case flrDocument: {
         TDocumentInfo R;
         if (R.ReadFromFile(APath)) {
-          ADoc.PageCount = R.PageCount; ADoc.Author = R.MetaAuthor; ADoc.Title = R.MetaTitle;
+          auto& D = ARes.Document;
+          D.PageCount = R.PageCount; D.Author = R.MetaAuthor; D.Title = R.MetaTitle;
+        }
+        break;
+      }
+      case flrText: {
+        // A binary file reads as False with Encoding 5 and LineBreak 4: those
+        // values are the result too.
+        TTextInfo R;
+        R.ReadFromFile(APath);
+        auto& T = ARes.Text;
+        T.Encoding = R.Encoding; T.LineBreak = R.LineBreak; T.Lines = R.Lines; T.Chars = R.Chars;
+        T.Words = R.Words; T.BOM = R.BOM; T.FirstChars = R.FirstChars;
+        break;
+      }
+      case flrAttributes: {
+        TAttributeInfo R;
+        if (R.ReadFromFile(APath)) {
+          auto& A = ARes.Attribute;
+          A.Link = R.Link;
+          // The reader keeps 32-bit seconds; the list takes the full 64-bit
+          // times so that dates after 2038 show right.
+          struct stat St {};
+          if (stat(APath.c_str(), &St) == 0) {
+            A.DateAccessed = UnixTimeToLocalDateTime(static_cast<int64_t>(St.st_atime));
+            A.DateModified = UnixTimeToLocalDateTime(static_cast<int64_t>(St.st_mtime));
+            A.DateAttrChanged = UnixTimeToLocalDateTime(static_cast<int64_t>(St.st_ctime));
+          }
+        }
+        break;
+      }
+      case flrVolume: {
+        TVolumeInfo R;
+        R.ReadFromFile(APath);
+        ARes.Volume.VolumeName = R.VolumeName;
+        break;
+      }
+      case flrCheckSums: {
+        ARes.CheckSum = AWork.Known;
+        for (const auto& [Id, Slot] : AAlgorithms) {
+          if (!ARes.CheckSum.Sums[Slot].empty()) continue;
+          try {
+            ARes.CheckSum.Sums[Slot] = GetFileHash(APath, Id, 16);
+          } catch (...) {
+            // An unreadable file gives no checksum; the others are still tried.
+          }
         }
         break;
       }
       default: break;
     }
   } catch (...) {
-    AAudio = {}; AVideo = {}; AImage = {}; ADoc = {};
+    ARes.Audio = {}; ARes.Video = {}; ARes.Image = {}; ARes.Document = {};
+    ARes.Text = {}; ARes.Attribute = {}; ARes.Volume = {};
   }
-  AAudio.Read = AVideo.Read = AImage.Read = ADoc.Read = true;
-  AAudio.FileName = AVideo.FileName = AImage.FileName = ADoc.FileName = APath;
+  ARes.Audio.Read = ARes.Video.Read = ARes.Image.Read = ARes.Document.Read = true;
+  ARes.Text.Read = ARes.Attribute.Read = ARes.Volume.Read = true;
+  ARes.Audio.FileName = ARes.Video.FileName = ARes.Image.FileName = ARes.Document.FileName = APath;
+  ARes.Text.FileName = ARes.Attribute.FileName = ARes.Volume.FileName = APath;
 }
 
 }  // namespace
 
 // ---------------------------------------------------------------- model
+
+namespace {
+
+// Artist and title of an audio entry not read yet, from the file name: "Band
+// - Song" gives Band and Song; a number before " - " (a track) keeps the whole
+// name as the title.
+void AudioPlaceholder(const std::string& APath, TFileListViewAudioInfo& AInfo) {
+  std::string Base = GetFileNameWithoutExt(APath);
+  size_t Slash = Base.find_last_of('/');
+  if (Slash != std::string::npos) Base = Base.substr(Slash + 1);
+  AInfo.Channels = 3;
+  size_t Dash = Base.find(" - ");
+  if (Dash == std::string::npos) {
+    AInfo.Title = Base;
+    return;
+  }
+  std::string Before = Trim(Base.substr(0, Dash)), After = Trim(Base.substr(Dash + 3));
+  bool IsNumber = !Before.empty();
+  for (size_t I = 0; I < Before.size(); ++I) {
+    char C = Before[I];
+    if (!(C >= '0' && C <= '9') && !(I == 0 && (C == '-' || C == '+') && Before.size() > 1)) IsNumber = false;
+  }
+  if (IsNumber) {
+    AInfo.Title = Base;
+  } else {
+    AInfo.Artist = Before;
+    AInfo.Title = After;
+  }
+}
+
+// Nearest integer, halves to the even neighbour.
+int64_t RoundEven(double AValue) { return static_cast<int64_t>(std::nearbyint(AValue)); }
+
+std::string FormatFixed2(double AValue) {
+  char Buf[64];
+  std::snprintf(Buf, sizeof Buf, "%.2f", AValue);
+  return Buf;
+}
+
+// The kind of record each reader fills, by the item's index field.
+int32_t& IndexFieldOf(TFileListViewItem& AItem, TFileListReaderKind AKind) {
+  switch (AKind) {
+    case flrAudio: return AItem.AudioInfoIndex;
+    case flrVideo: return AItem.VideoInfoIndex;
+    case flrImage: return AItem.ImageInfoIndex;
+    case flrDocument: return AItem.DocumentInfoIndex;
+    case flrText: return AItem.TextInfoIndex;
+    case flrAttributes: return AItem.AttributeInfoIndex;
+    case flrVolume: return AItem.VolumeInfoIndex;
+    default: return AItem.CheckSumInfoIndex;
+  }
+}
+
+const char* const kReaderCaptions[flrKindCount] = {"Audio Files", "Videos",     "Images",      "Text Files",
+                                                   "Documents",   "Attributes", "Data Medium", "Check Sums"};
+
+}  // namespace
+
+bool FileListCheckSumOfColumn(TFileListViewColumnType AType, int32_t& AAlgorithmID, int32_t& ASlot) {
+  static const int32_t Ids[8] = {5003, 2001, 2002, 7001, 7002, 7003, 7004, 7005};
+  if (AType < flvColCheckSumMD5 || AType > flvColCheckSumSHA2_512) return false;
+  ASlot = AType - flvColCheckSumMD5;
+  AAlgorithmID = Ids[ASlot];
+  return true;
+}
+
+std::string FileListLineBreakName(uint32_t ALineBreak) {
+  switch (ALineBreak) {
+    case 0: return "unknown"; case 1: return "auto"; case 2: return "keep"; case 3: return "system";
+    case 4: return "binary"; case 6: return "rnl"; case 7: return "nochar"; case 9: return "tab";
+    case 10: return "lf"; case 11: return "vt"; case 12: return "ff"; case 13: return "cr";
+    case 21: return "nl"; case 29: return "gs"; case 30: return "rs"; case 31: return "us";
+    case 37: return "lf_ebcdic"; case 85: return "nel"; case 155: return "eol"; case 1310: return "crlf";
+    case 2028: return "ls"; case 2029: return "ps";
+    default: return "unknown";
+  }
+}
 
 TFileListViewModel::TFileListViewModel(TFileListCallAfter* ACallAfter)
     : FCallAfter(ACallAfter), FAlive(std::make_shared<TFileListViewModel*>(this)) {
@@ -242,13 +430,21 @@ TFileListViewModel::TFileListViewModel(TFileListCallAfter* ACallAfter)
               false, false);
   }
   FStatusNames = {"New", "Changed", "Not Changed", "Canceled", "Processed", "Error",
-                  "Error - File not found", "Error - Access denied", "Error - Unknown",
-                  "Skipped", "Ready", "Waiting"};
+                  "Error - File not found", "Error - Invalid Filename", "Error - File already exists",
+                  "Error - Loading Failed", "Error - Processing Failed", "Error - Saving Failed"};
+  FFileExtensionFilter = std::make_unique<TFileExtensionFilterObj>("", "", "");
+  FFileNameFilter = std::make_unique<TFileNameFilterObj>("", false, true, false);
+  FFileSizeFilter = std::make_unique<TFileSizeFilterObj>(-1, -1);
+  ReadOutDefaults[flrKindCount] = true;  // folder information
 }
 
 TFileListViewModel::~TFileListViewModel() {
   StopReaders();
   FAlive.reset();
+}
+
+void TFileListViewModel::SetFileSizeFilter(int64_t AMinSize, int64_t AMaxSize) {
+  FFileSizeFilter = std::make_unique<TFileSizeFilterObj>(AMinSize, AMaxSize);
 }
 
 int32_t TFileListViewModel::RowCount() const {
@@ -293,11 +489,20 @@ int32_t TFileListViewModel::AddColumn(TFileListViewColumnType AType, int32_t AIn
 
 // ---- adding
 
-bool TFileListViewModel::AdmissionChecks(const std::string& APath, bool AIsFolder, bool AHidden) {
+bool TFileListViewModel::AdmissionChecks(const std::string& APath, bool AIsFolder, bool AHidden, int64_t ASize) {
   if (OnCanAdd) {
     bool CanAdd = true;
     OnCanAdd(APath, ItemCount(), AIsFolder, CanAdd);
     if (!CanAdd) return false;
+  }
+  if (!AIsFolder && AllowFileListImport && !FileListExportExt.empty()) {
+    std::string Want = FileListExportExt;
+    while (!Want.empty() && Want[0] == '.') Want.erase(0, 1);
+    // Only a name that ends in the extension's length after a dot can match.
+    if (!Want.empty() && APath.size() > Want.size() && APath[APath.size() - Want.size() - 1] == '.' &&
+        UTF8UpperCase(APath.substr(APath.size() - Want.size())) == UTF8UpperCase(Want) &&
+        APath.find('/', APath.size() - Want.size()) == std::string::npos)
+      ImportFileList(APath, false, false);
   }
   if (FileLimit > 0 && ItemCount() >= FileLimit) {
     if (!RemoveFilesToEnsureFileLimit) return false;
@@ -305,9 +510,45 @@ bool TFileListViewModel::AdmissionChecks(const std::string& APath, bool AIsFolde
     if (OnDeletionDone) OnDeletionDone();
   }
   if (!AllowDublicates && FPathCounts.count(APath)) return false;
+  if (ApplyFilterForSingleFiles) {
+    if (!FFileSizeFilter->AllowAllSizes && !FFileSizeFilter->IsSizeAllowed(ASize)) return false;
+    if (!FFileNameFilter->AllowAllNames && !FFileNameFilter->IsFileNameAllowed(APath)) return false;
+  }
   if (!AddHiddenFiles && AHidden) return false;
+  if (!FSearchingFolder && (AddOnlyTextFiles || AddOnlyBinaryFiles)) {
+    bool Binary = IsBinaryFile(APath, 10000, 100000);
+    if (AddOnlyTextFiles && Binary) return false;
+    if (AddOnlyBinaryFiles && !Binary) return false;
+  }
+  if (!AIsFolder && !FFileExtensionFilter->AllowAll()) {
+    size_t Slash = APath.find_last_of('/');
+    std::string Name = Slash == std::string::npos ? APath : APath.substr(Slash + 1);
+    size_t Dot = Name.find_last_of('.');
+    std::string Ext = Dot == std::string::npos ? "" : UTF8UpperCase(Name.substr(Dot + 1));
+    if (!FFileExtensionFilter->IsExtensionAllowed(Ext, !ApplyFilterForSingleFiles)) return false;
+  }
   return true;
 }
+
+int32_t TFileListViewModel::AddFolderInfo(int32_t AFilesAll, int32_t AFilesDirect, int32_t AFoldersAll,
+                                          int32_t AFoldersDirect, int32_t ADepth, int64_t ASizeDirect) {
+  TFileListViewFolderInfo F;
+  F.FileCountAll = AFilesAll;
+  F.FileCountDirect = AFilesDirect;
+  F.FolderCountAll = AFoldersAll;
+  F.FolderCountDirect = AFoldersDirect;
+  F.FolderDeepness = ADepth;
+  F.FolderSizeDirect = ASizeDirect;
+  FFolderInfos.push_back(F);
+  return static_cast<int32_t>(FFolderInfos.size()) - 1;
+}
+
+namespace {
+// Statistics of one folder into the list; false when it cannot be walked.
+bool FolderStats(const std::string& APath, int32_t (&AInts)[5], int64_t& ASizeAll, int64_t& ASizeTop) {
+  return GetFolderStatsEx(APath, AInts[0], AInts[1], AInts[2], AInts[3], ASizeAll, ASizeTop, AInts[4], false);
+}
+}  // namespace
 
 int32_t TFileListViewModel::CreateRow(const std::string& APath, bool AIsFolder, const struct stat& ASt) {
   TFileListViewItem It;
@@ -322,10 +563,19 @@ int32_t TFileListViewModel::CreateRow(const std::string& APath, bool AIsFolder, 
   It.IsFolder = AIsFolder;
   It.Hidden = !It.FileName.empty() && It.FileName[0] == '.';
   It.Date = UnixTimeToLocalDateTime(static_cast<int64_t>(ASt.st_mtim.tv_sec));
+  if (SaveBaseDir) It.BaseDir = FSearchBaseDir;
+  It.CustomStrings.resize(std::max(0, CustomStrColumnCount));
+  It.CustomInts.resize(std::max(0, CustomIntColumnCount));
   if (AIsFolder) {
     It.Extension = "DIR";
     It.FileType = 0;
     It.FolderInfoIndex = -2;
+    int32_t Ints[5] = {};
+    int64_t SizeAll = 0, SizeTop = 0;
+    if (ReadOutFolderInfo && FolderStats(APath, Ints, SizeAll, SizeTop)) {
+      It.FolderInfoIndex = AddFolderInfo(Ints[0], Ints[1], Ints[2], Ints[3], Ints[4], SizeTop);
+      It.Size = SizeAll;
+    }
   } else {
     size_t Dot = It.FileName.find_last_of('.');
     It.Extension = Dot == std::string::npos ? "" : UTF8UpperCase(It.FileName.substr(Dot + 1));
@@ -337,22 +587,46 @@ int32_t TFileListViewModel::CreateRow(const std::string& APath, bool AIsFolder, 
   auto& Item = FItems.back();
   // Registration with the readers: each kind gets an entry that waits for its
   // thread, or is read at once when threads are off.
-  auto Register = [&](TFileListReaderKind AKind, auto& AArray) {
-    AArray.emplace_back();
-    AArray.back().FileName = APath;
-    int32_t E = static_cast<int32_t>(AArray.size()) - 1;
-    if (!UseThreads) ReadInfoNow(AKind, E);
-    return E;
-  };
+  auto Register = [&](TFileListReaderKind AKind) { return RegisterEntry(AKind, APath); };
   if (Item.FileType == 3)
-    Item.AudioInfoIndex = !ReadOutAudioInfo ? -2 : InList(kAudioExts, Item.Extension) ? Register(flrAudio, FAudioInfos) : -1;
+    Item.AudioInfoIndex = !ReadOutAudioInfo ? -2 : InList(kAudioExts, Item.Extension) ? Register(flrAudio) : -1;
   if (Item.FileType == 4)
-    Item.VideoInfoIndex = !ReadOutVideoInfo ? -2 : InList(kVideoExts, Item.Extension) ? Register(flrVideo, FVideoInfos) : -1;
-  if (Item.FileType == 2) Item.ImageInfoIndex = !ReadOutImageInfo ? -2 : Register(flrImage, FImageInfos);
+    Item.VideoInfoIndex = !ReadOutVideoInfo ? -2 : InList(kVideoExts, Item.Extension) ? Register(flrVideo) : -1;
+  if (Item.FileType == 2) Item.ImageInfoIndex = !ReadOutImageInfo ? -2 : Register(flrImage);
   if (Item.FileType == 5 || Item.FileType == 7)
-    Item.DocumentInfoIndex = !ReadOutDocumentInfo ? -2 : Register(flrDocument, FDocumentInfos);
+    Item.DocumentInfoIndex = !ReadOutDocumentInfo ? -2 : Register(flrDocument);
+  if (ReadOutTextInfo) FItems.back().TextInfoIndex = Register(flrText);
+  if (ReadOutAttributes) FItems.back().AttributeInfoIndex = Register(flrAttributes);
+  if (ReadOutVolumeInfo) FItems.back().VolumeInfoIndex = Register(flrVolume);
   ++FPathCounts[APath];
   return Index;
+}
+
+int32_t TFileListViewModel::RegisterEntry(TFileListReaderKind AKind, const std::string& APath) {
+  int32_t E = -1;
+  auto Add = [&](auto& AArray) {
+    AArray.emplace_back();
+    AArray.back().FileName = APath;
+    E = static_cast<int32_t>(AArray.size()) - 1;
+    return &AArray.back();
+  };
+  switch (AKind) {
+    case flrAudio: AudioPlaceholder(APath, *Add(FAudioInfos)); break;
+    case flrVideo: Add(FVideoInfos); break;
+    case flrImage: {
+      auto* I = Add(FImageInfos);
+      I->ColorSpace = "Unknown";
+      I->ImageCount = 1;
+      break;
+    }
+    case flrDocument: Add(FDocumentInfos); break;
+    case flrText: Add(FTextInfos); break;
+    case flrAttributes: Add(FAttributeInfos); break;
+    case flrVolume: Add(FVolumeInfos); break;
+    default: return -1;
+  }
+  if (!UseThreads) ReadInfoNow(AKind, E);
+  return E;
 }
 
 int32_t TFileListViewModel::AddFile(const std::string& AFileName, bool AFinish) {
@@ -363,8 +637,12 @@ int32_t TFileListViewModel::AddFile(const std::string& AFileName, bool AFinish) 
     size_t Slash = AFileName.find_last_of('/');
     std::string Name = Slash == std::string::npos ? AFileName : AFileName.substr(Slash + 1);
     bool Hidden = !Name.empty() && Name[0] == '.';
-    if ((IsFolder ? OptAddFolders : OptAddFiles) && AdmissionChecks(AFileName, IsFolder, Hidden))
-      Result = CreateRow(AFileName, IsFolder, St);
+    if (IsFolder) {
+      if (OptAddFolders && AdmissionChecks(AFileName, true, Hidden, 0)) Result = CreateRow(AFileName, true, St);
+      if (AddFilesFromFolders) AddFilesFromFolder(AFileName, SearchSubDirectories, false);
+    } else if (OptAddFiles && AdmissionChecks(AFileName, false, Hidden, static_cast<int64_t>(St.st_size))) {
+      Result = CreateRow(AFileName, false, St);
+    }
   }
   if (AFinish) FinishAdding();
   return Result;
@@ -372,28 +650,38 @@ int32_t TFileListViewModel::AddFile(const std::string& AFileName, bool AFinish) 
 
 void TFileListViewModel::AddFiles(const TStrArray& AFiles, bool AFinish) {
   if (AFiles.empty()) return;
+  FItems.reserve(FItems.size() + AFiles.size());
+  FPathCounts.reserve(FPathCounts.size() + AFiles.size());
   for (const auto& F : AFiles) AddFile(F, false);
   if (AFinish) FinishAdding();
 }
 
+void TFileListViewModel::ClearResultArrays() {
+  FAudioInfos.clear(); FVideoInfos.clear(); FImageInfos.clear(); FDocumentInfos.clear();
+  FFolderInfos.clear(); FTextInfos.clear(); FAttributeInfos.clear(); FVolumeInfos.clear();
+  FCheckSumInfos.clear();
+}
+
 void TFileListViewModel::UpdateItemCount() {
-  if (FItems.empty()) {
-    FAudioInfos.clear(); FVideoInfos.clear(); FImageInfos.clear(); FDocumentInfos.clear();
-    FFolderInfos.clear();
-  }
+  if (FItems.empty()) ClearResultArrays();
   if (OnItemCountChanged) OnItemCountChanged(RowCount());
+}
+
+void TFileListViewModel::AutoSort() {
+  if (AutoSortColumn == flvColNone) return;
+  Sort(AutoSortColumn, AutoSortIndex, AutoSortOrder == soDescending);
 }
 
 void TFileListViewModel::FinishAdding() {
   UpdateItemCount();
+  AutoSort();
   TIntArray Added;
   Added.swap(FRecentlyAddedItems);
   if (OnAddingDone) OnAddingDone(Added);
   if (UseThreads) {
-    if (ReadOutAudioInfo) StartReader(flrAudio);
-    if (ReadOutVideoInfo) StartReader(flrVideo);
-    if (ReadOutImageInfo) StartReader(flrImage);
-    if (ReadOutDocumentInfo) StartReader(flrDocument);
+    for (TFileListReaderKind K : {flrAudio, flrVideo, flrText, flrCheckSums, flrImage, flrDocument,
+                                  flrAttributes, flrVolume})
+      if (ReadOutFlag(K)) StartReader(K);
   }
 }
 
@@ -409,6 +697,7 @@ bool TFileListViewModel::RemoveItem(int32_t AIndex) {
     // them any more.
     StopReaders();
     ++FGeneration;
+    if (AutoItemIDResetOnDeletion) FNextItemID = 1;
   }
   if (FFilterOn) ApplyFilter();
   UpdateItemCount();
@@ -422,6 +711,7 @@ void TFileListViewModel::Clear() {
   FPathCounts.clear();
   FFilteredIndexes.clear();
   FRecentlyAddedItems.clear();
+  if (AutoItemIDResetOnDeletion) FNextItemID = 1;
   UpdateItemCount();
 }
 
@@ -432,51 +722,218 @@ std::string TFileListViewModel::GetStatusName(int32_t AStatus) const {
   return FStatusNames[AStatus];
 }
 
+std::string TFileListViewModel::GetFileTypeName(int32_t AFileType, bool APlural) const {
+  return FileTypeToCaption(AFileType, APlural);
+}
+
 std::string TFileListViewModel::GetCellText(int32_t AItemIndex, TFileListViewColumnType AType, int32_t AIndex) const {
+  return CellText(AItemIndex, AType, AIndex, 0);
+}
+
+std::string TFileListViewModel::GetRowCellText(int32_t AItemIndex, TFileListViewColumnType AType, int32_t AIndex,
+                                               bool ASubItem) const {
+  return CellText(AItemIndex, AType, AIndex, ASubItem ? 2 : 1);
+}
+
+void TFileListViewModel::GetItemData(int32_t AItemIndex,
+                                     const std::vector<std::pair<TFileListViewColumnType, int32_t>>& AColumns,
+                                     TStrArray& ATexts) const {
+  ATexts.assign(AColumns.size(), std::string());
+  if (AItemIndex < 0 || AItemIndex >= ItemCount()) return;
+  bool First = true;
+  for (size_t C = 0; C < AColumns.size(); ++C) {
+    if (AColumns[C].first == flvColNone || AColumns[C].first >= flvColMax) continue;
+    ATexts[C] = CellText(AItemIndex, AColumns[C].first, AColumns[C].second, First ? 1 : 2);
+    First = false;
+  }
+}
+
+namespace {
+
+std::string SizeText(int64_t AValue, TSizeType AType, int32_t ADecimals, bool AUnit) {
+  if (AType < sizeTypeBestUnit || AType > sizeTypeTB) return "";
+  return FormatFileSize(AValue, AType, ADecimals, AUnit, true);
+}
+
+// Resolution R with unit U (0 none, 1 per inch, 2 per centimetre) of an image
+// side of P pixels in a display mode.
+std::string ResolutionText(int32_t R, int32_t U, int32_t P, int32_t AMode, bool AAddUnit) {
+  if (R == 0) return " ";
+  switch (AMode) {
+    case 0: return IntStr(R) + (AAddUnit ? (U == 1 ? " dpi" : U == 2 ? " dpc" : "") : "");
+    case 1: return IntStr(U == 2 ? RoundEven(R * 2.54) : R) + (AAddUnit ? " dpi" : "");
+    case 2: return IntStr(U == 1 ? RoundEven(R / 2.54) : R) + (AAddUnit ? " dpc" : "");
+    case 3: {
+      if (P < 1 || R < 1) return std::string("0") + (AAddUnit ? " in" : "");
+      double V = static_cast<double>(P) / R;
+      if (U == 2) V /= 2.54;
+      return FormatFixed2(V) + (AAddUnit ? " in" : "");
+    }
+    case 4: {
+      if (P < 1 || R < 1) return std::string("0") + (AAddUnit ? " cm" : "");
+      double V = static_cast<double>(P) / R;
+      if (U == 1) V *= 2.54;
+      return FormatFixed2(V) + (AAddUnit ? " cm" : "");
+    }
+    default: return "";
+  }
+}
+
+}  // namespace
+
+std::string TFileListViewModel::ColorDepthText(int32_t B) const {
+  switch (ImageColorDepthMode) {
+    case 0: return IntStr(B) + (ImageColorDepthAddUnit ? " bit" : "");
+    case 1: {
+      double V = std::pow(2.0, B);
+      return (V < 9.2e18 ? IntStr(RoundEven(V)) : FormatNumberWithDecimals(V, 0, false)) +
+             (ImageColorDepthAddUnit ? " " + StrColors : "");
+    }
+    case 2:
+      if (B == 1) return "Monochrom";
+      if (B == 15 || B == 16) return "High Color";
+      if (B == 24) return "True Color";
+      if (B == 30 || B == 32 || B == 36 || B == 42 || B == 48) return "Deep Color";
+      return IntStr(B) + " bit";
+    default: return "";
+  }
+}
+
+std::string TFileListViewModel::CustomIntText(const TFileListViewItem& AItem, int32_t AIndex) const {
+  if (AIndex < 0 || AIndex >= static_cast<int32_t>(AItem.CustomInts.size())) return "?";
+  int64_t V = AItem.CustomInts[AIndex];
+  int32_t Col = const_cast<TFileListViewModel*>(this)->GetColumnInfoIndex(flvColCustomInt, AIndex, false);
+  TFileListViewFormatType F = Col >= 0 ? FColumnInfos[Col].FormatType : flvFormatDefault;
+  switch (F) {
+    case flvFormatShowOption: {
+      const auto& O = FColumnInfos[Col].Options;
+      if (V >= 0 && V < static_cast<int64_t>(O.size())) return O[V];
+      return IntStr(static_cast<int32_t>(V));
+    }
+    case flvFormatSecToHMS: return SecondsToHMS(V, ":");
+    case flvFormatSecToMSorHMS: return SecondsToHMSShort(V, ":");
+    case flvFormatBytesToBestUnit:
+      return FormatFileSize(V, FileSizeType, FileSizeDecimalPlaces, FileSizeIncludeUnit, true);
+    case flvFormatFileDate:
+      return FormatDateTimeSimple(DateFormat, UnixTimeToLocalDateTime(static_cast<int32_t>(V)));
+    case flvFormatLeadingZeros2: return PadLeftUTF8(IntStr(V), '0', 2);
+    case flvFormatLeadingZeros3: return PadLeftUTF8(IntStr(V), '0', 3);
+    case flvFormatLeadingZeros4: return PadLeftUTF8(IntStr(V), '0', 4);
+    case flvFormatPercentFromInt: return IntStr(V) + " %";
+    default: return IntStr(V);
+  }
+}
+
+// AMode 0: the single-cell text; 1: a row's first cell; 2: a row's further cell.
+std::string TFileListViewModel::CellText(int32_t AItemIndex, TFileListViewColumnType AType, int32_t AIndex,
+                                         int AMode) const {
   if (AItemIndex < 0 || AItemIndex >= ItemCount()) return "";
   const auto& It = FItems[AItemIndex];
-  const TFileListViewAudioInfo* Au = It.AudioInfoIndex >= 0 && It.AudioInfoIndex < (int32_t)FAudioInfos.size() ? &FAudioInfos[It.AudioInfoIndex] : nullptr;
-  const TFileListViewImageInfo* Im = It.ImageInfoIndex >= 0 && It.ImageInfoIndex < (int32_t)FImageInfos.size() ? &FImageInfos[It.ImageInfoIndex] : nullptr;
-  const TFileListViewVideoInfo* Vi = It.VideoInfoIndex >= 0 && It.VideoInfoIndex < (int32_t)FVideoInfos.size() ? &FVideoInfos[It.VideoInfoIndex] : nullptr;
-  const TFileListViewDocumentInfo* Do = It.DocumentInfoIndex >= 0 && It.DocumentInfoIndex < (int32_t)FDocumentInfos.size() ? &FDocumentInfos[It.DocumentInfoIndex] : nullptr;
+  const bool Row = AMode != 0;
+  // What a column without its record shows: one blank in a row, "?" alone.
+  const std::string Missing = Row ? " " : "?";
+  auto At = [](const auto& AArray, int32_t I) { return I >= 0 && I < (int32_t)AArray.size() ? &AArray[I] : nullptr; };
+  const auto* Au = At(FAudioInfos, It.AudioInfoIndex);
+  const auto* Im = At(FImageInfos, It.ImageInfoIndex);
+  const auto* Vi = At(FVideoInfos, It.VideoInfoIndex);
+  const auto* Do = At(FDocumentInfos, It.DocumentInfoIndex);
+  const auto* Tx = At(FTextInfos, It.TextInfoIndex);
+  const auto* At_ = At(FAttributeInfos, It.AttributeInfoIndex);
+  const auto* Vo = At(FVolumeInfos, It.VolumeInfoIndex);
+  const auto* Fo = At(FFolderInfos, It.FolderInfoIndex);
+  const auto* Cs = At(FCheckSumInfos, It.CheckSumInfoIndex);
+  auto AudioText = [&](const std::string TFileListViewAudioInfo::*AField) {
+    return Au ? Au->*AField : Row ? " " : "";
+  };
+  auto EncodingName = [&]() {
+    if (ShowEncodingAlternatives && Tx->Encoding == 0) return std::string("US-ASCII/UTF-8");
+    return CodePageCharsetName(static_cast<int>(Tx->Encoding), true, true);
+  };
   switch (AType) {
     case flvColName: return It.FileName;
     case flvColExt: return It.Extension;
-    case flvColType: return FileTypeToCaption(It.FileType, false);
-    case flvColSize: return FormatFileSize(It.Size, FileSizeType, FileSizeDecimalPlaces, FileSizeIncludeUnit, true);
+    case flvColType: return GetFileTypeName(It.FileType, false);
+    case flvColSize:
+      if (!Row && It.IsFolder) return " ";
+      return SizeText(It.Size, FileSizeType, FileSizeDecimalPlaces, FileSizeIncludeUnit);
     case flvColDate: return FormatDateTimeSimple(DateFormat, It.Date);
     case flvColPath: return It.FilePath;
+    case flvColFolder: return GetFolderNameAt(It.FilePath, FolderNameLevel);
     case flvColNumbering: return IntStr(AItemIndex + 1);
+    case flvColFileCountDirect: return Fo ? IntStr(Fo->FileCountDirect) : Missing;
+    case flvColFolderCountDirect: return Fo ? IntStr(Fo->FolderCountDirect) : Missing;
+    case flvColFileCountAll: return Fo ? IntStr(Fo->FileCountAll) : Missing;
+    case flvColFolderCountAll: return Fo ? IntStr(Fo->FolderCountAll) : Missing;
+    case flvColFolderSizeDirect:
+      return Fo ? SizeText(Fo->FolderSizeDirect, FileSizeType, FileSizeDecimalPlaces, FileSizeIncludeUnit) : Missing;
     case flvColPathLength: return IntStr(It.PathLength);
     case flvColFolderLevel: return IntStr(It.FolderLevel);
-    case flvColStatus: return GetStatusName(It.Status);
-    case flvColImageWidth: return Im ? IntStr(Im->Width) : "?";
-    case flvColImageHeight: return Im ? IntStr(Im->Height) : "?";
-    case flvColImageAspectRatio: return Im ? FormatAspectRatio(Im->Width, Im->Height, ImageAspectRatioMode, false, ":") : "?";
-    case flvColImageColorSpace: return Im ? Im->ColorSpace : "?";
-    case flvColImageImgCount: return Im ? IntStr(Im->ImageCount) : "?";
-    case flvColAudioArtist: return Au ? Au->Artist : "";
-    case flvColAudioTitle: return Au ? Au->Title : "";
-    case flvColAudioAlbum: return Au ? Au->Album : "";
-    case flvColAudioTrack: return Au ? Au->Track : "";
-    case flvColAudioDiscNumber: return Au ? Au->DiscNumber : "";
-    case flvColAudioYear: return Au ? Au->Year : "";
-    case flvColAudioGenre: return Au ? Au->Genre : "";
-    case flvColAudioComment: return Au ? Au->Comment : "";
-    case flvColAudioDuration: return Au ? FormatDurationByPattern(AudioDurationPattern, Au->DurationExact) : "?";
-    case flvColAudioSampleRate: return Au ? IntStr(Au->SampleRate) + (AudioSampleRateAddUnit ? " Hz" : "") : "?";
-    case flvColAudioBitRate: return Au ? IntStr(Au->BitRate) + (AudioBitRateAddUnit ? " kb/s" : "") : "?";
+    case flvColFolderDeepness: return Fo ? IntStr(Fo->FolderDeepness) : Missing;
+    case flvColVolumeName:
+      if (!Vo) return Row ? " " : "";
+      return AMode == 2 ? Vo->VolumeName + " " : Vo->VolumeName;
+    case flvColDateModified: return At_ ? FormatDateTimeSimple(DateFormat, At_->DateModified) : Missing;
+    case flvColDateAccessed: return At_ ? FormatDateTimeSimple(DateFormat, At_->DateAccessed) : Missing;
+    case flvColDateAttrChanged: return At_ ? FormatDateTimeSimple(DateFormat, At_->DateAttrChanged) : Missing;
+    case flvColTextEncoding:
+      if (!Tx) return Row ? "BINARY" : "?";
+      return EncodingName() + (EncodingShowBOM && Tx->BOM ? " BOM" : "");
+    case flvColTextBOM:
+      if (!Tx) return Row ? "0" : "?";
+      return Tx->BOM ? StrYes : StrNo;
+    case flvColTextEncodingWithBOM:
+      if (!Tx) return Row ? "BINARY" : "?";
+      return EncodingName() + (Tx->BOM ? " BOM" : "");
+    case flvColTextLineBreakType:
+      if (!Tx) return Row ? "UNKNOWN" : "?";
+      return UTF8UpperCase(FileListLineBreakName(Tx->LineBreak));
+    case flvColTextLineCount: return Tx ? IntStr(Tx->Lines) : Row ? "0" : "?";
+    case flvColTextCharCount: return Tx ? IntStr(Tx->Chars) : Row ? "0" : "?";
+    case flvColTextWordCount: return Tx ? IntStr(Tx->Words) : Row ? "0" : "?";
+    case flvColTextFirstChars:
+      if (!Tx) return Missing;
+      return Trim(UTF8Copy(Trim(CollapseWhiteSpace(Tx->FirstChars)), 0, std::max(0, TextFirstCharsCount)));
+    case flvColImageWidth: return Im ? IntStr(Im->Width) : Missing;
+    case flvColImageHeight: return Im ? IntStr(Im->Height) : Missing;
+    case flvColImageAspectRatio:
+      return Im ? FormatAspectRatio(Im->Width, Im->Height, ImageAspectRatioMode, false, ":") : Missing;
+    case flvColImageColorDepth: return Im ? ColorDepthText(Im->ColorDepth) : Missing;
+    case flvColImageColorSpace: return Im ? Im->ColorSpace : Missing;
+    case flvColImageResHoriz:
+      return Im ? ResolutionText(Im->ResolutionHorizontal, Im->ResolutionUnit, Im->Width, ImageResHorizMode,
+                                 ImageResHorizAddUnit)
+                : Missing;
+    case flvColImageResVert:
+      return Im ? ResolutionText(Im->ResolutionVertical, Im->ResolutionUnit, Im->Height, ImageResVertMode,
+                                 ImageResVertAddUnit)
+                : Missing;
+    case flvColImageImgCount: return Im ? IntStr(Im->ImageCount) : Missing;
+    case flvColAudioArtist: return AudioText(&TFileListViewAudioInfo::Artist);
+    case flvColAudioTitle: return AudioText(&TFileListViewAudioInfo::Title);
+    case flvColAudioAlbum: return AudioText(&TFileListViewAudioInfo::Album);
+    case flvColAudioTrack:
+      if (!Au) return Row ? " " : "";
+      if (Row && AudioTrackNumberOnly) return Au->Track.empty() ? "" : ExtractFirstNumber(Au->Track);
+      return Au->Track;
+    case flvColAudioDiscNumber: return AudioText(&TFileListViewAudioInfo::DiscNumber);
+    case flvColAudioYear: return AudioText(&TFileListViewAudioInfo::Year);
+    case flvColAudioGenre: return AudioText(&TFileListViewAudioInfo::Genre);
+    case flvColAudioComment: return AudioText(&TFileListViewAudioInfo::Comment);
+    case flvColAudioDuration: return Au ? FormatDurationByPattern(AudioDurationPattern, Au->DurationExact) : Missing;
+    case flvColAudioSampleRate: return Au ? IntStr(Au->SampleRate) + (AudioSampleRateAddUnit ? " Hz" : "") : Missing;
+    case flvColAudioBitRate: return Au ? IntStr(Au->BitRate) + (AudioBitRateAddUnit ? " kb/s" : "") : Missing;
     case flvColAudioChannels: {
-      if (!Au) return "?";
+      if (!Au) return Missing;
       static const char* const Names[] = {"Mono", "Stereo", "MultiChannel", "Unknown"};
       return Au->Channels >= 0 && Au->Channels <= 3 ? Names[Au->Channels] : "";
     }
-    case flvColVideoWidth: return Vi ? IntStr(Vi->Width) : "?";
-    case flvColVideoHeight: return Vi ? IntStr(Vi->Height) : "?";
-    case flvColVideoAspectRatio: return Vi ? FormatAspectRatio(Vi->Width, Vi->Height, VideoAspectRatioMode, false, ":") : "?";
-    case flvColVideoDuration: return Vi ? FormatDurationByPattern(VideoDurationPattern, Vi->DurationExact) : "?";
+    case flvColVideoWidth: return Vi ? IntStr(Vi->Width) : Missing;
+    case flvColVideoHeight: return Vi ? IntStr(Vi->Height) : Missing;
+    case flvColVideoAspectRatio:
+      return Vi ? FormatAspectRatio(Vi->Width, Vi->Height, VideoAspectRatioMode, false, ":") : Missing;
+    case flvColVideoDuration: return Vi ? FormatDurationByPattern(VideoDurationPattern, Vi->DurationExact) : Missing;
     case flvColVideoFPS: {
-      if (!Vi) return "?";
+      if (!Vi) return Missing;
       // "#.##": at most two decimals, no trailing zeros.
       std::string T = FormatNumberWithDecimals(Vi->FramesPerSecond, 2, false);
       if (T.find_first_of(".,") != std::string::npos) {
@@ -485,76 +942,198 @@ std::string TFileListViewModel::GetCellText(int32_t AItemIndex, TFileListViewCol
       }
       return T;
     }
-    case flvColVideoBitrate: return Vi ? IntStr(Vi->Bitrate) + (VideoBitRateAddUnit ? " kb/s" : "") : "?";
-    case flvColDocumentPageCount: return Do ? IntStr(Do->PageCount) : "?";
-    case flvColDocumentAuthor: return Do ? Do->Author : "?";
-    case flvColDocumentTitle: return Do ? Do->Title : "?";
-    case flvColAttributeHidden: return It.Hidden ? "Yes" : "No";
-    case flvColCombinedWidth: return Im ? IntStr(Im->Width) : Vi ? IntStr(Vi->Width) : "?";
-    case flvColCombinedHeight: return Im ? IntStr(Im->Height) : Vi ? IntStr(Vi->Height) : "?";
+    case flvColVideoBitrate: return Vi ? IntStr(Vi->Bitrate) + (VideoBitRateAddUnit ? " kb/s" : "") : Missing;
+    case flvColDocumentPageCount: return Do ? IntStr(Do->PageCount) : Missing;
+    case flvColDocumentAuthor: return Do ? Do->Author : Missing;
+    case flvColDocumentTitle: return Do ? Do->Title : Missing;
+    case flvColAttributeHidden:
+      if (!Row) return "?";
+      return It.Hidden ? StrYes : StrNo;
+    case flvColAttributeLink:
+      if (!At_) return Missing;
+      if (AMode == 2 && At_->Link.empty()) return " ";
+      return At_->Link;
+    case flvColCheckSumMD5: case flvColCheckSumCRC32: case flvColCheckSumCRC32B: case flvColCheckSumSHA1:
+    case flvColCheckSumSHA2_224: case flvColCheckSumSHA2_256: case flvColCheckSumSHA2_384:
+    case flvColCheckSumSHA2_512:
+      return Cs ? Cs->Sums[AType - flvColCheckSumMD5] : Missing;
+    case flvColCombinedWidth: return Im ? IntStr(Im->Width) : Vi ? IntStr(Vi->Width) : Missing;
+    case flvColCombinedHeight: return Im ? IntStr(Im->Height) : Vi ? IntStr(Vi->Height) : Missing;
     case flvColCombinedAspectRatio:
       return Im   ? FormatAspectRatio(Im->Width, Im->Height, CombinedAspectRatioMode, false, ":")
              : Vi ? FormatAspectRatio(Vi->Width, Vi->Height, CombinedAspectRatioMode, false, ":")
-                  : "?";
+                  : Missing;
     case flvColCombinedDuration:
       return Au   ? FormatDurationByPattern(CombinedDurationPattern, Au->DurationExact)
              : Vi ? FormatDurationByPattern(CombinedDurationPattern, Vi->DurationExact)
-                  : "?";
+                  : Missing;
+    case flvColStatus: return GetStatusName(It.Status);
     case flvColCustomStr:
       return AIndex >= 0 && AIndex < static_cast<int32_t>(It.CustomStrings.size()) ? It.CustomStrings[AIndex] : "?";
     case flvColCustomInt:
-      return AIndex >= 0 && AIndex < static_cast<int32_t>(It.CustomInts.size()) ? IntStr(It.CustomInts[AIndex]) : "?";
+      if (!Row) {
+        return AIndex >= 0 && AIndex < static_cast<int32_t>(It.CustomInts.size()) ? IntStr(It.CustomInts[AIndex])
+                                                                                 : "?";
+      }
+      return CustomIntText(It, AIndex);
+    case flvColCustomDynamicContent: {
+      if (!Row || !OnFetchDynamicColumnContent) return "?";
+      std::string Content;
+      int32_t Id = It.ID;
+      OnFetchDynamicColumnContent(AItemIndex, AIndex, It.FilePath, Id, Content);
+      return Content;
+    }
     default: return "?";
   }
 }
 
 // ---- sorting
 
-void TFileListViewModel::Sort(TFileListViewColumnType AColumnType, int32_t, bool ADescending) {
-  if (ItemCount() < 2 || AColumnType == flvColNone) return;
+void TFileListViewModel::Sort(TFileListViewColumnType AColumnType, int32_t AIndex, bool ADescending) {
+  if (ItemCount() < 2 || AColumnType <= flvColNone || AColumnType >= flvColMax) return;
   enum { kText, kInt, kFloat } Kind = kText;
+  auto At = [](const auto& AArray, int32_t I) { return I >= 0 && I < (int32_t)AArray.size() ? &AArray[I] : nullptr; };
+  int32_t ItemIndex = 0;
   for (auto& It : FItems) {
+    const auto* Au = At(FAudioInfos, It.AudioInfoIndex);
+    const auto* Im = At(FImageInfos, It.ImageInfoIndex);
+    const auto* Vi = At(FVideoInfos, It.VideoInfoIndex);
+    const auto* Do = At(FDocumentInfos, It.DocumentInfoIndex);
+    const auto* Tx = At(FTextInfos, It.TextInfoIndex);
+    const auto* Att = At(FAttributeInfos, It.AttributeInfoIndex);
+    const auto* Vo = At(FVolumeInfos, It.VolumeInfoIndex);
+    const auto* Fo = At(FFolderInfos, It.FolderInfoIndex);
+    const auto* Cs = At(FCheckSumInfos, It.CheckSumInfoIndex);
+    auto Text = [&](std::string AKey) { Kind = kText; It.SortKeyText = std::move(AKey); };
+    auto Int = [&](int64_t AKey) { Kind = kInt; It.SortKeyInt = AKey; };
+    auto Float = [&](double AKey) { Kind = kFloat; It.SortKeyFloat = AKey; };
     switch (AColumnType) {
-      case flvColName: Kind = kText; It.SortKeyText = It.FileName; break;
-      case flvColExt: Kind = kText; It.SortKeyText = It.Extension; break;
-      case flvColPath: Kind = kText; It.SortKeyText = It.FilePath; break;
-      case flvColType:
-        Kind = kText;
-        It.SortKeyText = It.FileType == 13 ? "1" : "0" + FileTypeToCaption(It.FileType, false);
+      case flvColName: Text(It.FileName); break;
+      case flvColExt: Text(It.Extension); break;
+      case flvColPath: Text(It.FilePath); break;
+      case flvColType: Text(It.FileType == 13 ? "1" : "0" + GetFileTypeName(It.FileType, false)); break;
+      case flvColSize: Int(It.Size); break;
+      case flvColDate: Float(It.Date); break;
+      case flvColFolder: Text(GetFolderNameAt(It.FilePath, FolderNameLevel)); break;
+      case flvColNumbering: Int(0); break;
+      case flvColFileCountDirect: Int(Fo ? Fo->FileCountDirect : 0); break;
+      case flvColFolderCountDirect: Int(Fo ? Fo->FolderCountDirect : 0); break;
+      case flvColFileCountAll: Int(Fo ? Fo->FileCountAll : 0); break;
+      case flvColFolderCountAll: Int(Fo ? Fo->FolderCountAll : 0); break;
+      case flvColFolderDeepness: Int(Fo ? Fo->FolderDeepness : 0); break;
+      case flvColFolderSizeDirect: Int(Fo ? Fo->FolderSizeDirect : 0); break;
+      case flvColPathLength: Int(It.PathLength); break;
+      case flvColFolderLevel: Int(It.FolderLevel); break;
+      case flvColVolumeName: Text(Vo ? Vo->VolumeName : ""); break;
+      case flvColDateModified: Float(Att ? Att->DateModified : 0); break;
+      case flvColDateAccessed: Float(Att ? Att->DateAccessed : 0); break;
+      case flvColDateAttrChanged: Float(Att ? Att->DateAttrChanged : 0); break;
+      case flvColTextEncoding: Int(Tx ? static_cast<int64_t>(Tx->Encoding) : -1); break;
+      case flvColTextBOM: Int(Tx ? (Tx->BOM ? 1 : 0) : -1); break;
+      case flvColTextEncodingWithBOM: Int(Tx ? static_cast<int64_t>(Tx->Encoding) * 10 + (Tx->BOM ? 1 : 0) : -1); break;
+      case flvColTextLineBreakType: Int(Tx ? static_cast<int64_t>(Tx->LineBreak) : -1); break;
+      case flvColTextLineCount: Int(Tx ? Tx->Lines : -1); break;
+      case flvColTextCharCount: Int(Tx ? Tx->Chars : -1); break;
+      case flvColTextWordCount: Int(Tx ? Tx->Words : -1); break;
+      case flvColTextFirstChars: Text(Tx ? CellText(ItemIndex, flvColTextFirstChars, 0, 1) : ""); break;
+      case flvColImageWidth: Int(Im ? Im->Width : -1); break;
+      case flvColImageHeight: Int(Im ? Im->Height : -1); break;
+      case flvColImageColorDepth: Int(Im ? Im->ColorDepth : -1); break;
+      case flvColImageImgCount: Int(Im ? Im->ImageCount : -1); break;
+      case flvColImageResHoriz: Int(Im ? Im->ResolutionHorizontal : -1); break;
+      case flvColImageResVert: Int(Im ? Im->ResolutionVertical : -1); break;
+      case flvColImageAspectRatio: Float(Im ? Im->AspectRatioFactor : 0); break;
+      case flvColImageColorSpace: Text(Im ? Im->ColorSpace : ""); break;
+      case flvColAudioArtist: Text(Au ? Au->Artist : ""); break;
+      case flvColAudioTitle: Text(Au ? Au->Title : ""); break;
+      case flvColAudioAlbum: Text(Au ? Au->Album : ""); break;
+      case flvColAudioTrack: Text(Au ? Au->Track : ""); break;
+      case flvColAudioDiscNumber: Text(Au ? Au->DiscNumber : ""); break;
+      case flvColAudioYear: Text(Au ? Au->Year : ""); break;
+      case flvColAudioGenre: Text(Au ? Au->Genre : ""); break;
+      case flvColAudioComment: Text(Au ? Au->Comment : ""); break;
+      case flvColAudioDuration: Float(Au ? Au->DurationExact : 0); break;
+      case flvColAudioSampleRate: Int(Au ? Au->SampleRate : 0); break;
+      case flvColAudioBitRate: Int(Au ? Au->BitRate : 0); break;
+      case flvColAudioChannels: Int(Au ? Au->Channels : -1); break;
+      case flvColVideoWidth: Int(Vi ? Vi->Width : -1); break;
+      case flvColVideoHeight: Int(Vi ? Vi->Height : -1); break;
+      case flvColVideoAspectRatio: Float(Vi ? Vi->AspectRatioFactor : 0); break;
+      case flvColVideoDuration: Float(Vi ? Vi->DurationExact : 0); break;
+      case flvColVideoFPS: Float(Vi ? Vi->FramesPerSecond : 0); break;
+      case flvColVideoBitrate: Int(Vi ? Vi->Bitrate : 0); break;
+      case flvColDocumentAuthor: Text(Do ? Do->Author : ""); break;
+      case flvColDocumentTitle: Text(Do ? Do->Title : ""); break;
+      case flvColDocumentPageCount: Int(Do ? Do->PageCount : -1); break;
+      case flvColAttributeHidden: Int(It.Hidden ? 1 : 0); break;
+      case flvColAttributeLink: Text(Att ? Att->Link : ""); break;
+      case flvColCheckSumMD5: case flvColCheckSumCRC32: case flvColCheckSumCRC32B: case flvColCheckSumSHA1:
+      case flvColCheckSumSHA2_224: case flvColCheckSumSHA2_256: case flvColCheckSumSHA2_384:
+      case flvColCheckSumSHA2_512:
+        Text(Cs ? Cs->Sums[AColumnType - flvColCheckSumMD5] : "");
         break;
-      case flvColSize: Kind = kInt; It.SortKeyInt = It.Size; break;
-      case flvColDate: Kind = kFloat; It.SortKeyFloat = It.Date; break;
-      case flvColPathLength: Kind = kInt; It.SortKeyInt = It.PathLength; break;
-      case flvColFolderLevel: Kind = kInt; It.SortKeyInt = It.FolderLevel; break;
-      case flvColStatus: Kind = kInt; It.SortKeyInt = It.Status; break;
-      default: Kind = kInt; It.SortKeyInt = 0; break;
+      case flvColCombinedWidth: Int(Im ? Im->Width : Vi ? Vi->Width : -1); break;
+      case flvColCombinedHeight: Int(Im ? Im->Height : Vi ? Vi->Height : -1); break;
+      case flvColCombinedAspectRatio: Float(Im ? Im->AspectRatioFactor : Vi ? Vi->AspectRatioFactor : 0); break;
+      case flvColCombinedDuration: Float(Au ? Au->DurationExact : Vi ? Vi->DurationExact : 0); break;
+      case flvColStatus: Int(It.Status); break;
+      case flvColCustomStr:
+        Text(AIndex >= 0 && AIndex < (int32_t)It.CustomStrings.size() ? It.CustomStrings[AIndex] : "");
+        break;
+      case flvColCustomInt: Int(AIndex >= 0 && AIndex < (int32_t)It.CustomInts.size() ? It.CustomInts[AIndex] : 0); break;
+      case flvColCustomDynamicContent: {
+        std::string Content = "?";
+        if (OnFetchDynamicColumnContent) {
+          Content.clear();
+          int32_t Id = It.ID;
+          OnFetchDynamicColumnContent(ItemIndex, AIndex, It.FilePath, Id, Content);
+        }
+        Text(std::move(Content));
+        break;
+      }
+      default: Int(0); break;
     }
     if (Kind == kText && SortIgnoreCase && SortType != flvSortTypeSystem) It.SortKeyText = UTF8UpperCase(It.SortKeyText);
+    ++ItemIndex;
   }
   // A stable sort of an index permutation: equal keys keep their previous
   // order in both directions, and the records move once.
   std::vector<int32_t> Perm(FItems.size());
   std::iota(Perm.begin(), Perm.end(), 0);
-  auto Cmp = [&](int32_t A, int32_t B) -> int {
-    const auto& X = FItems[A];
-    const auto& Y = FItems[B];
-    switch (Kind) {
-      case kInt: return X.SortKeyInt < Y.SortKeyInt ? -1 : X.SortKeyInt > Y.SortKeyInt ? 1 : 0;
-      case kFloat: return X.SortKeyFloat < Y.SortKeyFloat ? -1 : X.SortKeyFloat > Y.SortKeyFloat ? 1 : 0;
-      default:
-        if (SortType == flvSortTypeAlphabetical) return X.SortKeyText.compare(Y.SortKeyText) < 0 ? -1 : X.SortKeyText == Y.SortKeyText ? 0 : 1;
-        return NaturalCompareStr(X.SortKeyText, Y.SortKeyText, SortType == flvSortTypeSystem,
-                                 SortType == flvSortTypeSystem && SortIgnoreCase);
-    }
-  };
+  const bool Locale = SortType == flvSortTypeSystem;
+  const bool LocaleIgnoreCase = Locale && SortIgnoreCase;
   if (SortType == flvSortTypeRandom) {
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
-    for (auto& It : FItems) It.SortKeyRandom = std::rand() % 1000000;
+    // Seeded once per list, so that two random sorts give two orders.
+    if (!FRandomized) {
+      FRandom.seed(static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                   static_cast<uint32_t>(reinterpret_cast<uintptr_t>(this)));
+      FRandomized = true;
+    }
+    std::uniform_int_distribution<int32_t> Dist(0, 999999);
+    for (auto& It : FItems) It.SortKeyRandom = Dist(FRandom);
     std::stable_sort(Perm.begin(), Perm.end(),
                      [&](int32_t A, int32_t B) { return FItems[A].SortKeyRandom < FItems[B].SortKeyRandom; });
+  } else if (Kind == kText) {
+    // The keys side by side with their positions: the comparisons read a
+    // compact array instead of the item records.
+    std::vector<std::pair<std::string_view, int32_t>> Keys(FItems.size());
+    for (size_t I = 0; I < FItems.size(); ++I) Keys[I] = {FItems[I].SortKeyText, static_cast<int32_t>(I)};
+    auto Cmp = [&](std::string_view X, std::string_view Y) -> int {
+      if (SortType == flvSortTypeAlphabetical) return X < Y ? -1 : X == Y ? 0 : 1;
+      if (!Locale) return NaturalCompareView(X, Y);
+      return NaturalCompareStr(std::string(X), std::string(Y), true, LocaleIgnoreCase);
+    };
+    std::stable_sort(Keys.begin(), Keys.end(), [&](const auto& X, const auto& Y) {
+      int C = Cmp(X.first, Y.first);
+      return ADescending ? C > 0 : C < 0;
+    });
+    for (size_t I = 0; I < Keys.size(); ++I) Perm[I] = Keys[I].second;
   } else {
     std::stable_sort(Perm.begin(), Perm.end(), [&](int32_t A, int32_t B) {
-      int C = Cmp(A, B);
+      const auto& X = FItems[A];
+      const auto& Y = FItems[B];
+      int C = Kind == kInt ? (X.SortKeyInt < Y.SortKeyInt ? -1 : X.SortKeyInt > Y.SortKeyInt ? 1 : 0)
+                           : (X.SortKeyFloat < Y.SortKeyFloat ? -1 : X.SortKeyFloat > Y.SortKeyFloat ? 1 : 0);
       return ADescending ? C > 0 : C < 0;
     });
   }
@@ -646,18 +1225,40 @@ void TFileListViewModel::MoveItems(const TIntArray& AItemIndexes, int32_t ATarge
 
 // ---- readers
 
-void TFileListViewModel::ReadInfoNow(TFileListReaderKind AKind, int32_t AInfoIndex) {
-  TReaderResult R;
-  R.InfoIndex = AInfoIndex;
-  std::string Path;
+bool& TFileListViewModel::ReadOutFlag(TFileListReaderKind AKind) {
   switch (AKind) {
-    case flrAudio: if (AInfoIndex < (int32_t)FAudioInfos.size()) Path = FAudioInfos[AInfoIndex].FileName; break;
-    case flrVideo: if (AInfoIndex < (int32_t)FVideoInfos.size()) Path = FVideoInfos[AInfoIndex].FileName; break;
-    case flrImage: if (AInfoIndex < (int32_t)FImageInfos.size()) Path = FImageInfos[AInfoIndex].FileName; break;
-    case flrDocument: if (AInfoIndex < (int32_t)FDocumentInfos.size()) Path = FDocumentInfos[AInfoIndex].FileName; break;
+    case flrAudio: return ReadOutAudioInfo;
+    case flrVideo: return ReadOutVideoInfo;
+    case flrImage: return ReadOutImageInfo;
+    case flrDocument: return ReadOutDocumentInfo;
+    case flrText: return ReadOutTextInfo;
+    case flrAttributes: return ReadOutAttributes;
+    case flrVolume: return ReadOutVolumeInfo;
+    default: return ReadOutCheckSums;
+  }
+}
+
+void TFileListViewModel::ReadInfoNow(TFileListReaderKind AKind, int32_t AInfoIndex) {
+  if (AInfoIndex < 0) return;
+  TFileListReaderWork W;
+  W.Index = AInfoIndex;
+  auto PathOf = [&](const auto& AArray) {
+    if (AInfoIndex < (int32_t)AArray.size()) W.Path = AArray[AInfoIndex].FileName;
+  };
+  switch (AKind) {
+    case flrAudio: PathOf(FAudioInfos); break;
+    case flrVideo: PathOf(FVideoInfos); break;
+    case flrImage: PathOf(FImageInfos); break;
+    case flrDocument: PathOf(FDocumentInfos); break;
+    case flrText: PathOf(FTextInfos); break;
+    case flrAttributes: PathOf(FAttributeInfos); break;
+    case flrVolume: PathOf(FVolumeInfos); break;
     default: return;
   }
-  ReadOne(AKind, Path, R.Audio, R.Video, R.Image, R.Document);
+  if (W.Path.empty()) return;
+  TReaderResult R;
+  R.InfoIndex = AInfoIndex;
+  ReadOne(AKind, W, {}, R);
   ApplyResult(AKind, R);
 }
 
@@ -669,6 +1270,15 @@ void TFileListViewModel::ApplyResult(TFileListReaderKind AKind, const TReaderRes
     case flrVideo: if (I < (int32_t)FVideoInfos.size()) FVideoInfos[I] = AResult.Video; break;
     case flrImage: if (I < (int32_t)FImageInfos.size()) FImageInfos[I] = AResult.Image; break;
     case flrDocument: if (I < (int32_t)FDocumentInfos.size()) FDocumentInfos[I] = AResult.Document; break;
+    case flrText: if (I < (int32_t)FTextInfos.size()) FTextInfos[I] = AResult.Text; break;
+    case flrAttributes: if (I < (int32_t)FAttributeInfos.size()) FAttributeInfos[I] = AResult.Attribute; break;
+    case flrVolume: if (I < (int32_t)FVolumeInfos.size()) FVolumeInfos[I] = AResult.Volume; break;
+    case flrCheckSums:
+      // Only computed sums are taken: a known checksum is never lost.
+      if (I < (int32_t)FCheckSumInfos.size())
+        for (int S = 0; S < 8; ++S)
+          if (!AResult.CheckSum.Sums[S].empty()) FCheckSumInfos[I].Sums[S] = AResult.CheckSum.Sums[S];
+      break;
     default: break;
   }
 }
@@ -686,7 +1296,9 @@ void TFileListViewModel::StopReader(TFileListReaderKind AKind) {
     std::lock_guard<std::mutex> L(R.WaitMutex);
   }
   R.WaitCond.notify_all();
-  if (R.Thread.joinable()) R.Thread.join();
+  for (auto& T : R.Threads)
+    if (T.joinable()) T.join();
+  R.Threads.clear();
   R.Cancel.store(false);
   R.Running = false;
 }
@@ -695,72 +1307,296 @@ void TFileListViewModel::StopReaders() {
   for (int K = 0; K < flrKindCount; ++K) StopReader(static_cast<TFileListReaderKind>(K));
 }
 
+void TFileListViewModel::ReportReadingStatus() {
+  if (!OnReadingOutStatus) return;
+  std::vector<TFileListViewReadingOutStatusInfoRec> Recs;
+  int32_t Cur = 0, Count = 0;
+  for (int K = 0; K < flrKindCount; ++K) {
+    const auto& R = *FReaders[K];
+    if (!R.Running) continue;
+    Recs.push_back({kReaderCaptions[K], R.Current, R.Count});
+    Cur += R.Current;
+    Count += R.Count;
+  }
+  if (!Recs.empty() && Count > 0) OnReadingOutStatus(Cur, Count, Recs);
+}
+
+void TFileListViewModel::ReadingOutDone() {
+  if (IsReading()) return;
+  // Columns whose values do not come from the readers need no sort here.
+  bool Base = (AutoSortColumn >= flvColName && AutoSortColumn <= flvColNumbering) ||
+              (AutoSortColumn >= flvColPathLength && AutoSortColumn <= flvColVolumeName);
+  if (AutoSortColumn != flvColNone && !Base) AutoSort();
+  if (OnReadingOutDone) OnReadingOutDone();
+}
+
 void TFileListViewModel::ReaderDone(TFileListReaderKind AKind, uint64_t AGeneration, uint64_t ARunId) {
   auto& R = *FReaders[AKind];
   // The final batch of an earlier run (cancelled and restarted) ends nothing.
   if (AGeneration != FGeneration || ARunId != R.RunId) return;
-  if (R.Thread.joinable()) R.Thread.join();
+  for (auto& T : R.Threads)
+    if (T.joinable()) T.join();
+  R.Threads.clear();
   R.Running = false;
-  if (!IsReading() && OnReadingOutDone) OnReadingOutDone();
+  ReadingOutDone();
+}
+
+void TFileListViewModel::SetShownColumns(const std::vector<TFileListViewColumnType>& ATypes) {
+  FShownColumns = ATypes;
+  if (ReadOutCheckSums && UseThreads) StartReader(flrCheckSums);
+  else if (ReadOutCheckSums) StartCheckSumReader();
+}
+
+void TFileListViewModel::UpdateReadOutFromColumns() {
+  bool V[flrKindCount + 1];
+  for (int K = 0; K <= flrKindCount; ++K) V[K] = ReadOutDefaults[K];
+  for (TFileListViewColumnType T : FShownColumns) {
+    if (T >= flvColFileCountDirect && T <= flvColFolderSizeDirect) V[flrKindCount] = true;
+    else if (T == flvColFolderDeepness) V[flrKindCount] = true;
+    else if (T == flvColVolumeName) V[flrVolume] = true;
+    else if ((T >= flvColDateModified && T <= flvColDateAttrChanged) || T == flvColAttributeLink) V[flrAttributes] = true;
+    else if (T >= flvColTextEncoding && T <= flvColTextFirstChars) V[flrText] = true;
+    else if (T >= flvColImageWidth && T <= flvColImageImgCount) V[flrImage] = true;
+    else if (T >= flvColAudioArtist && T <= flvColAudioChannels) V[flrAudio] = true;
+    else if (T >= flvColVideoWidth && T <= flvColVideoBitrate) V[flrVideo] = true;
+    else if (T >= flvColDocumentAuthor && T <= flvColDocumentPageCount) V[flrDocument] = true;
+    else if (T >= flvColCheckSumMD5 && T <= flvColCheckSumSHA2_512) V[flrCheckSums] = true;
+    else if (T >= flvColCombinedWidth && T <= flvColCombinedAspectRatio) V[flrImage] = V[flrVideo] = true;
+    else if (T == flvColCombinedDuration) V[flrAudio] = V[flrVideo] = true;
+  }
+  for (TFileListReaderKind K : {flrAttributes, flrText, flrImage, flrAudio, flrVideo, flrDocument}) SetReadOut(K, V[K]);
+  SetReadOutFolderInfo(V[flrKindCount]);
+  SetReadOut(flrCheckSums, V[flrCheckSums]);
+  SetReadOut(flrVolume, V[flrVolume]);
+}
+
+void TFileListViewModel::SetReadOut(TFileListReaderKind AKind, bool AValue) {
+  if (AKind < 0 || AKind >= flrKindCount) return;
+  bool& F = ReadOutFlag(AKind);
+  bool Was = F;
+  F = AValue;
+  if (AValue && !Was && !FItems.empty()) StartReader(AKind);
+}
+
+void TFileListViewModel::SetReadOutFolderInfo(bool AValue) {
+  ReadOutFolderInfo = AValue;
+  if (AValue) ReadMissingFolderInfos();
+}
+
+void TFileListViewModel::ReadMissingFolderInfos() {
+  bool Changed = false;
+  for (auto& It : FItems) {
+    if (It.FileType != 0 || It.FolderInfoIndex != -2) continue;
+    int32_t Ints[5] = {};
+    int64_t SizeAll = 0, SizeTop = 0;
+    if (!FolderStats(It.FilePath, Ints, SizeAll, SizeTop)) continue;
+    It.FolderInfoIndex = AddFolderInfo(Ints[0], Ints[1], Ints[2], Ints[3], Ints[4], SizeTop);
+    It.Size = SizeAll;
+    Changed = true;
+  }
+  if (Changed) UpdateItemCount();
+}
+
+// Gives every item the kind considers and that has no entry yet a waiting
+// entry; the work list holds every item whose entry is not read, in list order.
+void TFileListViewModel::CollectWork(TFileListReaderKind AKind, std::vector<TFileListReaderWork>& AWork) {
+  auto Wants = [&](const TFileListViewItem& It) {
+    switch (AKind) {
+      case flrAudio: return It.FileType == 3 && InList(kAudioExts, It.Extension);
+      case flrVideo: return It.FileType == 4 && InList(kVideoExts, It.Extension);
+      case flrImage: return It.FileType == 2;
+      case flrDocument: return It.FileType == 5 || It.FileType == 7;
+      default: return true;
+    }
+  };
+  const bool Typed = AKind == flrAudio || AKind == flrVideo || AKind == flrImage || AKind == flrDocument;
+  const bool Sync = UseThreads;
+  UseThreads = true;  // registration only makes entries here; the caller reads them
+  for (auto& It : FItems) {
+    int32_t& Idx = IndexFieldOf(It, AKind);
+    if ((Typed && Idx == -2) || (!Typed && Idx == -1)) {
+      if (!Wants(It)) {
+        if (Typed) Idx = -1;
+        continue;
+      }
+      Idx = RegisterEntry(AKind, It.FilePath);
+    }
+    if (Idx < 0) continue;
+    bool Read = true;
+    switch (AKind) {
+      case flrAudio: Read = Idx < (int32_t)FAudioInfos.size() && FAudioInfos[Idx].Read; break;
+      case flrVideo: Read = Idx < (int32_t)FVideoInfos.size() && FVideoInfos[Idx].Read; break;
+      case flrImage: Read = Idx < (int32_t)FImageInfos.size() && FImageInfos[Idx].Read; break;
+      case flrDocument: Read = Idx < (int32_t)FDocumentInfos.size() && FDocumentInfos[Idx].Read; break;
+      case flrText: Read = Idx < (int32_t)FTextInfos.size() && FTextInfos[Idx].Read; break;
+      case flrAttributes: Read = Idx < (int32_t)FAttributeInfos.size() && FAttributeInfos[Idx].Read; break;
+      case flrVolume: Read = Idx < (int32_t)FVolumeInfos.size() && FVolumeInfos[Idx].Read; break;
+      default: break;
+    }
+    if (!Read) AWork.push_back({Idx, It.FilePath, {}});
+  }
+  UseThreads = Sync;
+}
+
+namespace {
+// The checksums the shown columns ask for, in column order, each once.
+TCheckSumAlgorithms CheckSumAlgorithms(const std::vector<TFileListViewColumnType>& AColumns) {
+  TCheckSumAlgorithms A;
+  for (TFileListViewColumnType T : AColumns) {
+    int32_t Id = 0, Slot = 0;
+    if (!FileListCheckSumOfColumn(T, Id, Slot)) continue;
+    bool Have = false;
+    for (const auto& P : A) Have = Have || P.second == Slot;
+    if (!Have) A.emplace_back(Id, Slot);
+  }
+  return A;
+}
+
+// Size classes of the checksum work list: small files first.
+int SizeClass(int64_t ASize) {
+  static const int64_t Bounds[] = {100000, 1000000, 10000000, 100000000, 500000000};
+  for (int C = 0; C < 5; ++C)
+    if (ASize < Bounds[C]) return C;
+  return 5;
+}
+}  // namespace
+
+void TFileListViewModel::CollectCheckSumWork(std::vector<TFileListReaderWork>& AWork) {
+  TCheckSumAlgorithms Alg = CheckSumAlgorithms(FShownColumns);
+  if (Alg.empty()) return;
+  // Small files first (by size class, list order within a class), so that
+  // many cells fill before the large files are hashed; records are made in
+  // that order too.
+  std::vector<std::pair<int, int32_t>> Classed;
+  for (int32_t I = 0; I < ItemCount(); ++I) {
+    // A folder gives no checksum: it is never queued, so that no start keeps
+    // retrying it.
+    if (!FItems[I].IsFolder) Classed.push_back({SizeClass(FItems[I].Size), I});
+  }
+  std::stable_sort(Classed.begin(), Classed.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
+  for (const auto& C : Classed) {
+    auto& It = FItems[C.second];
+    if (It.CheckSumInfoIndex < 0 || It.CheckSumInfoIndex >= (int32_t)FCheckSumInfos.size()) {
+      FCheckSumInfos.emplace_back();
+      It.CheckSumInfoIndex = static_cast<int32_t>(FCheckSumInfos.size()) - 1;
+    }
+    const auto& Rec = FCheckSumInfos[It.CheckSumInfoIndex];
+    bool Missing = false;
+    for (const auto& P : Alg) Missing = Missing || Rec.Sums[P.second].empty();
+    if (Missing) AWork.push_back(TFileListReaderWork{It.CheckSumInfoIndex, It.FilePath, Rec});
+  }
+}
+
+void TFileListViewModel::StartCheckSumReader() {
+  std::vector<TFileListReaderWork> Work;
+  CollectCheckSumWork(Work);
+  TCheckSumAlgorithms Alg = CheckSumAlgorithms(FShownColumns);
+  for (const auto& W : Work) {
+    TReaderResult R;
+    R.InfoIndex = W.Index;
+    ReadOne(flrCheckSums, W, Alg, R);
+    ApplyResult(flrCheckSums, R);
+  }
+  ReadingOutDone();
 }
 
 void TFileListViewModel::StartReader(TFileListReaderKind AKind) {
+  if (AKind < 0 || AKind >= flrKindCount) return;
   StopReader(AKind);
   // The work list is a copy: the thread never touches the model.
-  std::vector<std::pair<int32_t, std::string>> Work;
-  auto Collect = [&](const auto& AArray) {
-    for (size_t I = 0; I < AArray.size(); ++I)
-      if (!AArray[I].Read) Work.emplace_back(static_cast<int32_t>(I), AArray[I].FileName);
-  };
-  switch (AKind) {
-    case flrAudio: Collect(FAudioInfos); break;
-    case flrVideo: Collect(FVideoInfos); break;
-    case flrImage: Collect(FImageInfos); break;
-    case flrDocument: Collect(FDocumentInfos); break;
-    default: return;
+  std::vector<TFileListReaderWork> Work;
+  if (AKind == flrCheckSums) CollectCheckSumWork(Work);
+  else CollectWork(AKind, Work);
+  if (Work.empty()) {
+    ReadingOutDone();
+    return;
   }
-  if (Work.empty()) return;
-  if (!FCallAfter) {
-    // Without a way back to the user-interface thread, read here.
-    for (const auto& W : Work) ReadInfoNow(AKind, W.first);
-    if (!IsReading() && OnReadingOutDone) OnReadingOutDone();
+  TCheckSumAlgorithms Alg = AKind == flrCheckSums ? CheckSumAlgorithms(FShownColumns) : TCheckSumAlgorithms{};
+  if (!FCallAfter || !UseThreads) {
+    // Without threads, or without a way back to the user-interface thread,
+    // read here.
+    for (const auto& W : Work) {
+      TReaderResult R;
+      R.InfoIndex = W.Index;
+      ReadOne(AKind, W, Alg, R);
+      ApplyResult(AKind, R);
+    }
+    ReadingOutDone();
     return;
   }
   auto& R = *FReaders[AKind];
   R.Running = true;
+  R.Current = 0;
+  R.Count = static_cast<int32_t>(Work.size());
   uint64_t RunId = ++R.RunId;
   uint64_t Gen = FGeneration;
   std::weak_ptr<TFileListViewModel*> Alive = FAlive;
   TFileListCallAfter* CallAfter = FCallAfter;
   int32_t Interval = BatchIntervalMs;
   TReaderThread* Ctl = &R;
-  R.Thread = std::thread([AKind, Work = std::move(Work), Gen, RunId, Alive, CallAfter, Interval, Ctl]() {
-    using Clock = std::chrono::steady_clock;
-    auto Post = [&](std::vector<TReaderResult>&& ABatch, bool AFinal) {
-      CallAfter->Post([Alive, AKind, Gen, RunId, AFinal, Batch = std::move(ABatch)]() {
-        auto Lock = Alive.lock();
-        if (!Lock) return;
-        TFileListViewModel* M = *Lock;
-        if (Gen != M->FGeneration) return;
-        for (const auto& Res : Batch) M->ApplyResult(AKind, Res);
-        if (AFinal) M->ReaderDone(AKind, Gen, RunId);
-      });
-    };
-    std::vector<TReaderResult> Batch;
-    auto Last = Clock::now();
-    for (const auto& W : Work) {
-      if (Ctl->Cancel.load()) return;  // a cancelled reader posts nothing more
-      TReaderResult Res;
-      Res.InfoIndex = W.first;
-      ReadOne(AKind, W.second, Res.Audio, Res.Video, Res.Image, Res.Document);
-      Batch.push_back(std::move(Res));
-      if (Clock::now() - Last >= std::chrono::milliseconds(Interval)) {
-        Post(std::move(Batch), false);
-        Batch.clear();
-        Last = Clock::now();
+  // One worker per kind reads the kind's work list in order; the shared
+  // record holds the list and the run's counters.
+  struct TShared {
+    std::vector<TFileListReaderWork> Work;
+    TCheckSumAlgorithms Alg;
+    std::atomic<int32_t> Next{0};
+    std::atomic<int32_t> Done{0};
+    std::atomic<int32_t> Workers{0};
+  };
+  auto Shared = std::make_shared<TShared>();
+  Shared->Work = std::move(Work);
+  Shared->Alg = std::move(Alg);
+  const int32_t Count = static_cast<int32_t>(Shared->Work.size());
+  const int32_t Workers = 1;
+  Shared->Workers.store(Workers);
+  for (int32_t WIdx = 0; WIdx < Workers; ++WIdx) {
+    R.Threads.emplace_back([AKind, Shared, Count, Gen, RunId, Alive, CallAfter, Interval, Ctl]() {
+      using Clock = std::chrono::steady_clock;
+      auto Post = [&](std::vector<TReaderResult>&& ABatch, int32_t APosition, bool AFinal) {
+        CallAfter->Post([Alive, AKind, Gen, RunId, AFinal, APosition, Count, Batch = std::move(ABatch)]() {
+          auto Lock = Alive.lock();
+          if (!Lock) return;
+          TFileListViewModel* M = *Lock;
+          if (Gen != M->FGeneration || RunId != M->FReaders[AKind]->RunId) return;
+          for (const auto& Res : Batch) M->ApplyResult(AKind, Res);
+          M->FReaders[AKind]->Current = std::max(M->FReaders[AKind]->Current, APosition);
+          M->FReaders[AKind]->Count = Count;
+          M->ReportReadingStatus();
+          if (M->OnItemCountChanged && !Batch.empty()) M->OnItemCountChanged(M->RowCount());
+          if (AFinal) M->ReaderDone(AKind, Gen, RunId);
+        });
+      };
+      std::vector<TReaderResult> Batch;
+      auto Last = Clock::now();
+      for (;;) {
+        if (Ctl->Cancel.load()) return;  // a cancelled reader posts nothing more
+        int32_t I = Shared->Next.fetch_add(1);
+        if (I >= Count) break;
+        const auto& W = Shared->Work[I];
+        TReaderResult Res;
+        Res.InfoIndex = W.Index;
+        ReadOne(AKind, W, Shared->Alg, Res);
+        Batch.push_back(std::move(Res));
+        int32_t Position = Shared->Done.fetch_add(1) + 1;
+        if (Clock::now() - Last >= std::chrono::milliseconds(Interval)) {
+          Post(std::move(Batch), Position, false);
+          Batch.clear();
+          Last = Clock::now();
+        }
       }
-    }
-    if (Ctl->Cancel.load()) return;
-    Post(std::move(Batch), true);
-  });
+      if (Ctl->Cancel.load()) return;
+      // The queue keeps the order of posts: the last worker's batch, posted
+      // after every other worker has posted its own, ends the run.
+      bool Last_ = Shared->Workers.load() == 1;
+      if (!Last_) {
+        Post(std::move(Batch), Shared->Done.load(), false);
+        Batch.clear();
+        Last_ = Shared->Workers.fetch_sub(1) == 1;
+        if (Last_) Post({}, Count, true);
+      } else {
+        Shared->Workers.fetch_sub(1);
+        Post(std::move(Batch), Count, true);
+      }
+    });
+  }
 }

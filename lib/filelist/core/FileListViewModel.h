@@ -1,7 +1,9 @@
 // The window-free model of the file list view: one item record per row, the
-// result records of the file-information readers, the column records, adding
-// with its admission checks, cell texts, sorting, the row filter and
-// rearranging, and the reader threads.
+// result records of the file-information readers (audio, video, image,
+// document, text, attributes, volume, checksums, folder statistics), the
+// column records, adding with its admission checks and filters, folder
+// searches, list-file import and export, opening files with the desktop,
+// cell texts, sorting, the row filter and rearranging, and the reader threads.
 //
 // The model draws nothing and never includes the toolkit. A window shows it
 // through the row count and the cell texts; results of the reader threads come
@@ -14,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <random>
 #include <string>
 #include <thread>
 #include <sys/stat.h>
@@ -23,6 +26,10 @@
 
 #include "QNKDateTime.h"
 #include "QNKTypes.h"
+
+class TFileExtensionFilterObj;
+class TFileNameFilterObj;
+class TFileSizeFilterObj;
 
 enum TFileListViewColumnType {
   flvColNone, flvColName, flvColExt, flvColType, flvColSize, flvColDate, flvColPath, flvColFolder,
@@ -120,6 +127,31 @@ struct TFileListViewDocumentInfo {
   std::string Author, Title;
   std::string FileName;
 };
+struct TFileListViewTextInfo {
+  bool Read = false;
+  uint32_t Encoding = 0;   // code-page id; 5 binary
+  uint32_t LineBreak = 0;  // line-break id; 0 none, 4 binary
+  int32_t Lines = 0, Chars = 0, Words = 0;
+  bool BOM = false;
+  std::string FirstChars;
+  std::string FileName;
+};
+struct TFileListViewAttributeInfo {
+  bool Read = false;
+  std::string Link;  // target of an internet shortcut file
+  TDateTime DateAccessed = 0, DateAttrChanged = 0, DateModified = 0;
+  std::string FileName;
+};
+struct TFileListViewVolumeInfo {
+  bool Read = false;
+  std::string FileName;
+  std::string VolumeName;
+};
+// Eight checksums in the order MD5, CRC32, CRC32B, SHA-1, SHA-224, SHA-256,
+// SHA-384, SHA-512 (upper-case hexadecimal); empty: not computed.
+struct TFileListViewCheckSumInfo {
+  std::string Sums[8];
+};
 struct TFileListViewFolderInfo {
   int32_t FileCountAll = 0, FileCountDirect = 0, FolderCountAll = 0, FolderCountDirect = 0,
           FolderDeepness = 0;
@@ -165,7 +197,37 @@ class TFileListCallAfter {
 };
 
 // The reader kinds that run in threads.
-enum TFileListReaderKind { flrAudio, flrVideo, flrImage, flrDocument, flrKindCount };
+enum TFileListReaderKind {
+  flrAudio, flrVideo, flrImage, flrDocument, flrText, flrAttributes, flrVolume, flrCheckSums,
+  flrKindCount
+};
+
+// One reader's progress (OnReadingOutStatus).
+struct TFileListViewReadingOutStatusInfoRec {
+  std::string Caption;
+  int32_t Current = 0;
+  int32_t Count = 0;
+};
+
+// One file of a reader's work list, copied from the model before the thread
+// starts: the record it fills, the path, and for checksums the sums known.
+struct TFileListReaderWork {
+  int32_t Index = -1;
+  std::string Path;
+  TFileListViewCheckSumInfo Known;
+};
+
+
+// The algorithm id of GetFileHash and the slot of TFileListViewCheckSumInfo
+// of a checksum column; false for other columns.
+bool FileListCheckSumOfColumn(TFileListViewColumnType AType, int32_t& AAlgorithmID, int32_t& ASlot);
+// Line-break id as the line-break column names it (lower case key).
+std::string FileListLineBreakName(uint32_t ALineBreak);
+// Starts the desktop opener (xdg-open, found on PATH) with the path as its one
+// argument, never through a shell; a path starting with "-" is passed as
+// "./-..." so that it cannot be taken for an option. True when the opener
+// started and reported success.
+bool FileListOpenExternally(const std::string& APath);
 
 // Caption, width and alignment of a built-in column; nullptr outside 1..72.
 struct TFileListViewColumnDef {
@@ -193,13 +255,30 @@ class TFileListViewModel {
   bool OptAddFiles = true;        // files become rows
   bool OptAddFolders = false;     // folders become rows
   bool AddHiddenFiles = false;
-  bool AllowDublicates = false;
+  bool AllowDublicates = true;   // the same path may be added twice
   int32_t FileLimit = 0;
   bool RemoveFilesToEnsureFileLimit = false;
   bool AutoItemIDs = false;
   bool ReadOutAudioInfo = false, ReadOutVideoInfo = false, ReadOutImageInfo = false,
        ReadOutDocumentInfo = false;
+  bool ReadOutTextInfo = false, ReadOutAttributes = false, ReadOutVolumeInfo = false,
+       ReadOutCheckSums = false;
+  bool ReadOutFolderInfo = true;   // folder rows get folder statistics
   bool UseThreads = true;
+  bool AddFilesFromFolders = true;  // adding a folder searches it for files
+  bool SearchSubDirectories = true;
+  bool SaveBaseDir = false;         // rows found by a search remember the folder in BaseDir
+  bool AddOnlyTextFiles = false, AddOnlyBinaryFiles = false;
+  // Files added one by one pass the size and name filters and the current
+  // extension list too; otherwise only the general extension list.
+  bool ApplyFilterForSingleFiles = false;
+  bool AllowFileListImport = true;  // an added file with FileListExportExt is imported
+  std::string FileListExportExt = "filelist";
+  bool AutoItemIDResetOnDeletion = false;
+  // The automatic sort after adding and after reading (flvColNone: none).
+  TFileListViewColumnType AutoSortColumn = flvColNone;
+  int32_t AutoSortIndex = 0;
+  TSortingOrderType AutoSortOrder = soAscending;
   // ---- display and sorting
   TSizeType FileSizeType = sizeTypeBestUnit;
   int32_t FileSizeDecimalPlaces = 3;
@@ -211,6 +290,14 @@ class TFileListViewModel {
        VideoBitRateAddUnit = false;
   std::string AudioDurationPattern = "H:Mm:ss", VideoDurationPattern = "H:Mm:ss",
               CombinedDurationPattern = "H:Mm:ss";
+  // Display options of the folder, text and image cells.
+  int32_t FolderNameLevel = -1;
+  bool EncodingShowBOM = false;
+  bool ShowEncodingAlternatives = false;
+  int32_t TextFirstCharsCount = 60;
+  int32_t ImageColorDepthMode = 0, ImageResHorizMode = 0, ImageResVertMode = 0;
+  bool ImageColorDepthAddUnit = false, ImageResHorizAddUnit = false, ImageResVertAddUnit = false;
+  std::string StrYes = "Yes", StrNo = "No", StrColors = "Colors";
   TFileListViewSortType SortType = flvSortTypeNatural;
   bool SortStable = true;
   bool SortIgnoreCase = true;
@@ -222,6 +309,21 @@ class TFileListViewModel {
   std::function<void()> OnSortingDone, OnRearrangingDone, OnDeletionDone, OnReadingOutDone;
   // The row count changed; the window sets its row count and repaints.
   std::function<void(int32_t ARowCount)> OnItemCountChanged;
+  // Text of a dynamic column (AContent starts empty).
+  std::function<void(int32_t AIndex, int32_t AFetchID, const std::string& AFileName, int32_t& AID,
+                     std::string& AContent)> OnFetchDynamicColumnContent;
+  // Reader progress: the summed position and count, and one record per running kind.
+  std::function<void(int32_t AFileCurrent, int32_t AFileCount,
+                     const std::vector<TFileListViewReadingOutStatusInfoRec>& AStatus)> OnReadingOutStatus;
+  // A folder search entered a folder or found an entry; setting ACancel stops it.
+  std::function<void(const std::string& APath, int32_t AFilesSearched, int32_t AFoldersSearched,
+                     bool& ACancel)> OnSearchProgress;
+  // Reads list formats other than plain text lines (tables, playlists) for
+  // ImportFileList: hands each path it finds to AddFile (without finishing)
+  // and returns the reader's result. Unset: every list is read as text lines.
+  std::function<bool(const std::string& AFileName, const std::string& AUpperExt, bool ADirect)> OnImportFileListFormat;
+  // Opens a file or folder with the desktop; FileListOpenExternally by default.
+  std::function<bool(const std::string& APath)> OnOpenExternally;
 
   // ---- items
   const TFileListViewItems& Items() const { return FItems; }
@@ -233,6 +335,22 @@ class TFileListViewModel {
   const std::vector<TFileListViewVideoInfo>& VideoInfos() const { return FVideoInfos; }
   const std::vector<TFileListViewImageInfo>& ImageInfos() const { return FImageInfos; }
   const std::vector<TFileListViewDocumentInfo>& DocumentInfos() const { return FDocumentInfos; }
+  const std::vector<TFileListViewTextInfo>& TextInfos() const { return FTextInfos; }
+  const std::vector<TFileListViewAttributeInfo>& AttributeInfos() const { return FAttributeInfos; }
+  const std::vector<TFileListViewVolumeInfo>& VolumeInfos() const { return FVolumeInfos; }
+  const std::vector<TFileListViewCheckSumInfo>& CheckSumInfos() const { return FCheckSumInfos; }
+  const std::vector<TFileListViewFolderInfo>& FolderInfos() const { return FFolderInfos; }
+  // Host changes of an item (status, check mark, ID, custom values).
+  TFileListViewItem* ItemAt(int32_t AIndex) {
+    return AIndex >= 0 && AIndex < ItemCount() ? &FItems[AIndex] : nullptr;
+  }
+  // Lengths of every item's custom value arrays (new items get empty values).
+  int32_t CustomStrColumnCount = 0, CustomIntColumnCount = 0;
+  // The adding filters.
+  TFileExtensionFilterObj& FileExtensionFilter() { return *FFileExtensionFilter; }
+  TFileNameFilterObj& FileNameFilter() { return *FFileNameFilter; }
+  TFileSizeFilterObj& FileSizeFilter() { return *FFileSizeFilter; }
+  void SetFileSizeFilter(int64_t AMinSize, int64_t AMaxSize);
   const TFileListViewColumnInfos& ColumnInfos() const { return FColumnInfos; }
   TFileListViewColumnInfos& ColumnInfos() { return FColumnInfos; }
 
@@ -244,6 +362,36 @@ class TFileListViewModel {
   // The adding-done step: row count, OnAddingDone, reader threads.
   void FinishAdding();
   void UpdateItemCount();
+  // AddFilesFromFolder with SearchSubDirectories, finishing.
+  void AddFolder(const std::string& AFolder);
+  // Searches AFolder (and its subfolders) and adds what passes the filters.
+  // False when the folder does not exist or the search was cancelled.
+  bool AddFilesFromFolder(const std::string& AFolder, bool ASubFolders, bool AFinish);
+  int32_t AddFolderInfo(int32_t AFilesAll, int32_t AFilesDirect, int32_t AFoldersAll, int32_t AFoldersDirect,
+                        int32_t ADepth, int64_t ASizeDirect);
+  // Folder statistics for the folder rows that have none yet.
+  void ReadMissingFolderInfos();
+  // ---- list files
+  // Imports one list file: ".filelist", ".txt" and any format that
+  // OnImportFileListFormat does not read are read as one path per line. A list
+  // that is already being imported (it lists itself, or two lists list each
+  // other) is not read again. False when the file does not exist or was refused.
+  bool ImportFileList(const std::string& AFileName, bool ADirect, bool AFinish);
+  // Imports the lists in order until one fails; finishing once at the end.
+  bool ImportFileLists(const TStrArray& AFiles, bool ADirect, bool AFinish);
+  // Every path that exists, one per line, trimmed, to AddFile.
+  bool ImportTextFileList(const std::string& AFileName, bool AFinish);
+  // One FilePath per line, LF-terminated, UTF-8 without byte-order mark,
+  // written to a temporary file beside the target and renamed over it.
+  bool ExportFileList(const std::string& AFileName) const;
+  // ---- opening
+  // Opens each existing file or folder of the items (in the given order).
+  void OpenFiles(const TIntArray& AItemIndexes);
+  // Opens the folder that holds each item, each folder once.
+  void OpenContainingFolders(const TIntArray& AItemIndexes);
+  // The folder above a folder row, the folder part of a file row; empty
+  // outside the items.
+  std::string GetContainingFolder(int32_t AIndex) const;
 
   // ---- removal
   // False when the index is outside the items.
@@ -260,13 +408,25 @@ class TFileListViewModel {
   int32_t GetColumnInfoIndex(TFileListViewColumnType AType, int32_t AIndex, bool ACreate);
 
   // ---- cell texts
+  // The single-cell text (the value an editor starts with): "?" for the
+  // information columns without a record.
   std::string GetCellText(int32_t AItemIndex, TFileListViewColumnType AType, int32_t AIndex = 0) const;
+  // The text a row shows: one blank for the information columns without a
+  // record. ASubItem: the cell is not the row's first column.
+  std::string GetRowCellText(int32_t AItemIndex, TFileListViewColumnType AType, int32_t AIndex = 0,
+                             bool ASubItem = true) const;
+  // The texts of one row for the given columns (type and custom index).
+  void GetItemData(int32_t AItemIndex, const std::vector<std::pair<TFileListViewColumnType, int32_t>>& AColumns,
+                   TStrArray& ATexts) const;
+  std::string GetFileTypeName(int32_t AFileType, bool APlural) const;
   std::string GetStatusName(int32_t AStatus) const;
 
   // ---- sorting, filter, rearranging
   void Sort(TFileListViewColumnType AColumnType, int32_t AIndex, bool ADescending);
   void SortAscending(TFileListViewColumnType AType, int32_t AIndex) { Sort(AType, AIndex, false); }
   void SortDescending(TFileListViewColumnType AType, int32_t AIndex) { Sort(AType, AIndex, true); }
+  // Sorts by AutoSortColumn when it is set.
+  void AutoSort();
   bool FilterOn() const { return FFilterOn; }
   void SetFilterOn(bool AValue);
   void ApplyFilter();
@@ -286,11 +446,34 @@ class TFileListViewModel {
   void ReadInfoNow(TFileListReaderKind AKind, int32_t AInfoIndex);
   // Milliseconds between two batches of a reader (1,500 by default).
   int32_t BatchIntervalMs = 1500;
+  // The column types the window shows, in display order: they choose the
+  // checksums that are computed and, with UpdateReadOutFromColumns, the kinds
+  // that are read. Setting them starts the checksum reader when it is on.
+  void SetShownColumns(const std::vector<TFileListViewColumnType>& ATypes);
+  const std::vector<TFileListViewColumnType>& ShownColumns() const { return FShownColumns; }
+  // Switches on the reading of every kind a shown column needs; a kind falls
+  // back to its value in ReadOutDefaults when no column needs it.
+  void UpdateReadOutFromColumns();
+  bool ReadOutDefaults[flrKindCount + 1] = {};  // the eight kinds, then folder information
+  // Writing a reading switch through these starts or schedules its reader.
+  void SetReadOut(TFileListReaderKind AKind, bool AValue);
+  void SetReadOutFolderInfo(bool AValue);
 
  private:
   struct TReaderThread;
   struct TReaderResult;
-  bool AdmissionChecks(const std::string& APath, bool AIsFolder, bool AHidden);
+  bool AdmissionChecks(const std::string& APath, bool AIsFolder, bool AHidden, int64_t ASize = 0);
+  bool& ReadOutFlag(TFileListReaderKind AKind);
+  int32_t RegisterEntry(TFileListReaderKind AKind, const std::string& APath);
+  void ClearResultArrays();
+  std::string ColorDepthText(int32_t ABits) const;
+  std::string CustomIntText(const TFileListViewItem& AItem, int32_t AIndex) const;
+  std::string CellText(int32_t AItemIndex, TFileListViewColumnType AType, int32_t AIndex, int AMode) const;
+  void ReportReadingStatus();
+  void CollectWork(TFileListReaderKind AKind, std::vector<TFileListReaderWork>& AWork);
+  void CollectCheckSumWork(std::vector<TFileListReaderWork>& AWork);
+  void StartCheckSumReader();
+  void ReadingOutDone();
   int32_t CreateRow(const std::string& APath, bool AIsFolder, const struct stat& ASt);
   void ApplyResult(TFileListReaderKind AKind, const TReaderResult& AResult);
   void ReaderDone(TFileListReaderKind AKind, uint64_t AGeneration, uint64_t ARunId);
@@ -305,6 +488,21 @@ class TFileListViewModel {
   std::vector<TFileListViewImageInfo> FImageInfos;
   std::vector<TFileListViewDocumentInfo> FDocumentInfos;
   std::vector<TFileListViewFolderInfo> FFolderInfos;
+  std::vector<TFileListViewTextInfo> FTextInfos;
+  std::vector<TFileListViewAttributeInfo> FAttributeInfos;
+  std::vector<TFileListViewVolumeInfo> FVolumeInfos;
+  std::vector<TFileListViewCheckSumInfo> FCheckSumInfos;
+  std::unique_ptr<TFileExtensionFilterObj> FFileExtensionFilter;
+  std::unique_ptr<TFileNameFilterObj> FFileNameFilter;
+  std::unique_ptr<TFileSizeFilterObj> FFileSizeFilter;
+  std::vector<TFileListViewColumnType> FShownColumns;
+  // Real paths of the list files being imported (the guard against lists
+  // that list themselves or each other).
+  std::vector<std::string> FImporting;
+  bool FSearchingFolder = false;
+  std::string FSearchBaseDir;
+  bool FRandomized = false;
+  std::mt19937 FRandom;
   TFileListViewColumnInfos FColumnInfos;
   TStrArray FStatusNames;
   // Exact duplicate test: how many items hold each FilePath (several only while
