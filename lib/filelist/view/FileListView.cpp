@@ -1,0 +1,1738 @@
+#include "FileListView.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include <wx/app.h>
+#include <wx/clipbrd.h>
+#include <wx/combobox.h>
+#include <wx/dataobj.h>
+#include <wx/imaglist.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include "QNKBasic.h"
+#include "QNKCheckMarkImages.h"
+#include "QNKDocCSV.h"
+#include "QNKDocHTML.h"
+#include "QNKDocINI.h"
+#include "QNKDocODSMinimal.h"
+#include "QNKDocXLSXMinimal.h"
+#include "QNKRegExprFuncs.h"
+#include "QNKSysIcons.h"
+#include "QNKTextFiles.h"
+#include "QNKUtf8Chars.h"
+#include "VxApplication.h"
+#include "VxDialogs.h"
+#include "VxInput.h"
+#include "VxLayout.h"
+#include "VxStdCtrls.h"
+
+namespace {
+
+int ListFormat(TFileListViewAlignment A) {
+  return A == flvAlignRight ? wxLIST_FORMAT_RIGHT : A == flvAlignCenter ? wxLIST_FORMAT_CENTRE : wxLIST_FORMAT_LEFT;
+}
+
+// The items are the model's; the control changes a few fields the model has
+// no setter for (check state, name and path after a rename, custom values).
+TFileListViewItem& MutableItem(TFileListViewModel& AModel, int32_t AIndex) {
+  return const_cast<TFileListViewItem&>(AModel.Items()[static_cast<size_t>(AIndex)]);
+}
+
+bool PathExists(const std::string& APath) {
+  struct stat st {};
+  return !APath.empty() && lstat(APath.c_str(), &st) == 0;
+}
+
+std::string FileExtUpper(const std::string& AFileName) {
+  const size_t slash = AFileName.find_last_of('/');
+  const size_t dot = AFileName.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+  return UTF8UpperCase(AFileName.substr(dot + 1));
+}
+
+// Writes through a temporary file beside AFileName: AWrite writes the
+// temporary path; on success it is renamed over the target, otherwise
+// removed. The result is the real outcome.
+bool SaveViaTemporary(const std::string& AFileName, const std::function<bool(const std::string&)>& AWrite) {
+  const size_t slash = AFileName.find_last_of('/');
+  const std::string dir = slash == std::string::npos ? "." : AFileName.substr(0, slash == 0 ? 1 : slash);
+  const std::string name = slash == std::string::npos ? AFileName : AFileName.substr(slash + 1);
+  const std::string ext = FileExtUpper(name).empty() ? "" : name.substr(name.find_last_of('.'));
+  std::string tmpl = dir + "/." + name + ".XXXXXX" + ext;
+  const int fd = mkstemps(tmpl.data(), static_cast<int>(ext.size()));
+  if (fd < 0) return false;
+  close(fd);
+  bool ok = false;
+  try {
+    ok = AWrite(tmpl);
+  } catch (...) {
+    ok = false;
+  }
+  struct stat st {};
+  if (ok) ok = stat(tmpl.c_str(), &st) == 0;
+  if (ok) {
+    // Keep the mode a new file would get (mkstemp creates it private).
+    const mode_t mask = umask(0);
+    umask(mask);
+    chmod(tmpl.c_str(), 0666 & ~mask);
+    ok = rename(tmpl.c_str(), AFileName.c_str()) == 0;
+  }
+  if (!ok) unlink(tmpl.c_str());
+  return ok;
+}
+
+// The table rule of imports: a trimmed cell that starts with "/" followed by
+// a character that is none of < > | : ?.
+bool IsTablePath(const std::string& ACell, std::string& APath) {
+  APath = TrimCharSet(ACell, TCharSet([] {
+                        std::string s;
+                        for (int c = 1; c <= 32; ++c) s.push_back(static_cast<char>(c));
+                        return s;
+                      }()));
+  if (APath.size() < 2 || APath[0] != '/') return false;
+  return std::string("<>|:?").find(APath[1]) == std::string::npos;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The call-after seam
+
+TFileListWxCallAfter::TFileListWxCallAfter(std::function<void()> AAfter)
+    : FAfter(std::make_shared<std::function<void()>>(std::move(AAfter))) {}
+
+TFileListWxCallAfter::~TFileListWxCallAfter() {
+  // Functions still queued find the owner gone and do nothing.
+  *FAfter = nullptr;
+}
+
+void TFileListWxCallAfter::Post(std::function<void()> AFunc) {
+  std::weak_ptr<std::function<void()>> after = FAfter;
+  if (!wxTheApp) return;
+  wxTheApp->CallAfter([after, F = std::move(AFunc)] {
+    auto a = after.lock();
+    if (!a || !*a) return;
+    GuardedCall(F);
+    (*a)();
+  });
+}
+
+// ---------------------------------------------------------------------------
+// Links of host menu items and buttons
+
+// Owned by the linked control: when the control is freed, the guard goes
+// with it and the list forgets the link. When the link changes or the list
+// goes away, the guard clears the control's OnClick and frees itself.
+class TFileListView::TLinkGuard : public TComponent {
+ public:
+  TLinkGuard(TComponent* AControl, TFileListView* AList, TLinkKind AKind, TNotifyEvent* AOnClick)
+      : TComponent(AControl), Control(AControl), List(AList), Kind(AKind), OnClick(AOnClick) {}
+  ~TLinkGuard() override {
+    if (List && List->FLinks[Kind] == this) List->FLinks[Kind] = nullptr;
+  }
+  // The list lets go: the control no longer runs the list's command.
+  void Release() {
+    if (OnClick) *OnClick = nullptr;
+    List = nullptr;
+    delete this;
+  }
+  TComponent* Control;
+  TFileListView* List;
+  TLinkKind Kind;
+  TNotifyEvent* OnClick;
+};
+
+TMenuItem* TFileListView::LinkedMenuItem(TLinkKind AKind) const {
+  return FLinks[AKind] ? dynamic_cast<TMenuItem*>(FLinks[AKind]->Control) : nullptr;
+}
+
+TButton* TFileListView::LinkedButton(TLinkKind AKind) const {
+  return FLinks[AKind] ? dynamic_cast<TButton*>(FLinks[AKind]->Control) : nullptr;
+}
+
+void TFileListView::Unlink(TLinkKind AKind) {
+  if (TLinkGuard* g = FLinks[AKind]) {
+    FLinks[AKind] = nullptr;
+    g->Release();
+  }
+}
+
+void TFileListView::RunLink(TLinkKind AKind) {
+  switch (AKind) {
+    case lnkExport: ShowExportDialog(); break;
+    case lnkImport: ShowImportDialog(); break;
+    case lnkAddFiles:
+    case lnkButtonAddFiles: ShowAddFilesDialog(); break;
+    case lnkSearchFolder:
+    case lnkButtonSearchFolder: ShowSearchFolderDialog(); break;
+    case lnkRemoveAll:
+    case lnkButtonRemoveAll: RemoveAll(); break;
+    case lnkRemoveSelected: RemoveSelected(); break;
+    case lnkRemoveNotSelected: RemoveNotSelected(); break;
+    case lnkButtonFilter: ShowFilterOptionsDialog(); break;
+    default: break;
+  }
+}
+
+void TFileListView::LinkMenuItem(TLinkKind AKind, TMenuItem* AItem) {
+  if (LinkedMenuItem(AKind) == AItem && (AItem || !FLinks[AKind])) return;
+  Unlink(AKind);
+  if (!AItem) return;
+  FLinks[AKind] = new TLinkGuard(AItem, this, AKind, &AItem->OnClick);
+  std::weak_ptr<bool> alive = FAlive;
+  AItem->OnClick = [this, alive, AKind](TComponent*) {
+    if (alive.lock()) RunLink(AKind);
+  };
+}
+
+void TFileListView::LinkButton(TLinkKind AKind, TButton* AButton) {
+  if (LinkedButton(AKind) == AButton && (AButton || !FLinks[AKind])) return;
+  Unlink(AKind);
+  if (!AButton) return;
+  FLinks[AKind] = new TLinkGuard(AButton, this, AKind, &AButton->OnClick);
+  std::weak_ptr<bool> alive = FAlive;
+  AButton->OnClick = [this, alive, AKind](TComponent*) {
+    if (alive.lock()) RunLink(AKind);
+  };
+}
+
+// ---------------------------------------------------------------------------
+// Construction
+
+TFileListView::TFileListView(TComponent* AOwner, wxWindow* AParent)
+    : TWinControl<wxListCtrl>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                              wxLC_REPORT | wxLC_VIRTUAL | wxLC_SINGLE_SEL),
+      FAlive(std::make_shared<bool>(true)) {
+  FCallAfter = std::make_unique<TFileListWxCallAfter>([this] { Refresh(); });
+  FModel = std::make_unique<TFileListViewModel>(FCallAfter.get());
+  FModel->AllowDublicates = true;
+  FModel->OnItemCountChanged = [this](int32_t ACount) { RowCountChanged(ACount); };
+  FModel->OnSortingDone = [this] { FireEvent(OnSortingDone, this); };
+  FModel->OnRearrangingDone = [this] { FireEvent(OnRearrangingDone, this); };
+  FModel->OnReadingOutDone = [this] {
+    AutoSort();
+    Refresh();
+  };
+  FFileExtensionFilter = std::make_unique<TFileExtensionFilterObj>("", "", "");
+  FFileNameFilter = std::make_unique<TFileNameFilterObj>("", false, true, false);
+  FSysIcons = std::make_unique<TSysIconsImageList>();
+  FCheckImages = std::make_unique<wxImageList>();
+  FStatusNames = {"New", "Changed", "Not Changed", "Canceled", "Processed", "Error", "Error - File not found",
+                  "Error - Invalid Filename", "Error - File already exists", "Error - Loading Failed",
+                  "Error - Processing Failed", "Error - Saving Failed"};
+  FTexts.FileTypeCaptions = {"Folder", "Text", "Image", "Audio", "Video", "Document", "Spreadsheet",
+                             "Web Page", "Font", "Executable", "Archive", "Playlist", "Source Code", "Others"};
+  FTexts.FileTypeCaptionsPlural = {"Folders", "Text Files", "Images", "Audio Files", "Videos", "Documents",
+                                   "Spreadsheets", "Web Pages", "Fonts", "Executables", "Archives",
+                                   "Playlists", "Source Codes", "Others"};
+  ExportColumns = {{flvColName, 0}, {flvColSize, 0}, {flvColDate, 0}, {flvColPath, 0}};
+  // The dialogs start in the program's folder, or at home for an installed program.
+  InitialDir = WxToStr(wxGetCwd());
+  if (InitialDir.find("/usr/bin/") != std::string::npos) InitialDir = WxToStr(wxGetHomeDir());
+  SetItemCount(0);
+  SetShowFileIcons(true);
+  SetColumns({flvColName, flvColDate, flvColSize, flvColPath});
+
+  wxWindow* rows = RowsWindow();
+  Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& e) {
+    e.Skip();
+    const int32_t item = ItemIndexOfRow(static_cast<int32_t>(e.GetIndex()));
+    if (OnSelectFileListItem && item >= 0) {
+      const auto& it = FModel->Items()[static_cast<size_t>(item)];
+      GuardedCall([&] { OnSelectFileListItem(this, static_cast<int32_t>(e.GetIndex()), true, item, it.ID, it.FilePath); });
+    }
+  });
+  Bind(wxEVT_LIST_COL_CLICK, [this](wxListEvent& e) {
+    EndCellEdit();
+    const int col = e.GetColumn();
+    GuardedCall([&] { ColumnClicked(col); });
+    e.Skip();
+  });
+  Bind(wxEVT_LIST_COL_BEGIN_DRAG, [this](wxListEvent& e) {
+    EndCellEdit();
+    e.Skip();
+  });
+  Bind(wxEVT_LIST_BEGIN_DRAG, [this](wxListEvent& e) {
+    if (FAllowItemRearranging && GetSelectedItemCount() > 0) {
+      FDragging = true;
+      RowsWindow()->SetCursor(wxCursor(wxCURSOR_HAND));
+      if (!RowsWindow()->HasCapture()) RowsWindow()->CaptureMouse();
+    }
+    e.Skip();
+  });
+  Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+    e.Skip();
+    if (FColumnAutoSize) CallAfter([this] { UpdateListColumns(false, true, false); });
+  });
+  Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& e) {
+    if (!FPopupMenu) {
+      e.Skip();
+      return;
+    }
+    ShowPopupAt(e.GetPosition() == wxDefaultPosition ? wxGetMousePosition() : e.GetPosition());
+  });
+  if (rows) {
+    for (auto type : {wxEVT_LEFT_DOWN, wxEVT_RIGHT_DOWN, wxEVT_MIDDLE_DOWN})
+      rows->Bind(type, &TFileListView::MouseDown, this);
+    rows->Bind(wxEVT_LEFT_UP, &TFileListView::MouseUp, this);
+    rows->Bind(wxEVT_LEFT_DCLICK, &TFileListView::DoubleClick, this);
+    rows->Bind(wxEVT_KEY_DOWN, &TFileListView::KeyDown, this);
+    rows->Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { EndDrag(false, wxPoint()); });
+    for (auto type : {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP, wxEVT_SCROLLWIN_LINEDOWN,
+                      wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN, wxEVT_SCROLLWIN_THUMBTRACK,
+                      wxEVT_SCROLLWIN_THUMBRELEASE})
+      rows->Bind(type, [this](wxScrollWinEvent& e) {
+        EndCellEdit();
+        e.Skip();
+      });
+    rows->Bind(wxEVT_MOUSEWHEEL, [this](wxMouseEvent& e) {
+      EndCellEdit();
+      e.Skip();
+    });
+  }
+}
+
+TFileListView::~TFileListView() {
+  *FAlive = false;
+  FAlive.reset();
+  // Linked controls no longer run the list's commands.
+  for (int k = 0; k < lnkCount; ++k) Unlink(static_cast<TLinkKind>(k));
+  FEditing = false;
+  FDragging = false;
+  if (RowsWindow() && RowsWindow()->HasCapture()) RowsWindow()->ReleaseMouse();
+  // Readers stop before the window goes; queued results are dropped.
+  FModel->OnItemCountChanged = nullptr;
+  FModel->OnReadingOutDone = nullptr;
+  FModel->StopReaders();
+  SetImageList(nullptr, wxIMAGE_LIST_SMALL);
+  DestroyChildren();
+  if (FPopupMenu) {
+    delete FPopupMenu;
+    FPopupMenu = nullptr;
+  }
+  FModel.reset();
+  FCallAfter.reset();
+}
+
+wxWindow* TFileListView::RowsWindow() const {
+  wxWindow* first = nullptr;
+  for (wxWindow* w : GetChildren()) {
+    if (w->GetClassInfo() && wxString(w->GetClassInfo()->GetClassName()) == "wxListMainWindow") return w;
+    if (!first) first = w;
+  }
+  return first;
+}
+
+// ---------------------------------------------------------------------------
+// Properties with effects
+
+void TFileListView::SetShowFileIcons(bool AValue) {
+  FShowFileIcons = AValue;
+  if (FCheckboxes) return;  // the check marks take the pictures' place
+  SetImageList(AValue ? static_cast<wxImageList*>(FSysIcons.get()) : nullptr, wxIMAGE_LIST_SMALL);
+  Refresh();
+}
+
+void TFileListView::SetCheckboxes(bool AValue) {
+  if (AValue == FCheckboxes) return;
+  FCheckboxes = AValue;
+  SetImageList(nullptr, wxIMAGE_LIST_SMALL);
+  FCheckImages = std::make_unique<wxImageList>();
+  if (AValue) {
+    FillCheckMarkImageList(*FCheckImages, this);
+    SetImageList(FCheckImages.get(), wxIMAGE_LIST_SMALL);
+  } else {
+    SetShowFileIcons(FShowFileIcons);
+  }
+  Refresh();
+}
+
+void TFileListView::SetColumnAutoSize(bool AValue) {
+  if (AValue == FColumnAutoSize) return;
+  FColumnAutoSize = AValue;
+  UpdateListColumns(false, true, false);
+}
+
+void TFileListView::SetMultiSelect(bool AValue) {
+  if (AValue == MultiSelect()) return;
+  SetSingleStyle(wxLC_SINGLE_SEL, !AValue);
+}
+
+void TFileListView::SetShowStandardPopUpMenu(bool AValue) {
+  if (AValue == ShowStandardPopUpMenu()) return;
+  if (AValue) {
+    CreateStandardPopupMenu();
+  } else {
+    delete FPopupMenu;
+    FPopupMenu = nullptr;
+  }
+}
+
+void TFileListView::RowCountChanged(int32_t ACount) {
+  if (FEditing && FEditCellInfo.ListItem >= ACount) EndCellEdit();
+  SetItemCount(ACount);
+  Refresh();
+}
+
+// ---------------------------------------------------------------------------
+// What the control asks for
+
+std::string TFileListView::CellText(int32_t AItemIndex, int32_t AColumnRecord) const {
+  const auto& infos = FModel->ColumnInfos();
+  if (AColumnRecord < 0 || AColumnRecord >= static_cast<int32_t>(infos.size())) return "";
+  const TFileListViewColumnInfo& c = infos[static_cast<size_t>(AColumnRecord)];
+  if (AItemIndex < 0 || AItemIndex >= FModel->ItemCount()) return "";
+  // The status captions are the control's (they follow the language).
+  if (c.ColumnType == flvColStatus) {
+    const int32_t s = FModel->Items()[static_cast<size_t>(AItemIndex)].Status;
+    return s >= 0 && s < static_cast<int32_t>(FStatusNames.size()) ? FStatusNames[static_cast<size_t>(s)] : " ";
+  }
+  return FModel->GetCellText(AItemIndex, c.ColumnType, c.Index);
+}
+
+wxString TFileListView::OnGetItemText(long AItem, long AColumn) const {
+  ++FTextRequests;
+  const int32_t item = ItemIndexOfRow(static_cast<int32_t>(AItem));
+  if (item < 0 || AColumn < 0 || AColumn >= static_cast<long>(FColumnIndexes.size())) return wxString();
+  return StrToWx(CellText(item, FColumnIndexes[static_cast<size_t>(AColumn)]));
+}
+
+int TFileListView::OnGetItemImage(long AItem) const {
+  const int32_t item = ItemIndexOfRow(static_cast<int32_t>(AItem));
+  if (item < 0) return -1;
+  const auto& it = FModel->Items()[static_cast<size_t>(item)];
+  if (FCheckboxes) return it.Checked ? 1 : 0;
+  if (!FShowFileIcons) return -1;
+  if (it.IconIndex < 0) {
+    // Looked up when first shown; the icon list keeps one picture per kind.
+    auto& m = MutableItem(*FModel, item);
+    m.IconIndex = it.IsFolder ? FSysIcons->GetFolderIconIndex(it.FilePath) : FSysIcons->GetFileIconIndex(it.FilePath);
+  }
+  return it.IconIndex;
+}
+
+// ---------------------------------------------------------------------------
+// Columns
+
+int32_t TFileListView::AddColumn(TFileListViewColumnType AType, int32_t AIndex, const std::string& ACaption,
+                                 int32_t AWidth, int32_t AColumnID, TFileListViewAlignment AAlignment,
+                                 TFileListViewEditType AEditType, TFileListViewFormatType AFormatType,
+                                 const TStrArray& AOptions, bool AOffered, bool AVisible) {
+  return FModel->AddColumn(AType, AIndex, ACaption, AWidth, AColumnID, AAlignment, AEditType, AFormatType, AOptions,
+                           AOffered, AVisible);
+}
+
+void TFileListView::SetColumns(std::initializer_list<TFileListViewColumnType> ATypes) {
+  std::vector<TFileListViewColumnType> types;
+  for (auto t : ATypes)
+    if (t != flvColNone) types.push_back(t);
+  SetColumnsFromArray(types);
+}
+
+void TFileListView::SetColumnsFromArray(const std::vector<TFileListViewColumnType>& ATypes) {
+  FColumnIndexes.clear();
+  for (auto t : ATypes) FColumnIndexes.push_back(FModel->GetColumnInfoIndex(t, 0, true));
+  UpdateListColumns(true, true, true);
+}
+
+bool TFileListView::IsColumnVisible(TFileListViewColumnType AType) const {
+  for (int32_t i : FColumnIndexes)
+    if (FModel->ColumnInfos()[static_cast<size_t>(i)].ColumnType == AType) return true;
+  return false;
+}
+
+bool TFileListView::GetListColumnInfo(int32_t AListColumn, TFileListViewColumnType& AType, int32_t& AIndex) const {
+  AType = flvColNone;
+  AIndex = 0;
+  if (AListColumn < 0 || AListColumn >= static_cast<int32_t>(FColumnIndexes.size())) return false;
+  const auto& c = FModel->ColumnInfos()[static_cast<size_t>(FColumnIndexes[static_cast<size_t>(AListColumn)])];
+  AType = c.ColumnType;
+  AIndex = c.Index;
+  return true;
+}
+
+namespace {
+void ColumnVisInfo(const TFileListViewColumnInfos& AInfos, bool ADefault, TFileListViewColumnVisInfoArray& AInfo) {
+  AInfo.clear();
+  std::vector<int32_t> order(AInfos.size(), -1);
+  for (size_t i = 0; i < AInfos.size(); ++i) {
+    if (!AInfos[i].Offered) continue;
+    const int32_t p = ADefault ? AInfos[i].DefaultPosition : AInfos[i].Position;
+    if (p >= 0 && p < static_cast<int32_t>(order.size())) order[static_cast<size_t>(p)] = static_cast<int32_t>(i);
+  }
+  for (int32_t i : order)
+    if (i >= 0)
+      AInfo.push_back({i, ADefault ? AInfos[static_cast<size_t>(i)].DefaultVisible : AInfos[static_cast<size_t>(i)].Visible});
+}
+}  // namespace
+
+void TFileListView::GetDefaultColumnVisInfo(TFileListViewColumnVisInfoArray& AInfo) const {
+  ColumnVisInfo(FModel->ColumnInfos(), true, AInfo);
+}
+
+void TFileListView::GetCurrentColumnVisInfo(TFileListViewColumnVisInfoArray& AInfo) const {
+  ColumnVisInfo(FModel->ColumnInfos(), false, AInfo);
+}
+
+void TFileListView::ApplyColumnVisInfo(const TFileListViewColumnVisInfoArray& AInfo, bool ARefresh, bool) {
+  auto& infos = FModel->ColumnInfos();
+  FColumnOrder.clear();
+  FColumnIndexes.clear();
+  int32_t place = 0;
+  for (const auto& e : AInfo) {
+    if (e.Index < 0 || e.Index >= static_cast<int32_t>(infos.size())) continue;
+    FColumnOrder.push_back(e.Index);
+    infos[static_cast<size_t>(e.Index)].Visible = e.Visible;
+    infos[static_cast<size_t>(e.Index)].Position = place++;
+    if (e.Visible) FColumnIndexes.push_back(e.Index);
+  }
+  if (ARefresh) UpdateListColumns(true, true, true);
+}
+
+TIntArray TFileListView::AutoSizedWidths(int32_t AListWidth) const {
+  TIntArray widths;
+  int64_t sum = 0;
+  for (int32_t i : FColumnIndexes) {
+    widths.push_back(FModel->ColumnInfos()[static_cast<size_t>(i)].Width);
+    sum += widths.back();
+  }
+  const int32_t room = AListWidth - 25;
+  // Nothing to share (no width, or no room): the record widths stay.
+  if (sum <= 0 || room <= 0) return widths;
+  const double factor = static_cast<double>(sum) / room;
+  for (int32_t& w : widths) w = static_cast<int32_t>(std::floor(w / factor));
+  return widths;
+}
+
+void TFileListView::UpdateListColumns(bool ACaptions, bool AWidths, bool AColumns) {
+  if (FColumnsLocked) return;
+  const auto& infos = FModel->ColumnInfos();
+  const int shown = static_cast<int>(FColumnIndexes.size());
+  Freeze();
+  if (AColumns) {
+    while (GetColumnCount() > shown) DeleteColumn(GetColumnCount() - 1);
+    while (GetColumnCount() < shown) {
+      const auto& c = infos[static_cast<size_t>(FColumnIndexes[static_cast<size_t>(GetColumnCount())])];
+      AppendColumn(StrToWx(c.Caption), static_cast<wxListColumnFormat>(ListFormat(c.Alignment)), ScaleDesign(c.Width));
+    }
+  }
+  const TIntArray autoWidths = FColumnAutoSize ? AutoSizedWidths(GetClientSize().x) : TIntArray();
+  for (int i = 0; i < std::min(shown, GetColumnCount()); ++i) {
+    const auto& c = infos[static_cast<size_t>(FColumnIndexes[static_cast<size_t>(i)])];
+    wxListItem col;
+    col.SetMask((ACaptions ? wxLIST_MASK_TEXT : 0) | (AColumns ? wxLIST_MASK_FORMAT : 0));
+    col.SetText(StrToWx(c.Caption));
+    col.SetAlign(static_cast<wxListColumnFormat>(ListFormat(c.Alignment)));
+    if (ACaptions || AColumns) SetColumn(i, col);
+    if (AWidths)
+      SetColumnWidth(i, FColumnAutoSize ? autoWidths[static_cast<size_t>(i)] : ScaleDesign(c.Width));
+  }
+  Thaw();
+  Refresh();
+}
+
+void TFileListView::SetColumnCaptionEx(TFileListViewColumnType AType, int32_t AIndex, const std::string& ACaption) {
+  const int32_t i = FModel->GetColumnInfoIndex(AType, AIndex, false);
+  if (i < 0) return;
+  FModel->ColumnInfos()[static_cast<size_t>(i)].Caption = ACaption;
+  UpdateListColumns(true, false, false);
+}
+
+void TFileListView::StoreColumnWidths() {
+  auto& infos = FModel->ColumnInfos();
+  const int n = std::min(GetColumnCount(), static_cast<int>(FColumnIndexes.size()));
+  for (int i = 0; i < n; ++i) {
+    // Stored as design pixels, the unit the records hold.
+    const int w = GetColumnWidth(i);
+    const int design = static_cast<int>(std::lround(w * 96.0 / std::max(1, ScreenPPI())));
+    infos[static_cast<size_t>(FColumnIndexes[static_cast<size_t>(i)])].Width = design;
+  }
+}
+
+void TFileListView::MarkShownColumns() {
+  auto& infos = FModel->ColumnInfos();
+  for (auto& c : infos) c.Visible = false;
+  for (int32_t i : FColumnIndexes) infos[static_cast<size_t>(i)].Visible = true;
+}
+
+// ---------------------------------------------------------------------------
+// Sorting
+
+void TFileListView::Sort(TFileListViewColumnType AType, int32_t AIndex, bool ADescending) {
+  FModel->Sort(AType, AIndex, ADescending);
+  Refresh();
+}
+
+void TFileListView::AutoSort() {
+  if (AutoSortColumn == flvColNone) return;
+  Sort(AutoSortColumn, AutoSortIndex, AutoSortOrder == soDescending);
+}
+
+void TFileListView::ColumnClicked(int32_t AListColumn) {
+  ClearSelection();
+  TFileListViewColumnType type;
+  int32_t index;
+  GetListColumnInfo(AListColumn, type, index);
+  if (type == flvColNone || !AllowSortingColumnHeaders) return;
+  const bool descending = !FSortAscendingNext;
+  FSortAscendingNext = !FSortAscendingNext;
+  Sort(type, index, descending);
+}
+
+// ---------------------------------------------------------------------------
+// Rows, selection and removal
+
+TIntArray TFileListView::SelectedItemIndexes() const {
+  TIntArray r;
+  long row = -1;
+  while ((row = GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) != -1) {
+    const int32_t item = ItemIndexOfRow(static_cast<int32_t>(row));
+    if (item >= 0) r.push_back(item);
+  }
+  std::sort(r.begin(), r.end());
+  return r;
+}
+
+void TFileListView::GetSelectedFilePaths(TStrArray& AList) const {
+  AList.clear();
+  for (int32_t i : SelectedItemIndexes()) AList.push_back(FModel->Items()[static_cast<size_t>(i)].FilePath);
+}
+
+bool TFileListView::GetSelectedItemInfo(std::string& AFilePath, int32_t& AID, int32_t& AIndex, int32_t& AItem) const {
+  AFilePath.clear();
+  AID = 0;
+  AIndex = -1;
+  AItem = -1;
+  const long row = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+  if (row < 0) return false;
+  const int32_t item = ItemIndexOfRow(static_cast<int32_t>(row));
+  if (item < 0) return false;
+  const auto& it = FModel->Items()[static_cast<size_t>(item)];
+  AFilePath = it.FilePath;
+  AID = it.ID;
+  AIndex = item;
+  AItem = static_cast<int32_t>(row);
+  return true;
+}
+
+void TFileListView::SelectAll() {
+  if (!MultiSelect() || GetItemCount() == 0) return;
+  SetItemState(-1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+}
+
+void TFileListView::ClearSelection() {
+  if (GetItemCount() > 0 && GetSelectedItemCount() > 0) SetItemState(-1, 0, wxLIST_STATE_SELECTED);
+}
+
+void TFileListView::RemoveItems(const TIntArray& AItemIndexes) {
+  if (AItemIndexes.empty()) return;
+  EndCellEdit();
+  ClearSelection();
+  TIntArray sorted = AItemIndexes;
+  std::sort(sorted.begin(), sorted.end());
+  sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+  if (static_cast<int32_t>(sorted.size()) == FModel->ItemCount()) {
+    FModel->Clear();
+  } else {
+    // From the end, so that the indexes still to remove stay valid.
+    for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) FModel->RemoveItem(*it);
+  }
+  FireEvent(OnDeletionDone, this);
+}
+
+void TFileListView::RemoveAll() {
+  TIntArray all(static_cast<size_t>(FModel->ItemCount()));
+  for (size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int32_t>(i);
+  RemoveItems(all);
+}
+
+void TFileListView::RemoveSelected() { RemoveItems(SelectedItemIndexes()); }
+
+void TFileListView::RemoveNotSelected() {
+  const TIntArray sel = SelectedItemIndexes();
+  std::set<int32_t> s(sel.begin(), sel.end());
+  TIntArray r;
+  for (int32_t i = 0; i < FModel->ItemCount(); ++i)
+    if (!s.count(i)) r.push_back(i);
+  RemoveItems(r);
+}
+
+void TFileListView::RemoveNonexistentFiles() {
+  TIntArray r;
+  for (int32_t i = 0; i < FModel->ItemCount(); ++i)
+    if (!PathExists(FModel->Items()[static_cast<size_t>(i)].FilePath)) r.push_back(i);
+  RemoveItems(r);
+}
+
+void TFileListView::RemoveFilesByStatus(int32_t AStatus, bool AEqual) {
+  TIntArray r;
+  for (int32_t i = 0; i < FModel->ItemCount(); ++i)
+    if ((FModel->Items()[static_cast<size_t>(i)].Status == AStatus) == AEqual) r.push_back(i);
+  RemoveItems(r);
+}
+
+void TFileListView::CopyFilePathsToClipboard() {
+  TStrArray paths;
+  GetSelectedFilePaths(paths);
+  if (paths.empty()) return;
+  std::string text;
+  for (size_t i = 0; i < paths.size(); ++i) text += (i ? "\n" : "") + paths[i];
+  if (wxTheClipboard->Open()) {
+    wxTheClipboard->SetData(new wxTextDataObject(StrToWx(text)));
+    wxTheClipboard->Close();
+  }
+}
+
+void TFileListView::OpenSelectedFiles() {
+  TStrArray paths;
+  GetSelectedFilePaths(paths);
+  for (const auto& p : paths)
+    if (PathExists(p)) wxLaunchDefaultApplication(StrToWx(p));
+}
+
+void TFileListView::OpenContainingFolders() {
+  TStrArray paths;
+  GetSelectedFilePaths(paths);
+  std::set<std::string> done;
+  for (const auto& p : paths) {
+    const size_t slash = p.find_last_of('/');
+    const std::string dir = slash == std::string::npos ? "." : p.substr(0, std::max<size_t>(slash, 1));
+    if (done.insert(dir).second && PathExists(dir)) wxLaunchDefaultApplication(StrToWx(dir));
+  }
+}
+
+void TFileListView::MoveSelectedRows(int32_t ATargetRow) {
+  if (!FAllowItemRearranging) return;
+  const TIntArray sel = SelectedItemIndexes();
+  if (sel.empty()) return;
+  const int32_t target = ATargetRow < 0 ? -1 : ItemIndexOfRow(ATargetRow);
+  ClearSelection();
+  FModel->MoveItems(sel, target);
+  Refresh();
+}
+
+void TFileListView::SetItemChecked(int32_t AItemIndex, bool AChecked) {
+  if (AItemIndex < 0 || AItemIndex >= FModel->ItemCount()) return;
+  MutableItem(*FModel, AItemIndex).Checked = AChecked;
+  Refresh();
+}
+
+// ---------------------------------------------------------------------------
+// Mouse and keys
+
+void TFileListView::MouseDown(wxMouseEvent& AEvent) {
+  if (FEditing) {
+    CommitCellEdit();
+    EndCellEdit();
+  }
+  AEvent.Skip();
+  if (!FCheckboxes || !AEvent.LeftDown()) return;
+  const wxPoint pt = AEvent.GetPosition();
+  // The check-box area is measured from the rows' left edge.
+  int w = 0, h = 0;
+  if (FCheckImages && FCheckImages->GetImageCount() > 0) FCheckImages->GetSize(0, w, h);
+  if (pt.x > std::max(ScaleDesign(17), w + 4)) return;
+  int flags = 0;
+  const long row = HitTest(pt, flags);
+  if (row == wxNOT_FOUND) return;
+  CallAfter([this, row] {
+    const int32_t item = ItemIndexOfRow(static_cast<int32_t>(row));
+    if (item < 0) return;
+    auto& it = MutableItem(*FModel, item);
+    it.Checked = !it.Checked;
+    if (OnCheckItem)
+      GuardedCall([&] { OnCheckItem(this, static_cast<int32_t>(row), it.Checked, item, it.ID, it.FilePath); });
+    Refresh();
+  });
+}
+
+void TFileListView::EndDrag(bool ADrop, const wxPoint& APoint) {
+  if (!FDragging) return;
+  FDragging = false;
+  wxWindow* rows = RowsWindow();
+  rows->SetCursor(wxNullCursor);
+  if (rows->HasCapture()) rows->ReleaseMouse();
+  if (!ADrop || !wxRect(rows->GetClientSize()).Contains(APoint)) return;
+  int flags = 0;
+  const long row = HitTest(APoint, flags);
+  GuardedCall([&] { MoveSelectedRows(row == wxNOT_FOUND ? -1 : static_cast<int32_t>(row)); });
+}
+
+void TFileListView::MouseUp(wxMouseEvent& AEvent) {
+  AEvent.Skip();
+  if (FDragging) EndDrag(true, AEvent.GetPosition());
+}
+
+void TFileListView::DoubleClick(wxMouseEvent& AEvent) {
+  EndCellEdit();
+  const TFileListViewCellInfo c = GetCellInfoAt(AEvent.GetPosition().x, AEvent.GetPosition().y);
+  if (c.EditType != flvEditNone && c.ItemIndex >= 0) {
+    // After the control's own handling of the click.
+    CallAfter([this, c] { StartCellEdit(c); });
+  } else {
+    std::string path;
+    int32_t id, index, item;
+    if (GetSelectedItemInfo(path, id, index, item)) {
+      if (OpenFileOnDoubleClick && PathExists(path)) wxLaunchDefaultApplication(StrToWx(path));
+      if (OnDblClickItem) GuardedCall([&] { OnDblClickItem(this, item, index, id, path); });
+    }
+  }
+  AEvent.Skip();
+}
+
+void TFileListView::KeyDown(wxKeyEvent& AEvent) {
+  const TShiftState shift = ShiftStateOf(static_cast<const wxKeyboardState&>(AEvent));
+  const int key = AEvent.GetKeyCode();
+  GuardedCall([&] {
+    if (key == 'A' && (shift == ssCtrl || shift == ssMeta)) SelectAll();
+    if (key == WXK_DELETE && AllowDelKey) {
+      if (shift == ssShift)
+        RemoveNotSelected();
+      else if (shift == ssCtrl)
+        RemoveAll();
+      else
+        RemoveSelected();
+    }
+  });
+  AEvent.Skip();
+}
+
+// ---------------------------------------------------------------------------
+// Cells and editing
+
+TFileListViewCellInfo TFileListView::CellInfoAt(int32_t ARow, int32_t AVisibleColumn) const {
+  TFileListViewCellInfo c;
+  const int32_t item = ItemIndexOfRow(ARow);
+  if (item < 0) return c;
+  c.ItemIndex = item;
+  c.ListItem = ARow;
+  c.ID = FModel->Items()[static_cast<size_t>(item)].ID;
+  if (AVisibleColumn < 0 || AVisibleColumn >= static_cast<int32_t>(FColumnIndexes.size())) return c;
+  const int32_t rec = FColumnIndexes[static_cast<size_t>(AVisibleColumn)];
+  const auto& col = FModel->ColumnInfos()[static_cast<size_t>(rec)];
+  c.VisibleColumn = AVisibleColumn;
+  c.ColumnIndex = rec;
+  c.Tag = col.ColumnID;
+  c.ColumnType = col.ColumnType;
+  c.EditType = col.EditType;
+  c.FormatType = col.FormatType;
+  c.Text = CellText(item, rec);
+  return c;
+}
+
+wxRect TFileListView::GetCellRect(int32_t ARow, int32_t AVisibleColumn) const {
+  wxRect r;
+  if (!GetSubItemRect(ARow, AVisibleColumn, r, wxLIST_RECT_BOUNDS)) return wxRect();
+  if (wxWindow* rows = RowsWindow()) r.SetPosition(rows->ScreenToClient(ClientToScreen(r.GetPosition())));
+  return r;
+}
+
+TFileListViewCellInfo TFileListView::GetCellInfoAt(int X, int Y) const {
+  int flags = 0;
+  const long row = HitTest(wxPoint(X, Y), flags);
+  if (row == wxNOT_FOUND) return TFileListViewCellInfo();
+  int column = -1;
+  for (int c = 0; c < GetColumnCount(); ++c)
+    if (GetCellRect(static_cast<int32_t>(row), c).Contains(X, Y)) {
+      column = c;
+      break;
+    }
+  return CellInfoAt(static_cast<int32_t>(row), column);
+}
+
+wxWindow* TFileListView::CellEditor() const {
+  if (FCellEdit) return FCellEdit.get();
+  if (FCellComboBox) return FCellComboBox.get();
+  return nullptr;
+}
+
+void TFileListView::StartCellEdit(const TFileListViewCellInfo& ACellInfo) {
+  if (ACellInfo.EditType == flvEditNone || ACellInfo.ItemIndex < 0 || ACellInfo.ListItem < 0 ||
+      ACellInfo.ListItem >= GetItemCount())
+    return;
+  std::string value = ACellInfo.Text;
+  bool canChange = true, showEdit = true;
+  if (OnCellChangeInit &&
+      !GuardedCall([&] { OnCellChangeInit(this, ACellInfo, ACellInfo.ItemIndex, ACellInfo.ID, value, canChange, showEdit); }))
+    return;
+  if (IsNotGiven(value) || !canChange) return;
+  if (!showEdit) {
+    if (value != ACellInfo.Text && OnCellChange)
+      GuardedCall([&] { OnCellChange(this, ACellInfo, ACellInfo.ItemIndex, ACellInfo.ID, ACellInfo.Text, value, canChange); });
+    if (canChange) {
+      SetCellValue(ACellInfo.ItemIndex, ACellInfo.VisibleColumn, value);
+      Refresh();
+      FireEvent(OnCellChangeDone, this);
+    }
+    return;
+  }
+  EndCellEdit();
+  const auto& col = FModel->ColumnInfos()[static_cast<size_t>(ACellInfo.ColumnIndex)];
+  wxWindow* rows = RowsWindow();
+  const wxRect r = GetCellRect(ACellInfo.ListItem, ACellInfo.VisibleColumn);
+  wxWindow* editor = nullptr;
+  if (ACellInfo.EditType == flvEditText) {
+    long style = wxTE_PROCESS_ENTER;
+    if (col.Alignment == flvAlignRight) style |= wxTE_RIGHT;
+    if (col.Alignment == flvAlignCenter) style |= wxTE_CENTRE;
+    auto* e = new wxTextCtrl(rows, wxID_ANY, StrToWx(value), r.GetPosition(), r.GetSize(), style);
+    FCellEdit = e;
+    editor = e;
+  } else {
+    wxArrayString items;
+    for (const std::string& s : col.Options) items.Add(StrToWx(s));
+    const long style = ACellInfo.EditType == flvEditDropDownList ? wxCB_READONLY : wxCB_DROPDOWN;
+    auto* c = new wxComboBox(rows, wxID_ANY, wxString(), r.GetPosition(), r.GetSize(), items, style);
+    const int idx = c->FindString(StrToWx(value), true);
+    if (idx != wxNOT_FOUND)
+      c->SetSelection(idx);
+    else if (ACellInfo.EditType == flvEditDropDown)
+      c->SetValue(StrToWx(value));
+    FCellComboBox = c;
+    editor = c;
+  }
+  editor->Bind(wxEVT_CHAR_HOOK, &TFileListView::EditorKey, this);
+  editor->Bind(wxEVT_KILL_FOCUS, &TFileListView::EditorFocusLost, this);
+  FEditCellInfo = ACellInfo;
+  FEditing = true;
+  editor->SetFocus();
+}
+
+void TFileListView::CommitCellEdit() {
+  if (!FEditing) return;
+  std::string value = NotGivenStr();
+  if (FCellEdit) value = WxToStr(FCellEdit->GetValue());
+  if (FCellComboBox) value = WxToStr(FCellComboBox->GetValue());
+  bool canChange = true;
+  if (!IsNotGiven(value) && value != FEditCellInfo.Text) {
+    const TFileListViewCellInfo cell = FEditCellInfo;
+    if (OnCellChange)
+      GuardedCall([&] { OnCellChange(this, cell, cell.ItemIndex, cell.ID, cell.Text, value, canChange); });
+    if (canChange) canChange = SetCellValue(cell.ItemIndex, cell.VisibleColumn, value) || cell.ColumnType != flvColName;
+    // Leaving the editor again commits nothing twice.
+    FEditCellInfo.Text = CellText(cell.ItemIndex, cell.ColumnIndex);
+  }
+  if (canChange) FireEvent(OnCellChangeDone, this);
+}
+
+void TFileListView::EndCellEdit() {
+  if (!FEditing) return;
+  FEditing = false;
+  wxWindow* editor = CellEditor();
+  FCellEdit = nullptr;
+  FCellComboBox = nullptr;
+  FEditCellInfo = TFileListViewCellInfo();
+  if (editor) {
+    editor->Unbind(wxEVT_CHAR_HOOK, &TFileListView::EditorKey, this);
+    editor->Unbind(wxEVT_KILL_FOCUS, &TFileListView::EditorFocusLost, this);
+    const bool hadFocus = editor->HasFocus() || (wxWindow::FindFocus() && editor->IsDescendant(wxWindow::FindFocus()));
+    editor->Hide();
+    if (hadFocus && RowsWindow()) RowsWindow()->SetFocus();
+    wxWeakRef<wxWindow> weak(editor);
+    CallAfter([weak] {
+      if (weak) weak->Destroy();
+    });
+  }
+  Refresh();
+}
+
+void TFileListView::EditorFocusLost(wxFocusEvent& AEvent) {
+  AEvent.Skip();
+  wxWindow* to = AEvent.GetWindow();
+  wxWindow* editor = CellEditor();
+  if (editor && to && (to == editor || editor->IsDescendant(to))) return;
+  CommitCellEdit();
+  CallAfter([this] { EndCellEdit(); });
+}
+
+void TFileListView::EditorKey(wxKeyEvent& AEvent) {
+  const int key = AEvent.GetKeyCode();
+  if (key == WXK_ESCAPE) {
+    EndCellEdit();
+    return;
+  }
+  if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER) {
+    const TFileListViewCellInfo from = FEditCellInfo;
+    CommitCellEdit();
+    EndCellEdit();
+    const TFileListViewCellInfo below = CellInfoAt(from.ListItem + 1, from.VisibleColumn);
+    if (below.ItemIndex >= 0 && below.EditType != flvEditNone) {
+      EnsureVisible(below.ListItem + 1 < GetItemCount() ? below.ListItem + 1 : below.ListItem);
+      StartCellEdit(below);
+    }
+    return;
+  }
+  if (key == WXK_TAB) {
+    const bool forward = !AEvent.ShiftDown();
+    const TFileListViewCellInfo from = FEditCellInfo;
+    CommitCellEdit();
+    EndCellEdit();
+    // The next editable cell along the row, then in the next (previous) rows.
+    const int32_t cols = static_cast<int32_t>(FColumnIndexes.size());
+    int32_t row = from.ListItem, col = from.VisibleColumn;
+    for (int32_t guard = 0; guard < cols * 2 + 2; ++guard) {
+      col += forward ? 1 : -1;
+      if (col >= cols || col < 0) {
+        row += forward ? 1 : -1;
+        if (row < 0 || row >= GetItemCount()) return;
+        col = forward ? 0 : cols - 1;
+      }
+      const TFileListViewCellInfo next = CellInfoAt(row, col);
+      if (next.EditType != flvEditNone) {
+        EnsureVisible(row);
+        StartCellEdit(next);
+        return;
+      }
+    }
+    return;
+  }
+  AEvent.Skip();
+}
+
+bool TFileListView::RenameItemFile(int32_t AItemIndex, const std::string& ANewName) {
+  const auto& it = FModel->Items()[static_cast<size_t>(AItemIndex)];
+  if (ANewName.empty() || ANewName == "." || ANewName == ".." || ANewName.find('/') != std::string::npos ||
+      ANewName.find('\0') != std::string::npos) {
+    MessageDlg(FTexts.StrError, FTexts.StrRenameFailed, mtError, mbOK);
+    return false;
+  }
+  const size_t slash = it.FilePath.find_last_of('/');
+  const std::string dir = slash == std::string::npos ? "" : it.FilePath.substr(0, slash + 1);
+  const std::string target = dir + ANewName;
+  if (target == it.FilePath) return false;
+  // Never over an existing file: the rename itself refuses to replace one.
+  if (renameat2(AT_FDCWD, it.FilePath.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
+    const bool exists = errno == EEXIST || PathExists(target);
+    MessageDlg(FTexts.StrError, exists ? FTexts.StrFileExists : FTexts.StrRenameFailed, mtError, mbOK);
+    return false;
+  }
+  auto& m = MutableItem(*FModel, AItemIndex);
+  m.FilePath = target;
+  m.FileName = ANewName;
+  m.PathLength = static_cast<int32_t>(UTF8Length(target));
+  const std::string ext = FileExtUpper(ANewName);
+  if (!m.IsFolder) m.Extension = ext;
+  m.IconIndex = -1;
+  return true;
+}
+
+bool TFileListView::SetCellValue(int32_t AItemIndex, int32_t AVisibleColumn, const std::string& AValue) {
+  if (AItemIndex < 0 || AItemIndex >= FModel->ItemCount()) return false;
+  if (AVisibleColumn < 0 || AVisibleColumn >= static_cast<int32_t>(FColumnIndexes.size())) return false;
+  const auto& col = FModel->ColumnInfos()[static_cast<size_t>(FColumnIndexes[static_cast<size_t>(AVisibleColumn)])];
+  auto& it = MutableItem(*FModel, AItemIndex);
+  bool stored = false;
+  switch (col.ColumnType) {
+    case flvColName: stored = RenameItemFile(AItemIndex, AValue); break;
+    case flvColCustomStr:
+      if (col.Index >= 0) {
+        if (static_cast<int32_t>(it.CustomStrings.size()) <= col.Index) it.CustomStrings.resize(static_cast<size_t>(col.Index) + 1);
+        it.CustomStrings[static_cast<size_t>(col.Index)] = AValue;
+        stored = true;
+      }
+      break;
+    case flvColCustomInt: {
+      int32_t v = 0;
+      if (col.Index >= 0 && TryStrToInt(Trim(AValue), v)) {
+        if (static_cast<int32_t>(it.CustomInts.size()) <= col.Index) it.CustomInts.resize(static_cast<size_t>(col.Index) + 1);
+        it.CustomInts[static_cast<size_t>(col.Index)] = v;
+        stored = true;
+      }
+      break;
+    }
+    default: break;
+  }
+  if (stored) Refresh();
+  return stored;
+}
+
+// ---------------------------------------------------------------------------
+// Popup menu
+
+namespace {
+const int32_t kStandardTags[] = {1, 20, 14, 15, 20, 4, 5, 6, 7, 8, 9, 3, 20, 17, 16, 20, 10, 11, 2, 20, 13, 18, 19};
+}
+
+void TFileListView::CreateStandardPopupMenu() {
+  delete FPopupMenu;
+  FPopupMenu = new TMenuItem(nullptr);
+  auto add = [this](int32_t ATag) {
+    auto* m = new TMenuItem(FPopupMenu);
+    m->SetTag(ATag);
+    if (ATag == 20) m->Caption = "-";
+    FPopupMenu->Add(m);
+    if (ATag != 20 && ATag != 6 && ATag != 7) m->OnClick = [this, ATag](TComponent*) { PopupMenuClick(ATag); };
+    return m;
+  };
+  for (size_t n = 0; n < PopUpCustomItems.size(); ++n)
+    if (PopUpCustomItems[n].Group == 0) add(100 + static_cast<int32_t>(n));
+  for (int32_t tag : kStandardTags) add(tag);
+  bool sep = false;
+  for (size_t n = 0; n < PopUpCustomItems.size(); ++n)
+    if (PopUpCustomItems[n].Group == 1) {
+      if (!sep) add(20);
+      sep = true;
+      add(100 + static_cast<int32_t>(n));
+    }
+  SetPopupMenuCaptions();
+  for (int i = 0; i < FPopupMenu->Count(); ++i) {
+    TMenuItem* m = FPopupMenu->Items(i);
+    if (m->Tag() != 6 && m->Tag() != 7) continue;
+    const bool equal = m->Tag() == 6;
+    for (size_t s = 0; s < FStatusNames.size(); ++s) {
+      auto* sub = new TMenuItem(m);
+      sub->SetTag(static_cast<intptr_t>(s));
+      sub->Caption = FStatusNames[s];
+      sub->OnClick = [this, s, equal](TComponent*) { RemoveFilesByStatus(static_cast<int32_t>(s), equal); };
+      m->Add(sub);
+    }
+  }
+}
+
+void TFileListView::SetPopupMenuCaptions() {
+  if (!FPopupMenu) return;
+  const std::string e = "...";
+  for (int i = 0; i < FPopupMenu->Count(); ++i) {
+    TMenuItem* m = FPopupMenu->Items(i);
+    const intptr_t tag = m->Tag();
+    switch (tag) {
+      case 1: m->Caption = FTexts.StrOpen + e; break;
+      case 2: m->Caption = FTexts.StrOpenContainingFolder; break;
+      case 3: m->Caption = FTexts.StrRemoveAll; break;
+      case 4: m->Caption = FTexts.StrRemoveSelected; break;
+      case 5: m->Caption = FTexts.StrRemoveNotSelected; break;
+      case 6: m->Caption = FTexts.StrRemoveFilesWithStatus; break;
+      case 7: m->Caption = FTexts.StrRemoveFilesWithNotStatus; break;
+      case 8: m->Caption = FTexts.StrRemoveBinaryFiles; break;
+      case 9: m->Caption = FTexts.StrRemoveNonexistentFiles; break;
+      case 10: m->Caption = FTexts.StrCopyFilesToClipboard; break;
+      case 11: m->Caption = FTexts.StrCopyFilePathsToClipboard; break;
+      case 12: m->Caption = FTexts.StrFileProperties + e; break;
+      case 13: m->Caption = FTexts.StrListProperties + e; break;
+      case 14: m->Caption = FTexts.StrAddFiles + e; break;
+      case 15: m->Caption = FTexts.StrSearchFolder + e; break;
+      case 16: m->Caption = FTexts.StrExportFileList + e; break;
+      case 17: m->Caption = FTexts.StrImportFileList + e; break;
+      case 18: m->Caption = FTexts.StrFilter + e; break;
+      case 19: m->Caption = FTexts.StrColumns + e; break;
+      case 20: break;
+      default:
+        if (tag >= 100 && tag - 100 < static_cast<intptr_t>(PopUpCustomItems.size()))
+          m->Caption = PopUpCustomItems[static_cast<size_t>(tag - 100)].Caption;
+        break;
+    }
+    if (tag == 6 || tag == 7)
+      for (int s = 0; s < m->Count() && s < static_cast<int>(FStatusNames.size()); ++s)
+        m->Items(s)->Caption = FStatusNames[static_cast<size_t>(s)];
+  }
+}
+
+void TFileListView::PopupMenuPopup() {
+  if (!FPopupMenu) return;
+  const int32_t selected = GetSelectedItemCount();
+  const int32_t items = FModel->ItemCount();
+  const bool sel = selected > 0, any = items > 0, partial = sel && selected != GetItemCount();
+  const bool statusShown = IsColumnTypeVisible(flvColStatus);
+  std::set<int32_t> statuses;
+  if (any && statusShown)
+    for (const auto& it : FModel->Items()) statuses.insert(it.Status);
+  bool lastWasSeparator = true;
+  std::vector<TMenuItem*> pending;
+  for (int i = 0; i < FPopupMenu->Count(); ++i) {
+    TMenuItem* m = FPopupMenu->Items(i);
+    const intptr_t tag = m->Tag();
+    if (tag == 20) {
+      m->Visible = !lastWasSeparator;
+      if (m->Visible) {
+        lastWasSeparator = true;
+        pending.push_back(m);
+      }
+      continue;
+    }
+    bool v = true;
+    switch (tag) {
+      case 1: v = ShowPopUpMenuOpenFile && sel; break;
+      case 2: case 10: case 11: case 12: v = sel; break;
+      case 3: case 9: case 13: v = any; break;
+      case 4: case 5: v = partial; break;
+      case 6: case 7: v = any && statusShown; break;
+      case 8: v = ShowPopUpMenuRemoveBinaryFiles && ListHasBinaryFiles(); break;
+      case 14: case 15: case 18: v = ShowPopUpMenuFileAddingOptions; break;
+      case 16: v = AllowFileListExport && any; break;
+      case 17: v = AllowFileListImport; break;
+      case 19: v = AllowColumnCustomization || AllowColumnSortAlgoSettings || AllowColumnAutoSortSettings; break;
+      default:
+        if (tag >= 100 && tag - 100 < static_cast<intptr_t>(PopUpCustomItems.size())) {
+          const auto& c = PopUpCustomItems[static_cast<size_t>(tag - 100)];
+          v = c.NeedsSelection ? sel : c.NeedsItems ? any : true;
+        }
+        break;
+    }
+    m->Visible = v;
+    if (v) {
+      lastWasSeparator = false;
+      pending.clear();
+    }
+    if ((tag == 6 || tag == 7) && m->Count() == static_cast<int>(FStatusNames.size()))
+      for (int s = 0; s < m->Count(); ++s) m->Items(s)->Visible = statuses.count(s) != 0;
+  }
+  if (lastWasSeparator)
+    for (TMenuItem* m : pending) m->Visible = false;
+}
+
+void TFileListView::PopupMenuClick(int32_t ATag) {
+  switch (ATag) {
+    case 1: OpenSelectedFiles(); break;
+    case 2: case 12: OpenContainingFolders(); break;
+    case 3: RemoveAll(); break;
+    case 4: RemoveSelected(); break;
+    case 5: RemoveNotSelected(); break;
+    case 8: RemoveBinaryFiles(); break;
+    case 9: RemoveNonexistentFiles(); break;
+    case 10: break;  // a file clipboard is not offered by the desktop layer
+    case 11: CopyFilePathsToClipboard(); break;
+    case 13: ShowListProperties(); break;
+    case 14: ShowAddFilesDialog(); break;
+    case 15: ShowSearchFolderDialog(); break;
+    case 16: ShowExportDialog(); break;
+    case 17: ShowImportDialog(); break;
+    case 18: ShowFilterOptionsDialog(); break;
+    case 19: ShowColumnsDialog(); break;
+    default:
+      if (ATag >= 100 && ATag - 100 < static_cast<int32_t>(PopUpCustomItems.size()) && OnPopUpClick) {
+        std::string path;
+        int32_t id, index, item;
+        GetSelectedItemInfo(path, id, index, item);
+        OnPopUpClick(this, PopUpCustomItems[static_cast<size_t>(ATag - 100)].ID, item, index, id, path);
+      }
+      break;
+  }
+}
+
+void TFileListView::ShowPopupAt(const wxPoint&) {
+  PopupMenuPopup();
+  PopupMenuAt(this, FPopupMenu);
+}
+
+// ---------------------------------------------------------------------------
+// Dialogs
+
+void TFileListView::ShowAddFilesDialog() {
+  TOpenDialog dlg;
+  dlg.Title = FTexts.StrAddFilesDialogTitle;
+  dlg.InitialDir = InitialDir.empty() ? WxToStr(wxGetCwd()) : InitialDir;
+  dlg.FileMustExist = true;
+  std::string filter;
+  FFileExtensionFilter->GetDialogFilter(filter);
+  dlg.Filter = filter.empty() ? FTexts.StrAllFilesFilter + "|*" : filter;
+  if (!dlg.Execute() || dlg.FileName.empty()) return;
+  const size_t slash = dlg.FileName.find_last_of('/');
+  if (slash != std::string::npos) InitialDir = dlg.FileName.substr(0, slash);
+  FModel->AddFiles({dlg.FileName}, true);
+  AutoSort();
+}
+
+void TFileListView::ShowSearchFolderDialog() { FireEvent(Dialogs.ShowSearchFolderDialog, *this); }
+void TFileListView::ShowFilterOptionsDialog() { FireEvent(Dialogs.ShowFilterOptionsDialog, *this); }
+void TFileListView::ShowColumnsDialog() { FireEvent(Dialogs.ShowColumnsDialog, *this); }
+void TFileListView::ShowListProperties() { FireEvent(Dialogs.ShowListProperties, *this); }
+
+void TFileListView::ShowExportDialog() {
+  TSaveDialog dlg;
+  dlg.Title = FTexts.StrExportFileList;
+  dlg.FileName = FTexts.StrFileListFileName.empty() ? "File List" : FTexts.StrFileListFileName;
+  dlg.Filter = (FTexts.StrFileListFileName.empty() ? "File List" : FTexts.StrFileListFileName) + "|*." +
+               FileListExportExt + "|" + (FTexts.StrTextFileFilter.empty() ? "Text File" : FTexts.StrTextFileFilter) +
+               "|*.txt|CSV|*.csv|TSV|*.tsv|XLSX|*.xlsx|ODS|*.ods|DIF|*.dif|HTML|*.html|M3U|*.m3u";
+  dlg.DefaultExt = "." + FileListExportExt;
+  if (!dlg.Execute() || dlg.FileName.empty()) return;
+  const std::string name = SaveDialogFileName(dlg.FileName, dlg.Filter, dlg.FilterIndex, dlg.DefaultExt);
+  if (!ExportFileListAs(name)) MessageDlg(FTexts.StrError, FTexts.StrExportFailed + "\n" + name, mtError, mbOK);
+}
+
+void TFileListView::ShowImportDialog() {
+  TOpenDialog dlg;
+  dlg.Title = FTexts.StrImportFileList;
+  dlg.FileMustExist = true;
+  const auto orDefault = [](const std::string& A, const char* B) { return A.empty() ? std::string(B) : A; };
+  dlg.Filter = orDefault(FTexts.StrFileListFilter, "File Lists") + "|*." + FileListExportExt + "|" +
+               orDefault(FTexts.StrTextFiles, "Text Files") + "|*.txt|" + orDefault(FTexts.StrTablesFilter, "Tables") +
+               "|*.xlsx;*.ods;*.csv;*.tsv;*.htm;*.html;*.dif|" + orDefault(FTexts.StrAllFilesFilter, "All Files") +
+               "|*.*";
+  if (!dlg.Execute() || dlg.FileName.empty() || !PathExists(dlg.FileName)) return;
+  ImportFileLists({dlg.FileName}, false, true);
+}
+
+// ---------------------------------------------------------------------------
+// Export and import
+
+bool TFileListView::ExportFileList(const std::string& AFileName) {
+  std::string text;
+  for (const auto& it : FModel->Items()) text += it.FilePath + "\n";
+  // SaveTextFile writes beside the target and renames it over the target.
+  return SaveTextFile(text, AFileName, 65001, false, false);
+}
+
+bool TFileListView::ExportFileListAs(const std::string& AFileName) {
+  const std::string ext = FileExtUpper(AFileName);
+  if (ext.empty() || ext == "TXT" || ext == UTF8UpperCase(FileListExportExt)) return ExportFileList(AFileName);
+  if (ext == "M3U" || ext == "M3U8") {
+    std::string text = "#EXTM3U\n";
+    for (const auto& it : FModel->Items()) text += it.FilePath + "\n";
+    return SaveTextFile(text, AFileName, 65001, false, false);
+  }
+  // A table: the captions of the export columns, then one row per item.
+  TStrArray2D rows;
+  TStrArray head;
+  TIntArray recs;
+  for (const auto& c : ExportColumns) {
+    const int32_t r = FModel->GetColumnInfoIndex(c.ColumnType, c.Index, false);
+    if (r < 0) continue;
+    recs.push_back(r);
+    head.push_back(FModel->ColumnInfos()[static_cast<size_t>(r)].Caption);
+  }
+  rows.push_back(head);
+  for (int32_t i = 0; i < FModel->ItemCount(); ++i) {
+    TStrArray row;
+    for (int32_t r : recs) row.push_back(CellText(i, r));
+    rows.push_back(std::move(row));
+  }
+  if (ext == "HTML" || ext == "HTM") {
+    return SaveViaTemporary(AFileName, [&](const std::string& ATmp) {
+      TDocHTML doc;
+      doc.DocumentTitle = FTexts.StrFileListFileName.empty() ? "File List" : FTexts.StrFileListFileName;
+      doc.Page().Tables().AddTable(rows);
+      return doc.SaveToFile(ATmp);
+    });
+  }
+  if (ext != "CSV" && ext != "TSV" && ext != "XLSX" && ext != "ODS" && ext != "DIF") return false;
+  return SaveViaTemporary(AFileName, [&](const std::string& ATmp) {
+    TDocCSV doc;
+    doc.AddData(rows);
+    if (ext == "TSV") doc.SeparatorFields().Write().SetFromChars("\t");
+    if (ext == "CSV" || ext == "TSV") {
+      doc.SeparatorLines();
+      return doc.SaveToFile(ATmp);
+    }
+    if (ext == "XLSX") return doc.SaveAsXLSX(ATmp);
+    if (ext == "ODS") return doc.SaveAsODS(ATmp);
+    return doc.SaveAsDIF(ATmp);
+  });
+}
+
+void TFileListView::ImportMessage(const std::string& AText) { MessageDlg(FTexts.StrError, AText, mtError, mbOK); }
+
+bool TFileListView::ReadListFile(const std::string& AFileName, TStrArray& APaths, std::string& AError) {
+  APaths.clear();
+  struct stat st {};
+  if (stat(AFileName.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    AError = FTexts.StrImportFailed;
+    return false;
+  }
+  if (st.st_size > ImportMaxBytes) {
+    AError = FTexts.StrImportTooLarge;
+    return false;
+  }
+  const std::string ext = FileExtUpper(AFileName);
+  const auto fromTable = [&](const TStrArray2D& ARows) {
+    std::string path;
+    for (const auto& row : ARows)
+      for (const auto& cell : row)
+        if (cell.find('/') != std::string::npos && IsTablePath(cell, path)) APaths.push_back(path);
+  };
+  try {
+    if (ext == "XLSX" || ext == "ODS") {
+      TStrArray2D rows;
+      bool ok;
+      if (ext == "XLSX") {
+        TDocXLSXMinimal doc;
+        ok = doc.LoadFromFile(AFileName);
+        if (ok) doc.GetData(rows);
+      } else {
+        TDocODSMinimal doc;
+        ok = doc.LoadFromFile(AFileName);
+        if (ok) doc.GetData(rows);
+      }
+      if (!ok) {
+        AError = FTexts.StrImportFailed;
+        return false;
+      }
+      fromTable(rows);
+      return true;
+    }
+    const std::string text = LoadTextFile(AFileName);
+    if (ext == "CSV" || ext == "TSV") {
+      TDocCSV doc;
+      doc.LoadFromText(text);
+      TStrArray2D rows;
+      doc.GetData(rows);
+      fromTable(rows);
+      return true;
+    }
+    if (ext == "DIF" || ext == "HTML" || ext == "HTM") {
+      std::vector<std::string> groups;
+      RegExFindGroups(groups, text, ext == "DIF" ? "\"(/[^<>|:?\"]+)\"" : ">(/[^<>|:?]+)<", true);
+      for (const auto& g : groups) {
+        const std::string p = Trim(g);
+        if (PathExists(p)) APaths.push_back(p);
+      }
+      return true;
+    }
+    TStrArray lines;
+    ExplodeByDetectedLineBreak(lines, text);
+    if (ext == "M3U" || ext == "M3U8") {
+      for (const auto& l : lines) {
+        if (l.rfind("#EXTM3U", 0) == 0 || l.rfind("#EXTINF:", 0) == 0 || Trim(l).empty()) continue;
+        APaths.push_back(l);
+      }
+      return true;
+    }
+    if (ext == "EMP") {
+      for (const auto& l : lines) {
+        TStrArray f;
+        Explode(f, "|", l);
+        if (f.size() >= 8) APaths.push_back(f[7]);
+      }
+      return true;
+    }
+    for (const auto& l : lines) {
+      const std::string p = Trim(l);
+      if (PathExists(p)) APaths.push_back(p);
+    }
+    return true;
+  } catch (const std::exception&) {
+    AError = FTexts.StrImportFailed;
+    return false;
+  }
+}
+
+bool TFileListView::ImportFileList(const std::string& AFileName, bool, bool AFinish) {
+  TStrArray paths;
+  std::string error;
+  // Read first, add after: a list file that cannot be read leaves the list as it was.
+  const bool ok = ReadListFile(AFileName, paths, error);
+  if (!ok) {
+    ImportMessage(error + "\n" + AFileName);
+  } else {
+    for (const auto& p : paths) FModel->AddFile(p, false);
+  }
+  if (AFinish) {
+    FModel->FinishAdding();
+    AutoSort();
+  }
+  return ok;
+}
+
+bool TFileListView::ImportFileLists(const TStrArray& AFiles, bool ADirect, bool AFinish) {
+  if (AFiles.empty()) return false;
+  bool ok = true;
+  for (const auto& f : AFiles) {
+    ok = ImportFileList(f, ADirect, false);
+    if (!ok) break;
+  }
+  if (AFinish) {
+    FModel->FinishAdding();
+    AutoSort();
+  }
+  return ok;
+}
+
+// ---------------------------------------------------------------------------
+// Settings
+
+namespace {
+const std::pair<TFileListViewColumnType, const char*> kColumnKeys[] = {
+    {flvColNone, "none"}, {flvColName, "name"}, {flvColExt, "ext"}, {flvColType, "type"}, {flvColSize, "size"},
+    {flvColDate, "date"}, {flvColPath, "path"}, {flvColFolder, "folder"}, {flvColNumbering, "numbering"},
+    {flvColPathLength, "path_length"}, {flvColFolderLevel, "folder_level"}, {flvColStatus, "status"},
+    {flvColFileCountDirect, "filecount_direct"}, {flvColFolderCountDirect, "foldercount_direct"},
+    {flvColFileCountAll, "filecount_all"}, {flvColFolderCountAll, "foldercount_all"},
+    {flvColFolderSizeDirect, "foldersize_direct"}, {flvColFolderDeepness, "folder_deepness"},
+    {flvColVolumeName, "volume_name"}, {flvColDateModified, "date_modified"}, {flvColDateAccessed, "date_accessed"},
+    {flvColDateAttrChanged, "date_attrchanged"}, {flvColAttributeHidden, "attribute_hidden"},
+    {flvColAttributeLink, "attribute_link"}, {flvColTextEncoding, "text_encoding"}, {flvColTextBOM, "text_bom"},
+    {flvColTextEncodingWithBOM, "text_encodingwithbom"}, {flvColTextLineBreakType, "text_linebreaktype"},
+    {flvColTextLineCount, "text_linecount"}, {flvColTextCharCount, "text_charcount"},
+    {flvColTextWordCount, "text_wordcount"}, {flvColTextFirstChars, "text_firstchars"},
+    {flvColImageWidth, "image_width"}, {flvColImageHeight, "image_height"},
+    {flvColImageAspectRatio, "image_aspectratio"}, {flvColImageColorDepth, "image_colordepth"},
+    {flvColImageColorSpace, "image_colorspace"}, {flvColImageResHoriz, "image_reshoriz"},
+    {flvColImageResVert, "image_resvert"}, {flvColImageImgCount, "image_imgcount"},
+    {flvColAudioArtist, "audio_artist"}, {flvColAudioTitle, "audio_title"}, {flvColAudioAlbum, "audio_album"},
+    {flvColAudioTrack, "audio_track"}, {flvColAudioDiscNumber, "audio_discnumber"},
+    {flvColAudioDuration, "audio_duration"}, {flvColAudioYear, "audio_year"}, {flvColAudioGenre, "audio_genre"},
+    {flvColAudioComment, "audio_comment"}, {flvColAudioSampleRate, "audio_samplerate"},
+    {flvColAudioBitRate, "audio_bitrate"}, {flvColAudioChannels, "audio_channels"},
+    {flvColVideoWidth, "video_width"}, {flvColVideoHeight, "video_height"},
+    {flvColVideoAspectRatio, "video_aspectratio"}, {flvColVideoDuration, "video_duration"},
+    {flvColVideoFPS, "video_fps"}, {flvColVideoBitrate, "video_bitrate"},
+    {flvColDocumentAuthor, "document_author"}, {flvColDocumentTitle, "document_title"},
+    {flvColDocumentPageCount, "document_pagecount"}, {flvColCheckSumMD5, "checksum_md5"},
+    {flvColCheckSumCRC32, "checksum_crc32"}, {flvColCheckSumCRC32B, "checksum_crc32b"},
+    {flvColCheckSumSHA1, "checksum_sha1"}, {flvColCheckSumSHA2_224, "checksum_sha224"},
+    {flvColCheckSumSHA2_256, "checksum_sha256"}, {flvColCheckSumSHA2_384, "checksum_sha384"},
+    {flvColCheckSumSHA2_512, "checksum_sha512"}, {flvColCombinedWidth, "combined_width"},
+    {flvColCombinedHeight, "combined_height"}, {flvColCombinedAspectRatio, "combined_aspectratio"},
+    {flvColCombinedDuration, "combined_duration"}};
+}  // namespace
+
+std::string TFileListView::ColumnTypeToKey(TFileListViewColumnType AType, int32_t AIndex) {
+  if (AType == flvColCustomStr) return "str" + std::to_string(AIndex);
+  if (AType == flvColCustomInt) return "int" + std::to_string(AIndex);
+  if (AType == flvColCustomDynamicContent) return "dyn" + std::to_string(AIndex);
+  for (const auto& k : kColumnKeys)
+    if (k.first == AType) return k.second;
+  return "unknown";
+}
+
+bool TFileListView::KeyToColumnType(const std::string& AKey, TFileListViewColumnType& AType, int32_t& AIndex) {
+  AIndex = 0;
+  AType = flvColNone;
+  for (const auto& k : kColumnKeys)
+    if (AKey == k.second) {
+      AType = k.first;
+      return true;
+    }
+  if (AKey == "format") {
+    AType = flvColExt;
+    return true;
+  }
+  if (AKey == "number") {
+    AType = flvColNumbering;
+    return true;
+  }
+  if (AKey.size() > 3) {
+    int32_t n = 0;
+    if (!TryStrToInt(AKey.substr(3), n)) return false;
+    const std::string prefix = AKey.substr(0, 3);
+    const TFileListViewColumnType t = prefix == "str"   ? flvColCustomStr
+                                      : prefix == "int" ? flvColCustomInt
+                                      : prefix == "dyn" ? flvColCustomDynamicContent
+                                                        : flvColNone;
+    if (t == flvColNone) return false;
+    AType = t;
+    AIndex = n;
+    return true;
+  }
+  return false;
+}
+
+std::string TFileListView::SortTypeToKey(TFileListViewSortType AType) {
+  switch (AType) {
+    case flvSortTypeAlphabetical: return "alphabetical";
+    case flvSortTypeSystem: return "system";
+    case flvSortTypeRandom: return "random";
+    default: return "natural";
+  }
+}
+
+TFileListViewSortType TFileListView::KeyToSortType(const std::string& AKey) {
+  if (AKey == "system") return flvSortTypeSystem;
+  if (AKey == "random") return flvSortTypeRandom;
+  if (AKey == "alphabetical") return flvSortTypeAlphabetical;
+  return flvSortTypeNatural;
+}
+
+void TFileListView::SaveSettings(TDocINI& AIni, bool AWithColumnWidths, const std::string& S, bool AOnlyChanged) {
+  const auto str = [&](const char* AKey, const std::string& AValue, bool AChanged) {
+    if (!AOnlyChanged || AChanged) AIni.WriteString(S, AKey, AValue);
+  };
+  const auto boolean = [&](const char* AKey, bool AValue, bool AChanged) {
+    if (!AOnlyChanged || AChanged) AIni.WriteBool(S, AKey, AValue);
+  };
+  const TFileNameFilterObj& nf = *FFileNameFilter;
+  str("filter_name", nf.FilterStr(), !nf.FilterStr().empty());
+  boolean("filter_name_matchcase", nf.FilterStrMatchCase, !nf.FilterStrMatchCase);
+  boolean("filter_name_matchall", nf.FilterStrMatchAll, nf.FilterStrMatchAll);
+  boolean("filter_name_regex", nf.FilterStrIsRegex, nf.FilterStrIsRegex);
+  std::string ext;
+  FFileExtensionFilter->GetFilterExtensionsStr(ext, "/");
+  str("filter_extension", ext, !ext.empty());
+  if (ShowFilterFileType)
+    str("filter_filetype", FFileExtensionFilter->FilterFileType(), FFileExtensionFilter->FilterFileType() != "all");
+  if (ShowFilterOptOnlyTextFiles) boolean("onlytextfiles", AddOnlyTextFiles, AddOnlyTextFiles != AddOnlyTextFilesDefault);
+  if (ShowFilterOptOnlyBinaryFiles)
+    boolean("onlybinaryfiles", AddOnlyBinaryFiles, AddOnlyBinaryFiles != AddOnlyBinaryFilesDefault);
+  boolean("subdirectories", SearchSubDirectories, !SearchSubDirectories);
+  boolean("hiddenfiles", AddHiddenFiles, AddHiddenFiles);
+  boolean("filtersinglefiles", ApplyFilterForSingleFiles, ApplyFilterForSingleFiles);
+  str("initialdir_search", InitialDir, !InitialDir.empty());
+  const auto& infos = FModel->ColumnInfos();
+  if (AllowColumnCustomization) {
+    MarkShownColumns();
+    TStrArray entries;
+    for (int32_t i : FColumnOrder) {
+      const auto& c = infos[static_cast<size_t>(i)];
+      entries.push_back(ColumnTypeToKey(c.ColumnType, c.Index) + "=" + (c.Visible ? "1" : "0"));
+    }
+    if (!entries.empty()) AIni.WriteString(S, "columns", Implode(entries, "|"));
+  }
+  if (AWithColumnWidths) {
+    StoreColumnWidths();
+    TStrArray entries;
+    for (const auto& c : infos)
+      if (c.Width != c.DefaultWidth) entries.push_back(ColumnTypeToKey(c.ColumnType, c.Index) + "=" + std::to_string(c.Width));
+    if (!entries.empty()) AIni.WriteString(S, "columnwidths", Implode(entries, "|"));
+  }
+  if (AllowColumnSortAlgoSettings) {
+    str("sort_algorithm", SortTypeToKey(FModel->SortType), FModel->SortType != flvSortTypeNatural);
+    boolean("sort_ignorecase", FModel->SortIgnoreCase, !FModel->SortIgnoreCase);
+    boolean("sort_stable", FModel->SortStable, !FModel->SortStable);
+  }
+  if (AllowColumnAutoSortSettings) {
+    str("sort_auto_column", ColumnTypeToKey(AutoSortColumn, AutoSortIndex), AutoSortColumn != flvColNone);
+    str("sort_auto_order", SortingOrderTypeToStr(AutoSortOrder), AutoSortOrder != soAscending);
+  }
+}
+
+void TFileListView::LoadSettings(TDocINI& AIni, const std::string& S, bool AMissingToDefault, bool AScaleWidths) {
+  TFileNameFilterObj& nf = *FFileNameFilter;
+  const auto readStr = [&](const char* AKey, const std::string& ADefault, const std::string& ACurrent) {
+    std::string v;
+    if (AIni.TryReadString(S, AKey, v)) return v;
+    return AMissingToDefault ? ADefault : ACurrent;
+  };
+  const auto readBool = [&](const char* AKey, bool ADefault, bool ACurrent) {
+    bool v;
+    if (AIni.TryReadBool(S, AKey, v)) return v;
+    return AMissingToDefault ? ADefault : ACurrent;
+  };
+  const std::string name = readStr("filter_name", "", nf.FilterStr());
+  const bool regex = readBool("filter_name_regex", false, nf.FilterStrIsRegex);
+  const bool matchCase = readBool("filter_name_matchcase", true, nf.FilterStrMatchCase);
+  const bool matchAll = readBool("filter_name_matchall", false, nf.FilterStrMatchAll);
+  nf.SetFilter(name, regex, matchCase, matchAll);
+  std::string ext;
+  FFileExtensionFilter->GetFilterExtensionsStr(ext, "/");
+  FFileExtensionFilter->SetFilterExtensions(readStr("filter_extension", "", ext));
+  SearchSubDirectories = readBool("subdirectories", true, SearchSubDirectories);
+  AddHiddenFiles = readBool("hiddenfiles", false, AddHiddenFiles);
+  ApplyFilterForSingleFiles = readBool("filtersinglefiles", false, ApplyFilterForSingleFiles);
+  std::string dir;
+  if (AIni.TryReadString(S, "initialdir_search", dir)) {
+    struct stat st {};
+    if (!dir.empty() && stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) InitialDir = dir;
+  } else if (AMissingToDefault) {
+    InitialDir.clear();
+  }
+  if (ShowFilterOptOnlyTextFiles) AddOnlyTextFiles = readBool("onlytextfiles", AddOnlyTextFilesDefault, AddOnlyTextFiles);
+  if (ShowFilterOptOnlyBinaryFiles)
+    AddOnlyBinaryFiles = readBool("onlybinaryfiles", AddOnlyBinaryFilesDefault, AddOnlyBinaryFiles);
+  if (ShowFilterFileType)
+    FFileExtensionFilter->SetFilterFileType(readStr("filter_filetype", "all", FFileExtensionFilter->FilterFileType()));
+
+  auto& infos = FModel->ColumnInfos();
+  // One "key=number" entry that names an existing column record.
+  const auto entry = [&](const std::string& AEntry, int32_t& ARecord, int32_t& ANumber) {
+    const size_t eq = AEntry.find('=');
+    if (eq == std::string::npos || !TryStrToInt(AEntry.substr(eq + 1), ANumber)) return false;
+    TFileListViewColumnType t;
+    int32_t idx;
+    if (!KeyToColumnType(AEntry.substr(0, eq), t, idx)) return false;
+    ARecord = FModel->GetColumnInfoIndex(t, idx, false);
+    return ARecord >= 0;
+  };
+  bool placed = false, widthSet = false;
+  std::string cols;
+  if (AllowColumnCustomization && AIni.TryReadString(S, "columns", cols) && !cols.empty()) {
+    TStrArray parts;
+    Explode(parts, "|", cols);
+    FColumnOrder.clear();
+    for (const auto& p : parts) {
+      int32_t rec, num;
+      if (!entry(p, rec, num) || !infos[static_cast<size_t>(rec)].Offered) continue;
+      // A column named twice keeps its first place.
+      if (std::find(FColumnOrder.begin(), FColumnOrder.end(), rec) != FColumnOrder.end()) continue;
+      FColumnOrder.push_back(rec);
+      infos[static_cast<size_t>(rec)].Visible = num == 1;
+      placed = true;
+    }
+    for (size_t i = 0; i < infos.size(); ++i)
+      if (infos[i].Offered && std::find(FColumnOrder.begin(), FColumnOrder.end(), static_cast<int32_t>(i)) == FColumnOrder.end())
+        FColumnOrder.push_back(static_cast<int32_t>(i));
+    FColumnIndexes.clear();
+    for (size_t p = 0; p < FColumnOrder.size(); ++p) {
+      auto& c = infos[static_cast<size_t>(FColumnOrder[p])];
+      c.Position = static_cast<int32_t>(p);
+      if (c.Visible) FColumnIndexes.push_back(FColumnOrder[p]);
+    }
+  }
+  std::string widths;
+  if (AIni.TryReadString(S, "columnwidths", widths) && !widths.empty()) {
+    double factor = 1;
+    const int ppi = ScreenPPI();
+    if (AScaleWidths && ppi != 96 && ppi != 0) factor = ppi / 96.0;
+    TStrArray parts;
+    Explode(parts, "|", widths);
+    for (const auto& p : parts) {
+      int32_t rec, num;
+      if (!entry(p, rec, num)) continue;
+      infos[static_cast<size_t>(rec)].Width = static_cast<int32_t>(std::nearbyint(num / factor));
+      widthSet = true;
+    }
+  }
+  if (AllowColumnSortAlgoSettings) {
+    FModel->SortType = KeyToSortType(AIni.ReadString(S, "sort_algorithm", "natural"));
+    FModel->SortIgnoreCase = AIni.ReadBool(S, "sort_ignorecase", FModel->SortIgnoreCase);
+    FModel->SortStable = AIni.ReadBool(S, "sort_stable", FModel->SortStable);
+  }
+  if (AllowColumnAutoSortSettings) {
+    TFileListViewColumnType t;
+    int32_t idx;
+    if (KeyToColumnType(AIni.ReadString(S, "sort_auto_column", "none"), t, idx)) {
+      AutoSortColumn = t;
+      AutoSortIndex = idx;
+    }
+    AutoSortOrder = StrToSortingOrderType(AIni.ReadString(S, "sort_auto_order", "asc"), soAscending);
+  }
+  if (placed)
+    UpdateListColumns(true, true, true);
+  else if (widthSet)
+    UpdateListColumns(false, true, false);
+}
+
+void TFileListView::ResetSettings() {
+  SearchSubDirectories = true;
+  AddHiddenFiles = false;
+  ApplyFilterForSingleFiles = false;
+  AddOnlyTextFiles = AddOnlyTextFilesDefault;
+  AddOnlyBinaryFiles = AddOnlyBinaryFilesDefault;
+  SaveBaseDir = false;
+  FFileExtensionFilter->Reset();
+  FFileNameFilter->Reset();
+  bool widthChanged = false;
+  for (auto& c : FModel->ColumnInfos())
+    if (c.Width != c.DefaultWidth) {
+      c.Width = c.DefaultWidth;
+      widthChanged = true;
+    }
+  if (AllowColumnCustomization) {
+    TFileListViewColumnVisInfoArray info;
+    GetDefaultColumnVisInfo(info);
+    // Without offered columns there is no default layout: the shown columns stay.
+    if (!info.empty()) ApplyColumnVisInfo(info, false, true);
+  }
+  if (AllowColumnSortAlgoSettings) {
+    FModel->SortType = flvSortTypeNatural;
+    FModel->SortIgnoreCase = true;
+    FModel->SortStable = true;
+  }
+  if (AllowColumnAutoSortSettings) {
+    AutoSortColumn = flvColNone;
+    AutoSortIndex = 0;
+    AutoSortOrder = soAscending;
+  }
+  if (AllowColumnCustomization && !FColumnOrder.empty())
+    UpdateListColumns(true, true, true);
+  else if (widthChanged)
+    UpdateListColumns(false, true, false);
+}

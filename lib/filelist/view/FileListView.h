@@ -1,0 +1,427 @@
+// TFileListView: the file list control. An owner-data report list over the
+// window-free model TFileListViewModel: the control holds only the row count
+// and asks the model for the texts of the rows it paints. On top of the model
+// it adds the column layout (which columns are shown, in which order and how
+// wide), header clicks that sort, check boxes, keys, in-place editing (the
+// name column renames the file on disk), dragging rows to rearrange them, the
+// standard popup menu (rebuilt each time it opens), links of host menu items
+// and buttons, export and import of file lists, and its settings section.
+//
+// Reader results arrive on the user-interface thread through the toolkit's
+// CallAfter (TFileListWxCallAfter); the rows repaint after each batch.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/listctrl.h>
+#include <wx/weakref.h>
+
+#include "FileListViewModel.h"
+#include "QNKFileFilterObjects.h"
+#include "QNKTypes.h"
+#include "VxMenus.h"
+#include "VxWinControl.h"
+
+class wxTextCtrl;
+class wxComboBox;
+class wxImageList;
+class TSysIconsImageList;
+class TDocINI;
+class TButton;
+class TFileListView;
+
+// Every text the control shows, English by default; the language layer
+// (TFileListViewSpr) refills them.
+struct TFileListViewStrRes {
+  std::string StrOk = "OK", StrCancel = "Cancel", StrClose, StrYes = "Yes", StrNo = "No", StrReset = "Reset",
+              StrResetToDefault = "Reset to Default", StrActivateAll, StrDeactivateAll, StrFileSingular,
+              StrFilePlural, StrFileListFileName, StrFileListFilter, StrFileType = "File Type", StrFileTypes,
+              StrFileFormats, StrText, StrLine, StrLines, StrCharacter = "Character", StrCharacters = "Characters",
+              StrWord = "Word", StrWords = "Words", StrSearchSubDirs = "Search Subfolders",
+              StrSearchFolder = "Search Folder", StrAddFilesFromFolder = "Add Files from Folder",
+              StrAddFiles = "Add Files", StrError = "Error", StrDirectoryNotFound = "Directory not found.",
+              StrCurrentFile = "Current File", StrCurrentFolder = "Current Folder",
+              StrSearchedFiles = "Searched Files", StrSearchedFolders = "Searched Folders",
+              StrTargetFile = "Target File", StrFound = "Found", StrLastFound = "Last Found", StrNumber, StrTotal,
+              StrPercentage, StrNote = "Note", StrFilterMismatchQuestion, StrFilterMismatchQuestion2,
+              StrOpen = "Open", StrOpenContainingFolder = "Open containing Folder",
+              StrImportFileList = "Import File List", StrExportFileList = "Export File List",
+              StrRemoveAll = "Remove all", StrRemoveSelected = "Remove selected",
+              StrRemoveNotSelected = "Remove not selected", StrRemoveNonexistentFiles = "Remove nonexistent Files",
+              StrRemoveBinaryFiles = "Remove Binary Files", StrRemoveFilesWithStatus = "Remove Files with Status",
+              StrRemoveFilesWithNotStatus = "Remove Files with not Status",
+              StrCopyFilesToClipboard = "Copy Files to Clipboard",
+              StrCopyFilePathsToClipboard = "Copy File Paths to Clipboard", StrCopyAs, StrFilter, StrName,
+              StrExtension, StrFormat, StrOptions, StrFileProperties = "File Properties",
+              StrListProperties = "List Properties", StrInterpretAsRegex, StrNameFilterDesc,
+              StrExtensionFilterDesc, StrIncludeHiddenFilesAndFolders, StrApplyFilterOnlyForFolderSearch,
+              StrApplyFilterAlsoForSingleFiles, StrAddFilesDialogTitle = "Add Files", StrFolderDialogCaption,
+              StrMatchCase, StrMatchAll, StrMatchAllDesc, StrAllowedFormats = "Allowed Formats", StrOnlyTextFiles,
+              StrOnlyBinaryFiles, StrUpdateFileListAfterFilterChange = "Update File List after Filter Change",
+              StrAlways = "Always", StrAsk = "Ask", StrNever = "Never", StrSettings = "Settings",
+              StrUpdate = "Update", StrApplication = "Application",
+              StrNotAllFilesAdded = "It was not possible to add all Files to the List.", StrFileIs = "File is ",
+              StrFilesAre = "Files are ", StrAlreadyInList = "already in the List.", StrFileHas = "File has ",
+              StrFilesHave = "Files have ", StrFormatNotAllowed = "a Format that is not allowed.",
+              StrColors = "Colors", StrColumn, StrColumns = "Columns", StrCategory, StrVisibilityAndOrder,
+              StrSorting, StrSortingAlgorithm, StrSortAlphabetical, StrSortNatural, StrSortSystem, StrSortRandom,
+              StrIgnoreCase, StrSortStable, StrAutoSort, StrInactive, StrAscending, StrDescending,
+              StrReadingDocuments, StrReadingImages, StrReadingCheckSums, StrDataMedium = "Data Medium",
+              StrTextFileFilter, StrTextFiles, StrReadingVideos, StrReadingAudioFiles, StrAllFilesFilter,
+              StrReadingAttributes, StrTablesFilter;
+  // Messages of export and import (not part of the shared table).
+  std::string StrExportFailed = "The file list could not be saved.";
+  std::string StrImportFailed = "The file list could not be read.";
+  std::string StrImportTooLarge = "The file list is too large to be read.";
+  std::string StrRenameFailed = "The file could not be renamed.";
+  std::string StrFileExists = "A file with this name already exists.";
+  TStrArray FileTypeCaptions, FileTypeCaptionsPlural;  // 14 each, by file-type category
+};
+
+// One cell of the list.
+struct TFileListViewCellInfo {
+  int32_t ID = -1;
+  int32_t Tag = -1;
+  int32_t ItemIndex = -1;
+  int32_t VisibleColumn = -1;
+  int32_t ColumnIndex = -1;
+  int32_t ListItem = -1;
+  TFileListViewColumnType ColumnType = flvColNone;
+  TFileListViewEditType EditType = flvEditNone;
+  TFileListViewFormatType FormatType = flvFormatDefault;
+  std::string Text;
+};
+
+struct TFileListViewColumnTypeIndexRec {
+  TFileListViewColumnType ColumnType = flvColNone;
+  int32_t Index = 0;
+};
+using TFileListViewColumnTypeIndexRecArr = std::vector<TFileListViewColumnTypeIndexRec>;
+
+// One entry of the column choice: a column record and whether it is shown.
+struct TFileListViewColumnVisInfoRec {
+  int32_t Index = 0;
+  bool Visible = false;
+};
+using TFileListViewColumnVisInfoArray = std::vector<TFileListViewColumnVisInfoRec>;
+
+// A host entry of the popup menu (Group 0 above the standard items, 1 below).
+struct TFileListViewPopUpCustomItemRec {
+  int32_t ID = 0;
+  std::string Caption;
+  int32_t Group = 0;
+  bool NeedsSelection = false;
+  bool NeedsItems = false;
+  int32_t TextIndex = 0;  // entry of the shared text table the language layer takes the caption from (0: none)
+};
+using TFileListViewPopUpCustomItemArray = std::vector<TFileListViewPopUpCustomItemRec>;
+
+// The dialogs the control opens and does not build itself (the filter
+// options, the columns dialog, the list statistics, the folder search). A
+// wiring function fills them; an empty one does nothing.
+struct TFileListViewDialogHooks {
+  std::function<void(TFileListView&)> ShowSearchFolderDialog;
+  std::function<void(TFileListView&)> ShowFilterOptionsDialog;
+  std::function<void(TFileListView&)> ShowColumnsDialog;
+  std::function<void(TFileListView&)> ShowListProperties;
+};
+
+// The call-after seam of the model on the toolkit: posted functions run on
+// the user-interface thread; AAfter runs after each of them (the control
+// repaints). Functions posted after the owner is gone are dropped.
+class TFileListWxCallAfter : public TFileListCallAfter {
+ public:
+  explicit TFileListWxCallAfter(std::function<void()> AAfter);
+  ~TFileListWxCallAfter() override;
+  void Post(std::function<void()> AFunc) override;
+
+ private:
+  std::shared_ptr<std::function<void()>> FAfter;
+};
+
+class TFileListView : public TWinControl<wxListCtrl> {
+ public:
+  TFileListView(TComponent* AOwner, wxWindow* AParent);
+  ~TFileListView() override;
+
+  TFileListViewModel& Model() { return *FModel; }
+  const TFileListViewModel& Model() const { return *FModel; }
+  TFileListViewStrRes& Texts() { return FTexts; }
+  const TFileListViewStrRes& Texts() const { return FTexts; }
+  TFileListViewDialogHooks Dialogs;
+
+  // ---- published switches that only store their value
+  bool AllowSortingColumnHeaders = true;
+  bool AllowDelKey = true;
+  bool AllowColumnCustomization = false;
+  bool AllowColumnSortAlgoSettings = true;
+  bool AllowColumnAutoSortSettings = true;
+  bool AllowFileListExport = true;
+  bool AllowFileListImport = true;
+  bool OpenFileOnDoubleClick = true;
+  bool ShowPopUpMenuFileAddingOptions = true;
+  bool ShowPopUpMenuOpenFile = true;
+  bool ShowPopUpMenuRemoveBinaryFiles = false;
+  bool ShowFilterOptOnlyTextFiles = false, ShowFilterOptOnlyBinaryFiles = false, ShowFilterFileType = false;
+  bool SearchSubDirectories = true;
+  bool AddHiddenFiles = false;
+  bool ApplyFilterForSingleFiles = false;
+  bool AddOnlyTextFiles = false, AddOnlyTextFilesDefault = false;
+  bool AddOnlyBinaryFiles = false, AddOnlyBinaryFilesDefault = false;
+  bool SaveBaseDir = false;
+  TAlwaysNeverAskOption UpdateFileListAfterFilterChange = anaOptAsk;
+  TFileListViewColumnType AutoSortColumn = flvColNone;
+  int32_t AutoSortIndex = 0;
+  TSortingOrderType AutoSortOrder = soAscending;
+  TFileListViewColumnTypeIndexRecArr ExportColumns;
+  std::string FileListExportExt = "filelist";
+  // The most bytes an import reads; a larger list file is refused with a message.
+  int64_t ImportMaxBytes = 64 * 1024 * 1024;
+  std::string InitialDir;
+  TFileListViewPopUpCustomItemArray PopUpCustomItems;
+
+  TFileExtensionFilterObj& FileExtensionFilter() { return *FFileExtensionFilter; }
+  TFileNameFilterObj& FileNameFilter() { return *FFileNameFilter; }
+
+  // ---- properties with effects
+  bool ShowStandardPopUpMenu() const { return FPopupMenu != nullptr; }
+  void SetShowStandardPopUpMenu(bool AValue);
+  bool AllowItemRearranging() const { return FAllowItemRearranging; }
+  void SetAllowItemRearranging(bool AValue) { FAllowItemRearranging = AValue; }
+  bool ShowFileIcons() const { return FShowFileIcons; }
+  void SetShowFileIcons(bool AValue);
+  bool Checkboxes() const { return FCheckboxes; }
+  void SetCheckboxes(bool AValue);
+  bool ColumnAutoSize() const { return FColumnAutoSize; }
+  void SetColumnAutoSize(bool AValue);
+  bool MultiSelect() const { return !HasFlag(wxLC_SINGLE_SEL); }
+  void SetMultiSelect(bool AValue);
+  bool FilterOn() const { return FModel->FilterOn(); }
+  void SetFilterOn(bool AValue) { FModel->SetFilterOn(AValue); }
+
+  // ---- events
+  std::function<void(TFileListView* Sender, int32_t AItem, bool ASelected, int32_t AIndex, int32_t AID,
+                     const std::string& AFileName)>
+      OnSelectFileListItem;
+  std::function<void(TFileListView* Sender, int32_t AItem, bool AChecked, int32_t AIndex, int32_t AID,
+                     const std::string& AFileName)>
+      OnCheckItem;
+  std::function<void(TFileListView* Sender, int32_t AItem, int32_t AIndex, int32_t AID, const std::string& AFileName)>
+      OnDblClickItem;
+  std::function<void(TFileListView* Sender, int32_t APopUpItemID, int32_t AItem, int32_t AIndex, int32_t AID,
+                     const std::string& AFileName)>
+      OnPopUpClick;
+  std::function<void(TFileListView* Sender, const TFileListViewCellInfo& ACellInfo, int32_t AIndex, int32_t AID,
+                     std::string& AValue, bool& ACanChange, bool& AShowEditInput)>
+      OnCellChangeInit;
+  std::function<void(TFileListView* Sender, const TFileListViewCellInfo& ACellInfo, int32_t AIndex, int32_t AID,
+                     const std::string& AOldContent, const std::string& ANewContent, bool& ACanChange)>
+      OnCellChange;
+  std::function<void(TFileListView* Sender)> OnCellChangeDone;
+  std::function<void(TFileListView* Sender)> OnSortingDone, OnRearrangingDone, OnDeletionDone;
+  std::function<void(TFileListView* Sender, int32_t ANumberOfFilters)> OnFilterChange;
+
+  // ---- columns
+  const TIntArray& ColumnIndexes() const { return FColumnIndexes; }
+  const TIntArray& ColumnOrder() const { return FColumnOrder; }
+  int32_t AddColumn(TFileListViewColumnType AType, int32_t AIndex, const std::string& ACaption, int32_t AWidth,
+                    int32_t AColumnID, TFileListViewAlignment AAlignment, TFileListViewEditType AEditType,
+                    TFileListViewFormatType AFormatType, const TStrArray& AOptions, bool AOffered, bool AVisible);
+  int32_t GetColumnInfoIndex(TFileListViewColumnType AType, int32_t AIndex, bool ACreate) {
+    return FModel->GetColumnInfoIndex(AType, AIndex, ACreate);
+  }
+  void SetColumns(std::initializer_list<TFileListViewColumnType> ATypes);
+  void SetColumnsFromArray(const std::vector<TFileListViewColumnType>& ATypes);
+  bool IsColumnVisible(TFileListViewColumnType AType) const;
+  bool IsColumnTypeVisible(TFileListViewColumnType AType) const { return IsColumnVisible(AType); }
+  bool GetListColumnInfo(int32_t AListColumn, TFileListViewColumnType& AType, int32_t& AIndex) const;
+  void GetDefaultColumnVisInfo(TFileListViewColumnVisInfoArray& AInfo) const;
+  void GetCurrentColumnVisInfo(TFileListViewColumnVisInfoArray& AInfo) const;
+  void ApplyColumnVisInfo(const TFileListViewColumnVisInfoArray& AInfo, bool ARefresh, bool ANotify);
+  void UpdateListColumns(bool ACaptions, bool AWidths, bool AColumns);
+  void SetColumnCaption(TFileListViewColumnType AType, const std::string& ACaption) {
+    SetColumnCaptionEx(AType, 0, ACaption);
+  }
+  void SetColumnCaptionEx(TFileListViewColumnType AType, int32_t AIndex, const std::string& ACaption);
+  void StoreColumnWidths();
+  void MarkShownColumns();
+  // Locks the renewal of the list columns (the language layer re-captions many columns at once).
+  void SetColumnsLocked(bool AValue) { FColumnsLocked = AValue; }
+  // The widths ColumnAutoSize gives the shown columns in a list AListWidth wide;
+  // the record widths when there is nothing to share.
+  TIntArray AutoSizedWidths(int32_t AListWidth) const;
+
+  // ---- sorting
+  void Sort(TFileListViewColumnType AType, int32_t AIndex, bool ADescending);
+  void AutoSort();
+  // A click on the header of list column AListColumn.
+  void ColumnClicked(int32_t AListColumn);
+
+  // ---- rows, selection, removal
+  int32_t ItemIndexOfRow(int32_t ARow) const { return FModel->ItemIndexOfRow(ARow); }
+  TIntArray SelectedItemIndexes() const;  // in item order
+  void GetSelectedFilePaths(TStrArray& AList) const;
+  bool GetSelectedItemInfo(std::string& AFilePath, int32_t& AID, int32_t& AIndex, int32_t& AItem) const;
+  void SelectAll();
+  void ClearSelection();
+  void RemoveAll();
+  void RemoveSelected();
+  void RemoveNotSelected();
+  void RemoveNonexistentFiles();
+  void RemoveFilesByStatus(int32_t AStatus, bool AEqual);
+  void RemoveBinaryFiles() {}  // the text reader that marks binary files is not part of the model yet
+  bool ListHasBinaryFiles() const { return false; }
+  void CopyFilePathsToClipboard();
+  void OpenSelectedFiles();
+  void OpenContainingFolders();
+  // Moves the selected rows onto row ATargetRow (-1: to the end).
+  void MoveSelectedRows(int32_t ATargetRow);
+  void SetItemChecked(int32_t AItemIndex, bool AChecked);
+  const TStrArray& StatusNames() const { return FStatusNames; }
+  TStrArray& StatusNames() { return FStatusNames; }
+
+  // ---- cells and editing
+  static void ClearCellInfo(TFileListViewCellInfo& ACellInfo) { ACellInfo = TFileListViewCellInfo(); }
+  std::string CellText(int32_t AItemIndex, int32_t AColumnRecord) const;
+  TFileListViewCellInfo CellInfoAt(int32_t ARow, int32_t AVisibleColumn) const;
+  TFileListViewCellInfo GetCellInfoAt(int X, int Y) const;  // RowsWindow() coordinates
+  wxRect GetCellRect(int32_t ARow, int32_t AVisibleColumn) const;  // RowsWindow() coordinates
+  void StartCellEdit(const TFileListViewCellInfo& ACellInfo);
+  void CommitCellEdit();
+  void EndCellEdit();
+  bool Editing() const { return FEditing; }
+  wxWindow* CellEditor() const;
+  // Stores a value: custom text and number columns in the item; the name
+  // column renames the file on disk (refused when the new name exists).
+  bool SetCellValue(int32_t AItemIndex, int32_t AVisibleColumn, const std::string& AValue);
+  wxWindow* RowsWindow() const;
+
+  // ---- popup menu
+  TMenuItem* PopupMenu() const { return FPopupMenu; }
+  void CreateStandardPopupMenu();
+  void SetPopupMenuCaptions();
+  // Decides which items are shown (called each time the menu opens).
+  void PopupMenuPopup();
+  void PopupMenuClick(int32_t ATag);
+
+  // ---- dialogs
+  void ShowAddFilesDialog();
+  void ShowSearchFolderDialog();
+  void ShowExportDialog();
+  void ShowImportDialog();
+  void ShowFilterOptionsDialog();
+  void ShowColumnsDialog();
+  void ShowListProperties();
+
+  // ---- links of host menu items and buttons
+  TMenuItem* MenuItemExport() const { return LinkedMenuItem(lnkExport); }
+  TMenuItem* MenuItemImport() const { return LinkedMenuItem(lnkImport); }
+  TMenuItem* MenuItemAddFiles() const { return LinkedMenuItem(lnkAddFiles); }
+  TMenuItem* MenuItemSearchFolder() const { return LinkedMenuItem(lnkSearchFolder); }
+  TMenuItem* MenuItemRemoveAll() const { return LinkedMenuItem(lnkRemoveAll); }
+  TMenuItem* MenuItemRemoveSelected() const { return LinkedMenuItem(lnkRemoveSelected); }
+  TMenuItem* MenuItemRemoveNotSelected() const { return LinkedMenuItem(lnkRemoveNotSelected); }
+  void SetMenuItemExport(TMenuItem* A) { LinkMenuItem(lnkExport, A); }
+  void SetMenuItemImport(TMenuItem* A) { LinkMenuItem(lnkImport, A); }
+  void SetMenuItemAddFiles(TMenuItem* A) { LinkMenuItem(lnkAddFiles, A); }
+  void SetMenuItemSearchFolder(TMenuItem* A) { LinkMenuItem(lnkSearchFolder, A); }
+  void SetMenuItemRemoveAll(TMenuItem* A) { LinkMenuItem(lnkRemoveAll, A); }
+  void SetMenuItemRemoveSelected(TMenuItem* A) { LinkMenuItem(lnkRemoveSelected, A); }
+  void SetMenuItemRemoveNotSelected(TMenuItem* A) { LinkMenuItem(lnkRemoveNotSelected, A); }
+  TButton* ButtonAddFiles() const { return LinkedButton(lnkButtonAddFiles); }
+  TButton* ButtonSearchFolder() const { return LinkedButton(lnkButtonSearchFolder); }
+  TButton* ButtonRemoveAll() const { return LinkedButton(lnkButtonRemoveAll); }
+  TButton* ButtonFilter() const { return LinkedButton(lnkButtonFilter); }
+  void SetButtonAddFiles(TButton* A) { LinkButton(lnkButtonAddFiles, A); }
+  void SetButtonSearchFolder(TButton* A) { LinkButton(lnkButtonSearchFolder, A); }
+  void SetButtonRemoveAll(TButton* A) { LinkButton(lnkButtonRemoveAll, A); }
+  void SetButtonFilter(TButton* A) { LinkButton(lnkButtonFilter, A); }
+
+  // ---- export and import
+  // Writes the own list format (one full path and LF per item, UTF-8).
+  bool ExportFileList(const std::string& AFileName);
+  // Writes the list in the format its extension names: filelist and txt as
+  // the own format, csv, tsv, xlsx, ods, dif, html/htm (a table of the
+  // export columns) and m3u/m3u8 (a playlist). Always through a temporary
+  // file beside the target renamed over it; the result is the real outcome.
+  bool ExportFileListAs(const std::string& AFileName);
+  // Imports list files in order; stops at the first that fails. A file that
+  // cannot be read (missing, broken, too large) shows a message and leaves
+  // the list as it was.
+  bool ImportFileLists(const TStrArray& AFiles, bool ADirect, bool AFinish);
+  bool ImportFileList(const std::string& AFileName, bool ADirect, bool AFinish);
+
+  // ---- settings
+  void SaveSettings(TDocINI& AIni, bool AWithColumnWidths, const std::string& ASection, bool AOnlyChanged);
+  void LoadSettings(TDocINI& AIni, const std::string& ASection, bool AMissingToDefault, bool AScaleWidths);
+  void ResetSettings();
+  static std::string ColumnTypeToKey(TFileListViewColumnType AType, int32_t AIndex);
+  static bool KeyToColumnType(const std::string& AKey, TFileListViewColumnType& AType, int32_t& AIndex);
+  static std::string SortTypeToKey(TFileListViewSortType AType);
+  static TFileListViewSortType KeyToSortType(const std::string& AKey);
+
+  // The number of cell texts the control asked for (tests: painting asks only for shown rows).
+  long TextRequests() const { return FTextRequests; }
+
+ protected:
+  wxString OnGetItemText(long AItem, long AColumn) const override;
+  int OnGetItemImage(long AItem) const override;
+
+ private:
+  enum TLinkKind {
+    lnkExport, lnkImport, lnkAddFiles, lnkSearchFolder, lnkRemoveAll, lnkRemoveSelected, lnkRemoveNotSelected,
+    lnkButtonAddFiles, lnkButtonSearchFolder, lnkButtonRemoveAll, lnkButtonFilter, lnkCount
+  };
+  class TLinkGuard;
+  friend class TLinkGuard;
+  TMenuItem* LinkedMenuItem(TLinkKind AKind) const;
+  TButton* LinkedButton(TLinkKind AKind) const;
+  void LinkMenuItem(TLinkKind AKind, TMenuItem* AItem);
+  void LinkButton(TLinkKind AKind, TButton* AButton);
+  void Unlink(TLinkKind AKind);
+  void RunLink(TLinkKind AKind);
+
+  void RowCountChanged(int32_t ACount);
+  void RemoveItems(const TIntArray& AItemIndexes);
+  void MouseDown(wxMouseEvent& AEvent);
+  void MouseUp(wxMouseEvent& AEvent);
+  void DoubleClick(wxMouseEvent& AEvent);
+  void KeyDown(wxKeyEvent& AEvent);
+  void EditorKey(wxKeyEvent& AEvent);
+  void EditorFocusLost(wxFocusEvent& AEvent);
+  void EndDrag(bool ADrop, const wxPoint& APoint);
+  void ShowPopupAt(const wxPoint& AScreenPoint);
+  bool RenameItemFile(int32_t AItemIndex, const std::string& ANewName);
+  void ImportMessage(const std::string& AText);
+  bool ReadListFile(const std::string& AFileName, TStrArray& APaths, std::string& AError);
+
+  std::unique_ptr<TFileListWxCallAfter> FCallAfter;
+  std::unique_ptr<TFileListViewModel> FModel;
+  TFileListViewStrRes FTexts;
+  TStrArray FStatusNames;
+  TIntArray FColumnIndexes;
+  TIntArray FColumnOrder;
+  std::unique_ptr<TFileExtensionFilterObj> FFileExtensionFilter;
+  std::unique_ptr<TFileNameFilterObj> FFileNameFilter;
+  std::unique_ptr<TSysIconsImageList> FSysIcons;
+  std::unique_ptr<wxImageList> FCheckImages;
+  TMenuItem* FPopupMenu = nullptr;
+  TLinkGuard* FLinks[lnkCount] = {};
+  bool FAllowItemRearranging = true;
+  bool FShowFileIcons = false;
+  bool FCheckboxes = false;
+  bool FColumnAutoSize = false;
+  bool FColumnsLocked = false;
+  bool FSortAscendingNext = true;
+  bool FEditing = false;
+  bool FDragging = false;
+  bool FInUpdate = false;
+  TFileListViewCellInfo FEditCellInfo;
+  wxWeakRef<wxTextCtrl> FCellEdit;
+  wxWeakRef<wxComboBox> FCellComboBox;
+  mutable long FTextRequests = 0;
+  std::shared_ptr<bool> FAlive;
+};

@@ -1,0 +1,662 @@
+// The file list control on the screen with 1,000 generated files, driven by
+// real key presses and mouse events through the X server: columns and their
+// order, sorting by header click, the popup menu, renaming a file in place,
+// dragging rows; export in every format and import back (spreadsheets also
+// opened by LibreOffice); settings; language switches; links of host menu
+// items and buttons; the list staying responsive while readers work.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/mstream.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include "../platform/VxGuiTestMain.h"
+#include "FileListViewSpr.h"
+#include "QNKDocINI.h"
+#include "SprResGlobal.h"
+#include "VxLayout.h"
+#include "VxMenus.h"
+#include "VxStdCtrls.h"
+
+namespace {
+
+std::string MakeTempDir() {
+  std::string t = testing::TempDir() + "vx_flv_XXXXXX";
+  EXPECT_NE(mkdtemp(t.data()), nullptr);
+  return t;
+}
+
+void WriteFile(const std::string& APath, const std::string& AData) {
+  std::ofstream f(APath, std::ios::binary);
+  f << AData;
+}
+
+std::string ReadFile(const std::string& APath) {
+  std::ifstream f(APath, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+// ACount files "file<n>.txt" with n bytes each (so name and size orders agree).
+TStrArray MakeFiles(const std::string& ADir, int ACount) {
+  TStrArray r;
+  for (int i = 0; i < ACount; ++i) {
+    r.push_back(ADir + "/file" + std::to_string(i) + ".txt");
+    WriteFile(r.back(), std::string(static_cast<size_t>(i), 'x'));
+  }
+  return r;
+}
+
+struct Host {
+  wxFrame* Frame;
+  TFileListViewSpr* List;
+  explicit Host(wxLayoutDirection ADir = wxLayout_LeftToRight, int AWidth = 700) {
+    Frame = new wxFrame(nullptr, wxID_ANY, "file list", wxPoint(0, 0));
+    Frame->SetLayoutDirection(ADir);
+    List = new TFileListViewSpr(nullptr, Frame);
+    List->SetMultiSelect(true);
+    Frame->SetClientSize(ScaleDesign(AWidth), ScaleDesign(360));
+    Frame->Show();
+    Frame->Raise();
+    VxRunPendingEvents(100);
+  }
+  ~Host() {
+    Frame->Destroy();
+    VxRunPendingEvents(20);
+  }
+  wxPoint Cell(int ARow, int ACol, int ADx = 8) const {
+    const wxRect r = List->GetCellRect(ARow, ACol);
+    return List->RowsWindow()->ClientToScreen(wxPoint(r.x + ADx, r.y + r.height / 2));
+  }
+  void Focus() {
+    Frame->Raise();
+    List->RowsWindow()->SetFocus();
+    VxRunPendingEvents(50);
+  }
+  TStrArray Paths() const {
+    TStrArray r;
+    for (const auto& it : List->Model().Items()) r.push_back(it.FilePath);
+    return r;
+  }
+  wxString HeaderText(int ACol) const {
+    wxListItem item;
+    item.SetMask(wxLIST_MASK_TEXT);
+    List->GetColumn(ACol, item);
+    return item.GetText();
+  }
+};
+
+void Click(const wxPoint& P) {
+  wxUIActionSimulator sim;
+  sim.MouseMove(P);
+  VxRunPendingEvents(30);
+  sim.MouseClick();
+  VxRunPendingEvents(80);
+}
+
+void Key(int AKey, int AModifiers = wxMOD_NONE) {
+  wxUIActionSimulator sim;
+  sim.Char(AKey, AModifiers);
+  VxRunPendingEvents(80);
+}
+
+class FileListViewGui : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    Dir = MakeTempDir();
+    Files = MakeFiles(Dir, 1000);
+  }
+  static std::string Dir;
+  static TStrArray Files;
+};
+std::string FileListViewGui::Dir;
+TStrArray FileListViewGui::Files;
+
+}  // namespace
+
+TEST_F(FileListViewGui, ColumnsShownReorderedAndSortedByHeaderClicks) {
+  Host h;
+  TFileListView* L = h.List;
+  ASSERT_EQ(L->GetColumnCount(), 4);
+  EXPECT_EQ(h.HeaderText(0), "Name");
+  EXPECT_EQ(h.HeaderText(1), "Date");
+  EXPECT_EQ(h.HeaderText(2), "Size");
+  EXPECT_EQ(h.HeaderText(3), "Path");
+  L->Model().AddFiles(Files, true);
+  ASSERT_EQ(L->GetItemCount(), 1000);
+  // Reordered: the list columns follow, captions and texts alike.
+  L->SetColumns({flvColSize, flvColNone, flvColName, flvColExt});
+  ASSERT_EQ(L->GetColumnCount(), 3);
+  EXPECT_EQ(h.HeaderText(0), "Size");
+  EXPECT_EQ(h.HeaderText(1), "Name");
+  EXPECT_EQ(h.HeaderText(2), "Format");
+  EXPECT_EQ(L->GetItemText(5, 1), "file5.txt");
+  EXPECT_EQ(L->GetItemText(5, 2), "TXT");
+  // A real click on the "Name" header sorts ascending (natural order), the next descending.
+  h.Focus();
+  const wxRect r = L->GetCellRect(0, 1);
+  const wxPoint header = L->RowsWindow()->ClientToScreen(wxPoint(r.x + 20, -8));
+  Click(header);
+  ASSERT_TRUE(VxWaitFor([&] { return L->GetItemText(0, 1) == "file0.txt" && L->GetItemText(10, 1) == "file10.txt"; }));
+  VxRunPendingEvents(600);  // not a double click
+  Click(header);
+  ASSERT_TRUE(VxWaitFor([&] { return L->GetItemText(0, 1) == "file999.txt"; }));
+  EXPECT_EQ(L->GetItemText(999, 1), "file0.txt");
+  // The size column sorts by value, not by text.
+  const wxPoint sizeHeader = L->RowsWindow()->ClientToScreen(wxPoint(L->GetCellRect(0, 0).x + 20, -8));
+  VxRunPendingEvents(600);
+  Click(sizeHeader);
+  ASSERT_TRUE(VxWaitFor([&] { return L->Model().Items()[0].Size == 0 && L->Model().Items()[999].Size == 999; }));
+  // Column choice through the offered columns: order and visibility.
+  for (auto t : {flvColName, flvColSize, flvColDate, flvColPath}) {
+    auto& c = L->Model().ColumnInfos()[static_cast<size_t>(L->GetColumnInfoIndex(t, 0, false))];
+    c.Offered = true;
+  }
+  TFileListViewColumnVisInfoArray info = {{L->GetColumnInfoIndex(flvColPath, 0, false), true},
+                                          {L->GetColumnInfoIndex(flvColName, 0, false), true},
+                                          {L->GetColumnInfoIndex(flvColDate, 0, false), false}};
+  L->ApplyColumnVisInfo(info, true, false);
+  ASSERT_EQ(L->GetColumnCount(), 2);
+  EXPECT_EQ(h.HeaderText(0), "Path");
+  EXPECT_EQ(h.HeaderText(1), "Name");
+  TFileListViewColumnVisInfoArray back;
+  L->GetCurrentColumnVisInfo(back);
+  ASSERT_EQ(back.size(), 3u);
+  EXPECT_EQ(back[0].Index, info[0].Index);
+  EXPECT_FALSE(back[2].Visible);
+}
+
+TEST_F(FileListViewGui, ColumnAutoSizeSharesTheWidthAndKeepsItWhenThereIsNothingToShare) {
+  Host h;
+  TFileListView* L = h.List;
+  L->SetColumns({flvColName, flvColSize, flvColPath});
+  auto& infos = L->Model().ColumnInfos();
+  infos[static_cast<size_t>(L->ColumnIndexes()[0])].Width = 100;
+  infos[static_cast<size_t>(L->ColumnIndexes()[1])].Width = 100;
+  infos[static_cast<size_t>(L->ColumnIndexes()[2])].Width = 200;
+  EXPECT_EQ(L->AutoSizedWidths(425), (TIntArray{100, 100, 200}));
+  EXPECT_EQ(L->AutoSizedWidths(225), (TIntArray{50, 50, 100}));
+  for (int i = 0; i < 3; ++i) infos[static_cast<size_t>(L->ColumnIndexes()[static_cast<size_t>(i)])].Width = 0;
+  EXPECT_EQ(L->AutoSizedWidths(425), (TIntArray{0, 0, 0}));
+  EXPECT_EQ(L->AutoSizedWidths(10).size(), 3u);
+}
+
+TEST_F(FileListViewGui, InlineRenameRenamesTheFileOnDiskAndRefusesAClash) {
+  const std::string dir = MakeTempDir();
+  const TStrArray files = MakeFiles(dir, 3);
+  Host h;
+  TFileListView* L = h.List;
+  L->Model().AddFiles(files, true);
+  auto& nameCol = L->Model().ColumnInfos()[static_cast<size_t>(L->GetColumnInfoIndex(flvColName, 0, false))];
+  nameCol.EditType = flvEditText;
+  int done = 0;
+  L->OnCellChangeDone = [&](TFileListView*) { ++done; };
+  h.Focus();
+  wxUIActionSimulator sim;
+  sim.MouseMove(h.Cell(0, 0));
+  VxRunPendingEvents(30);
+  sim.MouseDblClick();
+  ASSERT_TRUE(VxWaitFor([&] { return L->Editing(); }));
+  auto* edit = dynamic_cast<wxTextCtrl*>(L->CellEditor());
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->GetValue(), "file0.txt");
+  edit->SelectAll();
+  sim.Text("renamed.txt");
+  VxRunPendingEvents(80);
+  Key(WXK_RETURN);
+  // Enter stores and moves the editor one row down.
+  ASSERT_TRUE(VxWaitFor([&] { return L->Editing() && dynamic_cast<wxTextCtrl*>(L->CellEditor()); }));
+  EXPECT_EQ(done, 1);
+  EXPECT_TRUE(wxFileExists(dir + "/renamed.txt"));
+  EXPECT_FALSE(wxFileExists(dir + "/file0.txt"));
+  EXPECT_EQ(L->Model().Items()[0].FilePath, dir + "/renamed.txt");
+  EXPECT_EQ(L->GetItemText(0, 0), "renamed.txt");
+  // Renaming file1.txt to the name just taken is refused with a message;
+  // both files stay as they were.
+  auto* next = dynamic_cast<wxTextCtrl*>(L->CellEditor());
+  EXPECT_EQ(next->GetValue(), "file1.txt");
+  VxMessageBoxAnswerer answers;
+  next->SelectAll();
+  sim.Text("renamed.txt");
+  VxRunPendingEvents(80);
+  Key(WXK_RETURN);
+  ASSERT_TRUE(VxWaitFor([&] { return answers.Requests.size() == 1; }));
+  EXPECT_EQ(answers.Requests[0].Text, L->Texts().StrFileExists);
+  EXPECT_EQ(ReadFile(dir + "/renamed.txt"), "");
+  EXPECT_EQ(ReadFile(dir + "/file1.txt"), "x");
+  EXPECT_EQ(L->Model().Items()[1].FilePath, dir + "/file1.txt");
+  EXPECT_EQ(done, 1);
+  ASSERT_TRUE(VxWaitFor([&] { return L->Editing(); }));
+  Key(WXK_ESCAPE);
+  ASSERT_TRUE(VxWaitFor([&] { return !L->Editing(); }));
+  // Escape leaves the name alone; a slash in the name is refused.
+  sim.MouseMove(h.Cell(2, 0));
+  VxRunPendingEvents(30);
+  sim.MouseDblClick();
+  ASSERT_TRUE(VxWaitFor([&] { return L->Editing(); }));
+  Key(WXK_ESCAPE);
+  EXPECT_FALSE(L->Editing());
+  EXPECT_FALSE(L->SetCellValue(2, 0, "sub/name.txt"));
+  EXPECT_TRUE(wxFileExists(dir + "/file2.txt"));
+}
+
+TEST_F(FileListViewGui, DraggingRowsRearrangesAndKeysSelectAndRemove) {
+  Host h;
+  TFileListView* L = h.List;
+  L->Model().AddFiles(TStrArray(Files.begin(), Files.begin() + 6), true);
+  int moved = 0;
+  L->OnRearrangingDone = [&](TFileListView*) { ++moved; };
+  h.Focus();
+  Click(h.Cell(1, 0));
+  wxUIActionSimulator sim;
+  sim.MouseMove(h.Cell(1, 0));
+  VxRunPendingEvents(30);
+  sim.MouseDown();
+  VxRunPendingEvents(30);
+  const wxPoint from = h.Cell(1, 0), to = h.Cell(4, 0);
+  for (int step = 1; step <= 8; ++step) {
+    sim.MouseMove(from + (to - from) * step / 8);
+    VxRunPendingEvents(30);
+  }
+  sim.MouseUp();
+  VxRunPendingEvents(100);
+  EXPECT_EQ(moved, 1);
+  const TStrArray order = h.Paths();
+  EXPECT_EQ(order[4], Files[1]);
+  EXPECT_EQ(order[3], Files[4]);
+  // Ctrl+A selects every row; Shift+Ctrl+A does not; Delete removes the selection.
+  Click(h.Cell(0, 0));
+  Key('A', wxMOD_CONTROL | wxMOD_SHIFT);
+  EXPECT_EQ(L->GetSelectedItemCount(), 1);
+  Key('A', wxMOD_CONTROL);
+  EXPECT_EQ(L->GetSelectedItemCount(), 6);
+  Click(h.Cell(2, 0));
+  Key(WXK_DELETE, wxMOD_SHIFT);  // removes the rows not selected
+  EXPECT_EQ(h.Paths(), (TStrArray{order[2]}));
+}
+
+TEST_F(FileListViewGui, PopupMenuShowsOnlyWhatApplies) {
+  Host h;
+  TFileListView* L = h.List;
+  L->PopUpCustomItems = {{7, "Host below", 1, true, false}, {8, "Host above", 0, false, false}};
+  L->SetShowStandardPopUpMenu(true);
+  TMenuItem* m = L->PopupMenu();
+  ASSERT_NE(m, nullptr);
+  const auto shown = [&] {
+    std::string r;
+    for (int i = 0; i < m->Count(); ++i)
+      if (m->Items(i)->Visible) r += (r.empty() ? "" : ",") + m->Items(i)->Caption;
+    return r;
+  };
+  L->PopupMenuPopup();
+  // An empty list: host item above, adding, import, filter, columns; no stray separators.
+  EXPECT_EQ(shown(), "Host above,-,Add Files...,Search Folder...,-,Import File List...,-,...,Columns...")
+      << "the base texts leave the filter caption empty";
+  L->Model().AddFiles(TStrArray(Files.begin(), Files.begin() + 5), true);
+  L->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+  L->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+  L->PopupMenuPopup();
+  const std::string withSelection = shown();
+  EXPECT_NE(withSelection.find("Remove selected,Remove not selected"), std::string::npos) << withSelection;
+  EXPECT_NE(withSelection.find(",-,Host below"), std::string::npos) << withSelection;
+  EXPECT_EQ(withSelection.find("Remove Files with Status"), std::string::npos) << "no status column shown";
+  // Every row selected: the partial-selection commands go.
+  L->SelectAll();
+  L->PopupMenuPopup();
+  EXPECT_EQ(shown().find("Remove selected"), std::string::npos);
+  EXPECT_NE(shown().find("Remove all"), std::string::npos);
+  // With a status column the status sub-menu shows only statuses that occur.
+  L->SetColumns({flvColName, flvColStatus});
+  L->PopupMenuPopup();
+  for (int i = 0; i < m->Count(); ++i)
+    if (m->Items(i)->Tag() == 6) {
+      EXPECT_TRUE(m->Items(i)->Visible);
+      EXPECT_TRUE(m->Items(i)->Items(0)->Visible);
+      EXPECT_FALSE(m->Items(i)->Items(1)->Visible);
+    }
+  // Clicking: the host item gets its ID and the selected row's item; "Remove not selected" works.
+  int32_t gotId = 0, gotIndex = -5;
+  L->OnPopUpClick = [&](TFileListView*, int32_t AID, int32_t, int32_t AIndex, int32_t, const std::string&) {
+    gotId = AID;
+    gotIndex = AIndex;
+  };
+  L->ClearSelection();
+  L->PopupMenuClick(100);
+  EXPECT_EQ(gotId, 7);
+  EXPECT_EQ(gotIndex, -1);
+  L->SetItemState(3, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+  for (int i = 0; i < m->Count(); ++i)
+    if (m->Items(i)->Tag() == 5) m->Items(i)->Click();
+  EXPECT_EQ(h.Paths(), (TStrArray{Files[3]}));
+  // Switched off and on, the menu is built afresh.
+  L->SetShowStandardPopUpMenu(false);
+  EXPECT_EQ(L->PopupMenu(), nullptr);
+}
+
+TEST_F(FileListViewGui, LinkedMenuItemsAndButtonsRunCommandsUntilUnlinked) {
+  auto* h = new Host;
+  TFileListView* L = h->List;
+  L->Model().AddFiles(TStrArray(Files.begin(), Files.begin() + 4), true);
+  TMenuItem item;
+  int hostClicks = 0;
+  item.OnClick = [&](TComponent*) { ++hostClicks; };
+  L->SetMenuItemRemoveAll(&item);
+  EXPECT_EQ(L->MenuItemRemoveAll(), &item);
+  item.Click();
+  EXPECT_EQ(hostClicks, 0) << "the list's command replaces the host's handler";
+  EXPECT_EQ(L->Model().ItemCount(), 0);
+  auto* button = new TButton(nullptr, h->Frame);
+  L->SetButtonRemoveAll(button);
+  L->Model().AddFiles(TStrArray(Files.begin(), Files.begin() + 2), true);
+  button->Click();
+  EXPECT_EQ(L->Model().ItemCount(), 0);
+  // A linked control that goes away is forgotten.
+  {
+    auto* temp = new TMenuItem;
+    L->SetMenuItemExport(temp);
+    delete temp;
+    EXPECT_EQ(L->MenuItemExport(), nullptr);
+  }
+  // Relinking unbinds the earlier control.
+  TMenuItem other;
+  L->SetMenuItemRemoveAll(&other);
+  EXPECT_FALSE(item.OnClick);
+  EXPECT_TRUE(other.OnClick);
+  // The list goes away: its links are unbound; clicking runs nothing.
+  delete h;
+  EXPECT_FALSE(other.OnClick);
+}
+
+TEST_F(FileListViewGui, ExportEveryFormatAndImportBackGivesTheSameRows) {
+  const std::string out = MakeTempDir();
+  Host h;
+  TFileListView* L = h.List;
+  L->Model().AddFiles(Files, true);
+  L->Sort(flvColName, 0, true);  // the export keeps the list's order
+  const TStrArray expected = h.Paths();
+  VxMessageBoxAnswerer answers;
+  for (const char* ext : {"filelist", "txt", "csv", "tsv", "xlsx", "ods", "dif", "html", "m3u", "m3u8"}) {
+    SCOPED_TRACE(ext);
+    const std::string file = out + "/list." + ext;
+    ASSERT_TRUE(L->ExportFileListAs(file));
+    Host h2;
+    ASSERT_TRUE(h2.List->ImportFileLists({file}, false, true));
+    EXPECT_EQ(h2.Paths(), expected);
+  }
+  EXPECT_TRUE(answers.Requests.empty());
+  // The own format: exactly one path and LF per item.
+  std::string own;
+  for (const auto& p : expected) own += p + "\n";
+  EXPECT_EQ(ReadFile(out + "/list.filelist"), own);
+  // Python's csv module reads our CSV and TSV.
+  for (const char* ext : {"csv", "tsv"}) {
+    const std::string cmd = std::string("/usr/bin/python3 -c \"import csv,sys; rows=list(csv.reader(open(sys.argv[1], "
+                                        "newline='', encoding='utf-8'), delimiter=sys.argv[2])); print(len(rows)); "
+                                        "print(rows[1][3])\" ") +
+                            out + "/list." + ext + " " + (std::string(ext) == "tsv" ? "'\t'" : "','") + " > " + out +
+                            "/py.txt";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    EXPECT_EQ(ReadFile(out + "/py.txt"), "1001\n" + expected[0] + "\n") << ext;
+  }
+  // LibreOffice opens the spreadsheets: every path is in its CSV.
+  const std::string profile = "file://" + out + "/lo_profile";
+  for (const char* ext : {"xlsx", "ods"}) {
+    const std::string conv = out + "/conv_" + ext;
+    const std::string cmd = "soffice -env:UserInstallation=" + profile + " --headless --convert-to csv --outdir " + conv +
+                            " " + out + "/list." + ext + " > /dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << "LibreOffice is needed for this test: " << cmd;
+    const std::string csv = ReadFile(conv + "/list.csv");
+    ASSERT_FALSE(csv.empty()) << ext;
+    for (const auto& p : {expected.front(), expected[500], expected.back()}) EXPECT_NE(csv.find(p), std::string::npos) << ext;
+  }
+  // The export into a folder that does not exist fails and says so; nothing is left behind.
+  EXPECT_FALSE(L->ExportFileListAs("/nonexistent-folder-vx/list.xlsx"));
+}
+
+TEST_F(FileListViewGui, BrokenOrHugeImportShowsAMessageAndKeepsTheList) {
+  const std::string dir = MakeTempDir();
+  Host h;
+  TFileListView* L = h.List;
+  L->Model().AddFiles(TStrArray(Files.begin(), Files.begin() + 3), true);
+  const TStrArray before = h.Paths();
+  WriteFile(dir + "/broken.xlsx", "PK\x03\x04 this is no spreadsheet");
+  WriteFile(dir + "/broken.ods", std::string(100, '\0'));
+  WriteFile(dir + "/big.filelist", std::string(4096, 'a') + "\n" + Files[5] + "\n");
+  L->ImportMaxBytes = 1024;
+  struct Case {
+    std::string File, Text;
+  } cases[] = {{dir + "/broken.xlsx", L->Texts().StrImportFailed},
+               {dir + "/broken.ods", L->Texts().StrImportFailed},
+               {dir + "/big.filelist", L->Texts().StrImportTooLarge},
+               {dir + "/missing.csv", L->Texts().StrImportFailed}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.File);
+    VxMessageBoxAnswerer answers;
+    EXPECT_FALSE(L->ImportFileLists({c.File, Files[7]}, false, true));
+    ASSERT_EQ(answers.Requests.size(), 1u);
+    EXPECT_EQ(answers.Requests[0].Text.rfind(c.Text, 0), 0u) << answers.Requests[0].Text;
+    EXPECT_EQ(answers.Requests[0].Kind, mtError);
+    EXPECT_EQ(h.Paths(), before);
+  }
+}
+
+TEST_F(FileListViewGui, SettingsRoundTripAndReset) {
+  Host h;
+  TFileListView* L = h.List;
+  L->AllowColumnCustomization = true;
+  auto& infos = L->Model().ColumnInfos();
+  for (auto t : {flvColName, flvColSize, flvColDate}) infos[static_cast<size_t>(L->GetColumnInfoIndex(t, 0, false))].Offered = true;
+  TFileListViewColumnVisInfoArray info = {{L->GetColumnInfoIndex(flvColSize, 0, false), true},
+                                          {L->GetColumnInfoIndex(flvColName, 0, false), true},
+                                          {L->GetColumnInfoIndex(flvColDate, 0, false), false}};
+  L->ApplyColumnVisInfo(info, true, false);
+  L->SetColumnWidth(1, ScaleDesign(222));
+  L->Model().SortType = flvSortTypeAlphabetical;
+  L->AutoSortColumn = flvColSize;
+  L->AutoSortOrder = soDescending;
+  L->SearchSubDirectories = false;
+  L->FileNameFilter().SetFilter("abc/def", false, false, true);
+  L->InitialDir = Dir;
+  TDocINI ini;
+  L->SaveSettings(ini, true, "list", true);
+  EXPECT_EQ(ini.ReadString("list", "columns", ""), "size=1|name=1|date=0");
+  EXPECT_EQ(ini.ReadString("list", "columnwidths", ""), "name=222");
+  EXPECT_EQ(ini.ReadString("list", "sort_auto_column", ""), "size");
+  EXPECT_EQ(ini.ReadString("list", "sort_auto_order", ""), "desc");
+  EXPECT_FALSE(ini.ReadBool("list", "filter_name_matchcase", true));
+  std::string v;
+  EXPECT_FALSE(ini.TryReadString("list", "filter_name_regex", v)) << "only changed values";
+
+  Host h2;
+  TFileListView* M = h2.List;
+  M->AllowColumnCustomization = true;
+  for (auto t : {flvColName, flvColSize, flvColDate})
+    M->Model().ColumnInfos()[static_cast<size_t>(M->GetColumnInfoIndex(t, 0, false))].Offered = true;
+  M->LoadSettings(ini, "list", true, false);
+  ASSERT_EQ(M->GetColumnCount(), 2);
+  EXPECT_EQ(h2.HeaderText(0), "Size");
+  EXPECT_EQ(h2.HeaderText(1), "Name");
+  EXPECT_EQ(M->GetColumnWidth(1), ScaleDesign(222));
+  EXPECT_EQ(M->Model().SortType, flvSortTypeAlphabetical);
+  EXPECT_EQ(M->AutoSortColumn, flvColSize);
+  EXPECT_EQ(M->AutoSortOrder, soDescending);
+  EXPECT_FALSE(M->SearchSubDirectories);
+  EXPECT_EQ(M->FileNameFilter().FilterStr(), "abc/def");
+  EXPECT_TRUE(M->FileNameFilter().FilterStrMatchAll);
+  EXPECT_EQ(M->InitialDir, Dir);
+  // Entries that do not count are skipped; widths scale at start-up on a 144-ppi screen.
+  TDocINI bad;
+  bad.WriteString("s", "columns", "date=yes|size|=1|foo=1|date=1");
+  bad.WriteString("s", "columnwidths", "name=300");
+  bad.WriteString("s", "sort_auto_column", "xyz7");
+  SetScreenPPIOverride(144);
+  M->LoadSettings(bad, "s", false, true);
+  SetScreenPPIOverride(0);
+  EXPECT_EQ(M->Model().ColumnInfos()[static_cast<size_t>(M->GetColumnInfoIndex(flvColName, 0, false))].Width, 200);
+  TFileListViewColumnVisInfoArray now;
+  M->GetCurrentColumnVisInfo(now);
+  ASSERT_EQ(now.size(), 3u);
+  EXPECT_EQ(now[0].Index, M->GetColumnInfoIndex(flvColDate, 0, false));
+  EXPECT_TRUE(now[0].Visible);
+  EXPECT_EQ(M->AutoSortColumn, flvColSize);
+  // Keys of columns and sort types, both ways.
+  TFileListViewColumnType t;
+  int32_t idx;
+  EXPECT_EQ(TFileListView::ColumnTypeToKey(flvColCustomInt, 3), "int3");
+  EXPECT_TRUE(TFileListView::KeyToColumnType("dyn12", t, idx));
+  EXPECT_EQ(t, flvColCustomDynamicContent);
+  EXPECT_EQ(idx, 12);
+  EXPECT_FALSE(TFileListView::KeyToColumnType("int", t, idx));
+  EXPECT_TRUE(TFileListView::KeyToColumnType("format", t, idx));
+  EXPECT_EQ(t, flvColExt);
+  EXPECT_EQ(TFileListView::KeyToSortType("bogus"), flvSortTypeNatural);
+  // Reset: defaults back, the name filter and the initial folder kept.
+  M->ResetSettings();
+  EXPECT_TRUE(M->SearchSubDirectories);
+  EXPECT_EQ(M->AutoSortColumn, flvColNone);
+  EXPECT_EQ(M->Model().SortType, flvSortTypeNatural);
+  EXPECT_EQ(M->FileNameFilter().FilterStr(), "abc/def");
+  EXPECT_EQ(M->InitialDir, Dir);
+  EXPECT_EQ(M->Model().ColumnInfos()[static_cast<size_t>(M->GetColumnInfoIndex(flvColName, 0, false))].Width, 150);
+}
+
+TEST_F(FileListViewGui, LanguageSwitchesLeaveNothingBehind) {
+  Host h;
+  TFileListViewSpr* L = h.List;
+  L->PopUpCustomItems = {{1, "host", 0, false, false, 0}};
+  L->SetShowStandardPopUpMenu(true);
+  L->SetColumns({flvColName, flvColFileCountDirect, flvColFolderSizeDirect, flvColStatus});
+  const auto snapshot = [&] {
+    std::string s;
+    for (int i = 0; i < L->GetColumnCount(); ++i) s += WxToStr(h.HeaderText(i)) + "|";
+    for (const auto& c : L->Model().ColumnInfos()) s += c.Caption + "|";
+    const TFileListViewStrRes& t = L->Texts();
+    s += t.StrRemoveAll + t.StrExtensionFilterDesc + t.StrNameFilterDesc + t.StrFilter;
+    for (const auto& n : L->StatusNames()) s += n + "|";
+    for (const auto& n : t.FileTypeCaptionsPlural) s += n + "|";
+    for (int i = 0; i < L->PopupMenu()->Count(); ++i) s += L->PopupMenu()->Items(i)->Caption + "|";
+    return s;
+  };
+  SprSetLanguage(0);
+  L->SetLanguage();
+  const std::string english = snapshot();
+  EXPECT_EQ(h.HeaderText(1), "Files Direct");
+  EXPECT_EQ(h.HeaderText(2), "Folder Size Direct");
+  EXPECT_EQ(L->StatusNames()[6], "Error - File not found");
+  EXPECT_EQ(L->StatusNames()[8], "Canceled - File already exists");
+  EXPECT_EQ(L->Texts().StrExtensionFilterDesc,
+            "Multiple extensions can be separated by the character / (Example: ext1/ext2)\n"
+            "Using a preceding minus sign, only extensions that are not listed are searched for (Example: -ext1/ext2)");
+  EXPECT_NE(L->Texts().StrNameFilterDesc.find("terms"), std::string::npos);
+  std::string cat;
+  TFileListViewSpr::GetSprColumnCategoryCaption(cat, flvColCombinedDuration);
+  EXPECT_EQ(cat, SprRes(248));
+  SprSetLanguage(1);
+  L->SetLanguage();
+  const std::string german = snapshot();
+  EXPECT_NE(german, english);
+  EXPECT_EQ(h.HeaderText(0), WxToStr(StrToWx(SprRes(249))));
+  SprSetLanguage(13);
+  L->SetLanguage();
+  EXPECT_NE(snapshot(), german);
+  SprSetLanguage(0);
+  L->SetLanguage();
+  EXPECT_EQ(snapshot(), english);
+  EXPECT_EQ(L->PopUpCustomItems[0].Caption, "host") << "a host caption without text index stays";
+}
+
+TEST_F(FileListViewGui, StaysResponsiveWhileReadersWork) {
+  // 3,000 small PNG pictures read by the image reader thread.
+  const std::string dir = MakeTempDir();
+  wxImage img(32, 16);
+  img.SetRGB(wxRect(0, 0, 32, 16), 10, 200, 30);
+  wxMemoryOutputStream mem;
+  ASSERT_TRUE(img.SaveFile(mem, wxBITMAP_TYPE_PNG));
+  std::string png(mem.GetSize(), '\0');
+  mem.CopyTo(png.data(), png.size());
+  TStrArray files;
+  for (int i = 0; i < 3000; ++i) {
+    files.push_back(dir + "/pic" + std::to_string(i) + ".png");
+    WriteFile(files.back(), png);
+  }
+  Host h;
+  TFileListView* L = h.List;
+  L->SetColumns({flvColName, flvColImageWidth, flvColImageHeight});
+  L->Model().ReadOutImageInfo = true;
+  L->Model().BatchIntervalMs = 50;
+  bool done = false;
+  L->Model().OnReadingOutDone = [&] { done = true; };
+  L->Model().AddFiles(files, true);
+  ASSERT_EQ(L->GetItemCount(), 3000);
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point last = Clock::now();
+  int64_t longest = 0;
+  int ticks = 0;
+  wxTimer timer;
+  timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    const auto now = Clock::now();
+    longest = std::max<int64_t>(longest, std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count());
+    last = now;
+    ++ticks;
+  });
+  timer.Start(10);
+  last = Clock::now();
+  ASSERT_TRUE(VxWaitFor([&] { return done; }, 120000));
+  timer.Stop();
+  EXPECT_GT(ticks, 5);
+  EXPECT_LE(longest, 100) << "the user-interface thread was blocked";
+  for (const auto& info : L->Model().ImageInfos()) ASSERT_TRUE(info.Read);
+  EXPECT_EQ(L->GetItemText(2999, 1), "32");
+}
+
+TEST_F(FileListViewGui, Screenshot) {
+  const std::string shotDir = VxScreenshotDir();
+  if (const char* ppi = std::getenv("VX_SCREENSHOT_PPI")) SetScreenPPIOverride(std::atoi(ppi));
+  const std::string dir = MakeTempDir();
+  TStrArray files = {dir + "/Bericht 2.txt", dir + "/Bericht 10.txt", dir + "/Ärger.png", dir + "/שלום.txt"};
+  for (const auto& f : files) WriteFile(f, "some text\n");
+  wxImage img(64, 48);
+  img.SaveFile(StrToWx(files[2]), wxBITMAP_TYPE_PNG);
+  mkdir((dir + "/Ordner").c_str(), 0755);
+  files.push_back(dir + "/Ordner");
+  for (wxLayoutDirection d : {wxLayout_LeftToRight, wxLayout_RightToLeft}) {
+    Host h(d, 1100);
+    TFileListViewSpr* L = h.List;
+    SprSetLanguage(d == wxLayout_RightToLeft ? 13 : 1);
+    L->SetLanguage();
+    L->SetCheckboxes(d == wxLayout_RightToLeft);
+    L->Model().OptAddFolders = true;
+    L->Model().ReadOutImageInfo = true;
+    L->Model().UseThreads = false;
+    L->SetColumns({flvColName, flvColExt, flvColType, flvColSize, flvColDate, flvColPath, flvColPathLength,
+                   flvColFolderLevel, flvColStatus});
+    L->SetColumnsFromArray({flvColName, flvColExt, flvColType, flvColSize, flvColDate, flvColPathLength,
+                            flvColFolderLevel, flvColImageWidth, flvColImageHeight, flvColStatus, flvColPath});
+    L->Model().AddFiles(files, true);
+    L->Sort(flvColName, 0, false);
+    L->SetItemChecked(1, true);
+    L->SetItemState(2, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    L->RowsWindow()->SetFocus();
+    VxRunPendingEvents(400);
+    const wxRect r = h.Frame->GetScreenRect();
+    const std::string name = shotDir + "/file-list-" + std::to_string(ScreenPPI()) +
+                             (d == wxLayout_RightToLeft ? "-rtl" : "") + ".png";
+    wxExecute(wxString::Format("import -window root -crop %dx%d+%d+%d %s", r.width, r.height, r.x, r.y, name),
+              wxEXEC_SYNC);
+    EXPECT_TRUE(wxFileExists(name));
+  }
+  SprSetLanguage(0);
+  SetScreenPPIOverride(0);
+}
