@@ -4,6 +4,11 @@
 //
 // BM_AddRowsInOneUpdate: 1,000,000 rows (two string cells, one integer cell)
 // added between BeginUpdate and EndUpdate. Target: under 1 s.
+// BM_AddRowsInOneUpdate/counted: the same, the caller announcing the number
+// of rows with ReserveItems first (as a caller that knows it does).
+// Nearly all of the time is the first touch of fresh memory (about 260 bytes
+// a row); on virtual machines that cost varies with the host's load, so
+// compare medians of several runs (--benchmark_repetitions=5).
 // BM_SortFileNamesNaturally: 100,000 generated file names sorted in natural
 // order (case ignored, the default). Afterwards a table prints the best of
 // three sorts beside the best of three runs of
@@ -49,18 +54,20 @@ void Fill(TVirtualListViewRows& L, const std::vector<std::string>& ANames) {
 }
 
 void BM_AddRowsInOneUpdate(benchmark::State& state) {
+  const bool counted = state.range(0) != 0;
   for (auto _ : state) {
     TVirtualListViewRows L;
     L.AddColumn(vlvColCustomStr, 0, "Name", 200, 0);
     L.AddColumn(vlvColCustomStr, 1, "Kind", 100, 1);
     L.AddColumn(vlvColCustomInt, 0, "Size", 100, 2);
     L.BeginUpdate();
+    if (counted) L.ReserveItems(1000000);
     for (int i = 0; i < 1000000; ++i) L.AddItem(i, {"name", "kind"}, {i});
     L.EndUpdate();
     benchmark::DoNotOptimize(L.RowCount());
   }
 }
-BENCHMARK(BM_AddRowsInOneUpdate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddRowsInOneUpdate)->ArgName("counted")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_SortFileNamesNaturally(benchmark::State& state) {
   const std::vector<std::string> names = FileNames(100000);

@@ -4,7 +4,12 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <exception>
+#include <iterator>
 #include <random>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "QNKBasic.h"
 #include "QNKDateTime.h"
@@ -14,6 +19,36 @@
 #include "QNKUtf8Chars.h"
 
 namespace {
+
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23  // Linux 5.14; older kernels refuse it
+#endif
+
+uint64_t PageSize() {
+  const long page = sysconf(_SC_PAGESIZE);
+  return page > 0 ? static_cast<uint64_t>(page) : 4096;
+}
+
+// Physical memory in bytes, all of it or the part now free; 0 when unknown.
+uint64_t PhysicalMemory(bool AFreeOnly) {
+  const long pages = sysconf(AFreeOnly ? _SC_AVPHYS_PAGES : _SC_PHYS_PAGES);
+  return pages > 0 ? static_cast<uint64_t>(pages) * PageSize() : 0;
+}
+
+// Maps in the whole pages of [ABegin, AEnd) ahead of use. Fresh memory is
+// otherwise mapped one page at a time on first write, and on virtual
+// machines each such fault is expensive; one call maps them all at about
+// half the cost. The contents do not change. Kernels without the call
+// refuse it, and then the pages come in as they are written.
+void PrefaultForWriting(const void* ABegin, const void* AEnd) {
+  const uintptr_t page = static_cast<uintptr_t>(PageSize());
+  const uintptr_t b = (reinterpret_cast<uintptr_t>(ABegin) + page - 1) & ~(page - 1);
+  const uintptr_t e = reinterpret_cast<uintptr_t>(AEnd) & ~(page - 1);
+  if (e <= b || e - b < 16 * page) return;
+  // Never more than half of the memory now free: the rest comes in as used.
+  if (e - b > PhysicalMemory(true) / 2) return;
+  madvise(reinterpret_cast<void*>(b), e - b, MADV_POPULATE_WRITE);
+}
 
 // Stable sort of an index array by a "less" predicate. Only pairs are ever
 // compared and every step advances, so a predicate that is no strict weak
@@ -325,7 +360,31 @@ void TVirtualListViewRows::AfterItemsChanged() {
     UpdateItemCount();
 }
 
+void TVirtualListViewRows::ReserveItems(int32_t ACount) {
+  if (ACount <= 0) return;
+  const size_t want = ItemRecords.size() + static_cast<size_t>(ACount);
+  if (want <= ItemRecords.capacity() || want > ItemRecords.max_size()) return;
+  // A hint for more items than the machine's memory holds is not followed.
+  const uint64_t physical = PhysicalMemory(false);
+  if (physical > 0 && static_cast<uint64_t>(want) * sizeof(TVirtualListViewItem) > physical) return;
+  // A new buffer, mapped in before the items move over, instead of
+  // std::vector's reserve, which would fault its pages in one by one.
+  TVirtualListViewItems grown;
+  try {
+    grown.reserve(want);
+  } catch (const std::exception&) {
+    return;  // only a hint: the items still come in one by one
+  }
+  PrefaultForWriting(grown.data(), grown.data() + want);
+  grown.insert(grown.end(), std::make_move_iterator(ItemRecords.begin()), std::make_move_iterator(ItemRecords.end()));
+  ItemRecords.swap(grown);
+}
+
 int32_t TVirtualListViewRows::NewItem(int32_t AID, bool AInsertAtTop) {
+  // Under the update lock rows come in bulk: grow by doubling with the new
+  // buffer mapped in at once.
+  if (FUpdating && ItemRecords.size() == ItemRecords.capacity())
+    ReserveItems(static_cast<int32_t>(std::min<size_t>(std::max<size_t>(ItemRecords.size(), 1024), INT32_MAX)));
   int32_t idx;
   if (AInsertAtTop) {
     TVirtualListViewItem it;

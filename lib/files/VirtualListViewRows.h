@@ -49,20 +49,22 @@ constexpr TGraphicsColor vlvClHighlight = 0x8000000D;
 enum TVirtualListViewFontStyleBit : uint8_t { vlvFsBold = 1, vlvFsItalic = 2, vlvFsUnderline = 4, vlvFsStrikeOut = 8 };
 using TVirtualListViewFontStyles = uint8_t;
 
+// The fields are ordered so that the record has no padding holes (144 bytes
+// on 64-bit systems): a million rows are a million of these.
 struct TVirtualListViewItem {
   int32_t ImageIndex = -1;
   int32_t ID = 0;
   int32_t Tag = 0;
+  int32_t SortOrder = 0;
   TStrArray StrCells;    // always StrCellCount long
   TInt64Array IntCells;  // always IntCellCount long
   // Kept for code that stores its own keys here; sorting keeps its keys apart.
   std::string SortText;
   int64_t SortNumber = 0;
-  TVirtualListViewFontStyles FontStyle = 0;
   TGraphicsColor FontColor = 0;
   TGraphicsColor BackColor = 0xFFFFFF;
   std::vector<TGraphicsColor> CellFontColors;  // per visible column, may be shorter
-  int32_t SortOrder = 0;
+  TVirtualListViewFontStyles FontStyle = 0;
   bool Enabled = true;  // a disabled row can neither be checked nor edited
   bool Checked = false;
 };
@@ -246,6 +248,11 @@ class TVirtualListViewRows {
   // either does not exist).
   void GetCellText(int32_t AItem, int32_t AColumn, std::string& AText) const;
   bool SetCellText(int32_t AItem, int32_t AColumn, const std::string& AText);
+  // Makes room for ACount more items at once, so that adding them moves no
+  // item and the memory is mapped in one step instead of page by page. Worth
+  // calling before adding many rows whose number is known. While the update
+  // lock is held the store also grows this way by itself (doubling).
+  void ReserveItems(int32_t ACount);
   // The lock is a flag, not a counter: one EndUpdate ends any number of
   // BeginUpdate calls.
   virtual void BeginUpdate() { FUpdating = true; }

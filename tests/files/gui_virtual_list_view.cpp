@@ -3,6 +3,7 @@
 // boxes, dragging rows, header clicks; painting asks only for rows shown; the
 // theme's check-mark pictures. With VX_SCREENSHOT_DIR set, saves pictures of
 // the list (left to right and right to left).
+#include <cstdio>
 #include <cstdlib>
 
 #include <gtest/gtest.h>
@@ -347,6 +348,124 @@ TEST(VirtualListView, ColumnAutoSizeFollowsTheControlWidth) {
   EXPECT_EQ(h.List->GetColumnWidth(1), w1);
 }
 
+// What the X server shows of the list's rows window (ImageMagick's import
+// reads the screen; a missing import fails the test). Measured from the
+// frame, whose screen position is not mirrored right to left; the list fills
+// the frame and the rows window lies under the header.
+wxImage GrabRows(const Host& AHost) {
+  const wxRect frame = AHost.Frame->GetScreenRect();
+  wxWindow* rows = AHost.List->RowsWindow();
+  const wxSize sz = rows->GetClientSize();
+  const int top = frame.y + rows->GetPosition().y;
+  const std::string file = testing::TempDir() + "vx_list_cells.png";
+  std::remove(file.c_str());
+  const std::string cmd = "import -window root -crop " + std::to_string(sz.x) + "x" + std::to_string(sz.y) + "+" +
+                          std::to_string(frame.x) + "+" + std::to_string(top) + " png:" + file;
+  EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  wxImage img(file, wxBITMAP_TYPE_PNG);
+  std::remove(file.c_str());
+  return img;
+}
+
+enum class Ink { Red, Blue, Green, Dark, Any };
+
+bool IsInk(const wxImage& AImg, int X, int Y, Ink AKind) {
+  const int r = AImg.GetRed(X, Y), g = AImg.GetGreen(X, Y), b = AImg.GetBlue(X, Y);
+  switch (AKind) {
+    case Ink::Red: return r > 140 && g < 90 && b < 90;
+    case Ink::Blue: return b > 140 && r < 90 && g < 90;
+    case Ink::Green: return g > 100 && r < 80 && b < 80;
+    case Ink::Dark: return r < 100 && g < 100 && b < 100;
+    case Ink::Any: return r < 200 || g < 200 || b < 200;
+  }
+  return false;
+}
+
+struct InkSpan {
+  int Count = 0, Left = -1, Right = -1;
+};
+
+InkSpan InkIn(const wxImage& AImg, const wxRect& ARect, Ink AKind) {
+  InkSpan s;
+  const wxRect r = ARect.Intersect(wxRect(AImg.GetSize()));
+  for (int y = r.GetTop(); y <= r.GetBottom(); ++y)
+    for (int x = r.GetLeft(); x <= r.GetRight(); ++x)
+      if (IsInk(AImg, x, y, AKind)) {
+        ++s.Count;
+        if (s.Left < 0 || x < s.Left) s.Left = x;
+        if (x > s.Right) s.Right = x;
+      }
+  return s;
+}
+
+// The list paints one text colour per row; cells with a colour of their own
+// are drawn by the view itself, in their colour, where the list would have
+// put their text (same left edge, same right alignment), and a selected row
+// keeps the selection's colours.
+TEST(VirtualListView, CellColoursShowInTheirOwnCells) {
+  for (wxLayoutDirection dir : {wxLayout_LeftToRight, wxLayout_RightToLeft}) {
+  SCOPED_TRACE(dir == wxLayout_RightToLeft ? "right to left" : "left to right");
+  Host h(dir);
+  TVirtualListView* L = h.List;
+  L->AddColumn(vlvColCustomStr, 0, "Name", 120, 1);
+  L->AddColumn(vlvColCustomStr, 1, "Note", 120, 2);
+  L->AddColumn(vlvColCustomInt, 0, "Size", 100, 3, vlvAlignRight);
+  for (int i = 0; i < 5; ++i) L->AddItem(i, {"name", "note"}, {5005});
+  const TGraphicsColor red = 0x0000FF, blue = 0xFF0000, green = 0x00C000;
+  L->ItemRecords[1].CellFontColors = {0, red, blue};
+  L->ItemRecords[2].CellFontColors = {0, red, blue};
+  L->ItemRecords[3].FontColor = green;  // the row's colour; cell 0 the theme's, cell 2 the row's
+  L->ItemRecords[3].CellFontColors = {0, red};
+  L->SetRowSelected(2, true);
+  L->Refresh();
+  L->Update();
+  VxRunPendingEvents(300);
+  const wxImage img = GrabRows(h);
+  ASSERT_TRUE(img.IsOk());
+  // Cells where they are on the screen: right to left mirrors them.
+  auto cell = [&](int ARow, int ACol) {
+    wxRect r = L->GetCellRect(ARow, ACol);
+    if (dir == wxLayout_RightToLeft) r.x = img.GetWidth() - r.x - r.width;
+    return r;
+  };
+  // Text edges in reading order: right to left the first pixel is the right one.
+  auto lead = [&](const InkSpan& S) { return dir == wxLayout_RightToLeft ? S.Right : S.Left; };
+  auto trail = [&](const InkSpan& S) { return dir == wxLayout_RightToLeft ? S.Left : S.Right; };
+
+  // Row 0 is plain: dark text, nothing coloured.
+  const InkSpan plainNote = InkIn(img, cell(0, 1), Ink::Dark), plainSize = InkIn(img, cell(0, 2), Ink::Dark);
+  ASSERT_GT(plainNote.Count, 5);
+  ASSERT_GT(plainSize.Count, 5);
+  EXPECT_EQ(InkIn(img, cell(0, 1), Ink::Red).Count, 0);
+
+  // Row 1: red "note" and blue size in the list's own places; no trace of
+  // a dark copy under them.
+  const InkSpan redNote = InkIn(img, cell(1, 1), Ink::Red), blueSize = InkIn(img, cell(1, 2), Ink::Blue);
+  EXPECT_GT(redNote.Count, 5);
+  EXPECT_GT(blueSize.Count, 5);
+  EXPECT_NEAR(lead(redNote), lead(plainNote), 1);
+  EXPECT_NEAR(trail(blueSize), trail(plainSize), 1) << "aligned to the far end like the list's own cells";
+  EXPECT_EQ(InkIn(img, cell(1, 1), Ink::Dark).Count, 0);
+  EXPECT_EQ(InkIn(img, cell(1, 0), Ink::Red).Count + InkIn(img, cell(1, 0), Ink::Blue).Count, 0);
+  EXPECT_GT(InkIn(img, cell(1, 0), Ink::Dark).Count, 5);
+
+  // Row 2 is selected: the selection's colours, no red or blue text.
+  EXPECT_EQ(InkIn(img, cell(2, 1), Ink::Red).Count, 0);
+  EXPECT_EQ(InkIn(img, cell(2, 2), Ink::Blue).Count, 0);
+
+  // Row 3: the row is green, its first cell the theme's colour, its second
+  // red, its third (no entry) the row's green.
+  EXPECT_GT(InkIn(img, cell(3, 0), Ink::Dark).Count, 5);
+  EXPECT_EQ(InkIn(img, cell(3, 0), Ink::Green).Count, 0);
+  EXPECT_GT(InkIn(img, cell(3, 1), Ink::Red).Count, 5);
+  EXPECT_GT(InkIn(img, cell(3, 2), Ink::Green).Count, 5);
+
+  // The cell's text is the only thing asked blank of the list, and only
+  // while it paints.
+  EXPECT_EQ(L->GetItemText(1, 1), "note");
+  }
+}
+
 TEST(CheckMarkImages, TwoThemePicturesOnWhite) {
   Host h;
   wxImageList list;
@@ -391,6 +510,10 @@ TEST(VirtualListView, Screenshot) {
     L->ItemRecords[1].Checked = true;
     L->ItemRecords[2].FontColor = 0x0000C0;
     L->ItemRecords[3].CellFontColors = {0, 0xC00000};
+    L->ItemRecords[0].CellFontColors = {0, 0, 0x008000, 0x0000C0};
+    L->ItemRecords[4].CellFontColors = {0x0000C0};  // selected: the selection's colours
+    L->ItemRecords[1].CellFontColors = {0xC00000};  // after the check box
+    L->ItemRecords[5].CellFontColors = {0, 0xC00000};  // bold
     L->ItemRecords[5].FontStyle = vlvFsBold;
     L->FixedRowsBottom = 1;
     L->SortAscending(vlvColCustomStr, 0);

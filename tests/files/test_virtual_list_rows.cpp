@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -191,6 +192,42 @@ TEST(VirtualListRows, UpdateLockHoldsBackAddingEventsButNotReplacing) {
   EXPECT_EQ(L.ItemRecords[1000].StrCells[0], "zz");
   EXPECT_EQ(L.SetOrAddItem(12345, {"new"}, {}, false), -1);
   EXPECT_EQ(L.SetOrAddItem(12345, {"new"}, {}, true), 1001);
+}
+
+// Room made ahead (by a hint, or by the store doubling under the update lock)
+// moves the items over whole: long strings, cell colours, rows inserted at
+// the top on both sides of a growth step.
+TEST(VirtualListRows, ReservedAndBulkGrowthKeepEveryItem) {
+  TCountingRows L;
+  TwoStrOneInt(L);
+  auto name = [](int i) { return "a file name well past the short-string size #" + std::to_string(i); };
+  for (int i = 0; i < 10; ++i) L.AddItem(i, {name(i), "k"}, {i});
+  L.ItemRecords[3].CellFontColors = {0, 0xFF};
+  L.ReserveItems(0);
+  L.ReserveItems(-5);
+  L.ReserveItems(INT32_MAX);  // more than memory holds: not followed
+  L.ReserveItems(100);
+  EXPECT_GE(L.ItemRecords.capacity(), 110u);
+  ASSERT_EQ(L.GetItemCount(), 10);
+  EXPECT_EQ(L.ItemRecords[9].StrCells[0], name(9));
+  EXPECT_EQ(L.ItemRecords[3].CellFontColors, (std::vector<TGraphicsColor>{0, 0xFF}));
+  L.BeginUpdate();
+  for (int i = 10; i < 5000; ++i) L.AddItem(i, {name(i), "k"}, {i}, i % 1000 == 0);
+  L.EndUpdate();
+  ASSERT_EQ(L.GetItemCount(), 5000);
+  EXPECT_EQ(L.LastRowCount, 5000);
+  // The items inserted at the top (4000, 3000, 2000, 1000) come first.
+  EXPECT_EQ(L.ItemRecords[0].ID, 4000);
+  EXPECT_EQ(L.ItemRecords[3].ID, 1000);
+  int32_t expected = 0;
+  for (int32_t row = 4; row < 5000; ++row, ++expected) {
+    while (expected > 0 && expected % 1000 == 0) ++expected;
+    const TVirtualListViewItem& it = L.ItemRecords[static_cast<size_t>(row)];
+    ASSERT_EQ(it.ID, expected);
+    ASSERT_EQ(it.StrCells[0], name(expected));
+    ASSERT_EQ(it.IntCells[0], expected);
+  }
+  EXPECT_EQ(L.ItemRecords[7].CellFontColors, (std::vector<TGraphicsColor>{0, 0xFF}));
 }
 
 TEST(VirtualListRows, IdsAndCellTexts) {

@@ -1,6 +1,8 @@
 #include "VirtualListView.h"
 
 #include <wx/combobox.h>
+#include <wx/control.h>
+#include <wx/dcclient.h>
 #include <wx/imaglist.h>
 #include <wx/settings.h>
 #include <wx/textctrl.h>
@@ -15,6 +17,14 @@ namespace {
 wxColour ToWxColour(TGraphicsColor AColor) {
   if (AColor == vlvClHighlight) return wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
   return wxColour(AColor & 0xFF, (AColor >> 8) & 0xFF, (AColor >> 16) & 0xFF);
+}
+
+wxFont RowFont(wxFont AFont, TVirtualListViewFontStyles AStyle) {
+  if (AStyle & vlvFsBold) AFont.MakeBold();
+  if (AStyle & vlvFsItalic) AFont.MakeItalic();
+  if (AStyle & vlvFsUnderline) AFont.MakeUnderlined();
+  if (AStyle & vlvFsStrikeOut) AFont.MakeStrikethrough();
+  return AFont;
 }
 
 int ListFormat(TVirtualListViewAlignment A) {
@@ -84,6 +94,18 @@ TVirtualListView::TVirtualListView(TComponent* AOwner, wxWindow* AParent)
       e.Skip();
       if (FEditing && GetViewStart() != FEditViewStart) CallAfter([this] { HideEditor(); });
     });
+    // The list paints one text colour per row. A handler pushed in front of
+    // the rows window lets it paint (cells with a colour of their own left
+    // blank) and then draws those cells in their colours.
+    FPaintHook = new wxEvtHandler;
+    FPaintHook->Bind(wxEVT_PAINT, [this, rows](wxPaintEvent& e) {
+      FListPainting = true;
+      if (wxEvtHandler* list = FPaintHook->GetNextHandler()) list->ProcessEventLocally(e);
+      FListPainting = false;
+      GuardedCall([&] { PaintCellColours(rows); });
+      e.Skip(false);  // painted: the window must not paint a second time
+    });
+    rows->PushEventHandler(FPaintHook);
   }
 }
 
@@ -94,6 +116,11 @@ TVirtualListView::~TVirtualListView() {
   FDragging = false;
   if (RowsWindow() && RowsWindow()->HasCapture()) RowsWindow()->ReleaseMouse();
   SetImageList(nullptr, wxIMAGE_LIST_SMALL);
+  if (FPaintHook) {
+    if (wxWindow* rows = RowsWindow()) rows->RemoveEventHandler(FPaintHook);
+    delete FPaintHook;
+    FPaintHook = nullptr;
+  }
   // The rows window's handlers call into the store: take the child windows
   // down while it still exists.
   DestroyChildren();
@@ -164,6 +191,7 @@ wxString TVirtualListView::OnGetItemText(long AItem, long AColumn) const {
   ++FTextRequests;
   const int32_t item = ItemIndexOfRow(static_cast<int32_t>(AItem));
   if (item < 0) return wxString();
+  if (FListPainting && DrawsCellItself(AItem, AColumn)) return wxString();
   // The owner's display-time texts may change the item's ID.
   auto* self = const_cast<TVirtualListView*>(this);
   return StrToWx(self->CellDisplayText(item, static_cast<int32_t>(AColumn)));
@@ -182,26 +210,80 @@ wxItemAttr* TVirtualListView::AttrFor(long AItem, long AColumn) const {
   const int32_t item = ItemIndexOfRow(static_cast<int32_t>(AItem));
   if (item < 0) return nullptr;
   const TVirtualListViewItem& it = ItemRecords[static_cast<size_t>(item)];
-  const TGraphicsColor colour = CellFontColor(item, static_cast<int32_t>(AColumn < 0 ? 0 : AColumn));
-  const bool ownColour = colour != 0 || !it.CellFontColors.empty();
-  if (!ownColour && it.FontStyle == 0) return nullptr;
+  // The row's colour for the row; a cell's own where the list asks per cell.
+  // Colour 0 is the theme's text colour.
+  const TGraphicsColor colour = AColumn < 0 ? it.FontColor : CellFontColor(item, static_cast<int32_t>(AColumn));
+  if (colour == 0 && it.FontStyle == 0) return nullptr;
   FAttr = wxItemAttr();
-  // Colour 0 of a row without cell colours is the theme's text colour.
-  if (ownColour) FAttr.SetTextColour(ToWxColour(colour));
-  if (it.FontStyle != 0) {
-    wxFont f = GetFont();
-    if (it.FontStyle & vlvFsBold) f.MakeBold();
-    if (it.FontStyle & vlvFsItalic) f.MakeItalic();
-    if (it.FontStyle & vlvFsUnderline) f.MakeUnderlined();
-    if (it.FontStyle & vlvFsStrikeOut) f.MakeStrikethrough();
-    FAttr.SetFont(f);
-  }
+  if (colour != 0) FAttr.SetTextColour(ToWxColour(colour));
+  if (it.FontStyle != 0) FAttr.SetFont(RowFont(GetFont(), it.FontStyle));
   return &FAttr;
 }
 
-wxItemAttr* TVirtualListView::OnGetItemAttr(long AItem) const { return AttrFor(AItem, 0); }
+wxItemAttr* TVirtualListView::OnGetItemAttr(long AItem) const { return AttrFor(AItem, -1); }
 
 wxItemAttr* TVirtualListView::OnGetItemColumnAttr(long AItem, long AColumn) const { return AttrFor(AItem, AColumn); }
+
+bool TVirtualListView::DrawsCellItself(long ARow, long AColumn) const {
+  if (DefaultDraw || AColumn < 0) return false;
+  const int32_t item = ItemIndexOfRow(static_cast<int32_t>(ARow));
+  if (item < 0) return false;
+  const TVirtualListViewItem& it = ItemRecords[static_cast<size_t>(item)];
+  if (it.CellFontColors.empty()) return false;
+  return CellFontColor(item, static_cast<int32_t>(AColumn)) != it.FontColor &&
+         !IsRowSelected(static_cast<int32_t>(ARow));
+}
+
+void TVirtualListView::PaintCellColours(wxWindow* ARows) {
+  const long rowCount = wxListCtrl::GetItemCount();
+  const int columns = GetColumnCount();
+  if (DefaultDraw || rowCount == 0 || columns == 0) return;
+  const long first = std::max(0L, GetTopItem());
+  const long last = std::min(rowCount - 1, first + GetCountPerPage() + 1);
+  const wxRegion update = ARows->GetUpdateRegion();
+  std::unique_ptr<wxPaintDC> dc;  // only when a cell is to be drawn
+  for (long row = first; row <= last; ++row) {
+    for (int col = 0; col < columns; ++col) {
+      if (!DrawsCellItself(row, col)) continue;
+      const wxRect cell = GetCellRect(static_cast<int32_t>(row), col);
+      if (cell.IsEmpty() || update.Contains(cell) == wxOutRegion) continue;
+      if (!dc) {
+        dc = std::make_unique<wxPaintDC>(ARows);
+        dc->SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+      }
+      const int32_t item = ItemIndexOfRow(static_cast<int32_t>(row));
+      const TVirtualListViewItem& it = ItemRecords[static_cast<size_t>(item)];
+      const TGraphicsColor colour = CellFontColor(item, col);
+      dc->SetTextForeground(colour != 0 ? ToWxColour(colour) : ARows->GetForegroundColour());
+      dc->SetFont(it.FontStyle != 0 ? RowFont(GetFont(), it.FontStyle) : GetFont());
+      // Where the list puts a cell's text: 2 pixels in, 8 pixels less wide,
+      // after the row's picture in the first column.
+      int x = cell.x + 2, width = cell.width - 8;
+      const int image = col == 0 ? OnGetItemImage(row) : -1;
+      if (image >= 0 && GetImageList(wxIMAGE_LIST_SMALL)) {
+        int iw = 0, ih = 0;
+        GetImageList(wxIMAGE_LIST_SMALL)->GetSize(image, iw, ih);
+        x += iw + 5;
+        width -= iw + 5;
+      }
+      if (width <= 0) continue;
+      wxString text = StrToWx(CellDisplayText(item, col));
+      text.Replace("\n", " ");
+      text.Replace("\r", " ");
+      text = wxControl::Ellipsize(text, *dc, wxELLIPSIZE_END, width, wxELLIPSIZE_FLAGS_NONE);
+      wxCoord w = 0, h = 0;
+      dc->GetTextExtent(text, &w, &h);
+      TVirtualListViewAlignment align = vlvAlignLeft;
+      if (static_cast<size_t>(col) < ColumnMap().size())
+        align = ColumnInfos()[static_cast<size_t>(ColumnMap()[static_cast<size_t>(col)])].Alignment;
+      if (w < width && align == vlvAlignRight) x += width - w;
+      if (w < width && align == vlvAlignCenter) x += (width - w) / 2;
+      const int y = cell.y + cell.height / 2 - (h + 1) / 2;
+      wxDCClipper clip(*dc, wxRect(cell.x + 2, cell.y, cell.width - 8, cell.height));
+      dc->DrawText(text, x, y);
+    }
+  }
+}
 
 // ---------------------------------------------------------------------------
 // Hooks of the store

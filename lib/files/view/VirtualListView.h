@@ -8,9 +8,11 @@
 // and colours on demand; header clicks that sort; in-place editors over a
 // cell (double click; Enter stores and moves down, Tab and Shift+Tab move to
 // the next or previous editable cell, Esc cancels; scrolling or dragging a
-// column border closes them); Ctrl+A, Ctrl+C, Ctrl+V and Del; check boxes
-// toggled by a click on their picture (or anywhere in the row with
-// CheckboxViaRow); and rows moved by dragging them.
+// column border closes them); text colours of single cells (the toolkit's
+// list draws one colour per row: cells with a colour of their own are left
+// blank by it and drawn here right after it); Ctrl+A, Ctrl+C, Ctrl+V and
+// Del; check boxes toggled by a click on their picture (or anywhere in the
+// row with CheckboxViaRow); and rows moved by dragging them.
 #pragma once
 #include <memory>
 #include <string>
@@ -94,10 +96,19 @@ class TVirtualListView : public TWinControl<wxListCtrl>, public TVirtualListView
   void EndDrag(bool ADrop, const wxPoint& APoint);
   std::string EditorText() const;
   wxItemAttr* AttrFor(long AItem, long AColumn) const;
+  // True when the cell has a text colour of its own that the row's colour
+  // does not give (and the row is not selected: selected rows keep the
+  // selection's colours): such cells are drawn by PaintCellColours.
+  bool DrawsCellItself(long ARow, long AColumn) const;
+  void PaintCellColours(wxWindow* ARows);
 
   std::unique_ptr<wxImageList> FImages;
   mutable wxItemAttr FAttr;
   mutable long FTextRequests = 0;
+  // Pushed onto the rows window: runs the list's own painting, then draws
+  // the cells with colours of their own over it.
+  wxEvtHandler* FPaintHook = nullptr;
+  bool FListPainting = false;  // the list's own painting is running
   bool FFrozen = false;
   bool FEditing = false;
   bool FDragging = false;
