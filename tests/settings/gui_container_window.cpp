@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iostream>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 
@@ -12,27 +15,81 @@
 #include <wx/uiaction.h>
 
 #include "../platform/VxGuiTestMain.h"
+#include "AdvancedComboBox.h"
+#include "AdvancedMemo.h"
 #include "AlignmentComboBox.h"
 #include "CheckBoxML.h"
+#include "CheckPanel.h"
+#include "CodePageComboBox.h"
+#include "DateTimeEdit.h"
+#include "EditWithButton.h"
+#include "ExpandablePanel.h"
+#include "FileFormatComboBox.h"
+#include "IDComboBoxWithEdit.h"
+#include "LineBreakComboBox.h"
+#include "NumberComboBox.h"
+#include "PaddingButton.h"
+#include "SizeTypeComboBox.h"
+#include "TimeShiftEdit.h"
+#include "IDComboBox.h"
+#include "QNKActionLists.h"
 #include "QNKDocINI.h"
 #include "RawPanel.h"
-#include "SettingsContainer.h"
+#include "SettingsContainerSpr.h"
 #include "VirtualListBox.h"
+#include "VirtualListView.h"
 #include "VxLayout.h"
+#include "VxMenus.h"
 
 namespace {
 
+namespace fs = std::filesystem;
+
+// A small action-type table: a comment type, a type with scope and two
+// parameters, and one without scope.
+void FillActionTypes(TActionListObj& A) {
+  TActionListActionTypeRecord t;
+  t.Name = "Comment";
+  t.ScopeKind = alScopeComment;
+  t.Param1Kind = alParamLine;
+  A.AddActionType(t);
+  t = {};
+  t.Name = "Replace";
+  t.ScopeKind = 1;
+  t.ScopeCount = 1;
+  t.Param1Kind = alParamLine;
+  t.Param2Kind = alParamLines;
+  t.CanSwapParameters = true;
+  t.AllowedOptions = ActionListOptionSetOf({alOptTypeCase, alOptTypeRegex, alOptTypeScopeAll1});
+  A.AddActionType(t);
+  t = {};
+  t.Name = "Sort";
+  t.ScopeKind = alScopeNone;
+  t.Param1Kind = alParamInt;
+  A.AddActionType(t);
+}
+
 struct Harness {
   wxFrame* Frame = nullptr;
-  TSettingsContainer* C = nullptr;
+  TSettingsContainerSpr* C = nullptr;
+  TActionListObj Types;
+  std::string Base;
   std::vector<int32_t> ByKind;
   int32_t LabelTab = -1, CheckTab = -1, HeaderTab = -1, InactiveTab = -1;
   int Reports = 0;
   int32_t LastReported = -1;
 
-  Harness() {
+  explicit Harness(bool ARightToLeft = false) {
+    FillActionTypes(Types);
+    char tmpl[] = "/tmp/vx_container_win_XXXXXX";
+    Base = mkdtemp(tmpl);
+    fs::create_directories(Base + "/actionlists");
+    std::ofstream(Base + "/actionlists/mine.al") << "Replace 1 a b -c\nSort 3\n";
+    std::ofstream(Base + "/actionlists/other.al") << "Comment hello\n";
     Frame = new wxFrame(nullptr, wxID_ANY, "Settings container", wxPoint(0, 0), wxSize(620, 1150));
-    C = new TSettingsContainer(nullptr, Frame);
+    C = new TSettingsContainerSpr(nullptr, Frame);
+    C->ActionTypes = &Types;
+    C->ActionListBaseFolder = Base;
     ::SetAlign(C, alClient);
     auto& D = *C;
     D.AddTab("Group", "grp", scTabTypeHeader, false, 1);
@@ -49,6 +106,7 @@ struct Harness {
       ByKind[k] = id;
       if (k == sckIDCombo || k == sckIDComboLabel || k == sckTextCombo) D.Controls[id].ListDataIndex = list;
       if (k == sckNumberCombo || k == sckNumberComboLabel) D.Controls[id].IntValues = {0, 100, 10};
+      if (k == sckNumberCombo || k == sckNumberComboLabel) D.SetDefault(id, "0", 0);
       if (k == sckMemo || k == sckMemoLabel) D.Controls[id].IntValues = {70};
       if (k == sckHTMLPanel) D.Controls[id].Caption = "Some <b>bold</b> text and a link: https://example.org";
       if (k == sckRadioGroup) {
@@ -58,41 +116,89 @@ struct Harness {
       }
       if (k == sckListBox || k == sckListBox2)
         for (const char* key : {"x", "y", "z"}) D.AddListChild(id, std::string("Item ") + key, key);
+      if (k == sckListView)
+        for (const char* key : {"p", "q"}) D.AddListChild(id, std::string("Column ") + key, key);
+      // The buttons act on the list view; their link is their default value.
+      if (k == sckListViewButtons) D.SetDefault(id, std::to_string(ByKind[sckListView]), ByKind[sckListView]);
+      if (k == sckActionList) D.SetDefault(id, "default", kActionListTypeDefault);
+      if (k == sckFileFormatCombo) D.Controls[id].Parameter = ffpImgDefNew;
+      if (k == sckFileFormatComboLabel) D.Controls[id].Parameter = ffpImgAllFromFile;
     }
     D.SetDefault(ByKind[sckAlignmentCombo], "left", 0);
     D.SetDefault(ByKind[sckIDCombo], "two", 2);
-    // Two more buttons right after kind 10 share its row.
-    // (A record added later lands at the end of its tab; the shared row is
-    // checked with records that follow each other.)
+    D.SetDefault(ByKind[sckIDComboLabel], "one", 1);
     D.AddControl(InactiveTab, sckEdit, "quiet", "On an inactive tab", "", 0);
     C->OnCustomTabValueChange = [this](TComponent*, int32_t AID, const std::string&, int32_t, double) {
       ++Reports;
       LastReported = AID;
     };
     for (auto& t : D.Tabs) t.Open = t.DefaultOpen = true;
+    C->SetRightToLeft(ARightToLeft);
     Frame->Show();
     C->Arrange();
     VxRunPendingEvents(50);
+    // Each record's default is what its control shows at first, so that a
+    // reset shows the defaults in the controls. A combo cannot return to
+    // showing no row: each shows one from the start; the date-time edits
+    // start at a fixed time rather than the clock's.
+    for (int32_t k : {sckAdvancedLineBreakCombo, sckCSVParamCombo}) {
+      auto* cb = dynamic_cast<TIDComboBoxWithEdit*>(Ctrl(k));
+      if (cb && cb->Count() > 0) cb->SetSelectedStrId(cb->Item(0)->StrId);
+    }
+    for (int32_t k : {sckDateTimeEdit, sckDateTimeEditLabel})
+      dynamic_cast<TDateTimeEdit*>(Ctrl(k))->SetDateTimeAsYYYYMMDDHHIISSStringWithoutSeparator("20200101000000");
+    ReadBackControls();
+    for (auto& c : D.Controls) {
+      c.DefaultStr = c.ValueStr;
+      c.DefaultInt = c.ValueInt;
+      c.Changed = false;
+    }
+    Reports = 0;
+    LastReported = -1;
   }
   ~Harness() {
     if (Frame) Frame->Destroy();
     VxRunPendingEvents(10);
+    std::error_code ec;
+    fs::remove_all(Base, ec);
   }
   std::string Save(bool ANoDefaults = false) {
     TDocINI ini;
     C->SaveSettings(ini, ANoDefaults);
     return ini.SaveToString();
   }
+  void Load(const std::string& AText) {
+    TDocINI ini;
+    ASSERT_TRUE(ini.LoadFromString(AText));
+    C->LoadSettings(ini, true, false);
+  }
+  wxWindow* Ctrl(int32_t AKind) const { return C->GetControl(ByKind[AKind]); }
+  // Takes what every control shows into its record, as a change by the user
+  // would.
+  void ReadBackControls() {
+    for (int32_t i = 0; i < static_cast<int32_t>(C->Controls.size()); ++i) {
+      const int32_t k = C->Controls[i].Kind;
+      if (k == sckRadioGroupButton || k == sckActionList || k == sckListBox || k == sckListBox2) continue;
+      if (auto* comp = ComponentOf(C->GetControl(i))) C->ControlChange(comp);
+    }
+    for (int32_t child : C->Controls[ByKind[sckRadioGroup]].Children)
+      if (auto* b = dynamic_cast<TRadioButtonML*>(C->GetControl(child)); b && b->Checked()) C->ControlChange(b);
+  }
 };
+
+void TakeShot(const std::string& AName) {
+  const std::string path = VxScreenshotDir() + "/" + AName;
+  const std::string cmd = "import -window root " + path;
+  EXPECT_EQ(std::system(cmd.c_str()), 0) << "ImageMagick import is needed for the screenshot";
+  EXPECT_TRUE(fs::exists(path));
+}
 
 }  // namespace
 
 TEST(ContainerWindow, BuildsEveryKindAndTakesScreenshot) {
   Harness h;
-  // Kinds without a control of their own, and kinds whose views come from
-  // the list-view and action-list sides (not given here).
-  const std::set<int32_t> noControl = {sckRadioGroup, sckValue, sckValue2, sckListView, sckListViewButtons,
-                                       sckActionList};
+  // Kinds without a control of their own.
+  const std::set<int32_t> noControl = {sckRadioGroup, sckValue, sckValue2};
   for (int32_t k = 0; k < sckKindCount; ++k) {
     SCOPED_TRACE("kind " + std::to_string(k));
     wxWindow* w = h.C->GetControl(h.ByKind[k]);
@@ -104,13 +210,17 @@ TEST(ContainerWindow, BuildsEveryKindAndTakesScreenshot) {
     auto* comp = ComponentOf(w);
     ASSERT_NE(comp, nullptr);
     EXPECT_EQ(comp->Tag(), h.ByKind[k]);
+    EXPECT_TRUE(w->IsShownOnScreen());
   }
   EXPECT_NE(h.C->GetLabelControl(h.ByKind[sckEditLabel]), nullptr);
   EXPECT_NE(h.C->GetLabelControl(h.ByKind[sckEditRightLabel]), nullptr);
   EXPECT_EQ(h.C->GetLabelControl(h.ByKind[sckEdit]), nullptr);
-  // The label tab shows a label, the check-box tab a check box.
+  // The label tab shows a label, the check-box tab a check box and an
+  // options button, the header tab a marker.
   EXPECT_NE(h.C->GetTabWindows(h.LabelTab)->HeaderLabel, nullptr);
   EXPECT_NE(h.C->GetTabWindows(h.CheckTab)->HeaderCheckBox, nullptr);
+  EXPECT_NE(h.C->GetTabWindows(h.CheckTab)->OptionsButton, nullptr);
+  EXPECT_NE(h.C->GetTabWindows(h.HeaderTab)->Marker, nullptr);
   // A label comes above its control.
   wxWindow* edit = h.C->GetControl(h.ByKind[sckEditLabel]);
   wxWindow* label = h.C->GetLabelControl(h.ByKind[sckEditLabel]);
@@ -118,17 +228,43 @@ TEST(ContainerWindow, BuildsEveryKindAndTakesScreenshot) {
   // Tabs stand in their order.
   for (int32_t t = 1; t < h.C->TabCount(); ++t)
     EXPECT_LT(h.C->GetTabWindows(t - 1)->Panel->GetPosition().y, h.C->GetTabWindows(t)->Panel->GetPosition().y) << t;
+  // The list view has a column per child; the action list its chooser
+  // above its panel above its buttons, and the files of its folder.
+  auto* lv = dynamic_cast<TVirtualListView*>(h.Ctrl(sckListView));
+  ASSERT_NE(lv, nullptr);
+  EXPECT_EQ(lv->GetColumnCount(), 2);
+  const TSettingsContainerActionListWrapper* al = h.C->GetActionListWrapper(0);
+  ASSERT_NE(al, nullptr);
+  EXPECT_EQ(al->ComboBox, h.Ctrl(sckActionList));
+  EXPECT_LT(al->ComboBox->GetScreenPosition().y, al->Panel->GetScreenPosition().y);
+  EXPECT_LT(al->Panel->GetScreenPosition().y, al->ButtonRow->GetScreenPosition().y);
+  ASSERT_EQ(al->ComboBox->Count(), 3);
+  EXPECT_GE(al->ComboBox->IndexOfStrId("mine.al"), 0);
+  EXPECT_EQ(al->ComboBox->GetItemCaption(al->ComboBox->IndexOfStrId("mine.al")), "mine");
   // Arrange a second time builds nothing.
   const size_t children = h.C->GetTabWindows(h.LabelTab)->Content->GetChildren().size();
   h.C->Arrange();
   EXPECT_EQ(h.C->GetTabWindows(h.LabelTab)->Content->GetChildren().size(), children);
 
   VxRunPendingEvents(300);
-  const char* shot = std::getenv("VX_CONTAINER_SHOT");
-  if (shot) {
-    const std::string cmd = std::string("import -window root ") + shot;
-    EXPECT_EQ(std::system(cmd.c_str()), 0);
+  TakeShot("container_all_kinds.png");
+  h.C->ScrollBox()->Scroll(0, h.C->ScrollBox()->GetVirtualSize().y);
+  VxRunPendingEvents(200);
+  TakeShot("container_all_kinds_end.png");
+}
+
+TEST(ContainerWindow, NumberCombosShowTheirValueAlsoForZero) {
+  Harness h;
+  for (int32_t k : {sckNumberCombo, sckNumberComboLabel}) {
+    auto* cb = dynamic_cast<wxComboBox*>(h.Ctrl(k));
+    ASSERT_NE(cb, nullptr);
+    EXPECT_EQ(WxToStr(cb->GetValue()), "0") << k;
   }
+  h.C->Controls[h.ByKind[sckNumberCombo]].ValueInt = 40;
+  h.C->UpdateControls();
+  h.C->Controls[h.ByKind[sckNumberCombo]].ValueInt = 0;
+  h.C->UpdateControls();
+  EXPECT_EQ(WxToStr(dynamic_cast<wxComboBox*>(h.Ctrl(sckNumberCombo))->GetValue()), "0");
 }
 
 TEST(ContainerWindow, TypedTextReachesTheRecordAndTheEvent) {
@@ -217,4 +353,187 @@ TEST(ContainerWindow, DialogsGoWithTheContainer) {
   h.C = nullptr;
   EXPECT_FALSE(dialog) << "the dialog outlived its container";
   EXPECT_TRUE(called);
+}
+
+// Every stored kind gets a value that is not its default, put into its
+// control as a user would; saving, loading into a fresh container and saving
+// again gives the same bytes, the controls of the fresh container show the
+// values (reading them back changes nothing), and a reset gives the saved
+// form of a fresh container.
+TEST(ContainerWindow, EveryKindRoundTripsThroughItsControlAndTheIniFile) {
+  const std::string freshText = [] {
+    Harness f;
+    return f.Save(true);
+  }();
+  Harness a;
+  auto ctrl = [&](int32_t k) { return a.Ctrl(k); };
+  // List boxes take their order from the record; value-only records are
+  // set by their owner.
+  for (int32_t k : {sckListBox, sckListBox2}) {
+    auto& lb = a.C->Controls[a.ByKind[k]];
+    lb.IntValues = {lb.Children[2], lb.Children[0], lb.Children[1]};
+  }
+  a.C->UpdateControls();
+  a.C->Controls[a.ByKind[sckValue]].ValueStr = "kept 36";
+  a.C->Controls[a.ByKind[sckValue2]].ValueStr = "kept 40";
+  dynamic_cast<TCheckPanel*>(ctrl(sckCheckPanel))->SetChecked(true);
+  dynamic_cast<TEdit*>(ctrl(sckEdit))->SetText(" 7 ");
+  dynamic_cast<TEdit*>(ctrl(sckEditLabel))->SetText("labelled");
+  dynamic_cast<TEdit*>(ctrl(sckEditRightLabel))->SetText("42");
+  dynamic_cast<TEdit*>(ctrl(sckEditMultiLabel))->SetText("multi = label");
+  dynamic_cast<TAdvancedMemo*>(ctrl(sckMemo))->SetText("first\nsecond");
+  dynamic_cast<TAdvancedMemo*>(ctrl(sckMemoLabel))->SetText("tab\there; semicolon");
+  dynamic_cast<TCheckBoxML*>(ctrl(sckCheckBox))->SetChecked(true);
+  dynamic_cast<TRadioButtonML*>(ctrl(sckRadioButton))->SetChecked(true);
+  dynamic_cast<TRadioButtonML*>(a.C->GetControl(a.C->Controls[a.ByKind[sckRadioGroup]].Children[1]))
+      ->SetChecked(true);
+  dynamic_cast<TIDComboBox*>(ctrl(sckIDCombo))->SetSelectedStrId("three");
+  dynamic_cast<TIDComboBox*>(ctrl(sckIDComboLabel))->SetSelectedStrId("three");
+  dynamic_cast<TAdvancedComboBox*>(ctrl(sckTextCombo))->SetText("Two");
+  dynamic_cast<TNumberComboBox*>(ctrl(sckNumberCombo))->SetValue(30);
+  dynamic_cast<TNumberComboBox*>(ctrl(sckNumberComboLabel))->SetValue(100);
+  for (int32_t k : {sckFileFormatCombo, sckFileFormatComboLabel}) {
+    auto* ff = dynamic_cast<TFileFormatComboBox*>(ctrl(k));
+    ASSERT_GT(ff->GetCount(), 2u);
+    ff->SetSelection(2);
+  }
+  dynamic_cast<TAlignmentComboBox*>(ctrl(sckAlignmentCombo))->SetAlignmentAsText("center");
+  dynamic_cast<TSizeTypeComboBox*>(ctrl(sckSizeTypeCombo))->SetSizeType(sizeTypeKB);
+  auto* cp = dynamic_cast<TCodePageComboBox*>(ctrl(sckCodePageCombo));
+  for (int32_t id : cp->RowIds())
+    if (id != cp->CodePage()) {
+      cp->SetCodePage(id);
+      break;
+    }
+  auto* lbc = dynamic_cast<TLineBreakComboBox*>(ctrl(sckLineBreakCombo));
+  lbc->SetLineBreak(lbc->RowIds().back());
+  for (int32_t k : {sckAdvancedLineBreakCombo, sckCSVParamCombo}) {
+    auto* cb = dynamic_cast<TIDComboBoxWithEdit*>(ctrl(k));
+    for (int i = cb->Count() - 1; i >= 0; --i)
+      if (!cb->Item(i)->IsCustom && cb->Item(i)->StrId != cb->SelectedStrId()) {
+        cb->SetSelectedStrId(cb->Item(i)->StrId);
+        break;
+      }
+  }
+  dynamic_cast<TDateTimeEdit*>(ctrl(sckDateTimeEdit))->SetDateTimeAsYYYYMMDDHHIISSStringWithoutSeparator("20240229123456");
+  dynamic_cast<TDateTimeEdit*>(ctrl(sckDateTimeEditLabel))
+      ->SetDateTimeAsYYYYMMDDHHIISSStringWithoutSeparator("19991231235959");
+  dynamic_cast<TTimeShiftEdit*>(ctrl(sckTimeShiftEdit))->SetValue("5m");
+  dynamic_cast<TTimeShiftEdit*>(ctrl(sckTimeShiftEditLabel))->SetValue("-2d");
+  dynamic_cast<TEditWithButton*>(ctrl(sckFolderEdit))->SetValue("/tmp/some folder");
+  // The action list: another list chosen in its combo, a default list and a
+  // taller panel.
+  a.C->ActionLists[0].DefaultText = "Sort 9\n";
+  auto* al = a.C->GetActionListWrapper(0);
+  al->ComboBox->SetSelectedStrId("mine.al");
+  a.C->ControlChange(al->ComboBox);
+  al->Panel->SetSize(-1, 200);
+  VxRunPendingEvents(20);
+  EXPECT_EQ(al->ListView->GetItemCount(), 2) << "the chosen list is shown";
+  a.C->SetTabActive(a.InactiveTab, true);
+  a.C->SetTabOpen(a.HeaderTab, false);
+  a.ReadBackControls();
+  const std::string text = a.Save(true);
+
+  // Every stored record differs from its default: each one is in the file.
+  TDocINI ini;
+  ASSERT_TRUE(ini.LoadFromString(text));
+  for (const auto& c : a.C->Controls) {
+    // Kinds that hold no value of their own.
+    static const std::set<int32_t> noValue = {sckLabel, sckLabel2, sckColumnLabel, sckHTMLPanel, sckCollapsiblePanel,
+                                              sckButton, sckListView, sckListViewButtons};
+    if (!c.Used || !c.Stored || c.Key.empty() || c.Key == "quiet" || noValue.count(c.Kind)) continue;
+    std::string v;
+    EXPECT_TRUE(ini.TryReadString(a.C->Tabs[c.TabIndex].Section, c.Key, v))
+        << "kind " << c.Kind << " kept its default";
+  }
+  EXPECT_EQ(ini.ReadString("hdr", "default", ""), "Sort 9\n");
+  EXPECT_EQ(ini.ReadString("hdr", "height", ""), "200");
+  EXPECT_EQ(ini.ReadString("hdr", "k41", ""), "mine.al");
+
+  Harness b;
+  const int before = b.Reports;
+  b.Load(text);
+  VxRunPendingEvents(20);
+  EXPECT_EQ(b.Reports, before) << "putting loaded values into controls reports nothing";
+  EXPECT_EQ(b.Save(true), text);
+  EXPECT_EQ(b.C->GetActionListWrapper(0)->Panel->GetSize().y, 200);
+  EXPECT_EQ(b.C->GetActionListWrapper(0)->ListView->GetItemCount(), 2);
+  // What the controls show is what was loaded.
+  b.ReadBackControls();
+  EXPECT_EQ(b.Save(true), text);
+  // A reset returns to the defaults (the default action list stays: it is
+  // data, not a setting).
+  b.C->ResetToDefaults();
+  b.ReadBackControls();
+  b.C->ActionLists[0].DefaultText.clear();
+  b.C->GetActionListWrapper(0)->Panel->SetSize(-1, 140);
+  VxRunPendingEvents(20);
+  EXPECT_EQ(b.Save(true), freshText);
+}
+
+TEST(ContainerWindow, OptionButtonsTabsMenuAndMenuItem) {
+  Harness h;
+  // The options button opens and closes its tab, and takes a new caption.
+  TPaddingButton* options = h.C->GetTabWindows(h.CheckTab)->OptionsButton;
+  ASSERT_NE(options, nullptr);
+  EXPECT_EQ(WxToStr(options->GetLabel()), "Options");
+  h.C->SetStrCaptionOptionButtons("Einstellungen");
+  EXPECT_EQ(WxToStr(options->GetLabel()), "Einstellungen");
+  ASSERT_TRUE(h.C->Tabs[h.CheckTab].Open);
+  options->OnClick(options);
+  EXPECT_FALSE(h.C->Tabs[h.CheckTab].Open);
+  EXPECT_FALSE(h.C->GetTabWindows(h.CheckTab)->Content->IsShown());
+  // The tabs menu activates or deactivates every check-box tab.
+  std::vector<std::pair<int32_t, bool>> activations;
+  h.C->OnTabActivationChange = [&](TComponent*, int32_t ATab, bool AOn) { activations.emplace_back(ATab, AOn); };
+  TMenuItem* tabs = h.C->CreateTabsMenu();
+  ASSERT_EQ(tabs->Count(), 2);
+  tabs->Items(0)->Click();
+  EXPECT_TRUE(h.C->Tabs[h.InactiveTab].Active);
+  EXPECT_EQ(activations, (std::vector<std::pair<int32_t, bool>>{{h.InactiveTab, true}}));
+  EXPECT_EQ(h.C->TabActiveCount(), 2);
+  EXPECT_EQ(h.C->Tabs[0].Caption, "Group (2)");
+  tabs->Items(1)->Click();
+  EXPECT_EQ(h.C->TabActiveCount(), 0);
+  EXPECT_TRUE(h.C->Tabs[h.LabelTab].Active) << "a label tab stays active";
+  // The outside menu item closes all tabs, then opens the groups with an
+  // active tab.
+  TMenuItem item;
+  h.C->SetMenuItem(&item);
+  item.Click();
+  for (const auto& t : h.C->Tabs) EXPECT_FALSE(t.Open);
+  EXPECT_FALSE(item.Checked);
+  tabs->Items(0)->Click();
+  item.Click();
+  EXPECT_TRUE(h.C->Tabs[0].Open);
+  EXPECT_TRUE(item.Checked);
+  h.C->SetMenuItem(nullptr);
+}
+
+TEST(ContainerWindow, MemosTakeTheMonospaceFontWhenAsked) {
+  auto* frame = new wxFrame(nullptr, wxID_ANY, "Monospace", wxPoint(0, 0), wxSize(500, 500));
+  auto* c = new TSettingsContainer(nullptr, frame);
+  ::SetAlign(c, alClient);
+  c->FontMemoMonospace = true;
+  c->FontMonospaceName = "DejaVu Sans Mono";
+  c->FontMonospaceSize = 9;
+  const int32_t tab = c->AddTab("T", "t", scTabTypeHeader, true);
+  c->Tabs[tab].Open = true;
+  const int32_t memo = c->AddControl(tab, sckMemo, "m", "", "", 0);
+  c->Controls[memo].IntValues = {60};
+  const int32_t memo2 = c->AddControl(tab, sckMemoLabel, "m2", "Memo", "", 0);
+  const int32_t edit = c->AddControl(tab, sckEdit, "e", "", "", 0);
+  c->AddControl(tab, sckActionList, "al", "", "default", kActionListTypeDefault);
+  frame->Show();
+  c->Arrange();
+  for (wxWindow* w : {c->GetControl(memo), c->GetControl(memo2),
+                      static_cast<wxWindow*>(c->GetActionListWrapper(0)->Memo)}) {
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(WxToStr(w->GetFont().GetFaceName()), "DejaVu Sans Mono");
+    EXPECT_EQ(w->GetFont().GetPointSize(), 9);
+  }
+  EXPECT_NE(WxToStr(c->GetControl(edit)->GetFont().GetFaceName()), "DejaVu Sans Mono") << "only memos";
+  frame->Destroy();
+  VxRunPendingEvents(10);
 }

@@ -1,8 +1,10 @@
 #include "QNKSettingsContainerData.h"
 
 #include <cmath>
+#include <filesystem>
 #include <set>
 
+#include "QNKActionLists.h"
 #include "QNKBasic.h"
 #include "QNKDocINI.h"
 #include "QNKTextFiles.h"
@@ -249,7 +251,7 @@ void TSettingsContainerData::ApplyLoadedText(int32_t AControlID, const std::stri
 
 void TSettingsContainerData::SaveSettings(TDocINI& AIni, bool ASaveNoDefaultValues) {
   for (int32_t w = 0; w < static_cast<int32_t>(ActionLists.size()); ++w)
-    if (ActionLists[w].Modified && OnSaveActionList) OnSaveActionList(w);
+    if (ActionLists[w].Modified) SaveActionList(w);
   const int32_t defaultHeight = static_cast<int32_t>(std::lrint(kActionListDefaultHeight * GetScaleFactor(true)));
   for (int32_t ti = 0; ti < TabCount(); ++ti) {
     const TSettingsContainerTabData& tab = Tabs[ti];
@@ -366,4 +368,75 @@ std::vector<int32_t> TSettingsContainerData::UpdateTabCaptions(bool AShowNumberO
 bool TSettingsContainerData::ShouldReport(int32_t ATabID, bool AOnlyIfTabActive) const {
   if (!ValidTab(ATabID)) return !AOnlyIfTabActive;
   return !AOnlyIfTabActive || Tabs[ATabID].Active || Tabs[ATabID].AlwaysReportChanges;
+}
+
+// ---------------------------------------------------------------------------
+// Action lists.
+
+int32_t TSettingsContainerData::ActionListOfControl(int32_t AControlID) const {
+  if (!ValidControl(AControlID) || Controls[AControlID].Kind != sckActionList) return -1;
+  const int32_t w = Controls[AControlID].LinkIndex;
+  return ValidActionList(w) ? w : -1;
+}
+
+std::string TSettingsContainerData::ActionListFolder(int32_t AWrapperIndex) const {
+  if (!ValidActionList(AWrapperIndex)) return std::string();
+  const std::string& sub = ActionLists[AWrapperIndex].Folder;
+  std::string f;
+  if (!sub.empty() && sub[0] == '/') {
+    f = sub;
+  } else {
+    f = ActionListBaseFolder.empty() ? GetProgramFolder() : ActionListBaseFolder;
+    if (!f.empty() && f.back() != '/') f += '/';
+    f += sub;
+  }
+  if (!f.empty() && f.back() != '/') f += '/';
+  return f;
+}
+
+bool TSettingsContainerData::ActionListNameIsPlain(const std::string& AName) {
+  if (AName.empty() || AName == "." || AName == "..") return false;
+  for (char ch : AName)
+    if (ch == '/' || ch == '\\' || static_cast<unsigned char>(ch) < 0x20) return false;
+  return true;
+}
+
+std::string TSettingsContainerData::ActionListPath(int32_t AWrapperIndex, const std::string& AName) const {
+  namespace fs = std::filesystem;
+  if (!ValidActionList(AWrapperIndex) || !ActionListNameIsPlain(AName)) return std::string();
+  const std::string folder = ActionListFolder(AWrapperIndex);
+  if (folder.empty()) return std::string();
+  const std::string path = folder + AName;
+  // The resolved file must stand directly in the resolved folder.
+  std::error_code ec;
+  const fs::path realFolder = fs::weakly_canonical(fs::path(folder), ec);
+  if (ec) return std::string();
+  const fs::path realFile = fs::weakly_canonical(fs::path(path), ec);
+  if (ec) return std::string();
+  fs::path parent = realFile.parent_path();
+  fs::path base = realFolder;
+  if (base.has_filename() == false) base = base.parent_path();
+  if (parent != base) return std::string();
+  return path;
+}
+
+bool TSettingsContainerData::SaveActionList(int32_t AWrapperIndex) {
+  if (!ValidActionList(AWrapperIndex)) return false;
+  if (OnSaveActionList) return OnSaveActionList(AWrapperIndex);
+  TSettingsContainerActionListState& al = ActionLists[AWrapperIndex];
+  bool ok = false;
+  if (al.ListType == kActionListTypeDefault) {
+    al.DefaultText = al.EditedText;
+    ok = true;
+  } else if (al.ListType == kActionListTypeFile) {
+    // The file was named when the list was loaded; its name is checked again
+    // so that no path from elsewhere is ever written.
+    const size_t slash = al.ListFile.find_last_of('/');
+    const std::string name = slash == std::string::npos ? al.ListFile : al.ListFile.substr(slash + 1);
+    const std::string path = ActionListPath(AWrapperIndex, name);
+    ok = !path.empty() && path == al.ListFile && SaveActionListFile(path, al.EditedText);
+  }
+  al.EditedText.clear();
+  al.Modified = false;
+  return ok;
 }

@@ -90,13 +90,39 @@ struct TSettingsContainerListInitializationDataRec {
 };
 using TSettingsContainerListInitializationDataArr = std::vector<std::vector<TSettingsContainerListInitializationDataRec>>;
 
-// What storage needs of one action-list control; the window adds its views.
+// A column of a list-view record (kind 35): the field type its row dialog
+// uses (0 multi-line, 2 check box, else one line) and the text index of its
+// caption.
+struct TSettingsContainerVirtualListViewColumnDefinition {
+  int32_t FieldType = 0;
+  int32_t TextIndex = -1;
+};
+
+// List types of an action list: a new list (handed to the editor only), the
+// default list kept in the settings, a list file; and the two conversions
+// between the views that loading knows besides.
+constexpr int32_t kActionListTypeNew = 1;
+constexpr int32_t kActionListTypeDefault = 2;
+constexpr int32_t kActionListTypeFile = 3;
+constexpr int32_t kActionListTextToRows = 6;
+constexpr int32_t kActionListRowsToText = 7;
+
+// The state of one action-list control without its windows (the window
+// keeps the views beside it).
 struct TSettingsContainerActionListState {
   int32_t ControlID = -1;
   std::string DefaultText;  // the default list in its text form
   bool Modified = false;
   int32_t Height = 140;        // current height of the list's panel, screen pixels
   int32_t PendingHeight = 0;   // height to apply at the next UpdateControls (> 0)
+  std::string Folder = "actionlists";  // below ActionListBaseFolder unless absolute
+  std::string Extension = "al";        // of list files, without the dot
+  int32_t ListKind = 0;  // the group of action types the editors offer
+  int32_t ViewMode = 0;  // 0 rows, 1 text
+  std::string ListName;  // "default" or the list file's name with extension
+  int32_t ListType = kActionListTypeDefault;
+  std::string ListFile;    // full path of the loaded list file
+  std::string EditedText;  // the edited list in text form, while Modified
 };
 
 // The default height of an action list's panel, in unscaled pixels.
@@ -121,9 +147,12 @@ class TSettingsContainerData {
   // True while values are put into controls or read from a document.
   bool Loading = false;
 
-  // Saves a modified action list (the default list into DefaultText, a list
-  // file to disk); filled by whoever owns the action-list editing.
+  // Replaces the built-in saving of a modified action list (SaveActionList)
+  // when set.
   std::function<bool(int32_t AWrapperIndex)> OnSaveActionList;
+  // The folder that relative action-list folders lie below; empty: the
+  // program folder.
+  std::string ActionListBaseFolder;
 
   // --- building the description -------------------------------------------
   // A new tab; scTabTypeDefault takes DefaultTabType. Returns its index.
@@ -151,7 +180,7 @@ class TSettingsContainerData {
   // --- storage ------------------------------------------------------------
   void SaveSettings(TDocINI& AIni, bool ASaveNoDefaultValues);
   void LoadSettings(const TDocINI& AIni, bool ALoadDefaultValueIfNoKey, bool AScale);
-  void ResetToDefaults();
+  virtual void ResetToDefaults();
 
   double GetScaleFactor(bool AScale) const;
   int32_t FindRadioValue(int32_t AGroupIndex, const std::string& AKey, int32_t ADefault) const;
@@ -160,6 +189,27 @@ class TSettingsContainerData {
   // The integer a loaded text gives a record of AControlID's kind (list
   // boxes take their order into IntValues instead and keep ValueInt).
   void ApplyLoadedText(int32_t AControlID, const std::string& AText);
+
+  // --- action lists -------------------------------------------------------
+  bool ValidActionList(int32_t AWrapperIndex) const {
+    return AWrapperIndex >= 0 && AWrapperIndex < static_cast<int32_t>(ActionLists.size());
+  }
+  // The wrapper of a kind-41 record, -1 when AControlID is none.
+  int32_t ActionListOfControl(int32_t AControlID) const;
+  // The folder of a wrapper's list files, with a trailing "/".
+  std::string ActionListFolder(int32_t AWrapperIndex) const;
+  // A list name is a plain file name: not empty, no "/" or "\\", not "." or
+  // "..", no control character. A settings file may name any list; anything
+  // else could reach files outside the list folder.
+  static bool ActionListNameIsPlain(const std::string& AName);
+  // The full path of list AName of a wrapper, "" when the name is refused or
+  // the path would not lie directly inside the list folder (a symbolic link
+  // leading out of it is refused too).
+  std::string ActionListPath(int32_t AWrapperIndex, const std::string& AName) const;
+  // Writes a modified list back: the default list into DefaultText, a list
+  // file to disk (through a temporary file; the result is the real outcome).
+  // The edit is dropped afterwards in every case.
+  bool SaveActionList(int32_t AWrapperIndex);
 
   // --- tabs ---------------------------------------------------------------
   int32_t TabActiveCount() const;

@@ -26,11 +26,14 @@
 #include "MultiLabel.h"
 #include "NumberComboBox.h"
 #include "PaddingButton.h"
+#include "QNKTextFiles.h"
 #include "RawPanel.h"
 #include "SizeTypeComboBox.h"
 #include "TimeShiftEdit.h"
 #include "VirtualListBox.h"
+#include "VirtualListView.h"
 #include "VxLayout.h"
+#include "VxMenus.h"
 
 namespace {
 
@@ -65,10 +68,29 @@ int32_t IntParam(const TSettingsContainerControl& C, size_t I) {
   return I < C.IntValues.size() ? C.IntValues[I] : 0;
 }
 
+// Code-page combos store the key of their code page; they learn keys and
+// names from the text library once per program (the same vocabulary the
+// settings window hands them), else every choice would be stored as UTF-8.
+void EnsureCodePageVocabulary() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  TCodePageVocabulary v;
+  v.SupportedCodePages = [](TIntArray& AList) { GetSupportedCodePages(AList); };
+  v.DisplayName = [](int32_t ACodePage, bool ALong) { return CodePageDisplayName(ACodePage, ALong); };
+  v.Key = [](int32_t ACodePage) { return CodePageKey(ACodePage); };
+  v.CharsetName = [](int32_t ACodePage, bool AUpper, bool AHyphen) {
+    return CodePageCharsetName(ACodePage, AUpper, AHyphen);
+  };
+  v.FromString = [](const std::string& AText) { return static_cast<int32_t>(CodePageFromString(AText)); };
+  SetCodePageVocabulary(v);
+}
+
 }  // namespace
 
 TSettingsContainer::TSettingsContainer(TComponent* AOwner, wxWindow* AParent)
     : TWinControl<wxWindow>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxSize(150, 300), wxBORDER_NONE) {
+  EnsureCodePageVocabulary();
   ScreenPixelsPerInch = ScreenPPI();
   FScrollBox = new wxScrolledWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL | wxBORDER_NONE);
   FScrollBox->SetScrollRate(0, 1);
@@ -96,13 +118,117 @@ TSettingsContainer::~TSettingsContainer() {
   OnSaveActionList = nullptr;
   OnLoadActionList = nullptr;
   OnEditMemo = nullptr;
+  if (FMenuItem) FMenuItem->OnClick = nullptr;
+  FMenuItem = nullptr;
   Loading = true;
+  ActionListUpdating = true;
   // The records live in a base that goes before the window base: the child
   // windows (whose events read the records) go now, while the records exist.
   DestroyChildren();
   FControls.clear();
   FLabels.clear();
   FTabWindows.clear();
+  FActionListViews.clear();
+  delete FActionListMenu;
+  FActionListMenu = nullptr;
+  delete FTabsMenu;
+  FTabsMenu = nullptr;
+}
+
+void TSettingsContainer::SetStrCaptionOptionButtons(const std::string& AValue) {
+  if (AValue == FStrCaptionOptionButtons) return;
+  FStrCaptionOptionButtons = AValue;
+  for (TSettingsContainerTabWindows& w : FTabWindows)
+    if (w.OptionsButton) {
+      w.OptionsButton->SetCaption(AValue);
+      w.OptionsButton->AdjustSize();
+      Realign(w.Header);
+    }
+}
+
+void TSettingsContainer::SetMenuItem(TMenuItem* AItem) {
+  if (FMenuItem && FMenuItem != AItem) FMenuItem->OnClick = nullptr;
+  FMenuItem = AItem;
+  if (FMenuItem) FMenuItem->OnClick = [this](TComponent*) { MenuItemClick(); };
+}
+
+void TSettingsContainer::MenuItemClick() {
+  bool anyOpen = false;
+  for (const TSettingsContainerTabData& t : Tabs) anyOpen = anyOpen || t.Open;
+  if (!anyOpen) {
+    OpenAllTabs();
+    if (FMenuItem) FMenuItem->Checked = true;
+  } else {
+    CloseAllTabs();
+    if (FMenuItem) FMenuItem->Checked = false;
+  }
+}
+
+TMenuItem* TSettingsContainer::CreateTabsMenu() {
+  if (FTabsMenu) return FTabsMenu;
+  FTabsMenu = new TMenuItem(nullptr);
+  const char* captions[] = {"Activate all", "Deactivate all"};
+  for (int i = 0; i < 2; ++i) {
+    auto* item = new TMenuItem(FTabsMenu);
+    item->Caption = captions[i];
+    item->SetTag(i + 1);
+    const bool on = i == 0;
+    item->OnClick = [this, on](TComponent*) { SetAllTabsActive(on); };
+    FTabsMenu->Add(item);
+  }
+  return FTabsMenu;
+}
+
+void TSettingsContainer::SetAllTabsActive(bool AActive) {
+  for (int32_t t = 0; t < TabCount(); ++t) {
+    if (Tabs[t].TabType != scTabTypeCheckBox || Tabs[t].Active == AActive) continue;
+    SetTabActive(t, AActive);
+    if (OnTabActivationChange) OnTabActivationChange(this, t, AActive);
+  }
+}
+
+void TSettingsContainer::ApplyMonospace(TAdvancedMemo* AMemo) {
+  if (!AMemo || !FontMemoMonospace) return;
+  wxFont f = AMemo->GetFont();
+  if (!FontMonospaceName.empty()) f.SetFaceName(StrToWx(FontMonospaceName));
+  if (FontMonospaceSize > 0) f.SetPointSize(FontMonospaceSize);
+  AMemo->SetFont(f);
+}
+
+void TSettingsContainer::SetRightToLeft(bool AValue) {
+  if (AValue == FRightToLeft) return;
+  FRightToLeft = AValue;
+  ApplyReadingDirection();
+}
+
+void TSettingsContainer::ApplyReadingDirection() {
+  // Each header takes the reading direction: its text goes to the right and
+  // its opener to the left (and back).
+  const wxLayoutDirection dir = FRightToLeft ? wxLayout_RightToLeft : wxLayout_LeftToRight;
+  for (TSettingsContainerTabWindows& w : FTabWindows) {
+    if (!w.Header) continue;
+    if (IsMirrored(w.Header) != FRightToLeft) FlipChildren(w.Header, true);
+    // The header's text itself reads from the right (the check box stands
+    // right of its caption).
+    if (w.HeaderCheckBox) w.HeaderCheckBox->SetLayoutDirection(dir);
+    if (w.HeaderLabel) {
+      w.HeaderLabel->SetLayoutDirection(dir);
+      w.HeaderLabel->SetWindowStyleFlag((w.HeaderLabel->GetWindowStyleFlag() & ~(wxALIGN_RIGHT | wxALIGN_LEFT)) |
+                                        (FRightToLeft ? wxALIGN_RIGHT : wxALIGN_LEFT));
+    }
+    Realign(w.Header);
+  }
+  // Indented controls keep their extra margin on the reading side.
+  for (int32_t i = 0; i < static_cast<int32_t>(Controls.size()) && i < static_cast<int32_t>(FControls.size());
+       ++i) {
+    wxWindow* ctrl = FControls[i];
+    if (!ctrl || !Controls[i].Indent) continue;
+    TLayoutInfo& li = ::Layout(ctrl);
+    if (FRightToLeft && li.BorderSpacing.Left > li.BorderSpacing.Right) std::swap(li.BorderSpacing.Left, li.BorderSpacing.Right);
+    if (!FRightToLeft && li.BorderSpacing.Right > li.BorderSpacing.Left) std::swap(li.BorderSpacing.Left, li.BorderSpacing.Right);
+  }
+  Relayout();
+  Refresh();
 }
 
 void TSettingsContainer::RegisterDialog(wxWindow* ADialog) {
@@ -138,7 +264,7 @@ void TSettingsContainer::Place(wxWindow* AControl, int32_t AID, bool ASpaceBefor
   bs.Left = FMargin;
   bs.Right = 8;
   if (AIndent) {
-    if (GetLayoutDirection() == wxLayout_RightToLeft)
+    if (FRightToLeft)
       bs.Right += FMargin;
     else
       bs.Left += FMargin;
@@ -172,15 +298,27 @@ void TSettingsContainer::BuildTab(int32_t ATabID) {
   w.Header = new TRawPanel(this, w.Panel);
   ::SetAlign(w.Header, alTop);
   w.Header->SetBackgroundColour(tab.Level == 1 ? wxColour(0xD8, 0xDC, 0xE4) : wxColour(0xE8, 0xEA, 0xEE));
-  w.Marker = new TImageCheckBox(this, w.Header);
-  w.Marker->SetIconSize(10);
-  w.Marker->SetAutoSize(true);
-  ::SetAlign(w.Marker, alRight);
-  ::SetBorderSpacing(w.Marker, TBorderSpacing{0, 4, 4, 8, 4});
-  w.Marker->SetChecked(tab.Open);
-  w.Marker->OnChange = [this, ATabID](TComponent*) {
-    if (!Loading) SetTabOpen(ATabID, FTabWindows[ATabID].Marker->Checked());
-  };
+  // The opener: check-box tabs show an options button (the check box
+  // switches the feature, the button shows its settings); the others, and
+  // every tab without option buttons, an open/close marker.
+  if (tab.TabType == scTabTypeCheckBox && ShowOptionButtons) {
+    w.OptionsButton = new TPaddingButton(this, w.Header);
+    w.OptionsButton->SetCaption(FStrCaptionOptionButtons);
+    w.OptionsButton->SetAutoSize(true);
+    ::SetAlign(w.OptionsButton, alRight);
+    ::SetBorderSpacing(w.OptionsButton, TBorderSpacing{0, 4, 2, 8, 2});
+    w.OptionsButton->OnClick = [this, ATabID](TComponent*) { SetTabOpen(ATabID, !Tabs[ATabID].Open); };
+  } else {
+    w.Marker = new TImageCheckBox(this, w.Header);
+    w.Marker->SetIconSize(10);
+    w.Marker->SetAutoSize(true);
+    ::SetAlign(w.Marker, alRight);
+    ::SetBorderSpacing(w.Marker, TBorderSpacing{0, 4, 4, 8, 4});
+    w.Marker->SetChecked(tab.Open);
+    w.Marker->OnChange = [this, ATabID](TComponent*) {
+      if (!Loading) SetTabOpen(ATabID, FTabWindows[ATabID].Marker->Checked());
+    };
+  }
   wxWindow* headerText = nullptr;
   if (tab.TabType == scTabTypeCheckBox) {
     w.HeaderCheckBox = new TCheckBox(this, w.Header);
@@ -209,7 +347,9 @@ void TSettingsContainer::BuildTab(int32_t ATabID) {
   ::SetAlign(headerText, alClient);
   ::SetBorderSpacing(headerText, TBorderSpacing{0, 8, 5, 4, 5});
   w.Header->OnClick = [this, ATabID](TComponent*) { SetTabOpen(ATabID, !Tabs[ATabID].Open); };
-  w.Header->SetSize(-1, headerText->GetBestSize().y + 10);
+  int headerHeight = headerText->GetBestSize().y + 10;
+  if (w.OptionsButton) headerHeight = std::max(headerHeight, w.OptionsButton->GetBestSize().y + 4);
+  w.Header->SetSize(-1, headerHeight);
   w.Content = new TRawPanel(this, w.Panel);
   ::SetAlign(w.Content, alTop);
   w.Content->SetBackgroundColour(ColourOf(ColorTabContentBackground));
@@ -352,12 +492,7 @@ wxWindow* TSettingsContainer::BuildControl(int32_t AID, wxWindow* AParent, wxWin
       auto* m = new TAdvancedMemo(this, p, false);
       ::SetAlign(m, alClient);
       ::SetBorderSpacing(m, TBorderSpacing{0, 0, 0, 0, 11});
-      if (FontMemoMonospace) {
-        wxFont f = m->GetFont();
-        if (!FontMonospaceName.empty()) f.SetFaceName(StrToWx(FontMonospaceName));
-        if (FontMonospaceSize > 0) f.SetPointSize(FontMonospaceSize);
-        m->SetFont(f);
-      }
+      ApplyMonospace(m);
       m->SetTag(AID);
       m->OnChange = change;
       HookWheel(m);
@@ -512,10 +647,10 @@ wxWindow* TSettingsContainer::BuildControl(int32_t AID, wxWindow* AParent, wxWin
       break;
     }
     case sckListView:
-      if (ListViewBuilder) ctrl = ListViewBuilder(this, AID, AParent);
+      ctrl = ListViewBuilder ? ListViewBuilder(this, AID, AParent) : BuildListView(AID, AParent);
       break;
     case sckListViewButtons:
-      // The buttons act on a list view, which comes through ListViewBuilder.
+      ctrl = BuildListViewButtons(AID, AParent);
       break;
     case sckListBox:
     case sckListBox2: {
@@ -529,7 +664,14 @@ wxWindow* TSettingsContainer::BuildControl(int32_t AID, wxWindow* AParent, wxWin
       break;
     }
     case sckActionList:
-      if (ActionListBuilder) ctrl = ActionListBuilder(this, AID, AParent);
+      if (ActionListBuilder) {
+        ctrl = ActionListBuilder(this, AID, AParent);
+      } else {
+        ctrl = BuildActionList(AID, AParent);
+        FControls[AID] = ctrl;
+        ALastRow = nullptr;
+        return nullptr;  // the views are placed already
+      }
       break;
     default:
       break;
@@ -597,7 +739,9 @@ void TSettingsContainer::Arrange() {
     if (lastPlaced) ::Layout(lastPlaced).BorderSpacing.Bottom = 6;
   }
   FArranged = true;
+  if (!FActionListViews.empty()) LoadActionListNames();
   UpdateControls();
+  if (FRightToLeft) ApplyReadingDirection();
   Relayout();
 }
 
@@ -670,7 +814,20 @@ void TSettingsContainer::UpdateControls() {
         if (auto* cb = dynamic_cast<TAdvancedComboBox*>(w)) cb->SetText(c.ValueStr);
         break;
       case sckNumberCombo: case sckNumberComboLabel:
-        if (auto* cb = dynamic_cast<TNumberComboBox*>(w)) cb->SetValue(c.ValueInt);
+        if (auto* cb = dynamic_cast<TNumberComboBox*>(w)) {
+          cb->SetValue(c.ValueInt);
+          // The combo takes a value equal to the one it last had as no
+          // change, even when it shows nothing (a fresh combo, or one whose
+          // rows were rebuilt): select the row itself then.
+          const wxString want = StrToWx(std::to_string(c.ValueInt));
+          if (cb->GetValue() != want) {
+            const int row = cb->FindString(want, true);
+            if (row != wxNOT_FOUND)
+              cb->SetSelection(row);
+            else if (cb->AllowEditing())
+              cb->ChangeValue(want);
+          }
+        }
         break;
       case sckFileFormatCombo: case sckFileFormatComboLabel:
         if (auto* cb = dynamic_cast<TFileFormatComboBox*>(w)) cb->SetExtension(c.ValueStr);
@@ -709,12 +866,22 @@ void TSettingsContainer::UpdateControls() {
         }
         break;
       case sckActionList: {
-        if (OnLoadActionList) OnLoadActionList(i, c.ValueInt, c.ValueStr);
+        if (auto* cb = dynamic_cast<TIDComboBox*>(w)) {
+          cb->SetSelectedStrId(c.ValueStr);
+          if (cb->IndexOfStrId(c.ValueStr) >= 0) c.ValueInt = cb->SelectedIntId();
+        }
+        if (OnLoadActionList)
+          OnLoadActionList(i, c.ValueInt, c.ValueStr);
+        else
+          LoadActionListBuiltIn(i, c.ValueInt, c.ValueStr);
         if (c.LinkIndex >= 0 && c.LinkIndex < static_cast<int32_t>(ActionLists.size())) {
           TSettingsContainerActionListState& al = ActionLists[c.LinkIndex];
           if (al.PendingHeight > 0) {
             al.Height = al.PendingHeight;
-            if (w) w->SetSize(-1, al.Height);
+            wxWindow* panel = c.LinkIndex < static_cast<int32_t>(FActionListViews.size())
+                                  ? FActionListViews[c.LinkIndex].Panel
+                                  : w;
+            if (panel) panel->SetSize(-1, al.Height);
             al.PendingHeight = 0;
           }
         }
@@ -836,6 +1003,18 @@ void TSettingsContainer::ControlChange(TComponent* Sender) {
     case sckFolderEdit:
       if (auto* e = dynamic_cast<TEditWithButton*>(w)) s = e->Value();
       break;
+    case sckActionList:
+      if (auto* cb = dynamic_cast<TIDComboBox*>(w)) {
+        n = cb->SelectedIntId();
+        s = cb->SelectedStrId();
+        c.ValueInt = n;
+        c.ValueStr = s;
+        if (OnLoadActionList)
+          OnLoadActionList(id, n, s);
+        else
+          LoadActionListBuiltIn(id, n, s);
+      }
+      break;
     default:
       break;
   }
@@ -909,7 +1088,7 @@ void TSettingsContainer::SyncTabWindows(int32_t ATabID) {
   const bool wasLoading = Loading;
   Loading = true;
   if (w.HeaderCheckBox && w.HeaderCheckBox->Checked() != t.Active) w.HeaderCheckBox->SetChecked(t.Active);
-  if (w.Marker->Checked() != t.Open) w.Marker->SetChecked(t.Open);
+  if (w.Marker && w.Marker->Checked() != t.Open) w.Marker->SetChecked(t.Open);
   w.Content->Show(t.Open);
   Loading = wasLoading;
 }

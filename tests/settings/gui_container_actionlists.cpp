@@ -1,0 +1,384 @@
+// The action-list control of the settings container under Xvfb: choosing a
+// list, the row and text views, edits and their saving, the menu, the
+// buttons, list names from a settings file that must stay inside the list
+// folder, and the editors that close with the container.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <wx/frame.h>
+#include <wx/uiaction.h>
+
+#include "../platform/VxGuiTestMain.h"
+#include "AdvancedMemo.h"
+#include "ExpandablePanel.h"
+#include "IDComboBox.h"
+#include "PaddingButton.h"
+#include "QNKActionLists.h"
+#include "QNKDocINI.h"
+#include "SettingsContainerSpr.h"
+#include "SprResGlobal.h"
+#include "VirtualListView.h"
+#include "VxLayout.h"
+#include "VxMenus.h"
+#include "VxServices.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& APath) {
+  std::ifstream f(APath, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+struct ALHarness {
+  wxFrame* Frame = nullptr;
+  TSettingsContainerSpr* C = nullptr;
+  TActionListObj Types;
+  fs::path Base, Lists;
+  int32_t ID = -1;
+  int Reports = 0;
+
+  ALHarness() {
+    SprSetLanguage(0);
+    TActionListActionTypeRecord t;
+    t.Name = "Comment";
+    t.ScopeKind = alScopeComment;
+    t.Param1Kind = alParamLine;
+    Types.AddActionType(t);
+    t = {};
+    t.Name = "Replace";
+    t.ScopeKind = 1;
+    t.ScopeCount = 1;
+    t.Param1Kind = alParamLine;
+    t.Param2Kind = alParamLines;
+    t.CanSwapParameters = true;
+    t.AllowedOptions = ActionListOptionSetOf({alOptTypeCase, alOptTypeRegex, alOptTypeScopeAll1});
+    Types.AddActionType(t);
+    t = {};
+    t.Name = "Sort";
+    t.Param1Kind = alParamInt;
+    Types.AddActionType(t);
+
+    char tmpl[] = "/tmp/vx_container_al_gui_XXXXXX";
+    Base = mkdtemp(tmpl);
+    Lists = Base / "actionlists";
+    fs::create_directories(Lists);
+    std::ofstream(Lists / "mine.al") << "Replace 1 a b -c\nSort 3\n";
+    std::ofstream(Lists / "other.al") << "Sort 5\n";
+    std::ofstream(Lists / "notalist.txt") << "Sort 1\n";
+    std::ofstream(Base / "outside.al") << "Sort 99\n";
+
+    Frame = new wxFrame(nullptr, wxID_ANY, "Action lists", wxPoint(0, 0), wxSize(700, 600));
+    C = new TSettingsContainerSpr(nullptr, Frame);
+    C->ActionTypes = &Types;
+    C->ActionListBaseFolder = Base.string();
+    ::SetAlign(C, alClient);
+    const int32_t tab = C->AddTab("Actions", "act", scTabTypeHeader, true);
+    ID = C->AddControl(tab, sckActionList, "list", "", "default", kActionListTypeDefault);
+    C->ActionLists[0].DefaultText = "Comment hello\n";
+    C->Tabs[tab].Open = C->Tabs[tab].DefaultOpen = true;
+    C->OnCustomTabValueChange = [this](TComponent*, int32_t, const std::string&, int32_t, double) { ++Reports; };
+    Frame->Show();
+    C->Arrange();
+    C->SetLanguage(0);
+    VxRunPendingEvents(50);
+  }
+  ~ALHarness() {
+    if (Frame) Frame->Destroy();
+    VxRunPendingEvents(10);
+    std::error_code ec;
+    fs::remove_all(Base, ec);
+  }
+  const TSettingsContainerActionListWrapper& W() const { return *C->GetActionListWrapper(0); }
+  TSettingsContainerActionListState& S() { return C->ActionLists[0]; }
+  void Choose(const std::string& AName) {
+    W().ComboBox->SetSelectedStrId(AName);
+    C->ControlChange(W().ComboBox);
+  }
+  void Menu(int32_t ATag) {
+    C->ActionListMenuPopup(ID);
+    TMenuItem* item = C->ActionListMenuItem(ATag);
+    ASSERT_NE(item, nullptr);
+    item->Click();
+  }
+  bool Shown(int32_t ATag) {
+    C->ActionListMenuPopup(ID);
+    return C->ActionListMenuItem(ATag)->Visible;
+  }
+  std::string Cell(int32_t ARow, int32_t ACol) {
+    std::string s;
+    W().ListView->GetCellText(ARow, ACol, s);
+    return s;
+  }
+};
+
+}  // namespace
+
+TEST(ContainerActionLists, ChoosingEditingAndSwitchingViews) {
+  ALHarness h;
+  // The chooser holds the default list and the ".al" files of the folder.
+  ASSERT_EQ(h.W().ComboBox->Count(), 3);
+  EXPECT_LT(h.W().ComboBox->IndexOfStrId("notalist.txt"), 0);
+  EXPECT_EQ(h.W().ListView->GetItemCount(), 1) << "the default list is shown";
+  EXPECT_EQ(h.Cell(0, 0), "Comment");
+
+  h.Choose("mine.al");
+  EXPECT_EQ(h.S().ListType, kActionListTypeFile);
+  EXPECT_EQ(h.S().ListFile, (h.Lists / "mine.al").string());
+  ASSERT_EQ(h.W().ListView->GetItemCount(), 2);
+  EXPECT_EQ(h.Cell(0, 0), "Replace");
+  EXPECT_EQ(h.Cell(0, 2), "a");
+  EXPECT_EQ(h.C->GetActionListControl(h.ID), h.W().ListView);
+
+  // Text view and back: the content goes along, nothing counts as edited.
+  h.Menu(scalmShowText);
+  EXPECT_EQ(h.C->GetActionListControl(h.ID), h.W().Memo);
+  EXPECT_EQ(h.W().Memo->Text(), "Replace 1 a b -c\nSort 3\n");
+  EXPECT_FALSE(h.S().Modified);
+  EXPECT_FALSE(h.Shown(scalmDeleteAll)) << "row operations are not offered in text view";
+  EXPECT_TRUE(h.Shown(scalmShowRows));
+
+  // Real typing in the text view is an edit: kept and reported.
+  const int before = h.Reports;
+  h.W().Memo->SetFocus();
+  h.W().Memo->SetInsertionPointEnd();
+  VxRunPendingEvents(50);
+  wxUIActionSimulator sim;
+  sim.Text("Sort 4");
+  sim.Char(WXK_RETURN);
+  ASSERT_TRUE(VxWaitFor([&] { return h.S().EditedText == "Replace 1 a b -c\nSort 3\nSort 4\n"; }))
+      << "[" << h.S().EditedText << "]";
+  EXPECT_TRUE(h.S().Modified);
+  EXPECT_GT(h.Reports, before);
+  EXPECT_TRUE(h.Shown(scalmDiscardChanges));
+  h.Menu(scalmShowRows);
+  EXPECT_TRUE(h.S().Modified) << "switching views keeps the edit";
+  ASSERT_EQ(h.W().ListView->GetItemCount(), 3);
+  EXPECT_EQ(h.Cell(2, 2), "4");
+
+  // Choosing another list saves the edited one to its file first.
+  h.Choose("other.al");
+  EXPECT_EQ(ReadFile(h.Lists / "mine.al"), "Replace 1 a b -c\nSort 3\nSort 4\n");
+  EXPECT_FALSE(h.S().Modified);
+  EXPECT_EQ(h.W().ListView->GetItemCount(), 1);
+
+  // "Discard Changes" reloads the list as saved.
+  h.W().ListView->Clear();
+  EXPECT_TRUE(h.S().Modified);
+  h.Menu(scalmDiscardChanges);
+  EXPECT_FALSE(h.S().Modified);
+  EXPECT_EQ(h.W().ListView->GetItemCount(), 1);
+  EXPECT_EQ(ReadFile(h.Lists / "other.al"), "Sort 5\n");
+
+  // The panel height is taken by the settings; an edit of the default list
+  // goes into the settings on save.
+  h.Choose("default");
+  h.W().ListView->Clear();
+  TDocINI ini;
+  h.C->SaveSettings(ini, true);
+  std::string def;
+  EXPECT_FALSE(ini.TryReadString("act", "default", def)) << "an emptied default list is not written";
+  EXPECT_EQ(h.S().DefaultText, "");
+}
+
+TEST(ContainerActionLists, MenuOffersWhatAppliesAndActsOnTheRows) {
+  ALHarness h;
+  h.Choose("mine.al");
+  auto* lv = h.W().ListView;
+  lv->ClearSelection();
+  const struct {
+    int32_t Tag;
+    bool NoneSelected, OneSelected, AllSelected;
+  } table[] = {
+      {scalmAddAction, true, true, true},          {scalmCopy, false, true, true},
+      {scalmDeleteSelected, false, true, false},   {scalmDeleteUnselected, false, true, false},
+      {scalmDeleteAll, true, true, true},          {scalmShowText, true, true, true},
+      {scalmShowRows, false, false, false},        {scalmDiscardChanges, false, false, false},
+      {scalmSwapParameters, true, false, true},    {scalmAddOption0, false, false, false},
+      {scalmAddOption0 + 1, true, false, true},    {scalmRemoveOption0, true, false, true},
+  };
+  for (int state = 0; state < 3; ++state) {
+    lv->ClearSelection();
+    if (state == 1) lv->SetRowSelected(1, true);  // the Sort row
+    if (state == 2) lv->SelectAll();
+    for (const auto& row : table) {
+      const bool want = state == 0 ? row.NoneSelected : state == 1 ? row.OneSelected : row.AllSelected;
+      EXPECT_EQ(h.Shown(row.Tag), want) << "tag " << row.Tag << " selection state " << state;
+    }
+  }
+  // Swapping the parameters of the Replace row, adding option "-r".
+  lv->ClearSelection();
+  lv->SetRowSelected(0, true);
+  h.Menu(scalmSwapParameters);
+  EXPECT_EQ(h.Cell(0, 2), "b");
+  EXPECT_EQ(h.Cell(0, 3), "a");
+  EXPECT_TRUE(h.S().Modified);
+  h.Menu(scalmAddOption0 + 1);
+  EXPECT_NE(h.Cell(0, 4).find('r'), std::string::npos);
+  EXPECT_NE(h.S().EditedText.find("Replace 1 b a -"), std::string::npos) << h.S().EditedText;
+  // Copy and paste through the clipboard: the pasted row is an edit that a
+  // save writes.
+  h.Menu(scalmCopy);
+  EXPECT_EQ(ClipboardGetText().rfind("Replace", 0), 0u);
+  h.Menu(scalmPaste);
+  EXPECT_EQ(lv->GetItemCount(), 3);
+  TDocINI ini;
+  h.C->SaveSettings(ini, true);
+  const std::string saved = ReadFile(h.Lists / "mine.al");
+  EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), 3) << saved;
+  // Deleting the rows that are not selected.
+  lv->ClearSelection();
+  lv->SetRowSelected(1, true);
+  h.Menu(scalmDeleteUnselected);
+  EXPECT_EQ(lv->GetItemCount(), 1);
+  EXPECT_EQ(h.Cell(0, 0), "Sort");
+}
+
+TEST(ContainerActionLists, CellsAreEditableByTheirActionType) {
+  ALHarness h;
+  h.Choose("mine.al");
+  h.C->ActionLists[0].DefaultText = "Comment x\n";
+  auto* lv = h.W().ListView;
+  lv->AddItemWithTag(9, 0, {"Comment", "", "x", "", ""}, {});
+  // Rows: Replace (scope, two parameters, options), Sort (one parameter),
+  // Comment (no scope to edit).
+  const struct {
+    int32_t Row, Col;
+    bool Editable;
+  } table[] = {{0, 1, true},  {0, 2, true},  {0, 3, true},  {0, 4, true}, {1, 1, false},
+               {1, 2, true},  {1, 3, false}, {1, 4, false}, {2, 1, false}, {2, 2, true}};
+  for (const auto& t : table) {
+    std::string start;
+    const bool ok = lv->PrepareCellEdit(lv->CellInfoAt(t.Row, t.Col), start);
+    EXPECT_EQ(ok, t.Editable) << "row " << t.Row << " column " << t.Col;
+  }
+}
+
+TEST(ContainerActionLists, NamesFromSettingsStayInsideTheListFolder) {
+  ALHarness h;
+  h.Choose("mine.al");
+  for (const char* bad : {"../outside.al", "/etc/passwd", "sub/x.al", ".."}) {
+    SCOPED_TRACE(bad);
+    TDocINI ini;
+    ini.WriteString("act", "list", bad);
+    h.C->LoadSettings(ini, false, false);
+    EXPECT_FALSE(h.C->LoadActionList(h.ID, kActionListTypeFile, bad));
+    EXPECT_NE(h.S().ListFile, (h.Base / "outside.al").string());
+    // Nothing of the outside file reaches the views.
+    for (int32_t r = 0; r < h.W().ListView->GetItemCount(); ++r) EXPECT_NE(h.Cell(r, 2), "99");
+  }
+  // An edit now is saved into the list that was loaded, never outside.
+  h.W().ListView->Clear();
+  TDocINI out;
+  h.C->SaveSettings(out, true);
+  EXPECT_EQ(ReadFile(h.Base / "outside.al"), "Sort 99\n");
+  EXPECT_EQ(ReadFile(h.Lists / "mine.al"), "");
+}
+
+TEST(ContainerActionLists, DeleteButtonAsksAndReports) {
+  ALHarness h;
+  VxMessageBoxAnswerer answer(mrYes);
+  // The default list is emptied but stays in the chooser.
+  h.C->ActionListButton(h.ID, 4);
+  ASSERT_EQ(answer.Requests.size(), 2u);
+  EXPECT_NE(answer.Requests[0].Text.find("\"Default\""), std::string::npos);
+  EXPECT_EQ(answer.Requests[1].Text, "Deleted successfully.");
+  EXPECT_EQ(h.S().DefaultText, "");
+  EXPECT_GE(h.W().ComboBox->IndexOfStrId("default"), 0);
+
+  // A list file: asked by its name, deleted and taken out of the chooser.
+  h.Choose("other.al");
+  answer.Requests.clear();
+  h.C->ActionListButton(h.ID, 4);
+  ASSERT_EQ(answer.Requests.size(), 2u);
+  EXPECT_NE(answer.Requests[0].Text.find("\"other\""), std::string::npos);
+  EXPECT_FALSE(fs::exists(h.Lists / "other.al"));
+  EXPECT_LT(h.W().ComboBox->IndexOfStrId("other.al"), 0);
+
+  // A file removed meanwhile: out of the chooser, reported as not found.
+  h.Choose("mine.al");
+  fs::remove(h.Lists / "mine.al");
+  answer.Requests.clear();
+  h.C->ActionListButton(h.ID, 4);
+  ASSERT_EQ(answer.Requests.size(), 2u);
+  EXPECT_NE(answer.Requests[1].Text.find("The File was not found."), std::string::npos);
+  EXPECT_LT(h.W().ComboBox->IndexOfStrId("mine.al"), 0);
+
+  // Cancel keeps everything.
+  h.C->ActionLists[0].DefaultText = "Sort 1\n";
+  h.Choose("default");
+  answer.SetAnswer(mrCancel);
+  answer.Requests.clear();
+  h.C->ActionListButton(h.ID, 4);
+  EXPECT_EQ(answer.Requests.size(), 1u);
+  EXPECT_EQ(h.S().DefaultText, "Sort 1\n");
+}
+
+TEST(ContainerActionLists, EditorsOpenOncePerListAndCloseWithTheContainer) {
+  ALHarness h;
+  std::vector<TSettingsContainerEditorRequest> requests;
+  std::vector<wxWeakRef<wxWindow>> windows;
+  h.C->OnOpenActionListEditor = [&](TSettingsContainerSpr*, const TSettingsContainerEditorRequest& r) -> wxWindow* {
+    requests.push_back(r);
+    auto* f = new wxFrame(nullptr, wxID_ANY, "Editor");
+    f->Show();
+    windows.emplace_back(f);
+    return f;
+  };
+  h.C->OnOpenNewActionDialog = h.C->OnOpenActionListEditor;
+  h.Choose("mine.al");
+  // Editing a modified list saves it first.
+  h.W().ListView->Clear();
+  h.C->ActionListButtonClick(h.W().ButtonEditList);
+  EXPECT_EQ(ReadFile(h.Lists / "mine.al"), "");
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].ListType, kActionListTypeFile);
+  EXPECT_EQ(requests[0].Source, (h.Lists / "mine.al").string());
+  EXPECT_EQ(requests[0].Folder, h.Lists.string() + "/");
+  // The same list again: the open editor comes forward, no second one.
+  h.C->ActionListButtonClick(h.W().ButtonEditList);
+  EXPECT_EQ(requests.size(), 1u);
+  // A new list and the new-action dialog open windows of their own.
+  h.C->ActionListButtonClick(h.W().ButtonNewList);
+  h.C->ActionListButtonClick(h.W().ButtonAddAction);
+  ASSERT_EQ(requests.size(), 3u);
+  EXPECT_EQ(requests[1].ListType, kActionListTypeNew);
+  EXPECT_EQ(h.C->OpenEditors.size(), 2u);
+  EXPECT_EQ(h.C->OpenNewActionDialogs.size(), 1u);
+  // The editor reports: a new mode for the next editor, a saved default
+  // list, and its closing.
+  requests[0].SettingChanged(1);
+  EXPECT_EQ(h.C->EditorSetting, 1);
+  requests[0].DefaultListSaved("Sort 8\n");
+  EXPECT_EQ(h.S().DefaultText, "Sort 8\n");
+  requests[0].Closed();
+  EXPECT_EQ(h.C->FindOpenEditor(kActionListTypeFile, (h.Lists / "mine.al").string()), -1);
+  requests[1].Closed();
+  EXPECT_TRUE(h.C->OpenEditors.empty()) << "emptied when every slot is closed";
+  // Open windows go with the container.
+  h.C->ActionListButtonClick(h.W().ButtonEditList);
+  ASSERT_EQ(windows.size(), 4u);
+  delete h.C;
+  h.C = nullptr;
+  VxRunPendingEvents(20);
+  for (const auto& w : windows) EXPECT_FALSE(w) << "an editor outlived its container";
+  // (windows 0 and 1 were "closed" only by report; they went with the
+  // container as well, which is what a real editor's close does itself.)
+}
+
+TEST(ContainerActionLists, Screenshot) {
+  ALHarness h;
+  h.Choose("mine.al");
+  h.Frame->SetSize(700, 420);
+  VxRunPendingEvents(300);
+  const std::string path = VxScreenshotDir() + "/container_actionlist.png";
+  EXPECT_EQ(std::system(("import -window root " + path).c_str()), 0) << "ImageMagick import is needed";
+  EXPECT_TRUE(fs::exists(path));
+}

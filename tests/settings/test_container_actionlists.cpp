@@ -1,0 +1,157 @@
+// The settings container's action lists without a window: which list names a
+// settings value may give, where they lead, and how an edited list is saved.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "QNKDocINI.h"
+#include "QNKSettingsContainerData.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TempDir {
+  fs::path Path;
+  TempDir() {
+    char tmpl[] = "/tmp/vx_container_al_XXXXXX";
+    Path = mkdtemp(tmpl);
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::permissions(Path / "actionlists", fs::perms::owner_all, ec);
+    fs::remove_all(Path, ec);
+  }
+};
+
+std::string ReadFile(const fs::path& APath) {
+  std::ifstream f(APath, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+void WriteFile(const fs::path& APath, const std::string& AText) {
+  std::ofstream f(APath, std::ios::binary);
+  f << AText;
+}
+
+// A container with one action list whose folder lies in a fresh temporary
+// folder, next to a file outside it.
+struct Fixture {
+  TempDir Dir;
+  TSettingsContainerData D;
+  fs::path Lists, Outside;
+  Fixture() {
+    D.ActionListBaseFolder = Dir.Path.string();
+    Lists = Dir.Path / "actionlists";
+    fs::create_directories(Lists);
+    Outside = Dir.Path / "outside.al";
+    WriteFile(Outside, "secret\n");
+    WriteFile(Lists / "mine.al", "Sort 4\n");
+    const int32_t tab = D.AddTab("T", "s");
+    D.AddControl(tab, sckActionList, "list", "", "default", kActionListTypeDefault);
+  }
+};
+
+}  // namespace
+
+TEST(ContainerActionLists, OnlyPlainFileNamesNameAList) {
+  const struct {
+    const char* Name;
+    bool Plain;
+  } cases[] = {
+      {"mine.al", true},      {"with blank.al", true}, {"..al", true},        {"", false},
+      {".", false},           {"..", false},           {"../x.al", false},    {"/etc/passwd", false},
+      {"sub/x.al", false},    {"a\\b.al", false},      {"line\nbreak", false}, {"..\\..\\x", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TSettingsContainerData::ActionListNameIsPlain(c.Name), c.Plain) << c.Name;
+}
+
+TEST(ContainerActionLists, PathsStayInsideTheListFolder) {
+  Fixture f;
+  EXPECT_EQ(f.D.ActionListFolder(0), (f.Lists.string() + "/"));
+  EXPECT_EQ(f.D.ActionListPath(0, "mine.al"), (f.Lists / "mine.al").string());
+  EXPECT_EQ(f.D.ActionListPath(0, "new.al"), (f.Lists / "new.al").string()) << "a list not saved yet";
+  for (const char* bad : {"../outside.al", "/tmp/x.al", "sub/x.al", ".."})
+    EXPECT_EQ(f.D.ActionListPath(0, bad), "") << bad;
+  // A link inside the folder that leads out of it is no list of the folder.
+  fs::create_symlink(f.Outside, f.Lists / "link.al");
+  EXPECT_EQ(f.D.ActionListPath(0, "link.al"), "");
+  // An absolute list folder is taken as it is.
+  f.D.ActionLists[0].Folder = f.Dir.Path.string();
+  EXPECT_EQ(f.D.ActionListPath(0, "outside.al"), f.Outside.string());
+  EXPECT_EQ(f.D.ActionListPath(1, "mine.al"), "") << "no such list";
+}
+
+TEST(ContainerActionLists, SavingWritesTheEditBackAndReportsTheOutcome) {
+  Fixture f;
+  auto& al = f.D.ActionLists[0];
+  // The default list goes into the settings.
+  al.ListType = kActionListTypeDefault;
+  al.EditedText = "Sort 1\n";
+  al.Modified = true;
+  EXPECT_TRUE(f.D.SaveActionList(0));
+  EXPECT_EQ(al.DefaultText, "Sort 1\n");
+  EXPECT_FALSE(al.Modified);
+  EXPECT_EQ(al.EditedText, "");
+
+  // A list file is replaced as a whole.
+  al.ListType = kActionListTypeFile;
+  al.ListFile = (f.Lists / "mine.al").string();
+  al.EditedText = "Sort 7\nSort 8\n";
+  al.Modified = true;
+  EXPECT_TRUE(f.D.SaveActionList(0));
+  EXPECT_EQ(ReadFile(f.Lists / "mine.al"), "Sort 7\nSort 8\n");
+
+  // A file path that is no list of the folder is never written.
+  al.ListFile = f.Outside.string();
+  al.EditedText = "overwritten\n";
+  al.Modified = true;
+  EXPECT_FALSE(f.D.SaveActionList(0));
+  EXPECT_EQ(ReadFile(f.Outside), "secret\n");
+  EXPECT_FALSE(al.Modified) << "the edit is dropped all the same";
+
+  // A target that cannot be replaced (a folder of that name): false.
+  fs::create_directory(f.Lists / "dir.al");
+  al.ListFile = (f.Lists / "dir.al").string();
+  al.EditedText = "Sort 1\n";
+  al.Modified = true;
+  EXPECT_FALSE(f.D.SaveActionList(0));
+  EXPECT_TRUE(fs::is_directory(f.Lists / "dir.al"));
+  fs::remove(f.Lists / "dir.al");
+  // A folder that cannot be written (not for root, who writes anyway):
+  // false, and the old file stays whole.
+  if (geteuid() != 0) {
+    al.ListFile = (f.Lists / "mine.al").string();
+    al.EditedText = "lost\n";
+    al.Modified = true;
+    fs::permissions(f.Lists, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_FALSE(f.D.SaveActionList(0));
+    fs::permissions(f.Lists, fs::perms::owner_all);
+    EXPECT_EQ(ReadFile(f.Lists / "mine.al"), "Sort 7\nSort 8\n");
+  }
+  // No temporary file is left behind.
+  int files = 0;
+  for (const auto& e : fs::directory_iterator(f.Lists)) {
+    (void)e;
+    ++files;
+  }
+  EXPECT_EQ(files, 1);
+}
+
+TEST(ContainerActionLists, SettingsSaveWritesAModifiedListFirst) {
+  Fixture f;
+  auto& al = f.D.ActionLists[0];
+  al.ListType = kActionListTypeDefault;
+  al.EditedText = "Sort 2\n";
+  al.Modified = true;
+  TDocINI ini;
+  f.D.SaveSettings(ini, true);
+  EXPECT_EQ(ini.ReadString("s", "default", ""), "Sort 2\n");
+  EXPECT_FALSE(al.Modified);
+}
