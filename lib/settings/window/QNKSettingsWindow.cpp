@@ -230,6 +230,19 @@ long FrameStyle(int32_t AFormStyle) {
 }
 }  // namespace
 
+namespace {
+TFileListButtonHandler& FileListButtonHandlerRef() {
+  static TFileListButtonHandler handler;
+  return handler;
+}
+}  // namespace
+
+TFileListButtonHandler SetFileListButtonHandler(TFileListButtonHandler AHandler) {
+  TFileListButtonHandler previous = std::move(FileListButtonHandlerRef());
+  FileListButtonHandlerRef() = std::move(AHandler);
+  return previous;
+}
+
 TSOWindow::TSOWindow(TSettingsObj& ASettings, long AStyle)
     : TWinControl<wxFrame>(nullptr, nullptr, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, AStyle),
       FSettings(&ASettings) {
@@ -452,8 +465,15 @@ void TSOWindow::BuildItem(int32_t AIndex, wxWindow* AParent, TControlArranger& A
         c->OnClick = [this](TComponent* S) {
           if (FSettings) FSettings->ResetButtonClick(static_cast<int32_t>(S->Tag()));
         };
-      // A file list button acts on a file list view, which this program
-      // never creates: it gets no handler.
+      else
+        // A file list button acts on the file list linked to its item,
+        // through the handler the file list installed.
+        c->OnClick = [this](TComponent* S) {
+          if (!FSettings) return;
+          const int32_t i = static_cast<int32_t>(S->Tag());
+          const TFileListButtonHandler h = FileListButtonHandlerRef();
+          if (h) h(FSettings->ItemRef(i).LinkedObject);
+        };
       control = c;
       component = c;
       break;

@@ -12,6 +12,7 @@
 // the active tab, and lays out only the tab that is shown.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include <wx/frame.h>
@@ -23,6 +24,13 @@
 class TSettingsObj;
 class TControlArranger;
 class TSOWindowHandle;
+
+// What a file list button (item type 29) does when clicked: it gets the
+// item's linked object. The file list installs it (it opens the list's
+// columns dialog), so that this window does not depend on the file list; no
+// handler leaves the button without effect. Returns the previous handler.
+using TFileListButtonHandler = std::function<void(void* ALinkedObject)>;
+TFileListButtonHandler SetFileListButtonHandler(TFileListButtonHandler AHandler);
 
 class TSOWindow : public TWinControl<wxFrame> {
  public:

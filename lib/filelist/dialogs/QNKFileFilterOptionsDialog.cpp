@@ -1,0 +1,320 @@
+#include "QNKFileFilterOptionsDialog.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <wx/display.h>
+
+#include "CheckBoxML.h"
+#include "ControlArranger.h"
+#include "OptionsPanel.h"
+#include "QNKBasic.h"
+#include "QNKFileExtensions.h"
+#include "RawPanel.h"
+#include "VxApplication.h"
+#include "VxLayout.h"
+#include "VxStdCtrls.h"
+
+namespace {
+
+TFileFilterOptionsDialog::TShowHook& ShowHook() {
+  static TFileFilterOptionsDialog::TShowHook hook;
+  return hook;
+}
+
+void Spacing(wxWindow* AControl, int ALeft, int ATop, int ARight, int ABottom) {
+  TBorderSpacing s;
+  s.Left = ScaleDesign(ALeft);
+  s.Top = ScaleDesign(ATop);
+  s.Right = ScaleDesign(ARight);
+  s.Bottom = ScaleDesign(ABottom);
+  SetBorderSpacing(AControl, s);
+}
+
+// Stacks controls from the top of a page in the order they are added.
+class TPageStacker {
+ public:
+  TPageStacker(TComponent* AOwner, wxWindow* APage) : FOwner(AOwner), FPage(APage) {}
+
+  TLabel* Heading(const std::string& ACaption) {
+    auto* l = new TLabel(FOwner, FPage);
+    l->SetCaption(ACaption);
+    wxFont f = l->GetFont();
+    f.SetWeight(wxFONTWEIGHT_BOLD);
+    l->SetFont(f);
+    Place(l, FFirst ? 10 : 15, 5, 10);
+    return l;
+  }
+  TLabel* Label(const std::string& ACaption) {
+    auto* l = new TLabel(FOwner, FPage);
+    l->SetCaption(ACaption);
+    Place(l, 0, 5, 10);
+    return l;
+  }
+  TCheckBoxML* CheckBox(const std::string& ACaption, bool AChecked, const std::string& AHint) {
+    auto* b = new TCheckBoxML(FOwner, FPage);
+    b->SetLabel(StrToWx(ACaption));
+    b->SetValue(AChecked);
+    if (!AHint.empty()) b->SetToolTip(StrToWx(AHint));
+    Place(b, 0, 4, 10);
+    return b;
+  }
+  TRadioButton* Radio(wxWindow* AParent, const std::string& ACaption, bool AChecked, bool AGroupStart) {
+    auto* r = new TRadioButton(FOwner, AParent);
+    if (AGroupStart) r->SetWindowStyleFlag(r->GetWindowStyleFlag() | wxRB_GROUP);
+    r->SetCaption(ACaption);
+    r->SetValue(AChecked);
+    if (AParent == FPage)
+      Place(r, 0, 4, 10);
+    else {
+      r->SetSize(r->GetBestSize());
+      SetAlign(r, alTop);
+      Spacing(r, 0, 0, 0, 4);
+    }
+    return r;
+  }
+  TEdit* Edit(const std::string& AText, const std::string& AHint) {
+    auto* e = new TEdit(FOwner, FPage);
+    e->ChangeValue(StrToWx(AText));
+    if (!AHint.empty()) e->SetToolTip(StrToWx(AHint));
+    Place(e, 0, 4, 10);
+    return e;
+  }
+  TOptionsPanel* Options(int AColumns, const std::string& AChecked, const std::string& AValues,
+                         const std::string& ACaptions, const std::string& AAll, const std::string& ANone) {
+    auto* p = new TOptionsPanel(FOwner, FPage);
+    p->SetSize(FPage->GetClientSize().x, p->GetSize().y);
+    p->SetColumns(AColumns);
+    p->UseValueStrAll = true;
+    p->SetShowPopUpMenuSelectAll(true);
+    p->SetPopupMenuCaptions(AAll, ANone);
+    p->SetOptions(AChecked, AValues, ACaptions);
+    // The panel places the boxes of a row by their positions, and boxes
+    // created on one spot can come out of order: put them in item order.
+    for (TRawPanel* row : p->RowPanels()) {
+      int x = 0;
+      for (const TOptionsPanelItem& it : p->Items())
+        if (it.CheckBox && it.CheckBox->GetParent() == row) {
+          it.CheckBox->Move(x, it.CheckBox->GetPosition().y);
+          x += it.CheckBox->GetSize().x + 1;
+        }
+      Realign(row);
+    }
+    SetAlign(p, alTop);
+    Spacing(p, 10, 0, 0, 4);
+    FFirst = false;
+    return p;
+  }
+  // A plain panel for a group of its own.
+  TRawPanel* Group() {
+    auto* p = new TRawPanel(FOwner, FPage);
+    SetAlign(p, alTop);
+    Spacing(p, 10, 0, 10, 4);
+    FFirst = false;
+    return p;
+  }
+
+ private:
+  void Place(wxWindow* AControl, int ATop, int ABottom, int ASide) {
+    AControl->SetSize(AControl->GetBestSize());
+    SetAlign(AControl, alTop);
+    Spacing(AControl, ASide, ATop, ASide, ABottom);
+    FFirst = false;
+  }
+  TComponent* FOwner;
+  wxWindow* FPage;
+  bool FFirst = true;
+};
+
+}  // namespace
+
+void FileFilterFileTypeOptions(const TFileFilterOptionsDialog& D, TStrArray& AKeys, TStrArray& ACaptions) {
+  AKeys = {FileTypeToKey(fileTypeAudio),      FileTypeToKey(fileTypeText),     FileTypeToKey(fileTypeArchive),
+           FileTypeToKey(fileTypeVideo),      FileTypeToKey(fileTypeDocument), FileTypeToKey(fileTypeExecutable),
+           FileTypeToKey(fileTypeImage),      FileTypeToKey(fileTypeSpreadsheet),
+           FileTypeToKey(fileTypeSourceCode), FileTypeToKey(fileTypeFont),     FileTypeToKey(fileTypeWebsite),
+           FileTypeToKey(fileTypePlaylist),   FileTypeToKey(fileTypeOther)};
+  ACaptions = {D.StrAudioFiles, D.StrTextFiles, D.StrArchives,    D.StrVideos,      D.StrDocuments,
+               "Executables",   D.StrImages,    "Spreadsheets",   "Source Codes",   D.StrFonts,
+               "Websites",      "Playlists",    D.StrOthers};
+}
+
+TFileFilterOptionsDialog::TFileFilterOptionsDialog() = default;
+
+TFileFilterOptionsDialog::~TFileFilterOptionsDialog() {
+  if (Form) {
+    if (Form->IsModal()) Form->EndModal(mrCancel);
+    delete Form;
+    Form = nullptr;
+  }
+}
+
+TFileFilterOptionsDialog::TShowHook TFileFilterOptionsDialog::SetShowHook(TShowHook AHook) {
+  TShowHook previous = std::move(ShowHook());
+  ShowHook() = std::move(AHook);
+  return previous;
+}
+
+int TFileFilterOptionsDialog::Execute() {
+  if (Form && Form->IsShown()) return mrCancel;
+  if (!Form) BuildForm();
+  LayoutPages();
+  Form->CentreOnScreen();
+  OkButton->SetFocus();
+  if (ShowHook()) ShowHook()(this);
+  const int result = Form->ShowModal();
+  ReadBack();
+  return result == mrOk ? mrOk : mrCancel;
+}
+
+void TFileFilterOptionsDialog::BuildForm() {
+  Form = new TDirSelectForm();
+  Form->SetLayoutDirection(BidiMode != bdLeftToRight ? wxLayout_RightToLeft : wxLayout_LeftToRight);
+  Form->SetTitle(StrToWx(StrCaption));
+
+  // The 96-ppi design scaled to the screen and kept inside it.
+  int w = ScaleDesign(400), h = ScaleDesign(ShowFilterFileType ? 635 : 570);
+  Form->SetMinClientSize(wxSize(ScaleDesign(250), ScaleDesign(ShowFilterFileType ? 565 : 390)));
+  const wxRect screen = wxDisplay(Form).GetClientArea();
+  const int m = static_cast<int>(std::lround(ScreenPPI() * 1.4));
+  if (h + m > screen.height) h = std::max(1, screen.height - m);
+  if (w + m > screen.width) w = std::max(1, screen.width - m);
+  Form->SetClientSize(w, h);
+
+  auto* buttons = new TRawPanel(Form, Form);
+  buttons->SetSize(w, ScaleDesign(50));
+  SetAlign(buttons, alBottom);
+  PageControl = new TPageControl(Form, Form);
+  PageControl->SetName("pc");
+  SetAlign(PageControl, alClient);
+  Spacing(PageControl, 10, 10, 10, 0);
+
+  // First page: name, extension or format, file type, options.
+  auto* page1 = new TTabSheet(Form, PageControl);
+  page1->SetCaption(StrCaption);
+  page1->SetSize(PageControl->GetClientSize());
+  {
+    TPageStacker s(Form, page1);
+    s.Heading(StrName);
+    NameEdit = s.Edit(FilterNameStr, StrNameFilterDesc);
+    NameEdit->SetName("NameEdit");
+    MatchCaseCheckBox = s.CheckBox(StrMatchCase, FilterNameMatchCase, "");
+    RegExCheckBox = s.CheckBox(StrInterpretAsRegex, FilterNameIsRegEx, "");
+    MatchAllCheckBox = s.CheckBox(StrMatchAll, FilterNameMatchAll, StrMatchAllDesc);
+    if (!FilterExtensionGeneral.empty()) {
+      s.Heading(StrFormat);
+      FormatPanel = s.Options(4, FilterExtensionCurrent, FilterExtensionGeneral, FilterExtensionGeneral,
+                              StrActivateAll, StrDeactivateAll);
+      FormatPanel->SetName("FormatPanel");
+    } else {
+      s.Heading(StrExtension);
+      ExtensionEdit = s.Edit(FilterExtensionCurrent, StrExtensionFilterDesc);
+      ExtensionEdit->SetName("ExtensionEdit");
+    }
+    if (ShowFilterFileType) {
+      s.Heading(StrFileType);
+      TStrArray keys, captions;
+      FileFilterFileTypeOptions(*this, keys, captions);
+      FileTypePanel = s.Options(3, FilterFileType, Implode(keys, ";"), Implode(captions, ";"),
+                                StrActivateAll, StrDeactivateAll);
+      FileTypePanel->SetName("FileTypePanel");
+    }
+    s.Heading(StrOptionen);
+    SubDirsCheckBox = s.CheckBox(StrSearchSubDirs, SearchSubDirs, "");
+    HiddenCheckBox = s.CheckBox(StrIncludeHiddenFilesAndFolders, AddHiddenFiles, "");
+    OnlyTextCheckBox = s.CheckBox(StrOnlyTextFiles, AddOnlyTextFiles, "");
+    OnlyTextCheckBox->Show(ShowOptionOnlyTextFiles);
+    OnlyBinaryCheckBox = s.CheckBox(StrOnlyBinaryFiles, AddOnlyBinaryFiles, "");
+    OnlyBinaryCheckBox->Show(ShowOptionOnlyBinaryFiles);
+  }
+
+  // Second page: where the filter applies, and updating the list.
+  auto* page2 = new TTabSheet(Form, PageControl);
+  page2->SetCaption(StrSettings);
+  page2->SetSize(PageControl->GetClientSize());
+  {
+    TPageStacker s(Form, page2);
+    s.Heading(StrApplicationApply);
+    FolderSearchOnlyRadio = s.Radio(page2, StrApplyFilterOnlyForFolderSearch, !ApplyFilterForSingleFiles, true);
+    SingleFilesRadio = s.Radio(page2, StrApplyFilterAlsoForSingleFiles, ApplyFilterForSingleFiles, false);
+    s.Heading(StrUpdateN);
+    s.Label(StrUpdateFileListAfterFilterChange);
+    // A group of its own, apart from the two buttons above.
+    TRawPanel* group = s.Group();
+    AlwaysRadio = s.Radio(group, StrAlways, UpdateFileListAfterFilterChange == anaOptAlways, true);
+    NeverRadio = s.Radio(group, StrNever, UpdateFileListAfterFilterChange == anaOptNever, false);
+    AskRadio = s.Radio(group, StrAsk, UpdateFileListAfterFilterChange == anaOptAsk, false);
+    int gh = 0;
+    for (wxWindow* c : group->GetChildren()) gh += c->GetSize().y + ScaleDesign(4);
+    group->SetSize(group->GetSize().x, gh);
+  }
+  FolderSearchOnlyRadio->SetName("FolderSearchOnlyRadio");
+  SingleFilesRadio->SetName("SingleFilesRadio");
+  AlwaysRadio->SetName("AlwaysRadio");
+  NeverRadio->SetName("NeverRadio");
+  AskRadio->SetName("AskRadio");
+
+  // Buttons: OK and Cancel from the left; the toolkit mirrors a
+  // right-to-left form as a whole, which mirrors the row too.
+  OkButton = new TButton(Form, buttons);
+  OkButton->SetName("bt_ok");
+  OkButton->SetCaption(StrOk);
+  OkButton->SetDefault();
+  CancelButton = new TButton(Form, buttons);
+  CancelButton->SetName("bt_cancel");
+  CancelButton->SetCaption(StrCancel);
+  TControlArranger arranger;
+  for (TButton* b : {OkButton, CancelButton}) {
+    b->SetSize(std::max(ScaleDesign(75), b->GetBestSize().x + ScaleDesign(16)), b->GetBestSize().y);
+    TSizeConstraints c;
+    c.MinWidth = ScaleDesign(75);
+    SetConstraints(b, c);
+    SetAlign(b, alLeft);
+  }
+  Spacing(OkButton, 10, 10, 6, 10);
+  Spacing(CancelButton, 6, 10, 6, 10);
+  buttons->SetSize(w, OkButton->GetBestSize().y + ScaleDesign(20));
+  OkButton->OnClick = [this](TComponent*) { Form->EndModal(mrOk); };
+  CancelButton->OnClick = [this](TComponent*) { Form->EndModal(mrCancel); };
+  Form->SetAffirmativeId(wxID_NONE);
+  Form->SetEscapeId(wxID_NONE);
+}
+
+void TFileFilterOptionsDialog::LayoutPages() {
+  Realign(Form);
+  for (size_t i = 0; i < PageControl->GetPageCount(); ++i) {
+    wxWindow* page = PageControl->GetPage(i);
+    page->SetSize(PageControl->GetPage(0)->GetSize());
+    Realign(page);
+  }
+}
+
+void TFileFilterOptionsDialog::ReadBack() {
+  if (!Form) return;
+  if (!FilterExtensionGeneral.empty() && FormatPanel)
+    FilterExtensionCurrent = FormatPanel->GetCheckedValues(",");
+  else if (ExtensionEdit) {
+    // Leading and trailing control characters and blanks go; inner ones stay.
+    std::string t = ExtensionEdit->Text();
+    size_t b = 0, e = t.size();
+    while (b < e && static_cast<unsigned char>(t[b]) < 33) ++b;
+    while (e > b && static_cast<unsigned char>(t[e - 1]) < 33) --e;
+    FilterExtensionCurrent = t.substr(b, e - b);
+  }
+  if (ShowFilterFileType && FileTypePanel) FilterFileType = FileTypePanel->GetCheckedValues(",");
+  SearchSubDirs = SubDirsCheckBox->Checked();
+  AddHiddenFiles = HiddenCheckBox->Checked();
+  AddOnlyTextFiles = OnlyTextCheckBox->Checked();
+  AddOnlyBinaryFiles = OnlyBinaryCheckBox->Checked();
+  ApplyFilterForSingleFiles = SingleFilesRadio->Checked();
+  FilterNameStr = NameEdit->Text();
+  FilterNameMatchCase = MatchCaseCheckBox->Checked();
+  FilterNameMatchAll = MatchAllCheckBox->Checked();
+  FilterNameIsRegEx = RegExCheckBox->Checked();
+  if (AlwaysRadio->Checked())
+    UpdateFileListAfterFilterChange = anaOptAlways;
+  else if (NeverRadio->Checked())
+    UpdateFileListAfterFilterChange = anaOptNever;
+  else if (AskRadio->Checked())
+    UpdateFileListAfterFilterChange = anaOptAsk;
+}

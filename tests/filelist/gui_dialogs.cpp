@@ -1,0 +1,974 @@
+// The file list's dialogs under Xvfb, worked with real key presses and mouse
+// clicks: the filter options dialog, the columns dialog, the progress
+// windows during a long read, the list statistics window (checked against
+// stat, du, soxi and wc), the file and folder dialogs, and the file list
+// button of the settings window. Screenshots of every dialog, left to right
+// and right to left, go to VX_SCREENSHOT_DIR (or a temporary folder).
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <thread>
+
+#include <wx/clipbrd.h>
+#include <wx/gauge.h>
+#include <wx/stattext.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include "../platform/VxGuiTestMain.h"
+#include "CheckBoxML.h"
+#include "FileListViewModel.h"
+#include "IDComboBox.h"
+#include "OptionsPanel.h"
+#include "QNKDialogs.h"
+#include "QNKFileExtensions.h"
+#include "QNKFileFilterOptionsDialog.h"
+#include "QNKFileListViewColumnsDialog.h"
+#include "QNKFileListViewDialogs.h"
+#include "QNKFileListViewListInfo.h"
+#include "QNKProgressDialogs.h"
+#include "QNKSettingsObject.h"
+#include "QNKSettingsWindow.h"
+#include "VirtualListView.h"
+#include "VxDialogs.h"
+#include "VxLayout.h"
+#include "VxServices.h"
+#include "VxStdCtrls.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// ---- real input ------------------------------------------------------------------------
+
+void ClickAt(const wxPoint& P) {
+  wxUIActionSimulator sim;
+  sim.MouseMove(P);
+  VxRunPendingEvents(40);
+  sim.MouseClick();
+  VxRunPendingEvents(120);
+}
+
+// A click at the left end of a check box or radio button (on its mark).
+void ClickMark(wxWindow* W) {
+  const wxSize s = W->GetSize();
+  ClickAt(W->GetScreenPosition() + wxPoint(W->GetLayoutDirection() == wxLayout_RightToLeft ? s.x - 8 : 8, s.y / 2));
+}
+
+void Click(wxWindow* W) { ClickAt(W->GetScreenPosition() + wxPoint(W->GetSize().x / 2, W->GetSize().y / 2)); }
+
+void Key(int AKey, int AModifiers = wxMOD_NONE) {
+  wxUIActionSimulator sim;
+  sim.Char(AKey, AModifiers);
+  VxRunPendingEvents(100);
+}
+
+void TypeText(const char* AText) {
+  wxUIActionSimulator sim;
+  sim.Text(AText);
+  VxRunPendingEvents(100);
+}
+
+bool FocusOn(wxWindow* W) {
+  W->SetFocus();
+  return VxWaitFor([&] { return wxWindow::FindFocus() == W; }, 2000);
+}
+
+// The next page of a page control, chosen by a click on its tab (found with
+// the page control's hit test).
+void NextPage(TPageControl* APages, wxWindow* /*AFocusOnPage*/) {
+  const int target = APages->GetSelection() + 1;
+  const wxSize s = APages->GetSize();
+  for (int y = 2; y < std::min(60, s.y); y += 3)
+    for (int x = 2; x < s.x; x += 4) {
+      long flags = 0;
+      if (APages->HitTest(wxPoint(x, y), &flags) == target) {
+        ClickAt(APages->ClientToScreen(wxPoint(x + 6, y + 3)));
+        VxWaitFor([&] { return APages->GetSelection() == target; }, 1000);
+        return;
+      }
+    }
+  ADD_FAILURE() << "no tab of page " << target << " found";
+}
+
+// ---- screenshots ------------------------------------------------------------------------
+
+const std::string& ShotDir() {
+  static const std::string dir = VxScreenshotDir();
+  return dir;
+}
+
+void Screenshot(wxWindow* AWindow, const std::string& AName) {
+  AWindow->Raise();
+  AWindow->Refresh();
+  AWindow->Update();
+  VxRunPendingEvents(400);
+  const wxRect r = AWindow->GetScreenRect();
+  const std::string file = ShotDir() + "/" + AName;
+  fs::remove(file);
+  wxExecute(wxString::Format("import -window root -crop %dx%d+%d+%d %s", r.width, r.height, r.x, r.y,
+                             wxString::FromUTF8(file)),
+            wxEXEC_SYNC);
+  EXPECT_TRUE(fs::exists(file)) << "ImageMagick's import did not write " << file;
+}
+
+// ---- outside programs -------------------------------------------------------------------
+
+std::string Shell(const std::string& ACommand) {
+  std::string out;
+  FILE* p = popen(ACommand.c_str(), "r");
+  if (!p) return out;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  const int rc = pclose(p);
+  EXPECT_EQ(rc, 0) << ACommand << " failed (is the program installed?)";
+  return out;
+}
+
+std::string Q(const std::string& S) { return "'" + S + "'"; }
+
+// A fresh folder for one test.
+struct TTempDir {
+  fs::path Path;
+  explicit TTempDir(const std::string& ATag) {
+    Path = fs::path(testing::TempDir()) / ("vxdlg" + ATag + std::to_string(::getpid()));
+    fs::remove_all(Path);
+    fs::create_directories(Path);
+  }
+  ~TTempDir() { fs::remove_all(Path); }
+  std::string File(const std::string& AName, const std::string& AContent) const {
+    const fs::path p = Path / AName;
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << AContent;
+    return p.string();
+  }
+};
+
+// ---- running the modal dialogs ------------------------------------------------------------
+
+int RunFilter(TFileFilterOptionsDialog& D, std::function<void(TFileFilterOptionsDialog*)> AWork) {
+  auto prev = TFileFilterOptionsDialog::SetShowHook([&](TFileFilterOptionsDialog* d) {
+    d->Form->CallAfter([d, AWork] {
+      VxRunPendingEvents(150);
+      AWork(d);
+      // A failed assertion leaves the work early: the window must not stay.
+      if (d->Form && d->Form->IsModal()) d->Form->EndModal(mrCancel);
+    });
+  });
+  const int r = D.Execute();
+  TFileFilterOptionsDialog::SetShowHook(std::move(prev));
+  return r;
+}
+
+int RunColumns(TFileListViewColumnsDialog& D, std::function<void(TFileListViewColumnsDialog*)> AWork) {
+  auto prev = TFileListViewColumnsDialog::SetShowHook([&](TFileListViewColumnsDialog* d) {
+    d->Form->CallAfter([d, AWork] {
+      VxRunPendingEvents(150);
+      AWork(d);
+      // A failed assertion leaves the work early: the window must not stay.
+      if (d->Form && d->Form->IsModal()) d->Form->EndModal(mrCancel);
+    });
+  });
+  const int r = D.Execute();
+  TFileListViewColumnsDialog::SetShowHook(std::move(prev));
+  return r;
+}
+
+void RunInfo(TFileListViewListInfoCreator& C, std::function<void(TFileListViewListInfoCreator*)> AWork) {
+  auto prev = TFileListViewListInfoCreator::SetShowHook([&](TFileListViewListInfoCreator* c) {
+    c->Form->CallAfter([c, AWork] {
+      VxRunPendingEvents(150);
+      AWork(c);
+      if (c->Form && c->Form->IsModal()) c->Form->EndModal(mrCancel);
+    });
+  });
+  C.ShowWindow();
+  TFileListViewListInfoCreator::SetShowHook(std::move(prev));
+}
+
+}  // namespace
+
+// ---- filter options dialog ------------------------------------------------------------------
+
+TEST(FilterOptionsDialog, FormatsFileTypesNameAndSettingsReadBackAfterRealInput) {
+  TFileFilterOptionsDialog d;
+  d.StrCaption = "Filter";
+  d.StrApplyFilterOnlyForFolderSearch = "Apply Filter only when searching Folders";
+  d.StrApplyFilterAlsoForSingleFiles = "Apply Filter also when adding single Files";
+  d.FilterExtensionGeneral = "JPG,PNG,GIF";
+  d.FilterExtensionCurrent = "PNG";
+  d.ShowFilterFileType = true;
+  d.ShowOptionOnlyTextFiles = true;
+  const int r = RunFilter(d, [&](TFileFilterOptionsDialog* w) {
+    EXPECT_EQ(w->Form->GetClientSize().y, ScaleDesign(635));
+    EXPECT_EQ(w->Form->GetTitle(), "Filter");
+    EXPECT_EQ(wxWindow::FindFocus(), w->OkButton);
+    ASSERT_NE(w->FormatPanel, nullptr);
+    EXPECT_EQ(w->ExtensionEdit, nullptr);
+    const auto& formats = w->FormatPanel->Items();
+    ASSERT_EQ(formats.size(), 3u);
+    EXPECT_FALSE(formats[0].CheckBox->Checked());
+    EXPECT_TRUE(formats[1].CheckBox->Checked());
+    EXPECT_FALSE(formats[2].CheckBox->Checked());
+    // One row, in the order given.
+    EXPECT_LT(formats[0].CheckBox->GetScreenPosition().x, formats[1].CheckBox->GetScreenPosition().x);
+    EXPECT_LT(formats[1].CheckBox->GetScreenPosition().x, formats[2].CheckBox->GetScreenPosition().x);
+    EXPECT_EQ(formats[0].CheckBox->GetScreenPosition().y, formats[2].CheckBox->GetScreenPosition().y);
+    ClickMark(formats[0].CheckBox);
+    ClickMark(formats[2].CheckBox);
+    EXPECT_TRUE(formats[0].CheckBox->Checked());
+    // "all" checked every file type; the user takes "Others" away.
+    const auto& types = w->FileTypePanel->Items();
+    ASSERT_EQ(types.size(), 13u);
+    for (const auto& t : types) EXPECT_TRUE(t.CheckBox->Checked()) << t.Value;
+    EXPECT_EQ(types.back().Caption, "Others");
+    ClickMark(types.back().CheckBox);
+    EXPECT_FALSE(types.back().CheckBox->Checked());
+    // Name typed with the keyboard, options clicked.
+    Click(w->NameEdit);
+    ASSERT_TRUE(FocusOn(w->NameEdit));
+    TypeText("report");
+    ClickMark(w->SubDirsCheckBox);
+    EXPECT_TRUE(w->OnlyTextCheckBox->IsShown());
+    EXPECT_FALSE(w->OnlyBinaryCheckBox->IsShown());
+    ClickMark(w->OnlyTextCheckBox);
+    // The settings page.
+    NextPage(w->PageControl, w->NameEdit);
+    ASSERT_EQ(w->PageControl->GetSelection(), 1);
+    EXPECT_TRUE(w->FolderSearchOnlyRadio->Checked());
+    EXPECT_TRUE(w->AskRadio->Checked());
+    ClickMark(w->SingleFilesRadio);
+    ClickMark(w->AlwaysRadio);
+    // The two groups are apart: choosing "Always" kept the other group.
+    EXPECT_TRUE(w->SingleFilesRadio->Checked());
+    EXPECT_TRUE(w->AlwaysRadio->Checked());
+    Screenshot(w->Form, "filter_options_settings.png");
+    Click(w->OkButton);
+  });
+  EXPECT_EQ(r, 1);
+  EXPECT_EQ(d.FilterExtensionCurrent, "all");
+  EXPECT_EQ(d.FilterFileType,
+            "audio,text,archive,video,document,executable,image,spreadsheet,sourcecode,font,website,playlist");
+  EXPECT_EQ(d.FilterNameStr, "report");
+  EXPECT_FALSE(d.SearchSubDirs);
+  EXPECT_TRUE(d.AddOnlyTextFiles);
+  EXPECT_FALSE(d.AddOnlyBinaryFiles);
+  EXPECT_TRUE(d.ApplyFilterForSingleFiles);
+  EXPECT_EQ(d.UpdateFileListAfterFilterChange, anaOptAlways);
+}
+
+TEST(FilterOptionsDialog, TypedExtensionIsTrimmedAndEscapeCancels) {
+  TFileFilterOptionsDialog d;
+  d.FilterFileType = "audio,text";
+  d.UpdateFileListAfterFilterChange = anaOptNever;
+  const int r = RunFilter(d, [&](TFileFilterOptionsDialog* w) {
+    EXPECT_EQ(w->Form->GetClientSize().y, ScaleDesign(570));
+    EXPECT_EQ(w->FileTypePanel, nullptr);
+    ASSERT_NE(w->ExtensionEdit, nullptr);
+    Click(w->ExtensionEdit);
+    ASSERT_TRUE(FocusOn(w->ExtensionEdit));
+    TypeText("  txt md  ");
+    Key(WXK_ESCAPE);
+  });
+  EXPECT_EQ(r, 2);
+  // Read back also on Cancel (the caller ignores it then); the file types
+  // were not shown, so they are untouched.
+  EXPECT_EQ(d.FilterExtensionCurrent, "txt md");
+  EXPECT_EQ(d.FilterFileType, "audio,text");
+  EXPECT_EQ(d.UpdateFileListAfterFilterChange, anaOptNever);
+  // A second Execute shows the same window as the user left it.
+  const int r2 = RunFilter(d, [&](TFileFilterOptionsDialog* w) {
+    EXPECT_EQ(w->ExtensionEdit->Text(), "  txt md  ");
+    Click(w->OkButton);
+  });
+  EXPECT_EQ(r2, 1);
+}
+
+// ---- columns dialog --------------------------------------------------------------------------
+
+namespace {
+
+// Six offered columns; the current order is the default order reversed, the
+// first three of the default order visible.
+const TFileListViewColumnType kCols[6] = {flvColName, flvColExt, flvColNumbering, flvColSize, flvColDate, flvColPath};
+
+void OfferColumns(TFileListViewModel& M) {
+  for (int i = 0; i < 6; ++i) {
+    TFileListViewColumnInfo& c = M.ColumnInfos()[static_cast<size_t>(M.GetColumnInfoIndex(kCols[i], 0, true))];
+    c.Offered = true;
+    c.DefaultPosition = i;
+    c.Position = 5 - i;
+    c.DefaultVisible = i < 3;
+    c.Visible = true;
+  }
+}
+
+int32_t InfoIndexOf(TFileListViewModel& M, TFileListViewColumnType T) { return M.GetColumnInfoIndex(T, 0, false); }
+
+wxPoint RowPoint(TVirtualListView* L, int ARow, int AX) {
+  const wxRect r = L->GetCellRect(ARow, 0);
+  return L->RowsWindow()->ClientToScreen(wxPoint(AX, r.y + r.height / 2));
+}
+
+}  // namespace
+
+TEST(ColumnsDialog, UncheckDragSortAndAutoSortReadBack) {
+  TFileListViewModel model;
+  OfferColumns(model);
+  TFileListViewColumnsDialog d(model, true, true, true);
+  d.ColumnCategoryCaption = [](TFileListViewColumnType T) { return T == flvColNumbering ? "General" : "File"; };
+  d.LoadColumns(FileListCurrentColumnVisInfo(model.ColumnInfos()));
+  ASSERT_EQ(d.Entries().size(), 6u);
+  EXPECT_EQ(d.Entries()[0].ColumnType, flvColPath);  // current order: reversed
+  const int r = RunColumns(d, [&](TFileListViewColumnsDialog* w) {
+    EXPECT_EQ(w->Form->GetTitle(), "Columns");
+    EXPECT_EQ(w->PageControl->GetPageCount(), 2u);
+    EXPECT_EQ(w->PageControl->GetSelection(), 0);
+    TVirtualListView* L = w->ColumnList;
+    ASSERT_EQ(L->RowCount(), 6);
+    // The numbering column is listed but cannot be sorted by.
+    std::string text;
+    L->GetCellText(3, 0, text);
+    EXPECT_EQ(text, model.ColumnInfos()[static_cast<size_t>(InfoIndexOf(model, flvColNumbering))].Caption);
+    L->GetCellText(3, 1, text);
+    EXPECT_EQ(text, "General");
+    EXPECT_EQ(w->AutoSortColumnBox->Count(), 6);
+    EXPECT_EQ(w->AutoSortColumnBox->IndexOfIntId(InfoIndexOf(model, flvColNumbering)), -1);
+    EXPECT_EQ(w->AutoSortColumnBox->GetSelection(), 0);  // inactive
+    // Uncheck row 2 (Size) on its check box, then drag it to the top.
+    L->SetFocus();
+    ClickAt(RowPoint(L, 2, L->CheckboxAreaWidth() / 2));
+    EXPECT_FALSE(L->ItemRecords[2].Checked);
+    const wxPoint from = RowPoint(L, 2, L->CheckboxAreaWidth() + 30), to = RowPoint(L, 0, L->CheckboxAreaWidth() + 30);
+    ClickAt(from);
+    wxUIActionSimulator sim;
+    sim.MouseMove(from);
+    VxRunPendingEvents(30);
+    sim.MouseDown();
+    VxRunPendingEvents(30);
+    for (int step = 1; step <= 8; ++step) {
+      sim.MouseMove(from + (to - from) * step / 8);
+      VxRunPendingEvents(30);
+    }
+    sim.MouseUp();
+    VxRunPendingEvents(150);
+    Screenshot(w->Form, "columns_dialog_columns.png");
+    // Sorting page: system algorithm, case respected, automatic sorting by
+    // date, descending.
+    NextPage(w->PageControl, L);
+    ASSERT_EQ(w->PageControl->GetSelection(), 1);
+    EXPECT_TRUE(w->SortRadios[flvSortTypeNatural]->Checked());
+    ClickMark(w->SortRadios[flvSortTypeSystem]);
+    ClickMark(w->IgnoreCaseCheckBox);
+    w->AutoSortColumnBox->Change(w->AutoSortColumnBox->IndexOfIntId(InfoIndexOf(model, flvColDate)));
+    w->AutoSortOrderBox->Change(1);
+    Screenshot(w->Form, "columns_dialog_sorting.png");
+    Click(w->OkButton);
+  });
+  EXPECT_EQ(r, 1);
+  TFileListViewColumnVisInfoArray states;
+  d.GetColumnStates(states);
+  ASSERT_EQ(states.size(), 6u);
+  EXPECT_EQ(states[0].Index, InfoIndexOf(model, flvColSize));
+  EXPECT_FALSE(states[0].Visible);
+  EXPECT_EQ(states[1].Index, InfoIndexOf(model, flvColPath));
+  EXPECT_TRUE(states[1].Visible);
+  EXPECT_EQ(d.SortType, flvSortTypeSystem);
+  EXPECT_FALSE(d.SortIgnoreCase);
+  EXPECT_TRUE(d.SortStable);
+  EXPECT_EQ(d.AutoSortColumn, flvColDate);
+  EXPECT_EQ(d.AutoSortIndex, 0);
+  EXPECT_EQ(d.AutoSortOrder, soDescending);
+}
+
+TEST(ColumnsDialog, ResetActsOnThePageInFrontAndKeepSortReadsAscending) {
+  TFileListViewModel model;
+  OfferColumns(model);
+  TFileListViewColumnsDialog d(model, true, true, true);
+  d.SortType = flvSortTypeRandom;
+  d.SortIgnoreCase = false;
+  d.SortStable = false;
+  d.AutoSortColumn = flvColPath;
+  d.AutoSortOrder = soKeep;
+  d.LoadColumns(FileListCurrentColumnVisInfo(model.ColumnInfos()));
+  const int r = RunColumns(d, [&](TFileListViewColumnsDialog* w) {
+    EXPECT_EQ(w->AutoSortOrderBox->GetSelection(), wxNOT_FOUND);
+    EXPECT_EQ(w->AutoSortColumnBox->SelectedIntId(), InfoIndexOf(model, flvColPath));
+    EXPECT_TRUE(w->SortRadios[flvSortTypeRandom]->Checked());
+    // Reset on the columns page: default order and visibility.
+    Click(w->ResetButton);
+    TFileListViewColumnVisInfoArray s;
+    w->GetColumnStates(s);
+    ASSERT_EQ(s.size(), 6u);
+    for (int i = 0; i < 6; ++i) {
+      EXPECT_EQ(s[static_cast<size_t>(i)].Index, InfoIndexOf(model, kCols[i]));
+      EXPECT_EQ(s[static_cast<size_t>(i)].Visible, i < 3);
+    }
+    // The user unchecks the first row, then resets the sorting page, which
+    // leaves the columns page alone.
+    ClickAt(RowPoint(w->ColumnList, 0, w->ColumnList->CheckboxAreaWidth() / 2));
+    NextPage(w->PageControl, w->ColumnList);
+    ASSERT_EQ(w->PageControl->GetSelection(), 1);
+    Click(w->ResetButton);
+    EXPECT_TRUE(w->SortRadios[flvSortTypeNatural]->Checked());
+    EXPECT_TRUE(w->IgnoreCaseCheckBox->Checked());
+    EXPECT_TRUE(w->StableCheckBox->Checked());
+    EXPECT_EQ(w->AutoSortColumnBox->SelectedStrId(), "none");
+    EXPECT_EQ(w->AutoSortOrderBox->SelectedIntId(), 1);
+    w->GetColumnStates(s);
+    EXPECT_FALSE(s[0].Visible);
+    Key(WXK_ESCAPE);
+  });
+  EXPECT_EQ(r, 2);
+  // The sort controls are read back on every close.
+  EXPECT_EQ(d.SortType, flvSortTypeNatural);
+  EXPECT_EQ(d.AutoSortColumn, flvColNone);
+  EXPECT_EQ(d.AutoSortOrder, soAscending);
+
+  // An order with nothing selected reads back as ascending.
+  TFileListViewColumnsDialog k(model, false, false, true);
+  k.AutoSortOrder = soKeep;
+  k.AutoSortColumn = flvColSize;
+  k.LoadColumns(FileListCurrentColumnVisInfo(model.ColumnInfos()));
+  RunColumns(k, [&](TFileListViewColumnsDialog* w) {
+    EXPECT_EQ(w->PageControl->GetPageCount(), 1u);
+    EXPECT_EQ(w->ColumnList, nullptr);
+    Click(w->OkButton);
+  });
+  EXPECT_EQ(k.AutoSortOrder, soAscending);
+  EXPECT_EQ(k.AutoSortColumn, flvColSize);
+}
+
+TEST(ColumnsDialog, WithoutPermissionsOnlyTheButtonsRemain) {
+  TFileListViewModel model;
+  TFileListViewColumnsDialog d(model, false, false, false);
+  d.SortType = flvSortTypeRandom;
+  const int r = RunColumns(d, [&](TFileListViewColumnsDialog* w) {
+    EXPECT_EQ(w->PageControl->GetPageCount(), 0u);
+    Click(w->OkButton);
+  });
+  EXPECT_EQ(r, 1);
+  EXPECT_EQ(d.SortType, flvSortTypeRandom);
+}
+
+// ---- progress windows ---------------------------------------------------------------------
+
+TEST(ProgressDialogs, ProgressShowsDuringALongReadAndCancelStopsIt) {
+  TTempDir dir("prog");
+  const int n = 3000;
+  TStrArray files;
+  for (int i = 0; i < n; ++i) files.push_back(dir.File("f" + std::to_string(i) + ".txt", std::to_string(i)));
+  TFileListViewModel model;
+  TBaseProgressDialogObj p(nullptr, n);
+  p.StrCaption = "Reading Files";
+  p.ShowLabelStatus = true;
+  p.ShowLabelCurrentFile = true;
+  p.RefreshGUIInterval = 40;
+  p.Show();
+  ASSERT_NE(p.Form(), nullptr);
+  ASSERT_NE(p.ProgressBar(), nullptr);
+  EXPECT_TRUE(p.Form()->IsShown());
+  EXPECT_GE(p.Form()->GetSize().x, ScaleDesign(700));
+  VxRunPendingEvents(200);
+  int read = 0;
+  bool clicked = false;
+  for (const std::string& f : files) {
+    model.AddFile(f, false);
+    ++read;
+    p.SetCurrentFile(f);
+    if (p.Canceled) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (read == 300 && !clicked) {
+      // The window shows where the read stands.
+      p.RefreshGUI();
+      VxRunPendingEvents(50);
+      const int bar = p.ProgressBar()->GetValue();
+      EXPECT_GT(bar, 0);
+      EXPECT_LE(bar, 300);
+      const std::string status = WxToStr(p.ValueLabel(0)->GetLabel());
+      EXPECT_NE(status.find(" / 3000"), std::string::npos) << status;
+      Screenshot(p.Form(), "progress_reading.png");
+      wxUIActionSimulator sim;
+      sim.MouseMove(p.CancelButton()->GetScreenPosition() + p.CancelButton()->GetSize() / 2);
+      sim.MouseClick();
+      clicked = true;
+    }
+  }
+  model.FinishAdding();
+  EXPECT_TRUE(p.Canceled);
+  EXPECT_LT(read, n);
+  EXPECT_EQ(model.ItemCount(), read);
+  EXPECT_EQ(p.CurrentFileNumber(), read);
+  // Cancel does not close the window; the operation frees it.
+  EXPECT_TRUE(p.Form()->IsShown());
+}
+
+TEST(ProgressDialogs, RefreshIsThrottledAndTheSearchVariantShowsItsRows) {
+  TFileSearchProgressObj p(nullptr);
+  p.StrCaption = "Searching";
+  p.Show();
+  EXPECT_EQ(p.ProgressBar(), nullptr);
+  EXPECT_EQ(p.ValueLabel(2), nullptr);  // no target row
+  for (int row : {0, 1, 3, 4, 5}) EXPECT_NE(p.ValueLabel(row), nullptr) << row;
+  std::map<std::string, int> captions;
+  for (wxWindow* c : p.Form()->GetChildren())
+    if (auto* l = dynamic_cast<wxStaticText*>(c)) ++captions[WxToStr(l->GetLabel())];
+  EXPECT_EQ(captions["Found:"], 1);
+  EXPECT_EQ(captions["Last found:"], 1);
+  EXPECT_EQ(captions["Current Folder:"], 1);
+  EXPECT_EQ(captions["Searched Files:"], 1);
+  EXPECT_EQ(captions["Searched Folders:"], 1);
+  EXPECT_EQ(captions["Target File:"], 0);
+
+  // Five files within the interval after a refresh: at most one repaint,
+  // five counted.
+  p.RefreshGUI();
+  const int32_t before = p.RefreshCount();
+  for (int i = 0; i < 5; ++i) p.SetCurrentFile("/x/f" + std::to_string(i));
+  EXPECT_LE(p.RefreshCount() - before, 1);
+  EXPECT_EQ(p.CurrentFileNumber(), 5);
+  // An unchanged counter does not refresh; a changed one does.
+  wxMilliSleep(250);
+  const int32_t c1 = p.RefreshCount();
+  p.SetSearchedFolders(0);
+  EXPECT_EQ(p.RefreshCount(), c1);
+  p.SetSearchedFolders(3);
+  EXPECT_EQ(p.RefreshCount(), c1 + 1);
+  EXPECT_EQ(WxToStr(p.ValueLabel(5)->GetLabel()), "3");
+  EXPECT_EQ(WxToStr(p.ValueLabel(0)->GetLabel()), "5");
+  // A long path loses folders from the front.
+  std::string longPath;
+  for (int i = 0; i < 40; ++i) longPath += "/folder" + std::to_string(i);
+  longPath += "/report.txt";
+  wxMilliSleep(250);
+  p.SetCurrentFile(longPath);
+  const std::string shown = WxToStr(p.ValueLabel(1)->GetLabel());
+  EXPECT_NE(shown.find("..."), std::string::npos) << shown;
+  EXPECT_LT(shown.size(), longPath.size());
+  EXPECT_EQ(shown.substr(shown.size() - 11), "/report.txt");
+  p.SetCurrentFolder("/x");
+  Screenshot(p.Form(), "progress_search.png");
+
+  // With a file count: "3 / 10" and the bar at 3.
+  TBaseProgressDialogObj q(nullptr, 10);
+  q.ShowLabelStatus = true;
+  q.ShowLabelCurrentFile = true;
+  q.ShowLabelTargetFile = true;
+  q.Show();
+  for (int i = 0; i < 3; ++i) {
+    wxMilliSleep(210);
+    q.SetCurrentFile("/a/b" + std::to_string(i));
+  }
+  EXPECT_EQ(WxToStr(q.ValueLabel(0)->GetLabel()), "3 / 10");
+  EXPECT_EQ(q.ProgressBar()->GetValue(), 3);
+  EXPECT_NE(q.ValueLabel(2), nullptr);
+}
+
+// ---- list statistics ------------------------------------------------------------------------
+
+namespace {
+
+int64_t DuBytes(const TStrArray& AFiles) {
+  std::string cmd = "du -cb";
+  for (const std::string& f : AFiles) cmd += " " + Q(f);
+  const std::string out = Shell(cmd + " | tail -n 1");
+  return std::stoll(out);
+}
+
+double SoxiSeconds(const std::string& AFile) { return std::stod(Shell("soxi -D " + Q(AFile))); }
+
+int64_t Wc(const std::string& AFlag, const std::string& AFile) {
+  return std::stoll(Shell("wc " + AFlag + " < " + Q(AFile)));
+}
+
+int64_t Cell(TVirtualListView* L, int ARow, int ACell) {
+  return L->ItemRecords[static_cast<size_t>(L->ItemIndexOfRow(ARow))].IntCells[static_cast<size_t>(ACell)];
+}
+
+std::string Text(TVirtualListView* L, int ARow) {
+  return L->ItemRecords[static_cast<size_t>(L->ItemIndexOfRow(ARow))].StrCells[0];
+}
+
+}  // namespace
+
+TEST(ListStatistics, NumbersMatchStatDuSoxiAndWc) {
+  TTempDir dir("info");
+  TStrArray wavs, texts, all;
+  const char* lengths[3] = {"1", "2", "0.5"};
+  for (int i = 0; i < 3; ++i) {
+    const std::string f = (dir.Path / ("tone" + std::to_string(i) + ".wav")).string();
+    Shell("sox -n -r 8000 -c 1 " + Q(f) + " synth " + lengths[i] + " sine 440");
+    wavs.push_back(f);
+  }
+  const std::string png = (dir.Path / "pic.png").string();
+  Shell("convert -size 20x10 xc:red " + Q(png));
+  texts.push_back(dir.File("a.txt", "one two three\nfour five\n"));
+  texts.push_back(dir.File("b.txt", "Grüße aus Köln\nzweite Zeile\ndritte\n"));
+  all = wavs;
+  all.push_back(png);
+  all.insert(all.end(), texts.begin(), texts.end());
+
+  TFileListViewModel model;
+  model.ReadOutAudioInfo = true;
+  model.UseThreads = false;
+  model.AddFiles(all, true);
+  ASSERT_EQ(model.ItemCount(), 6);
+
+  TFileListViewListInfoCreator c(model, 0);
+  EXPECT_EQ(c.GroupBy(), 2);  // the types differ
+  c.GetTextCounts = [&](int32_t AItem, int64_t& L, int64_t& C, int64_t& W) {
+    const std::string& f = model.Items()[static_cast<size_t>(AItem)].FilePath;
+    if (f.size() < 4 || f.substr(f.size() - 4) != ".txt") return false;
+    L = Wc("-l", f);
+    C = Wc("-m", f);
+    W = Wc("-w", f);
+    return true;
+  };
+  double seconds = 0;
+  int64_t wavBytes = 0, textBytes = 0, lines = 0, chars = 0, words = 0;
+  for (const std::string& f : wavs) {
+    seconds += SoxiSeconds(f);
+    wavBytes += static_cast<int64_t>(fs::file_size(f));
+  }
+  for (const std::string& f : texts) {
+    textBytes += static_cast<int64_t>(fs::file_size(f));
+    lines += Wc("-l", f);
+    chars += Wc("-m", f);
+    words += Wc("-w", f);
+  }
+  const int64_t total = DuBytes(all);
+  std::string tsv;
+  RunInfo(c, [&](TFileListViewListInfoCreator* w) {
+    EXPECT_EQ(w->Form->GetTitle(), "List Properties");
+    EXPECT_EQ(w->Form->GetClientSize().x, ScaleDesign(480 + 100 + 240));
+    TVirtualListView* T = w->ListByType;
+    // Type, number, size, duration, lines, characters, words, percentage.
+    ASSERT_EQ(T->ColumnMap().size(), 8u);
+    ASSERT_EQ(T->RowCount(), 4);
+    EXPECT_EQ(Text(T, 0), "Audio Files");
+    EXPECT_EQ(Text(T, 1), "Images");
+    EXPECT_EQ(Text(T, 2), "Text Files");
+    EXPECT_EQ(Text(T, 3), "Total");
+    EXPECT_EQ(Cell(T, 0, 0), 3);
+    EXPECT_EQ(Cell(T, 0, 1), wavBytes);
+    EXPECT_EQ(Cell(T, 0, 2), std::llround(seconds * 1000));
+    EXPECT_EQ(Cell(T, 0, 6), 5000);
+    EXPECT_EQ(Cell(T, 1, 1), static_cast<int64_t>(fs::file_size(png)));
+    EXPECT_EQ(Cell(T, 1, 6), 1667);
+    EXPECT_EQ(Cell(T, 2, 1), textBytes);
+    EXPECT_EQ(Cell(T, 2, 3), lines);
+    EXPECT_EQ(Cell(T, 2, 4), chars);
+    EXPECT_EQ(Cell(T, 2, 5), words);
+    EXPECT_EQ(Cell(T, 2, 6), 3333);
+    EXPECT_EQ(Cell(T, 3, 0), 6);
+    EXPECT_EQ(Cell(T, 3, 1), total);
+    EXPECT_EQ(Cell(T, 3, 6), 10000);
+    // Sorting by the number column keeps the total row last.
+    T->ColumnHeaderClicked(1);
+    T->ColumnHeaderClicked(1);
+    EXPECT_EQ(Text(T, 3), "Total");
+    Screenshot(w->Form, "list_statistics_types.png");
+    // The formats page, then "Copy as TSV" copies the formats table.
+    NextPage(w->PageControl, T);
+    ASSERT_EQ(w->ActivePage(), 3);
+    TVirtualListView* F = w->ListByFormat;
+    ASSERT_EQ(F->RowCount(), 4);
+    EXPECT_EQ(Text(F, 0), "PNG");
+    EXPECT_EQ(Text(F, 1), "TXT");
+    EXPECT_EQ(Text(F, 2), "WAV");
+    ClipboardSetText("");
+    Click(dynamic_cast<wxWindow*>(w->Form->FindWindow("bt_copy2")));
+    tsv = ClipboardGetText();
+    Screenshot(w->Form, "list_statistics_formats.png");
+    Click(dynamic_cast<wxWindow*>(w->Form->FindWindow("bt_close")));
+  });
+  EXPECT_EQ(c.Form, nullptr);
+  // Python's csv module reads the copied table.
+  const std::string file = (dir.Path / "copy.tsv").string();
+  std::ofstream(file, std::ios::binary) << tsv;
+  const std::string out = Shell("/usr/bin/python3 -c \"import csv,sys; r=list(csv.reader(open(sys.argv[1], "
+                              "encoding='utf-8'), delimiter='\\t')); print(len(r)); print(r[0][0]); "
+                              "print('|'.join(x[0] for x in r[1:])); print(r[-1][1])\" " + Q(file));
+  EXPECT_EQ(out, "5\nFormat\nPNG|TXT|WAV|Total\n6\n");
+}
+
+TEST(ListStatistics, NoDurationOrCharactersLeavesTheirColumnsOut) {
+  TTempDir dir("info2");
+  TStrArray files = {dir.File("a.png", "x"), dir.File("b.png", "yy"), dir.File("c.dat", "zzz")};
+  dir.File("empty.txt", "");
+  files.push_back((dir.Path / "empty.txt").string());
+  TFileListViewModel model;
+  model.UseThreads = false;
+  model.AddFiles(files, true);
+  TFileListViewListInfoCreator c(model, 0);
+  // Lines and words alone do not bring the text columns.
+  c.GetTextCounts = [](int32_t, int64_t& L, int64_t& C, int64_t& W) {
+    L = 3;
+    C = 0;
+    W = 2;
+    return true;
+  };
+  RunInfo(c, [&](TFileListViewListInfoCreator* w) {
+    EXPECT_EQ(w->Form->GetClientSize().x, ScaleDesign(480));
+    EXPECT_EQ(w->ListByType->ColumnMap().size(), 4u);
+    // The other-files category comes last among the types.
+    const int rows = w->ListByType->RowCount();
+    ASSERT_EQ(rows, 4);
+    EXPECT_EQ(Text(w->ListByType, 2), "Others");
+    Key(WXK_ESCAPE);
+  });
+  // One item: grouping 1; a list of one format only: grouping 1 as well.
+  TFileListViewModel one;
+  one.UseThreads = false;
+  one.AddFile(files[0], true);
+  EXPECT_EQ(TFileListViewListInfoCreator(one, 0).GroupBy(), 1);
+  TFileListViewModel two;
+  two.UseThreads = false;
+  two.AddFiles({files[0], files[1]}, true);
+  EXPECT_EQ(TFileListViewListInfoCreator(two, 0).GroupBy(), 1);
+  TFileListViewModel empty;
+  EXPECT_EQ(TFileListViewListInfoCreator(empty, 0).GroupBy(), 1);
+}
+
+// ---- file and folder dialogs ------------------------------------------------------------------
+
+TEST(FileListDialogs, AddFilesExportAndImportGoThroughTheFileDialogs) {
+  TTempDir dir("files");
+  const TStrArray files = {dir.File("x/one.txt", "1"), dir.File("x/two.txt", "2"), dir.File("x/three.txt", "3")};
+  TFileListDialogTexts T;
+  std::vector<std::string> titles, filters;
+  auto prev = SetFileDialogHandler([&](TFileDialog& D) {
+    titles.push_back(D.Title);
+    filters.push_back(D.Filter);
+    if (D.Title == "Add Files") {
+      EXPECT_EQ(D.InitialDir, "/nowhere-yet");
+      D.FileName = files[0] + "\n" + files[1] + "\n" + files[2];
+    } else if (D.Title == "Export File List") {
+      EXPECT_EQ(D.FileName, "File List");
+      D.FileName = (dir.Path / "mylist").string();
+      D.FilterIndex = 1;
+    } else if (D.Title == "Import File List") {
+      D.FileName = filters.size() == 3 ? (dir.Path / "missing.filelist").string() : files[0];
+    }
+    return true;
+  });
+  TFileListViewModel model;
+  model.UseThreads = false;
+  std::string initial = "/nowhere-yet";
+  const TStrArray chosen = ShowFileListAddFilesDialog(&model, initial, T, "Text files|*.txt");
+  EXPECT_EQ(chosen, files);
+  EXPECT_EQ(model.ItemCount(), 3);
+  EXPECT_EQ(initial, (dir.Path / "x").string());
+  EXPECT_EQ(ShowFileListExportDialog(T, "filelist"), (dir.Path / "mylist.filelist").string());
+  EXPECT_EQ(filters[1], "File List|*.filelist|Text File|*.txt");
+  EXPECT_TRUE(ShowFileListImportDialog(T, "filelist").empty());  // the first file does not exist
+  EXPECT_EQ(filters[2], "File Lists|*.filelist|Text Files|*.txt|Tables|*.xlsx;*.ods;*.csv;*.tsv;*.htm;*.html;"
+                        "*.dif|All Files|*.*");
+  EXPECT_EQ(ShowFileListImportDialog(T, "filelist"), TStrArray{files[0]});
+  SetFileDialogHandler([](TFileDialog&) { return false; });
+  EXPECT_TRUE(ShowFileListAddFilesDialog(&model, initial, T, "").empty());
+  EXPECT_EQ(model.ItemCount(), 3);
+  EXPECT_EQ(ShowFileListExportDialog(T, "filelist"), "");
+  SetFileDialogHandler(std::move(prev));
+}
+
+TEST(FileListDialogs, FolderDialogReturnsTypedFoldersAndRefusesAMissingOne) {
+  TTempDir dir("fold");
+  fs::create_directories(dir.Path / "alpha");
+  fs::create_directories(dir.Path / "beta");
+  TFileListDialogTexts T;
+  EXPECT_EQ(FileListFolderDialogCaption(T, true, false), "Add Files from Folder");
+  EXPECT_EQ(FileListFolderDialogCaption(T, true, true), "Search Folder");
+  TFileListFilterSettings S;
+  S.FilterNameStr = "keep";
+  std::string initial = dir.Path.string();
+  std::string typed = (dir.Path / "alpha").string();
+  std::string title;
+  auto prev = TDirSelectDialog::SetShowHook([&](TDirSelectDialog* d) {
+    d->Form->CallAfter([&, d] {
+      VxRunPendingEvents(150);
+      title = WxToStr(d->Form->GetTitle());
+      Click(d->PathEdit);
+      ASSERT_TRUE(FocusOn(d->PathEdit));
+      d->PathEdit->SelectAll();
+      TypeText(typed.c_str());
+      ClickMark(d->SubFoldersCheckBox);
+      Click(d->OkButton);
+      if (d->Form && d->Form->IsModal()) d->Form->EndModal(mrCancel);
+    });
+  });
+  TStrArray dirs = ShowFileListSearchFolderDialog(initial, S, 0, true, false, bdLeftToRight, T);
+  EXPECT_EQ(title, "Add Files from Folder");
+  EXPECT_EQ(dirs, TStrArray{(dir.Path / "alpha").string()});
+  EXPECT_EQ(initial, (dir.Path / "alpha").string());
+  EXPECT_FALSE(S.SearchSubDirectories);
+  EXPECT_EQ(S.FilterNameStr, "keep");
+
+  // A folder that does not exist: the error box, nothing returned, the
+  // changed options kept.
+  VxMessageBoxAnswerer answers;
+  typed = (dir.Path / "gamma").string();
+  dirs = ShowFileListSearchFolderDialog(initial, S, 2, true, true, bdLeftToRight, T);
+  EXPECT_EQ(title, "Search Folder");
+  EXPECT_TRUE(dirs.empty());
+  ASSERT_EQ(answers.Requests.size(), 1u);
+  EXPECT_EQ(answers.Requests[0].Caption, "Error");
+  EXPECT_EQ(answers.Requests[0].Text, "Directory not found.");
+  EXPECT_EQ(answers.Requests[0].Kind, mtError);
+  EXPECT_TRUE(S.SearchSubDirectories);  // clicked again
+  TDirSelectDialog::SetShowHook(std::move(prev));
+}
+
+TEST(FileListDialogs, FilterOptionsRoundTripThroughTheSettings) {
+  TFileListDialogTexts T;
+  TFileListFilterSettings S;
+  S.FilterExtensionCurrent = "jpg";
+  S.ShowFilterFileType = true;
+  S.FilterFileType = "audio";
+  std::string caption, singleCaption;
+  auto prev = TFileFilterOptionsDialog::SetShowHook([&](TFileFilterOptionsDialog* d) {
+    d->Form->CallAfter([&, d] {
+      VxRunPendingEvents(150);
+      caption = WxToStr(d->Form->GetTitle());
+      singleCaption = d->SingleFilesRadio->Caption();
+      ClickMark(d->HiddenCheckBox);
+      ClickMark(d->FileTypePanel->Items()[1].CheckBox);  // text files
+      Click(d->OkButton);
+    });
+  });
+  EXPECT_TRUE(ShowFileListFilterOptionsDialog(S, bdLeftToRight, T));
+  EXPECT_EQ(caption, "Filter");
+  EXPECT_EQ(singleCaption, "Apply Filter also when adding single Files");
+  EXPECT_TRUE(S.AddHiddenFiles);
+  EXPECT_EQ(S.FilterFileType, "audio,text");
+  EXPECT_EQ(S.FilterExtensionCurrent, "jpg");
+  TFileFilterOptionsDialog::SetShowHook([&](TFileFilterOptionsDialog* d) {
+    d->Form->CallAfter([d] {
+      VxRunPendingEvents(150);
+      ClickMark(d->HiddenCheckBox);
+      Click(d->CancelButton);
+    });
+  });
+  EXPECT_FALSE(ShowFileListFilterOptionsDialog(S, bdLeftToRight, T));
+  EXPECT_TRUE(S.AddHiddenFiles);  // Cancel changed nothing
+  TFileFilterOptionsDialog::SetShowHook(std::move(prev));
+}
+
+TEST(FileListDialogs, RemovingAfterAFilterChangeFollowsTheOption) {
+  TFileListDialogTexts T;
+  std::vector<std::string> asked;
+  std::string answer = "bt_no";
+  auto prev = SetRunTimeDialogHook([&](wxDialog* D) {
+    D->CallAfter([&, D] {
+      VxRunPendingEvents(150);
+      asked.push_back(WxToStr(D->GetTitle()));
+      auto* c = dynamic_cast<TComponent*>(D);
+      auto* message = c ? dynamic_cast<wxWindow*>(c->FindComponent("lb_message")) : nullptr;
+      if (message) asked.push_back(WxToStr(message->GetLabel()));
+      auto* button = c ? dynamic_cast<wxWindow*>(c->FindComponent(answer)) : nullptr;
+      if (button) Click(button);
+      if (D->IsModal()) D->EndModal(mrCancel);
+    });
+  });
+  EXPECT_TRUE(FileListRemoveAfterFilterChange(anaOptAlways, true, T));
+  EXPECT_FALSE(FileListRemoveAfterFilterChange(anaOptAlways, false, T));
+  EXPECT_FALSE(FileListRemoveAfterFilterChange(anaOptNever, true, T));
+  EXPECT_FALSE(FileListRemoveAfterFilterChange(anaOptAsk, false, T));
+  EXPECT_TRUE(asked.empty());  // every row matching: no question
+  EXPECT_FALSE(FileListRemoveAfterFilterChange(anaOptAsk, true, T));
+  answer = "bt_yes";
+  EXPECT_TRUE(FileListRemoveAfterFilterChange(anaOptAsk, true, T));
+  ASSERT_GE(asked.size(), 1u);
+  EXPECT_EQ(asked[0], "Note");
+  SetRunTimeDialogHook(std::move(prev));
+}
+
+// ---- the settings window's file list button ---------------------------------------------------
+
+TEST(SettingsFileListButton, ClickOpensTheColumnsDialogOfTheLinkedList) {
+  TFileListViewModel model;
+  OfferColumns(model);
+  TSettingsObj S;
+  InstallSettingsWindow(S);
+  const int32_t page = S.AddTab(15, "filelist");
+  const int32_t item = S.AddItem(page, 30, false, "", 0, "", -1, false, 0, 0);
+  S.ItemRef(item).ItemType = ctFileListButton;
+  S.ItemRef(item).LinkedObject = &model;
+  void* linked = nullptr;
+  int result = 0;
+  auto prevButton = SetFileListButtonHandler([&](void* AObject) {
+    linked = AObject;
+    auto* m = static_cast<TFileListViewModel*>(AObject);
+    TFileListViewColumnsDialog d(*m, true, true, true);
+    d.LoadColumns(FileListCurrentColumnVisInfo(m->ColumnInfos()));
+    result = RunColumns(d, [](TFileListViewColumnsDialog* w) { Click(w->OkButton); });
+  });
+  S.ShowSettingsDialog(page);
+  VxRunPendingEvents(200);
+  TSOWindow* w = SettingsWindowOf(S);
+  ASSERT_NE(w, nullptr);
+  auto* button = dynamic_cast<wxWindow*>(w->FindComponent("bt" + std::to_string(item)));
+  ASSERT_NE(button, nullptr);
+  w->Raise();
+  VxRunPendingEvents(200);
+  Click(button);
+  EXPECT_TRUE(VxWaitFor([&] { return result != 0; }, 5000));
+  EXPECT_EQ(linked, &model);
+  EXPECT_EQ(result, 1);
+  SetFileListButtonHandler(std::move(prevButton));
+  S.SetWindow(nullptr);
+  VxRunPendingEvents(50);
+}
+
+// ---- screenshots, left to right and right to left ------------------------------------------------
+
+TEST(FileListDialogScreens, EveryDialogLeftToRightAndRightToLeft) {
+  TFileListViewModel model;
+  OfferColumns(model);
+  TTempDir dir("shots");
+  const TStrArray files = {dir.File("a.txt", "hello world\n"), dir.File("b.png", "x"), dir.File("c.mp3", "yy")};
+  model.UseThreads = false;
+  model.AddFiles(files, true);
+  for (const TBiDiMode mode : {bdLeftToRight, bdRightToLeft}) {
+    const std::string suffix = mode == bdLeftToRight ? "_ltr.png" : "_rtl.png";
+    TFileFilterOptionsDialog f;
+    f.StrCaption = "Filter";
+    f.BidiMode = mode;
+    f.ShowFilterFileType = true;
+    f.FilterExtensionGeneral = "JPG,PNG,GIF,BMP,TIFF";
+    f.FilterExtensionCurrent = "PNG";
+    RunFilter(f, [&](TFileFilterOptionsDialog* w) {
+      EXPECT_EQ(w->Form->GetLayoutDirection(), mode == bdLeftToRight ? wxLayout_LeftToRight : wxLayout_RightToLeft);
+      Screenshot(w->Form, "filter_options" + suffix);
+      Key(WXK_ESCAPE);
+    });
+    TFileListViewColumnsDialog c(model, true, true, true);
+    c.BidiMode = mode;
+    c.LoadColumns(FileListCurrentColumnVisInfo(model.ColumnInfos()));
+    RunColumns(c, [&](TFileListViewColumnsDialog* w) {
+      Screenshot(w->Form, "columns" + suffix);
+      Key(WXK_ESCAPE);
+    });
+    TFileListViewListInfoCreator i(model, 0);
+    RunInfo(i, [&](TFileListViewListInfoCreator* w) {
+      w->Form->SetLayoutDirection(mode == bdLeftToRight ? wxLayout_LeftToRight : wxLayout_RightToLeft);
+      Screenshot(w->Form, "list_statistics" + suffix);
+      Key(WXK_ESCAPE);
+    });
+    TFileSearchProgressObj p(nullptr);
+    p.StrCaption = "Searching Folders";
+    p.Show();
+    p.Form()->SetLayoutDirection(mode == bdLeftToRight ? wxLayout_LeftToRight : wxLayout_RightToLeft);
+    p.SetCurrentFolder(dir.Path.string());
+    p.SetSearchedFolders(4);
+    wxMilliSleep(250);
+    p.SetCurrentFile(files[0]);
+    Screenshot(p.Form(), "progress_search" + suffix);
+  }
+}
