@@ -116,6 +116,29 @@ void TProgEngine::pm_counter_resetcounterClick() {
   if (GlobalErg) GlobalErg->Clear();
 }
 
+namespace {
+
+// Where a walk over the characters of AText (as the character folds make it)
+// meets a NUL or an over-long sequence, which decode to 0 and end the walk;
+// AText.size() when it meets neither. Lead bytes C0, C1, E0 and F0 are never
+// continuation bytes, so they always start a character of the walk.
+size_t WalkStopPos(const std::string& AText) {
+  const auto* s = reinterpret_cast<const unsigned char*>(AText.data());
+  const size_t n = AText.size();
+  auto cont = [&](size_t i) { return i < n && (s[i] & 0xC0) == 0x80; };
+  for (size_t i = 0; i < n; ++i) {
+    const unsigned char b = s[i];
+    if (b == 0) return i;
+    if (b < 0xC0) continue;
+    if ((b == 0xC0 || b == 0xC1) && cont(i + 1)) return i;
+    if (b == 0xE0 && cont(i + 1) && s[i + 1] <= 0x9F && cont(i + 2)) return i;
+    if (b == 0xF0 && cont(i + 1) && s[i + 1] <= 0x8F && cont(i + 2) && cont(i + 3)) return i;
+  }
+  return n;
+}
+
+}  // namespace
+
 TCountResult TProgEngine::RunCount(const std::string& AInputText, const IProgSettings& ASettings) {
   TCountResult res;
   // 1.
@@ -136,19 +159,17 @@ TCountResult TProgEngine::RunCount(const std::string& AInputText, const IProgSet
   if (ASettings.GetSettingsItemValueBool(psiCountRegex, false)) {
     const std::string expr = ASettings.GetSettingsItemValueStr(psiCountRegexExpr, "");
     if (!expr.empty()) {
-      std::vector<std::string> matches;
-      if (ASettings.GetSettingsItemValueBool(psiCountRegexBrackets, true))
-        RegExFindGroups(matches, AInputText, expr, false);
-      else
-        RegExFindAll(matches, AInputText, expr);
+      // The matches (or their groups) joined with line breaks, built without
+      // a list of them beside the joined text.
+      text = RegExFindJoined(AInputText, expr, ASettings.GetSettingsItemValueBool(psiCountRegexBrackets, true),
+                             false, "\n");
       if (regexBudget.Exhausted()) {
         // Nothing was counted: the previous result stays as it is.
+        std::string().swap(text);
         res.Ran = false;
         Message(res.Messages, pmkError, regexBudget.ErrorText());
         return res;
       }
-      text = Implode(matches, "\n");
-      std::vector<std::string>().swap(matches);
       src = &text;
       if (ASettings.GetSettingsItemValueBool(psiCountRegexShowMatches, false) && OnShowMatches)
         OnShowMatches(SprRes(92), text, SprRes(197));
@@ -164,33 +185,65 @@ TCountResult TProgEngine::RunCount(const std::string& AInputText, const IProgSet
   std::string exclude = ASettings.GetSettingsItemValueBool(psiCountExclude, false)
                             ? ASettings.GetSettingsItemValueStr(psiCountExcludeChars, "")
                             : "";
-  // 4. Folding.
-  if (ASettings.GetSettingsItemValueBool(psiReplaceUmlauts, false)) {
-    text = ExpandUmlauts(*src, true);
-    src = &text;
-  }
-  if (ASettings.GetSettingsItemValueBool(psiReplaceAccents, false)) {
-    text = TransliterateToASCII(*src);
-    src = &text;
-  }
-  if (ASettings.GetSettingsItemValueBool(psiCombineLowUp, false)) {
+  // 4. Folding. The folds work character by character (a capital umlaut looks
+  // at the character after it), so they run on pieces of about 1 MiB that end
+  // after an ASCII byte, and the folded pieces are appended to one new text:
+  // at no time is more than one folded copy of the text alive.
+  const bool foldUmlauts = ASettings.GetSettingsItemValueBool(psiReplaceUmlauts, false);
+  const bool foldAccents = ASettings.GetSettingsItemValueBool(psiReplaceAccents, false);
+  const bool foldCase = ASettings.GetSettingsItemValueBool(psiCombineLowUp, false);
+  if (foldUmlauts || foldAccents || foldCase) {
     static const std::string kSmall = "\u00DF", kCapital = "\u1E9E";
-    bool noted = false;
-    if (src->find(kSmall) != std::string::npos) {
-      if (ASettings.GetSettingsItemValueBool(psiReplaceCapitalSharpS, false)) {
-        text = StrReplace(*src, kSmall, "SS");
-      } else {
-        text = StrReplace(*src, kSmall, kCapital);
-        noted = true;
-      }
-      src = &text;
+    // Whether a small sharp s is left when the case fold starts: the umlaut
+    // fold writes it as "ss", transliteration keeps it.
+    const bool capitalSS = ASettings.GetSettingsItemValueBool(psiReplaceCapitalSharpS, false);
+    const bool smallLeft = foldCase && !foldUmlauts && src->find(kSmall) != std::string::npos &&
+                           (!foldAccents || TransliterateToASCII(kSmall) == kSmall);
+    const bool noted = smallLeft && !capitalSS;
+    const bool backToSmall = noted && ASettings.GetSettingsItemValueBool(psiAlwaysCountSmallSharpS, false);
+    if (foldCase) {
+      only = UTF8UpperCase(only);
+      exclude = UTF8UpperCase(exclude);
     }
-    text = UTF8UpperCase(*src);
+    const std::string& in = *src;
+    // Done on the whole text, the capital-umlaut fold (used when the text has a
+    // capital umlaut anywhere) and transliteration walk the characters and end
+    // the text at the first NUL or over-long sequence: the pieces do the same
+    // with the same decisions, and nothing after that point is folded.
+    static const char* const kCapitals[] = {"\u00C4", "\u00D6", "\u00DC"};
+    bool capitals = false;
+    if (foldUmlauts)
+      for (const char* c : kCapitals) capitals = capitals || in.find(c) != std::string::npos;
+    const size_t walkEnd = foldAccents || capitals ? WalkStopPos(in) : in.size();
+    std::string folded;
+    folded.reserve(in.size() + in.size() / 32 + 16);
+    constexpr size_t kPiece = size_t{1} << 20;
+    std::string piece;
+    for (size_t at = 0; at < in.size() && at <= walkEnd;) {
+      size_t end = std::min(in.size(), at + kPiece);
+      while (end < in.size() && static_cast<unsigned char>(in[end - 1]) >= 0x80) ++end;
+      piece.assign(in, at, end - at);
+      if (foldUmlauts) {
+        // ExpandUmlauts with smart capitals, its capital step decided above.
+        piece = StrReplace(piece, "\u00E4", "ae");
+        piece = StrReplace(piece, "\u00F6", "oe");
+        piece = StrReplace(piece, "\u00FC", "ue");
+        piece = StrReplace(piece, "\u00DF", "ss");
+        if (capitals) piece = ExpandCapitalUmlauts(piece);
+      }
+      if (foldAccents) piece = TransliterateToASCII(piece);
+      if (foldCase) {
+        if (smallLeft) piece = StrReplace(piece, kSmall, capitalSS ? "SS" : kCapital);
+        piece = UTF8UpperCase(piece);
+        if (backToSmall) piece = StrReplace(piece, kCapital, kSmall);
+      }
+      if (folded.size() + piece.size() > folded.capacity())
+        folded.reserve(folded.capacity() + std::max(piece.size(), folded.capacity() / 8));
+      folded += piece;
+      at = end;
+    }
+    text = std::move(folded);
     src = &text;
-    only = UTF8UpperCase(only);
-    exclude = UTF8UpperCase(exclude);
-    if (noted && ASettings.GetSettingsItemValueBool(psiAlwaysCountSmallSharpS, false))
-      text = StrReplace(text, kCapital, kSmall);
   }
   // 5. Counting.
   std::unique_ptr<TIntStrArrayObj> counted;

@@ -87,6 +87,13 @@ void CountGroups(TIntStrArrayObj& AResult, const std::string& AText, int32_t ALe
   size_t runLen = 0;
   size_t pos = 0;
   std::string key;
+  // Pairs of two plain ASCII characters (the common case) find their item
+  // through a table and are counted there; the first one of each kind is
+  // added to the list where it occurs (so the order of the items stays that
+  // of first appearance), the rest is added to its item at the end.
+  const bool asciiPairs = ALength == 2 && !AWithPositions;
+  std::vector<int32_t> pairItem(asciiPairs ? 128 * 128 : 0, -1);
+  std::vector<uint32_t> pairMore(asciiPairs ? 128 * 128 : 0, 0);
   for (;;) {
     const size_t len = CharLenAt(text, pos);
     if (len == 0) break;
@@ -98,6 +105,21 @@ void CountGroups(TIntStrArrayObj& AResult, const std::string& AText, int32_t ALe
       ++runLen;
       if (runLen >= static_cast<size_t>(ALength)) {
         const size_t first = starts[(runLen - static_cast<size_t>(ALength)) % static_cast<size_t>(ALength)];
+        if (asciiPairs && len == 1 && pos == first + 1) {
+          const unsigned char b0 = static_cast<unsigned char>(text[first]), b1 = static_cast<unsigned char>(text[pos]);
+          if ((b0 | b1) < 0x80) {
+            const size_t k = size_t{b0} * 128 + b1;
+            if (pairItem[k] >= 0) {
+              ++pairMore[k];
+            } else {
+              key.assign(text.data() + first, 2);
+              AResult.AddOrInc(key, 1);
+              pairItem[k] = AResult.IndexOfStr(key);
+            }
+            pos += len;
+            continue;
+          }
+        }
         if (AWithPositions) {
           key.assign(text.data() + first, pos + len - first);
           const size_t position = runLen - static_cast<size_t>(ALength) + 1;
@@ -114,6 +136,8 @@ void CountGroups(TIntStrArrayObj& AResult, const std::string& AText, int32_t ALe
     }
     pos += len;
   }
+  for (size_t k = 0; k < pairMore.size(); ++k)
+    if (pairMore[k] != 0) AResult.IncInt(pairItem[k], static_cast<int32_t>(pairMore[k]));
 }
 
 // Cached case test of non-ASCII code points.

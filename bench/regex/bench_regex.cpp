@@ -1,13 +1,16 @@
 // Finds all matches of three patterns in a 10 MB text with our engines and
-// with PCRE2 (interpreter, no JIT) and prints the time ratio. Target: our byte
-// engine within 2x of PCRE2.
+// with PCRE2, interpreted and JIT-compiled, and prints the ratios of the
+// medians of paired runs. Targets: the ten-word alternation within 2x of
+// PCRE2 with JIT; the other patterns within 1x of PCRE2 without JIT.
 //
-//   bench_regex [--benchmark_filter=...]
+//   bench_regex [--benchmark_filter=...]   VX_BENCH_RUNS=n paired runs (default 7)
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <benchmark/benchmark.h>
 #include <pcre2.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -87,6 +90,32 @@ size_t Pcre(const std::string& pattern, const std::string& text) {
   return n;
 }
 
+// The same find-all with PCRE2's JIT compiler (nullopt when PCRE2 has no JIT).
+size_t PcreJit(const std::string& pattern, const std::string& text) {
+  int err = 0;
+  PCRE2_SIZE off = 0;
+  pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.c_str()), pattern.size(),
+                                   PCRE2_DOTALL | PCRE2_DOLLAR_ENDONLY, &err, &off, nullptr);
+  if (pcre2_jit_compile(code, PCRE2_JIT_COMPLETE) != 0) {
+    std::fprintf(stderr, "PCRE2 JIT is not available\n");
+    std::exit(1);
+  }
+  pcre2_match_data* md = pcre2_match_data_create_from_pattern(code, nullptr);
+  size_t n = 0;
+  PCRE2_SIZE start = 0;
+  const auto* subject = reinterpret_cast<PCRE2_SPTR>(text.data());
+  while (start <= text.size()) {
+    int rc = pcre2_jit_match(code, subject, text.size(), start, 0, md, nullptr);
+    if (rc < 0) break;
+    ++n;
+    PCRE2_SIZE* ov = pcre2_get_ovector_pointer(md);
+    start = ov[1] > ov[0] ? ov[1] : ov[1] + 1;
+  }
+  pcre2_match_data_free(md);
+  pcre2_code_free(code);
+  return n;
+}
+
 void BM_OursA(benchmark::State& st) {
   const std::string p = kPatterns[st.range(0)];
   size_t n = 0;
@@ -116,31 +145,52 @@ void BM_Pcre2(benchmark::State& st) {
   st.counters["matches"] = static_cast<double>(n);
   st.SetLabel(p);
 }
+void BM_Pcre2Jit(benchmark::State& st) {
+  const std::string p = kPatterns[st.range(0)];
+  size_t n = 0;
+  for (auto _ : st) benchmark::DoNotOptimize(n = PcreJit(p, Text()));
+  st.counters["matches"] = static_cast<double>(n);
+  st.SetLabel(p);
+}
 BENCHMARK(BM_OursA)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OursW)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FindAll)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Pcre2)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Pcre2Jit)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// One line per pattern: our byte engine beside PCRE2, and the ratio.
+// One line per pattern: our byte engine beside PCRE2 and PCRE2-JIT, medians
+// of paired runs (the three run one after the other in each round), and the
+// ratios of the medians.
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t m = v.size() / 2;
+  return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
 void PrintRatios() {
   using clock = std::chrono::steady_clock;
-  std::printf("%-62s %10s %10s %7s %s\n", "pattern", "ours ms", "pcre2 ms", "ratio", "matches");
+  const char* runsEnv = std::getenv("VX_BENCH_RUNS");
+  const int runs = runsEnv ? std::max(1, std::atoi(runsEnv)) : 7;
+  std::printf("%-62s %9s %9s %9s %8s %8s %s\n", "pattern", "ours ms", "pcre2 ms", "jit ms", "/pcre2", "/jit",
+              "matches");
   for (const char* p : kPatterns) {
-    auto best = [&](auto fn) {
-      double ms = 1e18;
-      size_t n = 0;
-      for (int r = 0; r < 3; ++r) {
-        auto t0 = clock::now();
-        n = fn();
-        ms = std::min(ms, std::chrono::duration<double, std::milli>(clock::now() - t0).count());
-      }
-      return std::make_pair(ms, n);
+    std::vector<double> ours, pcre, jit;
+    size_t nOurs = 0, nPcre = 0, nJit = 0;
+    auto time = [&](std::vector<double>& AInto, size_t& ACount, auto fn) {
+      auto t0 = clock::now();
+      ACount = fn();
+      AInto.push_back(std::chrono::duration<double, std::milli>(clock::now() - t0).count());
     };
-    auto ours = best([&] { return OursA(p, Text()); });
-    auto pcre = best([&] { return Pcre(p, Text()); });
-    std::printf("%-62s %10.1f %10.1f %7.2f %zu%s\n", p, ours.first, pcre.first, ours.first / pcre.first,
-                ours.second, ours.second == pcre.second ? "" : " (PCRE2 differs!)");
+    for (int r = 0; r < runs; ++r) {
+      time(ours, nOurs, [&] { return OursA(p, Text()); });
+      time(pcre, nPcre, [&] { return Pcre(p, Text()); });
+      time(jit, nJit, [&] { return PcreJit(p, Text()); });
+    }
+    const double mo = Median(ours), mp = Median(pcre), mj = Median(jit);
+    std::printf("%-62s %9.1f %9.1f %9.1f %8.2f %8.2f %zu%s\n", p, mo, mp, mj, mo / mp, mo / mj, nOurs,
+                nOurs == nPcre && nOurs == nJit ? "" : " (PCRE2 differs!)");
   }
+  std::printf("(medians of %d paired runs)\n", runs);
 }
 
 }  // namespace

@@ -8,10 +8,10 @@
 // Windows-1251 and UTF-16LE without byte-order mark (so detection walks the
 // whole file: zero-byte statistics for UTF-16, the UTF-8 walk for the others).
 // The Google Benchmark part times LoadTextFile (detection + decoding) and
-// LoadTextFileInCodePage; afterwards a table prints, per file, the best of
-// three LoadTextFile runs beside the best of three runs of
+// LoadTextFileInCodePage; afterwards a table prints, per file, the median of
+// paired runs (VX_BENCH_RUNS, default 5) of LoadTextFile beside
 //   iconv -f X -t UTF-8 file > /dev/null
-// and their ratio. Target: within 2x of iconv. Build in Release
+// and the ratio of the medians. Target: within 1.5x of iconv. Build in Release
 // (build/release/bench/text/bench_textfiles); sanitizer builds are not
 // meaningful for timing.
 //
@@ -20,6 +20,7 @@
 // LoadTextFileInCodePage(1251) row shows the exact conversion.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -106,21 +107,29 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
 
-  std::printf("\n%-14s %10s %10s %8s   (%zu MB of text, best of 3)\n", "file", "ours ms", "iconv ms", "ratio",
-              mb);
+  const char* runsEnv = std::getenv("VX_BENCH_RUNS");
+  const int runs = runsEnv ? std::max(1, std::atoi(runsEnv)) : 5;
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+  };
+  std::printf("\n%-14s %10s %10s %8s   (%zu MB of text, medians of %d paired runs)\n", "file", "ours ms",
+              "iconv ms", "ratio", mb, runs);
   for (const auto& f : Files()) {
-    double ours = 1e9, iconv = 1e9;
-    for (int i = 0; i < 3; ++i) {
+    std::vector<double> ours, iconv;
+    for (int i = 0; i < runs; ++i) {
       auto t0 = std::chrono::steady_clock::now();
       std::string text = LoadTextFile(f.Path);
       benchmark::DoNotOptimize(text.data());
-      ours = std::min(ours, Seconds(t0));
+      ours.push_back(Seconds(t0));
       const std::string cmd = std::string("iconv -f ") + f.Iconv + " -t UTF-8 '" + f.Path + "' > /dev/null";
       t0 = std::chrono::steady_clock::now();
       if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "iconv failed on %s\n", f.Path.c_str());
-      iconv = std::min(iconv, Seconds(t0));
+      iconv.push_back(Seconds(t0));
     }
-    std::printf("%-14s %10.1f %10.1f %8.2f\n", f.Name, ours * 1000, iconv * 1000, ours / iconv);
+    const double mo = median(ours), mi = median(iconv);
+    std::printf("%-14s %10.1f %10.1f %8.2f\n", f.Name, mo * 1000, mi * 1000, mo / mi);
   }
   for (const auto& f : Files()) std::remove(f.Path.c_str());
   return 0;

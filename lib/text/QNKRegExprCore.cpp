@@ -395,6 +395,7 @@ void TRegExprCore<C>::CompileProgram() {
   FMustContain = FMustContainLen = 0;
   std::fill(std::begin(FFirstCharSet), std::end(FFirstCharSet), false);
   FFirstHigh = false;
+  FLitAlts.clear();
   if (!FHasExpression) {
     Error(100);
     FCompiling = false;
@@ -463,6 +464,7 @@ void TRegExprCore<C>::CompileProgram() {
         FMustContainLen = bestLen;
       }
     }
+    FindLiteralAlternation();
     FCompiled = true;
   } else {
     FProgram.clear();
@@ -472,6 +474,51 @@ void TRegExprCore<C>::CompileProgram() {
     FFirstHigh = false;
   }
   FCompiling = false;
+}
+
+// Recognises a program that is nothing but a top-level alternation of two or
+// more non-empty plain literals and prepares the literal search for it.
+template <typename C>
+void TRegExprCore<C>::FindLiteralAlternation() {
+  FLitAlts.clear();
+  const int32_t size = static_cast<int32_t>(FProgram.size());
+  auto valid = [size](int32_t p) { return p > 0 && p < size; };
+  int32_t b = 1;
+  if (!valid(b) || Op(b) != opBranch || !valid(NextNode(b)) || Op(NextNode(b)) != opBranch) return;
+  std::vector<LitAlt> lits;
+  for (; valid(b) && Op(b) == opBranch; b = NextNode(b)) {
+    const int32_t body = b + Hdr;
+    if (!valid(body) || Op(body) != opExactly) return;
+    int32_t len = 0;
+    while (body + Hdr + len < size && FProgram[body + Hdr + len] != 0) ++len;
+    if (len == 0) return;
+    // After the literal only the end of the alternation and of the program.
+    int32_t t = NextNode(body);
+    while (valid(t) && (Op(t) == opBack || Op(t) == opNothing)) t = NextNode(t);
+    if (!valid(t) || Op(t) != opEnd) return;
+    lits.push_back(LitAlt{body + Hdr, len});
+    if (lits.size() > 4096) return;  // the matcher does as well on huge lists
+  }
+  // Group by the low byte of the first unit, keeping branch order in a group:
+  // literals with different first units never compete at one position.
+  int32_t count[256] = {};
+  for (const LitAlt& l : lits) ++count[FProgram[l.at] & 0xFF];
+  FLitBucket[0] = 0;
+  for (int k = 0; k < 256; ++k) FLitBucket[k + 1] = FLitBucket[k] + count[k];
+  FLitAlts.assign(lits.size(), LitAlt{0, 0});
+  int32_t fill[256];
+  std::copy(FLitBucket, FLitBucket + 256, fill);
+  for (const LitAlt& l : lits) FLitAlts[fill[FProgram[l.at] & 0xFF]++] = l;
+  FLitPairs.assign(65536 / 64, 0);
+  for (const LitAlt& l : lits) {
+    const uint32_t b0 = FProgram[l.at] & 0xFF;
+    if (l.len == 1) {
+      for (uint32_t b1 = 0; b1 < 256; ++b1) FLitPairs[(b0 << 8 | b1) >> 6] |= 1ULL << ((b0 << 8 | b1) & 63);
+    } else {
+      const uint32_t key = b0 << 8 | (FProgram[l.at + 1] & 0xFF);
+      FLitPairs[key >> 6] |= 1ULL << (key & 63);
+    }
+  }
 }
 
 // Flags of parsed pieces.
@@ -1326,7 +1373,9 @@ bool TRegExprCore<C>::ExecFrom(int64_t AOffset) {
   }
   FLoopDepth = 0;
   bool result = false;
-  if (FAnchoredAtStart) {
+  if (!FLitAlts.empty()) {
+    result = ExecLiteralAlternation(start);
+  } else if (FAnchoredAtStart) {
     result = MatchAt(start);
   } else if (FFirstChar != 0) {
     for (int64_t p = start; p < n; ++p) {
@@ -1356,6 +1405,45 @@ bool TRegExprCore<C>::ExecFrom(int64_t AOffset) {
   else
     FStack.clear();
   return result;
+}
+
+// The leftmost match of a literal alternation, from unit index AStart: at each
+// position the first branch (in pattern order) whose literal is there wins, as
+// in the matcher. Each literal tried counts as two steps of the budget (the
+// matcher's branch and literal nodes).
+template <typename C>
+bool TRegExprCore<C>::ExecLiteralAlternation(int64_t AStart) {
+  const int64_t n = FInputLen;
+  const Unit* in = reinterpret_cast<const Unit*>(FInput.data());
+  const uint64_t* pairs = FLitPairs.data();
+  const Unit* prog = FProgram.data();
+  for (int64_t p = AStart; p < n; ++p) {
+    const uint32_t b0 = static_cast<uint32_t>(in[p]) & 0xFF;
+    if (FLitBucket[b0] == FLitBucket[b0 + 1]) continue;
+    if (p + 1 < n) {
+      const uint32_t key = b0 << 8 | (static_cast<uint32_t>(in[p + 1]) & 0xFF);
+      if (!(pairs[key >> 6] >> (key & 63) & 1)) continue;
+    }
+    for (int32_t k = FLitBucket[b0]; k < FLitBucket[b0 + 1]; ++k) {
+      const LitAlt& l = FLitAlts[k];
+      FSteps += 2;
+      if (l.len > n - p) continue;
+      const Unit* lit = prog + l.at;
+      int32_t j = 0;
+      while (j < l.len && in[p + j] == lit[j]) ++j;
+      if (j == l.len) {
+        FMatchStart[0] = p;
+        FMatchEnd[0] = p + l.len;
+        return true;
+      }
+    }
+    if (FSteps > FStepBudget) {
+      FAborted = true;
+      Error(qnkre::ErrStepBudget);
+      return false;
+    }
+  }
+  return false;
 }
 
 template <typename C>

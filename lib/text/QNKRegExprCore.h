@@ -163,9 +163,11 @@ class TRegExprCore {
   int32_t EmitByteSet(const bool* set, bool negated);
   void EmitComplexLoop(int32_t atom, int32_t min, int32_t max, bool lazy);
   void FillFirstCharSet(int32_t node, std::vector<uint8_t>& visited, int depth);
+  void FindLiteralAlternation();
 
   // matcher
   bool MatchAt(int64_t start);
+  bool ExecLiteralAlternation(int64_t start);
   int64_t RepeatSimple(int32_t node, int64_t max, int64_t& width);
   bool UnitMatchesSimple(int32_t node, uint32_t u) const;
   bool IsWordUnit(uint32_t u) const { return u < 256 ? FWordSet[u] : false; }
@@ -187,6 +189,17 @@ class TRegExprCore {
   bool FFirstCharSet[256] = {};  // units (below 256) at which a match can begin
   bool FFirstHigh = false;       // ... and whether any unit from 256 on can
   int32_t FModifiers = 0, FCompModifiers = 0, FProgModifiers = 0;
+  // A pattern that is only an alternation of plain literals ("one|two|three")
+  // is searched without the backtracking matcher: the literals grouped by their
+  // first unit (low byte), in the order of their branches, and a filter of the
+  // unit pairs (low bytes) a literal can start with.
+  struct LitAlt {
+    int32_t at;   // index of the literal's first unit in the program
+    int32_t len;  // units
+  };
+  std::vector<LitAlt> FLitAlts;          // empty: the pattern is no such alternation
+  int32_t FLitBucket[257] = {};          // literals starting with low byte b: FLitAlts[FLitBucket[b]..FLitBucket[b+1])
+  std::vector<uint64_t> FLitPairs;       // bit (b0 << 8 | b1): some literal may start with these two units
 
   // expression and compiler state
   Str FExpression;

@@ -177,31 +177,80 @@ std::string RegExReplace(const std::string& AText, const std::string& APattern,
 // ---------------------------------------------------------------------------
 // RegExFindAll
 
-void RegExFindAllA(std::vector<std::string>& AMatches, const std::string& AText,
-                   const std::string& APattern) {
-  AMatches.clear();
+namespace {
+// The find-all and find-groups walks hand each text found to a sink, so that
+// callers may collect them or join them without keeping both.
+template <typename Sink>
+void FindAllA(const std::string& AText, const std::string& APattern, Sink&& AFound) {
   if (APattern.empty()) return;
   EngineLease<TRegExprA> re(AText.size());
   re->SetExpression(APattern);
   if (!re->Exec(AText)) return;
   do {
-    AMatches.emplace_back(AText, static_cast<size_t>(re->GetMatchPos(0) - 1),
-                          static_cast<size_t>(re->GetMatchLen(0)));
+    AFound(std::string(AText, static_cast<size_t>(re->GetMatchPos(0) - 1), static_cast<size_t>(re->GetMatchLen(0))));
   } while (re->ExecNext());
 }
 
-void RegExFindAllW(std::vector<std::string>& AMatches, const std::string& AText,
-                   const std::string& APattern) {
-  AMatches.clear();
+template <typename Sink>
+void FindAllW(const std::string& AText, const std::string& APattern, Sink&& AFound) {
   if (APattern.empty()) return;
   std::u16string text = U16(AText);
   EngineLease<TRegExprW> re(text.size());
   re->SetExpression(U16(APattern));
   if (!re->Exec(text)) return;
   do {
-    AMatches.push_back(qnkre::Utf16ToUtf8(text.data() + (re->GetMatchPos(0) - 1),
-                                          static_cast<size_t>(re->GetMatchLen(0))));
+    AFound(qnkre::Utf16ToUtf8(text.data() + (re->GetMatchPos(0) - 1), static_cast<size_t>(re->GetMatchLen(0))));
   } while (re->ExecNext());
+}
+
+template <typename E, typename S, typename Conv, typename Sink>
+void FindGroups(const S& text, const S& pattern, bool AFirstGroupOnly, Conv toUtf8, Sink&& AFound) {
+  if (pattern.empty()) return;
+  EngineLease<E> re(text.size());
+  re->SetExpression(pattern);
+  if (!re->Exec(text)) return;
+  S dollar1;
+  dollar1.push_back('$');
+  dollar1.push_back('1');
+  do {
+    if (AFirstGroupOnly) {
+      AFound(toUtf8(re->Substitute(dollar1)));
+      continue;
+    }
+    for (int n = 1; n < qnkre::NSubExp; ++n) {
+      S templ;
+      templ.push_back('$');
+      if (n >= 10) templ.push_back(static_cast<typename S::value_type>('0' + n / 10));
+      templ.push_back(static_cast<typename S::value_type>('0' + n % 10));
+      S t = re->Substitute(templ);
+      if (t.empty()) break;
+      AFound(toUtf8(t));
+    }
+  } while (re->ExecNext());
+}
+
+template <typename Sink>
+void FindGroupsA(const std::string& AText, const std::string& APattern, bool AFirstGroupOnly, Sink&& AFound) {
+  FindGroups<TRegExprA>(AText, APattern, AFirstGroupOnly, [](const std::string& s) { return s; }, AFound);
+}
+
+template <typename Sink>
+void FindGroupsW(const std::string& AText, const std::string& APattern, bool AFirstGroupOnly, Sink&& AFound) {
+  FindGroups<TRegExprW>(U16(AText), U16(APattern), AFirstGroupOnly,
+                        [](const std::u16string& s) { return qnkre::Utf16ToUtf8(s); }, AFound);
+}
+}  // namespace
+
+void RegExFindAllA(std::vector<std::string>& AMatches, const std::string& AText,
+                   const std::string& APattern) {
+  AMatches.clear();
+  FindAllA(AText, APattern, [&](std::string&& m) { AMatches.push_back(std::move(m)); });
+}
+
+void RegExFindAllW(std::vector<std::string>& AMatches, const std::string& AText,
+                   const std::string& APattern) {
+  AMatches.clear();
+  FindAllW(AText, APattern, [&](std::string&& m) { AMatches.push_back(std::move(m)); });
 }
 
 void RegExFindAll(std::vector<std::string>& AMatches, const std::string& AText,
@@ -215,46 +264,16 @@ void RegExFindAll(std::vector<std::string>& AMatches, const std::string& AText,
 // ---------------------------------------------------------------------------
 // RegExFindGroups
 
-namespace {
-template <typename E, typename S, typename Conv>
-void FindGroups(std::vector<std::string>& AGroups, const S& text, const S& pattern,
-                bool AFirstGroupOnly, Conv toUtf8) {
-  AGroups.clear();
-  if (pattern.empty()) return;
-  EngineLease<E> re(text.size());
-  re->SetExpression(pattern);
-  if (!re->Exec(text)) return;
-  S dollar1;
-  dollar1.push_back('$');
-  dollar1.push_back('1');
-  do {
-    if (AFirstGroupOnly) {
-      AGroups.push_back(toUtf8(re->Substitute(dollar1)));
-      continue;
-    }
-    for (int n = 1; n < qnkre::NSubExp; ++n) {
-      S templ;
-      templ.push_back('$');
-      if (n >= 10) templ.push_back(static_cast<typename S::value_type>('0' + n / 10));
-      templ.push_back(static_cast<typename S::value_type>('0' + n % 10));
-      S t = re->Substitute(templ);
-      if (t.empty()) break;
-      AGroups.push_back(toUtf8(t));
-    }
-  } while (re->ExecNext());
-}
-}  // namespace
-
 void RegExFindGroupsA(std::vector<std::string>& AGroups, const std::string& AText,
                       const std::string& APattern, bool AFirstGroupOnly) {
-  FindGroups<TRegExprA>(AGroups, AText, APattern, AFirstGroupOnly,
-                        [](const std::string& s) { return s; });
+  AGroups.clear();
+  FindGroupsA(AText, APattern, AFirstGroupOnly, [&](std::string&& g) { AGroups.push_back(std::move(g)); });
 }
 
 void RegExFindGroupsW(std::vector<std::string>& AGroups, const std::string& AText,
                       const std::string& APattern, bool AFirstGroupOnly) {
-  FindGroups<TRegExprW>(AGroups, U16(AText), U16(APattern), AFirstGroupOnly,
-                        [](const std::u16string& s) { return qnkre::Utf16ToUtf8(s); });
+  AGroups.clear();
+  FindGroupsW(AText, APattern, AFirstGroupOnly, [&](std::string&& g) { AGroups.push_back(std::move(g)); });
 }
 
 void RegExFindGroups(std::vector<std::string>& AGroups, const std::string& AText,
@@ -263,6 +282,30 @@ void RegExFindGroups(std::vector<std::string>& AGroups, const std::string& AText
     RegExFindGroupsW(AGroups, AText, APattern, AFirstGroupOnly);
   else
     RegExFindGroupsA(AGroups, AText, APattern, AFirstGroupOnly);
+}
+
+std::string RegExFindJoined(const std::string& AText, const std::string& APattern, bool AGroups,
+                            bool AFirstGroupOnly, const std::string& ASeparator) {
+  std::string joined;
+  bool first = true;
+  auto add = [&](std::string&& piece) {
+    if (!first) joined += ASeparator;
+    first = false;
+    joined += piece;
+  };
+  const bool wide = UseWide(APattern, AText);
+  if (AGroups) {
+    if (wide)
+      FindGroupsW(AText, APattern, AFirstGroupOnly, add);
+    else
+      FindGroupsA(AText, APattern, AFirstGroupOnly, add);
+  } else {
+    if (wide)
+      FindAllW(AText, APattern, add);
+    else
+      FindAllA(AText, APattern, add);
+  }
+  return joined;
 }
 
 // ---------------------------------------------------------------------------

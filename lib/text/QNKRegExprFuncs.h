@@ -79,6 +79,12 @@ void RegExFindGroupsA(std::vector<std::string>& AGroups, const std::string& ATex
 void RegExFindGroupsW(std::vector<std::string>& AGroups, const std::string& AText,
                       const std::string& APattern, bool AFirstGroupOnly);
 
+// The texts RegExFindAll (AGroups false) or RegExFindGroups (AGroups true)
+// would list, joined with ASeparator, without holding the list: the same as
+// joining their result, at the memory of the joined text alone.
+std::string RegExFindJoined(const std::string& AText, const std::string& APattern, bool AGroups,
+                            bool AFirstGroupOnly, const std::string& ASeparator);
+
 // 1-based byte position of the first match in AText, 0 when there is none.
 int32_t RegExPos(const std::string& AText, const std::string& APattern);
 int32_t RegExPosA(const std::string& AText, const std::string& APattern);

@@ -2,11 +2,16 @@
 // statistics, UTF-8 walk) and decoding to UTF-8, plus the UTF-16 / UTF-7
 // helpers that reading and writing share.
 //
-// Files are read in chunks, so a file of any size is decoded without holding
-// more than its decoded text and one chunk. A file that is missing, is no
+// Files are read once, in chunks of 1 MiB. Detecting and loading a whole file
+// go together: the detection walk keeps the bytes it reads (for UTF-8 and ASCII
+// they are the text, so nothing is decoded or copied again), or decodes them as
+// UTF-16 at once when the first chunk looks like UTF-16; a single-byte text is
+// decoded from the bytes in memory (holding the bytes and the text for a
+// moment). A file that is missing, is no
 // regular file, cannot be opened or read, or shrinks while being read gives
 // the failure result ("" / 0 / false) or the bytes that could be read.
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,7 +19,12 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <mutex>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "QNKCodePageTables.h"
 #include "QNKTextFiles.h"
@@ -50,6 +60,24 @@ using namespace vx_textfiles;
 namespace {
 
 constexpr size_t kChunk = 1 << 20;
+
+// Reserves room for ABytes more bytes of AText. A large text gets transparent
+// huge pages where the system offers them on request: filling hundreds of
+// megabytes page by page costs more in page faults than the decoding itself.
+void ReserveText(std::string& AText, size_t ABytes) {
+  const size_t want = AText.size() + ABytes;
+  if (AText.capacity() >= want) return;
+  AText.reserve(want);
+#ifdef MADV_HUGEPAGE
+  constexpr size_t kHuge = size_t{2} << 20;
+  if (AText.capacity() >= 2 * kHuge) {
+    const auto begin = reinterpret_cast<uintptr_t>(AText.data() + AText.size());
+    const auto end = reinterpret_cast<uintptr_t>(AText.data() + AText.capacity());
+    const uintptr_t from = (begin + kHuge - 1) & ~(kHuge - 1), to = end & ~(kHuge - 1);
+    if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+  }
+#endif
+}
 
 // Random-access byte source: a file or a seekable stream.
 class TByteSource {
@@ -162,36 +190,115 @@ int DetectBOM(const unsigned char* p, int64_t ASize) {
 
 constexpr bool kLittleEndian = std::endian::native == std::endian::little;
 
-int DetectSource(TByteSource& ASrc, bool AFlagBOM, int64_t AMaxBytes) {
-  const int64_t size = ASrc.Size();
-  if (size <= 1) return 0;
-  unsigned char probe[5] = {0, 0, 0, 0, 0};
-  ASrc.ReadAt(0, reinterpret_cast<char*>(probe), 5);
-  const int bom = DetectBOM(probe, size);
-  if (bom >= 0) return AFlagBOM ? bom + 100000 : bom;
-
-  int64_t sample = size;
-  if (AMaxBytes > 0 && AMaxBytes < sample) sample = AMaxBytes;
-
-  // One pass does what the two reads of the sample would: the zero-byte
-  // counters, the 7-bit test and the UTF-8 walk.
-  int64_t zeros[4] = {0, 0, 0, 0};
-  bool highBit = false;
-  bool utf8Ok = true;
-  int pending = 0;  // continuation bytes still expected
-  std::string buf(static_cast<size_t>(std::min<int64_t>(sample, kChunk)), '\0');
-  int64_t off = 0;
-  while (off < sample) {
-    const size_t want = static_cast<size_t>(std::min<int64_t>(sample - off, kChunk));
-    const size_t got = ASrc.ReadAt(off, buf.data(), want);
-    if (got == 0) break;
-    const auto* s = reinterpret_cast<const unsigned char*>(buf.data());
+// The statistics of the detection walk over the sample: zero bytes per offset
+// modulo 4, whether any byte has the high bit, and whether the bytes have the
+// shape of UTF-8 (lead bytes C0-DF, E0-EF, F0-F7 followed by one, two or three
+// continuation bytes 80-BF; nothing else above 7F). The bytes are fed in
+// pieces; every piece but the last starts at a multiple of 16.
+class TDetectWalk {
+ public:
+  void Feed(const unsigned char* s, size_t n, int64_t AOffset) {
     size_t i = 0;
+#if defined(__SSE2__)
+    if ((AOffset & 15) == 0) i = FeedBlocks(s, n);
+#endif
+    FeedBytes(s, i, n, AOffset);
+    // Keep the last 16 bytes: the next piece's blocks look back up to three.
+    if (n >= 16) {
+      std::memcpy(FTail, s + n - 16, 16);
+    } else {
+      std::memmove(FTail, FTail + n, 16 - n);
+      std::memcpy(FTail + 16 - n, s, n);
+    }
+  }
+
+  // The code page the statistics so far point to.
+  int Result() const {
+    const bool utf8 = FUtf8Ok && FPending == 0;
+    const int64_t c0 = FZeros[0], c1 = FZeros[1], c2 = FZeros[2], c3 = FZeros[3];
+    if (c0 == 0 && c1 > 0 && c2 == 0 && c3 > 0) return 1200;
+    if (c0 > 0 && c1 == 0 && c2 > 0 && c3 == 0) return 1201;
+    if (c0 == 0 && c1 > 0 && c2 > 0 && c3 > 0) return 12000;
+    if (c0 > 0 && c1 > 0 && c2 > 0 && c3 == 0) return 12001;
+    if (!FHighBit) return 0;
+    return utf8 ? 65001 : 88591;
+  }
+
+ private:
+  // Continuation bytes a lead byte asks for (0 for any other byte).
+  static int Needs(unsigned char b) {
+    if (b >= 0xC0 && b <= 0xDF) return 1;
+    if (b >= 0xE0 && b <= 0xEF) return 2;
+    if (b >= 0xF0 && b <= 0xF7) return 3;
+    return 0;
+  }
+
+#if defined(__SSE2__)
+  // Sixteen bytes at a time. A byte must be a continuation byte exactly when
+  // one of the three bytes before it is a lead byte that reaches it (C0+ one
+  // back, E0+ two back, F0+ three back); that, and no byte from F8 on, is the
+  // UTF-8 walk without its per-byte state. Returns the bytes walked.
+  size_t FeedBlocks(const unsigned char* s, size_t n) {
+    const size_t blocks = n / 16;
+    if (blocks == 0) return 0;
+    auto ge = [](__m128i x, int t) {  // unsigned x >= t, per byte
+      return _mm_cmpeq_epi8(_mm_max_epu8(x, _mm_set1_epi8(static_cast<char>(t))), x);
+    };
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i contTop = _mm_set1_epi8(static_cast<char>(0xC0));
+    __m128i prev = _mm_loadu_si128(reinterpret_cast<const __m128i*>(FTail));
+    __m128i high = zero, bad = zero, zacc = zero;
+    int zrounds = 0;
+    auto flushZeros = [&] {
+      alignas(16) unsigned char c[16];
+      _mm_store_si128(reinterpret_cast<__m128i*>(c), zacc);
+      for (int k = 0; k < 16; ++k) FZeros[k & 3] += c[k];
+      zacc = zero;
+      zrounds = 0;
+    };
+    const bool checkUtf8 = FUtf8Ok;
+    for (size_t b = 0; b < blocks; ++b) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16 * b));
+      zacc = _mm_sub_epi8(zacc, _mm_cmpeq_epi8(v, zero));
+      if (++zrounds == 255) flushZeros();
+      high = _mm_or_si128(high, v);
+      if (checkUtf8) {
+        const __m128i p1 = _mm_or_si128(_mm_slli_si128(v, 1), _mm_srli_si128(prev, 15));
+        const __m128i p2 = _mm_or_si128(_mm_slli_si128(v, 2), _mm_srli_si128(prev, 14));
+        const __m128i p3 = _mm_or_si128(_mm_slli_si128(v, 3), _mm_srli_si128(prev, 13));
+        const __m128i must = _mm_or_si128(_mm_or_si128(ge(p1, 0xC0), ge(p2, 0xE0)), ge(p3, 0xF0));
+        const __m128i cont = _mm_cmplt_epi8(v, contTop);  // signed: 80-BF
+        bad = _mm_or_si128(bad, _mm_or_si128(_mm_xor_si128(must, cont), ge(v, 0xF8)));
+      }
+      prev = v;
+    }
+    flushZeros();
+    const size_t done = blocks * 16;
+    if (_mm_movemask_epi8(high) != 0) FHighBit = true;
+    if (checkUtf8) {
+      if (_mm_movemask_epi8(bad) != 0) {
+        FUtf8Ok = false;
+      } else {
+        // Continuation bytes still owed by the last three lead bytes.
+        FPending = 0;
+        for (int d = 1; d <= 3; ++d) {
+          const int need = Needs(s[done - d]);
+          if (need >= d) FPending = need - d + 1;
+        }
+      }
+    }
+    return done;
+  }
+#endif
+
+  // One byte at a time (eight at a time through ASCII runs).
+  void FeedBytes(const unsigned char* s, size_t i, size_t got, int64_t off) {
+    int64_t* zeros = FZeros;
     while (i < got) {
       // Fast path, eight bytes at a time from a 4-aligned offset: the zero
       // bytes are counted per lane; bytes with the high bit go through the
       // UTF-8 walk below as long as it has not failed.
-      if (kLittleEndian && pending == 0 && ((off + static_cast<int64_t>(i)) & 3) == 0) {
+      if (kLittleEndian && FPending == 0 && ((off + static_cast<int64_t>(i)) & 3) == 0) {
         // Per byte lane a counter of zero bytes, flushed before it can overflow.
         uint64_t lanes = 0;
         int laneWords = 0;
@@ -204,8 +311,8 @@ int DetectSource(TByteSource& ASrc, bool AFlagBOM, int64_t AMaxBytes) {
           uint64_t v;
           std::memcpy(&v, s + i, 8);
           const uint64_t high = v & 0x8080808080808080ULL;
-          if (high != 0 && utf8Ok) break;
-          if (high != 0) highBit = true;
+          if (high != 0 && FUtf8Ok) break;
+          if (high != 0) FHighBit = true;
           const uint64_t zm =
               ~(((v & 0x7F7F7F7F7F7F7F7FULL) + 0x7F7F7F7F7F7F7F7FULL) | v) & 0x8080808080808080ULL;
           lanes += zm >> 7;
@@ -217,38 +324,54 @@ int DetectSource(TByteSource& ASrc, bool AFlagBOM, int64_t AMaxBytes) {
       }
       const unsigned char b = s[i];
       if (b == 0) ++zeros[(off + static_cast<int64_t>(i)) & 3];
-      if (b >= 0x80) highBit = true;
-      if (utf8Ok) {
-        if (pending > 0) {
+      if (b >= 0x80) FHighBit = true;
+      if (FUtf8Ok) {
+        if (FPending > 0) {
           if ((b & 0xC0) == 0x80)
-            --pending;
+            --FPending;
           else
-            utf8Ok = false;
+            FUtf8Ok = false;
         } else if (b >= 0x80) {
-          if (b >= 0xC0 && b <= 0xDF)
-            pending = 1;
-          else if (b >= 0xE0 && b <= 0xEF)
-            pending = 2;
-          else if (b >= 0xF0 && b <= 0xF7)
-            pending = 3;
-          else
-            utf8Ok = false;
+          FPending = Needs(b);
+          if (FPending == 0) FUtf8Ok = false;
         }
       }
       ++i;
     }
+  }
+
+  int64_t FZeros[4] = {0, 0, 0, 0};
+  bool FHighBit = false;
+  bool FUtf8Ok = true;
+  int FPending = 0;              // continuation bytes still expected
+  unsigned char FTail[16] = {};  // the last bytes fed (zeros before the first)
+};
+
+// Walks the sample of the source for detection.
+int DetectSource(TByteSource& ASrc, bool AFlagBOM, int64_t AMaxBytes) {
+  const int64_t size = ASrc.Size();
+  if (size <= 1) return 0;
+  unsigned char probe[5] = {0, 0, 0, 0, 0};
+  ASrc.ReadAt(0, reinterpret_cast<char*>(probe), 5);
+  const int bom = DetectBOM(probe, size);
+  if (bom >= 0) return AFlagBOM ? bom + 100000 : bom;
+
+  int64_t sample = size;
+  if (AMaxBytes > 0 && AMaxBytes < sample) sample = AMaxBytes;
+
+  TDetectWalk walk;
+  const size_t bufSize = static_cast<size_t>(std::min<int64_t>(sample, kChunk));
+  std::unique_ptr<char[]> buf(new char[bufSize]);
+  int64_t off = 0;
+  while (off < sample) {
+    const size_t want = static_cast<size_t>(std::min<int64_t>(sample - off, kChunk));
+    const size_t got = ASrc.ReadAt(off, buf.get(), want);
+    if (got == 0) break;
+    walk.Feed(reinterpret_cast<const unsigned char*>(buf.get()), got, off);
     off += static_cast<int64_t>(got);
     if (got < want) break;  // the source ended early
   }
-  if (pending > 0) utf8Ok = false;
-
-  const int64_t c0 = zeros[0], c1 = zeros[1], c2 = zeros[2], c3 = zeros[3];
-  if (c0 == 0 && c1 > 0 && c2 == 0 && c3 > 0) return 1200;
-  if (c0 > 0 && c1 == 0 && c2 > 0 && c3 == 0) return 1201;
-  if (c0 == 0 && c1 > 0 && c2 > 0 && c3 > 0) return 12000;
-  if (c0 > 0 && c1 > 0 && c2 > 0 && c3 == 0) return 12001;
-  if (!highBit) return 0;
-  return utf8Ok ? 65001 : 88591;
+  return walk.Result();
 }
 
 // ---------------------------------------------------------------------------
@@ -300,6 +423,91 @@ void ReserveAhead(std::string& AOut, int64_t AInDone, int64_t AInLeft, size_t AC
   const double want = static_cast<double>(AOut.size()) + static_cast<double>(AInLeft) * ratio * 1.05 +
                       static_cast<double>(AChunkMax);
   AOut.reserve(static_cast<size_t>(want));
+}
+
+// Decodes UTF-16 bytes fed in pieces of any length to UTF-8: surrogate pairs
+// are joined, a lone surrogate becomes U+FFFD, an odd last byte is ignored.
+class TUtf16Decoder {
+ public:
+  explicit TUtf16Decoder(bool ABigEndian) : FBig(ABigEndian) {}
+  // Writes the UTF-8 of the N bytes at S to D (room for 3 bytes per unit plus
+  // 4); returns the bytes written.
+  size_t Feed(const unsigned char* s, size_t n, char* const AOut) {
+    char* d = AOut;
+    const bool big = FBig;
+    size_t i = 0;
+    if (FCarry >= 0 && n > 0) {
+      const unsigned b0 = static_cast<unsigned>(FCarry), b1 = s[0];
+      Put(d, big ? (b0 << 8) | b1 : (b1 << 8) | b0);
+      FCarry = -1;
+      i = 1;
+    }
+    for (;;) {
+      // Four ASCII units at a time.
+      if (kLittleEndian && FHigh == 0) {
+        const uint64_t mask = big ? 0x80FF80FF80FF80FFULL : 0xFF80FF80FF80FF80ULL;
+        while (i + 8 <= n) {
+          uint64_t v;
+          std::memcpy(&v, s + i, 8);
+          if ((v & mask) != 0) break;
+          const int sh = big ? 8 : 0;
+          d[0] = static_cast<char>(v >> sh);
+          d[1] = static_cast<char>(v >> (16 + sh));
+          d[2] = static_cast<char>(v >> (32 + sh));
+          d[3] = static_cast<char>(v >> (48 + sh));
+          d += 4;
+          i += 8;
+        }
+      }
+      if (i + 1 >= n) break;
+      const unsigned u = big ? (static_cast<unsigned>(s[i]) << 8) | s[i + 1]
+                             : (static_cast<unsigned>(s[i + 1]) << 8) | s[i];
+      Put(d, u);
+      i += 2;
+    }
+    if (i < n) FCarry = s[i];
+    return static_cast<size_t>(d - AOut);
+  }
+  void Finish(std::string& AOut) {
+    if (FHigh != 0) AppendUTF8(AOut, 0xFFFD);
+    FHigh = 0;
+    FCarry = -1;
+  }
+
+ private:
+  void Put(char*& d, uint32_t u) {
+    if (FHigh != 0) {
+      if (u >= 0xDC00 && u <= 0xDFFF) {
+        d += PutUTF8(d, 0x10000 + ((FHigh - 0xD800) << 10) + (u - 0xDC00));
+        FHigh = 0;
+        return;
+      }
+      FHigh = 0;
+      d += PutUTF8(d, 0xFFFD);
+    }
+    if (u < 0x80)
+      *d++ = static_cast<char>(u);
+    else if (u < 0xD800 || u > 0xDFFF)
+      d += PutUTF8(d, u);
+    else if (u <= 0xDBFF)
+      FHigh = u;
+    else
+      d += PutUTF8(d, 0xFFFD);
+  }
+
+  bool FBig;
+  uint32_t FHigh = 0;  // a high surrogate waiting for its low half
+  int FCarry = -1;     // a byte left over from the previous piece
+};
+
+// Before appending AMade bytes decoded from the input up to AInDone (this
+// piece included), reserves room for the rest of the text at the ratio seen so
+// far, so that the text is neither copied again and again nor much too large.
+void ReserveGrowth(std::string& AOut, size_t AMade, int64_t AInDone, int64_t AInLeft) {
+  if (AOut.capacity() >= AOut.size() + AMade) return;
+  const double made = static_cast<double>(AOut.size() + AMade);
+  const double ratio = AInDone > 0 ? made / static_cast<double>(AInDone) : 1.0;
+  ReserveText(AOut, static_cast<size_t>(static_cast<double>(AMade) + static_cast<double>(AInLeft) * ratio * 1.05) + 16);
 }
 
 // The stateful UTF-7 decoder: units go to a callback.
@@ -373,128 +581,81 @@ void DecodeRange(TByteSource& ASrc, int ACodePage, int64_t APos, int64_t AEnd, s
       !(ACodePage == 0 || ACodePage == 1200 || ACodePage == 1201 || ACodePage == 12000 ||
         ACodePage == 12001 || ACodePage == 64999 || ACodePage == 65000 ||
         SingleByteTable(ACodePage) != nullptr)) {
-    // The bytes are the text.
-    AOut.resize(static_cast<size_t>(total));
-    const size_t got = ASrc.ReadAt(APos, AOut.data(), static_cast<size_t>(total));
-    AOut.resize(got);
+    // The bytes are the text: appended piece by piece, never zero-filled first.
+    ReserveText(AOut, static_cast<size_t>(total));
+    const size_t bufSize = static_cast<size_t>(std::min<int64_t>(total, kChunk));
+    std::unique_ptr<char[]> buf(new char[bufSize]);
+    for (int64_t off = APos; off < AEnd;) {
+      const size_t want = static_cast<size_t>(std::min<int64_t>(AEnd - off, kChunk));
+      const size_t got = ASrc.ReadAt(off, buf.get(), want);
+      AOut.append(buf.get(), got);
+      off += static_cast<int64_t>(got);
+      if (got < want) break;
+    }
     return;
   }
 
-  std::string buf(static_cast<size_t>(std::min<int64_t>(total, kChunk)), '\0');
+  const size_t bufSize = static_cast<size_t>(std::min<int64_t>(total, kChunk));
+  std::unique_ptr<char[]> buf(new char[bufSize]);
   auto forEachChunk = [&](auto&& fn) {
     int64_t off = APos;
     while (off < AEnd) {
       const size_t want = static_cast<size_t>(std::min<int64_t>(AEnd - off, kChunk));
-      const size_t got = ASrc.ReadAt(off, buf.data(), want);
+      const size_t got = ASrc.ReadAt(off, buf.get(), want);
       if (got == 0) break;
-      fn(reinterpret_cast<const unsigned char*>(buf.data()), got, off - APos, AEnd - off - got);
+      fn(reinterpret_cast<const unsigned char*>(buf.get()), got, off - APos, AEnd - off - got);
       off += static_cast<int64_t>(got);
       if (got < want) break;
     }
   };
+  // Decoded pieces are written here and appended to AOut: at most four bytes
+  // of UTF-8 per input byte, plus a few left over from the piece before.
+  std::unique_ptr<char[]> out;
+  auto outBuf = [&]() {
+    if (!out) out.reset(new char[bufSize * 4 + 16]);
+    return out.get();
+  };
 
   if (ACodePage == 0) {
     forEachChunk([&](const unsigned char* s, size_t n, int64_t, int64_t) {
-      const size_t base = AOut.size();
-      AOut.resize(base + n);
-      char* d = AOut.data() + base;
+      char* d = outBuf();
       for (size_t i = 0; i < n; ++i) d[i] = s[i] >= 0x80 ? ' ' : static_cast<char>(s[i]);
+      AOut.append(d, n);
     });
     return;
   }
 
   if (const uint16_t* table = SingleByteTable(ACodePage)) {
-    // Pre-encoded UTF-8 of every byte; a first pass gives the exact length.
+    // Pre-encoded UTF-8 of every byte, appended piece by piece; the text is
+    // reserved ahead from the growth seen so far.
     char enc[256][4] = {};
     uint8_t len[256];
     for (int b = 0; b < 256; ++b) len[b] = static_cast<uint8_t>(PutUTF8(enc[b], table[b]));
-    size_t outLen = 0;
-    forEachChunk([&](const unsigned char* s, size_t n, int64_t, int64_t) {
-      for (size_t i = 0; i < n; ++i) outLen += len[s[i]];
-    });
-    // Three bytes of slack let every character be stored as four bytes.
-    AOut.reserve(outLen + 3);
-    forEachChunk([&](const unsigned char* s, size_t n, int64_t, int64_t) {
-      size_t need = 0;
-      for (size_t i = 0; i < n; ++i) need += len[s[i]];
-      const size_t base = AOut.size();
-      AOut.resize(base + need + 3);
-      char* d = AOut.data() + base;
+    forEachChunk([&](const unsigned char* s, size_t n, int64_t done, int64_t left) {
+      char* const start = outBuf();
+      char* d = start;
       for (size_t i = 0; i < n; ++i) {
         const unsigned char b = s[i];
         std::memcpy(d, enc[b], 4);
         d += len[b];
       }
-      AOut.resize(base + need);
+      const size_t need = static_cast<size_t>(d - start);
+      ReserveGrowth(AOut, need, done + static_cast<int64_t>(n), left);
+      AOut.append(start, need);
     });
     return;
   }
 
   if (ACodePage == 1200 || ACodePage == 1201) {
     if (total < 2) return;
-    const bool big = ACodePage == 1201;
-    uint32_t high = 0;  // a high surrogate waiting for its low half
-    int carry = -1;     // a byte left over from the previous chunk
-    auto put = [&high](char*& d, uint32_t u) {
-      if (high != 0) {
-        if (u >= 0xDC00 && u <= 0xDFFF) {
-          d += PutUTF8(d, 0x10000 + ((high - 0xD800) << 10) + (u - 0xDC00));
-          high = 0;
-          return;
-        }
-        high = 0;
-        d += PutUTF8(d, 0xFFFD);
-      }
-      if (u < 0x80)
-        *d++ = static_cast<char>(u);
-      else if (u < 0xD800 || u > 0xDFFF)
-        d += PutUTF8(d, u);
-      else if (u <= 0xDBFF)
-        high = u;
-      else
-        d += PutUTF8(d, 0xFFFD);
-    };
+    TUtf16Decoder dec(ACodePage == 1201);
     forEachChunk([&](const unsigned char* s, size_t n, int64_t done, int64_t left) {
-      // At most 3 bytes per unit, plus a replacement left from the last chunk.
-      const size_t most = (n / 2 + 2) * 3 + 3;
-      ReserveAhead(AOut, done, left, most);
-      const size_t base = AOut.size();
-      AOut.resize(base + most);
-      char* d = AOut.data() + base;
-      size_t i = 0;
-      if (carry >= 0) {
-        const unsigned b0 = static_cast<unsigned>(carry), b1 = s[0];
-        put(d, big ? (b0 << 8) | b1 : (b1 << 8) | b0);
-        carry = -1;
-        i = 1;
-      }
-      for (;;) {
-        // Four ASCII units at a time.
-        if (kLittleEndian && high == 0) {
-          const uint64_t mask = big ? 0x80FF80FF80FF80FFULL : 0xFF80FF80FF80FF80ULL;
-          while (i + 8 <= n) {
-            uint64_t v;
-            std::memcpy(&v, s + i, 8);
-            if ((v & mask) != 0) break;
-            const int sh = big ? 8 : 0;
-            d[0] = static_cast<char>(v >> sh);
-            d[1] = static_cast<char>(v >> (16 + sh));
-            d[2] = static_cast<char>(v >> (32 + sh));
-            d[3] = static_cast<char>(v >> (48 + sh));
-            d += 4;
-            i += 8;
-          }
-        }
-        if (i + 1 >= n) break;
-        const unsigned u = big ? (static_cast<unsigned>(s[i]) << 8) | s[i + 1]
-                               : (static_cast<unsigned>(s[i + 1]) << 8) | s[i];
-        put(d, u);
-        i += 2;
-      }
-      if (i < n) carry = s[i];
-      AOut.resize(static_cast<size_t>(d - AOut.data()));
+      char* const start = outBuf();
+      const size_t made = dec.Feed(s, n, start);
+      ReserveGrowth(AOut, made, done + static_cast<int64_t>(n), left);
+      AOut.append(start, made);
     });
-    if (high != 0) AppendUTF8(AOut, 0xFFFD);  // an odd last byte is ignored
+    dec.Finish(AOut);
     return;
   }
 
@@ -572,6 +733,113 @@ void LoadSource(TByteSource& ASrc, std::string& AText, int ACodePage, int64_t AS
   DecodeRange(ASrc, ACodePage, pos, end, AText);
 }
 
+// Decodes the single-byte text ABytes into AText, whose exact length a first
+// pass over the bytes in memory gives.
+void DecodeSingleByteFrom(const std::string& ABytes, const uint16_t* ATable, std::string& AText) {
+  char enc[256][4] = {};
+  uint8_t len[256];
+  for (int b = 0; b < 256; ++b) len[b] = static_cast<uint8_t>(PutUTF8(enc[b], ATable[b]));
+  const auto* s = reinterpret_cast<const unsigned char*>(ABytes.data());
+  const size_t n = ABytes.size();
+  size_t outLen = 0;
+  for (size_t i = 0; i < n; ++i) outLen += len[s[i]];
+  ReserveText(AText, outLen);
+  constexpr size_t kPiece = 1 << 16;
+  std::unique_ptr<char[]> buf(new char[kPiece * 4]);
+  char* const piece = buf.get();
+  for (size_t at = 0; at < n; at += kPiece) {
+    const size_t end = std::min(n, at + kPiece);
+    char* d = piece;
+    for (size_t i = at; i < end; ++i) {
+      std::memcpy(d, enc[s[i]], 4);
+      d += len[s[i]];
+    }
+    AText.append(piece, static_cast<size_t>(d - piece));
+  }
+}
+
+// Detects the code page of the file's sample and loads [AStartPos, AMaxBytes).
+// When the load starts at the beginning and the sample covers it, the walk
+// over the sample keeps the bytes: UTF-8 and ASCII are then the text as read,
+// and the other results are decoded from memory, so the file is read once.
+void DetectAndLoad(TByteSource& ASrc, std::string& AText, int64_t AStartPos, int64_t AMaxBytes,
+                   int64_t ADetectMaxBytes) {
+  const int64_t size = ASrc.Size();
+  const int64_t sample = ADetectMaxBytes > 0 && ADetectMaxBytes < size ? ADetectMaxBytes : size;
+  const int64_t loadEnd = AMaxBytes > 0 && AMaxBytes < size ? AMaxBytes : size;
+  if (AStartPos > 0 || loadEnd > sample || size <= 1) {
+    const int cp = DetectSource(ASrc, false, ADetectMaxBytes);
+    LoadSource(ASrc, AText, cp, AStartPos, AMaxBytes);
+    return;
+  }
+  unsigned char probe[5] = {0, 0, 0, 0, 0};
+  ASrc.ReadAt(0, reinterpret_cast<char*>(probe), 5);
+  const int bom = DetectBOM(probe, size);
+  if (bom >= 0) {  // no walk: the text is read once by the decoder
+    LoadSource(ASrc, AText, bom, 0, AMaxBytes);
+    return;
+  }
+  // The first read decides how the bytes are kept on the way: a text that
+  // looks like UTF-16 from its zero bytes is decoded as it is read; anything
+  // else keeps its bytes (the text itself for UTF-8 and ASCII). Should the
+  // whole sample say otherwise, the file is read again in its code page.
+  TDetectWalk walk;
+  const size_t bufSize = static_cast<size_t>(std::min<int64_t>(sample, kChunk));
+  std::unique_ptr<char[]> buf(new char[bufSize]);
+  std::unique_ptr<char[]> decoded;
+  std::string raw;
+  int plan = -1;
+  TUtf16Decoder dec(false);
+  int64_t off = 0;
+  while (off < sample) {
+    const size_t want = static_cast<size_t>(std::min<int64_t>(sample - off, kChunk));
+    const size_t got = ASrc.ReadAt(off, buf.get(), want);
+    if (got == 0) break;
+    const auto* s = reinterpret_cast<const unsigned char*>(buf.get());
+    walk.Feed(s, got, off);
+    if (plan < 0) {
+      const int guess = walk.Result();
+      plan = guess == 1200 || guess == 1201 ? guess : 0;
+      if (plan == 0) {
+        ReserveText(raw, static_cast<size_t>(loadEnd));
+      } else {
+        dec = TUtf16Decoder(plan == 1201);
+        decoded.reset(new char[bufSize * 2 + 16]);
+      }
+    }
+    if (off < loadEnd) {
+      const size_t take = static_cast<size_t>(std::min<int64_t>(loadEnd - off, static_cast<int64_t>(got)));
+      if (plan == 0) {
+        raw.append(buf.get(), take);
+      } else {
+        const size_t made = dec.Feed(s, take, decoded.get());
+        ReserveGrowth(AText, made, off + static_cast<int64_t>(take), loadEnd - off - static_cast<int64_t>(take));
+        AText.append(decoded.get(), made);
+      }
+    }
+    off += static_cast<int64_t>(got);
+    if (got < want) break;  // the source ended early
+  }
+  const int cp = walk.Result();
+  if (plan > 0) {
+    if (cp == plan) {
+      dec.Finish(AText);
+    } else {
+      AText.clear();
+      LoadSource(ASrc, AText, cp, 0, AMaxBytes);
+    }
+  } else if (cp == 0 || cp == 65001) {
+    // No byte-order mark (the walk runs only without one) and, for ASCII, no
+    // byte with the high bit: the bytes are the text.
+    AText = std::move(raw);
+  } else if (const uint16_t* table = SingleByteTable(cp)) {
+    DecodeSingleByteFrom(raw, table, AText);
+  } else {
+    TBufferSource src(raw);
+    LoadSource(src, AText, cp, 0, 0);
+  }
+}
+
 bool FileExists(const std::string& AFileName) {
   struct stat st {};
   return !AFileName.empty() && ::stat(AFileName.c_str(), &st) == 0;
@@ -637,8 +905,7 @@ void LoadTextFilePart(std::string& AText, const std::string& AFileName, int64_t 
   if (!FileExists(AFileName)) return;
   TFileSource src(AFileName);
   if (!src.Ok()) return;
-  const int cp = DetectSource(src, false, ADetectMaxBytes > 0 ? ADetectMaxBytes : 0);
-  LoadSource(src, AText, cp, AStartPos, AMaxBytes);
+  DetectAndLoad(src, AText, AStartPos, AMaxBytes, ADetectMaxBytes > 0 ? ADetectMaxBytes : 0);
 }
 
 std::string LoadTextFile(const std::string& AFileName) {

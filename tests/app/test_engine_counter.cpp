@@ -2,6 +2,7 @@
 // filters, and the result table.
 #include "QNKBasic.h"
 #include "QNKRegExprFuncs.h"
+#include "QNKUtf8Chars.h"
 #include "engine_test_util.h"
 
 namespace {
@@ -281,4 +282,65 @@ TEST(PercentFormat, RoundsToTenDigitsThenToDecimals) {
   DefaultFormatSettings().DecimalSeparator = ',';
   EXPECT_EQ(FormatPercentValue(12.5, 2), "12,50");
   DefaultFormatSettings().DecimalSeparator = '.';
+}
+
+// The folds of a large text run piece by piece; the counts must be those of
+// the whole text folded at once (as the folds are written), also where a
+// capital umlaut ends a piece, with malformed bytes, and with a NUL or an
+// over-long sequence that ends the walking folds. The folded text itself is
+// compared through a count of single characters without folds.
+TEST_F(CounterTest, FoldsOfLargeTextsMatchWholeTextFolds) {
+  auto wholeFold = [](std::string t, bool umlauts, bool accents, bool lowUp, bool capitalSS, bool always) {
+    if (umlauts) t = ExpandUmlauts(t, true);
+    if (accents) t = TransliterateToASCII(t);
+    if (lowUp) {
+      static const std::string kSmall = "\u00DF", kCapital = "\u1E9E";
+      bool noted = false;
+      if (t.find(kSmall) != std::string::npos) {
+        if (capitalSS) {
+          t = StrReplace(t, kSmall, "SS");
+        } else {
+          t = StrReplace(t, kSmall, kCapital);
+          noted = true;
+        }
+      }
+      t = UTF8UpperCase(t);
+      if (noted && always) t = StrReplace(t, kCapital, kSmall);
+    }
+    return t;
+  };
+  static const char* const kTokens[] = {"a", "b ", "\u00C4", "\u00E4", "\u00DF", "\u1E9E", "\u00E9", "\u00D6x",
+                                        "\u00DCB", "\xC3", "\xFF", "\x80", "\u0131", "  "};
+  RandSeed(3);
+  std::string base;
+  while (base.size() < (1u << 20) + 200000) base += kTokens[Random(14)];
+  // A capital umlaut just before the first piece's end.
+  base.replace((1u << 20) - 3, 4, "a\u00C4\u00E4");
+  const std::string enders[] = {"", std::string(1, '\0'), "\xE0\x80\x80"};
+  struct TCase {
+    bool Umlauts, Accents, LowUp, CapitalSS, Always;
+  };
+  const TCase cases[] = {{true, false, false, false, false},
+                         {false, true, false, false, false},
+                         {false, false, true, false, true},
+                         {true, true, true, true, false}};
+  for (const std::string& ender : enders) {
+    std::string text = base;
+    if (!ender.empty()) text.insert(500000, ender);
+    for (const TCase& c : cases) {
+      SCOPED_TRACE("ender " + std::to_string(ender.size()) + " folds " + std::to_string(c.Umlauts) +
+                   std::to_string(c.Accents) + std::to_string(c.LowUp) + std::to_string(c.CapitalSS) +
+                   std::to_string(c.Always));
+      Settings.SetBool(psiReplaceUmlauts, c.Umlauts);
+      Settings.SetBool(psiReplaceAccents, c.Accents);
+      Settings.SetBool(psiCombineLowUp, c.LowUp);
+      Settings.SetBool(psiReplaceCapitalSharpS, c.CapitalSS);
+      Settings.SetBool(psiAlwaysCountSmallSharpS, c.Always);
+      const Pairs folded = Count(text);
+      Settings.SetBool(psiReplaceUmlauts, false);
+      Settings.SetBool(psiReplaceAccents, false);
+      Settings.SetBool(psiCombineLowUp, false);
+      EXPECT_EQ(folded, Count(wholeFold(text, c.Umlauts, c.Accents, c.LowUp, c.CapitalSS, c.Always)));
+    }
+  }
 }

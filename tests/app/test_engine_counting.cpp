@@ -74,6 +74,33 @@ TEST(Counting, CharGroupsWithPositions) {
   EXPECT_EQ(Items(*CountCharGroupsWithPositions("A.B", 1, ".", "", false, 0)), (Pairs{{"A_1", 1}, {"B_1", 1}}));
 }
 
+TEST(Counting, PairsAgreeWithPairsByPosition) {
+  // Pairs of plain ASCII characters are counted through a table: the list must
+  // be the one the counting by position gives once the positions are taken
+  // off and the counts of a pair added up (in the order of first appearance),
+  // with non-ASCII letters, combining marks, blanks and excluded characters
+  // breaking and joining the runs.
+  static const char* const kChars[] = {"a", "b", "C", " ", ".", "\u00E4", "e\u0301", "\u0301", "\n", "x"};
+  RandSeed(77);
+  for (int round = 0; round < 60; ++round) {
+    std::string text;
+    const int n = 1 + Random(300);
+    for (int i = 0; i < n; ++i) text += kChars[Random(10)];
+    const bool blanks = round % 2 == 1;
+    const std::string exclude = round % 3 == 0 ? "." : "";
+    const std::string only = round % 5 == 4 ? "abC\u00E4" : "";
+    const auto pairs = CountCharGroups(text, 2, exclude, only, blanks, false);
+    const auto byPos = CountCharGroupsWithPositions(text, 2, exclude, only, blanks, 0);
+    TIntStrArrayObj expected;
+    for (const auto& it : byPos->Items) expected.AddOrInc(it.StrValue.substr(0, it.StrValue.rfind('_')), it.IntValue);
+    ASSERT_EQ(pairs->Items.size(), expected.Items.size()) << "round " << round;
+    for (size_t i = 0; i < expected.Items.size(); ++i) {
+      EXPECT_EQ(pairs->Items[i].StrValue, expected.Items[i].StrValue) << "round " << round << " item " << i;
+      EXPECT_EQ(pairs->Items[i].IntValue, expected.Items[i].IntValue) << "round " << round << " item " << i;
+    }
+  }
+}
+
 TEST(Counting, Words) {
   const struct {
     const char* Text;

@@ -509,6 +509,31 @@ TEST(RegexFuncs, FindAllAndGroups) {
   EXPECT_TRUE(v.empty());
 }
 
+TEST(RegexFuncs, FindJoinedIsTheJoinedList) {
+  // Byte and UTF-16 engines, empty matches, groups, a broken pattern.
+  struct TCase {
+    const char* Text;
+    const char* Pattern;
+  };
+  const TCase cases[] = {{"one, two", "\\w+"},           {"---", "\\w+"},
+                         {"a\xC3\xA4", "x*"},             {"gr\xC3\xBC\xC3\x9F dich", "\\w+"},
+                         {"1-2 3-", "(\\d)-(\\d)?"},     {"x", "(y)?x"},
+                         {"abc", "("},                    {"\xE2\x82\xAC1 \xE2\x82\xAC22", "\xE2\x82\xAC(\\d+)"}};
+  for (const TCase& c : cases) {
+    std::vector<std::string> v;
+    RegExFindAll(v, c.Text, c.Pattern);
+    std::string joined;
+    for (size_t i = 0; i < v.size(); ++i) joined += (i ? "\n" : "") + v[i];
+    EXPECT_EQ(RegExFindJoined(c.Text, c.Pattern, false, false, "\n"), joined) << c.Pattern;
+    for (const bool firstOnly : {false, true}) {
+      RegExFindGroups(v, c.Text, c.Pattern, firstOnly);
+      joined.clear();
+      for (size_t i = 0; i < v.size(); ++i) joined += (i ? "|" : "") + v[i];
+      EXPECT_EQ(RegExFindJoined(c.Text, c.Pattern, true, firstOnly, "|"), joined) << c.Pattern;
+    }
+  }
+}
+
 TEST(RegexFuncs, PosWholeEnds) {
   EXPECT_EQ(RegExPos("abc", "x*"), 1);
   EXPECT_EQ(RegExPos("abc", "c"), 3);

@@ -394,6 +394,73 @@ void RunDifferential(uint32_t seed, int cases, bool wide) {
   EXPECT_GT(matched, cases / 2);
 }
 
+// Alternations of plain literals are searched without the backtracking
+// matcher: every match of a find-all (ExecNext from every offset) must be
+// PCRE2's, including literals that share prefixes ("a|ab", "ab|a"), the same
+// literal twice, and (UTF-16) units whose low byte equals an ASCII letter.
+template <typename E, int W>
+void RunLiteralAlternations(uint32_t seed, bool wide) {
+  Pcre<W> pc;
+  if (!pc.Load()) GTEST_FAIL() << "libpcre2-" << W << " not found";
+  using S = typename E::Str;
+  using PS = std::basic_string<typename Pcre<W>::Unit>;
+  std::mt19937 rng(seed);
+  const std::vector<char32_t> alphabet =
+      wide ? std::vector<char32_t>{U'a', U'b', U'c', 0x161, 0x162, 0x1F600}
+           : std::vector<char32_t>{U'a', U'b', U'c', U'\xE4', U'\n'};
+  int matches = 0;
+  for (int n = 0; n < 400; ++n) {
+    std::u32string ours, pcre;
+    const int words = 2 + static_cast<int>(rng() % 5);
+    for (int w = 0; w < words; ++w) {
+      if (w > 0) {
+        ours += U'|';
+        pcre += U'|';
+      }
+      const int len = 1 + static_cast<int>(rng() % 3);
+      for (int k = 0; k < len; ++k) {
+        const char32_t c = alphabet[rng() % alphabet.size()];
+        ours += c;
+        pcre += c >= 0x10000 ? Hex(0xD800 + ((c - 0x10000) >> 10)) + Hex(0xDC00 + ((c - 0x10000) & 0x3FF)) : Hex(c);
+      }
+    }
+    std::u32string text32;
+    const int tlen = static_cast<int>(rng() % 40);
+    for (int k = 0; k < tlen; ++k) text32 += alphabet[rng() % alphabet.size()];
+    const S text = ToUnits<S>(text32);
+    const PS ptext = ToUnits<PS>(text32);
+    const PS pp = ToUnits<PS>(pcre);
+    int err = 0;
+    PCRE2_SIZE erroff = 0;
+    auto* code = pc.compile(pp.data(), pp.size(), PCRE2_DOTALL | PCRE2_DOLLAR_ENDONLY, &err, &erroff, nullptr);
+    ASSERT_NE(code, nullptr) << Printable(pcre);
+    auto* md = pc.md_create(code, nullptr);
+    std::vector<std::pair<int64_t, int64_t>> theirs, mine;
+    for (PCRE2_SIZE start = 0; start <= ptext.size();) {
+      if (pc.match(code, ptext.data(), ptext.size(), start, 0, md, nullptr) < 0) break;
+      PCRE2_SIZE* ov = pc.ovector(md);
+      theirs.emplace_back(static_cast<int64_t>(ov[0]) + 1, static_cast<int64_t>(ov[1] - ov[0]));
+      start = ov[1];
+    }
+    pc.md_free(md);
+    pc.code_free(code);
+    E re;
+    re.SetExpression(ToUnits<S>(ours));
+    if (re.Exec(text))
+      do mine.emplace_back(re.GetMatchPos(0), re.GetMatchLen(0));
+      while (re.ExecNext());
+    EXPECT_TRUE(re.Ok) << re.LastErrorText;
+    EXPECT_EQ(mine, theirs) << "pattern " << Printable(ours) << "  text \"" << Printable(text32) << "\"";
+    matches += static_cast<int>(mine.size());
+  }
+  EXPECT_GT(matches, 400);
+}
+
+TEST(RegexPcre, LiteralAlternationsFindAll) {
+  RunLiteralAlternations<TRegExprA, 8>(91, false);
+  RunLiteralAlternations<TRegExprW, 16>(92, true);
+}
+
 TEST(RegexPcre, ByteEngineAscii) { RunDifferential<TRegExprA, 8>(1234, 2500, false); }
 TEST(RegexPcre, WideEngineNonAscii) { RunDifferential<TRegExprW, 16>(5678, 2500, true); }
 

@@ -165,6 +165,93 @@ TEST(TextFilesDetect, AgreesWithPlainRulesOnRandomBuffers) {
   }
 }
 
+// Large files that are valid UTF-8 but for one fault at a random place (also
+// at the edges of the 16-byte blocks and of the 1 MiB reads): detection keeps
+// to the plain rules, and the text a file load gives (one read, detection and
+// decoding together) is the text decoded from the bytes in memory; where iconv
+// knows the result (UTF-8, ISO 8859-1, UTF-16LE) it decodes the same.
+TEST(TextFilesLoad, OneReadLoadMatchesRulesAndIconv) {
+  TScratchDir dir;
+  const std::string f = dir.Path("big.txt");
+  static const char* const kChars[] = {"a", " ", "\n", "\xC3\xA9", "\xD0\x96", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"};
+  uint32_t x = 99;
+  auto next = [&x] {
+    x = x * 1664525u + 1013904223u;
+    return x >> 8;
+  };
+  const size_t sizes[] = {40, 1000, 70000, (1u << 20) + 5};
+  int round = 0;
+  for (const size_t size : sizes) {
+    for (int fault = 0; fault < 6; ++fault, ++round) {
+      if (size > (1u << 20) && fault != 0 && fault != 5) continue;  // (slow under the sanitizers)
+      std::string s = "a";  // no byte-order mark
+      while (s.size() < size) s += kChars[next() % 7];
+      // Faults: none; a stray continuation byte; a lead byte cut short; a byte
+      // from F8 on; a cut sequence at the very end; a lead at a read's edge.
+      size_t at = next() % s.size();
+      if (fault == 5 && s.size() > (1u << 20)) at = (1u << 20) - 1 - next() % 3;
+      if (at == 0) at = 1;
+      switch (fault) {
+        case 1: s.insert(at, "\x80"); break;
+        case 2: s.insert(at, "\xE2\x82"); s[at + 2] = 'q'; break;
+        case 3: s[at] = '\xF9'; break;
+        case 4: s += "\xF0\x9F"; break;
+        case 5: s.insert(at, "\xE2"); break;
+        default: break;
+      }
+      SCOPED_TRACE("size " + std::to_string(s.size()) + " fault " + std::to_string(fault));
+      WriteRaw(f, s);
+      const int cp = DetectFileCodePage(f, false, 0);
+      ASSERT_EQ(cp, ReferenceDetect(s));
+      ASSERT_EQ(cp, fault == 0 ? 65001 : 88591);
+      const std::string text = LoadTextFile(f);
+      ASSERT_TRUE(text == TextBytesToUTF8(s, cp));
+      std::string iconv;
+      ASSERT_TRUE(IconvToUTF8(f, cp == 65001 ? "UTF-8" : "ISO-8859-1", iconv));
+      ASSERT_TRUE(text == iconv);
+      // A part from the start, detected on a larger sample, is read the same way.
+      const int64_t part = static_cast<int64_t>(s.size() / 3);
+      std::string first;
+      LoadTextFilePart(first, f, 0, part, part + 7);
+      EXPECT_TRUE(first == TextBytesToUTF8(s.substr(0, part), ReferenceDetect(s.substr(0, part + 7))));
+      if (round % 3 == 0 && size < (1u << 20)) {
+        // The same text as UTF-16LE without byte-order mark, detected by its
+        // zero bytes and decoded from memory.
+        // (Without astral characters: a low surrogate DE00 has a zero byte in
+        // the other lane.)
+        std::string valid = TextBytesToUTF8(s, cp);
+        for (size_t e = valid.find("\xF0\x9F\x98\x80"); e != std::string::npos; e = valid.find("\xF0\x9F\x98\x80", e))
+          valid.erase(e, 4);
+        ASSERT_TRUE(SaveTextFile(valid, f, 1200, false, false));
+        ASSERT_EQ(DetectFileCodePage(f, false, 0), 1200);
+        std::string fromIconv;
+        ASSERT_TRUE(IconvToUTF8(f, "UTF-16LE", fromIconv));
+        EXPECT_TRUE(LoadTextFile(f) == fromIconv);
+      }
+    }
+  }
+}
+
+TEST(TextFilesLoad, FirstReadLooksLikeUTF16ButTheWholeFileDoesNot) {
+  // The first 1 MiB is UTF-16LE; later zero bytes in every lane make the file
+  // something else, and the load must decode it as that.
+  TScratchDir dir;
+  const std::string f = dir.Path("late.txt");
+  std::string s;
+  while (s.size() < (1u << 20) + 64) s += std::string("a\0\x16\x04" "b\0c\0", 8);
+  for (const std::string& tail : {std::string("\0\0\0\0", 4), std::string("\0\0\xC3\xA9", 4)}) {
+    const std::string bytes = s + tail;
+    WriteRaw(f, bytes);
+    const int cp = DetectFileCodePage(f, false, 0);
+    EXPECT_EQ(cp, ReferenceDetect(bytes));
+    EXPECT_NE(cp, 1200);
+    EXPECT_TRUE(LoadTextFile(f) == TextBytesToUTF8(bytes, cp)) << "code page " << cp;
+  }
+  WriteRaw(f, s);
+  EXPECT_EQ(DetectFileCodePage(f, false, 0), 1200);
+  EXPECT_TRUE(LoadTextFile(f) == TextBytesToUTF8(s, 1200));
+}
+
 TEST(TextFilesLoad, MissingFolderAndUnreadableGiveFailureResults) {
   TScratchDir dir;
   const std::string missing = dir.Path("missing.txt");
