@@ -17,6 +17,7 @@
 #include "RawPanel.h"
 #include "SprResGlobal.h"
 #include "SprResProg.h"
+#include "u_prog_texts.h"
 #include "VxControlClasses.h"
 #include "VxApplication.h"
 #include "VxLayout.h"
@@ -149,11 +150,12 @@ void Tprog::FormCreate(TComponent*) {
   FEngine.FRandNumbers = "1-20";
   // Files dropped anywhere on the window reach FormDropFiles; the memos would
   // otherwise take a dropped file themselves and insert its address as text.
-  for (wxWindow* memo : {static_cast<wxWindow*>(m_silben), static_cast<wxWindow*>(m_creator_out),
-                         static_cast<wxWindow*>(m_counter_in), static_cast<wxWindow*>(m_counter_out)})
-    AcceptDroppedFiles(memo, this, [this](TComponent* ASender, const TStrArray& AFiles) {
-      if (OnDropFiles) OnDropFiles(ASender, AFiles);
-    });
+  // A large text is shown in the memo's line view, which takes drops too.
+  for (TAdvancedMemo* memo : {m_silben, m_creator_out, m_counter_in, m_counter_out})
+    for (wxWindow* w : {static_cast<wxWindow*>(memo), static_cast<wxWindow*>(memo->LargeTextView())})
+      AcceptDroppedFiles(w, this, [this](TComponent* ASender, const TStrArray& AFiles) {
+        if (OnDropFiles) OnDropFiles(ASender, AFiles);
+      });
   // The monospaced font (and its size) that the font settings default to.
   std::string fontName;
   int fontSize = 12;
@@ -254,7 +256,7 @@ void Tprog::bt_createClick(TComponent*) {
   if (res.OutputChanged) m_creator_out->SetText(res.OutputText);
   if (res.CaretSet) {
     m_creator_out->SetSelStart(static_cast<int>(std::min<int64_t>(res.CaretPos, INT32_MAX)));
-    m_creator_out->ShowPosition(m_creator_out->GetLastPosition());
+    m_creator_out->ScrollToEnd();
   }
 }
 
@@ -315,10 +317,9 @@ void Tprog::WriteSyllableMemo(const TSetListResult& AResult) {
   m_silben->Thaw();
   pc->SetActivePageIndex(0);
   RefreshTabDependingCaptions();
-  m_silben->SetSelStart(0);
-  m_silben->ShowPosition(0);
+  m_silben->ScrollToStart();
   CallAfter([this] {
-    if (m_silben) m_silben->ShowPosition(0);
+    if (m_silben) m_silben->ScrollToStart();
   });
 }
 
@@ -369,7 +370,7 @@ void Tprog::m_closeClick(TComponent*) { Close(); }
 // ---- Program ---------------------------------------------------------------------------
 
 void UProgRegister() {
-  ProgTextsInstallHook();
+  ProgExtraTextsInstallHook();
   RegisterControlClasses();
   RegisterProgObjComponentClass();
   RegisterTprogFormDescription();

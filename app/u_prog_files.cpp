@@ -8,6 +8,7 @@
 #include "VxServices.h"
 #include "u_prog.h"
 #include "u_prog_files.h"
+#include "u_prog_texts.h"
 
 namespace {
 
@@ -33,10 +34,7 @@ void ShowMessages(const std::vector<TProgMessage>& AMessages) {
 // unnoticed.
 void ShowZeroCharacterMessage(const std::string& AFileName, size_t ACount) {
   if (ACount == 0) return;
-  std::string text = ACount == 1 ? std::string("The text holds 1 zero character (NUL), which a text box cannot show.")
-                                 : "The text holds " + std::to_string(ACount) +
-                                       " zero characters (NUL), which a text box cannot show.";
-  text += " Each is shown as the replacement character U+FFFD (\xEF\xBF\xBD); the rest of the text is unchanged.";
+  std::string text = ZeroCharactersMessage(ACount);
   if (!AFileName.empty()) text += "\n\n" + AFileName;
   MessageDlg(SprRes(3), text, mtWarning, mbOK);
 }

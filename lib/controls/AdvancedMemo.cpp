@@ -2,8 +2,12 @@
 
 #include <algorithm>
 
+#include <wx/toplevel.h>
+
 #include "VxApplication.h"
 #include "VxForms.h"
+#include "VxLayout.h"
+#include "VxMenus.h"
 #include "VxServices.h"
 
 TAdvancedMemo::TAdvancedMemo(TComponent* AOwner, wxWindow* AParent, bool AWordWrap)
@@ -35,6 +39,28 @@ TAdvancedMemo::TAdvancedMemo(TComponent* AOwner, wxWindow* AParent, bool AWordWr
   Bind(wxEVT_MIDDLE_DOWN, press);
   Bind(wxEVT_TEXT_COPY, [this](wxClipboardTextEvent& e) { ClipboardEvent(e, false); });
   Bind(wxEVT_TEXT_CUT, [this](wxClipboardTextEvent& e) { ClipboardEvent(e, true); });
+  // A paste that makes the text large goes to the line view as a whole,
+  // instead of making the toolkit lay out every line of it.
+  Bind(wxEVT_TEXT_PASTE, [this](wxClipboardTextEvent& e) {
+    e.Skip();
+    if (!IsEditable()) return;
+    const std::string clip = ClipboardGetText();
+    if (clip.size() < 4096 && std::count(clip.begin(), clip.end(), '\n') < 64) return;
+    long from = 0, to = 0;
+    GetSelection(&from, &to);
+    const wxString value = GetValue();
+    std::string text = WxToStr(value.Left(static_cast<size_t>(from)));
+    const size_t caret = text.size() + clip.size();
+    text += clip;
+    text += WxToStr(value.Mid(static_cast<size_t>(to)));
+    if (!IsLarge(text)) return;
+    e.Skip(false);
+    SetText(text);
+    if (FLarge && FLargeView) {
+      FLargeView->SetSelection(caret, caret);
+      FLargeView->ScrollToCaret();
+    }
+  });
 }
 
 std::string TAdvancedMemo::ReplaceZeroCharacters(const std::string& AText, size_t& ACount) {
@@ -51,12 +77,170 @@ std::string TAdvancedMemo::ReplaceZeroCharacters(const std::string& AText, size_
   return r;
 }
 
+TAdvancedMemo::~TAdvancedMemo() {
+  // The line view is a sibling owned by the memo: it goes with it.
+  TLineView* view = FLargeView;
+  FLargeView = nullptr;
+  delete view;
+}
+
+std::string TAdvancedMemo::Text() const { return FLarge && FLargeView ? FLargeView->Text() : WxToStr(GetValue()); }
+
+bool TAdvancedMemo::IsLarge(const std::string& AText) const {
+  if (AText.size() > LargeTextBytes) return true;
+  size_t breaks = 0;
+  for (size_t i = 0; i < AText.size(); ++i) {
+    if (AText[i] == '\n' || (AText[i] == '\r' && (i + 1 == AText.size() || AText[i + 1] != '\n'))) {
+      if (++breaks >= LargeTextLines) return true;
+    }
+  }
+  return false;
+}
+
 size_t TAdvancedMemo::SetText(const std::string& AText) {
   size_t replaced = 0;
   const bool hasZero = AText.find('\0') != std::string::npos;
-  const wxString w = hasZero ? StrToWx(ReplaceZeroCharacters(AText, replaced)) : StrToWx(AText);
+  std::string clean = hasZero ? ReplaceZeroCharacters(AText, replaced) : std::string();
+  const std::string& text = hasZero ? clean : AText;
+  if (IsLarge(text)) {
+    if (FLarge && FLargeView && FLargeView->Text() == text) return replaced;
+    LargeTextView()->SetText(hasZero ? std::move(clean) : AText);
+    if (!FLarge) {
+      ChangeValue(wxString());  // the toolkit's view keeps nothing of the old text
+      ShowLargeView(true);
+    }
+    FireEvent(OnChange, this);
+    return replaced;
+  }
+  if (FLarge) {
+    FLargeView->SetText(std::string());
+    ShowLargeView(false);
+    SetValue(StrToWx(text));  // sends the text event, also for an empty text
+    return replaced;
+  }
+  const wxString w = StrToWx(text);
   if (w != GetValue()) SetValue(w);  // sends the text event
   return replaced;
+}
+
+TLineView* TAdvancedMemo::LargeTextView() {
+  if (FLargeView) return FLargeView;
+  auto* v = new TLineView(this, GetParent());
+  FLargeView = v;
+  v->Hide();
+  v->FollowTopLevelDirection = true;
+  v->SetFont(GetFont());
+  if (UseBgCol()) v->SetBackgroundColour(GetBackgroundColour());
+  if (UseForegroundColour()) v->SetForegroundColour(GetForegroundColour());
+  v->OnCopy = [this](std::string& AText, bool& ACanCopy) {
+    if (OnCopyToClipboard) OnCopyToClipboard(this, AText, ACanCopy);
+  };
+  v->OnWheel = [this](TShiftState AShift, int ADelta) { return DoMouseWheel(AShift, ADelta); };
+  v->OnCaretMoved = [this] { DoCaretChangeNotification(); };
+  v->OnTopRowChanged = [this] { DoFirstVisibleLineChangeNotification(); };
+  // The memo's popup menu serves the view as well.
+  v->Bind(wxEVT_CONTEXT_MENU, [this, v](wxContextMenuEvent& e) {
+    if (TMenuItem* menu = GetPopupMenu(this))
+      PopupMenuAt(v, menu);
+    else
+      e.Skip();
+  });
+  v->Bind(wxEVT_DESTROY, [this, v](wxWindowDestroyEvent& e) {
+    if (e.GetEventObject() == v && FLargeView == v) {
+      FLargeView = nullptr;
+      FLarge = false;
+    }
+    e.Skip();
+  });
+  return v;
+}
+
+void TAdvancedMemo::ShowLargeView(bool ALarge) {
+  TLineView* v = LargeTextView();
+  const bool hadFocus = ALarge ? HasFocus() : v->HasFocus();
+  FLarge = ALarge;
+  if (ALarge) {
+    // The view takes the memo's place in the parent's layout.
+    if (const TLayoutInfo* mine = GetLayout(this)) {
+      TLayoutInfo& its = ::Layout(v);
+      const int index = its.CreationIndex;
+      its = *mine;
+      its.CreationIndex = index;
+    }
+    v->SetSize(GetRect());
+    v->MoveAfterInTabOrder(this);
+    const wxWindow* top = wxGetTopLevelParent(this);
+    v->SetRightToLeft(GetLayoutDirection() == wxLayout_RightToLeft ||
+                      (top && top->GetLayoutDirection() == wxLayout_RightToLeft));
+    wxTextCtrl::Show(false);
+    v->Show(FWantShown);
+  } else {
+    v->Show(false);
+    wxTextCtrl::Show(FWantShown);
+  }
+  if (GetParent()) Realign(GetParent());
+  if (hadFocus) SetFocus();
+}
+
+bool TAdvancedMemo::Show(bool AShow) {
+  FWantShown = AShow;
+  if (FLarge && FLargeView) {
+    FLargeView->Show(AShow);
+    return wxTextCtrl::Show(false);
+  }
+  return wxTextCtrl::Show(AShow);
+}
+
+bool TAdvancedMemo::Enable(bool AEnable) {
+  if (FLargeView) FLargeView->Enable(AEnable);
+  return wxTextCtrl::Enable(AEnable);
+}
+
+void TAdvancedMemo::SetFocus() {
+  if (FLarge && FLargeView)
+    FLargeView->SetFocus();
+  else
+    wxTextCtrl::SetFocus();
+}
+
+bool TAdvancedMemo::SetFont(const wxFont& AFont) {
+  const bool r = wxTextCtrl::SetFont(AFont);
+  if (FLargeView) FLargeView->SetFont(AFont);
+  return r;
+}
+
+bool TAdvancedMemo::SetBackgroundColour(const wxColour& AColour) {
+  const bool r = wxTextCtrl::SetBackgroundColour(AColour);
+  if (FLargeView) FLargeView->SetBackgroundColour(AColour);
+  return r;
+}
+
+bool TAdvancedMemo::SetForegroundColour(const wxColour& AColour) {
+  const bool r = wxTextCtrl::SetForegroundColour(AColour);
+  if (FLargeView) FLargeView->SetForegroundColour(AColour);
+  return r;
+}
+
+int TAdvancedMemo::SelStart() const {
+  if (FLarge && FLargeView)
+    return static_cast<int>(std::min<size_t>(FLargeView->Lines().CharIndexOf(FLargeView->Caret()), INT32_MAX));
+  return static_cast<int>(GetInsertionPoint());
+}
+
+void TAdvancedMemo::ScrollToStart() {
+  if (FLarge && FLargeView) {
+    FLargeView->SetSelection(0, 0);
+    FLargeView->SetTopRow(0);
+    return;
+  }
+  SetInsertionPoint(0);
+  ShowPosition(0);
+}
+
+void TAdvancedMemo::ScrollToEnd() {
+  // The caret stays where it is, as with the toolkit's memo.
+  if (FLarge && FLargeView) return FLargeView->SetTopRow(FLargeView->Lines().RowCount());
+  ShowPosition(GetLastPosition());
 }
 
 TStrArray TAdvancedMemo::Lines() const {
@@ -85,6 +269,12 @@ void TAdvancedMemo::SetLines(const TStrArray& ALines) {
 
 void TAdvancedMemo::SetSelStart(int APos) {
   if (APos < 0) APos = 0;
+  if (FLarge && FLargeView) {
+    const size_t at = FLargeView->Lines().OffsetOfCharIndex(static_cast<size_t>(APos));
+    FLargeView->SetSelection(at, at);
+    FLargeView->ScrollToCaret();
+    return;
+  }
   if (APos > GetLastPosition()) APos = static_cast<int>(GetLastPosition());
   SetInsertionPoint(APos);
 }
@@ -137,14 +327,44 @@ void TAdvancedMemo::CaretLineAndPos(const wxString& AText, long ASelStart, int& 
   APos = static_cast<int>(n - afterBreak);
 }
 
+void TAdvancedMemo::CaretOfLargeView(int& ALine, int& APos) const {
+  const TLineText& t = FLargeView->Lines();
+  const size_t caret = FLargeView->Caret();
+  size_t lineStart = 0, line = 0;
+  if (t.LongestRowBytes() < TLineText::MaxRowBytes) {
+    // Every row is a whole line.
+    line = t.RowOf(caret);
+    lineStart = t.RowStart(line);
+  } else {
+    const std::string& s = t.Text();
+    for (size_t i = 0; i < caret; ++i) {
+      if (s[i] == '\n' || (s[i] == '\r' && (i + 1 >= s.size() || s[i + 1] != '\n'))) {
+        ++line;
+        lineStart = i + 1;
+      }
+    }
+  }
+  ALine = static_cast<int>(std::min<size_t>(line, INT32_MAX));
+  size_t chars = 0;
+  for (size_t i = lineStart; i < caret; ++i)
+    if ((static_cast<unsigned char>(t.Text()[i]) & 0xC0) != 0x80) ++chars;
+  APos = static_cast<int>(std::min<size_t>(chars, INT32_MAX));
+}
+
 void TAdvancedMemo::DoCaretChangeNotification() {
   if (!OnCaretChange) return;
   int line = 0, pos = 0;
+  if (FLarge && FLargeView) {
+    CaretOfLargeView(line, pos);
+    OnCaretChange(this, line, pos);
+    return;
+  }
   CaretLineAndPos(GetValue(), GetInsertionPoint(), line, pos);
   OnCaretChange(this, line, pos);
 }
 
 int TAdvancedMemo::GetFirstVisibleLine() const {
+  if (FLarge && FLargeView) return static_cast<int>(std::min<size_t>(FLargeView->TopRow(), INT32_MAX));
   wxTextCoord col = 0, row = 0;
   const wxTextCtrlHitTestResult r = HitTest(wxPoint(2, 2), &col, &row);
   if (r == wxTE_HT_UNKNOWN || row < 0) return 0;

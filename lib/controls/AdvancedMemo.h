@@ -2,6 +2,13 @@
 // by Ctrl + mouse wheel, a report of the caret's line and column, a report
 // of the first visible line, and a hook on cut and copy that can veto the
 // operation or supply the text that goes to the clipboard.
+//
+// A large text (more than LargeTextBytes bytes or LargeTextLines lines) is
+// shown in a TLineView put in the memo's place, which lays out only the rows
+// on screen: the toolkit's text view lays out every line and needs minutes
+// and hundreds of megabytes for a million lines. That view is read-only
+// (selection, copy, scrolling, font, zoom and popup menu work as in the
+// memo); setting a small text brings the editable memo back.
 #pragma once
 #include <functional>
 #include <string>
@@ -10,6 +17,7 @@
 
 #include "QNKTypes.h"
 #include "VxInput.h"
+#include "VxLineView.h"
 #include "VxWinControl.h"
 
 class TAdvancedMemo;
@@ -23,6 +31,7 @@ class TAdvancedMemo : public TWinControl<wxTextCtrl> {
  public:
   // AWordWrap false: long lines scroll horizontally instead of wrapping.
   TAdvancedMemo(TComponent* AOwner, wxWindow* AParent, bool AWordWrap = true);
+  ~TAdvancedMemo() override;
 
   TAdvancedMemoCaretChangeNotification OnCaretChange;
   TAdvancedMemoFirstVisibleLineChangeNotification OnFirstVisibleLineChange;
@@ -33,7 +42,11 @@ class TAdvancedMemo : public TWinControl<wxTextCtrl> {
   bool DoFirstVisibleLineChangeNotificationOnKeyUp = true;
   bool AllowFontSizeChangeWithMouseWheel = true;
 
-  std::string Text() const { return WxToStr(GetValue()); }
+  // Texts beyond either limit go to the line view.
+  size_t LargeTextBytes = 1u << 20;
+  size_t LargeTextLines = 20000;
+
+  std::string Text() const;
   // Fires OnChange when it differs. The toolkit's text view cannot hold the
   // character 0: each is shown as U+FFFD, the rest of the text unchanged.
   // Returns the number of characters 0 replaced.
@@ -43,8 +56,16 @@ class TAdvancedMemo : public TWinControl<wxTextCtrl> {
   // The lines of the text (split at LF, CR LF or CR); SetLines joins with LF.
   TStrArray Lines() const;
   void SetLines(const TStrArray& ALines);
-  int SelStart() const { return static_cast<int>(GetInsertionPoint()); }
+  // The caret in characters from the start of the text.
+  int SelStart() const;
   void SetSelStart(int APos);
+  // Shows the start / the end of the text (the caret goes there).
+  void ScrollToStart();
+  void ScrollToEnd();
+  // True while the text is shown in the line view.
+  bool IsLargeText() const { return FLarge; }
+  // The line view (created on first use; hidden while the text is small).
+  TLineView* LargeTextView();
   bool WordWrap() const { return !HasFlag(wxTE_DONTWRAP); }
   void SetWordWrap(bool AWrap);
 
@@ -61,6 +82,14 @@ class TAdvancedMemo : public TWinControl<wxTextCtrl> {
   // CR LF each end a line as long as one kind is used throughout.
   static void CaretLineAndPos(const wxString& AText, long ASelStart, int& ALine, int& APos);
 
+  bool SetFont(const wxFont& AFont) override;
+  bool SetBackgroundColour(const wxColour& AColour) override;
+  bool SetForegroundColour(const wxColour& AColour) override;
+  bool Show(bool AShow = true) override;
+  bool Enable(bool AEnable = true) override;
+  void SetFocus() override;
+  bool IsVisibleMemo() const { return FWantShown; }
+
   TNotifyEvent* FindNotifyEvent(const std::string& AName) override;
   bool SetProperty(const std::string& AName, const std::string& AValue) override;
 
@@ -68,6 +97,12 @@ class TAdvancedMemo : public TWinControl<wxTextCtrl> {
   void DoCaretChangeNotification();
   void DoFirstVisibleLineChangeNotification();
   void ClipboardEvent(wxClipboardTextEvent& AEvent, bool ACut);
+  bool IsLarge(const std::string& AText) const;
+  void ShowLargeView(bool ALarge);
+  void CaretOfLargeView(int& ALine, int& APos) const;
   int FLastFirstVisibleLine = -1;
   int FFontSize = 0;
+  TLineView* FLargeView = nullptr;
+  bool FLarge = false;
+  bool FWantShown = true;
 };

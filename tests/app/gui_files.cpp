@@ -14,7 +14,9 @@
 
 #include "../platform/VxDialogDriver.h"
 #include "../platform/VxGuiTestMain.h"
+#include "QNDProgObj.h"
 #include "VxDialogs.h"
+#include "VxLineView.h"
 #include "VxLayout.h"
 #include "VxServices.h"
 #include "u_prog.h"
@@ -400,7 +402,9 @@ TEST_F(FilesWindow, RealSaveDialogWritesTheFormatOfThePreselectedFilter) {
     ASSERT_TRUE(fs::exists(Dir / c.written)) << c.item << ": " << c.written;
     EXPECT_EQ(ReadBack(Dir / c.written, Dir), c.content) << c.item;
     // Nothing else was written beside it (no "name.txt" holding the table).
-    if (fs::path(c.written).extension() != ".txt") EXPECT_FALSE(fs::exists(Dir / (std::string(c.typed) + ".txt")));
+    if (fs::path(c.written).extension() != ".txt") {
+      EXPECT_FALSE(fs::exists(Dir / (std::string(c.typed) + ".txt")));
+    }
   }
   EXPECT_TRUE(boxes.Requests.empty());
 }
@@ -456,7 +460,7 @@ TEST_F(FilesWindow, ZeroCharactersOfALoadedFileAreShownAsReplacementCharacters) 
     EXPECT_TRUE(drive.Join());
     ASSERT_EQ(boxes.Requests.size(), 1u);
     EXPECT_EQ(boxes.Requests[0].Kind, mtWarning);
-    EXPECT_NE(boxes.Requests[0].Text.find(std::to_string(zeros) + " zero characters"), std::string::npos)
+    EXPECT_NE(boxes.Requests[0].Text.find("Zero characters (NUL) in the text: " + std::to_string(zeros) + "."), std::string::npos)
         << boxes.Requests[0].Text;
     EXPECT_NE(boxes.Requests[0].Text.find(binary.string()), std::string::npos);
   }
@@ -473,5 +477,129 @@ TEST_F(FilesWindow, ZeroCharactersOfALoadedFileAreShownAsReplacementCharacters) 
   ASSERT_TRUE(SimulateDropFiles(prog, {(Dir / "nul.txt").string()}));
   EXPECT_EQ(prog->m_counter_in->Text(), "first line\xEF\xBF\xBDsecond line\n\xEF\xBF\xBD" "end");
   ASSERT_EQ(boxes.Requests.size(), 1u);
-  EXPECT_NE(boxes.Requests[0].Text.find("2 zero characters"), std::string::npos);
+  EXPECT_NE(boxes.Requests[0].Text.find("Zero characters (NUL) in the text: 2."), std::string::npos)
+      << boxes.Requests[0].Text;
+
+  // The message follows the interface language (German, Japanese; Korean
+  // has its own text although its other program texts are English).
+  const struct {
+    int Language;
+    const char* Start;
+  } languages[] = {{1, "Nullzeichen (NUL) im Text: 2."}, {10, "テキスト内のヌル文字 (NUL)：2。"},
+                   {14, "텍스트의 널 문자(NUL): 2."}};
+  for (const auto& l : languages) {
+    prog->KQ->SettingsLanguageChange(l.Language);
+    VxMessageBoxAnswerer more;
+    ASSERT_TRUE(SimulateDropFiles(prog, {(Dir / "nul.txt").string()}));
+    ASSERT_EQ(more.Requests.size(), 1u) << l.Language;
+    EXPECT_EQ(more.Requests[0].Text.rfind(l.Start, 0), 0u) << more.Requests[0].Text;
+    EXPECT_NE(more.Requests[0].Text.find("U+FFFD"), std::string::npos);
+  }
+  prog->KQ->SettingsLanguageChange(0);
 }
+
+namespace {
+
+// The colour on screen at a client point of a window, as "#RRGGBB", read
+// from the X server by ImageMagick's import.
+std::string ScreenColourAt(wxWindow* AWindow, wxPoint AAt) {
+  VxRunPendingEvents(100);
+  const wxPoint p = AWindow->ClientToScreen(AAt);
+  const std::string cmd = "import -window root -crop 1x1+" + std::to_string(p.x) + "+" + std::to_string(p.y) +
+                          " -depth 8 txt:- 2>/dev/null";
+  std::string out;
+  if (FILE* f = popen(cmd.c_str(), "r")) {
+    char buf[256];
+    while (fgets(buf, sizeof buf, f)) out += buf;
+    pclose(f);
+  }
+  // The first line is ImageMagick's header; the pixel line holds "#RRGGBB".
+  const size_t hash = out.find('#', out.find('\n'));
+  return hash == std::string::npos ? "import failed: " + out : out.substr(hash, 7);
+}
+
+// Whether the line view is drawn: the space after the third row on screen
+// (no text there) shows the view's background, not the toolkit's black or
+// grey of a window that was never painted.
+void ExpectDrawn(TLineView* AView) {
+  const size_t row = AView->TopRow() + 2;
+  const wxPoint end = AView->PointOf(AView->Lines().RowEnd(row));
+  const wxPoint blank(end.x + 8, end.y + AView->RowHeight() / 2);
+  ASSERT_LT(blank.x, AView->GetClientSize().x - 20);
+  // Drawn without a click: the toolkit gets a moment to show what was painted.
+  const std::string background = AView->GetBackgroundColour().GetAsString(wxC2S_HTML_SYNTAX).ToStdString();
+  std::string seen;
+  VxWaitFor([&] { return (seen = ScreenColourAt(AView, blank)) == background; }, 3000);
+  EXPECT_EQ(seen, background);
+}
+
+TEST_F(FilesWindow, LargeResultsAndInputsKeepEveryMemoCommand) {
+  VxMessageBoxAnswerer boxes;
+  // Creating 200,000 words: the result goes to the line view, which shows its end.
+  Tab(0);
+  prog->cb_anzahl->SetText("200000");
+  prog->bt_create->Click();
+  VxRunPendingEvents(100);
+  TAdvancedMemo* out = prog->m_creator_out;
+  ASSERT_TRUE(out->IsLargeText());
+  TLineView* view = out->LargeTextView();
+  EXPECT_TRUE(view->IsShownOnScreen());
+  EXPECT_FALSE(out->IsShown());
+  const std::string words = out->Text();
+  EXPECT_EQ(out->Lines().size(), 200000u);
+  EXPECT_EQ(out->SelStart(), static_cast<int>(MemoCharCount(words)));
+  EXPECT_GE(view->TopRow() + view->VisibleRows(), view->Lines().RowCount());
+  ExpectDrawn(view);
+
+  // Another run adds its words behind the first ones.
+  Menu("m_create_count")->Click();
+  EXPECT_EQ(out->Lines().size(), 400000u);
+  EXPECT_EQ(out->Text().substr(0, words.size()), words);
+
+  // Save as text, copy to the clipboard, drop a file on the view, clear.
+  {
+    TFileAnswer answer(Dir / "words.txt");
+    Menu("pm_creator_out_save_txt")->Click();
+  }
+  EXPECT_EQ(ReadBytes(Dir / "words.txt"), out->Text());
+  ClipboardSetText("");
+  Menu("pm_creator_out_clipboard")->Click();
+  EXPECT_EQ(ClipboardGetText(), out->Text());
+  WriteBytes(Dir / "list.txt", "0001 ab\n0002 cd\n");
+  ASSERT_TRUE(SimulateDropFiles(view, {(Dir / "list.txt").string()}));
+  EXPECT_EQ(prog->m_silben->Text(), "0001 ab\n0002 cd\n");
+  Menu("pm_creator_out_clear")->Click();
+  EXPECT_EQ(out->Text(), "");
+  EXPECT_FALSE(out->IsLargeText());
+  EXPECT_TRUE(out->IsShownOnScreen());
+  EXPECT_FALSE(view->IsShown());
+
+  // A 3 MB input loaded on the Counter tab: shown at once and counted.
+  std::string input;
+  for (int i = 0; input.size() < 3000000; ++i) input += "box " + std::to_string(i) + "\n";
+  WriteBytes(Dir / "input.txt", input);
+  Tab(1);
+  {
+    TFileAnswer answer(Dir / "input.txt");
+    Menu("m_load_general")->Click();
+  }
+  TAdvancedMemo* in = prog->m_counter_in;
+  ASSERT_TRUE(in->IsLargeText());
+  EXPECT_EQ(in->Text(), input);
+  TLineView* inView = in->LargeTextView();
+  EXPECT_EQ(inView->TopRow(), 0u);
+  ExpectDrawn(inView);
+  Menu("m_create_count")->Click();
+  VxRunPendingEvents(50);
+  // Every line holds one B, O and X (letters are counted without case).
+  const size_t lines = static_cast<size_t>(std::count(input.begin(), input.end(), '\n'));
+  const std::string table = "\n" + prog->m_counter_out->Text();
+  for (const char* letter : {"\nB ", "\nO ", "\nX "}) {
+    const size_t at = table.find(letter);
+    ASSERT_NE(at, std::string::npos) << letter << table.substr(0, 400);
+    EXPECT_EQ(std::stoull(table.substr(at + 3)), lines) << letter;
+  }
+  EXPECT_TRUE(boxes.Requests.empty()) << boxes.Requests[0].Text;
+}
+
+}  // namespace
