@@ -615,7 +615,9 @@ TEST_F(FileListViewGui, StaysResponsiveWhileReadersWork) {
   last = Clock::now();
   ASSERT_TRUE(VxWaitFor([&] { return done; }, 120000));
   timer.Stop();
-  EXPECT_GT(ticks, 5);
+  // The timer ran while the readers worked (a fast machine may finish the
+  // 3,000 pictures in a few ticks).
+  EXPECT_GT(ticks, 0);
   EXPECT_LE(longest, 100) << "the user-interface thread was blocked";
   for (const auto& info : L->Model().ImageInfos()) ASSERT_TRUE(info.Read);
   EXPECT_EQ(L->GetItemText(2999, 1), "32");

@@ -25,6 +25,12 @@
 #include "QNKDocINI.h"
 #include "QNKDocODSMinimal.h"
 #include "QNKDocXLSXMinimal.h"
+#include "QNKFileFilterOptionsDialog.h"
+#include "QNKFileListViewColumnsDialog.h"
+#include "QNKFileListViewDialogs.h"
+#include "QNKFileListViewListInfo.h"
+#include "QNKProgressDialogs.h"
+#include "QNKSettingsWindow.h"
 #include "QNKRegExprFuncs.h"
 #include "QNKSysIcons.h"
 #include "QNKTextFiles.h"
@@ -208,6 +214,29 @@ void TFileListView::LinkButton(TLinkKind AKind, TButton* AButton) {
 // ---------------------------------------------------------------------------
 // Construction
 
+namespace {
+// The lists alive now: the settings window's column button hands over a
+// plain pointer, which opens the columns dialog only while it names one.
+std::set<TFileListView*>& LiveLists() {
+  static std::set<TFileListView*> lists;
+  return lists;
+}
+
+void RegisterSettingsButtonHandler() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  SetFileListButtonHandler([](void* ALinkedObject) {
+    // The linked object is the list itself or its model.
+    for (TFileListView* list : LiveLists())
+      if (ALinkedObject && (ALinkedObject == list || ALinkedObject == &list->Model())) {
+        list->ShowColumnsDialog();
+        return;
+      }
+  });
+}
+}  // namespace
+
 TFileListView::TFileListView(TComponent* AOwner, wxWindow* AParent)
     : TWinControl<wxListCtrl>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                               wxLC_REPORT | wxLC_VIRTUAL | wxLC_SINGLE_SEL),
@@ -222,8 +251,11 @@ TFileListView::TFileListView(TComponent* AOwner, wxWindow* AParent)
     AutoSort();
     Refresh();
   };
-  FFileExtensionFilter = std::make_unique<TFileExtensionFilterObj>("", "", "");
-  FFileNameFilter = std::make_unique<TFileNameFilterObj>("", false, true, false);
+  LiveLists().insert(this);
+  RegisterSettingsButtonHandler();
+  FModel->OnSearchProgress = [this](const std::string& APath, int32_t AFiles, int32_t AFolders, bool& ACancel) {
+    SearchProgressStep(APath, AFiles, AFolders, ACancel);
+  };
   FSysIcons = std::make_unique<TSysIconsImageList>();
   FCheckImages = std::make_unique<wxImageList>();
   FStatusNames = {"New", "Changed", "Not Changed", "Canceled", "Processed", "Error", "Error - File not found",
@@ -302,6 +334,7 @@ TFileListView::TFileListView(TComponent* AOwner, wxWindow* AParent)
 }
 
 TFileListView::~TFileListView() {
+  LiveLists().erase(this);
   *FAlive = false;
   FAlive.reset();
   // Linked controls no longer run the list's commands.
@@ -312,6 +345,8 @@ TFileListView::~TFileListView() {
   // Readers stop before the window goes; queued results are dropped.
   FModel->OnItemCountChanged = nullptr;
   FModel->OnReadingOutDone = nullptr;
+  FModel->OnSearchProgress = nullptr;
+  FSearchProgress.reset();
   FModel->StopReaders();
   SetImageList(nullptr, wxIMAGE_LIST_SMALL);
   DestroyChildren();
@@ -386,7 +421,8 @@ void TFileListView::RowCountChanged(int32_t ACount) {
 // ---------------------------------------------------------------------------
 // What the control asks for
 
-std::string TFileListView::CellText(int32_t AItemIndex, int32_t AColumnRecord) const {
+std::string TFileListView::CellText(int32_t AItemIndex, int32_t AColumnRecord, bool ARowText,
+                                    bool ASubItem) const {
   const auto& infos = FModel->ColumnInfos();
   if (AColumnRecord < 0 || AColumnRecord >= static_cast<int32_t>(infos.size())) return "";
   const TFileListViewColumnInfo& c = infos[static_cast<size_t>(AColumnRecord)];
@@ -396,14 +432,15 @@ std::string TFileListView::CellText(int32_t AItemIndex, int32_t AColumnRecord) c
     const int32_t s = FModel->Items()[static_cast<size_t>(AItemIndex)].Status;
     return s >= 0 && s < static_cast<int32_t>(FStatusNames.size()) ? FStatusNames[static_cast<size_t>(s)] : " ";
   }
-  return FModel->GetCellText(AItemIndex, c.ColumnType, c.Index);
+  return ARowText ? FModel->GetRowCellText(AItemIndex, c.ColumnType, c.Index, ASubItem)
+                  : FModel->GetCellText(AItemIndex, c.ColumnType, c.Index);
 }
 
 wxString TFileListView::OnGetItemText(long AItem, long AColumn) const {
   ++FTextRequests;
   const int32_t item = ItemIndexOfRow(static_cast<int32_t>(AItem));
   if (item < 0 || AColumn < 0 || AColumn >= static_cast<long>(FColumnIndexes.size())) return wxString();
-  return StrToWx(CellText(item, FColumnIndexes[static_cast<size_t>(AColumn)]));
+  return StrToWx(CellText(item, FColumnIndexes[static_cast<size_t>(AColumn)], true, AColumn > 0));
 }
 
 int TFileListView::OnGetItemImage(long AItem) const {
@@ -558,6 +595,43 @@ void TFileListView::StoreColumnWidths() {
   }
 }
 
+void TFileListView::NormalizeColumnPositions() {
+  auto& infos = FModel->ColumnInfos();
+  const int32_t n = static_cast<int32_t>(infos.size());
+  // Records offered by AddColumn or created by SetColumns all start on place
+  // 0: the column choice would then hold one entry. When two offered records
+  // share a place (or one lies outside), the places are given anew: the shown
+  // columns in their order, then the other offered records in record order.
+  const auto clash = [&](bool ADefault) {
+    std::vector<bool> used(static_cast<size_t>(n), false);
+    for (const auto& c : infos) {
+      if (!c.Offered) continue;
+      const int32_t p = ADefault ? c.DefaultPosition : c.Position;
+      if (p < 0 || p >= n || used[static_cast<size_t>(p)]) return true;
+      used[static_cast<size_t>(p)] = true;
+    }
+    return false;
+  };
+  if (clash(false)) {
+    int32_t place = 0;
+    std::vector<bool> done(static_cast<size_t>(n), false);
+    for (int32_t i : FColumnIndexes) {
+      if (i < 0 || i >= n || done[static_cast<size_t>(i)]) continue;
+      infos[static_cast<size_t>(i)].Offered = true;
+      infos[static_cast<size_t>(i)].Position = place++;
+      done[static_cast<size_t>(i)] = true;
+    }
+    for (int32_t i = 0; i < n; ++i)
+      if (infos[static_cast<size_t>(i)].Offered && !done[static_cast<size_t>(i)])
+        infos[static_cast<size_t>(i)].Position = place++;
+  }
+  if (clash(true)) {
+    int32_t place = 0;
+    for (auto& c : infos)
+      if (c.Offered) c.DefaultPosition = place++;
+  }
+}
+
 void TFileListView::MarkShownColumns() {
   auto& infos = FModel->ColumnInfos();
   for (auto& c : infos) c.Visible = false;
@@ -690,6 +764,51 @@ void TFileListView::CopyFilePathsToClipboard() {
     wxTheClipboard->SetData(new wxTextDataObject(StrToWx(text)));
     wxTheClipboard->Close();
   }
+}
+
+void TFileListView::CopyFilesToClipboard() {
+  TStrArray paths;
+  GetSelectedFilePaths(paths);
+  if (paths.empty()) return;
+  // A file object (text/uri-list on this desktop) for file managers, and the
+  // paths as plain text beside it.
+  auto* files = new wxFileDataObject;
+  std::string text;
+  for (size_t i = 0; i < paths.size(); ++i) {
+    files->AddFile(StrToWx(paths[i]));
+    text += (i ? "\n" : "") + paths[i];
+  }
+  auto* both = new wxDataObjectComposite;
+  both->Add(files, true);
+  both->Add(new wxTextDataObject(StrToWx(text)));
+  if (wxTheClipboard->Open()) {
+    wxTheClipboard->SetData(both);
+    wxTheClipboard->Close();
+  } else {
+    delete both;
+  }
+}
+
+bool TFileListView::ItemIsBinary(int32_t AItemIndex) const {
+  if (AItemIndex < 0 || AItemIndex >= FModel->ItemCount()) return false;
+  const int32_t t = FModel->Items()[static_cast<size_t>(AItemIndex)].TextInfoIndex;
+  if (t < 0 || t >= static_cast<int32_t>(FModel->TextInfos().size())) return false;
+  const TFileListViewTextInfo& info = FModel->TextInfos()[static_cast<size_t>(t)];
+  // The text reader marks a binary file with encoding 5.
+  return info.Read && info.Encoding == 5;
+}
+
+bool TFileListView::ListHasBinaryFiles() const {
+  for (int32_t i = 0; i < FModel->ItemCount(); ++i)
+    if (ItemIsBinary(i)) return true;
+  return false;
+}
+
+void TFileListView::RemoveBinaryFiles() {
+  TIntArray r;
+  for (int32_t i = 0; i < FModel->ItemCount(); ++i)
+    if (ItemIsBinary(i)) r.push_back(i);
+  RemoveItems(r);
 }
 
 void TFileListView::OpenSelectedFiles() {
@@ -1198,7 +1317,7 @@ void TFileListView::PopupMenuClick(int32_t ATag) {
     case 5: RemoveNotSelected(); break;
     case 8: RemoveBinaryFiles(); break;
     case 9: RemoveNonexistentFiles(); break;
-    case 10: break;  // a file clipboard is not offered by the desktop layer
+    case 10: CopyFilesToClipboard(); break;
     case 11: CopyFilePathsToClipboard(); break;
     case 13: ShowListProperties(); break;
     case 14: ShowAddFilesDialog(); break;
@@ -1224,27 +1343,378 @@ void TFileListView::ShowPopupAt(const wxPoint&) {
 }
 
 // ---------------------------------------------------------------------------
-// Dialogs
+// Adding, folder searches and their progress window
 
-void TFileListView::ShowAddFilesDialog() {
-  TOpenDialog dlg;
-  dlg.Title = FTexts.StrAddFilesDialogTitle;
-  dlg.InitialDir = InitialDir.empty() ? WxToStr(wxGetCwd()) : InitialDir;
-  dlg.FileMustExist = true;
-  std::string filter;
-  FFileExtensionFilter->GetDialogFilter(filter);
-  dlg.Filter = filter.empty() ? FTexts.StrAllFilesFilter + "|*" : filter;
-  if (!dlg.Execute() || dlg.FileName.empty()) return;
-  const size_t slash = dlg.FileName.find_last_of('/');
-  if (slash != std::string::npos) InitialDir = dlg.FileName.substr(0, slash);
-  FModel->AddFiles({dlg.FileName}, true);
+void TFileListView::SyncAddingOptions() {
+  TFileListViewModel& m = *FModel;
+  m.SearchSubDirectories = SearchSubDirectories;
+  m.AddHiddenFiles = AddHiddenFiles;
+  m.ApplyFilterForSingleFiles = ApplyFilterForSingleFiles;
+  m.AddOnlyTextFiles = AddOnlyTextFiles;
+  m.AddOnlyBinaryFiles = AddOnlyBinaryFiles;
+  m.SaveBaseDir = SaveBaseDir;
+  m.FileListExportExt = FileListExportExt;
+  m.AllowFileListImport = AllowFileListImport;
+}
+
+void TFileListView::AddFiles(const TStrArray& AFiles) {
+  if (AFiles.empty()) return;
+  SyncAddingOptions();
+  FModel->AddFiles(AFiles, true);
+  FreeSearchProgress();
   AutoSort();
 }
 
-void TFileListView::ShowSearchFolderDialog() { FireEvent(Dialogs.ShowSearchFolderDialog, *this); }
-void TFileListView::ShowFilterOptionsDialog() { FireEvent(Dialogs.ShowFilterOptionsDialog, *this); }
-void TFileListView::ShowColumnsDialog() { FireEvent(Dialogs.ShowColumnsDialog, *this); }
-void TFileListView::ShowListProperties() { FireEvent(Dialogs.ShowListProperties, *this); }
+void TFileListView::AddFolder(const std::string& AFolder) {
+  SyncAddingOptions();
+  // After a Cancel in a search of several folders the rest are skipped.
+  if (!(FSearchProgress && FSearchProgress->Canceled)) FModel->AddFolder(AFolder);
+  FreeSearchProgress();
+  AutoSort();
+}
+
+void TFileListView::BeginMultiFolderSearch() {
+  Freeze();
+  FKeepSearchProgress = true;
+}
+
+void TFileListView::EndMultiFolderSearch() {
+  if (!FKeepSearchProgress) return;
+  FKeepSearchProgress = false;
+  FreeSearchProgress();
+  if (IsFrozen()) Thaw();
+}
+
+void TFileListView::SearchFolders(const TStrArray& AFolders) {
+  BeginMultiFolderSearch();
+  for (const std::string& f : AFolders) AddFolder(f);
+  EndMultiFolderSearch();
+}
+
+void TFileListView::FreeSearchProgress() {
+  if (!FKeepSearchProgress) FSearchProgress.reset();
+}
+
+void TFileListView::SearchProgressStep(const std::string& APath, int32_t AFiles, int32_t AFolders, bool& ACancel) {
+  if (!ShowFileSearchProgressDialog) return;
+  if (!FSearchProgress) {
+    auto p = std::make_unique<TFileSearchProgressObj>(nullptr);
+    const auto colon = [](const std::string& A, const std::string& ADefault) {
+      return (A.empty() ? ADefault : A) + ":";
+    };
+    p->StrCaption = FModel->OptAddFolders ? FTexts.StrSearchFolder : FTexts.StrAddFiles;
+    p->StrStatus = colon(FTexts.StrFound, "Found");
+    p->StrCurrentFile = colon(FTexts.StrLastFound, "Last Found");
+    p->StrCurrentFolder = colon(FTexts.StrCurrentFolder, "Current Folder");
+    p->StrSearchedFiles = colon(FTexts.StrSearchedFiles, "Searched Files");
+    p->StrSearchedFolders = colon(FTexts.StrSearchedFolders, "Searched Folders");
+    p->StrTargetFile = colon(FTexts.StrTargetFile, "Target File");
+    if (!FTexts.StrCancel.empty()) p->StrCancel = FTexts.StrCancel;
+    p->AutoRefreshGUIOnValueChange = false;
+    p->Show();
+    FSearchProgress = std::move(p);
+  }
+  TFileSearchProgressObj& p = *FSearchProgress;
+  // The model reports found entries and entered folders alike: a step that
+  // counts one more folder and no more files entered a folder.
+  if (AFolders != p.SearchedFolders() && AFiles == p.SearchedFiles()) {
+    p.SetCurrentFolder(APath);
+  } else {
+    p.SetCurrentFile(APath);
+    // The folder being searched is the one that holds the entry.
+    const size_t slash = APath.find_last_of('/');
+    if (slash != std::string::npos && slash > 0) p.SetCurrentFolder(APath.substr(0, slash));
+  }
+  p.SetSearchedFiles(AFiles);
+  p.SetSearchedFolders(AFolders);
+  p.RefreshGUI();
+  if (p.Canceled) ACancel = true;
+}
+
+// ---------------------------------------------------------------------------
+// Filters
+
+TFileListFilterSettings TFileListView::GetFilterSettings() const {
+  TFileListFilterSettings s;
+  TFileListViewModel& m = *FModel;
+  const TFileNameFilterObj& nf = m.FileNameFilter();
+  s.FilterNameStr = nf.FilterStr();
+  s.FilterNameMatchCase = nf.FilterStrMatchCase;
+  s.FilterNameMatchAll = nf.FilterStrMatchAll;
+  s.FilterNameIsRegEx = nf.FilterStrIsRegex;
+  const TFileExtensionFilterObj& ef = m.FileExtensionFilter();
+  ef.GetGeneralExtensionsStr(s.FilterExtensionGeneral, ",");
+  ef.GetFilterExtensionsStr(s.FilterExtensionCurrent, "/");
+  s.FilterFileType = ef.FilterFileType().empty() ? "all" : ef.FilterFileType();
+  s.SearchSubDirectories = SearchSubDirectories;
+  s.AddHiddenFiles = AddHiddenFiles;
+  s.AddOnlyTextFiles = AddOnlyTextFiles;
+  s.AddOnlyBinaryFiles = AddOnlyBinaryFiles;
+  s.ApplyFilterForSingleFiles = ApplyFilterForSingleFiles;
+  s.UpdateFileListAfterFilterChange = UpdateFileListAfterFilterChange;
+  s.ShowFilterOptOnlyTextFiles = ShowFilterOptOnlyTextFiles;
+  s.ShowFilterOptOnlyBinaryFiles = ShowFilterOptOnlyBinaryFiles;
+  s.ShowFilterFileType = ShowFilterFileType;
+  return s;
+}
+
+void TFileListView::SetFilterSettings(const TFileListFilterSettings& S, bool AFilterOptions) {
+  SearchSubDirectories = S.SearchSubDirectories;
+  AddHiddenFiles = S.AddHiddenFiles;
+  AddOnlyTextFiles = S.AddOnlyTextFiles;
+  AddOnlyBinaryFiles = S.AddOnlyBinaryFiles;
+  if (AFilterOptions) {
+    ApplyFilterForSingleFiles = S.ApplyFilterForSingleFiles;
+    UpdateFileListAfterFilterChange = S.UpdateFileListAfterFilterChange;
+  }
+  FModel->FileNameFilter().SetFilter(S.FilterNameStr, S.FilterNameIsRegEx, S.FilterNameMatchCase,
+                                     S.FilterNameMatchAll);
+  FModel->FileExtensionFilter().SetFilterExtensions(S.FilterExtensionCurrent);
+  if (ShowFilterFileType) FModel->FileExtensionFilter().SetFilterFileType(S.FilterFileType);
+  SyncAddingOptions();
+  NotifyFilterChange();
+}
+
+int32_t TFileListView::CountActiveFilters() const {
+  int32_t n = 0;
+  const TFileNameFilterObj& nf = FModel->FileNameFilter();
+  const TFileExtensionFilterObj& ef = FModel->FileExtensionFilter();
+  if (!nf.Terms.empty()) ++n;
+  if (!ef.AllowAllExtensions && (!ef.ContainsGeneralAllowedExtensions() || !ef.CurrentEqualsGeneral())) ++n;
+  if (!ef.AllowAllFileTypes()) ++n;
+  if (ShowFilterOptOnlyTextFiles && AddOnlyTextFiles != AddOnlyTextFilesDefault) ++n;
+  if (ShowFilterOptOnlyBinaryFiles && AddOnlyBinaryFiles != AddOnlyBinaryFilesDefault) ++n;
+  return n;
+}
+
+void TFileListView::NotifyFilterChange() {
+  if (OnFilterChange) {
+    const int32_t n = CountActiveFilters();
+    GuardedCall([&] { OnFilterChange(this, n); });
+  }
+}
+
+bool TFileListView::ItemMatchesFilters(int32_t AIndex) const {
+  if (AIndex < 0 || AIndex >= FModel->ItemCount()) return false;
+  const TFileListViewItem& it = FModel->Items()[static_cast<size_t>(AIndex)];
+  if (it.IsFolder ? !FModel->OptAddFolders : !FModel->OptAddFiles) return false;
+  const TFileNameFilterObj& nf = FModel->FileNameFilter();
+  if (!nf.AllowAllNames && !nf.IsFileNameAllowed(it.FilePath)) return false;
+  TFileExtensionFilterObj& ef = FModel->FileExtensionFilter();
+  if (!it.IsFolder && !ef.AllowAll() && !ef.IsExtensionAllowed(FileExtUpper(it.FilePath), false)) return false;
+  if (it.Hidden && !AddHiddenFiles) return false;
+  bool ok = true;
+  if (AddOnlyTextFiles || AddOnlyBinaryFiles) {
+    const bool binary = IsBinaryFile(it.FilePath, 10000, 100000);
+    if (AddOnlyTextFiles) ok = !binary;
+    if (AddOnlyBinaryFiles) ok = binary;
+  }
+  return ok;
+}
+
+bool TFileListView::AnyItemFailsFilters() const {
+  for (int32_t i = 0; i < FModel->ItemCount(); ++i)
+    if (!ItemMatchesFilters(i)) return true;
+  return false;
+}
+
+void TFileListView::RemoveNonMatchingItems() {
+  TIntArray r;
+  for (int32_t i = 0; i < FModel->ItemCount(); ++i)
+    if (!ItemMatchesFilters(i)) r.push_back(i);
+  RemoveItems(r);
+}
+
+void TFileListView::AskRemoveNonMatching() {
+  if (FileListRemoveAfterFilterChange(anaOptAsk, AnyItemFailsFilters(), DialogTexts())) RemoveNonMatchingItems();
+}
+
+TFileListDialogTexts TFileListView::DialogTexts() const {
+  TFileListDialogTexts t;
+  // Entries the language layer left empty keep the dialogs' English texts.
+  const auto set = [](std::string& ADst, const std::string& ASrc) {
+    if (!ASrc.empty()) ADst = ASrc;
+  };
+  const TFileListViewStrRes& s = FTexts;
+  set(t.StrOk, s.StrOk); set(t.StrCancel, s.StrCancel); set(t.StrAddFilesDialogTitle, s.StrAddFilesDialogTitle);
+  t.StrFolderDialogCaption = s.StrFolderDialogCaption;
+  set(t.StrSearchFolder, s.StrSearchFolder); set(t.StrAddFilesFromFolder, s.StrAddFilesFromFolder);
+  set(t.StrError, s.StrError); set(t.StrDirectoryNotFound, s.StrDirectoryNotFound);
+  set(t.StrExportFileList, s.StrExportFileList); set(t.StrImportFileList, s.StrImportFileList);
+  set(t.StrFileListFileName, s.StrFileListFileName); set(t.StrFileListFilter, s.StrFileListFilter);
+  set(t.StrTextFileFilter, s.StrTextFileFilter); set(t.StrTextFiles, s.StrTextFiles);
+  set(t.StrTablesFilter, s.StrTablesFilter); set(t.StrAllFilesFilter, s.StrAllFilesFilter);
+  set(t.StrFilter, s.StrFilter); set(t.StrName, s.StrName); set(t.StrNameFilterDesc, s.StrNameFilterDesc);
+  set(t.StrExtension, s.StrExtension); set(t.StrExtensionFilterDesc, s.StrExtensionFilterDesc);
+  set(t.StrFormat, s.StrFormat); set(t.StrInterpretAsRegex, s.StrInterpretAsRegex); set(t.StrOptions, s.StrOptions);
+  set(t.StrSearchSubDirs, s.StrSearchSubDirs);
+  set(t.StrIncludeHiddenFilesAndFolders, s.StrIncludeHiddenFilesAndFolders);
+  set(t.StrApplyFilterOnlyForFolderSearch, s.StrApplyFilterOnlyForFolderSearch);
+  set(t.StrApplyFilterAlsoForSingleFiles, s.StrApplyFilterAlsoForSingleFiles);
+  set(t.StrMatchCase, s.StrMatchCase); set(t.StrMatchAll, s.StrMatchAll); set(t.StrMatchAllDesc, s.StrMatchAllDesc);
+  set(t.StrOnlyTextFiles, s.StrOnlyTextFiles); set(t.StrOnlyBinaryFiles, s.StrOnlyBinaryFiles);
+  set(t.StrUpdateFileListAfterFilterChange, s.StrUpdateFileListAfterFilterChange);
+  set(t.StrAlways, s.StrAlways); set(t.StrAsk, s.StrAsk); set(t.StrNever, s.StrNever);
+  set(t.StrSettings, s.StrSettings); set(t.StrUpdate, s.StrUpdate); set(t.StrApplication, s.StrApplication);
+  set(t.StrFileType, s.StrFileType); set(t.StrActivateAll, s.StrActivateAll);
+  set(t.StrDeactivateAll, s.StrDeactivateAll);
+  const TFileExtensionFilterObj& ef = FModel->FileExtensionFilter();
+  set(t.StrDocuments, ef.StrDocuments); set(t.StrFonts, ef.StrFonts); set(t.StrImages, ef.StrImages);
+  set(t.StrVideos, ef.StrVideos); set(t.StrAudioFiles, ef.StrAudioFiles); set(t.StrArchives, ef.StrArchives);
+  set(t.StrOthers, ef.StrOthers);
+  set(t.StrNote, s.StrNote); set(t.StrFilterMismatchQuestion, s.StrFilterMismatchQuestion);
+  set(t.StrFilterMismatchQuestion2, s.StrFilterMismatchQuestion2); set(t.StrYes, s.StrYes); set(t.StrNo, s.StrNo);
+  return t;
+}
+
+TBiDiMode TFileListView::BidiMode() const {
+  return GetLayoutDirection() == wxLayout_RightToLeft ? bdRightToLeft : bdLeftToRight;
+}
+
+// ---------------------------------------------------------------------------
+// Dialogs
+
+void TFileListView::ShowAddFilesDialog() {
+  std::string filter;
+  FModel->FileExtensionFilter().GetDialogFilter(filter);
+  if (filter.empty()) filter = (FTexts.StrAllFilesFilter.empty() ? "All Files" : FTexts.StrAllFilesFilter) + "|*";
+  SyncAddingOptions();
+  std::string dir = InitialDir.empty() ? WxToStr(wxGetCwd()) : InitialDir;
+  const TStrArray files = ShowFileListAddFilesDialog(FModel.get(), dir, DialogTexts(), filter);
+  FreeSearchProgress();
+  if (files.empty()) return;
+  InitialDir = dir;
+  AutoSort();
+}
+
+void TFileListView::ShowSearchFolderDialog() {
+  if (Dialogs.ShowSearchFolderDialog) {
+    FireEvent(Dialogs.ShowSearchFolderDialog, *this);
+    return;
+  }
+  TFileListFilterSettings s = GetFilterSettings();
+  std::string dir = InitialDir;
+  const TStrArray folders = ShowFileListSearchFolderDialog(dir, s, CountActiveFilters(), FModel->OptAddFiles,
+                                                           FModel->OptAddFolders, BidiMode(), DialogTexts());
+  if (folders.empty()) {
+    // A folder that does not exist still takes over the changed options.
+    if (dir != InitialDir) {
+      InitialDir = dir;
+      SetFilterSettings(s, false);
+    }
+    return;
+  }
+  InitialDir = dir;
+  SetFilterSettings(s, false);
+  SearchFolders(folders);
+}
+
+void TFileListView::ShowFilterOptionsDialog() {
+  if (Dialogs.ShowFilterOptionsDialog) {
+    FireEvent(Dialogs.ShowFilterOptionsDialog, *this);
+    return;
+  }
+  TFileListFilterSettings s = GetFilterSettings();
+  if (!ShowFileListFilterOptionsDialog(s, BidiMode(), DialogTexts())) return;
+  SetFilterSettings(s, true);
+  if (FileListRemoveAfterFilterChange(UpdateFileListAfterFilterChange, AnyItemFailsFilters(), DialogTexts()))
+    RemoveNonMatchingItems();
+}
+
+void TFileListView::ShowColumnsDialog() {
+  if (Dialogs.ShowColumnsDialog) {
+    FireEvent(Dialogs.ShowColumnsDialog, *this);
+    return;
+  }
+  TFileListViewColumnsDialog d(*FModel, AllowColumnCustomization, AllowColumnSortAlgoSettings,
+                               AllowColumnAutoSortSettings);
+  d.BidiMode = BidiMode();
+  const auto set = [](std::string& ADst, const std::string& ASrc) {
+    if (!ASrc.empty()) ADst = ASrc;
+  };
+  const TFileListViewStrRes& t = FTexts;
+  set(d.StrColumns, t.StrColumns); set(d.StrVisibilityAndOrder, t.StrVisibilityAndOrder);
+  set(d.StrColumn, t.StrColumn); set(d.StrCategory, t.StrCategory); set(d.StrSorting, t.StrSorting);
+  set(d.StrSortingAlgorithm, t.StrSortingAlgorithm); set(d.StrSortAlphabetical, t.StrSortAlphabetical);
+  set(d.StrSortNatural, t.StrSortNatural); set(d.StrSortSystem, t.StrSortSystem);
+  set(d.StrSortRandom, t.StrSortRandom); set(d.StrIgnoreCase, t.StrIgnoreCase); set(d.StrSortStable, t.StrSortStable);
+  set(d.StrAutoSort, t.StrAutoSort); set(d.StrInactive, t.StrInactive); set(d.StrAscending, t.StrAscending);
+  set(d.StrDescending, t.StrDescending); set(d.StrOk, t.StrOk); set(d.StrCancel, t.StrCancel);
+  set(d.StrReset, t.StrReset); set(d.StrResetToDefault, t.StrResetToDefault);
+  d.ColumnTypeToKey = [](TFileListViewColumnType A, int32_t I) { return ColumnTypeToKey(A, I); };
+  d.KeyToColumnType = [](const std::string& K, TFileListViewColumnType& A, int32_t& I) {
+    return KeyToColumnType(K, A, I);
+  };
+  d.DefaultColumnVisInfo = [this] {
+    TFileListViewColumnVisInfoArray a;
+    GetDefaultColumnVisInfo(a);
+    return a;
+  };
+  if (AllowColumnCustomization) {
+    MarkShownColumns();
+    NormalizeColumnPositions();
+    TFileListViewColumnVisInfoArray info;
+    GetCurrentColumnVisInfo(info);
+    d.LoadColumns(info);
+  }
+  if (AllowColumnSortAlgoSettings) {
+    d.SortIgnoreCase = FModel->SortIgnoreCase;
+    d.SortStable = FModel->SortStable;
+    d.SortType = FModel->SortType;
+  }
+  if (AllowColumnAutoSortSettings) {
+    d.AutoSortColumn = AutoSortColumn;
+    d.AutoSortIndex = AutoSortIndex;
+    d.AutoSortOrder = AutoSortOrder;
+  }
+  if (d.Execute() != 1) return;
+  if (AllowColumnCustomization) {
+    StoreColumnWidths();
+    TFileListViewColumnVisInfoArray info;
+    d.GetColumnStates(info);
+    ApplyColumnVisInfo(info, true, true);
+  }
+  if (AllowColumnSortAlgoSettings) {
+    FModel->SortIgnoreCase = d.SortIgnoreCase;
+    FModel->SortStable = d.SortStable;
+    FModel->SortType = d.SortType;
+  }
+  if (AllowColumnAutoSortSettings) {
+    AutoSortColumn = d.AutoSortColumn;
+    AutoSortIndex = d.AutoSortIndex;
+    AutoSortOrder = d.AutoSortOrder;
+    if (AutoSortColumn != flvColNone) AutoSort();
+  }
+}
+
+void TFileListView::ShowListProperties() {
+  if (Dialogs.ShowListProperties) {
+    FireEvent(Dialogs.ShowListProperties, *this);
+    return;
+  }
+  TFileListViewListInfoCreator c(*FModel, 0);
+  const auto set = [](std::string& ADst, const std::string& ASrc) {
+    if (!ASrc.empty()) ADst = ASrc;
+  };
+  const TFileListViewStrRes& t = FTexts;
+  set(c.StrListProperties, t.StrListProperties); set(c.StrClose, t.StrClose); set(c.StrCopyAs, t.StrCopyAs);
+  set(c.StrText, t.StrText); set(c.StrFileTypes, t.StrFileTypes); set(c.StrFileFormats, t.StrFileFormats);
+  set(c.StrNumber, t.StrNumber); set(c.StrTotal, t.StrTotal); set(c.StrPercentage, t.StrPercentage);
+  set(c.StrColType, t.StrFileType); set(c.StrColExt, t.StrExtension); set(c.StrColLines, t.StrLines);
+  set(c.StrColChars, t.StrCharacters); set(c.StrColWords, t.StrWords);
+  const TStrArray plural = t.FileTypeCaptionsPlural;
+  c.FileTypePluralName = [plural](int32_t AType) {
+    return AType >= 0 && AType < static_cast<int32_t>(plural.size()) ? plural[static_cast<size_t>(AType)]
+                                                                      : std::string();
+  };
+  // The duration column follows the duration column the list shows.
+  c.DurationPattern = IsColumnVisible(flvColVideoDuration) && !IsColumnVisible(flvColAudioDuration)
+                          ? FModel->VideoDurationPattern
+                          : IsColumnVisible(flvColCombinedDuration) ? FModel->CombinedDurationPattern
+                                                                    : FModel->AudioDurationPattern;
+  c.Compute();
+  c.ShowWindow();
+}
 
 void TFileListView::ShowExportDialog() {
   TSaveDialog dlg;
@@ -1260,16 +1730,10 @@ void TFileListView::ShowExportDialog() {
 }
 
 void TFileListView::ShowImportDialog() {
-  TOpenDialog dlg;
-  dlg.Title = FTexts.StrImportFileList;
-  dlg.FileMustExist = true;
-  const auto orDefault = [](const std::string& A, const char* B) { return A.empty() ? std::string(B) : A; };
-  dlg.Filter = orDefault(FTexts.StrFileListFilter, "File Lists") + "|*." + FileListExportExt + "|" +
-               orDefault(FTexts.StrTextFiles, "Text Files") + "|*.txt|" + orDefault(FTexts.StrTablesFilter, "Tables") +
-               "|*.xlsx;*.ods;*.csv;*.tsv;*.htm;*.html;*.dif|" + orDefault(FTexts.StrAllFilesFilter, "All Files") +
-               "|*.*";
-  if (!dlg.Execute() || dlg.FileName.empty() || !PathExists(dlg.FileName)) return;
-  ImportFileLists({dlg.FileName}, false, true);
+  // Several list files may be chosen; nothing happens unless the first exists.
+  const TStrArray files = ShowFileListImportDialog(DialogTexts(), FileListExportExt);
+  if (files.empty()) return;
+  ImportFileLists(files, false, true);
 }
 
 // ---------------------------------------------------------------------------
@@ -1303,7 +1767,7 @@ bool TFileListView::ExportFileListAs(const std::string& AFileName) {
   rows.push_back(head);
   for (int32_t i = 0; i < FModel->ItemCount(); ++i) {
     TStrArray row;
-    for (int32_t r : recs) row.push_back(CellText(i, r));
+    for (size_t k = 0; k < recs.size(); ++k) row.push_back(CellText(i, recs[k], true, k > 0));
     rows.push_back(std::move(row));
   }
   if (ext == "HTML" || ext == "HTM") {
@@ -1423,12 +1887,15 @@ bool TFileListView::ImportFileList(const std::string& AFileName, bool, bool AFin
   if (!ok) {
     ImportMessage(error + "\n" + AFileName);
   } else {
+    SyncAddingOptions();
     for (const auto& p : paths) FModel->AddFile(p, false);
   }
   if (AFinish) {
     FModel->FinishAdding();
     AutoSort();
   }
+  // A folder named in the list was searched under a progress window.
+  FreeSearchProgress();
   return ok;
 }
 
@@ -1549,16 +2016,16 @@ void TFileListView::SaveSettings(TDocINI& AIni, bool AWithColumnWidths, const st
   const auto boolean = [&](const char* AKey, bool AValue, bool AChanged) {
     if (!AOnlyChanged || AChanged) AIni.WriteBool(S, AKey, AValue);
   };
-  const TFileNameFilterObj& nf = *FFileNameFilter;
+  const TFileNameFilterObj& nf = FModel->FileNameFilter();
   str("filter_name", nf.FilterStr(), !nf.FilterStr().empty());
   boolean("filter_name_matchcase", nf.FilterStrMatchCase, !nf.FilterStrMatchCase);
   boolean("filter_name_matchall", nf.FilterStrMatchAll, nf.FilterStrMatchAll);
   boolean("filter_name_regex", nf.FilterStrIsRegex, nf.FilterStrIsRegex);
   std::string ext;
-  FFileExtensionFilter->GetFilterExtensionsStr(ext, "/");
+  FModel->FileExtensionFilter().GetFilterExtensionsStr(ext, "/");
   str("filter_extension", ext, !ext.empty());
   if (ShowFilterFileType)
-    str("filter_filetype", FFileExtensionFilter->FilterFileType(), FFileExtensionFilter->FilterFileType() != "all");
+    str("filter_filetype", FModel->FileExtensionFilter().FilterFileType(), FModel->FileExtensionFilter().FilterFileType() != "all");
   if (ShowFilterOptOnlyTextFiles) boolean("onlytextfiles", AddOnlyTextFiles, AddOnlyTextFiles != AddOnlyTextFilesDefault);
   if (ShowFilterOptOnlyBinaryFiles)
     boolean("onlybinaryfiles", AddOnlyBinaryFiles, AddOnlyBinaryFiles != AddOnlyBinaryFilesDefault);
@@ -1595,7 +2062,7 @@ void TFileListView::SaveSettings(TDocINI& AIni, bool AWithColumnWidths, const st
 }
 
 void TFileListView::LoadSettings(TDocINI& AIni, const std::string& S, bool AMissingToDefault, bool AScaleWidths) {
-  TFileNameFilterObj& nf = *FFileNameFilter;
+  TFileNameFilterObj& nf = FModel->FileNameFilter();
   const auto readStr = [&](const char* AKey, const std::string& ADefault, const std::string& ACurrent) {
     std::string v;
     if (AIni.TryReadString(S, AKey, v)) return v;
@@ -1612,8 +2079,8 @@ void TFileListView::LoadSettings(TDocINI& AIni, const std::string& S, bool AMiss
   const bool matchAll = readBool("filter_name_matchall", false, nf.FilterStrMatchAll);
   nf.SetFilter(name, regex, matchCase, matchAll);
   std::string ext;
-  FFileExtensionFilter->GetFilterExtensionsStr(ext, "/");
-  FFileExtensionFilter->SetFilterExtensions(readStr("filter_extension", "", ext));
+  FModel->FileExtensionFilter().GetFilterExtensionsStr(ext, "/");
+  FModel->FileExtensionFilter().SetFilterExtensions(readStr("filter_extension", "", ext));
   SearchSubDirectories = readBool("subdirectories", true, SearchSubDirectories);
   AddHiddenFiles = readBool("hiddenfiles", false, AddHiddenFiles);
   ApplyFilterForSingleFiles = readBool("filtersinglefiles", false, ApplyFilterForSingleFiles);
@@ -1628,7 +2095,7 @@ void TFileListView::LoadSettings(TDocINI& AIni, const std::string& S, bool AMiss
   if (ShowFilterOptOnlyBinaryFiles)
     AddOnlyBinaryFiles = readBool("onlybinaryfiles", AddOnlyBinaryFilesDefault, AddOnlyBinaryFiles);
   if (ShowFilterFileType)
-    FFileExtensionFilter->SetFilterFileType(readStr("filter_filetype", "all", FFileExtensionFilter->FilterFileType()));
+    FModel->FileExtensionFilter().SetFilterFileType(readStr("filter_filetype", "all", FModel->FileExtensionFilter().FilterFileType()));
 
   auto& infos = FModel->ColumnInfos();
   // One "key=number" entry that names an existing column record.
@@ -1707,8 +2174,8 @@ void TFileListView::ResetSettings() {
   AddOnlyTextFiles = AddOnlyTextFilesDefault;
   AddOnlyBinaryFiles = AddOnlyBinaryFilesDefault;
   SaveBaseDir = false;
-  FFileExtensionFilter->Reset();
-  FFileNameFilter->Reset();
+  FModel->FileExtensionFilter().Reset();
+  FModel->FileNameFilter().Reset();
   bool widthChanged = false;
   for (auto& c : FModel->ColumnInfos())
     if (c.Width != c.DefaultWidth) {

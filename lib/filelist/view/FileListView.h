@@ -20,6 +20,8 @@
 #include <wx/weakref.h>
 
 #include "FileListViewModel.h"
+#include "QNKDirSelectDialog.h"
+#include "QNKFileListDialogTypes.h"
 #include "QNKFileFilterObjects.h"
 #include "QNKTypes.h"
 #include "VxMenus.h"
@@ -32,6 +34,8 @@ class TSysIconsImageList;
 class TDocINI;
 class TButton;
 class TFileListView;
+class TFileSearchProgressObj;
+struct TFileListDialogTexts;
 
 // Every text the control shows, English by default; the language layer
 // (TFileListViewSpr) refills them.
@@ -101,12 +105,9 @@ struct TFileListViewColumnTypeIndexRec {
 };
 using TFileListViewColumnTypeIndexRecArr = std::vector<TFileListViewColumnTypeIndexRec>;
 
-// One entry of the column choice: a column record and whether it is shown.
-struct TFileListViewColumnVisInfoRec {
-  int32_t Index = 0;
-  bool Visible = false;
-};
-using TFileListViewColumnVisInfoArray = std::vector<TFileListViewColumnVisInfoRec>;
+// One entry of the column choice (a column record and whether it is shown):
+// the type the dialogs use, under its older name.
+using TFileListViewColumnVisInfoRec = TFileListViewColumnVisInfo;
 
 // A host entry of the popup menu (Group 0 above the standard items, 1 below).
 struct TFileListViewPopUpCustomItemRec {
@@ -119,9 +120,9 @@ struct TFileListViewPopUpCustomItemRec {
 };
 using TFileListViewPopUpCustomItemArray = std::vector<TFileListViewPopUpCustomItemRec>;
 
-// The dialogs the control opens and does not build itself (the filter
-// options, the columns dialog, the list statistics, the folder search). A
-// wiring function fills them; an empty one does nothing.
+// Replacements of the dialogs the control opens (the filter options, the
+// columns dialog, the list statistics, the folder search). An empty hook opens
+// the control's own dialog; a filled one is called instead.
 struct TFileListViewDialogHooks {
   std::function<void(TFileListView&)> ShowSearchFolderDialog;
   std::function<void(TFileListView&)> ShowFilterOptionsDialog;
@@ -169,6 +170,8 @@ class TFileListView : public TWinControl<wxListCtrl> {
   bool SearchSubDirectories = true;
   bool AddHiddenFiles = false;
   bool ApplyFilterForSingleFiles = false;
+  // Folder searches show a progress window with a Cancel button.
+  bool ShowFileSearchProgressDialog = true;
   bool AddOnlyTextFiles = false, AddOnlyTextFilesDefault = false;
   bool AddOnlyBinaryFiles = false, AddOnlyBinaryFilesDefault = false;
   bool SaveBaseDir = false;
@@ -183,8 +186,9 @@ class TFileListView : public TWinControl<wxListCtrl> {
   std::string InitialDir;
   TFileListViewPopUpCustomItemArray PopUpCustomItems;
 
-  TFileExtensionFilterObj& FileExtensionFilter() { return *FFileExtensionFilter; }
-  TFileNameFilterObj& FileNameFilter() { return *FFileNameFilter; }
+  // The adding filters are the model's: what the dialogs set is what adding applies.
+  TFileExtensionFilterObj& FileExtensionFilter() { return FModel->FileExtensionFilter(); }
+  TFileNameFilterObj& FileNameFilter() { return FModel->FileNameFilter(); }
 
   // ---- properties with effects
   bool ShowStandardPopUpMenu() const { return FPopupMenu != nullptr; }
@@ -248,6 +252,10 @@ class TFileListView : public TWinControl<wxListCtrl> {
   void SetColumnCaptionEx(TFileListViewColumnType AType, int32_t AIndex, const std::string& ACaption);
   void StoreColumnWidths();
   void MarkShownColumns();
+  // Gives the offered column records distinct places when they share one
+  // (records start on place 0): shown columns first in their order, then the
+  // other offered records.
+  void NormalizeColumnPositions();
   // Locks the renewal of the list columns (the language layer re-captions many columns at once).
   void SetColumnsLocked(bool AValue) { FColumnsLocked = AValue; }
   // The widths ColumnAutoSize gives the shown columns in a list AListWidth wide;
@@ -272,9 +280,14 @@ class TFileListView : public TWinControl<wxListCtrl> {
   void RemoveNotSelected();
   void RemoveNonexistentFiles();
   void RemoveFilesByStatus(int32_t AStatus, bool AEqual);
-  void RemoveBinaryFiles() {}  // the text reader that marks binary files is not part of the model yet
-  bool ListHasBinaryFiles() const { return false; }
+  // Removes the items the text reader found to be binary.
+  void RemoveBinaryFiles();
+  bool ListHasBinaryFiles() const;
+  bool ItemIsBinary(int32_t AItemIndex) const;
   void CopyFilePathsToClipboard();
+  // The selected files as a file list on the clipboard (text/uri-list, and
+  // the paths as text for programs that read only text).
+  void CopyFilesToClipboard();
   void OpenSelectedFiles();
   void OpenContainingFolders();
   // Moves the selected rows onto row ATargetRow (-1: to the end).
@@ -285,7 +298,10 @@ class TFileListView : public TWinControl<wxListCtrl> {
 
   // ---- cells and editing
   static void ClearCellInfo(TFileListViewCellInfo& ACellInfo) { ACellInfo = TFileListViewCellInfo(); }
-  std::string CellText(int32_t AItemIndex, int32_t AColumnRecord) const;
+  // The single-cell value (what an editor starts with; "?" where a reader
+  // found nothing) or, with ARowText, what the row shows in that cell.
+  std::string CellText(int32_t AItemIndex, int32_t AColumnRecord, bool ARowText = false,
+                       bool ASubItem = true) const;
   TFileListViewCellInfo CellInfoAt(int32_t ARow, int32_t AVisibleColumn) const;
   TFileListViewCellInfo GetCellInfoAt(int X, int Y) const;  // RowsWindow() coordinates
   wxRect GetCellRect(int32_t ARow, int32_t AVisibleColumn) const;  // RowsWindow() coordinates
@@ -306,6 +322,33 @@ class TFileListView : public TWinControl<wxListCtrl> {
   // Decides which items are shown (called each time the menu opens).
   void PopupMenuPopup();
   void PopupMenuClick(int32_t ATag);
+
+  // ---- adding (the control's switches go to the model first)
+  void AddFiles(const TStrArray& AFiles);
+  // Searches one folder (with the progress window when switched on).
+  void AddFolder(const std::string& AFolder);
+  // Searches the folders in order under one progress window; a Cancel skips the rest.
+  void SearchFolders(const TStrArray& AFolders);
+  void BeginMultiFolderSearch();
+  void EndMultiFolderSearch();
+  // The progress window of the running folder search (nullptr when none).
+  TFileSearchProgressObj* SearchProgress() const { return FSearchProgress.get(); }
+  // Copies the adding switches of the control into the model.
+  void SyncAddingOptions();
+
+  // ---- filters
+  TFileListFilterSettings GetFilterSettings() const;
+  // Takes the options and filters back from a dialog (AFilterOptions: the
+  // filter dialog's two extra options too) and reports the filter change.
+  void SetFilterSettings(const TFileListFilterSettings& ASettings, bool AFilterOptions);
+  int32_t CountActiveFilters() const;
+  void NotifyFilterChange();
+  bool ItemMatchesFilters(int32_t AIndex) const;
+  bool AnyItemFailsFilters() const;
+  void RemoveNonMatchingItems();
+  void AskRemoveNonMatching();
+  TFileListDialogTexts DialogTexts() const;
+  TBiDiMode BidiMode() const;
 
   // ---- dialogs
   void ShowAddFilesDialog();
@@ -404,8 +447,10 @@ class TFileListView : public TWinControl<wxListCtrl> {
   TStrArray FStatusNames;
   TIntArray FColumnIndexes;
   TIntArray FColumnOrder;
-  std::unique_ptr<TFileExtensionFilterObj> FFileExtensionFilter;
-  std::unique_ptr<TFileNameFilterObj> FFileNameFilter;
+  std::unique_ptr<TFileSearchProgressObj> FSearchProgress;
+  bool FKeepSearchProgress = false;
+  void SearchProgressStep(const std::string& APath, int32_t AFiles, int32_t AFolders, bool& ACancel);
+  void FreeSearchProgress();
   std::unique_ptr<TSysIconsImageList> FSysIcons;
   std::unique_ptr<wxImageList> FCheckImages;
   TMenuItem* FPopupMenu = nullptr;

@@ -1,0 +1,446 @@
+// The file list control with its dialogs, worked with real clicks and keys
+// under Xvfb: the filter options dialog opened from a linked button (the
+// filters then decide what a folder search adds, and rows that fail them are
+// removed or kept as the option says), the folder dialog searching several
+// folders under one progress window whose Cancel skips the rest, the columns
+// dialog from the popup menu and from the settings window's button, the list
+// statistics, the binary-file command and both clipboard commands.
+// Screenshots of the list with each dialog go to VX_SCREENSHOT_DIR.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <thread>
+
+#include <gtest/gtest.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+#include <wx/frame.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include "../platform/VxGuiTestMain.h"
+#include "CheckBoxML.h"
+#include "FileListViewSpr.h"
+#include "QNKDialogs.h"
+#include "QNKDirSelectDialog.h"
+#include "QNKFileFilterOptionsDialog.h"
+#include "QNKFileListViewColumnsDialog.h"
+#include "QNKFileListViewListInfo.h"
+#include "QNKProgressDialogs.h"
+#include "QNKSettingsWindow.h"
+#include "VirtualListView.h"
+#include "VxLayout.h"
+#include "VxMenus.h"
+#include "VxStdCtrls.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// ---- real input ----------------------------------------------------------------------------
+void ClickAt(const wxPoint& P) {
+  wxUIActionSimulator sim;
+  sim.MouseMove(P);
+  VxRunPendingEvents(40);
+  sim.MouseClick();
+  VxRunPendingEvents(120);
+}
+void Click(wxWindow* W) { ClickAt(W->GetScreenPosition() + wxPoint(W->GetSize().x / 2, W->GetSize().y / 2)); }
+// A click on the mark of a check box or radio button.
+void ClickMark(wxWindow* W) { ClickAt(W->GetScreenPosition() + wxPoint(8, W->GetSize().y / 2)); }
+void Key(int AKey, int AModifiers = wxMOD_NONE) {
+  wxUIActionSimulator sim;
+  sim.Char(AKey, AModifiers);
+  VxRunPendingEvents(100);
+}
+void TypeText(const std::string& AText) {
+  wxUIActionSimulator sim;
+  sim.Text(AText.c_str());
+  VxRunPendingEvents(100);
+}
+bool FocusOn(wxWindow* W) {
+  W->SetFocus();
+  return VxWaitFor([&] { return wxWindow::FindFocus() == W; }, 2000);
+}
+// Clears an edit field and types the text into it.
+void TypeInto(wxWindow* AEdit, const std::string& AText) {
+  Click(AEdit);
+  ASSERT_TRUE(FocusOn(AEdit));
+  Key('A', wxMOD_CONTROL);
+  Key(WXK_DELETE);
+  TypeText(AText);
+}
+wxPoint RowPoint(TVirtualListView* L, int ARow, int AX) {
+  const wxRect r = L->GetCellRect(ARow, 0);
+  return L->RowsWindow()->ClientToScreen(wxPoint(AX, r.y + r.height / 2));
+}
+
+// ---- screenshots -----------------------------------------------------------------------------
+void Screenshot(wxWindow* AWindow, const std::string& AName) {
+  static const std::string dir = VxScreenshotDir();
+  AWindow->Raise();
+  AWindow->Refresh();
+  AWindow->Update();
+  VxRunPendingEvents(400);
+  const wxRect r = AWindow->GetScreenRect();
+  const std::string file = dir + "/" + AName;
+  fs::remove(file);
+  wxExecute(wxString::Format("import -window root -crop %dx%d+%d+%d %s", r.width, r.height, r.x, r.y,
+                             wxString::FromUTF8(file)),
+            wxEXEC_SYNC);
+  EXPECT_TRUE(fs::exists(file)) << "ImageMagick's import did not write " << file;
+}
+
+// ---- fixtures --------------------------------------------------------------------------------
+struct TTempDir {
+  fs::path Path;
+  explicit TTempDir(const std::string& ATag) {
+    Path = fs::path(testing::TempDir()) / ("vxflvd" + ATag + std::to_string(::getpid()));
+    fs::remove_all(Path);
+    fs::create_directories(Path);
+  }
+  ~TTempDir() { fs::remove_all(Path); }
+  std::string File(const std::string& AName, const std::string& AContent = "text\n") const {
+    const fs::path p = Path / AName;
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << AContent;
+    return p.string();
+  }
+  std::string Sub(const std::string& AName) const { return (Path / AName).string(); }
+};
+
+struct Host {
+  wxFrame* Frame;
+  TFileListViewSpr* List;
+  Host() {
+    Frame = new wxFrame(nullptr, wxID_ANY, "file list", wxPoint(0, 0));
+    List = new TFileListViewSpr(nullptr, Frame);
+    List->SetMultiSelect(true);
+    List->SetShowStandardPopUpMenu(true);
+    Frame->SetClientSize(ScaleDesign(700), ScaleDesign(360));
+    Frame->Show();
+    Frame->Raise();
+    VxRunPendingEvents(100);
+  }
+  ~Host() {
+    Frame->Destroy();
+    VxRunPendingEvents(20);
+  }
+  std::set<std::string> Names() const {
+    std::set<std::string> r;
+    for (const auto& it : List->Model().Items()) r.insert(it.FileName);
+    return r;
+  }
+  // The popup item with the tag, as the menu shows it at this moment.
+  TMenuItem* PopupItem(int ATag) const {
+    List->PopupMenuPopup();
+    TMenuItem* m = List->PopupMenu();
+    for (int i = 0; i < m->Count(); ++i)
+      if (m->Items(i)->Tag() == ATag) return m->Items(i);
+    return nullptr;
+  }
+};
+
+template <class TDialog, class TWork>
+void OnNextShow(typename TDialog::TShowHook& APrevious, TWork AWork) {
+  APrevious = TDialog::SetShowHook([AWork](TDialog* d) {
+    d->Form->CallAfter([d, AWork] {
+      VxRunPendingEvents(150);
+      AWork(d);
+      // A failed assertion leaves the work early: the window must not stay.
+      if (d->Form && d->Form->IsModal()) d->Form->EndModal(mrCancel);
+    });
+  });
+}
+
+}  // namespace
+
+TEST(FileListViewDialogs, FilterDialogSetsTheAddingFiltersAndRemovesOrKeepsFailingRows) {
+  TTempDir dir("filter");
+  for (const char* n : {"keep1.txt", "keep2.png", "other.txt"}) dir.File(std::string("a/") + n);
+  for (const char* n : {"keep3.txt", "keep4.png", "drop.txt"}) dir.File(std::string("b/") + n);
+  Host h;
+  h.List->AddFolder(dir.Sub("a"));
+  ASSERT_EQ(h.Names(), (std::set<std::string>{"keep1.txt", "keep2.png", "other.txt"}));
+  std::vector<int32_t> counts;
+  h.List->OnFilterChange = [&](TFileListView*, int32_t N) { counts.push_back(N); };
+  // The host's filter button, in a window of its own beside the list.
+  auto* buttons = new wxFrame(nullptr, wxID_ANY, "buttons", wxPoint(ScaleDesign(760), 0));
+  auto* button = new TButton(nullptr, buttons);
+  buttons->SetClientSize(ScaleDesign(120), ScaleDesign(40));
+  buttons->Show();
+  VxRunPendingEvents(100);
+  h.List->SetButtonFilter(button);
+  h.List->UpdateFileListAfterFilterChange = anaOptAlways;
+
+  // Name "keep", extension "txt", rows that fail removed at once.
+  TFileFilterOptionsDialog::TShowHook prev;
+  std::string title;
+  OnNextShow<TFileFilterOptionsDialog>(prev, [&](TFileFilterOptionsDialog* w) {
+    title = WxToStr(w->Form->GetTitle());
+    ASSERT_NE(w->NameEdit, nullptr);
+    ASSERT_NE(w->ExtensionEdit, nullptr);
+    TypeInto(w->NameEdit, "keep");
+    TypeInto(w->ExtensionEdit, "txt");
+    Screenshot(w->Form, "list_filter_dialog.png");
+    Click(w->OkButton);
+  });
+  Click(button);
+  TFileFilterOptionsDialog::SetShowHook(prev);
+  EXPECT_EQ(title, "Filter");
+  EXPECT_EQ(counts, std::vector<int32_t>{2});
+  EXPECT_EQ(h.List->CountActiveFilters(), 2);
+  EXPECT_EQ(h.Names(), (std::set<std::string>{"keep1.txt"}));
+  // The same filters decide what a folder search adds.
+  h.List->AddFolder(dir.Sub("b"));
+  EXPECT_EQ(h.Names(), (std::set<std::string>{"keep1.txt", "keep3.txt"}));
+
+  // Asked: a narrower name makes keep1 fail; a real click on No keeps it.
+  std::vector<std::string> asked;
+  auto prevQuestion = SetRunTimeDialogHook([&](wxDialog* D) {
+    D->CallAfter([&, D] {
+      VxRunPendingEvents(150);
+      asked.push_back(WxToStr(D->GetTitle()));
+      auto* c = dynamic_cast<TComponent*>(D);
+      auto* no = c ? dynamic_cast<wxWindow*>(c->FindComponent("bt_no")) : nullptr;
+      if (no) Click(no);
+      if (D->IsModal()) D->EndModal(mrCancel);
+    });
+  });
+  OnNextShow<TFileFilterOptionsDialog>(prev, [&](TFileFilterOptionsDialog* w) {
+    TypeInto(w->NameEdit, "keep3");
+    w->PageControl->SetSelection(1);  // the settings page
+    VxRunPendingEvents(100);
+    ClickMark(w->AskRadio);
+    Click(w->OkButton);
+  });
+  Click(button);
+  TFileFilterOptionsDialog::SetShowHook(prev);
+  SetRunTimeDialogHook(std::move(prevQuestion));
+  EXPECT_EQ(h.List->UpdateFileListAfterFilterChange, anaOptAsk);
+  EXPECT_EQ(asked, std::vector<std::string>{"Note"});
+  EXPECT_EQ(h.Names(), (std::set<std::string>{"keep1.txt", "keep3.txt"}));
+  // Cancel changes nothing.
+  OnNextShow<TFileFilterOptionsDialog>(prev, [&](TFileFilterOptionsDialog* w) {
+    TypeInto(w->NameEdit, "zzz");
+    Click(w->CancelButton);
+  });
+  Click(button);
+  TFileFilterOptionsDialog::SetShowHook(prev);
+  EXPECT_EQ(h.List->FileNameFilter().FilterStr(), "keep3");
+  EXPECT_EQ(counts.size(), 2u);
+  buttons->Destroy();
+}
+
+TEST(FileListViewDialogs, FolderDialogSearchesEveryChosenFolderUnderOneProgressWindow) {
+  TTempDir dir("search");
+  for (const char* f : {"one", "two", "three"})
+    for (int i = 0; i < 5; ++i) dir.File(std::string(f) + "/" + f + std::to_string(i) + ".txt");
+  Host h;
+  std::set<TFileSearchProgressObj*> windows;
+  std::string caption;
+  bool shot = false;
+  h.List->Model().OnCanAdd = [&](const std::string&, int32_t, bool, bool&) {
+    if (TFileSearchProgressObj* p = h.List->SearchProgress()) {
+      windows.insert(p);
+      if (p->Form()) caption = WxToStr(p->Form()->GetTitle());
+      if (!shot && p->Form() && h.List->Model().ItemCount() >= 8) {
+        shot = true;
+        p->RefreshGUIInterval = 0;
+        p->RefreshGUI();
+        Screenshot(p->Form(), "list_search_progress.png");
+      }
+    }
+  };
+  TDirSelectDialog::TShowHook prev;
+  std::string title;
+  const std::string typed = dir.Sub("one") + "|" + dir.Sub("two") + "|" + dir.Sub("three");
+  OnNextShow<TDirSelectDialog>(prev, [&](TDirSelectDialog* d) {
+    title = WxToStr(d->Form->GetTitle());
+    TypeInto(d->PathEdit, typed);
+    Screenshot(d->Form, "list_folder_dialog.png");
+    Click(d->OkButton);
+  });
+  h.PopupItem(15)->Click();
+  TDirSelectDialog::SetShowHook(prev);
+  EXPECT_EQ(title, "Add Files from Folder");
+  EXPECT_EQ(h.List->Model().ItemCount(), 15);
+  EXPECT_EQ(windows.size(), 1u) << "one progress window serves all three folders";
+  EXPECT_EQ(caption, "Add Files");
+  EXPECT_EQ(h.List->SearchProgress(), nullptr) << "the window goes with the search";
+  EXPECT_EQ(h.List->InitialDir, dir.Sub("one"));
+
+  // A folder that does not exist: an error box, nothing added.
+  VxMessageBoxAnswerer ok(mrOk);
+  OnNextShow<TDirSelectDialog>(prev, [&](TDirSelectDialog* d) {
+    TypeInto(d->PathEdit, dir.Sub("missing"));
+    Click(d->OkButton);
+  });
+  h.List->ShowSearchFolderDialog();
+  TDirSelectDialog::SetShowHook(prev);
+  ASSERT_EQ(ok.Requests.size(), 1u);
+  EXPECT_EQ(ok.Requests[0].Text, "Directory not found.");
+  EXPECT_EQ(h.List->Model().ItemCount(), 15);
+}
+
+TEST(FileListViewDialogs, CancelInTheProgressWindowStopsTheSearchAndSkipsTheOtherFolders) {
+  TTempDir dir("cancel");
+  for (const char* f : {"one", "two", "three"})
+    for (int i = 0; i < 300; ++i) dir.File(std::string(f) + "/" + f + std::to_string(i) + ".txt");
+  Host h;
+  bool clicked = false;
+  std::string shot;
+  h.List->Model().OnCanAdd = [&](const std::string&, int32_t, bool, bool&) {
+    TFileSearchProgressObj* p = h.List->SearchProgress();
+    if (!clicked && p && p->Form() && p->CancelButton() && p->Form()->IsShown()) {
+      clicked = true;
+      // A real click: it arrives when the window next processes events.
+      wxUIActionSimulator sim;
+      const wxWindow* b = p->CancelButton();
+      sim.MouseMove(b->GetScreenPosition() + wxPoint(b->GetSize().x / 2, b->GetSize().y / 2));
+      sim.MouseClick();
+    }
+    // A slow disk: the search of one folder takes well over a refresh interval.
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+  };
+  h.List->SearchFolders({dir.Sub("one"), dir.Sub("two"), dir.Sub("three")});
+  EXPECT_TRUE(clicked);
+  const int32_t n = h.List->Model().ItemCount();
+  EXPECT_GT(n, 0);
+  EXPECT_LT(n, 300) << "the search of the first folder stopped";
+  for (const auto& it : h.List->Model().Items()) EXPECT_EQ(it.FileName.rfind("one", 0), 0u) << it.FilePath;
+  EXPECT_EQ(h.List->SearchProgress(), nullptr);
+  // The next search starts with a new window.
+  h.List->Model().OnCanAdd = nullptr;
+  h.List->AddFolder(dir.Sub("two"));
+  EXPECT_EQ(h.List->Model().ItemCount(), n + 300);
+}
+
+TEST(FileListViewDialogs, ColumnsDialogFromPopupAndSettingsButtonChangesColumnsAndSorting) {
+  TTempDir dir("columns");
+  for (const char* n : {"b.txt", "A.txt", "c.txt"}) dir.File(n);
+  Host h;
+  h.List->AllowColumnCustomization = true;
+  h.List->AddFolder(dir.Path.string());
+  // The host offers the four shown columns and the extension column.
+  h.List->GetColumnInfoIndex(flvColExt, 0, true);
+  for (auto& c : h.List->Model().ColumnInfos()) c.Offered = true;
+  ASSERT_EQ(h.List->GetColumnCount(), 4);
+  TFileListViewColumnType first;
+  int32_t index;
+  ASSERT_TRUE(h.List->GetListColumnInfo(0, first, index));
+  ASSERT_EQ(first, flvColName);
+
+  TFileListViewColumnsDialog::TShowHook prev;
+  int shown = 0;
+  OnNextShow<TFileListViewColumnsDialog>(prev, [&](TFileListViewColumnsDialog* w) {
+    ++shown;
+    TVirtualListView* L = w->ColumnList;
+    ASSERT_NE(L, nullptr);
+    ASSERT_GE(L->RowCount(), 4);
+    // The first row is the name column: uncheck it.
+    L->SetFocus();
+    ClickAt(RowPoint(L, 0, L->CheckboxAreaWidth() / 2));
+    Screenshot(w->Form, "list_columns_dialog.png");
+    ASSERT_EQ(w->PageControl->GetPageCount(), 2u);
+    w->PageControl->SetSelection(1);
+    VxRunPendingEvents(100);
+    ClickMark(w->SortRadios[flvSortTypeAlphabetical]);
+    Click(w->OkButton);
+  });
+  h.PopupItem(19)->Click();
+  TFileListViewColumnsDialog::SetShowHook(prev);
+  EXPECT_EQ(shown, 1);
+  EXPECT_FALSE(h.List->IsColumnVisible(flvColName));
+  EXPECT_EQ(h.List->GetColumnCount(), 3);
+  EXPECT_EQ(h.List->Model().SortType, flvSortTypeAlphabetical);
+
+  // The settings window's column button opens the dialog of the list (or
+  // list model) it names, and nothing for a pointer that names neither.
+  TFileListButtonHandler handler = SetFileListButtonHandler({});
+  SetFileListButtonHandler(handler);
+  ASSERT_TRUE(handler);
+  OnNextShow<TFileListViewColumnsDialog>(prev, [&](TFileListViewColumnsDialog* w) {
+    ++shown;
+    Click(w->CancelButton);
+  });
+  int notAList = 0;
+  handler(&notAList);
+  EXPECT_EQ(shown, 1);
+  handler(h.List);
+  EXPECT_EQ(shown, 2);
+  handler(&h.List->Model());
+  TFileListViewColumnsDialog::SetShowHook(prev);
+  EXPECT_EQ(shown, 3);
+  EXPECT_EQ(h.List->GetColumnCount(), 3) << "Cancel changes nothing";
+}
+
+TEST(FileListViewDialogs, ListPropertiesCountTheList) {
+  TTempDir dir("props");
+  dir.File("a.txt", "12345");
+  dir.File("b.txt", "123");
+  dir.File("c.png", "1234567");
+  Host h;
+  h.List->AddFolder(dir.Path.string());
+  TFileListViewListInfoCreator::TShowHook prev;
+  int32_t count = -1;
+  int64_t size = -1;
+  OnNextShow<TFileListViewListInfoCreator>(prev, [&](TFileListViewListInfoCreator* c) {
+    count = c->Total().Count;
+    size = c->Total().Size;
+    Screenshot(c->Form, "list_properties.png");
+    Key(WXK_ESCAPE);
+  });
+  h.PopupItem(13)->Click();
+  TFileListViewListInfoCreator::SetShowHook(prev);
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(size, 15);
+}
+
+TEST(FileListViewDialogs, BinaryFilesAndClipboardCommands) {
+  TTempDir dir("binary");
+  dir.File("t1.txt", "plain text\n");
+  dir.File("t2.txt", "more text\n");
+  dir.File("bin1.dat", std::string("ab\0cd", 5));
+  dir.File("bin2.dat", std::string(100, '\0'));
+  Host h;
+  h.List->ShowPopUpMenuRemoveBinaryFiles = true;
+  h.List->Model().SetReadOut(flrText, true);
+  h.List->AddFolder(dir.Path.string());
+  ASSERT_EQ(h.List->Model().ItemCount(), 4);
+  ASSERT_TRUE(VxWaitFor([&] { return h.List->ListHasBinaryFiles() && !h.List->Model().IsReading(); }, 8000));
+  TMenuItem* remove = h.PopupItem(8);
+  ASSERT_NE(remove, nullptr);
+  EXPECT_TRUE(remove->Visible);
+  remove->Click();
+  EXPECT_EQ(h.Names(), (std::set<std::string>{"t1.txt", "t2.txt"}));
+  EXPECT_FALSE(h.PopupItem(8)->Visible) << "no binary file left";
+
+  // Select both rows with Ctrl+A on the list, then copy them.
+  h.List->SetFocus();
+  VxWaitFor([&] { return h.List->HasFocus() || h.List->RowsWindow()->HasFocus(); }, 2000);
+  Key('A', wxMOD_CONTROL);
+  TStrArray selected;
+  h.List->GetSelectedFilePaths(selected);
+  ASSERT_EQ(selected.size(), 2u);
+  h.PopupItem(10)->Click();
+  ASSERT_TRUE(wxTheClipboard->Open());
+  wxFileDataObject files;
+  ASSERT_TRUE(wxTheClipboard->IsSupported(wxDF_FILENAME));
+  ASSERT_TRUE(wxTheClipboard->GetData(files));
+  wxTheClipboard->Close();
+  TStrArray got;
+  for (const wxString& f : files.GetFilenames()) got.push_back(WxToStr(f));
+  EXPECT_EQ(got, selected);
+
+  h.PopupItem(11)->Click();
+  ASSERT_TRUE(wxTheClipboard->Open());
+  wxTextDataObject text;
+  ASSERT_TRUE(wxTheClipboard->GetData(text));
+  wxTheClipboard->Close();
+  EXPECT_EQ(WxToStr(text.GetText()), selected[0] + "\n" + selected[1]);
+  Screenshot(h.Frame, "list_after_commands.png");
+}
