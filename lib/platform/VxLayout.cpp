@@ -128,6 +128,15 @@ void SetBorderSpacing(wxWindow* AControl, const TBorderSpacing& ASpacing) {
   Realign(AControl->GetParent());
 }
 
+void SetDesignBorderSpacing(wxWindow* AControl, int ALeft, int ATop, int ARight, int ABottom) {
+  TBorderSpacing s;
+  s.Left = ScaleDesign(ALeft);
+  s.Top = ScaleDesign(ATop);
+  s.Right = ScaleDesign(ARight);
+  s.Bottom = ScaleDesign(ABottom);
+  SetBorderSpacing(AControl, s);
+}
+
 void SetConstraints(wxWindow* AControl, const TSizeConstraints& AConstraints) {
   TLayoutInfo& L = Layout(AControl);
   L.Constraints = AConstraints;

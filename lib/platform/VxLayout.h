@@ -63,6 +63,8 @@ TLayoutInfo& Layout(wxWindow* AControl);
 void SetAlign(wxWindow* AControl, TAlign AAlign);
 void SetAnchors(wxWindow* AControl, TAnchors AAnchors);
 void SetBorderSpacing(wxWindow* AControl, const TBorderSpacing& ASpacing);
+// The four outer spacings given in 96-ppi design pixels, scaled to the screen.
+void SetDesignBorderSpacing(wxWindow* AControl, int ALeft, int ATop, int ARight, int ABottom);
 void SetConstraints(wxWindow* AControl, const TSizeConstraints& AConstraints);
 // Places a control (in client coordinates of its parent) and records the
 // anchor distances from there; its parent is laid out again.

@@ -22,15 +22,6 @@ TFileFilterOptionsDialog::TShowHook& ShowHook() {
   return hook;
 }
 
-void Spacing(wxWindow* AControl, int ALeft, int ATop, int ARight, int ABottom) {
-  TBorderSpacing s;
-  s.Left = ScaleDesign(ALeft);
-  s.Top = ScaleDesign(ATop);
-  s.Right = ScaleDesign(ARight);
-  s.Bottom = ScaleDesign(ABottom);
-  SetBorderSpacing(AControl, s);
-}
-
 // Stacks controls from the top of a page in the order they are added.
 class TPageStacker {
  public:
@@ -69,7 +60,7 @@ class TPageStacker {
     else {
       r->SetSize(r->GetBestSize());
       SetAlign(r, alTop);
-      Spacing(r, 0, 0, 0, 4);
+      SetDesignBorderSpacing(r, 0, 0, 0, 4);
     }
     return r;
   }
@@ -101,7 +92,7 @@ class TPageStacker {
       Realign(row);
     }
     SetAlign(p, alTop);
-    Spacing(p, 10, 0, 0, 4);
+    SetDesignBorderSpacing(p, 10, 0, 0, 4);
     FFirst = false;
     return p;
   }
@@ -109,7 +100,7 @@ class TPageStacker {
   TRawPanel* Group() {
     auto* p = new TRawPanel(FOwner, FPage);
     SetAlign(p, alTop);
-    Spacing(p, 10, 0, 10, 4);
+    SetDesignBorderSpacing(p, 10, 0, 10, 4);
     FFirst = false;
     return p;
   }
@@ -118,7 +109,7 @@ class TPageStacker {
   void Place(wxWindow* AControl, int ATop, int ABottom, int ASide) {
     AControl->SetSize(AControl->GetBestSize());
     SetAlign(AControl, alTop);
-    Spacing(AControl, ASide, ATop, ASide, ABottom);
+    SetDesignBorderSpacing(AControl, ASide, ATop, ASide, ABottom);
     FFirst = false;
   }
   TComponent* FOwner;
@@ -187,7 +178,7 @@ void TFileFilterOptionsDialog::BuildForm() {
   PageControl = new TPageControl(Form, Form);
   PageControl->SetName("pc");
   SetAlign(PageControl, alClient);
-  Spacing(PageControl, 10, 10, 10, 0);
+  SetDesignBorderSpacing(PageControl, 10, 10, 10, 0);
 
   // First page: name, extension or format, file type, options.
   auto* page1 = new TTabSheet(Form, PageControl);
@@ -271,8 +262,8 @@ void TFileFilterOptionsDialog::BuildForm() {
     SetConstraints(b, c);
     SetAlign(b, alLeft);
   }
-  Spacing(OkButton, 10, 10, 6, 10);
-  Spacing(CancelButton, 6, 10, 6, 10);
+  SetDesignBorderSpacing(OkButton, 10, 10, 6, 10);
+  SetDesignBorderSpacing(CancelButton, 6, 10, 6, 10);
   buttons->SetSize(w, OkButton->GetBestSize().y + ScaleDesign(20));
   OkButton->OnClick = [this](TComponent*) { Form->EndModal(mrOk); };
   CancelButton->OnClick = [this](TComponent*) { Form->EndModal(mrCancel); };

@@ -18,15 +18,6 @@ TFileListViewColumnsDialog::TShowHook& ShowHook() {
   return hook;
 }
 
-void Spacing(wxWindow* AControl, int ALeft, int ATop, int ARight, int ABottom) {
-  TBorderSpacing s;
-  s.Left = ScaleDesign(ALeft);
-  s.Top = ScaleDesign(ATop);
-  s.Right = ScaleDesign(ARight);
-  s.Bottom = ScaleDesign(ABottom);
-  SetBorderSpacing(AControl, s);
-}
-
 TLabel* Heading(TComponent* AOwner, wxWindow* APage, const std::string& ACaption, bool AFirst) {
   auto* l = new TLabel(AOwner, APage);
   l->SetCaption(ACaption);
@@ -35,7 +26,7 @@ TLabel* Heading(TComponent* AOwner, wxWindow* APage, const std::string& ACaption
   l->SetFont(f);
   l->SetSize(l->GetBestSize());
   SetAlign(l, alTop);
-  Spacing(l, 10, AFirst ? 10 : 15, 10, 5);
+  SetDesignBorderSpacing(l, 10, AFirst ? 10 : 15, 10, 5);
   return l;
 }
 
@@ -43,7 +34,7 @@ template <class T>
 T* Stack(T* AControl) {
   AControl->SetSize(AControl->GetBestSize());
   SetAlign(AControl, alTop);
-  Spacing(AControl, 10, 0, 10, 5);
+  SetDesignBorderSpacing(AControl, 10, 0, 10, 5);
   return AControl;
 }
 
@@ -188,7 +179,7 @@ void TFileListViewColumnsDialog::BuildForm() {
   PageControl = new TPageControl(Form, Form);
   PageControl->SetName("pc");
   SetAlign(PageControl, alClient);
-  Spacing(PageControl, 10, 10, 10, 0);
+  SetDesignBorderSpacing(PageControl, 10, 10, 10, 0);
   Realign(Form);
 
   if (FAllowCustomization) {
@@ -208,7 +199,7 @@ void TFileListViewColumnsDialog::BuildForm() {
     ColumnList->AddColumn(vlvColCustomStr, 0, StrColumn, ScaleDesign(185), 1);
     ColumnList->AddColumn(vlvColCustomStr, 1, StrCategory, ScaleDesign(190), 2);
     SetAlign(ColumnList, alClient);
-    Spacing(ColumnList, 10, 5, 10, 10);
+    SetDesignBorderSpacing(ColumnList, 10, 5, 10, 10);
   }
   if (FAllowSortAlgo || FAllowAutoSort) {
     SortingPage = new TTabSheet(Form, PageControl);
@@ -277,11 +268,11 @@ void TFileListViewColumnsDialog::BuildForm() {
     SetConstraints(b, c);
   }
   SetAlign(OkButton, alLeft);
-  Spacing(OkButton, 10, 10, 6, 10);
+  SetDesignBorderSpacing(OkButton, 10, 10, 6, 10);
   SetAlign(CancelButton, alLeft);
-  Spacing(CancelButton, 6, 10, 6, 10);
+  SetDesignBorderSpacing(CancelButton, 6, 10, 6, 10);
   SetAlign(ResetButton, alRight);
-  Spacing(ResetButton, 6, 10, 10, 10);
+  SetDesignBorderSpacing(ResetButton, 6, 10, 10, 10);
   buttons->SetSize(w, OkButton->GetBestSize().y + ScaleDesign(20));
   OkButton->OnClick = [this](TComponent*) { Form->EndModal(mrOk); };
   CancelButton->OnClick = [this](TComponent*) { Form->EndModal(mrCancel); };

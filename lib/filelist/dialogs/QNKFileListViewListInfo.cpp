@@ -23,15 +23,6 @@ TFileListViewListInfoCreator::TShowHook& ShowHook() {
   return hook;
 }
 
-void Spacing(wxWindow* AControl, int ALeft, int ATop, int ARight, int ABottom) {
-  TBorderSpacing s;
-  s.Left = ScaleDesign(ALeft);
-  s.Top = ScaleDesign(ATop);
-  s.Right = ScaleDesign(ARight);
-  s.Bottom = ScaleDesign(ABottom);
-  SetBorderSpacing(AControl, s);
-}
-
 // Nearest integer, halves to the even neighbour.
 int64_t RoundHalfEven(double AValue) {
   const int saved = std::fegetround();
@@ -177,7 +168,7 @@ TVirtualListView* TFileListViewListInfoCreator::BuildTable(wxWindow* APage, int3
   Clear();
   auto* t = new TVirtualListView(dynamic_cast<TComponent*>(Form), APage);
   SetAlign(t, alClient);
-  Spacing(t, 8, 8, 8, 8);
+  SetDesignBorderSpacing(t, 8, 8, 8, 8);
   t->FixedRowsBottom = 1;  // the total row stays last when sorted
   t->AllowDelKey = false;
   t->FileSizeType = FModel.FileSizeType;
@@ -242,7 +233,7 @@ void TFileListViewListInfoCreator::ShowWindow() {
   PageControl = new TPageControl(form, form);
   PageControl->SetName("pc");
   SetAlign(PageControl, alClient);
-  Spacing(PageControl, 8, 8, 8, 0);
+  SetDesignBorderSpacing(PageControl, 8, 8, 8, 0);
 
   // Left from the edge: copy as text (4), CSV (3), TSV (2); close (1) right.
   std::string copyAs[3] = {StrReplace(StrCopyAs, "<X>", StrText), StrReplace(StrCopyAs, "<X>", "CSV"),
@@ -258,7 +249,7 @@ void TFileListViewListInfoCreator::ShowWindow() {
     bh = b->GetBestSize().y;
     b->SetSize(b->GetBestSize());
     SetAlign(b, alLeft);
-    Spacing(b, i == 0 ? 8 : 5, 4, 0, 8);
+    SetDesignBorderSpacing(b, i == 0 ? 8 : 5, 4, 0, 8);
     b->OnClick = [this](TComponent* S) { ButtonClick(static_cast<int>(S->Tag())); };
   }
   auto* close = new TButton(form, buttons);
@@ -267,7 +258,7 @@ void TFileListViewListInfoCreator::ShowWindow() {
   close->SetTag(1);
   close->SetSize(std::max(ScaleDesign(75), close->GetBestSize().x), close->GetBestSize().y);
   SetAlign(close, alRight);
-  Spacing(close, 0, 4, 8, 8);
+  SetDesignBorderSpacing(close, 0, 4, 8, 8);
   close->OnClick = [this](TComponent* S) { ButtonClick(static_cast<int>(S->Tag())); };
   buttons->SetSize(form->GetClientSize().x, bh + ScaleDesign(12));
   Realign(form);

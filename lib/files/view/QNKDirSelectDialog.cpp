@@ -12,6 +12,7 @@
 #include "QNKFileExtensions.h"
 #include "RawPanel.h"
 #include "VxApplication.h"
+#include "VxLayout.h"
 #include "VxStdCtrls.h"
 
 // ---- helpers --------------------------------------------------------------------------
@@ -36,15 +37,6 @@ namespace {
 TDirSelectDialog::TShowHook& ShowHook() {
   static TDirSelectDialog::TShowHook hook;
   return hook;
-}
-
-void SetSpacing(wxWindow* AControl, int ALeft, int ATop, int ARight, int ABottom) {
-  TBorderSpacing s;
-  s.Left = ScaleDesign(ALeft);
-  s.Top = ScaleDesign(ATop);
-  s.Right = ScaleDesign(ARight);
-  s.Bottom = ScaleDesign(ABottom);
-  SetBorderSpacing(AControl, s);
 }
 
 // The height of the aligned-top children of a panel with their spacing.
@@ -111,7 +103,7 @@ TLabel* TDirSelectDialog::AddHeading(const std::string& ACaption, bool AFirst) {
   l->SetFont(f);
   l->SetSize(l->GetBestSize());
   SetAlign(l, alTop);
-  SetSpacing(l, 10, AFirst ? 0 : 15, 10, 5);
+  SetDesignBorderSpacing(l, 10, AFirst ? 0 : 15, 10, 5);
   return l;
 }
 
@@ -123,7 +115,7 @@ TCheckBoxML* TDirSelectDialog::AddFilterCheckBox(const std::string& ACaption, bo
   if (!AHint.empty()) b->SetToolTip(StrToWx(AHint));
   b->SetSize(b->GetBestSize());
   SetAlign(b, alTop);
-  SetSpacing(b, 10, 0, 10, 4);
+  SetDesignBorderSpacing(b, 10, 0, 10, 4);
   b->OnChange = [this](TComponent* s) { ControlChange(s); };
   return b;
 }
@@ -153,7 +145,7 @@ void TDirSelectDialog::BuildForm() {
   SetAlign(TopPanel, alTop);
   MainPanel = new TRawPanel(Form, Form);
   SetAlign(MainPanel, alClient);
-  SetSpacing(MainPanel, 0, 10, 0, 0);
+  SetDesignBorderSpacing(MainPanel, 0, 10, 0, 0);
   FilterPanel = new TRawPanel(Form, MainPanel);
   FilterPanel->SetSize(ScaleDesign(ShowFilterFileType ? 300 : 200), std::max(h, ScaleDesign(700)));
   // Right of the tree; a right-to-left form is mirrored by the toolkit as a
@@ -170,21 +162,21 @@ void TDirSelectDialog::BuildForm() {
   PathEdit->ChangeValue(StrToWx(SelectedDir));
   PathEdit->SetSize(PathEdit->GetBestSize());
   SetAlign(PathEdit, alTop);
-  SetSpacing(PathEdit, 10, 10, 10, 6);
+  SetDesignBorderSpacing(PathEdit, 10, 10, 10, 6);
   SubFoldersCheckBox = new TCheckBoxML(Form, TopPanel);
   SubFoldersCheckBox->SetName("SubFoldersCheckBox");
   SubFoldersCheckBox->SetValue(SearchSubDirs);
   SubFoldersCheckBox->SetLabel(StrToWx(StrSearchSubDirs));
   SubFoldersCheckBox->SetSize(SubFoldersCheckBox->GetBestSize());
   SetAlign(SubFoldersCheckBox, alTop);
-  SetSpacing(SubFoldersCheckBox, 10, 0, 10, 0);
+  SetDesignBorderSpacing(SubFoldersCheckBox, 10, 0, 10, 0);
   SubFoldersCheckBox->OnChange = [this](TComponent* s) { ControlChange(s); };
 
   TreeView = new TDirTreeView(Form, TreePanel);
   TreeView->SetName("TreeView");
   TreeView->SetMultiSelect(MultiSelect);
   SetAlign(TreeView, alClient);
-  SetSpacing(TreeView, 10, 0, 10, 0);
+  SetDesignBorderSpacing(TreeView, 10, 0, 10, 0);
 
   BuildFilterPanel();
 
@@ -204,11 +196,11 @@ void TDirSelectDialog::BuildForm() {
     SetConstraints(b, c);
   }
   SetAlign(CancelButton, alLeft);
-  SetSpacing(CancelButton, 6, 10, 6, 10);
+  SetDesignBorderSpacing(CancelButton, 6, 10, 6, 10);
   SetAlign(OkButton, alLeft);
-  SetSpacing(OkButton, 10, 10, 6, 10);
+  SetDesignBorderSpacing(OkButton, 10, 10, 6, 10);
   SetAlign(FilterButton, alRight);
-  SetSpacing(FilterButton, 6, 10, 10, 10);
+  SetDesignBorderSpacing(FilterButton, 6, 10, 10, 10);
   CancelButton->OnClick = [this](TComponent*) { Form->EndModal(mrCancel); };
   OkButton->OnClick = [this](TComponent*) { Form->EndModal(mrOk); };
   FilterButton->OnClick = [this](TComponent*) { FilterButtonClick(); };
@@ -240,7 +232,7 @@ void TDirSelectDialog::BuildFilterPanel() {
   if (!StrNameFilterDesc.empty()) NameEdit->SetToolTip(StrToWx(StrNameFilterDesc));
   NameEdit->SetSize(NameEdit->GetBestSize());
   SetAlign(NameEdit, alTop);
-  SetSpacing(NameEdit, 10, 0, 10, 4);
+  SetDesignBorderSpacing(NameEdit, 10, 0, 10, 4);
   NameEdit->OnChange = [this](TComponent* s) { ControlChange(s); };
   MatchCaseCheckBox = AddFilterCheckBox(StrMatchCase, FilterNameMatchCase, "");
   RegExCheckBox = AddFilterCheckBox(StrInterpretAsRegex, FilterNameIsRegEx, "");
@@ -254,7 +246,7 @@ void TDirSelectDialog::BuildFilterPanel() {
     if (!StrExtensionFilterDesc.empty()) ExtensionEdit->SetToolTip(StrToWx(StrExtensionFilterDesc));
     ExtensionEdit->SetSize(ExtensionEdit->GetBestSize());
     SetAlign(ExtensionEdit, alTop);
-    SetSpacing(ExtensionEdit, 10, 0, 10, 4);
+    SetDesignBorderSpacing(ExtensionEdit, 10, 0, 10, 4);
     ExtensionEdit->OnChange = [this](TComponent* s) { ControlChange(s); };
   } else {
     AddHeading(StrFormat, false);
@@ -267,7 +259,7 @@ void TDirSelectDialog::BuildFilterPanel() {
     FormatPanel->SetOptions(FilterExtensionCurrent, formats, formats);
     FormatPanel->SetSize(FilterPanel->GetSize().x, FormatPanel->NeededHeight());
     SetAlign(FormatPanel, alTop);
-    SetSpacing(FormatPanel, 10, 0, 10, 4);
+    SetDesignBorderSpacing(FormatPanel, 10, 0, 10, 4);
     FormatPanel->OnChange = [this](TComponent* s) { ControlChange(s); };
   }
 
@@ -290,7 +282,7 @@ void TDirSelectDialog::BuildFilterPanel() {
     FileTypePanel->SetOptions(FilterFileType, keys, captions);
     FileTypePanel->SetSize(FilterPanel->GetSize().x, FileTypePanel->NeededHeight());
     SetAlign(FileTypePanel, alTop);
-    SetSpacing(FileTypePanel, 10, 0, 10, 4);
+    SetDesignBorderSpacing(FileTypePanel, 10, 0, 10, 4);
     FileTypePanel->OnChange = [this](TComponent* s) { ControlChange(s); };
   }
 
