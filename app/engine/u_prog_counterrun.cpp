@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "QNKBasic.h"
 #include "QNKDocTXT.h"
@@ -79,37 +80,71 @@ std::string FormatPercentValue(double AValue, int32_t ADecimals) {
   return r;
 }
 
-void TProgEngine::GlobalErgAsStrArray2D(TStrArray2D& ATable, const IProgSettings& ASettings) const {
-  ATable.clear();
-  if (!GlobalErg) return;
+namespace {
+
+// The table rows of the items AFrom .. ATo - 1 of AList (the element, its
+// count and its share of ABase as the settings ask), appended to ATable.
+void AppendResultRows(TStrArray2D& ATable, const TIntStrArrayObj& AList, int64_t ABase,
+                      const IProgSettings& ASettings, size_t AFrom, size_t ATo) {
   const bool showNumber = ASettings.GetSettingsItemValueBool(psiShowNumber, true);
   const bool showFrequency = ASettings.GetSettingsItemValueBool(psiShowFrequency, true);
   const int32_t decimals = ASettings.GetSettingsItemValueInt(psiPercentDecimalPlaces, 2);
-  const bool oldBasis = ASettings.GetSettingsItemValueBool(psiOldBasis, true);
-  const int64_t base = oldBasis ? GlobalErgTotal : GlobalErg->GetSum();
-  ATable.reserve(GlobalErg->Items.size());
-  for (const auto& item : GlobalErg->Items) {
+  for (size_t i = AFrom; i < ATo; ++i) {
+    const auto& item = AList.Items[i];
     TStrArray row;
     row.push_back(item.StrValue);
     if (showNumber) row.push_back(std::to_string(item.IntValue));
     if (showFrequency) {
-      const double pct = base > 0 ? static_cast<double>(item.IntValue) / static_cast<double>(base) * 100.0 : 0.0;
+      const double pct = ABase > 0 ? static_cast<double>(item.IntValue) / static_cast<double>(ABase) * 100.0 : 0.0;
       row.push_back(FormatPercentValue(pct, decimals) + "%");
     }
     ATable.push_back(std::move(row));
   }
 }
 
+}  // namespace
+
+int64_t TProgEngine::ResultBase(const IProgSettings& ASettings) const {
+  if (!GlobalErg) return 0;
+  return ASettings.GetSettingsItemValueBool(psiOldBasis, true) ? GlobalErgTotal : GlobalErg->GetSum();
+}
+
+void TProgEngine::GlobalErgAsStrArray2D(TStrArray2D& ATable, const IProgSettings& ASettings) const {
+  ATable.clear();
+  if (!GlobalErg) return;
+  ATable.reserve(GlobalErg->Items.size());
+  AppendResultRows(ATable, *GlobalErg, ResultBase(ASettings), ASettings, 0, GlobalErg->Items.size());
+}
+
 std::string TProgEngine::CountAusgabe(const IProgSettings& ASettings) const {
-  TStrArray2D table;
-  GlobalErgAsStrArray2D(table, ASettings);
-  if (!table.empty() && ASettings.GetSettingsItemValueBool(psiShowTotal, true))
-    table.push_back({SprRes(390), std::to_string(GlobalErg ? GlobalErg->GetSum() : 0), ""});
+  // The table of GlobalErgAsStrArray2D (and the total line) as aligned text.
+  // A long list is never held as one table of strings beside the text: a
+  // first pass over slices of rows finds the column widths, a second renders
+  // the slices with those widths, which gives the text of the whole table.
   TDocTXT doc;
   doc.SetColumnAlignment(1, 1);
   doc.SetColumnAlignment(2, 1);
-  doc.AddTable(table);
-  return doc.AsText;
+  const size_t n = GlobalErg ? GlobalErg->Items.size() : 0;
+  if (n == 0) return doc.AsText;
+  const bool showTotal = ASettings.GetSettingsItemValueBool(psiShowTotal, true);
+  const int64_t base = ResultBase(ASettings);
+  constexpr size_t kRows = 4096;
+  TStrArray2D slice;
+  auto makeSlice = [&](size_t AFrom) {
+    slice.clear();
+    const size_t to = std::min(n, AFrom + kRows);
+    AppendResultRows(slice, *GlobalErg, base, ASettings, AFrom, to);
+    if (to == n && showTotal) slice.push_back({SprRes(390), std::to_string(GlobalErg->GetSum()), ""});
+  };
+  for (size_t from = 0; from < n; from += kRows) {
+    makeSlice(from);
+    doc.CalculateColumnWidths(slice);
+  }
+  for (size_t from = 0; from < n; from += kRows) {
+    makeSlice(from);
+    doc.AddTable(slice);
+  }
+  return std::move(doc.AsText);
 }
 
 void TProgEngine::pm_counter_resetcounterClick() {
@@ -188,7 +223,12 @@ TCountResult TProgEngine::RunCount(const std::string& AInputText, const IProgSet
   // 4. Folding. The folds work character by character (a capital umlaut looks
   // at the character after it), so they run on pieces of about 1 MiB that end
   // after an ASCII byte, and the folded pieces are appended to one new text:
-  // at no time is more than one folded copy of the text alive.
+  // at no time is more than one folded copy of the text alive. Words are
+  // counted straight from the folded pieces (no folded copy at all): their
+  // pieces end after an ASCII byte that is not a letter, which the folds keep
+  // as it is and the word count takes as a separator, so no word spans two
+  // pieces.
+  std::unique_ptr<TIntStrArrayObj> counted;
   const bool foldUmlauts = ASettings.GetSettingsItemValueBool(psiReplaceUmlauts, false);
   const bool foldAccents = ASettings.GetSettingsItemValueBool(psiReplaceAccents, false);
   const bool foldCase = ASettings.GetSettingsItemValueBool(psiCombineLowUp, false);
@@ -215,13 +255,19 @@ TCountResult TProgEngine::RunCount(const std::string& AInputText, const IProgSet
     if (foldUmlauts)
       for (const char* c : kCapitals) capitals = capitals || in.find(c) != std::string::npos;
     const size_t walkEnd = foldAccents || capitals ? WalkStopPos(in) : in.size();
+    std::optional<TWordCounter> words;
+    if (countType == 0) words.emplace(exclude, only, in.size());
     std::string folded;
-    folded.reserve(in.size() + in.size() / 32 + 16);
-    constexpr size_t kPiece = size_t{1} << 20;
+    if (!words) folded.reserve(in.size() + in.size() / 32 + 16);
+    const size_t pieceBytes = std::max<size_t>(CountPieceBytes, 1);
+    auto endsPiece = [&](unsigned char ALast) {
+      if (ALast >= 0x80) return false;
+      return !words || !((ALast >= 'A' && ALast <= 'Z') || (ALast >= 'a' && ALast <= 'z'));
+    };
     std::string piece;
     for (size_t at = 0; at < in.size() && at <= walkEnd;) {
-      size_t end = std::min(in.size(), at + kPiece);
-      while (end < in.size() && static_cast<unsigned char>(in[end - 1]) >= 0x80) ++end;
+      size_t end = std::min(in.size(), at + pieceBytes);
+      while (end < in.size() && !endsPiece(static_cast<unsigned char>(in[end - 1]))) ++end;
       piece.assign(in, at, end - at);
       if (foldUmlauts) {
         // ExpandUmlauts with smart capitals, its capital step decided above.
@@ -237,17 +283,27 @@ TCountResult TProgEngine::RunCount(const std::string& AInputText, const IProgSet
         piece = UTF8UpperCase(piece);
         if (backToSmall) piece = StrReplace(piece, kCapital, kSmall);
       }
+      at = end;
+      if (words) {
+        // A NUL has ended the text: the count reads no further.
+        if (!words->Add(piece)) break;
+        continue;
+      }
       if (folded.size() + piece.size() > folded.capacity())
         folded.reserve(folded.capacity() + std::max(piece.size(), folded.capacity() / 8));
       folded += piece;
-      at = end;
     }
-    text = std::move(folded);
-    src = &text;
+    if (words) {
+      counted = words->Finish();
+    } else {
+      text = std::move(folded);
+      src = &text;
+    }
   }
   // 5. Counting.
-  std::unique_ptr<TIntStrArrayObj> counted;
-  if (countType == 0) {
+  if (counted) {
+    // Words counted with the folds above.
+  } else if (countType == 0) {
     counted = CountWords(*src, exclude, only);
   } else if (countType == 7) {
     counted = CountSyllables(*src);

@@ -330,29 +330,46 @@ std::unique_ptr<TIntStrArrayObj> CountCharGroupsWithPositions(const std::string&
   return result;
 }
 
-std::unique_ptr<TIntStrArrayObj> CountWords(const std::string& AText, const std::string& AExclude,
-                                            const std::string& AOnly) {
-  auto result = TIntStrArrayObj::CreateWithHash(WordsHashSize(AText.size()));
-  if (AText.empty()) return result;
-  const std::string_view text(AText);
-  TCasedLetterCache cased;
+struct TWordCounter::TState {
+  std::unique_ptr<TIntStrArrayObj> Result;
+  std::string Exclude, Only;
+  TCasedLetterCache Cased;
   // Per ASCII byte: -1 not yet known, 0 accepted, 1 rejects the word.
-  int8_t asciiReject[128];
-  for (auto& r : asciiReject) r = -1;
+  int8_t AsciiReject[128];
+  bool Stopped = false;
+  std::string Key;
+};
+
+TWordCounter::TWordCounter(const std::string& AExclude, const std::string& AOnly, size_t ATextBytes)
+    : FState(std::make_unique<TState>()) {
+  FState->Result = TIntStrArrayObj::CreateWithHash(WordsHashSize(ATextBytes));
+  FState->Exclude = AExclude;
+  FState->Only = AOnly;
+  for (auto& r : FState->AsciiReject) r = -1;
+}
+
+TWordCounter::~TWordCounter() = default;
+
+bool TWordCounter::Add(std::string_view APiece) {
+  TState& st = *FState;
+  if (st.Stopped) return false;
+  const std::string_view text = APiece;
+  const std::string& exclude = st.Exclude;
+  const std::string& only = st.Only;
+  const bool filtered = !exclude.empty() || !only.empty();
   auto rejects = [&](std::string_view ch) {
-    if (!AExclude.empty() && AExclude.find(ch) != std::string::npos) return true;
-    if (!AOnly.empty() && AOnly.find(ch) == std::string::npos) return true;
+    if (!exclude.empty() && exclude.find(ch) != std::string::npos) return true;
+    if (!only.empty() && only.find(ch) == std::string::npos) return true;
     return false;
   };
   size_t pos = 0;
   size_t wordStart = 0;
   bool inWord = false;
   bool rejected = false;
-  std::string key;
   auto finishWord = [&](size_t AEnd) {
     if (inWord && !rejected && AEnd > wordStart) {
-      key.assign(text.data() + wordStart, AEnd - wordStart);
-      result->AddOrInc(key, 1);
+      st.Key.assign(text.data() + wordStart, AEnd - wordStart);
+      st.Result->AddOrInc(st.Key, 1);
     }
     inWord = false;
     rejected = false;
@@ -368,16 +385,19 @@ std::unique_ptr<TIntStrArrayObj> CountWords(const std::string& AText, const std:
       cp = UTF8CodepointAt(text, pos, len);
       if (len == 0) len = 1;
     }
-    if (cp == 0) break;
-    if (cased.IsWordChar(cp)) {
+    if (cp == 0) {
+      st.Stopped = true;
+      break;
+    }
+    if (st.Cased.IsWordChar(cp)) {
       if (!inWord) {
         inWord = true;
         wordStart = pos;
       }
-      if (!rejected && (!AExclude.empty() || !AOnly.empty())) {
+      if (!rejected && filtered) {
         if (cp < 128) {
-          if (asciiReject[cp] < 0) asciiReject[cp] = rejects(text.substr(pos, 1)) ? 1 : 0;
-          rejected = asciiReject[cp] == 1;
+          if (st.AsciiReject[cp] < 0) st.AsciiReject[cp] = rejects(text.substr(pos, 1)) ? 1 : 0;
+          rejected = st.AsciiReject[cp] == 1;
         } else {
           rejected = rejects(text.substr(pos, len));
         }
@@ -388,7 +408,16 @@ std::unique_ptr<TIntStrArrayObj> CountWords(const std::string& AText, const std:
     pos += len;
   }
   finishWord(pos);
-  return result;
+  return !st.Stopped;
+}
+
+std::unique_ptr<TIntStrArrayObj> TWordCounter::Finish() { return std::move(FState->Result); }
+
+std::unique_ptr<TIntStrArrayObj> CountWords(const std::string& AText, const std::string& AExclude,
+                                            const std::string& AOnly) {
+  TWordCounter counter(AExclude, AOnly, AText.size());
+  if (!AText.empty()) counter.Add(AText);
+  return counter.Finish();
 }
 
 std::unique_ptr<TIntStrArrayObj> CountSyllables(const std::string& AText) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "QNKArrayObjects.h"
 
@@ -25,6 +26,25 @@ std::unique_ptr<TIntStrArrayObj> CountCharGroupsWithPositions(const std::string&
 std::unique_ptr<TIntStrArrayObj> CountWords(const std::string& AText, const std::string& AExclude,
                                             const std::string& AOnly);
 std::unique_ptr<TIntStrArrayObj> CountSyllables(const std::string& AText);
+
+// CountWords over a text handed over in pieces, so that a long text need not
+// exist as one string. Every piece but the last must end with a byte that is
+// not part of a word (an ASCII byte other than a letter): a word never spans
+// two pieces. The pieces in order give the list CountWords gives for their
+// concatenation; a NUL ends the text, and later pieces are not read.
+class TWordCounter {
+ public:
+  // ATextBytes: the expected size of the whole text (sizes the hash index).
+  TWordCounter(const std::string& AExclude, const std::string& AOnly, size_t ATextBytes);
+  ~TWordCounter();
+  // False once a NUL has ended the text.
+  bool Add(std::string_view APiece);
+  std::unique_ptr<TIntStrArrayObj> Finish();
+
+ private:
+  struct TState;
+  std::unique_ptr<TState> FState;
+};
 
 // ALength 1: the characters of AText in order; otherwise the combinations
 // of CombineStrArrayObjItems.

@@ -149,6 +149,9 @@ class TProgEngine {
 
   // ---- Counter ----
   TCountResult RunCount(const std::string& AInputText, const IProgSettings& ASettings);
+  // About how many bytes of the text the folds of RunCount take at a time
+  // (the pieces end at a character or word edge, so they may be longer).
+  size_t CountPieceBytes = size_t{1} << 20;
   void pm_counter_resetcounterClick();
   void GlobalErgAsStrArray2D(TStrArray2D& ATable, const IProgSettings& ASettings) const;
   std::string CountAusgabe(const IProgSettings& ASettings) const;
@@ -168,6 +171,8 @@ class TProgEngine {
                                       std::string& AMemoText);
 
  private:
+  // The total the shares of the result table are taken of.
+  int64_t ResultBase(const IProgSettings& ASettings) const;
   struct TDrawCandidates {
     std::vector<int32_t> Index;
     std::vector<int64_t> CumWeight;  // running sum of the candidates' weights

@@ -9,7 +9,7 @@
 // "click" is the same run as the Count click makes it with every fold on
 // (umlauts, accents, upper and lower case combined) counting letters: the
 // text the click hands over is the only copy before the run. Target for
-// "click": peak <= 2.5 x the text size.
+// "run" and "click": peak <= 2.5 x the text size.
 // bench/prog/compare_peers.sh runs every mode beside tr | sort | uniq -c.
 #include <sys/resource.h>
 

@@ -1,6 +1,7 @@
 // The counter run: preparation, counting modes, accumulation, sorting,
 // filters, and the result table.
 #include "QNKBasic.h"
+#include "QNKDocTXT.h"
 #include "QNKRegExprFuncs.h"
 #include "QNKUtf8Chars.h"
 #include "engine_test_util.h"
@@ -13,6 +14,28 @@ Pairs Items(const TIntStrArrayObj& A) {
   Pairs r;
   for (const auto& it : A.Items) r.emplace_back(it.StrValue, it.IntValue);
   return r;
+}
+
+// The folds of the Count run done on the whole text at once, as the fold
+// functions are written.
+std::string WholeTextFold(std::string t, bool umlauts, bool accents, bool lowUp, bool capitalSS, bool always) {
+  if (umlauts) t = ExpandUmlauts(t, true);
+  if (accents) t = TransliterateToASCII(t);
+  if (lowUp) {
+    static const std::string kSmall = "\u00DF", kCapital = "\u1E9E";
+    bool noted = false;
+    if (t.find(kSmall) != std::string::npos) {
+      if (capitalSS) {
+        t = StrReplace(t, kSmall, "SS");
+      } else {
+        t = StrReplace(t, kSmall, kCapital);
+        noted = true;
+      }
+    }
+    t = UTF8UpperCase(t);
+    if (noted && always) t = StrReplace(t, kCapital, kSmall);
+  }
+  return t;
 }
 
 }  // namespace
@@ -290,25 +313,7 @@ TEST(PercentFormat, RoundsToTenDigitsThenToDecimals) {
 // over-long sequence that ends the walking folds. The folded text itself is
 // compared through a count of single characters without folds.
 TEST_F(CounterTest, FoldsOfLargeTextsMatchWholeTextFolds) {
-  auto wholeFold = [](std::string t, bool umlauts, bool accents, bool lowUp, bool capitalSS, bool always) {
-    if (umlauts) t = ExpandUmlauts(t, true);
-    if (accents) t = TransliterateToASCII(t);
-    if (lowUp) {
-      static const std::string kSmall = "\u00DF", kCapital = "\u1E9E";
-      bool noted = false;
-      if (t.find(kSmall) != std::string::npos) {
-        if (capitalSS) {
-          t = StrReplace(t, kSmall, "SS");
-        } else {
-          t = StrReplace(t, kSmall, kCapital);
-          noted = true;
-        }
-      }
-      t = UTF8UpperCase(t);
-      if (noted && always) t = StrReplace(t, kCapital, kSmall);
-    }
-    return t;
-  };
+  const auto wholeFold = WholeTextFold;
   static const char* const kTokens[] = {"a", "b ", "\u00C4", "\u00E4", "\u00DF", "\u1E9E", "\u00E9", "\u00D6x",
                                         "\u00DCB", "\xC3", "\xFF", "\x80", "\u0131", "  "};
   RandSeed(3);
@@ -343,4 +348,103 @@ TEST_F(CounterTest, FoldsOfLargeTextsMatchWholeTextFolds) {
       EXPECT_EQ(folded, Count(wholeFold(text, c.Umlauts, c.Accents, c.LowUp, c.CapitalSS, c.Always)));
     }
   }
+}
+
+// The folds and the count run on small pieces (64 bytes): for every count
+// type and fold combination the result and the output text must be those of
+// counting the whole text folded at once, with words and letter groups
+// across piece edges, multibyte and malformed characters, combining marks,
+// a NUL or an over-long sequence that ends the text, and a word filter.
+TEST_F(CounterTest, PieceWiseFoldAndCountEqualWholeText) {
+  static const char* const kTokens[] = {"Wort",  "stra\u00DFe", "\u00C4rger", "\u00D6l",    "\u00DCBER", "\u00E9t\u00E9",
+                                        "x\u0301", "\u0131",      "\u043F\u0440\u0438", "\u65E5\u672C", "\u1E9E",
+                                        " ",     " ",           ",",           "\n",          "'",          "\xC3",
+                                        "\xFF",  "\x80",        "ab",          "\u00E4",      "Z"};
+  constexpr int kTokenCount = sizeof(kTokens) / sizeof(kTokens[0]);
+  RandSeed(11);
+  std::string base;
+  while (base.size() < 4000) base += kTokens[Random(kTokenCount)];
+  // A long word across many pieces.
+  base.insert(1000, std::string(300, 'q'));
+  const std::string enders[] = {"", std::string(1, '\0'), "\xE0\x80\x80"};
+  struct TFolds {
+    bool Umlauts, Accents, LowUp, CapitalSS, Always;
+  };
+  std::vector<TFolds> folds;
+  for (int m = 1; m < 8; ++m) folds.push_back({(m & 1) != 0, (m & 2) != 0, (m & 4) != 0, false, true});
+  folds.push_back({false, false, true, true, false});
+  Settings.SetInt(psiSorting, 4);
+  Settings.SetBool(psiMinIsPercent, false);
+  for (const std::string& ender : enders) {
+    std::string text = base;
+    if (!ender.empty()) text.insert(2500, ender);
+    for (int type = 0; type <= 7; ++type)
+      for (const TFolds& f : folds)
+        for (const bool exclude : {false, true}) {
+          if (exclude && type != 0 && type != 2) continue;
+          SCOPED_TRACE("ender " + std::to_string(ender.size()) + " type " + std::to_string(type) + " folds " +
+                       std::to_string(f.Umlauts) + std::to_string(f.Accents) + std::to_string(f.LowUp) +
+                       std::to_string(f.CapitalSS) + " exclude " + std::to_string(exclude));
+          Settings.SetInt(psiCountType, type);
+          Settings.SetBool(psiCountExclude, exclude);
+          Settings.Set(psiCountExcludeChars, "z\u00E9");
+          Engine.CountPieceBytes = 64;
+          Settings.SetBool(psiReplaceUmlauts, f.Umlauts);
+          Settings.SetBool(psiReplaceAccents, f.Accents);
+          Settings.SetBool(psiCombineLowUp, f.LowUp);
+          Settings.SetBool(psiReplaceCapitalSharpS, f.CapitalSS);
+          Settings.SetBool(psiAlwaysCountSmallSharpS, f.Always);
+          const TCountResult pieces = Engine.RunCount(text, Settings);
+          const Pairs pieceItems = Items(*Engine.GlobalErg);
+          const int64_t pieceTotal = Engine.GlobalErgTotal;
+          Settings.SetBool(psiReplaceUmlauts, false);
+          Settings.SetBool(psiReplaceAccents, false);
+          Settings.SetBool(psiCombineLowUp, false);
+          // The case fold also folds the filter lists.
+          if (f.LowUp) Settings.Set(psiCountExcludeChars, UTF8UpperCase("z\u00E9"));
+          const TCountResult whole =
+              Engine.RunCount(WholeTextFold(text, f.Umlauts, f.Accents, f.LowUp, f.CapitalSS, f.Always), Settings);
+          EXPECT_EQ(pieceItems, Items(*Engine.GlobalErg));
+          EXPECT_EQ(pieceTotal, Engine.GlobalErgTotal);
+          EXPECT_EQ(pieces.OutputText, whole.OutputText);
+          EXPECT_GT(pieceItems.size(), 3u);
+        }
+  }
+}
+
+// The result text of a long list (built in slices of rows) is the table of
+// GlobalErgAsStrArray2D with the total line rendered at once, also where the
+// widest element, count or share comes late in the list.
+TEST_F(CounterTest, ResultTextOfLongListsEqualsWholeTable) {
+  struct TCase {
+    bool Number, Frequency, Total;
+  };
+  const TCase cases[] = {{true, true, true}, {false, true, true}, {true, false, false}, {false, false, true}};
+  for (const size_t n : {size_t{1}, size_t{4096}, size_t{4097}, size_t{10000}}) {
+    Engine.GlobalErg->Clear();
+    for (size_t i = 0; i < n; ++i) {
+      std::string word = "w" + std::to_string(i);
+      if (i == n - 2) word = "\u00E4\u0301\u65E5long-element-late";
+      Engine.GlobalErg->Add(i + 1 == n ? 1234567 : static_cast<int32_t>(i % 97 + 1), word);
+    }
+    Engine.GlobalErgTotal = Engine.GlobalErg->GetSum() + 5;
+    for (const TCase& c : cases) {
+      SCOPED_TRACE(std::to_string(n) + " items, case " + std::to_string(c.Number) + std::to_string(c.Frequency) +
+                   std::to_string(c.Total));
+      Settings.SetBool(psiShowNumber, c.Number);
+      Settings.SetBool(psiShowFrequency, c.Frequency);
+      Settings.SetBool(psiShowTotal, c.Total);
+      Settings.SetBool(psiOldBasis, true);
+      TStrArray2D table;
+      Engine.GlobalErgAsStrArray2D(table, Settings);
+      if (c.Total) table.push_back({SprRes(390), std::to_string(Engine.GlobalErg->GetSum()), ""});
+      TDocTXT doc;
+      doc.SetColumnAlignment(1, 1);
+      doc.SetColumnAlignment(2, 1);
+      doc.AddTable(table);
+      EXPECT_EQ(Engine.CountAusgabe(Settings), doc.AsText);
+    }
+  }
+  Engine.GlobalErg->Clear();
+  EXPECT_EQ(Engine.CountAusgabe(Settings), "");
 }
