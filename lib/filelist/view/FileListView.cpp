@@ -432,6 +432,13 @@ std::string TFileListView::CellText(int32_t AItemIndex, int32_t AColumnRecord, b
     const int32_t s = FModel->Items()[static_cast<size_t>(AItemIndex)].Status;
     return s >= 0 && s < static_cast<int32_t>(FStatusNames.size()) ? FStatusNames[static_cast<size_t>(s)] : " ";
   }
+  // So are the file-type captions.
+  if (c.ColumnType == flvColType) {
+    const int32_t t = FModel->Items()[static_cast<size_t>(AItemIndex)].FileType;
+    if (t >= 0 && t < static_cast<int32_t>(FTexts.FileTypeCaptions.size()) &&
+        !FTexts.FileTypeCaptions[static_cast<size_t>(t)].empty())
+      return FTexts.FileTypeCaptions[static_cast<size_t>(t)];
+  }
   return ARowText ? FModel->GetRowCellText(AItemIndex, c.ColumnType, c.Index, ASubItem)
                   : FModel->GetCellText(AItemIndex, c.ColumnType, c.Index);
 }
