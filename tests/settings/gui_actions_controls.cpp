@@ -34,16 +34,6 @@ void TakeShot(const std::string& AName) {
   EXPECT_TRUE(fs::exists(path));
 }
 
-// A real left click in the middle of a window.
-void ClickOn(wxWindow* AWindow) {
-  wxUIActionSimulator sim;
-  const wxRect r = AWindow->GetScreenRect();
-  sim.MouseMove(r.x + r.width / 2, r.y + r.height / 2);
-  VxRunPendingEvents(30);
-  sim.MouseClick();
-  VxRunPendingEvents(60);
-}
-
 class ActionControls : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -119,7 +109,7 @@ TEST_F(ActionControls, RadioClickChoosesTheType) {
   ch->FillActionTypes(Types.get(), 1);
   Frame->Layout();
   VxRunPendingEvents(50);
-  ClickOn(ch->RadioButtons()[2]);  // "mode"
+  VxClickOn(ch->RadioButtons()[2]);  // "mode"
   ASSERT_TRUE(VxWaitFor([&] { return chosen == tMode; })) << chosen;
   EXPECT_EQ(ch->SelectedAction(), tMode);
 }
@@ -307,9 +297,9 @@ TEST_F(ActionControls, NewActionDialogAddsToTheControlsView) {
   sim.Text("abc");
   ASSERT_TRUE(VxWaitFor([&] { return d->ActionPanel->Param1Edit->Text() == "abc"; }));
   TakeShot("new_action_dialog.png");
-  ClickOn(d->ActionPanel->Scope1AllBox);
+  VxClickOn(d->ActionPanel->Scope1AllBox);
   ASSERT_TRUE(VxWaitFor([&] { return d->ActionPanel->Scope1AllBox->GetValue(); }));
-  ClickOn(d->AddButton);
+  VxClickOn(d->AddButton);
   ASSERT_TRUE(VxWaitFor([&] { return list->GetItemCount() == 1; }));
   EXPECT_EQ(list->ItemRecords[0].StrCells, (TStrArray{"replace", "ALL", "abc", "", ""}));
   EXPECT_EQ(askedFor, (std::vector<int32_t>{7}));
@@ -321,7 +311,7 @@ TEST_F(ActionControls, NewActionDialogAddsToTheControlsView) {
   EXPECT_TRUE(alive);
 
   // A real click on another type's radio button switches the panel.
-  ClickOn(d->TypeChooser->RadioButtons()[1]);  // "insert"
+  VxClickOn(d->TypeChooser->RadioButtons()[1]);  // "insert"
   ASSERT_TRUE(VxWaitFor([&] { return d->ActionPanel->ActionType() == tInsert; }));
   EXPECT_TRUE(d->ActionPanel->Param1Memo->IsShown());
 
@@ -333,7 +323,7 @@ TEST_F(ActionControls, NewActionDialogAddsToTheControlsView) {
 
   // Cancel closes the dialog and reports it once (set again after detaching).
   d->OnUnregister = [&](TComponent*, int32_t AID) { unregistered.push_back(AID); };
-  ClickOn(d->CancelButton);
+  VxClickOn(d->CancelButton);
   ASSERT_TRUE(VxWaitFor([&] { return !alive; }));
   EXPECT_EQ(unregistered, (std::vector<int32_t>{4}));
 }

@@ -61,10 +61,6 @@ void ClickAt(const wxPoint& AScreen) {
   sim.MouseClick();
   VxRunPendingEvents(60);
 }
-void ClickOn(wxWindow* AWindow) {
-  const wxRect r = AWindow->GetScreenRect();
-  ClickAt(wxPoint(r.x + r.width / 2, r.y + r.height / 2));
-}
 void Key(int AKey, int AModifiers = wxMOD_NONE) {
   wxUIActionSimulator sim;
   sim.Char(AKey, AModifiers);
@@ -186,7 +182,7 @@ TEST_F(ActionEditor, EditsSwitchesSavesAndReloadsWithRealInput) {
   wxUIActionSimulator sim;
   sim.Text("zz");
   ASSERT_TRUE(VxWaitFor([&] { return e->ActionPanel->Param1Edit->Text() == "zz"; }));
-  ClickOn(e->UpdateButton);
+  VxClickOn(e->UpdateButton);
   ASSERT_TRUE(VxWaitFor([&] { return Row(0)[2] == "zz"; }));
   EXPECT_EQ(e->ListView->GetItemCount(), 2);
   EXPECT_TRUE(e->Modified);
@@ -377,7 +373,7 @@ TEST_F(ActionEditor, ClosingAsksOnlyForUnsavedEdits) {
   e = Open(alListTypeFile, Path("l.al"));
   e->ExecuteCommand(52);
   EXPECT_TRUE(e->Modified);
-  ClickOn(e->DiscardButton);
+  VxClickOn(e->DiscardButton);
   ASSERT_TRUE(VxWaitFor([&] { return !Editor; }));
   EXPECT_TRUE(answer.Questions.empty());
   EXPECT_EQ(ReadFile(Path("l.al")), "insert a\ninsert b\n");
