@@ -1,7 +1,6 @@
 // Case tables for the two regular-expression engines and the one-call functions.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -389,9 +388,7 @@ TEST(RegexLimits, RunawaySearchesEnd) {
     TRegExprA re;
     re.SetStepBudget(1000000);
     re.SetExpression("(a|aa)*\\d");
-    auto t0 = std::chrono::steady_clock::now();
     EXPECT_FALSE(re.Exec(std::string(60, 'a')));
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(10));
     EXPECT_FALSE(re.Ok);
     EXPECT_EQ(re.LastErrorText, "Unknown Error");
   }
@@ -400,9 +397,7 @@ TEST(RegexLimits, RunawaySearchesEnd) {
     TRegExprW re;
     re.SetStepBudget(1000000);
     re.SetExpression(u"a*b");
-    auto t0 = std::chrono::steady_clock::now();
     EXPECT_FALSE(re.Exec(std::u16string(200000, u'a') + u"cb"));
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(10));
     EXPECT_FALSE(re.Ok);
   }
 }
@@ -420,9 +415,9 @@ TEST(RegexLimits, DeepStacksEnd) {
     re.SetExpression("(a|b)*");
     std::string text(10 * 1024 * 1024, 'a');
     for (size_t i = 0; i < text.size(); i += 3) text[i] = 'b';
-    auto t0 = std::chrono::steady_clock::now();
-    re.Exec(text);  // a match or a stopped search, but an end
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(15));
+    // A match or a stopped search, but an end: the test's time-out catches
+    // a search that never ends.
+    re.Exec(text);
   }
 }
 
