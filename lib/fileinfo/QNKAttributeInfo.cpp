@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <ctime>
 #include <memory>
 
@@ -45,10 +46,11 @@ bool TAttributeInfo::ReadFromFile(const std::string& AFileName) {
   if (!InfoPathExists(AFileName)) return false;
   struct stat st {};
   if (stat(AFileName.c_str(), &st) == 0) {
-    // Seconds taken as a signed 32-bit number, as the file list stores them.
-    DateAccessedUnix = UnixToLocalDateTime(static_cast<int32_t>(st.st_atime));
-    DateModifiedUnix = UnixToLocalDateTime(static_cast<int32_t>(st.st_mtime));
-    DateAttrChangedUnix = UnixToLocalDateTime(static_cast<int32_t>(st.st_ctime));
+    // Full 64-bit seconds: a 32-bit number would turn dates after 2038
+    // into dates of 1901.
+    DateAccessedUnix = UnixToLocalDateTime(static_cast<int64_t>(st.st_atime));
+    DateModifiedUnix = UnixToLocalDateTime(static_cast<int64_t>(st.st_mtime));
+    DateAttrChangedUnix = UnixToLocalDateTime(static_cast<int64_t>(st.st_ctime));
   }
   std::string ext = GetFileExtension(AFileName);
   for (char& c : ext)
@@ -74,13 +76,17 @@ std::string GetLnkTarget(const std::string& /*AFileName*/) { return ""; }
 
 bool OpenFileExternally(const std::string& AFileName) {
   if (AFileName.empty()) return false;
-  std::string path = AFileName;
+  // The path is the opener's one argument, never a shell string; a leading
+  // "-" would read as an option, so such a relative path is written "./-...".
+  std::string path = AFileName[0] == '-' ? "./" + AFileName : AFileName;
   char prog[] = "xdg-open";
   char* argv[] = {prog, path.data(), nullptr};
   pid_t pid = 0;
   if (posix_spawnp(&pid, prog, nullptr, nullptr, argv, environ) != 0) return false;
   // xdg-open hands the file over and returns; its status tells the outcome.
   int status = 0;
-  if (waitpid(pid, &status, 0) < 0) return false;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return false;
+  }
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }

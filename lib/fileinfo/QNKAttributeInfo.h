@@ -29,7 +29,8 @@ class TAttributeInfo {
   void ReadRating();
 };
 
-// Hands the file to the desktop's opener (xdg-open); True when it started.
+// Hands the file to the desktop's opener (xdg-open) as its one argument;
+// True when the opener reported success.
 bool OpenFileExternally(const std::string& AFileName);
 // The "URL" key of section "InternetShortcut" of an internet shortcut file;
 // empty when the file or the key is missing.

@@ -32,6 +32,12 @@ TEST(AttributeInfo, DatesOfFilesAndFolders) {
   EXPECT_GT(ai.DateAttrChangedUnix, local(1600000000));
   EXPECT_EQ(ai.Link, "");
   EXPECT_EQ(ai.Rating, 0);
+  // A date after 2038 keeps its year (32-bit seconds would give 1901).
+  times.actime = times.modtime = 2240000000;  // 2040-12-25 UTC
+  ASSERT_EQ(utime(f.c_str(), &times), 0);
+  ASSERT_TRUE(ai.ReadFromFile(f));
+  EXPECT_NEAR(ai.DateModifiedUnix, local(2240000000), 1e-9);
+  EXPECT_NEAR(ai.DateAccessedUnix, local(2240000000), 1e-9);
 
   TAttributeInfo folder;
   EXPECT_TRUE(folder.ReadFromFile(dir.Path));

@@ -225,6 +225,36 @@ TEST_F(FileListModel, CellTextsMatchStatAndDate) {
   EXPECT_EQ(M.GetCellText(0, flvColAttributeHidden), "?");  // no single-cell value
 }
 
+TEST_F(FileListModel, CustomNumbersShowInTheirColumnFormat) {
+  TFileListViewModel M;
+  M.CustomIntColumnCount = 1;
+  M.AddFile(P("file1.txt"), true);
+  const int32_t Col = M.GetColumnInfoIndex(flvColCustomInt, 0, true);
+  ASSERT_GE(Col, 0);
+  M.ColumnInfos()[Col].Options = {"zero", "one"};
+  struct Case {
+    TFileListViewFormatType Format;
+    int64_t Value;
+    std::string Expected;
+  };
+  const std::vector<Case> Cases = {
+      {flvFormatDefault, 2240000000, "2240000000"},
+      {flvFormatShowOption, 1, "one"},
+      {flvFormatShowOption, 5, "5"},
+      {flvFormatLeadingZeros3, 7, "007"},
+      {flvFormatPercentFromInt, 42, "42 %"},
+      // A file date after 2038 keeps its year.
+      {flvFormatFileDate, 2240000000, Shell("date -d @2240000000 '+%d.%m.%Y %H:%M:%S'")},
+  };
+  for (const auto& C : Cases) {
+    M.ColumnInfos()[Col].FormatType = C.Format;
+    M.ItemAt(0)->CustomInts[0] = C.Value;
+    EXPECT_EQ(M.GetRowCellText(0, flvColCustomInt, 0), C.Expected) << C.Format;
+    // The single-cell text is the plain number an editor starts with.
+    EXPECT_EQ(M.GetCellText(0, flvColCustomInt, 0), std::to_string(C.Value));
+  }
+}
+
 std::vector<std::string> Names(const TFileListViewModel& AM) {
   std::vector<std::string> R;
   for (const auto& It : AM.Items()) R.push_back(It.FileName);

@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "FileListViewModel.h"
+#include "QNKAttributeInfo.h"
 #include "QNKFileFilterObjects.h"
 #include "QNKNaturalSort.h"
 
@@ -596,7 +597,7 @@ TEST_F(FileListReaders, FilesOpenThroughTheDesktopOpenerWithOneArgument) {
   ASSERT_TRUE(getcwd(Cwd, sizeof Cwd));
   ASSERT_EQ(chdir(Dir.c_str()), 0);
   std::ofstream("-rf") << "x";
-  EXPECT_TRUE(FileListOpenExternally("-rf"));
+  EXPECT_TRUE(OpenFileExternally("-rf"));
   ASSERT_EQ(chdir(Cwd), 0);
   setenv("PATH", SavedPath.c_str(), 1);
   EXPECT_EQ(Shell("cat '" + Log + "'"), Odd + "|\n" + P("tree/one.txt") + "|\n" + Dir + "/|\n" + P("tree/") + "|\n" +
@@ -606,7 +607,7 @@ TEST_F(FileListReaders, FilesOpenThroughTheDesktopOpenerWithOneArgument) {
   // Without an opener on PATH the result is false, nothing raises.
   setenv("PATH", Bin.c_str(), 1);
   unlink((Bin + "/xdg-open").c_str());
-  EXPECT_FALSE(FileListOpenExternally(P("tree/one.txt")));
+  EXPECT_FALSE(OpenFileExternally(P("tree/one.txt")));
   setenv("PATH", SavedPath.c_str(), 1);
 }
 

@@ -1,37 +1,18 @@
 // The file list model's work with the file system beyond single paths: folder
 // searches, list files (import and export) and opening files with the
 // desktop's program.
-#include <spawn.h>
 #include <stdlib.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <set>
 
 #include "FileListViewModel.h"
+#include "QNKAttributeInfo.h"
 #include "QNKBasic.h"
 #include "QNKFileFilterObjects.h"
 #include "QNKFileFinderObjects.h"
 #include "QNKTextFiles.h"
-
-extern char** environ;
-
-bool FileListOpenExternally(const std::string& APath) {
-  if (APath.empty()) return false;
-  // The path is the opener's one argument; a leading "-" would read as an
-  // option, so such a relative path is written as "./-...".
-  std::string Path = APath[0] == '-' ? "./" + APath : APath;
-  char Prog[] = "xdg-open";
-  char* Argv[] = {Prog, Path.data(), nullptr};
-  pid_t Pid = 0;
-  if (posix_spawnp(&Pid, Prog, nullptr, nullptr, Argv, environ) != 0) return false;
-  int Status = 0;
-  while (waitpid(Pid, &Status, 0) < 0) {
-    if (errno != EINTR) return false;
-  }
-  return WIFEXITED(Status) && WEXITSTATUS(Status) == 0;
-}
 
 // ---- folder search
 
@@ -206,7 +187,7 @@ void TFileListViewModel::OpenFiles(const TIntArray& AItemIndexes) {
     const std::string& P = FItems[I].FilePath;
     if (!PathExists(P)) continue;
     if (OnOpenExternally) OnOpenExternally(P);
-    else FileListOpenExternally(P);
+    else OpenFileExternally(P);
   }
 }
 
@@ -216,6 +197,6 @@ void TFileListViewModel::OpenContainingFolders(const TIntArray& AItemIndexes) {
     std::string F = GetContainingFolder(I);
     if (F.empty() || !Opened.insert(F).second) continue;
     if (OnOpenExternally) OnOpenExternally(F);
-    else FileListOpenExternally(F);
+    else OpenFileExternally(F);
   }
 }

@@ -158,13 +158,6 @@ const TFileListViewColumnDef* FileListViewColumnDef(TFileListViewColumnType ATyp
   return &kColumnDefs[AType];
 }
 
-TDateTime UnixTimeToLocalDateTime(int64_t ASeconds) {
-  time_t T = static_cast<time_t>(ASeconds);
-  struct tm Tm {};
-  if (!localtime_r(&T, &Tm)) return 0;
-  return EncodeDateTime(Tm.tm_year + 1900, Tm.tm_mon + 1, Tm.tm_mday, Tm.tm_hour, Tm.tm_min, Tm.tm_sec);
-}
-
 std::string FormatDateTimeSimple(const std::string& AFormat, TDateTime AValue) {
   int32_t Y = 0, Mo = 0, D = 0, H = 0, Mi = 0, S = 0, Ms = 0;
   if (!DecodeDateTime(AValue, Y, Mo, D, H, Mi, S, Ms)) return "";
@@ -298,14 +291,9 @@ void ReadOne(TFileListReaderKind AKind, const TFileListReaderWork& AWork, const 
         if (R.ReadFromFile(APath)) {
           auto& A = ARes.Attribute;
           A.Link = R.Link;
-          // The reader keeps 32-bit seconds; the list takes the full 64-bit
-          // times so that dates after 2038 show right.
-          struct stat St {};
-          if (stat(APath.c_str(), &St) == 0) {
-            A.DateAccessed = UnixTimeToLocalDateTime(static_cast<int64_t>(St.st_atime));
-            A.DateModified = UnixTimeToLocalDateTime(static_cast<int64_t>(St.st_mtime));
-            A.DateAttrChanged = UnixTimeToLocalDateTime(static_cast<int64_t>(St.st_ctime));
-          }
+          A.DateAccessed = R.DateAccessedUnix;
+          A.DateModified = R.DateModifiedUnix;
+          A.DateAttrChanged = R.DateAttrChangedUnix;
         }
         break;
       }
@@ -562,7 +550,7 @@ int32_t TFileListViewModel::CreateRow(const std::string& APath, bool AIsFolder, 
   It.Size = static_cast<int64_t>(ASt.st_size);
   It.IsFolder = AIsFolder;
   It.Hidden = !It.FileName.empty() && It.FileName[0] == '.';
-  It.Date = UnixTimeToLocalDateTime(static_cast<int64_t>(ASt.st_mtim.tv_sec));
+  It.Date = UnixToLocalDateTime(static_cast<int64_t>(ASt.st_mtim.tv_sec));
   if (SaveBaseDir) It.BaseDir = FSearchBaseDir;
   It.CustomStrings.resize(std::max(0, CustomStrColumnCount));
   It.CustomInts.resize(std::max(0, CustomIntColumnCount));
@@ -815,7 +803,7 @@ std::string TFileListViewModel::CustomIntText(const TFileListViewItem& AItem, in
     case flvFormatBytesToBestUnit:
       return FormatFileSize(V, FileSizeType, FileSizeDecimalPlaces, FileSizeIncludeUnit, true);
     case flvFormatFileDate:
-      return FormatDateTimeSimple(DateFormat, UnixTimeToLocalDateTime(static_cast<int32_t>(V)));
+      return FormatDateTimeSimple(DateFormat, UnixToLocalDateTime(V));
     case flvFormatLeadingZeros2: return PadLeftUTF8(IntStr(V), '0', 2);
     case flvFormatLeadingZeros3: return PadLeftUTF8(IntStr(V), '0', 3);
     case flvFormatLeadingZeros4: return PadLeftUTF8(IntStr(V), '0', 4);

@@ -223,11 +223,6 @@ struct TFileListReaderWork {
 bool FileListCheckSumOfColumn(TFileListViewColumnType AType, int32_t& AAlgorithmID, int32_t& ASlot);
 // Line-break id as the line-break column names it (lower case key).
 std::string FileListLineBreakName(uint32_t ALineBreak);
-// Starts the desktop opener (xdg-open, found on PATH) with the path as its one
-// argument, never through a shell; a path starting with "-" is passed as
-// "./-..." so that it cannot be taken for an option. True when the opener
-// started and reported success.
-bool FileListOpenExternally(const std::string& APath);
 
 // Caption, width and alignment of a built-in column; nullptr outside 1..72.
 struct TFileListViewColumnDef {
@@ -241,8 +236,6 @@ const TFileListViewColumnDef* FileListViewColumnDef(TFileListViewColumnType ATyp
 // are replaced by the parts of AValue; text in double or single quotes is
 // copied without quotes; everything else is copied.
 std::string FormatDateTimeSimple(const std::string& AFormat, TDateTime AValue);
-// A 64-bit Unix time in the local time zone as a date-time (no 2038 wrap).
-TDateTime UnixTimeToLocalDateTime(int64_t ASeconds);
 
 class TFileListViewModel {
  public:
@@ -322,7 +315,8 @@ class TFileListViewModel {
   // ImportFileList: hands each path it finds to AddFile (without finishing)
   // and returns the reader's result. Unset: every list is read as text lines.
   std::function<bool(const std::string& AFileName, const std::string& AUpperExt, bool ADirect)> OnImportFileListFormat;
-  // Opens a file or folder with the desktop; FileListOpenExternally by default.
+  // Opens a file or folder with the desktop; OpenFileExternally (the attribute
+  // reader's module) by default.
   std::function<bool(const std::string& APath)> OnOpenExternally;
 
   // ---- items
