@@ -31,6 +31,7 @@
 #include "QNKFileListViewListInfo.h"
 #include "QNKProgressDialogs.h"
 #include "QNKSettingsWindow.h"
+#include "SprResGlobal.h"
 #include "VirtualListView.h"
 #include "VxLayout.h"
 #include "VxMenus.h"
@@ -323,6 +324,8 @@ TEST(FileListViewDialogs, ColumnsDialogFromPopupAndSettingsButtonChangesColumnsA
   TTempDir dir("columns");
   for (const char* n : {"b.txt", "A.txt", "c.txt"}) dir.File(n);
   Host h;
+  SprSetLanguage(0);
+  h.List->SetLanguage();
   h.List->AllowColumnCustomization = true;
   h.List->AddFolder(dir.Path.string());
   // The host offers the four shown columns and the extension column.
@@ -341,6 +344,8 @@ TEST(FileListViewDialogs, ColumnsDialogFromPopupAndSettingsButtonChangesColumnsA
     TVirtualListView* L = w->ColumnList;
     ASSERT_NE(L, nullptr);
     ASSERT_GE(L->RowCount(), 4);
+    // Each column is shown with its category in the interface language.
+    EXPECT_EQ(L->ItemRecords[0].StrCells.at(1), "File Name");
     // The first row is the name column: uncheck it.
     L->SetFocus();
     ClickAt(RowPoint(L, 0, L->CheckboxAreaWidth() / 2));

@@ -1628,6 +1628,14 @@ void TFileListView::ShowFilterOptionsDialog() {
     RemoveNonMatchingItems();
 }
 
+void DefaultColumnCategoryCaption(std::string& ACaption, TFileListViewColumnType /*AType*/) {
+  ACaption = "NOT IMPLEMENTED";
+}
+
+void TFileListView::GetColumnCategoryCaption(std::string& ACaption, TFileListViewColumnType AType) const {
+  if (ColumnCategoryCaptionFunc) ColumnCategoryCaptionFunc(ACaption, AType);
+}
+
 void TFileListView::ShowColumnsDialog() {
   if (Dialogs.ShowColumnsDialog) {
     FireEvent(Dialogs.ShowColumnsDialog, *this);
@@ -1648,6 +1656,11 @@ void TFileListView::ShowColumnsDialog() {
   set(d.StrAutoSort, t.StrAutoSort); set(d.StrInactive, t.StrInactive); set(d.StrAscending, t.StrAscending);
   set(d.StrDescending, t.StrDescending); set(d.StrOk, t.StrOk); set(d.StrCancel, t.StrCancel);
   set(d.StrReset, t.StrReset); set(d.StrResetToDefault, t.StrResetToDefault);
+  d.ColumnCategoryCaption = [this](TFileListViewColumnType A) {
+    std::string caption;
+    GetColumnCategoryCaption(caption, A);
+    return caption;
+  };
   d.ColumnTypeToKey = [](TFileListViewColumnType A, int32_t I) { return ColumnTypeToKey(A, I); };
   d.KeyToColumnType = [](const std::string& K, TFileListViewColumnType& A, int32_t& I) {
     return KeyToColumnType(K, A, I);

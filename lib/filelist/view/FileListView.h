@@ -143,6 +143,12 @@ class TFileListWxCallAfter : public TFileListCallAfter {
   std::shared_ptr<std::function<void()>> FAfter;
 };
 
+// The category of a column type as the columns dialog shows it. The base
+// list answers "NOT IMPLEMENTED" for every type; the language layer installs
+// its own function with the captions of the interface language.
+using TFileListViewColumnCategoryCaptionFunc = void (*)(std::string& ACaption, TFileListViewColumnType AType);
+void DefaultColumnCategoryCaption(std::string& ACaption, TFileListViewColumnType AType);
+
 class TFileListView : public TWinControl<wxListCtrl> {
  public:
   TFileListView(TComponent* AOwner, wxWindow* AParent);
@@ -358,6 +364,9 @@ class TFileListView : public TWinControl<wxListCtrl> {
   void ShowFilterOptionsDialog();
   void ShowColumnsDialog();
   void ShowListProperties();
+  // Calls the installed category-caption function.
+  void GetColumnCategoryCaption(std::string& ACaption, TFileListViewColumnType AType) const;
+  TFileListViewColumnCategoryCaptionFunc ColumnCategoryCaptionFunc = DefaultColumnCategoryCaption;
 
   // ---- links of host menu items and buttons
   TMenuItem* MenuItemExport() const { return LinkedMenuItem(lnkExport); }

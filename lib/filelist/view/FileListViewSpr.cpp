@@ -55,21 +55,24 @@ const int32_t kFileTypePlural[14] = {265, 595, 615, 753, 770, 609, 611, 600, 620
 
 }  // namespace
 
-TFileListViewSpr::TFileListViewSpr(TComponent* AOwner, wxWindow* AParent) : TFileListView(AOwner, AParent) {}
+TFileListViewSpr::TFileListViewSpr(TComponent* AOwner, wxWindow* AParent) : TFileListView(AOwner, AParent) {
+  ColumnCategoryCaptionFunc = GetSprColumnCategoryCaption;
+}
 
 std::string TFileListViewSpr::GetFileTypeCaption(int32_t ACategory) {
-  if (ACategory < 0 || ACategory > 13) return "";
+  if (ACategory < 0 || ACategory > 13 || SprResCount() == 0) return "";
   const int32_t e = kFileTypeSingular[ACategory];
   return e == -1 ? "Playlist" : e == -2 ? "Source Code" : R(e);
 }
 
 std::string TFileListViewSpr::GetFileTypePluralCaption(int32_t ACategory) {
-  if (ACategory < 0 || ACategory > 13) return "";
+  if (ACategory < 0 || ACategory > 13 || SprResCount() == 0) return "";
   const int32_t e = kFileTypePlural[ACategory];
   return e == -1 ? "Playlists" : e == -2 ? "Source Codes" : R(e);
 }
 
 void TFileListViewSpr::GetSprColumnCategoryCaption(std::string& ACaption, TFileListViewColumnType AType) {
+  if (SprResCount() == 0) return;  // no language loaded: the caption stays
   const std::string prop = " " + R(348);
   switch (AType) {
     case flvColName: case flvColExt: case flvColPath: case flvColPathLength: ACaption = R(305); break;
