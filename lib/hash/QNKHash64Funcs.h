@@ -204,6 +204,25 @@ class THashAdler32 : public THashBase {
 // The low AWidth bits of AValue in reverse order; higher bits dropped.
 uint64_t ReflectBits(uint64_t AValue, int32_t AWidth);
 
+// 32-bit CRCs fold long runs with carry-less multiplication (PCLMULQDQ) when
+// the CPU has it (checked once at run time), with the tables otherwise.
+// Clearing the switch forces the tables, so that both can be checked on the
+// same data.
+bool HashClmulAvailable();
+void SetHashClmulAllowed(bool AAllowed);
+bool HashClmulInUse();
+// Runs shorter than this take the tables alone.
+constexpr size_t kClmulMinLength = 256;
+// The folding constants of a 32-bit polynomial (without its x^32 term) for
+// FoldCrc32Clmul.
+void MakeClmulCrc32Keys(uint32_t APoly, bool AReflected, uint64_t AKeys[4]);
+// Folds the longest prefix of AData that is a multiple of 16 bytes (at least
+// 64; nothing and 0 for shorter data) with ARegister as the CRC register at
+// the start. AFolded receives 16 bytes whose CRC from register 0 equals the
+// register after the prefix. Returns the prefix length.
+size_t FoldCrc32Clmul(const uint8_t* AData, size_t ALength, uint32_t ARegister, bool AReflected,
+                      const uint64_t AKeys[4], uint8_t AFolded[16]);
+
 // A CRC of 3 to 64 bits in the Rocksoft model. Another width makes an
 // object that takes any bytes and gives an empty digest.
 class THashCRC : public THashBase {
@@ -233,6 +252,8 @@ class THashCRC : public THashBase {
  private:
   bool ValidWidth() const { return FWidth >= 3 && FWidth <= 64; }
   void GenerateTable();
+  // The register after ALength bytes from register reg, through the tables.
+  uint64_t TableStep(uint64_t reg, const uint8_t* AData, size_t ALength) const;
 
   int32_t FWidth = 0;
   uint64_t FPolynomial = 0, FInitValue = 0, FFinalXor = 0, FCatalogueCheck = 0;
@@ -243,6 +264,7 @@ class THashCRC : public THashBase {
   // effect of a byte followed by j zero bytes. Non-reflected CRCs keep their
   // register (and these tables) aligned to bit 63.
   std::vector<uint64_t> FSlice;
+  uint64_t FClmulKeys[4] = {};
 };
 
 class THashCRC32_BZIP2_REVERSED : public THashCRC {
@@ -269,6 +291,9 @@ class THashCRC32_PKZIP : public THashCRC32Fast {
   VX_HASH_NAME(THashCRC32_PKZIP)
   using THashBase::AddBytes;
   void AddBytes(const uint8_t* AData, size_t ALength) override;
+
+ private:
+  static uint32_t TableStep(uint32_t crc, const uint8_t* AData, size_t ALength);
 };
 
 class THashCRC32_PKZIP_REVERSED : public THashCRC32_PKZIP {

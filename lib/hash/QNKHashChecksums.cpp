@@ -1,11 +1,128 @@
 // Adler-32 (RFC 1950) and the CRC classes: a parametrised CRC in the
-// Rocksoft model and the zlib CRC-32 with sixteen bytes per step.
+// Rocksoft model and the zlib CRC-32 with sixteen bytes per step. Long runs of
+// 32-bit CRCs are folded with carry-less multiplication where the CPU has it.
 #include <bit>
 #include <cstring>
 #include <algorithm>
 #include <array>
 
 #include "QNKHash64Funcs.h"
+
+// ---------------------------------------------------------------------------
+// Carry-less multiplication (x86 PCLMULQDQ) for 32-bit CRCs
+// ---------------------------------------------------------------------------
+//
+// A CRC without initial value and final XOR is linear: the CRC of a message
+// equals the CRC of any shorter message that is congruent to it modulo the
+// polynomial P, bit positions kept. Folding replaces a 128-bit chunk A at the
+// front by A * x^D mod P added onto the chunk D bits further on; the 64-bit
+// halves are multiplied by the constants x^(D+64) mod P and x^D mod P, so each
+// product stays below 96 bits and fits the later chunk. Four lanes fold by 512
+// bits, then the lanes fold into one, then the rest by 128 bits. The last
+// 16-byte value is handed back as bytes: the table code computes its CRC
+// (register 0) and goes on with the remaining bytes. The initial register is
+// XORed into the first four bytes of the message before folding.
+//
+// Without reflection a chunk is loaded with its bytes reversed, so that bit i
+// is the coefficient of x^i. With reflection a chunk is loaded as it is: bit i
+// is the coefficient of x^(127-i), the product of two such values comes out
+// one bit lower, and the constants are x^(D+63) and x^(D-1) mod P, reflected.
+
+namespace {
+
+// x^AExp modulo x^32 + APoly, as a 32-bit value (bit j: coefficient of x^j).
+uint32_t XPowModPoly32(uint32_t APoly, unsigned AExp) {
+  uint32_t r = 1;
+  for (unsigned i = 0; i < AExp; ++i) r = (r << 1) ^ ((r & 0x80000000u) ? APoly : 0u);
+  return r;
+}
+
+}  // namespace
+
+void MakeClmulCrc32Keys(uint32_t APoly, bool AReflected, uint64_t AKeys[4]) {
+  // AKeys: 512-bit fold (low and high qword of the constant vector), then
+  // 128-bit fold. The vector's low qword multiplies the register's low qword.
+  if (AReflected) {
+    auto k = [&](unsigned e) { return uint64_t(ReflectBits(XPowModPoly32(APoly, e), 32)) << 32; };
+    AKeys[0] = k(512 + 63);  // the low qword holds the higher-degree half
+    AKeys[1] = k(512 - 1);
+    AKeys[2] = k(128 + 63);
+    AKeys[3] = k(128 - 1);
+  } else {
+    AKeys[0] = XPowModPoly32(APoly, 512);
+    AKeys[1] = XPowModPoly32(APoly, 512 + 64);
+    AKeys[2] = XPowModPoly32(APoly, 128);
+    AKeys[3] = XPowModPoly32(APoly, 128 + 64);
+  }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
+#include <immintrin.h>
+
+#include <atomic>
+
+namespace {
+
+bool DetectClmul() {
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  if (!__get_cpuid(1, &a, &b, &c, &d)) return false;
+  return ((c >> 1) & 1) && ((c >> 9) & 1);  // PCLMULQDQ, SSSE3
+}
+
+const bool kClmul = DetectClmul();
+std::atomic<bool> gClmulAllowed{true};
+
+// 16 bytes as a polynomial chunk: as they are with reflection, reversed without.
+__attribute__((target("pclmul,ssse3"))) inline __m128i LoadChunk(const uint8_t* AData, bool AReflected,
+                                                                 __m128i ASwap) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(AData));
+  return AReflected ? v : _mm_shuffle_epi8(v, ASwap);
+}
+
+__attribute__((target("pclmul,ssse3"))) inline __m128i Fold(__m128i AValue, __m128i AKeys) {
+  return _mm_xor_si128(_mm_clmulepi64_si128(AValue, AKeys, 0x00), _mm_clmulepi64_si128(AValue, AKeys, 0x11));
+}
+
+}  // namespace
+
+bool HashClmulAvailable() { return kClmul; }
+void SetHashClmulAllowed(bool AAllowed) { gClmulAllowed.store(AAllowed, std::memory_order_relaxed); }
+bool HashClmulInUse() { return kClmul && gClmulAllowed.load(std::memory_order_relaxed); }
+
+__attribute__((target("pclmul,ssse3"))) size_t FoldCrc32Clmul(const uint8_t* AData, size_t ALength,
+                                                               uint32_t ARegister, bool AReflected,
+                                                               const uint64_t AKeys[4], uint8_t AFolded[16]) {
+  if (ALength < 64) return 0;
+  const __m128i swap = _mm_set_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  const __m128i k512 = _mm_set_epi64x(static_cast<long long>(AKeys[1]), static_cast<long long>(AKeys[0]));
+  const __m128i k128 = _mm_set_epi64x(static_cast<long long>(AKeys[3]), static_cast<long long>(AKeys[2]));
+  const uint8_t* p = AData;
+  size_t n = ALength;
+  __m128i x0 = LoadChunk(p, AReflected, swap), x1 = LoadChunk(p + 16, AReflected, swap), x2 = LoadChunk(p + 32, AReflected, swap), x3 = LoadChunk(p + 48, AReflected, swap);
+  x0 = _mm_xor_si128(x0, AReflected ? _mm_cvtsi32_si128(static_cast<int>(ARegister))
+                                    : _mm_set_epi64x(static_cast<long long>(uint64_t(ARegister) << 32), 0));
+  p += 64;
+  n -= 64;
+  for (; n >= 64; p += 64, n -= 64) {
+    x0 = _mm_xor_si128(Fold(x0, k512), LoadChunk(p, AReflected, swap));
+    x1 = _mm_xor_si128(Fold(x1, k512), LoadChunk(p + 16, AReflected, swap));
+    x2 = _mm_xor_si128(Fold(x2, k512), LoadChunk(p + 32, AReflected, swap));
+    x3 = _mm_xor_si128(Fold(x3, k512), LoadChunk(p + 48, AReflected, swap));
+  }
+  __m128i x = _mm_xor_si128(Fold(x0, k128), x1);
+  x = _mm_xor_si128(Fold(x, k128), x2);
+  x = _mm_xor_si128(Fold(x, k128), x3);
+  for (; n >= 16; p += 16, n -= 16) x = _mm_xor_si128(Fold(x, k128), LoadChunk(p, AReflected, swap));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(AFolded), AReflected ? x : _mm_shuffle_epi8(x, swap));
+  return static_cast<size_t>(p - AData);
+}
+#else
+bool HashClmulAvailable() { return false; }
+void SetHashClmulAllowed(bool) {}
+bool HashClmulInUse() { return false; }
+size_t FoldCrc32Clmul(const uint8_t*, size_t, uint32_t, bool, const uint64_t[4], uint8_t[16]) { return 0; }
+#endif
 
 // ---------------------------------------------------------------------------
 // Adler-32
@@ -97,6 +214,7 @@ void THashCRC::GenerateTable() {
       const uint64_t prev = FSlice[(j - 1) * 256 + i];
       FSlice[j * 256 + i] = FReflectInput ? (prev >> 8) ^ FSlice[prev & 0xFF] : (prev << 8) ^ FSlice[prev >> 56];
     }
+  if (FWidth == 32) MakeClmulCrc32Keys(static_cast<uint32_t>(FPolynomial), FReflectInput, FClmulKeys);
   FTableReady = true;
 }
 
@@ -113,7 +231,22 @@ void THashCRC::Restart() {
 
 void THashCRC::AddBytes(const uint8_t* AData, size_t ALength) {
   if (!ValidWidth()) return;
-  uint64_t reg = FRegister;
+  if (FWidth == 32 && ALength >= kClmulMinLength && HashClmulInUse()) {
+    // Long runs: fold with carry-less multiplication down to 16 bytes whose
+    // CRC (register 0) stands for everything folded.
+    uint8_t folded[16];
+    const size_t used = FoldCrc32Clmul(AData, ALength, static_cast<uint32_t>(FRegister & FMask), FReflectInput,
+                                       FClmulKeys, folded);
+    if (used > 0) {
+      FRegister = TableStep(0, folded, sizeof folded);
+      AData += used;
+      ALength -= used;
+    }
+  }
+  FRegister = TableStep(FRegister, AData, ALength);
+}
+
+uint64_t THashCRC::TableStep(uint64_t reg, const uint8_t* AData, size_t ALength) const {
   if (FWidth >= 8) {
     // Eight bytes per step through the sliced tables, the rest one by one.
     const uint64_t* T = FSlice.data();
@@ -160,7 +293,7 @@ void THashCRC::AddBytes(const uint8_t* AData, size_t ALength) {
       }
     }
   }
-  FRegister = reg;
+  return reg;
 }
 
 IDigestResultPtr THashCRC::Conclude() {
@@ -212,8 +345,26 @@ IDigestResultPtr THashCRC32Fast::Conclude() {
 }
 
 void THashCRC32_PKZIP::AddBytes(const uint8_t* AData, size_t ALength) {
-  const auto& T = kCRC32Table;
   uint32_t crc = ~FRunningCRC;
+  if (ALength >= kClmulMinLength && HashClmulInUse()) {
+    static const auto keys = [] {
+      std::array<uint64_t, 4> k{};
+      MakeClmulCrc32Keys(0x04C11DB7u, true, k.data());
+      return k;
+    }();
+    uint8_t folded[16];
+    const size_t used = FoldCrc32Clmul(AData, ALength, crc, true, keys.data(), folded);
+    if (used > 0) {
+      crc = TableStep(0, folded, sizeof folded);
+      AData += used;
+      ALength -= used;
+    }
+  }
+  FRunningCRC = ~TableStep(crc, AData, ALength);
+}
+
+uint32_t THashCRC32_PKZIP::TableStep(uint32_t crc, const uint8_t* AData, size_t ALength) {
+  const auto& T = kCRC32Table;
   const uint8_t* p = AData;
   while (ALength >= 16) {
     crc = T[15][p[0] ^ (crc & 0xFF)] ^ T[14][p[1] ^ ((crc >> 8) & 0xFF)] ^ T[13][p[2] ^ ((crc >> 16) & 0xFF)] ^
@@ -223,7 +374,7 @@ void THashCRC32_PKZIP::AddBytes(const uint8_t* AData, size_t ALength) {
     ALength -= 16;
   }
   while (ALength--) crc = (crc >> 8) ^ T[0][*p++ ^ (crc & 0xFF)];
-  FRunningCRC = ~crc;
+  return crc;
 }
 
 IDigestResultPtr THashCRC32_PKZIP_REVERSED::Conclude() {

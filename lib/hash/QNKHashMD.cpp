@@ -176,7 +176,9 @@ void THashMD5::CompressBlock(const uint8_t* AData, int32_t, size_t AIndex) {
   uint32_t a = FChain[0], b = FChain[1], c = FChain[2], d = FChain[3];
 
 #define MD5_F(x, y, z) ((z) ^ ((x) & ((y) ^ (z))))
-#define MD5_G(x, y, z) ((y) ^ ((z) & ((x) ^ (y))))
+// The two terms have no bit in common, so "+" is their union; the part without
+// x can be added before x is known.
+#define MD5_G(x, y, z) (((x) & (z)) + ((y) & ~(z)))
 #define MD5_H(x, y, z) ((x) ^ (y) ^ (z))
 #define MD5_I(x, y, z) ((y) ^ ((x) | ~(z)))
 #define MD5_STEP(f, a, b, c, d, k, t, s) a = b + rotl(a + f(b, c, d) + X[k] + t, s)

@@ -243,6 +243,57 @@ TEST(HashChecksums, CrcSlicingPathsAgreeWithByteTable) {
   }
 }
 
+TEST(HashChecksums, CarrylessFoldingAgreesWithTheTables) {
+  std::ifstream cpuinfo("/proc/cpuinfo");
+  const std::string info((std::istreambuf_iterator<char>(cpuinfo)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(info.empty());
+  EXPECT_EQ(HashClmulAvailable(), info.find(" pclmulqdq") != std::string::npos);
+  // 32-bit CRCs of both bit orders, with lengths around the folding steps
+  // (the 256-byte threshold, 64-byte lanes, 16-byte rest, a tail of bytes),
+  // whole and in pieces, with carry-less folding and with the tables alone.
+  struct TCfg {
+    uint32_t poly, init;
+    bool refIn, refOut;
+  };
+  const TCfg cfgs[] = {{0x04C11DB7, 0xFFFFFFFF, false, false}, {0x04C11DB7, 0xFFFFFFFF, true, true},
+                       {0x1EDC6F41, 0xFFFFFFFF, true, true},   {0x814141AB, 0, false, false},
+                       {0xA833982B, 0xFFFFFFFF, true, false},  {0x000000AF, 0x12345678, false, true}};
+  std::mt19937 rng(13);
+  THashBytes data(5000);
+  for (auto& b : data) b = uint8_t(rng());
+  const size_t lengths[] = {0, 63, 64, 255, 256, 257, 271, 319, 320, 321, 383, 1000, 4096, 4995};
+  for (const auto& c : cfgs) {
+    THashCRC crc(32, c.poly, c.init, c.refIn, c.refOut, 0x0F0F0F0F, 0, false);
+    for (size_t n : lengths) {
+      std::string expected;
+      for (bool allowed : {false, true}) {
+        SetHashClmulAllowed(allowed);
+        for (size_t piece : {n == 0 ? size_t(1) : n, size_t(300), size_t(1000)}) {
+          crc.Restart();
+          for (size_t i = 0; i < n; i += piece) crc.AddBytes(data.data() + 1 + i, std::min(piece, n - i));
+          const std::string hex = crc.Conclude()->HexText();
+          if (expected.empty()) expected = hex;
+          EXPECT_EQ(hex, expected) << "poly " << c.poly << " length " << n << " piece " << piece << " fold "
+                                   << allowed;
+        }
+      }
+    }
+  }
+  // The zlib CRC-32 on both paths against the parametrised model.
+  for (size_t n : lengths) {
+    THashBytes part(data.begin() + 3, data.begin() + 3 + static_cast<std::ptrdiff_t>(n));
+    THashCRC model(32, 0x04C11DB7, 0xFFFFFFFF, true, true, 0xFFFFFFFF, 0, false);
+    SetHashClmulAllowed(false);
+    const std::string expected = model.HashBytes(part)->HexText();
+    for (bool allowed : {false, true}) {
+      SetHashClmulAllowed(allowed);
+      THashCRC32_PKZIP fast;
+      EXPECT_EQ(fast.HashBytes(part)->HexText(), expected) << "length " << n << " fold " << allowed;
+    }
+  }
+  SetHashClmulAllowed(true);
+}
+
 // ---------------------------------------------------------------------------
 // Frame
 // ---------------------------------------------------------------------------
