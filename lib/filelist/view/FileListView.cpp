@@ -358,14 +358,7 @@ TFileListView::~TFileListView() {
   FCallAfter.reset();
 }
 
-wxWindow* TFileListView::RowsWindow() const {
-  wxWindow* first = nullptr;
-  for (wxWindow* w : GetChildren()) {
-    if (w->GetClassInfo() && wxString(w->GetClassInfo()->GetClassName()) == "wxListMainWindow") return w;
-    if (!first) first = w;
-  }
-  return first;
-}
+wxWindow* TFileListView::RowsWindow() const { return ListRowsWindow(*this); }
 
 // ---------------------------------------------------------------------------
 // Properties with effects
@@ -956,30 +949,16 @@ TFileListViewCellInfo TFileListView::CellInfoAt(int32_t ARow, int32_t AVisibleCo
 }
 
 wxRect TFileListView::GetCellRect(int32_t ARow, int32_t AVisibleColumn) const {
-  wxRect r;
-  if (!GetSubItemRect(ARow, AVisibleColumn, r, wxLIST_RECT_BOUNDS)) return wxRect();
-  if (wxWindow* rows = RowsWindow()) r.SetPosition(rows->ScreenToClient(ClientToScreen(r.GetPosition())));
-  return r;
+  return ListCellRect(*this, ARow, AVisibleColumn);
 }
 
 TFileListViewCellInfo TFileListView::GetCellInfoAt(int X, int Y) const {
-  int flags = 0;
-  const long row = HitTest(wxPoint(X, Y), flags);
-  if (row == wxNOT_FOUND) return TFileListViewCellInfo();
-  int column = -1;
-  for (int c = 0; c < GetColumnCount(); ++c)
-    if (GetCellRect(static_cast<int32_t>(row), c).Contains(X, Y)) {
-      column = c;
-      break;
-    }
+  int row = -1, column = -1;
+  if (!ListCellAt(*this, wxPoint(X, Y), row, column)) return TFileListViewCellInfo();
   return CellInfoAt(static_cast<int32_t>(row), column);
 }
 
-wxWindow* TFileListView::CellEditor() const {
-  if (FCellEdit) return FCellEdit.get();
-  if (FCellComboBox) return FCellComboBox.get();
-  return nullptr;
-}
+wxWindow* TFileListView::CellEditor() const { return FEditor.Window(); }
 
 void TFileListView::StartCellEdit(const TFileListViewCellInfo& ACellInfo) {
   if (ACellInfo.EditType == flvEditNone || ACellInfo.ItemIndex < 0 || ACellInfo.ListItem < 0 ||
@@ -1003,41 +982,23 @@ void TFileListView::StartCellEdit(const TFileListViewCellInfo& ACellInfo) {
   }
   EndCellEdit();
   const auto& col = FModel->ColumnInfos()[static_cast<size_t>(ACellInfo.ColumnIndex)];
-  wxWindow* rows = RowsWindow();
-  const wxRect r = GetCellRect(ACellInfo.ListItem, ACellInfo.VisibleColumn);
-  wxWindow* editor = nullptr;
-  if (ACellInfo.EditType == flvEditText) {
-    long style = wxTE_PROCESS_ENTER;
-    if (col.Alignment == flvAlignRight) style |= wxTE_RIGHT;
-    if (col.Alignment == flvAlignCenter) style |= wxTE_CENTRE;
-    auto* e = new wxTextCtrl(rows, wxID_ANY, StrToWx(value), r.GetPosition(), r.GetSize(), style);
-    FCellEdit = e;
-    editor = e;
-  } else {
-    wxArrayString items;
-    for (const std::string& s : col.Options) items.Add(StrToWx(s));
-    const long style = ACellInfo.EditType == flvEditDropDownList ? wxCB_READONLY : wxCB_DROPDOWN;
-    auto* c = new wxComboBox(rows, wxID_ANY, wxString(), r.GetPosition(), r.GetSize(), items, style);
-    const int idx = c->FindString(StrToWx(value), true);
-    if (idx != wxNOT_FOUND)
-      c->SetSelection(idx);
-    else if (ACellInfo.EditType == flvEditDropDown)
-      c->SetValue(StrToWx(value));
-    FCellComboBox = c;
-    editor = c;
-  }
+  const TListCellEditor::TKind kind = ACellInfo.EditType == flvEditText           ? TListCellEditor::ceText
+                                      : ACellInfo.EditType == flvEditDropDownList ? TListCellEditor::ceDropDownList
+                                                                                  : TListCellEditor::ceDropDown;
+  const TListCellEditor::TAlign align = col.Alignment == flvAlignRight    ? TListCellEditor::caRight
+                                        : col.Alignment == flvAlignCenter ? TListCellEditor::caCenter
+                                                                          : TListCellEditor::caLeft;
+  wxWindow* editor =
+      FEditor.Open(*this, ACellInfo.ListItem, ACellInfo.VisibleColumn, kind, align, value, col.Options);
   editor->Bind(wxEVT_CHAR_HOOK, &TFileListView::EditorKey, this);
   editor->Bind(wxEVT_KILL_FOCUS, &TFileListView::EditorFocusLost, this);
   FEditCellInfo = ACellInfo;
   FEditing = true;
-  editor->SetFocus();
 }
 
 void TFileListView::CommitCellEdit() {
   if (!FEditing) return;
-  std::string value = NotGivenStr();
-  if (FCellEdit) value = WxToStr(FCellEdit->GetValue());
-  if (FCellComboBox) value = WxToStr(FCellComboBox->GetValue());
+  std::string value = FEditor.Text();
   bool canChange = true;
   if (!IsNotGiven(value) && value != FEditCellInfo.Text) {
     const TFileListViewCellInfo cell = FEditCellInfo;
@@ -1053,29 +1014,18 @@ void TFileListView::CommitCellEdit() {
 void TFileListView::EndCellEdit() {
   if (!FEditing) return;
   FEditing = false;
-  wxWindow* editor = CellEditor();
-  FCellEdit = nullptr;
-  FCellComboBox = nullptr;
   FEditCellInfo = TFileListViewCellInfo();
-  if (editor) {
+  if (wxWindow* editor = FEditor.Window()) {
     editor->Unbind(wxEVT_CHAR_HOOK, &TFileListView::EditorKey, this);
     editor->Unbind(wxEVT_KILL_FOCUS, &TFileListView::EditorFocusLost, this);
-    const bool hadFocus = editor->HasFocus() || (wxWindow::FindFocus() && editor->IsDescendant(wxWindow::FindFocus()));
-    editor->Hide();
-    if (hadFocus && RowsWindow()) RowsWindow()->SetFocus();
-    wxWeakRef<wxWindow> weak(editor);
-    CallAfter([weak] {
-      if (weak) weak->Destroy();
-    });
   }
+  FEditor.Close(*this);
   Refresh();
 }
 
 void TFileListView::EditorFocusLost(wxFocusEvent& AEvent) {
   AEvent.Skip();
-  wxWindow* to = AEvent.GetWindow();
-  wxWindow* editor = CellEditor();
-  if (editor && to && (to == editor || editor->IsDescendant(to))) return;
+  if (FEditor.KeepsFocus(AEvent.GetWindow())) return;
   CommitCellEdit();
   CallAfter([this] { EndCellEdit(); });
 }

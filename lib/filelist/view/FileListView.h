@@ -25,6 +25,7 @@
 #include "QNKFileFilterObjects.h"
 #include "QNKTypes.h"
 #include "VxMenus.h"
+#include "VxListCellEditor.h"
 #include "VxWinControl.h"
 
 class wxTextCtrl;
@@ -474,8 +475,7 @@ class TFileListView : public TWinControl<wxListCtrl> {
   bool FDragging = false;
   bool FInUpdate = false;
   TFileListViewCellInfo FEditCellInfo;
-  wxWeakRef<wxTextCtrl> FCellEdit;
-  wxWeakRef<wxComboBox> FCellComboBox;
+  TListCellEditor FEditor;
   mutable long FTextRequests = 0;
   std::shared_ptr<bool> FAlive;
 };

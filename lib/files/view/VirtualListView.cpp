@@ -126,14 +126,7 @@ TVirtualListView::~TVirtualListView() {
   DestroyChildren();
 }
 
-wxWindow* TVirtualListView::RowsWindow() const {
-  wxWindow* first = nullptr;
-  for (wxWindow* w : GetChildren()) {
-    if (w->GetClassInfo() && wxString(w->GetClassInfo()->GetClassName()) == "wxListMainWindow") return w;
-    if (!first) first = w;
-  }
-  return first;
-}
+wxWindow* TVirtualListView::RowsWindow() const { return ListRowsWindow(*this); }
 
 void TVirtualListView::SetMultiSelect(bool AValue) {
   if (AValue == MultiSelect()) return;
@@ -414,35 +407,16 @@ void TVirtualListView::KeyDown(wxKeyEvent& AEvent) {
 // ---------------------------------------------------------------------------
 // Cell editing
 
-wxWindow* TVirtualListView::CellEditor() const {
-  if (FCellEdit) return FCellEdit.get();
-  if (FCellComboBox) return FCellComboBox.get();
-  return nullptr;
-}
+wxWindow* TVirtualListView::CellEditor() const { return FEditor.Window(); }
 
 void TVirtualListView::GetCellInfoAt(int X, int Y, TVirtualListViewCellInfo& ACellInfo) const {
   InitCellInfo(ACellInfo);
-  int flags = 0;
-  const long row = HitTest(wxPoint(X, Y), flags);
-  if (row == wxNOT_FOUND) return;
-  // The column whose cell holds the point (the cells follow the horizontal
-  // scroll position); right of the last column none.
-  int column = -1;
-  for (int c = 0; c < GetColumnCount(); ++c)
-    if (GetCellRect(static_cast<int32_t>(row), c).Contains(X, Y)) {
-      column = c;
-      break;
-    }
-  ACellInfo = CellInfoAt(static_cast<int32_t>(row), column);
+  int row = -1, column = -1;
+  if (ListCellAt(*this, wxPoint(X, Y), row, column)) ACellInfo = CellInfoAt(static_cast<int32_t>(row), column);
 }
 
 wxRect TVirtualListView::GetCellRect(int32_t ARow, int32_t AColumn) const {
-  wxRect r;
-  if (!GetSubItemRect(ARow, AColumn, r, wxLIST_RECT_BOUNDS)) return wxRect();
-  // The control gives its own client coordinates; the rows window lies
-  // under the header.
-  if (wxWindow* rows = RowsWindow()) r.SetPosition(rows->ScreenToClient(ClientToScreen(r.GetPosition())));
-  return r;
+  return ListCellRect(*this, ARow, AColumn);
 }
 
 void TVirtualListView::BeginEdit(const TVirtualListViewCellInfo& ACellInfo) {
@@ -453,42 +427,22 @@ void TVirtualListView::BeginEdit(const TVirtualListViewCellInfo& ACellInfo) {
   if (!GuardedCall([&] { open = PrepareCellEdit(ACellInfo, start); }) || !open) return;
   HideEditor();
   const TVirtualListViewColumnInfo& col = ColumnInfos()[static_cast<size_t>(ACellInfo.ColumnInfoIndex)];
-  wxWindow* rows = RowsWindow();
-  const wxRect r = GetCellRect(ACellInfo.ListItem, ACellInfo.ColumnIndex);
-  wxWindow* editor = nullptr;
-  if (ACellInfo.EditType == vlvEditText) {
-    long style = wxTE_PROCESS_ENTER;
-    if (col.Alignment == vlvAlignRight) style |= wxTE_RIGHT;
-    if (col.Alignment == vlvAlignCenter) style |= wxTE_CENTRE;
-    auto* e = new wxTextCtrl(rows, wxID_ANY, StrToWx(start), r.GetPosition(), r.GetSize(), style);
-    FCellEdit = e;
-    editor = e;
-  } else {
-    wxArrayString items;
-    for (const std::string& s : col.DropDownItems) items.Add(StrToWx(s));
-    const long style = ACellInfo.EditType == vlvEditDropDownList ? wxCB_READONLY : wxCB_DROPDOWN;
-    auto* c = new wxComboBox(rows, wxID_ANY, wxString(), r.GetPosition(), r.GetSize(), items, style);
-    const int idx = c->FindString(StrToWx(start), true);
-    if (idx != wxNOT_FOUND)
-      c->SetSelection(idx);
-    else if (ACellInfo.EditType == vlvEditDropDown)
-      c->SetValue(StrToWx(start));
-    FCellComboBox = c;
-    editor = c;
-  }
+  const TListCellEditor::TKind kind = ACellInfo.EditType == vlvEditText           ? TListCellEditor::ceText
+                                      : ACellInfo.EditType == vlvEditDropDownList ? TListCellEditor::ceDropDownList
+                                                                                  : TListCellEditor::ceDropDown;
+  const TListCellEditor::TAlign align = col.Alignment == vlvAlignRight    ? TListCellEditor::caRight
+                                        : col.Alignment == vlvAlignCenter ? TListCellEditor::caCenter
+                                                                          : TListCellEditor::caLeft;
+  wxWindow* editor = FEditor.Open(*this, ACellInfo.ListItem, ACellInfo.ColumnIndex, kind, align, start,
+                                  col.DropDownItems);
   editor->Bind(wxEVT_CHAR_HOOK, &TVirtualListView::EditorKey, this);
   editor->Bind(wxEVT_KILL_FOCUS, &TVirtualListView::EditorFocusLost, this);
   FEditCell = ACellInfo;
   FEditViewStart = GetViewStart();
   FEditing = true;
-  editor->SetFocus();
 }
 
-std::string TVirtualListView::EditorText() const {
-  if (FCellEdit) return WxToStr(FCellEdit->GetValue());
-  if (FCellComboBox) return WxToStr(FCellComboBox->GetValue());
-  return NotGivenStr();
-}
+std::string TVirtualListView::EditorText() const { return FEditor.Text(); }
 
 void TVirtualListView::EndEdit() {
   if (!FEditing) return;
@@ -503,31 +457,19 @@ void TVirtualListView::EndEdit() {
 void TVirtualListView::HideEditor() {
   if (!FEditing) return;
   FEditing = false;
-  wxWindow* editor = CellEditor();
-  FCellEdit = nullptr;
-  FCellComboBox = nullptr;
   FEditCell = TVirtualListViewCellInfo();
-  if (editor) {
+  if (wxWindow* editor = FEditor.Window()) {
     editor->Unbind(wxEVT_CHAR_HOOK, &TVirtualListView::EditorKey, this);
     editor->Unbind(wxEVT_KILL_FOCUS, &TVirtualListView::EditorFocusLost, this);
-    const bool hadFocus = editor->HasFocus() || (wxWindow::FindFocus() && editor->IsDescendant(wxWindow::FindFocus()));
-    editor->Hide();
-    if (hadFocus && RowsWindow()) RowsWindow()->SetFocus();
-    // Freed after the event that closed it has finished with it.
-    wxWeakRef<wxWindow> weak(editor);
-    CallAfter([weak] {
-      if (weak) weak->Destroy();
-    });
   }
+  FEditor.Close(*this);
   Refresh();
 }
 
 void TVirtualListView::EditorFocusLost(wxFocusEvent& AEvent) {
   AEvent.Skip();
   // Focus going to the combo box's own pop-up stays inside the editor.
-  wxWindow* to = AEvent.GetWindow();
-  wxWindow* editor = CellEditor();
-  if (editor && to && (to == editor || editor->IsDescendant(to))) return;
+  if (FEditor.KeepsFocus(AEvent.GetWindow())) return;
   EndEdit();
 }
 

@@ -21,6 +21,7 @@
 #include <wx/weakref.h>
 
 #include "VirtualListViewRows.h"
+#include "VxListCellEditor.h"
 #include "VxWinControl.h"
 
 class wxImageList;
@@ -114,6 +115,5 @@ class TVirtualListView : public TWinControl<wxListCtrl>, public TVirtualListView
   bool FDragging = false;
   TVirtualListViewCellInfo FEditCell;
   wxPoint FEditViewStart;
-  wxWeakRef<wxTextCtrl> FCellEdit;
-  wxWeakRef<wxComboBox> FCellComboBox;
+  TListCellEditor FEditor;
 };

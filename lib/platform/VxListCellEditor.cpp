@@ -1,0 +1,102 @@
+#include "VxListCellEditor.h"
+
+#include "QNKBasic.h"
+#include "VxWxString.h"
+
+wxWindow* ListRowsWindow(const wxListCtrl& AList) {
+  wxWindow* first = nullptr;
+  for (wxWindow* w : AList.GetChildren()) {
+    if (w->GetClassInfo() && wxString(w->GetClassInfo()->GetClassName()) == "wxListMainWindow") return w;
+    if (!first) first = w;
+  }
+  return first;
+}
+
+wxRect ListCellRect(const wxListCtrl& AList, int ARow, int AColumn) {
+  wxRect r;
+  if (!AList.GetSubItemRect(ARow, AColumn, r, wxLIST_RECT_BOUNDS)) return wxRect();
+  // The list gives its own client coordinates; the rows window lies under
+  // the header.
+  if (wxWindow* rows = ListRowsWindow(AList)) r.SetPosition(rows->ScreenToClient(AList.ClientToScreen(r.GetPosition())));
+  return r;
+}
+
+bool ListCellAt(const wxListCtrl& AList, const wxPoint& APoint, int& ARow, int& AColumn) {
+  int flags = 0;
+  const long row = AList.HitTest(APoint, flags);
+  ARow = -1;
+  AColumn = -1;
+  if (row == wxNOT_FOUND) return false;
+  ARow = static_cast<int>(row);
+  // The cells follow the horizontal scroll position; right of the last
+  // column there is none.
+  for (int c = 0; c < AList.GetColumnCount(); ++c)
+    if (ListCellRect(AList, ARow, c).Contains(APoint)) {
+      AColumn = c;
+      break;
+    }
+  return true;
+}
+
+wxWindow* TListCellEditor::Open(wxListCtrl& AList, int ARow, int AColumn, TKind AKind, TAlign AAlign,
+                                const std::string& AText, const std::vector<std::string>& AItems) {
+  Close(AList);
+  wxWindow* rows = ListRowsWindow(AList);
+  if (!rows) rows = &AList;
+  const wxRect r = ListCellRect(AList, ARow, AColumn);
+  wxWindow* editor = nullptr;
+  if (AKind == ceText) {
+    long style = wxTE_PROCESS_ENTER;
+    if (AAlign == caRight) style |= wxTE_RIGHT;
+    if (AAlign == caCenter) style |= wxTE_CENTRE;
+    auto* e = new wxTextCtrl(rows, wxID_ANY, StrToWx(AText), r.GetPosition(), r.GetSize(), style);
+    FEdit = e;
+    editor = e;
+  } else {
+    wxArrayString items;
+    for (const std::string& s : AItems) items.Add(StrToWx(s));
+    const long style = AKind == ceDropDownList ? wxCB_READONLY : wxCB_DROPDOWN;
+    auto* c = new wxComboBox(rows, wxID_ANY, wxString(), r.GetPosition(), r.GetSize(), items, style);
+    const int idx = c->FindString(StrToWx(AText), true);
+    if (idx != wxNOT_FOUND)
+      c->SetSelection(idx);
+    else if (AKind == ceDropDown)
+      c->SetValue(StrToWx(AText));
+    FComboBox = c;
+    editor = c;
+  }
+  editor->SetFocus();
+  return editor;
+}
+
+wxWindow* TListCellEditor::Window() const {
+  if (FEdit) return FEdit.get();
+  if (FComboBox) return FComboBox.get();
+  return nullptr;
+}
+
+std::string TListCellEditor::Text() const {
+  if (FEdit) return WxToStr(FEdit->GetValue());
+  if (FComboBox) return WxToStr(FComboBox->GetValue());
+  return NotGivenStr();
+}
+
+void TListCellEditor::Close(wxListCtrl& AList) {
+  wxWindow* editor = Window();
+  FEdit = nullptr;
+  FComboBox = nullptr;
+  if (!editor) return;
+  wxWindow* focus = wxWindow::FindFocus();
+  const bool hadFocus = editor->HasFocus() || (focus && editor->IsDescendant(focus));
+  editor->Hide();
+  if (wxWindow* rows = ListRowsWindow(AList); hadFocus && rows) rows->SetFocus();
+  wxWeakRef<wxWindow> weak(editor);
+  AList.CallAfter([weak] {
+    if (weak) weak->Destroy();
+  });
+}
+
+bool TListCellEditor::KeepsFocus(const wxWindow* ATo) const {
+  wxWindow* editor = Window();
+  return editor && ATo && (ATo == editor || editor->IsDescendant(const_cast<wxWindow*>(ATo)));
+}

@@ -1,0 +1,51 @@
+// In-place cell editing for report lists (wxListCtrl): the rows window under
+// the header, a cell's rectangle in it, the column under a point, and one
+// text or drop-down editor laid over a cell. The lists keep their own rules
+// (which cell may be edited, what a commit does, the keys); this class owns
+// the editor window and closes it the same way for all of them.
+#pragma once
+#include <string>
+#include <vector>
+
+#include <wx/combobox.h>
+#include <wx/listctrl.h>
+#include <wx/textctrl.h>
+#include <wx/weakref.h>
+
+// The window that shows the rows (below the header); nullptr while the list
+// has no child window.
+wxWindow* ListRowsWindow(const wxListCtrl& AList);
+// The cell (ARow, AColumn) in ListRowsWindow coordinates; empty when the row
+// or column does not exist.
+wxRect ListCellRect(const wxListCtrl& AList, int ARow, int AColumn);
+// The row at APoint (ListRowsWindow coordinates, as its mouse events give
+// them) and the column of that row whose cell holds it (-1 right of the last
+// column); false when no row is there.
+bool ListCellAt(const wxListCtrl& AList, const wxPoint& APoint, int& ARow, int& AColumn);
+
+class TListCellEditor {
+ public:
+  enum TKind { ceText, ceDropDown, ceDropDownList };
+  enum TAlign { caLeft, caRight, caCenter };
+
+  // Opens an editor over the cell with AText; a drop-down shows AItems and
+  // selects the one equal to AText (a free drop-down shows AText anyway).
+  // Closes an open editor first (without anything to commit: the caller
+  // commits before). Returns the editor window; it has the focus.
+  wxWindow* Open(wxListCtrl& AList, int ARow, int AColumn, TKind AKind, TAlign AAlign, const std::string& AText,
+                 const std::vector<std::string>& AItems);
+  wxWindow* Window() const;
+  bool IsOpen() const { return Window() != nullptr; }
+  // The editor's text; NotGivenStr() when none is open.
+  std::string Text() const;
+  // Hides the editor, gives the focus back to the rows when the editor had
+  // it, and frees it after the event that closed it has finished with it.
+  void Close(wxListCtrl& AList);
+  // True when focus going to ATo stays inside the editor (a drop-down's own
+  // pop-up, for example).
+  bool KeepsFocus(const wxWindow* ATo) const;
+
+ private:
+  wxWeakRef<wxTextCtrl> FEdit;
+  wxWeakRef<wxComboBox> FComboBox;
+};
