@@ -22,28 +22,15 @@
 #include <thread>
 
 #include "FileListViewModel.h"
+#include "filelist_test_util.h"
 #include "QNKAttributeInfo.h"
 #include "QNKFileFilterObjects.h"
 #include "QNKNaturalSort.h"
 
 namespace {
 
-// Runs a shell command; a failing or missing program fails the test.
-std::string Shell(const std::string& ACmd) {
-  std::string Out;
-  FILE* P = popen((ACmd + " 2>/dev/null").c_str(), "r");
-  if (!P) {
-    ADD_FAILURE() << "cannot run " << ACmd;
-    return Out;
-  }
-  char Buf[4096];
-  size_t N;
-  while ((N = fread(Buf, 1, sizeof Buf, P)) > 0) Out.append(Buf, N);
-  int Rc = pclose(P);
-  EXPECT_EQ(Rc, 0) << ACmd;
-  while (!Out.empty() && (Out.back() == '\n' || Out.back() == '\r')) Out.pop_back();
-  return Out;
-}
+using fltest::Shell;
+using fltest::TQueueCallAfter;
 
 std::string Upper(std::string A) {
   for (auto& C : A) C = static_cast<char>(toupper(static_cast<unsigned char>(C)));
@@ -52,39 +39,6 @@ std::string Upper(std::string A) {
 
 // The first word of a tool's output (the sum before the file name).
 std::string FirstWord(const std::string& AText) { return AText.substr(0, AText.find(' ')); }
-
-class TQueueCallAfter : public TFileListCallAfter {
- public:
-  void Post(std::function<void()> AFunc) override {
-    std::lock_guard<std::mutex> L(FMutex);
-    FQueue.push_back(std::move(AFunc));
-  }
-  void Drain() {
-    for (;;) {
-      std::function<void()> F;
-      {
-        std::lock_guard<std::mutex> L(FMutex);
-        if (FQueue.empty()) return;
-        F = std::move(FQueue.front());
-        FQueue.pop_front();
-      }
-      F();
-    }
-  }
-  bool DrainUntil(const std::function<bool()>& APred) {
-    auto End = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (std::chrono::steady_clock::now() < End) {
-      Drain();
-      if (APred()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
-  }
-
- private:
-  std::mutex FMutex;
-  std::deque<std::function<void()>> FQueue;
-};
 
 class FileListReaders : public ::testing::Test {
  protected:
