@@ -67,6 +67,23 @@ bool OpenMultiple(const std::string& ATitle, const std::string& AFilter, const s
   return !AFiles.empty();
 }
 
+// The captions of the file-type filter, which the folder dialog and the
+// filter options dialog share.
+template <class TDialog>
+void AssignFileTypeTexts(TDialog& d, const TFileListDialogTexts& T) {
+  d.StrFileType = T.StrFileType;
+  d.StrActivateAll = T.StrActivateAll;
+  d.StrDeactivateAll = T.StrDeactivateAll;
+  d.StrDocuments = T.StrDocuments;
+  d.StrFonts = T.StrFonts;
+  d.StrImages = T.StrImages;
+  d.StrVideos = T.StrVideos;
+  d.StrTextFiles = T.StrTextFiles;
+  d.StrAudioFiles = T.StrAudioFiles;
+  d.StrArchives = T.StrArchives;
+  d.StrOthers = T.StrOthers;
+}
+
 }  // namespace
 
 std::string FileListFolderDialogCaption(const TFileListDialogTexts& T, bool AAddFiles, bool AAddFolders) {
@@ -114,17 +131,7 @@ TStrArray ShowFileListSearchFolderDialog(std::string& AInitialDir, TFileListFilt
   d.StrFilter = T.StrFilter;
   d.StrOnlyTextFiles = T.StrOnlyTextFiles;
   d.StrOnlyBinaryFiles = T.StrOnlyBinaryFiles;
-  d.StrFileType = T.StrFileType;
-  d.StrActivateAll = T.StrActivateAll;
-  d.StrDeactivateAll = T.StrDeactivateAll;
-  d.StrDocuments = T.StrDocuments;
-  d.StrFonts = T.StrFonts;
-  d.StrImages = T.StrImages;
-  d.StrVideos = T.StrVideos;
-  d.StrTextFiles = T.StrTextFiles;
-  d.StrAudioFiles = T.StrAudioFiles;
-  d.StrArchives = T.StrArchives;
-  d.StrOthers = T.StrOthers;
+  AssignFileTypeTexts(d, T);
 
   d.SetInitialDir(AInitialDir);
   d.SearchSubDirs = S.SearchSubDirectories;
@@ -213,17 +220,7 @@ bool ShowFileListFilterOptionsDialog(TFileListFilterSettings& S, TBiDiMode ABidi
   d.StrSettings = T.StrSettings;
   d.StrUpdateN = T.StrUpdate;
   d.StrApplicationApply = T.StrApplication;
-  d.StrFileType = T.StrFileType;
-  d.StrActivateAll = T.StrActivateAll;
-  d.StrDeactivateAll = T.StrDeactivateAll;
-  d.StrDocuments = T.StrDocuments;
-  d.StrFonts = T.StrFonts;
-  d.StrImages = T.StrImages;
-  d.StrVideos = T.StrVideos;
-  d.StrTextFiles = T.StrTextFiles;
-  d.StrAudioFiles = T.StrAudioFiles;
-  d.StrArchives = T.StrArchives;
-  d.StrOthers = T.StrOthers;
+  AssignFileTypeTexts(d, T);
 
   d.SearchSubDirs = S.SearchSubDirectories;
   d.AddHiddenFiles = S.AddHiddenFiles;
