@@ -1,5 +1,7 @@
 #include "VxListCellEditor.h"
 
+#include <memory>
+
 #include "QNKBasic.h"
 #include "VxWxString.h"
 
@@ -65,6 +67,7 @@ wxWindow* TListCellEditor::Open(wxListCtrl& AList, int ARow, int AColumn, TKind 
     FComboBox = c;
     editor = c;
   }
+  FViewStart = AList.GetViewStart();
   editor->SetFocus();
   return editor;
 }
@@ -99,4 +102,30 @@ void TListCellEditor::Close(wxListCtrl& AList) {
 bool TListCellEditor::KeepsFocus(const wxWindow* ATo) const {
   wxWindow* editor = Window();
   return editor && ATo && (ATo == editor || editor->IsDescendant(const_cast<wxWindow*>(ATo)));
+}
+
+void TListCellEditor::BindClosing(wxListCtrl& AList, std::function<void()> AClose) {
+  auto close = std::make_shared<std::function<void()>>(std::move(AClose));
+  AList.Bind(wxEVT_LIST_COL_BEGIN_DRAG, [close](wxListEvent& e) {
+    (*close)();
+    e.Skip();
+  });
+  wxWindow* rows = ListRowsWindow(AList);
+  if (!rows) return;
+  for (auto type : {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP, wxEVT_SCROLLWIN_LINEDOWN,
+                    wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN, wxEVT_SCROLLWIN_THUMBTRACK,
+                    wxEVT_SCROLLWIN_THUMBRELEASE})
+    rows->Bind(type, [close](wxScrollWinEvent& e) {
+      (*close)();
+      e.Skip();
+    });
+  rows->Bind(wxEVT_MOUSEWHEEL, [close](wxMouseEvent& e) {
+    (*close)();
+    e.Skip();
+  });
+  wxListCtrl* list = &AList;
+  rows->Bind(wxEVT_PAINT, [this, list, close](wxPaintEvent& e) {
+    e.Skip();
+    if (IsOpen() && list->GetViewStart() != FViewStart) list->CallAfter([close] { (*close)(); });
+  });
 }

@@ -4,6 +4,7 @@
 // (which cell may be edited, what a commit does, the keys); this class owns
 // the editor window and closes it the same way for all of them.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,8 +45,14 @@ class TListCellEditor {
   // True when focus going to ATo stays inside the editor (a drop-down's own
   // pop-up, for example).
   bool KeepsFocus(const wxWindow* ATo) const;
+  // Runs AClose after every event that moves the cells under an open editor:
+  // a column border drag, the scroll bars, the wheel, and the first paint
+  // after the rows scrolled by any other means (keys, code). Call once, after
+  // the list has its rows window; AList owns this editor.
+  void BindClosing(wxListCtrl& AList, std::function<void()> AClose);
 
  private:
   wxWeakRef<wxTextCtrl> FEdit;
   wxWeakRef<wxComboBox> FComboBox;
+  wxPoint FViewStart;  // the list's scroll position when the editor opened
 };

@@ -252,6 +252,28 @@ TEST_F(FileListViewGui, InlineRenameRenamesTheFileOnDiskAndRefusesAClash) {
   EXPECT_TRUE(wxFileExists(dir + "/file2.txt"));
 }
 
+TEST_F(FileListViewGui, ScrollingClosesTheEditorWithoutRenaming) {
+  const std::string dir = MakeTempDir();
+  const TStrArray files = MakeFiles(dir, 200);
+  Host h;
+  TFileListView* L = h.List;
+  L->Model().AddFiles(files, true);
+  L->Model().ColumnInfos()[static_cast<size_t>(L->GetColumnInfoIndex(flvColName, 0, false))].EditType = flvEditText;
+  h.Focus();
+  wxUIActionSimulator sim;
+  sim.MouseMove(h.Cell(0, 0));
+  VxRunPendingEvents(30);
+  sim.MouseDblClick();
+  ASSERT_TRUE(VxWaitFor([&] { return L->Editing(); }));
+  dynamic_cast<wxTextCtrl*>(L->CellEditor())->ChangeValue("scrolled away.txt");
+  // Rows scrolled by code (as keys scroll them): the editor closes at the
+  // next paint and nothing is renamed.
+  L->ScrollList(0, 5 * L->GetCellRect(0, 0).height);
+  ASSERT_TRUE(VxWaitFor([&] { return !L->Editing(); })) << "top row " << L->GetTopItem();
+  EXPECT_TRUE(wxFileExists(files[0]));
+  EXPECT_FALSE(wxFileExists(dir + "/scrolled away.txt"));
+}
+
 TEST_F(FileListViewGui, DraggingRowsRearrangesAndKeysSelectAndRemove) {
   Host h;
   TFileListView* L = h.List;

@@ -289,10 +289,6 @@ TFileListView::TFileListView(TComponent* AOwner, wxWindow* AParent)
     GuardedCall([&] { ColumnClicked(col); });
     e.Skip();
   });
-  Bind(wxEVT_LIST_COL_BEGIN_DRAG, [this](wxListEvent& e) {
-    EndCellEdit();
-    e.Skip();
-  });
   Bind(wxEVT_LIST_BEGIN_DRAG, [this](wxListEvent& e) {
     if (FAllowItemRearranging && GetSelectedItemCount() > 0) {
       FDragging = true;
@@ -319,17 +315,9 @@ TFileListView::TFileListView(TComponent* AOwner, wxWindow* AParent)
     rows->Bind(wxEVT_LEFT_DCLICK, &TFileListView::DoubleClick, this);
     rows->Bind(wxEVT_KEY_DOWN, &TFileListView::KeyDown, this);
     rows->Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { EndDrag(false, wxPoint()); });
-    for (auto type : {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP, wxEVT_SCROLLWIN_LINEDOWN,
-                      wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN, wxEVT_SCROLLWIN_THUMBTRACK,
-                      wxEVT_SCROLLWIN_THUMBRELEASE})
-      rows->Bind(type, [this](wxScrollWinEvent& e) {
-        EndCellEdit();
-        e.Skip();
-      });
-    rows->Bind(wxEVT_MOUSEWHEEL, [this](wxMouseEvent& e) {
-      EndCellEdit();
-      e.Skip();
-    });
+    // Scrolling or a column border drag moves the cells under an open
+    // editor: it closes without storing.
+    FEditor.BindClosing(*this, [this] { EndCellEdit(); });
   }
 }
 

@@ -52,11 +52,6 @@ TVirtualListView::TVirtualListView(TComponent* AOwner, wxWindow* AParent)
     GuardedCall([&] { ColumnHeaderClicked(static_cast<int32_t>(e.GetColumn())); });
     e.Skip();
   });
-  // Dragging a column border moves the cells under an open editor.
-  Bind(wxEVT_LIST_COL_BEGIN_DRAG, [this](wxListEvent& e) {
-    HideEditor();
-    e.Skip();
-  });
   Bind(wxEVT_LIST_BEGIN_DRAG, [this](wxListEvent& e) {
     if (AllowItemRearranging() && HasSelectedItems()) {
       FDragging = true;
@@ -76,24 +71,9 @@ TVirtualListView::TVirtualListView(TComponent* AOwner, wxWindow* AParent)
     rows->Bind(wxEVT_LEFT_DCLICK, &TVirtualListView::DoubleClick, this);
     rows->Bind(wxEVT_KEY_DOWN, &TVirtualListView::KeyDown, this);
     rows->Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { EndDrag(false, wxPoint()); });
-    // Scrolling moves the cells under an open editor: close it.
-    for (auto type : {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP, wxEVT_SCROLLWIN_LINEDOWN,
-                      wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN, wxEVT_SCROLLWIN_THUMBTRACK,
-                      wxEVT_SCROLLWIN_THUMBRELEASE})
-      rows->Bind(type, [this](wxScrollWinEvent& e) {
-        HideEditor();
-        e.Skip();
-      });
-    rows->Bind(wxEVT_MOUSEWHEEL, [this](wxMouseEvent& e) {
-      HideEditor();
-      e.Skip();
-    });
-    // Whatever scrolled the rows (keys, wheel, scroll bars, code), the next
-    // paint shows it: an editor over moved cells is closed.
-    rows->Bind(wxEVT_PAINT, [this](wxPaintEvent& e) {
-      e.Skip();
-      if (FEditing && GetViewStart() != FEditViewStart) CallAfter([this] { HideEditor(); });
-    });
+    // Scrolling or a column border drag moves the cells under an open
+    // editor: it closes without storing.
+    FEditor.BindClosing(*this, [this] { HideEditor(); });
     // The list paints one text colour per row. A handler pushed in front of
     // the rows window lets it paint (cells with a colour of their own left
     // blank) and then draws those cells in their colours.
@@ -438,7 +418,6 @@ void TVirtualListView::BeginEdit(const TVirtualListViewCellInfo& ACellInfo) {
   editor->Bind(wxEVT_CHAR_HOOK, &TVirtualListView::EditorKey, this);
   editor->Bind(wxEVT_KILL_FOCUS, &TVirtualListView::EditorFocusLost, this);
   FEditCell = ACellInfo;
-  FEditViewStart = GetViewStart();
   FEditing = true;
 }
 

@@ -114,6 +114,5 @@ class TVirtualListView : public TWinControl<wxListCtrl>, public TVirtualListView
   bool FEditing = false;
   bool FDragging = false;
   TVirtualListViewCellInfo FEditCell;
-  wxPoint FEditViewStart;
   TListCellEditor FEditor;
 };
