@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <wx/cursor.h>
+
 #include "QNKBasic.h"
 #include "VxWxString.h"
 
@@ -128,4 +130,32 @@ void TListCellEditor::BindClosing(wxListCtrl& AList, std::function<void()> AClos
     e.Skip();
     if (IsOpen() && list->GetViewStart() != FViewStart) list->CallAfter([close] { (*close)(); });
   });
+}
+
+void TListRowDrag::Begin(wxListCtrl& AList) {
+  wxWindow* rows = ListRowsWindow(AList);
+  if (!rows) return;
+  FActive = true;
+  rows->SetCursor(wxCursor(wxCURSOR_HAND));
+  if (!rows->HasCapture()) rows->CaptureMouse();
+}
+
+bool TListRowDrag::End(wxListCtrl& AList, bool ADrop, const wxPoint& APoint, int& ARow) {
+  ARow = -1;
+  if (!FActive) return false;
+  FActive = false;
+  wxWindow* rows = ListRowsWindow(AList);
+  if (!rows) return false;
+  rows->SetCursor(wxNullCursor);
+  if (rows->HasCapture()) rows->ReleaseMouse();
+  if (!ADrop || !wxRect(rows->GetClientSize()).Contains(APoint)) return false;
+  int flags = 0;
+  const long row = AList.HitTest(APoint, flags);
+  ARow = row == wxNOT_FOUND ? -1 : static_cast<int>(row);
+  return true;
+}
+
+void TListRowDrag::Cancel(wxListCtrl& AList) {
+  FActive = false;
+  if (wxWindow* rows = ListRowsWindow(AList); rows && rows->HasCapture()) rows->ReleaseMouse();
 }

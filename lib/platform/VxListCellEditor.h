@@ -1,8 +1,9 @@
-// In-place cell editing for report lists (wxListCtrl): the rows window under
-// the header, a cell's rectangle in it, the column under a point, and one
-// text or drop-down editor laid over a cell. The lists keep their own rules
-// (which cell may be edited, what a commit does, the keys); this class owns
-// the editor window and closes it the same way for all of them.
+// In-place cell editing and row dragging for report lists (wxListCtrl): the
+// rows window under the header, a cell's rectangle in it, the column under a
+// point, one text or drop-down editor laid over a cell, and a drag of the
+// selected rows. The lists keep their own rules (which cell may be edited,
+// what a commit or a drop does, the keys); these classes own the editor
+// window and the mouse capture and handle them the same way for all lists.
 #pragma once
 #include <functional>
 #include <string>
@@ -55,4 +56,21 @@ class TListCellEditor {
   wxWeakRef<wxTextCtrl> FEdit;
   wxWeakRef<wxComboBox> FComboBox;
   wxPoint FViewStart;  // the list's scroll position when the editor opened
+};
+
+// Dragging the selected rows of a report list to another place: while a drag
+// runs, the rows window shows the hand and keeps the mouse.
+class TListRowDrag {
+ public:
+  bool Active() const { return FActive; }
+  void Begin(wxListCtrl& AList);
+  // Ends a running drag (nothing when none runs). True when it was a drop at
+  // APoint inside the rows window (ListRowsWindow coordinates); ARow is then
+  // the row under the point, -1 below the last row.
+  bool End(wxListCtrl& AList, bool ADrop, const wxPoint& APoint, int& ARow);
+  // Forgets a running drag and gives the mouse back (a list going away).
+  void Cancel(wxListCtrl& AList);
+
+ private:
+  bool FActive = false;
 };

@@ -290,11 +290,7 @@ TFileListView::TFileListView(TComponent* AOwner, wxWindow* AParent)
     e.Skip();
   });
   Bind(wxEVT_LIST_BEGIN_DRAG, [this](wxListEvent& e) {
-    if (FAllowItemRearranging && GetSelectedItemCount() > 0) {
-      FDragging = true;
-      RowsWindow()->SetCursor(wxCursor(wxCURSOR_HAND));
-      if (!RowsWindow()->HasCapture()) RowsWindow()->CaptureMouse();
-    }
+    if (FAllowItemRearranging && GetSelectedItemCount() > 0) FDrag.Begin(*this);
     e.Skip();
   });
   Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
@@ -328,8 +324,7 @@ TFileListView::~TFileListView() {
   // Linked controls no longer run the list's commands.
   for (int k = 0; k < lnkCount; ++k) Unlink(static_cast<TLinkKind>(k));
   FEditing = false;
-  FDragging = false;
-  if (RowsWindow() && RowsWindow()->HasCapture()) RowsWindow()->ReleaseMouse();
+  FDrag.Cancel(*this);
   // Readers stop before the window goes; queued results are dropped.
   FModel->OnItemCountChanged = nullptr;
   FModel->OnReadingOutDone = nullptr;
@@ -863,20 +858,13 @@ void TFileListView::MouseDown(wxMouseEvent& AEvent) {
 }
 
 void TFileListView::EndDrag(bool ADrop, const wxPoint& APoint) {
-  if (!FDragging) return;
-  FDragging = false;
-  wxWindow* rows = RowsWindow();
-  rows->SetCursor(wxNullCursor);
-  if (rows->HasCapture()) rows->ReleaseMouse();
-  if (!ADrop || !wxRect(rows->GetClientSize()).Contains(APoint)) return;
-  int flags = 0;
-  const long row = HitTest(APoint, flags);
-  GuardedCall([&] { MoveSelectedRows(row == wxNOT_FOUND ? -1 : static_cast<int32_t>(row)); });
+  int row = -1;
+  if (FDrag.End(*this, ADrop, APoint, row)) GuardedCall([&] { MoveSelectedRows(row); });
 }
 
 void TFileListView::MouseUp(wxMouseEvent& AEvent) {
   AEvent.Skip();
-  if (FDragging) EndDrag(true, AEvent.GetPosition());
+  if (FDrag.Active()) EndDrag(true, AEvent.GetPosition());
 }
 
 void TFileListView::DoubleClick(wxMouseEvent& AEvent) {

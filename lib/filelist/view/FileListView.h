@@ -472,7 +472,7 @@ class TFileListView : public TWinControl<wxListCtrl> {
   bool FColumnsLocked = false;
   bool FSortAscendingNext = true;
   bool FEditing = false;
-  bool FDragging = false;
+  TListRowDrag FDrag;
   bool FInUpdate = false;
   TFileListViewCellInfo FEditCellInfo;
   TListCellEditor FEditor;

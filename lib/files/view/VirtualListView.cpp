@@ -53,11 +53,7 @@ TVirtualListView::TVirtualListView(TComponent* AOwner, wxWindow* AParent)
     e.Skip();
   });
   Bind(wxEVT_LIST_BEGIN_DRAG, [this](wxListEvent& e) {
-    if (AllowItemRearranging() && HasSelectedItems()) {
-      FDragging = true;
-      RowsWindow()->SetCursor(wxCursor(wxCURSOR_HAND));
-      if (!RowsWindow()->HasCapture()) RowsWindow()->CaptureMouse();
-    }
+    if (AllowItemRearranging() && HasSelectedItems()) FDrag.Begin(*this);
     e.Skip();
   });
   Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
@@ -93,8 +89,7 @@ TVirtualListView::~TVirtualListView() {
   // The editors are children of the rows window; they go with it. Nothing
   // of the store may be asked for while the window is taken down.
   FEditing = false;
-  FDragging = false;
-  if (RowsWindow() && RowsWindow()->HasCapture()) RowsWindow()->ReleaseMouse();
+  FDrag.Cancel(*this);
   SetImageList(nullptr, wxIMAGE_LIST_SMALL);
   if (FPaintHook) {
     if (wxWindow* rows = RowsWindow()) rows->RemoveEventHandler(FPaintHook);
@@ -342,20 +337,13 @@ void TVirtualListView::MouseDown(wxMouseEvent& AEvent) {
 }
 
 void TVirtualListView::EndDrag(bool ADrop, const wxPoint& APoint) {
-  if (!FDragging) return;
-  FDragging = false;
-  wxWindow* rows = RowsWindow();
-  rows->SetCursor(wxNullCursor);
-  if (rows->HasCapture()) rows->ReleaseMouse();
-  if (!ADrop || !wxRect(rows->GetClientSize()).Contains(APoint)) return;
-  int flags = 0;
-  const long row = HitTest(APoint, flags);
-  GuardedCall([&] { MoveSelectedRows(row == wxNOT_FOUND ? -1 : static_cast<int32_t>(row)); });
+  int row = -1;
+  if (FDrag.End(*this, ADrop, APoint, row)) GuardedCall([&] { MoveSelectedRows(row); });
 }
 
 void TVirtualListView::MouseUp(wxMouseEvent& AEvent) {
   AEvent.Skip();
-  if (FDragging) EndDrag(true, AEvent.GetPosition());
+  if (FDrag.Active()) EndDrag(true, AEvent.GetPosition());
 }
 
 void TVirtualListView::DoubleClick(wxMouseEvent& AEvent) {

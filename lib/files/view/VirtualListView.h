@@ -112,7 +112,7 @@ class TVirtualListView : public TWinControl<wxListCtrl>, public TVirtualListView
   bool FListPainting = false;  // the list's own painting is running
   bool FFrozen = false;
   bool FEditing = false;
-  bool FDragging = false;
+  TListRowDrag FDrag;
   TVirtualListViewCellInfo FEditCell;
   TListCellEditor FEditor;
 };
