@@ -439,6 +439,16 @@ void ActionListRowsToText(std::string& AText, const TActionListRowTable& AList, 
   }
 }
 
+bool ActionListCellEditable(const TActionListActionTypeRecord& AType, int32_t ACell, bool ADefault) {
+  switch (ACell) {
+    case ActionListCellScope: return AType.ScopeKind != alScopeNone && AType.ScopeKind != alScopeComment;
+    case ActionListCellParam1: return AType.Param1Kind != alParamNone;
+    case ActionListCellParam2: return AType.Param2Kind != alParamNone;
+    case ActionListCellOptions: return (AType.AllowedOptions & ((1u << 6) - 1)) != 0;
+    default: return ADefault;
+  }
+}
+
 bool ActionListCanSwapParameters(const TActionListRowTable& AList, const TActionListObj& AActionList) {
   for (int32_t i : AList.TouchedRows()) {
     const int32_t t = AList.Items[i].Tag;

@@ -251,6 +251,11 @@ void ActionListTextToRows(TActionListRowTable& AList, TActionListObj& AActionLis
                           bool AReplace);
 void ActionListRowsToText(std::string& AText, const TActionListRowTable& AList, const TActionListObj& AActionList,
                           bool AOnlySelected);
+// Whether cell ACell of a row of action type AType can be edited: the scope
+// when the type has one (comments have none), each parameter when the type
+// takes it, the options when it allows any of the six plain options;
+// ADefault for the other cells.
+bool ActionListCellEditable(const TActionListActionTypeRecord& AType, int32_t ACell, bool ADefault);
 bool ActionListCanSwapParameters(const TActionListRowTable& AList, const TActionListObj& AActionList);
 int32_t ActionListSwapParameters(TActionListRowTable& AList, const TActionListObj& AActionList);
 // Option masks of the touched rows: CanAdd (bits 0 to 12) and Present (bits 0 to 5).

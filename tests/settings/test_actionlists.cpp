@@ -442,6 +442,32 @@ TEST_F(ActionLists, OptionRows) {
   EXPECT_EQ(present, 8);
 }
 
+TEST(ActionListCells, EditableByTheActionType) {
+  // Which cells of a row its type lets the user edit; the action cell keeps
+  // what the caller had.
+  TActionListActionTypeRecord replace, comment, bare;
+  replace.ScopeKind = 1;
+  replace.Param1Kind = alParamLine;
+  replace.Param2Kind = alParamLine;
+  replace.AllowedOptions = ActionListOptionSetOf({alOptTypeCase});
+  comment.ScopeKind = alScopeComment;
+  comment.Param1Kind = alParamLine;
+  const struct {
+    const TActionListActionTypeRecord* Type;
+    int32_t Cell;
+    bool Default, Expected;
+  } cases[] = {
+      {&replace, ActionListCellScope, false, true},    {&replace, ActionListCellParam1, false, true},
+      {&replace, ActionListCellParam2, false, true},   {&replace, ActionListCellOptions, false, true},
+      {&replace, ActionListCellAction, true, true},    {&replace, ActionListCellAction, false, false},
+      {&comment, ActionListCellScope, true, false},    {&comment, ActionListCellParam1, false, true},
+      {&comment, ActionListCellParam2, true, false},   {&comment, ActionListCellOptions, true, false},
+      {&bare, ActionListCellScope, true, false},       {&bare, ActionListCellParam1, true, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ActionListCellEditable(*c.Type, c.Cell, c.Default), c.Expected) << "cell " << c.Cell;
+}
+
 TEST(ActionListFiles, SaveAndLoad) {
   char tmpl[] = "/tmp/vx_al_XXXXXX";
   ASSERT_NE(mkdtemp(tmpl), nullptr);

@@ -536,23 +536,7 @@ void TSettingsContainerActionListEditorSpr::CellEditable(const TVirtualListViewC
   TVirtualListViewColumnType type = vlvColNone;
   int32_t cell = -1;
   if (!ListView->GetColumnCell(ACellInfo.ColumnIndex, type, cell)) return;
-  const TActionListActionTypeRecord& t = ActionList->ActionTypes[static_cast<size_t>(ACellInfo.Tag)];
-  switch (cell) {
-    case ActionListCellScope:
-      ACanChange = t.ScopeKind != alScopeNone && t.ScopeKind != alScopeComment;
-      break;
-    case ActionListCellParam1:
-      ACanChange = t.Param1Kind != alParamNone;
-      break;
-    case ActionListCellParam2:
-      ACanChange = t.Param2Kind != alParamNone;
-      break;
-    case ActionListCellOptions:
-      ACanChange = (t.AllowedOptions & ((1u << 6) - 1)) != 0;
-      break;
-    default:
-      break;
-  }
+  ACanChange = ActionListCellEditable(ActionList->ActionTypes[static_cast<size_t>(ACellInfo.Tag)], cell, ACanChange);
 }
 
 void TSettingsContainerActionListEditorSpr::RowOperation(

@@ -408,23 +408,7 @@ void TSettingsContainer::ActionListCellEditable(TVirtualListViewRows* Sender, co
   int32_t cell = ACellInfo.ColumnIndex;
   if (ACellInfo.ColumnInfoIndex >= 0 && ACellInfo.ColumnInfoIndex < static_cast<int32_t>(Sender->ColumnInfos().size()))
     cell = Sender->ColumnInfos()[static_cast<size_t>(ACellInfo.ColumnInfoIndex)].CellIndex;
-  const TActionListActionTypeRecord& t = ActionTypes->ActionTypes[static_cast<size_t>(type)];
-  switch (cell) {
-    case ActionListCellScope:
-      ACanChange = t.ScopeKind != alScopeNone && t.ScopeKind != alScopeComment;
-      break;
-    case ActionListCellParam1:
-      ACanChange = t.Param1Kind != alParamNone;
-      break;
-    case ActionListCellParam2:
-      ACanChange = t.Param2Kind != alParamNone;
-      break;
-    case ActionListCellOptions:
-      ACanChange = (t.AllowedOptions & 0x3F) != 0;
-      break;
-    default:
-      break;
-  }
+  ACanChange = ::ActionListCellEditable(ActionTypes->ActionTypes[static_cast<size_t>(type)], cell, ACanChange);
 }
 
 // ---------------------------------------------------------------------------
