@@ -17,11 +17,6 @@
 
 namespace {
 
-TFileFilterOptionsDialog::TShowHook& ShowHook() {
-  static TFileFilterOptionsDialog::TShowHook hook;
-  return hook;
-}
-
 // Stacks controls from the top of a page in the order they are added.
 class TPageStacker {
  public:
@@ -133,17 +128,7 @@ void FileFilterFileTypeOptions(const TFileFilterOptionsDialog& D, TStrArray& AKe
 TFileFilterOptionsDialog::TFileFilterOptionsDialog() = default;
 
 TFileFilterOptionsDialog::~TFileFilterOptionsDialog() {
-  if (Form) {
-    if (Form->IsModal()) Form->EndModal(mrCancel);
-    delete Form;
-    Form = nullptr;
-  }
-}
-
-TFileFilterOptionsDialog::TShowHook TFileFilterOptionsDialog::SetShowHook(TShowHook AHook) {
-  TShowHook previous = std::move(ShowHook());
-  ShowHook() = std::move(AHook);
-  return previous;
+  FreeModalForm(Form, mrCancel);
 }
 
 int TFileFilterOptionsDialog::Execute() {
@@ -152,7 +137,7 @@ int TFileFilterOptionsDialog::Execute() {
   LayoutPages();
   Form->CentreOnScreen();
   OkButton->SetFocus();
-  if (ShowHook()) ShowHook()(this);
+  RunShowHook(this);
   const int result = Form->ShowModal();
   ReadBack();
   return result == mrOk ? mrOk : mrCancel;

@@ -15,6 +15,7 @@
 #include <functional>
 #include <string>
 
+#include "VxDialogShowHook.h"
 #include "QNKDirSelectDialog.h"
 #include "QNKTypes.h"
 
@@ -22,7 +23,7 @@ class TOptionsPanel;
 class TPageControl;
 class TTabSheet;
 
-class TFileFilterOptionsDialog {
+class TFileFilterOptionsDialog : public TDialogShowHook<TFileFilterOptionsDialog> {
  public:
   TFileFilterOptionsDialog();
   ~TFileFilterOptionsDialog();
@@ -110,12 +111,6 @@ class TFileFilterOptionsDialog {
   TRadioButton* AlwaysRadio = nullptr;
   TRadioButton* NeverRadio = nullptr;
   TRadioButton* AskRadio = nullptr;
-
-  // Called with every dialog right before its window is shown modally (tests
-  // work the window from there, typically through CallAfter). Returns the
-  // previous hook.
-  using TShowHook = std::function<void(TFileFilterOptionsDialog* ADialog)>;
-  static TShowHook SetShowHook(TShowHook AHook);
 
  private:
   void BuildForm();

@@ -13,11 +13,6 @@
 
 namespace {
 
-TFileListViewColumnsDialog::TShowHook& ShowHook() {
-  static TFileListViewColumnsDialog::TShowHook hook;
-  return hook;
-}
-
 TLabel* Heading(TComponent* AOwner, wxWindow* APage, const std::string& ACaption, bool AFirst) {
   auto* l = new TLabel(AOwner, APage);
   l->SetCaption(ACaption);
@@ -49,17 +44,7 @@ TFileListViewColumnsDialog::TFileListViewColumnsDialog(TFileListViewModel& AMode
       FAllowAutoSort(AAllowColumnAutoSortSettings) {}
 
 TFileListViewColumnsDialog::~TFileListViewColumnsDialog() {
-  if (Form) {
-    if (Form->IsModal()) Form->EndModal(mrCancel);
-    delete Form;
-    Form = nullptr;
-  }
-}
-
-TFileListViewColumnsDialog::TShowHook TFileListViewColumnsDialog::SetShowHook(TShowHook AHook) {
-  TShowHook previous = std::move(ShowHook());
-  ShowHook() = std::move(AHook);
-  return previous;
+  FreeModalForm(Form, mrCancel);
 }
 
 std::string TFileListViewColumnsDialog::KeyOf(TFileListViewColumnType AType, int32_t AIndex) const {
@@ -159,7 +144,7 @@ int TFileListViewColumnsDialog::Execute() {
   for (size_t i = 0; i < PageControl->GetPageCount(); ++i) Realign(PageControl->GetPage(i));
   Form->CentreOnScreen();
   OkButton->SetFocus();
-  if (ShowHook()) ShowHook()(this);
+  RunShowHook(this);
   const int result = Form->ShowModal();
   ReadBack();
   return result == mrOk ? mrOk : mrCancel;

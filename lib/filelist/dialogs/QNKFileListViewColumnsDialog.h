@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "VxDialogShowHook.h"
 #include "FileListViewModel.h"
 #include "QNKByteArrays.h"
 #include "QNKDirSelectDialog.h"
@@ -39,7 +40,7 @@ struct TFileListViewColumnsDialogColInfoRec {
 };
 using TFileListViewColumnsDialogColInfoArr = std::vector<TFileListViewColumnsDialogColInfoRec>;
 
-class TFileListViewColumnsDialog {
+class TFileListViewColumnsDialog : public TDialogShowHook<TFileListViewColumnsDialog> {
  public:
   TFileListViewColumnsDialog(TFileListViewModel& AModel, bool AAllowColumnCustomization,
                              bool AAllowColumnSortAlgoSettings, bool AAllowColumnAutoSortSettings);
@@ -116,9 +117,6 @@ class TFileListViewColumnsDialog {
 
   // What the Reset button does (for the page in front).
   void ResetButtonClick();
-
-  using TShowHook = std::function<void(TFileListViewColumnsDialog* ADialog)>;
-  static TShowHook SetShowHook(TShowHook AHook);
 
  private:
   void BuildForm();

@@ -18,11 +18,6 @@
 
 namespace {
 
-TFileListViewListInfoCreator::TShowHook& ShowHook() {
-  static TFileListViewListInfoCreator::TShowHook hook;
-  return hook;
-}
-
 // Nearest integer, halves to the even neighbour.
 int64_t RoundHalfEven(double AValue) {
   const int saved = std::fegetround();
@@ -73,12 +68,6 @@ TFileListViewListInfoCreator::TFileListViewListInfoCreator(const TFileListViewMo
     : FModel(AModel) {
   FGroupBy = AGroupBy == 0 ? FileListInfoAutoGroupBy(AModel) : AGroupBy;
   Clear();
-}
-
-TFileListViewListInfoCreator::TShowHook TFileListViewListInfoCreator::SetShowHook(TShowHook AHook) {
-  TShowHook previous = std::move(ShowHook());
-  ShowHook() = std::move(AHook);
-  return previous;
 }
 
 void TFileListViewListInfoCreator::Clear() {
@@ -281,7 +270,7 @@ void TFileListViewListInfoCreator::ShowWindow() {
   Realign(formatsPage);
   form->CentreOnParent();
 
-  if (ShowHook()) ShowHook()(this);
+  RunShowHook(this);
   form->ShowModal();
   Form = nullptr;
   PageControl = nullptr;

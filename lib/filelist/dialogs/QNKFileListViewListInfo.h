@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "VxDialogShowHook.h"
 #include "FileListViewModel.h"
 
 class TVirtualListView;
@@ -33,7 +34,7 @@ struct TFileListViewListInfoGroup {
 };
 using TFileListViewListInfoIndex = std::vector<TFileListViewListInfoGroup>;
 
-class TFileListViewListInfoCreator {
+class TFileListViewListInfoCreator : public TDialogShowHook<TFileListViewListInfoCreator> {
  public:
   // AGroupBy 0 chooses the grouping from the items; any other value is
   // used as given (2 by file type, 3 by extension, 1 counts as 2).
@@ -90,9 +91,6 @@ class TFileListViewListInfoCreator {
   // What the buttons do: 1 closes, 2 / 3 / 4 copy the table in front as
   // TSV / CSV / aligned text.
   void ButtonClick(int ATag);
-
-  using TShowHook = std::function<void(TFileListViewListInfoCreator* ACreator)>;
-  static TShowHook SetShowHook(TShowHook AHook);
 
  private:
   TVirtualListView* BuildTable(wxWindow* APage, int32_t AGroupBy, int& AFormWidth);

@@ -34,11 +34,6 @@ void SplitSelectedDirs(const std::string& AText, bool AMultiSelect, char ASepara
 
 namespace {
 
-TDirSelectDialog::TShowHook& ShowHook() {
-  static TDirSelectDialog::TShowHook hook;
-  return hook;
-}
-
 // The height of the aligned-top children of a panel with their spacing.
 int StackedHeight(wxWindow* APanel) {
   int h = 0;
@@ -62,24 +57,14 @@ TDirSelectDialog::TDirSelectDialog(bool AFileSearchDialog)
       StrCaption(AFileSearchDialog ? "Add Files from Folder" : "Select Directory") {}
 
 TDirSelectDialog::~TDirSelectDialog() {
-  if (Form) {
-    if (Form->IsModal()) Form->EndModal(mrCancel);
-    delete Form;
-    Form = nullptr;
-  }
-}
-
-TDirSelectDialog::TShowHook TDirSelectDialog::SetShowHook(TShowHook AHook) {
-  TShowHook previous = std::move(ShowHook());
-  ShowHook() = std::move(AHook);
-  return previous;
+  FreeModalForm(Form, mrCancel);
 }
 
 bool TDirSelectDialog::Execute() {
   if (Form) return Form->IsShown() ? false : Form->ShowModal() == mrOk;
   BuildForm();
   FormShow();
-  if (ShowHook()) ShowHook()(this);
+  RunShowHook(this);
   const int result = Form->ShowModal();
   // The form goes with its closing; the properties stay.
   TDirSelectForm* f = Form;

@@ -21,6 +21,7 @@
 #include <wx/dialog.h>
 #include <wx/menu.h>
 
+#include "VxDialogShowHook.h"
 #include "QNKBasic.h"
 #include "QNKTypes.h"
 #include "RawPanel.h"
@@ -171,7 +172,6 @@ class TDirSelectOptionsPanel : public TRawPanel {
   TStrArray FValues;
 };
 
-
 enum TDirSelectDialogFilterOptions { dsfoNone = 0, dsfoCollapsible = 1, dsfoVisible = 2 };
 
 // Text direction of a form.
@@ -184,7 +184,7 @@ enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLe
 void SplitSelectedDirs(const std::string& AText, bool AMultiSelect, char ASeparator, std::string& ASelectedDir,
                        TStrArray& ASelectedDirs);
 
-class TDirSelectDialog {
+class TDirSelectDialog : public TDialogShowHook<TDirSelectDialog> {
  public:
   explicit TDirSelectDialog(bool AFileSearchDialog);
   virtual ~TDirSelectDialog();
@@ -286,12 +286,6 @@ class TDirSelectDialog {
   void FilterButtonClick();
   // Selects the folder(s) of APath in the tree.
   void SelectPathInTree(const std::string& APath);
-
-  // Called with every dialog right before its form is shown modally, so
-  // that a test can work the form (typically through Form->CallAfter) and
-  // close it with a button. Returns the previous hook.
-  using TShowHook = std::function<void(TDirSelectDialog* ADialog)>;
-  static TShowHook SetShowHook(TShowHook AHook);
 
  private:
   void BuildForm();

@@ -1,0 +1,40 @@
+// A hook that a dialog class runs with each of its dialogs right before the
+// dialog's form is shown modally, so that a test can work the form (through
+// Form->CallAfter, typically) and close it with a button. One hook per class.
+// Also the end of such a form: a form still shown modally is ended with
+// Cancel before it is freed.
+#pragma once
+#include <functional>
+#include <utility>
+
+template <class TDialog>
+class TDialogShowHook {
+ public:
+  using TShowHook = std::function<void(TDialog* ADialog)>;
+  // Sets the hook; returns the previous one.
+  static TShowHook SetShowHook(TShowHook AHook) {
+    TShowHook previous = std::move(Hook());
+    Hook() = std::move(AHook);
+    return previous;
+  }
+
+ protected:
+  static void RunShowHook(TDialog* ADialog) {
+    if (Hook()) Hook()(ADialog);
+  }
+
+ private:
+  static TShowHook& Hook() {
+    static TShowHook hook;
+    return hook;
+  }
+};
+
+// Ends a modal form with ACancelResult and frees it; AForm becomes nullptr.
+template <class TForm>
+void FreeModalForm(TForm*& AForm, int ACancelResult) {
+  if (!AForm) return;
+  if (AForm->IsModal()) AForm->EndModal(ACancelResult);
+  delete AForm;
+  AForm = nullptr;
+}
