@@ -1331,8 +1331,9 @@ void TFileListViewModel::ReaderDone(TFileListReaderKind AKind, uint64_t AGenerat
 
 void TFileListViewModel::SetShownColumns(const std::vector<TFileListViewColumnType>& ATypes) {
   FShownColumns = ATypes;
-  if (ReadOutCheckSums && UseThreads) StartReader(flrCheckSums);
-  else if (ReadOutCheckSums) StartCheckSumReader();
+  // Newly shown checksum columns are computed (in a worker, or here without
+  // threads); sums already known are kept.
+  if (ReadOutCheckSums) StartReader(flrCheckSums);
 }
 
 void TFileListViewModel::UpdateReadOutFromColumns() {
@@ -1473,19 +1474,6 @@ void TFileListViewModel::CollectCheckSumWork(std::vector<TFileListReaderWork>& A
     for (const auto& P : Alg) Missing = Missing || Rec.Sums[P.second].empty();
     if (Missing) AWork.push_back(TFileListReaderWork{It.CheckSumInfoIndex, It.FilePath, Rec});
   }
-}
-
-void TFileListViewModel::StartCheckSumReader() {
-  std::vector<TFileListReaderWork> Work;
-  CollectCheckSumWork(Work);
-  TCheckSumAlgorithms Alg = CheckSumAlgorithms(FShownColumns);
-  for (const auto& W : Work) {
-    TReaderResult R;
-    R.InfoIndex = W.Index;
-    ReadOne(flrCheckSums, W, Alg, R);
-    ApplyResult(flrCheckSums, R);
-  }
-  ReadingOutDone();
 }
 
 void TFileListViewModel::StartReader(TFileListReaderKind AKind) {

@@ -466,7 +466,6 @@ class TFileListViewModel {
   void ReportReadingStatus();
   void CollectWork(TFileListReaderKind AKind, std::vector<TFileListReaderWork>& AWork);
   void CollectCheckSumWork(std::vector<TFileListReaderWork>& AWork);
-  void StartCheckSumReader();
   void ReadingOutDone();
   int32_t CreateRow(const std::string& APath, bool AIsFolder, const struct stat& ASt);
   void ApplyResult(TFileListReaderKind AKind, const TReaderResult& AResult);
