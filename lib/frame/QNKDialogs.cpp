@@ -17,6 +17,7 @@
 #include "TextFitting.h"
 #include "VxApplication.h"
 #include "VxLayout.h"
+#include "VxModalForms.h"
 #include "VxServices.h"
 #include "VxStdCtrls.h"
 #include "VxWinControl.h"
@@ -42,20 +43,7 @@ class TRunTimeDialog : public TWinControl<wxDialog> {
   TRunTimeDialog(const std::string& ACaption, bool ASizable)
       : TWinControl<wxDialog>(nullptr, nullptr, wxID_ANY, StrToWx(ACaption), wxDefaultPosition, wxDefaultSize,
                               wxCAPTION | wxSTAY_ON_TOP | (ASizable ? wxRESIZE_BORDER : 0)) {
-    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
-      if (e.GetKeyCode() == WXK_ESCAPE && IsModal()) {
-        EndModal(EscapeResult);
-        return;
-      }
-      e.Skip();
-    });
-    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& e) {
-      if (IsModal()) {
-        EndModal(mrCancel);
-        return;
-      }
-      e.Skip();
-    });
+    BindModalCancel(*this, &EscapeResult);
   }
   int EscapeResult = mrCancel;
 

@@ -287,16 +287,10 @@ int32_t TActionListObj::AddAction(int32_t AActionType, const std::string& AParam
     if (n == 1) {
       SetScope(rec, 0, AScope, FIntListBudget);
     } else if (n == 2) {
-      std::string s = AScope;
-      if (s == "ALL")
-        s = "ALL:ALL";
-      else if (s == "SELECTED")
-        s = "SELECTED:SELECTED";
-      else if (s.find(':') == std::string::npos)
-        s += ":ALL";
-      const size_t colon = s.find(':');
-      SetScope(rec, 0, Trim(s.substr(0, colon)), FIntListBudget);
-      SetScope(rec, 1, Trim(s.substr(colon + 1)), FIntListBudget);
+      std::string first, second;
+      SplitTwoScopes(AScope, first, second);
+      SetScope(rec, 0, first, FIntListBudget);
+      SetScope(rec, 1, second, FIntListBudget);
     }
   }
   rec.Options = AOptions;
@@ -437,6 +431,19 @@ void ActionListRowsToText(std::string& AText, const TActionListRowTable& AList, 
                                       AList.Cell(i, ActionListCellScope), AList.Cell(i, ActionListCellParam1),
                                       AList.Cell(i, ActionListCellParam2), AList.Cell(i, ActionListCellOptions));
   }
+}
+
+void SplitTwoScopes(const std::string& AScope, std::string& AFirst, std::string& ASecond) {
+  std::string s = AScope;
+  if (s == "ALL")
+    s = "ALL:ALL";
+  else if (s == "SELECTED")
+    s = "SELECTED:SELECTED";
+  else if (s.find(':') == std::string::npos)
+    s += ":ALL";
+  const size_t colon = s.find(':');
+  AFirst = Trim(s.substr(0, colon));
+  ASecond = Trim(s.substr(colon + 1));
 }
 
 bool ActionListCellEditable(const TActionListActionTypeRecord& AType, int32_t ACell, bool ADefault) {

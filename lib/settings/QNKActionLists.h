@@ -251,6 +251,10 @@ void ActionListTextToRows(TActionListRowTable& AList, TActionListObj& AActionLis
                           bool AReplace);
 void ActionListRowsToText(std::string& AText, const TActionListRowTable& AList, const TActionListObj& AActionList,
                           bool AOnlySelected);
+// The two scopes of a two-scope field "first:second" (each trimmed): "ALL"
+// alone means both all, "SELECTED" alone both selected, one scope without a
+// colon is the first with ALL as the second.
+void SplitTwoScopes(const std::string& AScope, std::string& AFirst, std::string& ASecond);
 // Whether cell ACell of a row of action type AType can be edited: the scope
 // when the type has one (comments have none), each parameter when the type
 // takes it, the options when it allows any of the six plain options;

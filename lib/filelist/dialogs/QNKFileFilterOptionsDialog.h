@@ -15,9 +15,9 @@
 #include <functional>
 #include <string>
 
-#include "VxDialogShowHook.h"
 #include "QNKDirSelectDialog.h"
 #include "QNKTypes.h"
+#include "VxModalForms.h"
 
 class TOptionsPanel;
 class TPageControl;

@@ -19,11 +19,11 @@
 #include <string>
 #include <vector>
 
-#include "VxDialogShowHook.h"
 #include "FileListViewModel.h"
 #include "QNKByteArrays.h"
 #include "QNKDirSelectDialog.h"
 #include "QNKFileListDialogTypes.h"
+#include "VxModalForms.h"
 
 class TVirtualListView;
 class TIDComboBox;

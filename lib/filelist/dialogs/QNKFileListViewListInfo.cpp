@@ -13,6 +13,7 @@
 #include "VirtualListView.h"
 #include "VxApplication.h"
 #include "VxLayout.h"
+#include "VxModalForms.h"
 #include "VxServices.h"
 #include "VxStdCtrls.h"
 
@@ -34,20 +35,7 @@ class TListInfoForm : public TWinControl<wxDialog> {
       : TWinControl<wxDialog>(nullptr, wxTheApp ? wxTheApp->GetTopWindow() : nullptr, wxID_ANY, "",
                               wxDefaultPosition, wxDefaultSize,
                               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxSTAY_ON_TOP) {
-    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
-      if (e.GetKeyCode() == WXK_ESCAPE && IsModal()) {
-        EndModal(mrCancel);
-        return;
-      }
-      e.Skip();
-    });
-    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& e) {
-      if (IsModal()) {
-        EndModal(mrCancel);
-        return;
-      }
-      e.Skip();
-    });
+    BindModalCancel(*this);
   }
 };
 

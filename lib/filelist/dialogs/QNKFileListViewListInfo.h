@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "VxDialogShowHook.h"
 #include "FileListViewModel.h"
+#include "VxModalForms.h"
 
 class TVirtualListView;
 class TPageControl;

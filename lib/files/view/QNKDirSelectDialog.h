@@ -21,12 +21,12 @@
 #include <wx/dialog.h>
 #include <wx/menu.h>
 
-#include "VxDialogShowHook.h"
 #include "QNKBasic.h"
 #include "QNKTypes.h"
 #include "RawPanel.h"
 #include "VxApplication.h"
 #include "VxStdCtrls.h"
+#include "VxModalForms.h"
 
 template <class TBase>
 class TMultiLineButton;
@@ -42,20 +42,7 @@ class TDirSelectForm : public TWinControl<wxDialog> {
       : TWinControl<wxDialog>(nullptr, wxTheApp ? wxTheApp->GetTopWindow() : nullptr, wxID_ANY, "",
                               wxDefaultPosition, wxDefaultSize,
                               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER) {
-    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
-      if (e.GetKeyCode() == WXK_ESCAPE && IsModal()) {
-        EndModal(mrCancel);
-        return;
-      }
-      e.Skip();
-    });
-    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& e) {
-      if (IsModal()) {
-        EndModal(mrCancel);
-        return;
-      }
-      e.Skip();
-    });
+    BindModalCancel(*this);
   }
 };
 

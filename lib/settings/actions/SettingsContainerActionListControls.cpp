@@ -493,16 +493,10 @@ void TSettingsContainerActionListDialogActionConfigContainer::SetAction(int32_t 
   if (t->ScopeKind == 1 || t->ScopeKind == 2) {
     SetScopePart(1, AScope);
   } else if (t->ScopeKind == 3 || t->ScopeKind == 4) {
-    std::string s = AScope;
-    if (s == "ALL")
-      s = "ALL:ALL";
-    else if (s == "SELECTED")
-      s = "SELECTED:SELECTED";
-    else if (s.find(':') == std::string::npos)
-      s += ":ALL";
-    const size_t colon = s.find(':');
-    SetScopePart(1, Trim(s.substr(0, colon)));
-    SetScopePart(2, Trim(s.substr(colon + 1)));
+    std::string first, second;
+    SplitTwoScopes(AScope, first, second);
+    SetScopePart(1, first);
+    SetScopePart(2, second);
   }
   auto setParam = [this](int AParam, int32_t AKind, const std::string& AText) {
     TAdvancedMemo* memo = AParam == 1 ? Param1Memo : Param2Memo;

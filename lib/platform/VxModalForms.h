@@ -1,11 +1,18 @@
-// A hook that a dialog class runs with each of its dialogs right before the
-// dialog's form is shown modally, so that a test can work the form (through
-// Form->CallAfter, typically) and close it with a button. One hook per class.
-// Also the end of such a form: a form still shown modally is ended with
-// Cancel before it is freed.
+// Modal forms built at run time: the hook that a dialog class runs with each
+// of its dialogs right before the dialog's form is shown modally, so that a
+// test can work the form (through Form->CallAfter, typically) and close it
+// with a button (one hook per class); how such a form ends on Escape and on
+// its close box; and freeing a form that may still be shown.
 #pragma once
 #include <functional>
 #include <utility>
+
+class wxDialog;
+
+// Escape ends the modal form with *AEscapeResult (cancel when nullptr; the
+// value is read at the key press), the close box with cancel. Outside a modal
+// loop both do what the toolkit does.
+void BindModalCancel(wxDialog& AForm, const int* AEscapeResult = nullptr);
 
 template <class TDialog>
 class TDialogShowHook {
