@@ -26,6 +26,7 @@
 #include "MultiLabel.h"
 #include "NumberComboBox.h"
 #include "PaddingButton.h"
+#include "QNKSettingsWindow.h"
 #include "QNKTextFiles.h"
 #include "RawPanel.h"
 #include "SizeTypeComboBox.h"
@@ -75,15 +76,7 @@ void EnsureCodePageVocabulary() {
   static bool done = false;
   if (done) return;
   done = true;
-  TCodePageVocabulary v;
-  v.SupportedCodePages = [](TIntArray& AList) { GetSupportedCodePages(AList); };
-  v.DisplayName = [](int32_t ACodePage, bool ALong) { return CodePageDisplayName(ACodePage, ALong); };
-  v.Key = [](int32_t ACodePage) { return CodePageKey(ACodePage); };
-  v.CharsetName = [](int32_t ACodePage, bool AUpper, bool AHyphen) {
-    return CodePageCharsetName(ACodePage, AUpper, AHyphen);
-  };
-  v.FromString = [](const std::string& AText) { return static_cast<int32_t>(CodePageFromString(AText)); };
-  SetCodePageVocabulary(v);
+  InstallCodePageVocabulary();
 }
 
 }  // namespace

@@ -1367,6 +1367,8 @@ std::unique_ptr<ISOWindow> MakeSettingsWindow(TSettingsObj& ASettings, int32_t A
   return handle;
 }
 
+}  // namespace
+
 void InstallCodePageVocabulary() {
   TCodePageVocabulary v;
   v.SupportedCodePages = [](TIntArray& AList) { GetSupportedCodePages(AList); };
@@ -1378,8 +1380,6 @@ void InstallCodePageVocabulary() {
   v.FromString = [](const std::string& AText) { return static_cast<int32_t>(CodePageFromString(AText)); };
   SetCodePageVocabulary(v);
 }
-
-}  // namespace
 
 void InstallSettingsWindow() {
   InstallCodePageVocabulary();

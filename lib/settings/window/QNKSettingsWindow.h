@@ -32,6 +32,11 @@ class TSOWindowHandle;
 using TFileListButtonHandler = std::function<void(void* ALinkedObject)>;
 TFileListButtonHandler SetFileListButtonHandler(TFileListButtonHandler AHandler);
 
+// Gives the code-page combo boxes the text library's code pages and their
+// names (done by InstallSettingsWindow; the settings container calls it too),
+// else every choice would be stored as UTF-8.
+void InstallCodePageVocabulary();
+
 class TSOWindow : public TWinControl<wxFrame> {
  public:
   TSOWindow(TSettingsObj& ASettings, long AStyle);
