@@ -137,6 +137,28 @@ void SetDesignBorderSpacing(wxWindow* AControl, int ALeft, int ATop, int ARight,
   SetBorderSpacing(AControl, s);
 }
 
+void ArrangeDialogButtons(std::initializer_list<wxWindow*> ALeft, wxWindow* ARight) {
+  auto size = [](wxWindow* b) {
+    const wxSize best = b->GetBestSize();
+    b->SetSize(std::max(ScaleDesign(75), best.x + ScaleDesign(16)), best.y);
+    TSizeConstraints c;
+    c.MinWidth = ScaleDesign(75);
+    SetConstraints(b, c);
+  };
+  bool first = true;
+  for (wxWindow* b : ALeft) {
+    size(b);
+    SetAlign(b, alLeft);
+    SetDesignBorderSpacing(b, first ? 10 : 6, 10, 6, 10);
+    first = false;
+  }
+  if (ARight) {
+    size(ARight);
+    SetAlign(ARight, alRight);
+    SetDesignBorderSpacing(ARight, 6, 10, 10, 10);
+  }
+}
+
 void SetConstraints(wxWindow* AControl, const TSizeConstraints& AConstraints) {
   TLayoutInfo& L = Layout(AControl);
   L.Constraints = AConstraints;

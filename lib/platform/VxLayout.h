@@ -14,6 +14,7 @@
 // akBottom) it keeps its distance to the container's right (bottom) edge,
 // with akLeft and akRight together it stretches.
 #pragma once
+#include <initializer_list>
 #include <cstdint>
 
 class wxWindow;
@@ -66,6 +67,11 @@ void SetBorderSpacing(wxWindow* AControl, const TBorderSpacing& ASpacing);
 // The four outer spacings given in 96-ppi design pixels, scaled to the screen.
 void SetDesignBorderSpacing(wxWindow* AControl, int ALeft, int ATop, int ARight, int ABottom);
 void SetConstraints(wxWindow* AControl, const TSizeConstraints& AConstraints);
+// The button row at the foot of a run-time dialog: ALeft aligned left in
+// their order (the first 10 design pixels from the edge, the others 6
+// apart), ARight (when given) aligned right; every button at least 75 design
+// pixels wide and wide enough for its caption.
+void ArrangeDialogButtons(std::initializer_list<wxWindow*> ALeft, wxWindow* ARight);
 // Places a control (in client coordinates of its parent) and records the
 // anchor distances from there; its parent is laid out again.
 void SetBounds(wxWindow* AControl, int ALeft, int ATop, int AWidth, int AHeight);

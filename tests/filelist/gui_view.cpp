@@ -9,8 +9,10 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
@@ -31,9 +33,17 @@
 
 namespace {
 
+// A new temporary folder, removed with the others when the program ends.
 std::string MakeTempDir() {
+  static std::vector<std::string> made;
+  if (made.empty())
+    std::atexit([] {
+      std::error_code ec;
+      for (const auto& d : made) std::filesystem::remove_all(d, ec);
+    });
   std::string t = testing::TempDir() + "vx_flv_XXXXXX";
   EXPECT_NE(mkdtemp(t.data()), nullptr);
+  made.push_back(t);
   return t;
 }
 

@@ -14,6 +14,7 @@
 #pragma once
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -55,14 +56,24 @@ inline void VxClickOn(wxWindow* AWindow) {
 }
 
 // Folder for screenshots: VX_SCREENSHOT_DIR when set (to keep them for a look
-// by eye), else a new folder in the test's temporary folder, so that the
-// screenshot code runs in every test run.
+// by eye), else one temporary folder per test program, removed when the
+// program ends, so that the screenshot code runs in every test run without
+// filling the temporary folder.
 inline std::string VxScreenshotDir() {
   const char* d = std::getenv("VX_SCREENSHOT_DIR");
   if (d && *d) return d;
-  std::string t = testing::TempDir() + "vx_shots_XXXXXX";
-  if (!mkdtemp(t.data())) return testing::TempDir();
-  return t;
+  static const std::string made = [] {
+    std::string t = testing::TempDir() + "vx_shots_XXXXXX";
+    if (!mkdtemp(t.data())) return testing::TempDir();
+    static std::string removeAtExit;
+    removeAtExit = t;
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(removeAtExit, ec);
+    });
+    return t;
+  }();
+  return made;
 }
 
 // Runs the event loop until ACondition holds or ATimeoutMs passed.

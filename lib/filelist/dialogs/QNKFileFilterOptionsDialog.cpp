@@ -240,15 +240,7 @@ void TFileFilterOptionsDialog::BuildForm() {
   CancelButton->SetName("bt_cancel");
   CancelButton->SetCaption(StrCancel);
   TControlArranger arranger;
-  for (TButton* b : {OkButton, CancelButton}) {
-    b->SetSize(std::max(ScaleDesign(75), b->GetBestSize().x + ScaleDesign(16)), b->GetBestSize().y);
-    TSizeConstraints c;
-    c.MinWidth = ScaleDesign(75);
-    SetConstraints(b, c);
-    SetAlign(b, alLeft);
-  }
-  SetDesignBorderSpacing(OkButton, 10, 10, 6, 10);
-  SetDesignBorderSpacing(CancelButton, 6, 10, 6, 10);
+  ArrangeDialogButtons({OkButton, CancelButton}, nullptr);
   buttons->SetSize(w, OkButton->GetBestSize().y + ScaleDesign(20));
   OkButton->OnClick = [this](TComponent*) { Form->EndModal(mrOk); };
   CancelButton->OnClick = [this](TComponent*) { Form->EndModal(mrCancel); };

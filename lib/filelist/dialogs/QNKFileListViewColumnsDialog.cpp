@@ -246,18 +246,7 @@ void TFileListViewColumnsDialog::BuildForm() {
   ResetButton->SetName("bt_reset");
   ResetButton->SetCaption(StrReset);
   ResetButton->SetToolTip(StrToWx(StrResetToDefault));
-  for (TButton* b : {OkButton, CancelButton, ResetButton}) {
-    b->SetSize(std::max(ScaleDesign(75), b->GetBestSize().x + ScaleDesign(16)), b->GetBestSize().y);
-    TSizeConstraints c;
-    c.MinWidth = ScaleDesign(75);
-    SetConstraints(b, c);
-  }
-  SetAlign(OkButton, alLeft);
-  SetDesignBorderSpacing(OkButton, 10, 10, 6, 10);
-  SetAlign(CancelButton, alLeft);
-  SetDesignBorderSpacing(CancelButton, 6, 10, 6, 10);
-  SetAlign(ResetButton, alRight);
-  SetDesignBorderSpacing(ResetButton, 6, 10, 10, 10);
+  ArrangeDialogButtons({OkButton, CancelButton}, ResetButton);
   buttons->SetSize(w, OkButton->GetBestSize().y + ScaleDesign(20));
   OkButton->OnClick = [this](TComponent*) { Form->EndModal(mrOk); };
   CancelButton->OnClick = [this](TComponent*) { Form->EndModal(mrCancel); };

@@ -173,19 +173,7 @@ void TDirSelectDialog::BuildForm() {
   OkButton->SetCaption(StrOk);
   FilterButton = new TButton(Form, ButtonPanel);
   FilterButton->SetName("bt_filter");
-  const int bh = OkButton->GetBestSize().y;
-  for (TButton* b : {CancelButton, OkButton, FilterButton}) {
-    b->SetSize(ScaleDesign(75), bh);
-    TSizeConstraints c;
-    c.MinWidth = ScaleDesign(75);
-    SetConstraints(b, c);
-  }
-  SetAlign(CancelButton, alLeft);
-  SetDesignBorderSpacing(CancelButton, 6, 10, 6, 10);
-  SetAlign(OkButton, alLeft);
-  SetDesignBorderSpacing(OkButton, 10, 10, 6, 10);
-  SetAlign(FilterButton, alRight);
-  SetDesignBorderSpacing(FilterButton, 6, 10, 10, 10);
+  ArrangeDialogButtons({CancelButton, OkButton}, FilterButton);
   CancelButton->OnClick = [this](TComponent*) { Form->EndModal(mrCancel); };
   OkButton->OnClick = [this](TComponent*) { Form->EndModal(mrOk); };
   FilterButton->OnClick = [this](TComponent*) { FilterButtonClick(); };
