@@ -812,6 +812,15 @@ std::string TFileListViewModel::CustomIntText(const TFileListViewItem& AItem, in
   }
 }
 
+TFileListViewModel::TItemRecords TFileListViewModel::RecordsOf(const TFileListViewItem& AItem) const {
+  auto at = [](const auto& AArray, int32_t I) { return I >= 0 && I < (int32_t)AArray.size() ? &AArray[I] : nullptr; };
+  return {at(FAudioInfos, AItem.AudioInfoIndex),     at(FImageInfos, AItem.ImageInfoIndex),
+          at(FVideoInfos, AItem.VideoInfoIndex),     at(FDocumentInfos, AItem.DocumentInfoIndex),
+          at(FTextInfos, AItem.TextInfoIndex),       at(FAttributeInfos, AItem.AttributeInfoIndex),
+          at(FVolumeInfos, AItem.VolumeInfoIndex),   at(FFolderInfos, AItem.FolderInfoIndex),
+          at(FCheckSumInfos, AItem.CheckSumInfoIndex)};
+}
+
 // AMode 0: the single-cell text; 1: a row's first cell; 2: a row's further cell.
 std::string TFileListViewModel::CellText(int32_t AItemIndex, TFileListViewColumnType AType, int32_t AIndex,
                                          int AMode) const {
@@ -820,16 +829,7 @@ std::string TFileListViewModel::CellText(int32_t AItemIndex, TFileListViewColumn
   const bool Row = AMode != 0;
   // What a column without its record shows: one blank in a row, "?" alone.
   const std::string Missing = Row ? " " : "?";
-  auto At = [](const auto& AArray, int32_t I) { return I >= 0 && I < (int32_t)AArray.size() ? &AArray[I] : nullptr; };
-  const auto* Au = At(FAudioInfos, It.AudioInfoIndex);
-  const auto* Im = At(FImageInfos, It.ImageInfoIndex);
-  const auto* Vi = At(FVideoInfos, It.VideoInfoIndex);
-  const auto* Do = At(FDocumentInfos, It.DocumentInfoIndex);
-  const auto* Tx = At(FTextInfos, It.TextInfoIndex);
-  const auto* At_ = At(FAttributeInfos, It.AttributeInfoIndex);
-  const auto* Vo = At(FVolumeInfos, It.VolumeInfoIndex);
-  const auto* Fo = At(FFolderInfos, It.FolderInfoIndex);
-  const auto* Cs = At(FCheckSumInfos, It.CheckSumInfoIndex);
+  const auto [Au, Im, Vi, Do, Tx, At_, Vo, Fo, Cs] = RecordsOf(It);
   auto AudioText = [&](const std::string TFileListViewAudioInfo::*AField) {
     return Au ? Au->*AField : Row ? " " : "";
   };
@@ -980,18 +980,9 @@ std::string TFileListViewModel::CellText(int32_t AItemIndex, TFileListViewColumn
 void TFileListViewModel::Sort(TFileListViewColumnType AColumnType, int32_t AIndex, bool ADescending) {
   if (ItemCount() < 2 || AColumnType <= flvColNone || AColumnType >= flvColMax) return;
   enum { kText, kInt, kFloat } Kind = kText;
-  auto At = [](const auto& AArray, int32_t I) { return I >= 0 && I < (int32_t)AArray.size() ? &AArray[I] : nullptr; };
   int32_t ItemIndex = 0;
   for (auto& It : FItems) {
-    const auto* Au = At(FAudioInfos, It.AudioInfoIndex);
-    const auto* Im = At(FImageInfos, It.ImageInfoIndex);
-    const auto* Vi = At(FVideoInfos, It.VideoInfoIndex);
-    const auto* Do = At(FDocumentInfos, It.DocumentInfoIndex);
-    const auto* Tx = At(FTextInfos, It.TextInfoIndex);
-    const auto* Att = At(FAttributeInfos, It.AttributeInfoIndex);
-    const auto* Vo = At(FVolumeInfos, It.VolumeInfoIndex);
-    const auto* Fo = At(FFolderInfos, It.FolderInfoIndex);
-    const auto* Cs = At(FCheckSumInfos, It.CheckSumInfoIndex);
+    const auto [Au, Im, Vi, Do, Tx, Att, Vo, Fo, Cs] = RecordsOf(It);
     auto Text = [&](std::string AKey) { Kind = kText; It.SortKeyText = std::move(AKey); };
     auto Int = [&](int64_t AKey) { Kind = kInt; It.SortKeyInt = AKey; };
     auto Float = [&](double AKey) { Kind = kFloat; It.SortKeyFloat = AKey; };

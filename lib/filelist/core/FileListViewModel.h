@@ -463,6 +463,19 @@ class TFileListViewModel {
   std::string ColorDepthText(int32_t ABits) const;
   std::string CustomIntText(const TFileListViewItem& AItem, int32_t AIndex) const;
   std::string CellText(int32_t AItemIndex, TFileListViewColumnType AType, int32_t AIndex, int AMode) const;
+  // The result records of an item, in this order; nullptr where it has none.
+  struct TItemRecords {
+    const TFileListViewAudioInfo* Audio;
+    const TFileListViewImageInfo* Image;
+    const TFileListViewVideoInfo* Video;
+    const TFileListViewDocumentInfo* Document;
+    const TFileListViewTextInfo* Text;
+    const TFileListViewAttributeInfo* Attribute;
+    const TFileListViewVolumeInfo* Volume;
+    const TFileListViewFolderInfo* Folder;
+    const TFileListViewCheckSumInfo* CheckSum;
+  };
+  TItemRecords RecordsOf(const TFileListViewItem& AItem) const;
   void ReportReadingStatus();
   void CollectWork(TFileListReaderKind AKind, std::vector<TFileListReaderWork>& AWork);
   void CollectCheckSumWork(std::vector<TFileListReaderWork>& AWork);
