@@ -67,10 +67,26 @@ bool OpenMultiple(const std::string& ATitle, const std::string& AFilter, const s
   return !AFiles.empty();
 }
 
-// The captions of the file-type filter, which the folder dialog and the
-// filter options dialog share.
+// The texts the folder dialog and the filter options dialog share: buttons,
+// name and extension filters, options, formats and file types.
 template <class TDialog>
-void AssignFileTypeTexts(TDialog& d, const TFileListDialogTexts& T) {
+void AssignFilterTexts(TDialog& d, const TFileListDialogTexts& T) {
+  d.StrOk = T.StrOk;
+  d.StrCancel = T.StrCancel;
+  d.StrName = T.StrName;
+  d.StrNameFilterDesc = T.StrNameFilterDesc;
+  d.StrExtension = T.StrExtension;
+  d.StrExtensionFilterDesc = T.StrExtensionFilterDesc;
+  d.StrInterpretAsRegex = T.StrInterpretAsRegex;
+  d.StrOptionen = T.StrOptions;
+  d.StrSearchSubDirs = T.StrSearchSubDirs;
+  d.StrIncludeHiddenFilesAndFolders = T.StrIncludeHiddenFilesAndFolders;
+  d.StrFormat = T.StrFormat;
+  d.StrMatchCase = T.StrMatchCase;
+  d.StrMatchAll = T.StrMatchAll;
+  d.StrMatchAllDesc = T.StrMatchAllDesc;
+  d.StrOnlyTextFiles = T.StrOnlyTextFiles;
+  d.StrOnlyBinaryFiles = T.StrOnlyBinaryFiles;
   d.StrFileType = T.StrFileType;
   d.StrActivateAll = T.StrActivateAll;
   d.StrDeactivateAll = T.StrDeactivateAll;
@@ -82,6 +98,38 @@ void AssignFileTypeTexts(TDialog& d, const TFileListDialogTexts& T) {
   d.StrAudioFiles = T.StrAudioFiles;
   d.StrArchives = T.StrArchives;
   d.StrOthers = T.StrOthers;
+}
+
+// The filter settings both dialogs show, and what they give back.
+template <class TDialog>
+void LoadFilterSettings(TDialog& d, const TFileListFilterSettings& S) {
+  d.SearchSubDirs = S.SearchSubDirectories;
+  d.AddHiddenFiles = S.AddHiddenFiles;
+  d.AddOnlyTextFiles = S.AddOnlyTextFiles;
+  d.AddOnlyBinaryFiles = S.AddOnlyBinaryFiles;
+  d.ShowOptionOnlyTextFiles = S.ShowFilterOptOnlyTextFiles;
+  d.ShowOptionOnlyBinaryFiles = S.ShowFilterOptOnlyBinaryFiles;
+  d.ShowFilterFileType = S.ShowFilterFileType;
+  d.FilterNameStr = S.FilterNameStr;
+  d.FilterNameIsRegEx = S.FilterNameIsRegEx;
+  d.FilterNameMatchCase = S.FilterNameMatchCase;
+  d.FilterNameMatchAll = S.FilterNameMatchAll;
+  d.FilterExtensionCurrent = S.FilterExtensionCurrent;
+  d.FilterExtensionGeneral = S.FilterExtensionGeneral;
+  d.FilterFileType = S.FilterFileType;
+}
+template <class TDialog>
+void StoreFilterSettings(const TDialog& d, TFileListFilterSettings& S) {
+  S.SearchSubDirectories = d.SearchSubDirs;
+  S.AddHiddenFiles = d.AddHiddenFiles;
+  S.AddOnlyTextFiles = d.AddOnlyTextFiles;
+  S.AddOnlyBinaryFiles = d.AddOnlyBinaryFiles;
+  S.FilterNameStr = d.FilterNameStr;
+  S.FilterNameIsRegEx = d.FilterNameIsRegEx;
+  S.FilterNameMatchCase = d.FilterNameMatchCase;
+  S.FilterNameMatchAll = d.FilterNameMatchAll;
+  S.FilterExtensionCurrent = d.FilterExtensionCurrent;
+  if (S.ShowFilterFileType) S.FilterFileType = d.FilterFileType;
 }
 
 }  // namespace
@@ -114,40 +162,11 @@ TStrArray ShowFileListSearchFolderDialog(std::string& AInitialDir, TFileListFilt
                                          int32_t AActiveFilters, bool AAddFiles, bool AAddFolders,
                                          TBiDiMode ABidi, const TFileListDialogTexts& T) {
   TDirSelectDialog d(true);
-  d.StrOk = T.StrOk;
-  d.StrCancel = T.StrCancel;
-  d.StrName = T.StrName;
-  d.StrNameFilterDesc = T.StrNameFilterDesc;
-  d.StrExtension = T.StrExtension;
-  d.StrExtensionFilterDesc = T.StrExtensionFilterDesc;
-  d.StrInterpretAsRegex = T.StrInterpretAsRegex;
-  d.StrOptionen = T.StrOptions;
-  d.StrSearchSubDirs = T.StrSearchSubDirs;
-  d.StrIncludeHiddenFilesAndFolders = T.StrIncludeHiddenFilesAndFolders;
-  d.StrFormat = T.StrFormat;
-  d.StrMatchCase = T.StrMatchCase;
-  d.StrMatchAll = T.StrMatchAll;
-  d.StrMatchAllDesc = T.StrMatchAllDesc;
   d.StrFilter = T.StrFilter;
-  d.StrOnlyTextFiles = T.StrOnlyTextFiles;
-  d.StrOnlyBinaryFiles = T.StrOnlyBinaryFiles;
-  AssignFileTypeTexts(d, T);
+  AssignFilterTexts(d, T);
 
   d.SetInitialDir(AInitialDir);
-  d.SearchSubDirs = S.SearchSubDirectories;
-  d.AddHiddenFiles = S.AddHiddenFiles;
-  d.AddOnlyTextFiles = S.AddOnlyTextFiles;
-  d.AddOnlyBinaryFiles = S.AddOnlyBinaryFiles;
-  d.ShowOptionOnlyTextFiles = S.ShowFilterOptOnlyTextFiles;
-  d.ShowOptionOnlyBinaryFiles = S.ShowFilterOptOnlyBinaryFiles;
-  d.ShowFilterFileType = S.ShowFilterFileType;
-  d.FilterNameStr = S.FilterNameStr;
-  d.FilterNameIsRegEx = S.FilterNameIsRegEx;
-  d.FilterNameMatchCase = S.FilterNameMatchCase;
-  d.FilterNameMatchAll = S.FilterNameMatchAll;
-  d.FilterExtensionCurrent = S.FilterExtensionCurrent;
-  d.FilterExtensionGeneral = S.FilterExtensionGeneral;
-  d.FilterFileType = S.FilterFileType;
+  LoadFilterSettings(d, S);
   d.MultiSelect = true;
   d.BiDiMode = ABidi;
   d.NumberOfFilters = AActiveFilters;
@@ -155,16 +174,7 @@ TStrArray ShowFileListSearchFolderDialog(std::string& AInitialDir, TFileListFilt
 
   if (!d.Execute()) return {};
   AInitialDir = d.SelectedDir;
-  S.SearchSubDirectories = d.SearchSubDirs;
-  S.AddHiddenFiles = d.AddHiddenFiles;
-  S.AddOnlyTextFiles = d.AddOnlyTextFiles;
-  S.AddOnlyBinaryFiles = d.AddOnlyBinaryFiles;
-  S.FilterNameStr = d.FilterNameStr;
-  S.FilterNameIsRegEx = d.FilterNameIsRegEx;
-  S.FilterNameMatchCase = d.FilterNameMatchCase;
-  S.FilterNameMatchAll = d.FilterNameMatchAll;
-  S.FilterExtensionCurrent = d.FilterExtensionCurrent;
-  if (S.ShowFilterFileType) S.FilterFileType = d.FilterFileType;
+  StoreFilterSettings(d, S);
 
   TStrArray dirs = d.SelectedDirs();
   if (dirs.empty() && !d.SelectedDir.empty()) dirs.push_back(d.SelectedDir);
@@ -195,24 +205,8 @@ TStrArray ShowFileListImportDialog(const TFileListDialogTexts& T, const std::str
 bool ShowFileListFilterOptionsDialog(TFileListFilterSettings& S, TBiDiMode ABidi, const TFileListDialogTexts& T) {
   TFileFilterOptionsDialog d;
   d.StrCaption = T.StrFilter;
-  d.StrOk = T.StrOk;
-  d.StrCancel = T.StrCancel;
-  d.StrName = T.StrName;
-  d.StrNameFilterDesc = T.StrNameFilterDesc;
-  d.StrExtension = T.StrExtension;
-  d.StrExtensionFilterDesc = T.StrExtensionFilterDesc;
-  d.StrInterpretAsRegex = T.StrInterpretAsRegex;
-  d.StrOptionen = T.StrOptions;
-  d.StrSearchSubDirs = T.StrSearchSubDirs;
-  d.StrIncludeHiddenFilesAndFolders = T.StrIncludeHiddenFilesAndFolders;
   d.StrApplyFilterOnlyForFolderSearch = T.StrApplyFilterOnlyForFolderSearch;
   d.StrApplyFilterAlsoForSingleFiles = T.StrApplyFilterAlsoForSingleFiles;
-  d.StrFormat = T.StrFormat;
-  d.StrMatchCase = T.StrMatchCase;
-  d.StrMatchAll = T.StrMatchAll;
-  d.StrMatchAllDesc = T.StrMatchAllDesc;
-  d.StrOnlyTextFiles = T.StrOnlyTextFiles;
-  d.StrOnlyBinaryFiles = T.StrOnlyBinaryFiles;
   d.StrUpdateFileListAfterFilterChange = T.StrUpdateFileListAfterFilterChange;
   d.StrAlways = T.StrAlways;
   d.StrAsk = T.StrAsk;
@@ -220,38 +214,16 @@ bool ShowFileListFilterOptionsDialog(TFileListFilterSettings& S, TBiDiMode ABidi
   d.StrSettings = T.StrSettings;
   d.StrUpdateN = T.StrUpdate;
   d.StrApplicationApply = T.StrApplication;
-  AssignFileTypeTexts(d, T);
+  AssignFilterTexts(d, T);
 
-  d.SearchSubDirs = S.SearchSubDirectories;
-  d.AddHiddenFiles = S.AddHiddenFiles;
-  d.AddOnlyTextFiles = S.AddOnlyTextFiles;
-  d.AddOnlyBinaryFiles = S.AddOnlyBinaryFiles;
+  LoadFilterSettings(d, S);
   d.ApplyFilterForSingleFiles = S.ApplyFilterForSingleFiles;
-  d.FilterNameStr = S.FilterNameStr;
-  d.FilterNameIsRegEx = S.FilterNameIsRegEx;
-  d.FilterNameMatchCase = S.FilterNameMatchCase;
-  d.FilterNameMatchAll = S.FilterNameMatchAll;
-  d.FilterExtensionCurrent = S.FilterExtensionCurrent;
-  d.FilterExtensionGeneral = S.FilterExtensionGeneral;
-  d.FilterFileType = S.FilterFileType;
   d.UpdateFileListAfterFilterChange = S.UpdateFileListAfterFilterChange;
-  d.ShowOptionOnlyTextFiles = S.ShowFilterOptOnlyTextFiles;
-  d.ShowOptionOnlyBinaryFiles = S.ShowFilterOptOnlyBinaryFiles;
-  d.ShowFilterFileType = S.ShowFilterFileType;
   d.BidiMode = ABidi;
   if (d.Execute() != mrOk) return false;
-  S.SearchSubDirectories = d.SearchSubDirs;
-  S.AddHiddenFiles = d.AddHiddenFiles;
-  S.AddOnlyTextFiles = d.AddOnlyTextFiles;
-  S.AddOnlyBinaryFiles = d.AddOnlyBinaryFiles;
+  StoreFilterSettings(d, S);
   S.ApplyFilterForSingleFiles = d.ApplyFilterForSingleFiles;
   S.UpdateFileListAfterFilterChange = d.UpdateFileListAfterFilterChange;
-  S.FilterNameStr = d.FilterNameStr;
-  S.FilterNameIsRegEx = d.FilterNameIsRegEx;
-  S.FilterNameMatchCase = d.FilterNameMatchCase;
-  S.FilterNameMatchAll = d.FilterNameMatchAll;
-  S.FilterExtensionCurrent = d.FilterExtensionCurrent;
-  if (S.ShowFilterFileType) S.FilterFileType = d.FilterFileType;
   return true;
 }
 
