@@ -829,7 +829,17 @@ std::string TFileListViewModel::CellText(int32_t AItemIndex, TFileListViewColumn
   const bool Row = AMode != 0;
   // What a column without its record shows: one blank in a row, "?" alone.
   const std::string Missing = Row ? " " : "?";
-  const auto [Au, Im, Vi, Do, Tx, At_, Vo, Fo, Cs] = RecordsOf(It);
+  // Plain pointers, not a structured binding: the lambdas below use them.
+  const TItemRecords Rec = RecordsOf(It);
+  const auto* Au = Rec.Audio;
+  const auto* Im = Rec.Image;
+  const auto* Vi = Rec.Video;
+  const auto* Do = Rec.Document;
+  const auto* Tx = Rec.Text;
+  const auto* At_ = Rec.Attribute;
+  const auto* Vo = Rec.Volume;
+  const auto* Fo = Rec.Folder;
+  const auto* Cs = Rec.CheckSum;
   auto AudioText = [&](const std::string TFileListViewAudioInfo::*AField) {
     return Au ? Au->*AField : Row ? " " : "";
   };
@@ -982,7 +992,16 @@ void TFileListViewModel::Sort(TFileListViewColumnType AColumnType, int32_t AInde
   enum { kText, kInt, kFloat } Kind = kText;
   int32_t ItemIndex = 0;
   for (auto& It : FItems) {
-    const auto [Au, Im, Vi, Do, Tx, Att, Vo, Fo, Cs] = RecordsOf(It);
+    const TItemRecords Rec = RecordsOf(It);
+    const auto* Au = Rec.Audio;
+    const auto* Im = Rec.Image;
+    const auto* Vi = Rec.Video;
+    const auto* Do = Rec.Document;
+    const auto* Tx = Rec.Text;
+    const auto* Att = Rec.Attribute;
+    const auto* Vo = Rec.Volume;
+    const auto* Fo = Rec.Folder;
+    const auto* Cs = Rec.CheckSum;
     auto Text = [&](std::string AKey) { Kind = kText; It.SortKeyText = std::move(AKey); };
     auto Int = [&](int64_t AKey) { Kind = kInt; It.SortKeyInt = AKey; };
     auto Float = [&](double AKey) { Kind = kFloat; It.SortKeyFloat = AKey; };
