@@ -6,8 +6,9 @@
 //                           least one round);
 //   VxMessageBoxAnswerer    answers message boxes without a modal loop and
 //                           records what was asked;
-//   VxClickOn(window)       a real left click in the middle of a window once
-//                           its place on the screen has settled.
+//   VxClickOn, VxClickAt,   real clicks and key presses (VxInputDriver.h):
+//   VxTypeInto, VxPressKey  each fails the test when its input cannot reach
+//                           its control.
 // An assertion of the toolkit (or of our own code through the toolkit's
 // assertion macros) fails the running test with its text instead of showing
 // the toolkit's modal box; VxToolkitAssertions counts them.
@@ -28,6 +29,7 @@
 #include <wx/utils.h>
 
 #include "VxApplication.h"
+#include "VxInputDriver.h"
 
 inline void VxRunPendingEvents(int AMilliseconds = 0) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(AMilliseconds);
@@ -35,24 +37,6 @@ inline void VxRunPendingEvents(int AMilliseconds = 0) {
     ProcessMessages();
     if (AMilliseconds > 0) wxMilliSleep(2);
   } while (std::chrono::steady_clock::now() < end);
-}
-
-// A real left click in the middle of AWindow. A window that was just resized
-// or laid out again reaches its new place on the screen a few events later,
-// so the click waits until two looks at its place agree.
-inline void VxClickOn(wxWindow* AWindow) {
-  wxRect r = AWindow->GetScreenRect();
-  for (int i = 0; i < 20; ++i) {
-    VxRunPendingEvents(40);
-    const wxRect now = AWindow->GetScreenRect();
-    if (now == r) break;
-    r = now;
-  }
-  wxUIActionSimulator sim;
-  sim.MouseMove(r.x + r.width / 2, r.y + r.height / 2);
-  VxRunPendingEvents(30);
-  sim.MouseClick();
-  VxRunPendingEvents(60);
 }
 
 // Folder for screenshots: VX_SCREENSHOT_DIR when set (to keep them for a look

@@ -1,0 +1,234 @@
+// Real input for GUI tests: mouse clicks on a control's place on the screen
+// and key presses into the focused control, sent through the X server's test
+// extension (XTest) exactly as a user's devices would send them.
+//
+// Every helper checks that its input can reach its target before sending it
+// and fails the running test (ADD_FAILURE) when it cannot: a click whose
+// point is not on the control (hidden, covered by another of our windows,
+// off the screen), a key press while the focus is not where the test says it
+// must be. They return false then, so a test may stop early; it fails either
+// way.
+//
+//   VxClickOn(button);                       left click in the middle
+//   VxClickAt(list, {12, 40}, wxMOD_CONTROL); Ctrl+click at a client point
+//   VxDoubleClickAt(list, {30, 40});
+//   VxRightClickOn(memo);
+//   VxFocus(edit);                           give the focus, check it is there
+//   VxTypeInto(edit, "abc");                 focus, then type (any Unicode text)
+//   VxPressKey(WXK_DELETE, wxMOD_CONTROL, memo);  the focus must be in memo
+#pragma once
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/display.h>
+#include <wx/toplevel.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+#include <wx/window.h>
+
+#include "VxApplication.h"
+
+namespace vx_input_detail {
+
+inline void Pump(int AMilliseconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(AMilliseconds);
+  do {
+    ProcessMessages();
+    if (AMilliseconds > 0) wxMilliSleep(2);
+  } while (std::chrono::steady_clock::now() < end);
+}
+
+inline std::string Describe(const wxWindow* AWindow) {
+  if (!AWindow) return "(none)";
+  std::string s = AWindow->GetClassInfo() ? wxString(AWindow->GetClassInfo()->GetClassName()).utf8_string() : "window";
+  const std::string name = AWindow->GetName().utf8_string();
+  if (!name.empty()) s += " '" + name + "'";
+  return s;
+}
+
+inline bool IsSelfOrChild(const wxWindow* AWindow, const wxWindow* AOf) {
+  for (const wxWindow* w = AWindow; w; w = w->GetParent())
+    if (w == AOf) return true;
+  return false;
+}
+
+// A window that was just shown, resized or laid out again reaches its place
+// on the screen a few events later: wait until two looks agree.
+inline wxRect SettledScreenRect(wxWindow* AWindow) {
+  wxRect r = AWindow->GetScreenRect();
+  for (int i = 0; i < 25; ++i) {
+    Pump(40);
+    const wxRect now = AWindow->GetScreenRect();
+    if (now == r) break;
+    r = now;
+  }
+  return r;
+}
+
+// The keys held for a click with modifiers.
+inline void Modifiers(wxUIActionSimulator& ASim, int AModifiers, bool ADown) {
+  const int keys[] = {WXK_CONTROL, WXK_SHIFT, WXK_ALT};
+  const int mods[] = {wxMOD_CONTROL, wxMOD_SHIFT, wxMOD_ALT};
+  for (int i = 0; i < 3; ++i)
+    if (AModifiers & mods[i]) {
+      if (ADown)
+        ASim.KeyDown(keys[i]);
+      else
+        ASim.KeyUp(keys[i]);
+    }
+}
+
+}  // namespace vx_input_detail
+
+// Checks that a click at the client point APoint of AWindow lands on AWindow
+// (or one of its children) and returns the screen point; fails the test and
+// gives false otherwise.
+inline bool VxClickTarget(wxWindow* AWindow, wxPoint APoint, wxPoint& AScreen) {
+  using namespace vx_input_detail;
+  if (!AWindow) {
+    ADD_FAILURE() << "click: no window";
+    return false;
+  }
+  if (!AWindow->IsShownOnScreen()) {
+    ADD_FAILURE() << "click: " << Describe(AWindow) << " is not shown on the screen";
+    return false;
+  }
+  SettledScreenRect(AWindow);
+  AScreen = AWindow->ClientToScreen(APoint);
+  const wxRect screen = wxDisplay(static_cast<unsigned>(0)).GetGeometry();
+  if (!screen.Contains(AScreen)) {
+    ADD_FAILURE() << "click: the point (" << AScreen.x << "," << AScreen.y << ") of " << Describe(AWindow)
+                  << " lies off the screen";
+    return false;
+  }
+  wxWindow* hit = wxFindWindowAtPoint(AScreen);
+  if (!IsSelfOrChild(hit, AWindow)) {
+    ADD_FAILURE() << "click: the point (" << AScreen.x << "," << AScreen.y << ") of " << Describe(AWindow)
+                  << " shows " << Describe(hit) << ", not the control";
+    return false;
+  }
+  return true;
+}
+
+// A real click at the client point APoint of AWindow, with modifier keys held.
+inline bool VxClickAt(wxWindow* AWindow, wxPoint APoint, int AModifiers = wxMOD_NONE,
+                      int AButton = wxMOUSE_BTN_LEFT, bool ADouble = false) {
+  using namespace vx_input_detail;
+  wxPoint screen;
+  if (!VxClickTarget(AWindow, APoint, screen)) return false;
+  wxUIActionSimulator sim;
+  sim.MouseMove(screen);
+  Pump(30);
+  Modifiers(sim, AModifiers, true);
+  if (ADouble)
+    sim.MouseDblClick(AButton);
+  else
+    sim.MouseClick(AButton);
+  Modifiers(sim, AModifiers, false);
+  Pump(80);
+  return true;
+}
+
+// A real left click in the middle of AWindow.
+inline bool VxClickOn(wxWindow* AWindow, int AModifiers = wxMOD_NONE) {
+  if (!AWindow) {
+    ADD_FAILURE() << "click: no window";
+    return false;
+  }
+  vx_input_detail::SettledScreenRect(AWindow);
+  const wxSize s = AWindow->GetClientSize();
+  return VxClickAt(AWindow, wxPoint(s.x / 2, s.y / 2), AModifiers);
+}
+
+inline bool VxRightClickOn(wxWindow* AWindow, wxPoint APoint = wxDefaultPosition) {
+  if (APoint == wxDefaultPosition) {
+    const wxSize s = AWindow ? AWindow->GetClientSize() : wxSize();
+    APoint = wxPoint(s.x / 2, s.y / 2);
+  }
+  return VxClickAt(AWindow, APoint, wxMOD_NONE, wxMOUSE_BTN_RIGHT);
+}
+
+inline bool VxDoubleClickAt(wxWindow* AWindow, wxPoint APoint) {
+  return VxClickAt(AWindow, APoint, wxMOD_NONE, wxMOUSE_BTN_LEFT, true);
+}
+
+// True when the keyboard focus is in AWindow or one of its children; fails
+// the test otherwise.
+inline bool VxExpectFocusIn(wxWindow* AWindow) {
+  using namespace vx_input_detail;
+  wxWindow* focus = nullptr;
+  for (int i = 0; i < 25; ++i) {
+    focus = wxWindow::FindFocus();
+    if (IsSelfOrChild(focus, AWindow)) return true;
+    Pump(20);
+  }
+  ADD_FAILURE() << "keys: the focus is in " << Describe(focus) << ", not in " << Describe(AWindow);
+  return false;
+}
+
+// Gives AWindow the keyboard focus (raising its top-level window first, as a
+// user's click on the window would) and checks that it arrived.
+inline bool VxFocus(wxWindow* AWindow) {
+  using namespace vx_input_detail;
+  if (!AWindow || !AWindow->IsShownOnScreen()) {
+    ADD_FAILURE() << "focus: " << Describe(AWindow) << " is not shown on the screen";
+    return false;
+  }
+  if (wxWindow* top = wxGetTopLevelParent(AWindow)) top->Raise();
+  AWindow->SetFocus();
+  Pump(60);
+  return VxExpectFocusIn(AWindow);
+}
+
+// Presses AKey (a wx key code or a character) with AModifiers. With
+// AFocusIn given, the focus must be in that window first.
+inline bool VxPressKey(int AKey, int AModifiers = wxMOD_NONE, wxWindow* AFocusIn = nullptr) {
+  if (AFocusIn && !VxExpectFocusIn(AFocusIn)) return false;
+  wxUIActionSimulator sim;
+  sim.Char(AKey, AModifiers);
+  vx_input_detail::Pump(100);
+  return true;
+}
+
+// Types AText (UTF-8, any script) into the control that has the focus.
+// ASCII goes through the toolkit's simulator; other characters through
+// xdotool, which maps each character to a spare key code; the event loop
+// runs meanwhile so that the program sees each mapping while it is valid.
+inline bool VxTypeText(const std::string& AText) {
+  using namespace vx_input_detail;
+  bool ascii = true;
+  for (unsigned char c : AText) ascii = ascii && c < 0x80 && c != '\n';
+  if (ascii) {
+    wxUIActionSimulator sim;
+    sim.Text(AText.c_str());
+    Pump(120);
+    return true;
+  }
+  std::string quoted = "'";
+  for (char c : AText) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  quoted += "'";
+  std::atomic<bool> done{false};
+  int status = 0;
+  std::thread t([&] {
+    status = std::system(("xdotool type --clearmodifiers --delay 12 " + quoted + " >/dev/null 2>&1").c_str());
+    done = true;
+  });
+  while (!done) Pump(10);
+  t.join();
+  Pump(120);
+  if (status != 0) {
+    ADD_FAILURE() << "keys: xdotool could not type the text (is it installed?)";
+    return false;
+  }
+  return true;
+}
+
+// Focuses AWindow, then types AText into it.
+inline bool VxTypeInto(wxWindow* AWindow, const std::string& AText) {
+  return VxFocus(AWindow) && VxTypeText(AText);
+}
