@@ -25,7 +25,7 @@ endfunction()
 
 # vx_test(<name> headless|gui SOURCES <files...> [DEPS <targets...>])
 # One GoogleTest program, registered with CTest under its label. GUI tests
-# expect a display (the test command runs ctest under xvfb-run) and leave
+# run under an X server of their own (xvfb-run) and leave
 # the toolkit's own leaks to a LeakSanitizer suppression list.
 function(vx_test name label)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
@@ -36,19 +36,28 @@ function(vx_test name label)
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE VX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                              VX_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  if(label STREQUAL "gui")
+    # Each GUI test program gets an X server of its own, so that GUI tests
+    # run side by side (keyboard focus, the clipboard and screen captures are
+    # global to one server). Server numbers start apart per test; -a moves on
+    # to a free one when another program holds that number.
+    get_property(vx_display GLOBAL PROPERTY VX_NEXT_TEST_DISPLAY)
+    if(NOT vx_display)
+      set(vx_display 140)
+    endif()
+    math(EXPR vx_next "${vx_display} + 3")
+    set_property(GLOBAL PROPERTY VX_NEXT_TEST_DISPLAY ${vx_next})
+    add_test(NAME ${name} COMMAND xvfb-run -a -n ${vx_display} -s "-screen 0 1600x1200x24 -nolisten tcp"
+                                  $<TARGET_FILE:${name}> --gtest_brief=1)
+  else()
+    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  endif()
   set(env "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
   if(label STREQUAL "gui")
     list(APPEND env "NO_AT_BRIDGE=1" "GDK_BACKEND=x11"
          "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan-gui.supp:print_suppressions=0")
   endif()
   set_tests_properties(${name} PROPERTIES LABELS ${label} ENVIRONMENT "${env}" TIMEOUT 900)
-  if(label STREQUAL "gui")
-    # GUI tests share one X server: keyboard focus, the clipboard and screen
-    # captures are global there, so they run one at a time (headless tests
-    # still run beside them).
-    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK x11_display)
-  endif()
 endfunction()
 
 # vx_embed(<target> <symbol> <files...>)
