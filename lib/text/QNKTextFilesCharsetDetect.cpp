@@ -67,7 +67,7 @@ TCharsetGuess GuessSingleByteCharset(const char* ABytes, size_t ALength) {
   // A text whose bytes above 7F mostly form UTF-8 is damaged UTF-8 (the
   // detector took such a text, with Cyrillic letters, for Windows-1251): it
   // stays Latin-1.
-  if (inUtf8 * 2 >= high) return guess;
+  if (inUtf8 * 2 >= high || high < static_cast<size_t>(kCharsetMinHighBytes)) return guess;
   UErrorCode err = U_ZERO_ERROR;
   ucsdet_setText(det, ABytes, static_cast<int32_t>(std::min<size_t>(ALength, INT32_MAX)), &err);
   int32_t count = 0;
@@ -90,7 +90,7 @@ TCharsetGuess GuessSingleByteCharset(const char* ABytes, size_t ALength) {
   // The detector's own text pointer must not outlive the caller's bytes.
   err = U_ZERO_ERROR;
   ucsdet_setText(det, "", 0, &err);
-  if (page == 0 || guess.Confidence < kCharsetMinConfidence || high < static_cast<size_t>(kCharsetMinHighBytes)) return guess;
+  if (page == 0 || guess.Confidence < kCharsetMinConfidence) return guess;
   if (page != 88591 && page != 1252 && guess.Confidence < guess.LatinConfidence + kCharsetMinLead) return guess;
   guess.CodePage = page;
   return guess;

@@ -36,7 +36,7 @@ constexpr int kCharsetMinHighBytes = 4;
 // before the first byte with the high bit (ASCII alone tells nothing), this
 // many bytes long at most.
 constexpr size_t kCharsetWindowLead = 256;
-constexpr size_t kCharsetWindowBytes = 32 * 1024;
+constexpr size_t kCharsetWindowBytes = 8 * 1024;
 
 // The detector's guess for the sample ABytes (up to ALength bytes). The code
 // page is 1250, 1251, 1252, 1253, 88591 or 88592: the page ICU names when it
