@@ -214,14 +214,18 @@ TEST(Counting, WordsAgreeWithCoreutils) {
 TEST(Counting, ArbitraryBytes) {
   RandSeed(5);
   const char* kPieces[] = {"\xCC\x81", "\xC3", "\x80", "\xF4\x90\x80\x80", "\xE2\x82", "a", "B", " ", "\n", "ß",
-                           "\xC0\x80", "-", "Ä"};
+                           "\xC0\x80", "-", "Ä",
+                           // Letters split by ICU's word breaks: a Han ideograph, the
+                           // Japanese long-vowel mark, a Thai letter and vowel sign.
+                           "\xE6\xBC\xA2", "\xE3\x83\xBC", "\xE0\xB8\x81", "\xE0\xB8\xB4"};
+  constexpr int kPieceCount = sizeof kPieces / sizeof kPieces[0];
   for (int round = 0; round < 20; ++round) {
     std::string text;
     for (int i = 0; i < 3000; ++i) {
       if (Random(4) == 0)
         text += static_cast<char>(1 + Random(255));
       else
-        text += kPieces[Random(13)];
+        text += kPieces[Random(kPieceCount)];
     }
     for (int len = 1; len <= 6; ++len) {
       auto g = CountCharGroups(text, len, "", "", true, false);
