@@ -116,6 +116,8 @@ TEST(Counting, Words) {
       {"abc123def 漢字 x", "", "", {{"abc", 1}, {"def", 1}, {"\u6F22\u5B57", 1}, {"x", 1}}},
       {"salam \u0633\u0644\u0627\u0645 \u0661\u0662 \u0633\u0644\u0627\u0645", "", "",
        {{"salam", 1}, {"\u0633\u0644\u0627\u0645", 2}}},
+      {"გამარჯობა მსოფლიო, გამარჯობა!", "", "", {{"გამარჯობა", 2}, {"მსოფლიო", 1}}},
+      {"안녕하세요 세계 2024", "", "", {{"안녕하세요", 1}, {"세계", 1}}},
       // Letters without case of Latin (ordinal indicators, the modifier
       // apostrophe) still separate words, as before.
       {"N\u00BA 5, 1\u00AA vez, m\u02BCjaso", "", "", {{"N", 1}, {"vez", 1}, {"m", 1}, {"jaso", 1}}},
