@@ -1,5 +1,6 @@
 // Loading text files: code-page detection (byte-order marks, zero-byte
-// statistics, UTF-8 walk) and decoding to UTF-8, plus the UTF-16 / UTF-7
+// statistics, UTF-8 walk, and for other 8-bit texts ICU's charset detector on
+// a window of the sample) and decoding to UTF-8, plus the UTF-16 / UTF-7
 // helpers that reading and writing share.
 //
 // Files are read once, in chunks of 1 MiB. Detecting and loading a whole file
