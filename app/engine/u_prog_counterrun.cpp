@@ -195,8 +195,12 @@ TCountResult TProgEngine::RunCount(const std::string& AInputText, const IProgSet
     const std::string expr = ASettings.GetSettingsItemValueStr(psiCountRegexExpr, "");
     if (!expr.empty()) {
       // The matches (or their groups) joined with line breaks, built without
-      // a list of them beside the joined text.
-      text = RegExFindJoined(AInputText, expr, ASettings.GetSettingsItemValueBool(psiCountRegexBrackets, true),
+      // a list of them beside the joined text. The filter always runs on the
+      // UTF-16 engine, so that a pattern finds the same matches in a piece of
+      // text wherever it stands: the byte engine, chosen for texts of plain
+      // ASCII, has other word characters ("\w" without "_" and umlauts) and
+      // would make the matches depend on the rest of the text.
+      text = RegExFindJoinedW(AInputText, expr, ASettings.GetSettingsItemValueBool(psiCountRegexBrackets, true),
                              false, "\n");
       if (regexBudget.Exhausted()) {
         // Nothing was counted: the previous result stays as it is.

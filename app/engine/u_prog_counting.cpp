@@ -6,6 +6,11 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include <unicode/brkiter.h>
+#include <unicode/uchar.h>
+#include <unicode/uscript.h>
+#include <unicode/utext.h>
+
 #include "QNKBasic.h"
 #include "QNKUtf8Chars.h"
 
@@ -140,21 +145,120 @@ void CountGroups(TIntStrArrayObj& AResult, const std::string& AText, int32_t ALe
     if (pairMore[k] != 0) AResult.IncInt(pairItem[k], static_cast<int32_t>(pairMore[k]));
 }
 
-// Cached case test of non-ASCII code points.
-class TCasedLetterCache {
+// What a code point is to the word count: a separator, a word letter, or a
+// word letter of a script written without blanks between words (Chinese,
+// Japanese, Thai, Lao, Khmer, Burmese), whose runs are split into words by
+// ICU's word-break iterator.
+enum TWordClass : int8_t { wcSeparator = 0, wcLetter = 1, wcUnspaced = 2 };
+
+bool IsUnspacedScript(UScriptCode AScript) {
+  switch (AScript) {
+    case USCRIPT_HAN:
+    case USCRIPT_HIRAGANA:
+    case USCRIPT_KATAKANA:
+    case USCRIPT_KATAKANA_OR_HIRAGANA:
+    case USCRIPT_THAI:
+    case USCRIPT_LAO:
+    case USCRIPT_KHMER:
+    case USCRIPT_MYANMAR:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Latin, Greek and Cyrillic are written with upper and lower case: there a
+// word letter is a letter with case (or "ß") or a combining mark, and their
+// letters without case (ordinal indicators, phonetic modifier letters) keep
+// separating words. The letters and marks of every other script are word
+// letters; a character shared by several scripts (the long-vowel mark of
+// Japanese, the Arabic kashida) counts by the scripts it is used in.
+TWordClass ClassifyWordChar(uint32_t ACodePoint) {
+  const UChar32 c = static_cast<UChar32>(ACodePoint);
+  UErrorCode err = U_ZERO_ERROR;
+  UScriptCode scripts[16];
+  int n = uscript_getScriptExtensions(c, scripts, 16, &err);
+  if (U_FAILURE(err)) n = 0;
+  bool unspaced = false, other = false;
+  for (int i = 0; i < n; ++i) {
+    unspaced = unspaced || IsUnspacedScript(scripts[i]);
+    switch (scripts[i]) {
+      case USCRIPT_LATIN:
+      case USCRIPT_GREEK:
+      case USCRIPT_CYRILLIC:
+      case USCRIPT_COMMON:
+      case USCRIPT_INHERITED:
+        break;
+      default:
+        other = true;
+    }
+  }
+  const TWordClass letter = unspaced ? wcUnspaced : wcLetter;
+  if (IsCombiningMark(ACodePoint) || IsCasedLetter(UnicodeToUTF8(ACodePoint))) return letter;
+  if (other && (U_GET_GC_MASK(c) & (U_GC_L_MASK | U_GC_M_MASK)) != 0) return letter;
+  return wcSeparator;
+}
+
+// The word classes of the code points met, looked up once each: a table for
+// the Basic Multilingual Plane (made when the first non-ASCII character
+// comes), a map beyond it.
+class TWordCharClasses {
  public:
-  bool IsWordChar(uint32_t ACodePoint) {
+  TWordClass Of(uint32_t ACodePoint) {
     if (ACodePoint < 128)
-      return (ACodePoint >= 'A' && ACodePoint <= 'Z') || (ACodePoint >= 'a' && ACodePoint <= 'z');
-    auto it = FCache.find(ACodePoint);
-    if (it != FCache.end()) return it->second;
-    const bool r = IsCombiningMark(ACodePoint) || IsCasedLetter(UnicodeToUTF8(ACodePoint));
-    FCache.emplace(ACodePoint, r);
+      return (ACodePoint >= 'A' && ACodePoint <= 'Z') || (ACodePoint >= 'a' && ACodePoint <= 'z') ? wcLetter
+                                                                                                  : wcSeparator;
+    if (ACodePoint < 0x10000) {
+      if (FBmp.empty()) FBmp.assign(0x10000, -1);
+      int8_t& k = FBmp[ACodePoint];
+      if (k < 0) k = ClassifyWordChar(ACodePoint);
+      return static_cast<TWordClass>(k);
+    }
+    auto it = FAstral.find(ACodePoint);
+    if (it != FAstral.end()) return it->second;
+    const TWordClass r = ClassifyWordChar(ACodePoint);
+    FAstral.emplace(ACodePoint, r);
     return r;
   }
 
  private:
-  std::unordered_map<uint32_t, bool> FCache;
+  std::vector<int8_t> FBmp;
+  std::unordered_map<uint32_t, TWordClass> FAstral;
+};
+
+// ICU's word-break iterator over runs of letters of scripts written without
+// blanks; made at the first such run.
+class TUnspacedSplitter {
+ public:
+  ~TUnspacedSplitter() {
+    if (FText) utext_close(FText);
+  }
+  // Calls AWord(offset, length) for every word of the run (byte offsets
+  // within ARun). False when ICU could not split it (the run is then one word).
+  template <typename F>
+  bool Split(std::string_view ARun, F&& AWord) {
+    UErrorCode err = U_ZERO_ERROR;
+    if (!FIter) {
+      FIter.reset(icu::BreakIterator::createWordInstance(icu::Locale::getRoot(), err));
+      if (U_FAILURE(err)) FIter.reset();
+    }
+    if (!FIter) return false;
+    err = U_ZERO_ERROR;
+    FText = utext_openUTF8(FText, ARun.data(), static_cast<int64_t>(ARun.size()), &err);
+    if (U_FAILURE(err)) return false;
+    FIter->setText(FText, err);
+    if (U_FAILURE(err)) return false;
+    int32_t from = FIter->first();
+    for (int32_t to = FIter->next(); to != icu::BreakIterator::DONE; to = FIter->next()) {
+      if (to > from) AWord(static_cast<size_t>(from), static_cast<size_t>(to - from));
+      from = to;
+    }
+    return true;
+  }
+
+ private:
+  std::unique_ptr<icu::BreakIterator> FIter;
+  UText* FText = nullptr;
 };
 
 const std::string& SyllablePunctuation() {
@@ -333,7 +437,8 @@ std::unique_ptr<TIntStrArrayObj> CountCharGroupsWithPositions(const std::string&
 struct TWordCounter::TState {
   std::unique_ptr<TIntStrArrayObj> Result;
   std::string Exclude, Only;
-  TCasedLetterCache Cased;
+  TWordCharClasses Classes;
+  TUnspacedSplitter Splitter;
   // Per ASCII byte: -1 not yet known, 0 accepted, 1 rejects the word.
   int8_t AsciiReject[128];
   bool Stopped = false;
@@ -362,17 +467,53 @@ bool TWordCounter::Add(std::string_view APiece) {
     if (!only.empty() && only.find(ch) == std::string::npos) return true;
     return false;
   };
+  auto rejectsChar = [&](std::string_view ch) {
+    if (ch.size() == 1 && static_cast<unsigned char>(ch[0]) < 128) {
+      int8_t& r = st.AsciiReject[static_cast<unsigned char>(ch[0])];
+      if (r < 0) r = rejects(ch) ? 1 : 0;
+      return r == 1;
+    }
+    return rejects(ch);
+  };
+  // Whether a word (given whole) holds a character of the exclusion list or
+  // one missing from the inclusion list.
+  auto rejectsWord = [&](std::string_view AWord) {
+    size_t p = 0;
+    while (p < AWord.size()) {
+      size_t len = 1;
+      if (static_cast<unsigned char>(AWord[p]) >= 0x80) {
+        UTF8CodepointAt(AWord, p, len);
+        if (len == 0) len = 1;
+      }
+      if (rejectsChar(AWord.substr(p, len))) return true;
+      p += len;
+    }
+    return false;
+  };
   size_t pos = 0;
   size_t wordStart = 0;
   bool inWord = false;
   bool rejected = false;
+  bool unspaced = false;
+  auto count = [&](std::string_view AWord) {
+    st.Key.assign(AWord.data(), AWord.size());
+    st.Result->AddOrInc(st.Key, 1);
+  };
   auto finishWord = [&](size_t AEnd) {
-    if (inWord && !rejected && AEnd > wordStart) {
-      st.Key.assign(text.data() + wordStart, AEnd - wordStart);
-      st.Result->AddOrInc(st.Key, 1);
+    if (inWord && AEnd > wordStart) {
+      const std::string_view run = text.substr(wordStart, AEnd - wordStart);
+      if (!unspaced) {
+        if (!rejected) count(run);
+      } else if (!st.Splitter.Split(run, [&](size_t AFrom, size_t ALen) {
+                   const std::string_view word = run.substr(AFrom, ALen);
+                   if (!filtered || !rejectsWord(word)) count(word);
+                 })) {
+        if (!rejected) count(run);
+      }
     }
     inWord = false;
     rejected = false;
+    unspaced = false;
   };
   while (pos < text.size()) {
     const unsigned char b = static_cast<unsigned char>(text[pos]);
@@ -389,19 +530,14 @@ bool TWordCounter::Add(std::string_view APiece) {
       st.Stopped = true;
       break;
     }
-    if (st.Cased.IsWordChar(cp)) {
+    const TWordClass k = st.Classes.Of(cp);
+    if (k != wcSeparator) {
       if (!inWord) {
         inWord = true;
         wordStart = pos;
       }
-      if (!rejected && filtered) {
-        if (cp < 128) {
-          if (st.AsciiReject[cp] < 0) st.AsciiReject[cp] = rejects(text.substr(pos, 1)) ? 1 : 0;
-          rejected = st.AsciiReject[cp] == 1;
-        } else {
-          rejected = rejects(text.substr(pos, len));
-        }
-      }
+      if (k == wcUnspaced) unspaced = true;
+      if (!rejected && filtered) rejected = rejectsChar(text.substr(pos, len));
     } else {
       finishWord(pos);
     }

@@ -23,6 +23,12 @@ std::unique_ptr<TIntStrArrayObj> CountCharGroupsWithPositions(const std::string&
                                                               const std::string& AExclude,
                                                               const std::string& AOnly, bool ACountBlanks,
                                                               int32_t APosition);
+// Words are runs of word letters: in Latin, Greek and Cyrillic the letters
+// with upper and lower case (and "ß"), in every other script all letters and
+// marks, and combining marks everywhere. Runs that hold letters of a script
+// written without blanks (Chinese, Japanese, Thai, Lao, Khmer, Burmese) are
+// split into words by ICU's word-break iterator. A word with a character of
+// AExclude, or (AOnly not empty) one missing from AOnly, is not counted.
 std::unique_ptr<TIntStrArrayObj> CountWords(const std::string& AText, const std::string& AExclude,
                                             const std::string& AOnly);
 std::unique_ptr<TIntStrArrayObj> CountSyllables(const std::string& AText);

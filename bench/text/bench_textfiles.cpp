@@ -15,9 +15,10 @@
 // (build/release/bench/text/bench_textfiles); sanitizer builds are not
 // meaningful for timing.
 //
-// Note: Windows-1251 bytes are detected as ISO 8859-1 (single-byte pages
-// cannot be told apart by statistics); decoding costs the same, and the
-// LoadTextFileInCodePage(1251) row shows the exact conversion.
+// Windows-1251 bytes are told from Latin-1 by ICU's charset detector, which
+// sees a window of 8 KiB of the file. The SmallFile rows time whole loads
+// of small files (a file list previews many): 10 bytes of Latin-1 (too few
+// bytes above 7F to ask the detector) and 2 KB of Windows-1251 prose (asked).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -66,6 +67,13 @@ void BM_LoadTextFile(benchmark::State& AState, const TBenchFile* AFile) {
   }
 }
 
+void BM_LoadSmallFile(benchmark::State& AState, const std::string* APath) {
+  for (auto _ : AState) {
+    std::string text = LoadTextFile(*APath);
+    benchmark::DoNotOptimize(text.data());
+  }
+}
+
 void BM_LoadInCodePage(benchmark::State& AState, const TBenchFile* AFile) {
   for (auto _ : AState) {
     std::string text;
@@ -103,6 +111,26 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3);
   }
+  static const std::string smallLatin1 = dir + "/vx-bench-small-latin1.txt",
+                           small1251 = dir + "/vx-bench-small-1251.txt";
+  {
+    std::string prose;
+    while (prose.size() < 2000)
+      prose += "\xD3\xF2\xF0\xEE\xEC \xEC\xFB \xE2\xFB\xF8\xEB\xE8 \xE8\xE7 \xE4\xEE\xEC\xE0 "
+               "\xF0\xE0\xED\xEE, \xEA\xEE\xE3\xE4\xE0 \xED\xE0 \xF3\xEB\xE8\xF6\xE0\xF5 "
+               "\xE5\xF9\xB8 \xED\xE8\xEA\xEE\xE3\xEE \xED\xE5 \xE1\xFB\xEB\xEE.\n";
+    FILE* a = std::fopen(smallLatin1.c_str(), "wb");
+    FILE* b = std::fopen(small1251.c_str(), "wb");
+    if (!a || !b) return 1;
+    std::fputs("Caf\xE9 cr\xE8me", a);
+    std::fwrite(prose.data(), 1, prose.size(), b);
+    std::fclose(a);
+    std::fclose(b);
+  }
+  benchmark::RegisterBenchmark("LoadSmallFile/Latin-1 10 bytes", BM_LoadSmallFile, &smallLatin1)
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("LoadSmallFile/Windows-1251 2 KB", BM_LoadSmallFile, &small1251)
+      ->Unit(benchmark::kMicrosecond);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
@@ -132,5 +160,7 @@ int main(int argc, char** argv) {
     std::printf("%-14s %10.1f %10.1f %8.2f\n", f.Name, mo * 1000, mi * 1000, mo / mi);
   }
   for (const auto& f : Files()) std::remove(f.Path.c_str());
+  std::remove(smallLatin1.c_str());
+  std::remove(small1251.c_str());
   return 0;
 }

@@ -284,8 +284,9 @@ void RegExFindGroups(std::vector<std::string>& AGroups, const std::string& AText
     RegExFindGroupsA(AGroups, AText, APattern, AFirstGroupOnly);
 }
 
-std::string RegExFindJoined(const std::string& AText, const std::string& APattern, bool AGroups,
-                            bool AFirstGroupOnly, const std::string& ASeparator) {
+namespace {
+std::string FindJoined(const std::string& AText, const std::string& APattern, bool AGroups, bool AFirstGroupOnly,
+                       const std::string& ASeparator, bool AWide) {
   std::string joined;
   bool first = true;
   auto add = [&](std::string&& piece) {
@@ -293,19 +294,29 @@ std::string RegExFindJoined(const std::string& AText, const std::string& APatter
     first = false;
     joined += piece;
   };
-  const bool wide = UseWide(APattern, AText);
   if (AGroups) {
-    if (wide)
+    if (AWide)
       FindGroupsW(AText, APattern, AFirstGroupOnly, add);
     else
       FindGroupsA(AText, APattern, AFirstGroupOnly, add);
   } else {
-    if (wide)
+    if (AWide)
       FindAllW(AText, APattern, add);
     else
       FindAllA(AText, APattern, add);
   }
   return joined;
+}
+}  // namespace
+
+std::string RegExFindJoined(const std::string& AText, const std::string& APattern, bool AGroups,
+                            bool AFirstGroupOnly, const std::string& ASeparator) {
+  return FindJoined(AText, APattern, AGroups, AFirstGroupOnly, ASeparator, UseWide(APattern, AText));
+}
+
+std::string RegExFindJoinedW(const std::string& AText, const std::string& APattern, bool AGroups,
+                             bool AFirstGroupOnly, const std::string& ASeparator) {
+  return FindJoined(AText, APattern, AGroups, AFirstGroupOnly, ASeparator, true);
 }
 
 // ---------------------------------------------------------------------------

@@ -84,6 +84,10 @@ void RegExFindGroupsW(std::vector<std::string>& AGroups, const std::string& ATex
 // joining their result, at the memory of the joined text alone.
 std::string RegExFindJoined(const std::string& AText, const std::string& APattern, bool AGroups,
                             bool AFirstGroupOnly, const std::string& ASeparator);
+// The same on the UTF-16 engine whatever the text: its matches on a piece of
+// text do not depend on what else the text holds.
+std::string RegExFindJoinedW(const std::string& AText, const std::string& APattern, bool AGroups,
+                             bool AFirstGroupOnly, const std::string& ASeparator);
 
 // 1-based byte position of the first match in AText, 0 when there is none.
 int32_t RegExPos(const std::string& AText, const std::string& APattern);

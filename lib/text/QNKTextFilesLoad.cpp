@@ -1,5 +1,6 @@
 // Loading text files: code-page detection (byte-order marks, zero-byte
-// statistics, UTF-8 walk) and decoding to UTF-8, plus the UTF-16 / UTF-7
+// statistics, UTF-8 walk, and for other 8-bit texts ICU's charset detector on
+// a window of the sample) and decoding to UTF-8, plus the UTF-16 / UTF-7
 // helpers that reading and writing share.
 //
 // Files are read once, in chunks of 1 MiB. Detecting and loading a whole file
@@ -27,6 +28,7 @@
 #endif
 
 #include "QNKCodePageTables.h"
+#include "QNKTextFilesCharsetDetect.h"
 #include "QNKTextFiles.h"
 #include "QNKTextFilesIntern.h"
 
@@ -198,11 +200,13 @@ constexpr bool kLittleEndian = std::endian::native == std::endian::little;
 class TDetectWalk {
  public:
   void Feed(const unsigned char* s, size_t n, int64_t AOffset) {
+    const bool highBefore = FHighBit;
     size_t i = 0;
 #if defined(__SSE2__)
     if ((AOffset & 15) == 0) i = FeedBlocks(s, n);
 #endif
     FeedBytes(s, i, n, AOffset);
+    if (!highBefore && FHighBit) FFirstHighPiece = AOffset;
     // Keep the last 16 bytes: the next piece's blocks look back up to three.
     if (n >= 16) {
       std::memcpy(FTail, s + n - 16, 16);
@@ -223,6 +227,8 @@ class TDetectWalk {
     if (!FHighBit) return 0;
     return utf8 ? 65001 : 88591;
   }
+  // Offset of the piece that held the first byte with the high bit.
+  int64_t FirstHighPiece() const { return FFirstHighPiece; }
 
  private:
   // Continuation bytes a lead byte asks for (0 for any other byte).
@@ -344,8 +350,38 @@ class TDetectWalk {
   bool FHighBit = false;
   bool FUtf8Ok = true;
   int FPending = 0;              // continuation bytes still expected
+  int64_t FFirstHighPiece = 0;
   unsigned char FTail[16] = {};  // the last bytes fed (zeros before the first)
 };
+
+// An 8-bit text that is not UTF-8 is Latin-1 unless ICU's charset detector
+// names one of the other 8-bit code pages with enough confidence. It looks at
+// a window of the sample that starts shortly before the first byte with the
+// high bit, which is searched from AFrom on.
+int RefineSingleByte(TByteSource& ASrc, int64_t ASample, int64_t AFrom) {
+  constexpr size_t kWindow = kCharsetWindowBytes;
+  constexpr int64_t kLead = kCharsetWindowLead;
+  const size_t bufSize = static_cast<size_t>(std::min<int64_t>(ASample, kWindow));
+  if (bufSize == 0) return 88591;
+  std::unique_ptr<char[]> window(new char[bufSize]);
+  int64_t high = -1;
+  for (int64_t off = AFrom; off < ASample && high < 0;) {
+    const size_t want = static_cast<size_t>(std::min<int64_t>(ASample - off, bufSize));
+    const size_t got = ASrc.ReadAt(off, window.get(), want);
+    if (got == 0) break;
+    for (size_t i = 0; i < got; ++i)
+      if (static_cast<unsigned char>(window[i]) >= 0x80) {
+        high = off + static_cast<int64_t>(i);
+        break;
+      }
+    off += static_cast<int64_t>(got);
+  }
+  if (high < 0) return 88591;
+  const int64_t start = std::max<int64_t>(0, high - kLead);
+  const size_t want = static_cast<size_t>(std::min<int64_t>(ASample - start, bufSize));
+  const size_t got = ASrc.ReadAt(start, window.get(), want);
+  return GuessSingleByteCharset(window.get(), got).CodePage;
+}
 
 // Walks the sample of the source for detection.
 int DetectSource(TByteSource& ASrc, bool AFlagBOM, int64_t AMaxBytes) {
@@ -371,7 +407,8 @@ int DetectSource(TByteSource& ASrc, bool AFlagBOM, int64_t AMaxBytes) {
     off += static_cast<int64_t>(got);
     if (got < want) break;  // the source ended early
   }
-  return walk.Result();
+  const int cp = walk.Result();
+  return cp == 88591 ? RefineSingleByte(ASrc, off, walk.FirstHighPiece()) : cp;
 }
 
 // ---------------------------------------------------------------------------
@@ -744,8 +781,10 @@ void DecodeSingleByteFrom(const std::string& ABytes, const uint16_t* ATable, std
   size_t outLen = 0;
   for (size_t i = 0; i < n; ++i) outLen += len[s[i]];
   ReserveText(AText, outLen);
+  // Up to four bytes per input byte, in pieces of at most 64 Ki input bytes:
+  // a short text gets a buffer of its own size.
   constexpr size_t kPiece = 1 << 16;
-  std::unique_ptr<char[]> buf(new char[kPiece * 4]);
+  std::unique_ptr<char[]> buf(new char[std::min(n, kPiece) * 4 + 4]);
   char* const piece = buf.get();
   for (size_t at = 0; at < n; at += kPiece) {
     const size_t end = std::min(n, at + kPiece);
@@ -820,7 +859,8 @@ void DetectAndLoad(TByteSource& ASrc, std::string& AText, int64_t AStartPos, int
     off += static_cast<int64_t>(got);
     if (got < want) break;  // the source ended early
   }
-  const int cp = walk.Result();
+  int cp = walk.Result();
+  if (cp == 88591) cp = RefineSingleByte(ASrc, off, walk.FirstHighPiece());
   if (plan > 0) {
     if (cp == plan) {
       dec.Finish(AText);

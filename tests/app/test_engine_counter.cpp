@@ -196,6 +196,53 @@ TEST_F(CounterTest, RegularExpressionFilter) {
   EXPECT_EQ(shown, "Ab\nC\nD");
 }
 
+// The filter finds the same matches in a piece of text wherever it stands:
+// the characters around it (umlauts, Cyrillic, characters beyond U+FFFF, or
+// plain ASCII only) do not change what a pattern matches in it.
+TEST_F(CounterTest, RegularExpressionMatchesDoNotDependOnTheRestOfTheText) {
+  std::string shown;
+  Engine.OnShowMatches = [&](const std::string&, const std::string& AText, const std::string&) { shown = AText; };
+  Settings.SetBool(psiCountRegex, true);
+  Settings.SetBool(psiCountRegexShowMatches, true);
+  Settings.SetInt(psiCountType, 1);
+  auto filter = [&](const std::string& AText) {
+    shown = "(not shown)";
+    Engine.RunCount(AText, Settings);
+    return shown;
+  };
+  auto join = [](const std::string& A, const std::string& B) { return A.empty() || B.empty() ? A + B : A + "\n" + B; };
+  const struct {
+    const char* Pattern;
+    bool Groups;
+    const char* Piece;
+    const char* Matches;  // in the piece alone
+  } cases[] = {
+      {"\\w+", false, "foo_bar baz", "foo_bar\nbaz"},
+      {"\\w+", false, "K\u00E4se, Stra\u00DFe", "K\u00E4se\nStra\u00DFe"},
+      {"[a-z_]+", false, "foo_bar-baz", "foo_bar\nbaz"},
+      {"\\w\\w", false, "a_b9", "a_\nb9"},
+      {"(\\w+)_(\\w+)", true, "snake_case x_y", "snake\ncase\nx\ny"},
+      {"\\bba\\w*", false, "foo_bar bar", "bar"},
+      {"o\\b", false, "foo_o foo", "o\no"},
+      {"\\S+", false, "a\u00E4 \u043C\u0438\u0440", "a\u00E4\n\u043C\u0438\u0440"},
+      {"[^\\w\\s]", false, "a-b_c \u00E4!", "-\n!"},
+  };
+  const char* kContexts[] = {"plain ascii text", "\u00E4", "Gr\u00FC\u00DFe", "\u041F\u0440\u0438\u0432\u0435\u0442",
+                             "\U0001F600", "x_y"};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Pattern + std::string(" on ") + c.Piece);
+    Settings.Set(psiCountRegexExpr, c.Pattern);
+    Settings.SetBool(psiCountRegexBrackets, c.Groups);
+    EXPECT_EQ(filter(c.Piece), c.Matches);
+    for (const char* context : kContexts) {
+      SCOPED_TRACE(context);
+      const std::string around = filter(context);
+      EXPECT_EQ(filter(std::string(c.Piece) + "\n" + context), join(c.Matches, around));
+      EXPECT_EQ(filter(std::string(context) + "\n" + c.Piece), join(around, c.Matches));
+    }
+  }
+}
+
 TEST_F(CounterTest, RegularExpressionRunIsBoundedAsAWhole) {
   // Each search fits the budget, all of them together do not: the run stops
   // with the engine's message and the previous result stays.

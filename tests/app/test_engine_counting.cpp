@@ -1,5 +1,9 @@
-// The counting routines, and a word count checked against coreutils.
+// The counting routines, and word counts checked against coreutils and ICU.
+#include <unicode/brkiter.h>
+#include <unicode/utext.h>
+
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <map>
 
@@ -108,7 +112,17 @@ TEST(Counting, Words) {
     Pairs Expected;
   } cases[] = {
       {"Co-op stop, co-op!", "", "", {{"Co", 1}, {"op", 2}, {"stop", 1}, {"co", 1}}},
-      {"abc123def 漢字 x", "", "", {{"abc", 1}, {"def", 1}, {"x", 1}}},
+      // Digits never form words; letters of every script do.
+      {"abc123def 漢字 x", "", "", {{"abc", 1}, {"def", 1}, {"\u6F22\u5B57", 1}, {"x", 1}}},
+      {"salam \u0633\u0644\u0627\u0645 \u0661\u0662 \u0633\u0644\u0627\u0645", "", "",
+       {{"salam", 1}, {"\u0633\u0644\u0627\u0645", 2}}},
+      {"გამარჯობა მსოფლიო, გამარჯობა!", "", "", {{"გამარჯობა", 2}, {"მსოფლიო", 1}}},
+      {"안녕하세요 세계 2024", "", "", {{"안녕하세요", 1}, {"세계", 1}}},
+      // Letters without case of Latin (ordinal indicators, the modifier
+      // apostrophe) still separate words, as before.
+      {"N\u00BA 5, 1\u00AA vez, m\u02BCjaso", "", "", {{"N", 1}, {"vez", 1}, {"m", 1}, {"jaso", 1}}},
+      // Japanese is split into words; a word with an excluded character goes.
+      {"\u79C1\u306F\u65E5\u672C\u8A9E\u306E\u672C", "\u672C", "", {{"\u79C1", 1}, {"\u306F", 1}, {"\u306E", 1}}},
       {"cafe\xCC\x81 cafe", "", "", {{"cafe\xCC\x81", 1}, {"cafe", 1}}},
       {"Straße straße", "", "", {{"Straße", 1}, {"straße", 1}}},
       {"Привет мир, мир", "", "", {{"Привет", 1}, {"мир", 2}}},
@@ -202,14 +216,18 @@ TEST(Counting, WordsAgreeWithCoreutils) {
 TEST(Counting, ArbitraryBytes) {
   RandSeed(5);
   const char* kPieces[] = {"\xCC\x81", "\xC3", "\x80", "\xF4\x90\x80\x80", "\xE2\x82", "a", "B", " ", "\n", "ß",
-                           "\xC0\x80", "-", "Ä"};
+                           "\xC0\x80", "-", "Ä",
+                           // Letters split by ICU's word breaks: a Han ideograph, the
+                           // Japanese long-vowel mark, a Thai letter and vowel sign.
+                           "\xE6\xBC\xA2", "\xE3\x83\xBC", "\xE0\xB8\x81", "\xE0\xB8\xB4"};
+  constexpr int kPieceCount = sizeof kPieces / sizeof kPieces[0];
   for (int round = 0; round < 20; ++round) {
     std::string text;
     for (int i = 0; i < 3000; ++i) {
       if (Random(4) == 0)
         text += static_cast<char>(1 + Random(255));
       else
-        text += kPieces[Random(13)];
+        text += kPieces[Random(kPieceCount)];
     }
     for (int len = 1; len <= 6; ++len) {
       auto g = CountCharGroups(text, len, "", "", true, false);
@@ -219,5 +237,108 @@ TEST(Counting, ArbitraryBytes) {
     }
     EXPECT_LE(CountWords(text, "", "")->GetSum(), static_cast<int64_t>(text.size()));
     EXPECT_LE(CountSyllables(text)->GetSum(), static_cast<int64_t>(text.size()));
+  }
+}
+
+namespace {
+
+// An independent word count: ICU's word-break iterator over the whole text,
+// keeping the pieces it marks as words of letters, kana or ideographs (not
+// numbers, blanks or punctuation).
+std::map<std::string, int> IcuWordCount(const std::string& AText) {
+  std::map<std::string, int> words;
+  UErrorCode err = U_ZERO_ERROR;
+  UText* ut = utext_openUTF8(nullptr, AText.data(), static_cast<int64_t>(AText.size()), &err);
+  std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createWordInstance(icu::Locale::getRoot(), err));
+  EXPECT_TRUE(U_SUCCESS(err)) << u_errorName(err);
+  if (U_FAILURE(err)) return words;
+  it->setText(ut, err);
+  int32_t from = it->first();
+  for (int32_t to = it->next(); to != icu::BreakIterator::DONE; from = to, to = it->next()) {
+    const int32_t status = it->getRuleStatus();
+    if (status >= UBRK_WORD_LETTER && status < UBRK_WORD_IDEO_LIMIT) ++words[AText.substr(from, to - from)];
+  }
+  utext_close(ut);
+  return words;
+}
+
+// Prose in scripts without case and in scripts written without blanks.
+const struct {
+  const char* Language;
+  const char* Text;
+} kScriptTexts[] = {
+    {"Arabic",
+     "كان الصباح هادئا في المدينة القديمة، وكانت الشمس تشرق ببطء فوق أسطح البيوت. خرج الأطفال إلى "
+     "المدرسة يحملون كتبهم، بينما فتح التجار أبواب دكاكينهم في السوق. قال الرجل العجوز لجاره إن المطر "
+     "سيأتي قريبا، وإن الحقول تحتاج إلى الماء. ثم جلس الاثنان في المقهى يشربان الشاي ويتحدثان عن الأيام "
+     "الماضية وعن الْكِتَابِ الذي قرآه في شبابهما سنة ١٩٨٥. وفي المساء عاد الجميع إلى بيوتهم، وكانت النجوم "
+     "تلمع في السماء الصافية فوق المدينة."},
+    {"Hebrew",
+     "בבוקר יצאנו לטייל בהרים שמעל העיר. השמש זרחה והאוויר היה צלול וקר. לאורך השביל ראינו פרחים "
+     "רבים וציפורים ששרו על העצים. אחרי שעתיים של הליכה הגענו למעיין קטן, ושם ישבנו לאכול ולנוח. אבי "
+     "סיפר לנו על הימים שבהם היה ילד וטייל באותם המקומות עם חבריו, ואמר לכולם שָׁלוֹם. בערב חזרנו "
+     "הביתה עייפים אבל שמחים, והבטחנו לעצמנו לחזור להרים בקיץ הבא, אולי ב-2025."},
+    {"Hindi",
+     "सुबह का समय था और गाँव में चारों ओर शांति थी। किसान अपने खेतों की ओर जा रहे थे और बच्चे "
+     "स्कूल के लिए तैयार हो रहे थे। दादी ने आँगन में बैठकर सबके लिए चाय बनाई। दोपहर में आसमान में "
+     "बादल छा गए और हल्की बारिश होने लगी। शाम को सब लोग मंदिर के पास इकट्ठा हुए और देर रात तक "
+     "गीत गाते रहे। अगले दिन १५ लोग शहर गए।"},
+    {"Japanese",
+     "今日は朝から雨が降っていました。私は駅まで歩いて行き、電車に乗って会社へ向かいました。電車の"
+     "中ではたくさんの人が本を読んだり、スマートフォンを見たりしていました。昼休みには同僚と一緒に"
+     "近くの店でラーメンを食べました。仕事が終わった後、友達と映画を見に行きました。とても面白い"
+     "映画でした。「また来週も行こう」と友達が言いました。"},
+    {"Chinese",
+     "今天早上天气很好，我和朋友一起去公园散步。公园里有很多人在锻炼身体，有的在跑步，有的在打太极"
+     "拳。我们走到湖边，看到几只小鸟在水面上飞来飞去。中午我们在附近的饭馆吃了午饭，然后去图书馆看"
+     "书。晚上回家以后，我给妈妈打了电话，告诉她今天过得很愉快。明天是2024年10月1日。"},
+    {"Thai",
+     "วันนี้อากาศดีมาก ฉันไปตลาดกับแม่ตอนเช้า เราซื้อผักและผลไม้หลายอย่าง หลังจากนั้นเรากลับบ้านและ"
+     "ทำอาหารกลางวันด้วยกัน ตอนเย็นพ่อกลับจากที่ทำงานและเราทานข้าวเย็นพร้อมกัน"},
+};
+
+}  // namespace
+
+// Texts in scripts without case, and in scripts written without blanks, are
+// counted word by word as ICU's word breaks count them.
+TEST(Counting, WordsOfEveryScriptAgreeWithIcu) {
+  for (const auto& t : kScriptTexts) {
+    const std::map<std::string, int> expected = IcuWordCount(t.Text);
+    ASSERT_GT(expected.size(), 25u) << t.Language;
+    std::map<std::string, int> got;
+    const auto counted = CountWords(t.Text, "", "");
+    for (const auto& it : counted->Items) got[it.StrValue] = it.IntValue;
+    EXPECT_EQ(got, expected) << t.Language;
+    // The same text repeated past the size that gets a hash index, and handed
+    // over in pieces, counts the same words the same number of times over.
+    std::string longText;
+    while (longText.size() <= 6000) longText += std::string(t.Text) + "\n";
+    const int times = static_cast<int>(longText.size() / (std::strlen(t.Text) + 1));
+    TWordCounter pieces("", "", longText.size());
+    for (size_t at = 0; at < longText.size();) {
+      const size_t end = longText.find('\n', at) + 1;
+      pieces.Add(std::string_view(longText).substr(at, end - at));
+      at = end;
+    }
+    auto r = pieces.Finish();
+    EXPECT_TRUE(r->UseHashTable()) << t.Language;
+    std::map<std::string, int> gotLong;
+    for (const auto& it : r->Items) gotLong[it.StrValue] = it.IntValue;
+    for (auto& [word, n] : got) n *= times;
+    EXPECT_EQ(gotLong, got) << t.Language;
+  }
+}
+
+// The Count run (default folds, words, pieces as small as the run makes them
+// for long texts) gives the same table for those texts.
+TEST_F(EngineTest, CounterTableOfEveryScriptAgreesWithIcu) {
+  Settings.SetInt(psiCountType, 0);
+  Engine.CountPieceBytes = 64;
+  for (const auto& t : kScriptTexts) {
+    const auto r = Engine.RunCount(t.Text, Settings);
+    ASSERT_TRUE(r.Ran) << t.Language;
+    std::map<std::string, int> got;
+    for (const auto& it : Engine.GlobalErg->Items) got[it.StrValue] = it.IntValue;
+    EXPECT_EQ(got, IcuWordCount(UTF8UpperCase(t.Text))) << t.Language;
   }
 }

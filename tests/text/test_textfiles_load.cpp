@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "QNKTextFiles.h"
+#include "QNKTextFilesCharsetDetect.h"
 #include "test_textfiles_util.h"
 
 using namespace textfiles_test;
@@ -131,6 +132,18 @@ int ReferenceDetect(const std::string& ABytes) {
   return 65001;
 }
 
+// The rules above, then, for a text that is not UTF-8, ICU's charset detector
+// on the window of bytes the loader hands it.
+int ReferenceDetectWithCharset(const std::string& ABytes) {
+  const int plain = ReferenceDetect(ABytes);
+  if (plain != 88591) return plain;
+  size_t high = 0;
+  while (static_cast<unsigned char>(ABytes[high]) < 0x80) ++high;
+  const size_t start = high > kCharsetWindowLead ? high - kCharsetWindowLead : 0;
+  const std::string window = ABytes.substr(start, kCharsetWindowBytes);
+  return GuessSingleByteCharset(window.data(), window.size()).CodePage;
+}
+
 TEST(TextFilesDetect, AgreesWithPlainRulesOnRandomBuffers) {
   // Few distinct bytes, so that zero lanes, UTF-8 sequences and their
   // failures all occur; lengths beyond the lane counters' flush interval.
@@ -158,9 +171,9 @@ TEST(TextFilesDetect, AgreesWithPlainRulesOnRandomBuffers) {
         if (s[i] == 0) s[i] = 'z';
     }
     if (s[0] == '\xFF' || s[0] == '\xEF' || s[0] == 0 || s[0] == '+' || s[0] == '\xFE') s[0] = 'a';
-    ASSERT_EQ(DetectBufferCodePage(s, false, 0), ReferenceDetect(s)) << "round " << round;
+    ASSERT_EQ(DetectBufferCodePage(s, false, 0), ReferenceDetectWithCharset(s)) << "round " << round;
     const int64_t cap = static_cast<int64_t>(next() % len) + 1;
-    ASSERT_EQ(DetectBufferCodePage(s, false, cap), ReferenceDetect(s.substr(0, static_cast<size_t>(cap))))
+    ASSERT_EQ(DetectBufferCodePage(s, false, cap), ReferenceDetectWithCharset(s.substr(0, static_cast<size_t>(cap))))
         << "round " << round << " cap " << cap;
   }
 }
@@ -202,7 +215,7 @@ TEST(TextFilesLoad, OneReadLoadMatchesRulesAndIconv) {
       SCOPED_TRACE("size " + std::to_string(s.size()) + " fault " + std::to_string(fault));
       WriteRaw(f, s);
       const int cp = DetectFileCodePage(f, false, 0);
-      ASSERT_EQ(cp, ReferenceDetect(s));
+      ASSERT_EQ(cp, ReferenceDetectWithCharset(s));
       ASSERT_EQ(cp, fault == 0 ? 65001 : 88591);
       const std::string text = LoadTextFile(f);
       ASSERT_TRUE(text == TextBytesToUTF8(s, cp));
@@ -213,7 +226,7 @@ TEST(TextFilesLoad, OneReadLoadMatchesRulesAndIconv) {
       const int64_t part = static_cast<int64_t>(s.size() / 3);
       std::string first;
       LoadTextFilePart(first, f, 0, part, part + 7);
-      EXPECT_TRUE(first == TextBytesToUTF8(s.substr(0, part), ReferenceDetect(s.substr(0, part + 7))));
+      EXPECT_TRUE(first == TextBytesToUTF8(s.substr(0, part), ReferenceDetectWithCharset(s.substr(0, part + 7))));
       if (round % 3 == 0 && size < (1u << 20)) {
         // The same text as UTF-16LE without byte-order mark, detected by its
         // zero bytes and decoded from memory.
@@ -481,3 +494,98 @@ TEST(TextFilesCoders, UTF7AgreesWithPython) {
 }
 
 }  // namespace
+
+// Prose in the 8-bit code pages of Cyrillic, Central European, Greek and
+// Western European texts, converted by iconv, without byte-order mark: the
+// charset detector finds the code page and the file loads as its letters. A
+// few words in such a code page (too little to tell) stay Latin-1.
+TEST(TextFilesDetect, EightBitProseLoadsInItsCodePage) {
+  TScratchDir dir;
+  const struct {
+    const char* Language;
+    const char* Encoding;  // iconv's name
+    int CodePage;
+    const char* Text;
+  } cases[] = {
+      {"Russian", "CP1251", 1251,
+       "Утром мы вышли из дома рано, когда на улицах ещё никого не было. Солнце медленно поднималось над "
+       "крышами, и воздух был свежим и прохладным. Мы прошли через старый парк, где под деревьями лежали "
+       "жёлтые листья, и спустились к реке. Там рыбаки уже сидели на берегу со своими удочками. Один из них "
+       "рассказал нам, что вчера поймал большую щуку, но она сорвалась у самого берега.\n"},
+      {"Bulgarian", "CP1251", 1251,
+       "Сутринта излязохме рано от вкъщи, когато по улиците още нямаше никого. Слънцето бавно се издигаше "
+       "над покривите, а въздухът беше свеж и хладен. Минахме през стария парк, където под дърветата лежаха "
+       "жълти листа, и слязохме до реката. Там рибарите вече седяха на брега с въдиците си. Един от тях ни "
+       "разказа, че вчера хванал голяма щука, но тя се откъснала точно до брега.\n"},
+      {"Polish", "CP1250", 1250,
+       "Rano wyszliśmy z domu, kiedy na ulicach nie było jeszcze nikogo. Słońce powoli wschodziło nad "
+       "dachami, a powietrze było świeże i chłodne. Przeszliśmy przez stary park, gdzie pod drzewami leżały "
+       "żółte liście, i zeszliśmy nad rzekę. Tam wędkarze już siedzieli na brzegu ze swoimi wędkami. Jeden z "
+       "nich opowiedział nam, że wczoraj złowił dużego szczupaka, ale ryba zerwała się tuż przy brzegu.\n"},
+      {"Polish", "ISO-8859-2", 88592,
+       "Rano wyszliśmy z domu, kiedy na ulicach nie było jeszcze nikogo. Słońce powoli wschodziło nad "
+       "dachami, a powietrze było świeże i chłodne. Przeszliśmy przez stary park, gdzie pod drzewami leżały "
+       "żółte liście, i zeszliśmy nad rzekę.\n"},
+      {"Czech", "CP1250", 1250,
+       "Ráno jsme vyšli z domu brzy, když v ulicích ještě nikdo nebyl. Slunce pomalu vycházelo nad střechami "
+       "a vzduch byl svěží a chladný. Prošli jsme starým parkem, kde pod stromy leželo žluté listí, a sešli "
+       "jsme k řece. Tam už rybáři seděli na břehu se svými pruty. Jeden z nich nám vyprávěl, že včera chytil "
+       "velikou štiku, ale utrhla se mu těsně u břehu.\n"},
+      {"Greek", "CP1253", 1253,
+       "Το πρωί βγήκαμε νωρίς από το σπίτι, όταν στους δρόμους δεν υπήρχε ακόμη κανείς. Ο ήλιος ανέβαινε "
+       "αργά πάνω από τις στέγες και ο αέρας ήταν δροσερός και καθαρός. Περάσαμε μέσα από το παλιό πάρκο, "
+       "όπου κάτω από τα δέντρα βρίσκονταν κίτρινα φύλλα, και κατεβήκαμε στο ποτάμι. Άλλοι ψαράδες κάθονταν "
+       "ήδη στην όχθη με τα καλάμια τους.\n"},
+      {"German", "ISO-8859-1", 88591,
+       "Am Morgen gingen wir früh aus dem Haus, als auf den Straßen noch niemand unterwegs war. Die Sonne "
+       "stieg langsam über die Dächer, und die Luft war frisch und kühl. Wir gingen durch den alten Park, wo "
+       "unter den Bäumen gelbe Blätter lagen, und stiegen zum Fluss hinunter. Dort saßen die Angler schon "
+       "mit ihren Ruten am Ufer. Einer von ihnen erzählte uns, dass er gestern einen großen Hecht gefangen "
+       "habe.\n"},
+      {"German", "CP1252", 1252,
+       "Am Morgen gingen wir früh aus dem Haus. „Es wird regnen“, sagte der Nachbar, und die Luft war "
+       "frisch und kühl. Wir gingen durch den alten Park, wo unter den Bäumen gelbe Blätter lagen. Ein "
+       "Kaffee kostete dort 2 € – mehr als früher.\n"},
+      {"French", "ISO-8859-1", 88591,
+       "Le matin, nous sommes sortis de la maison très tôt, alors que les rues étaient encore désertes. Le "
+       "soleil montait lentement au-dessus des toits et l'air était frais. Nous avons traversé le vieux parc, "
+       "où des feuilles jaunes couvraient le sol sous les arbres, puis nous sommes descendus jusqu'à la "
+       "rivière. Là, les pêcheurs étaient déjà assis sur la rive avec leurs cannes.\n"},
+      {"French", "CP1252", 1252,
+       "Le matin, nous sommes sortis très tôt. « Il va pleuvoir », dit le voisin ; l’air était frais. Nous "
+       "avons traversé le vieux parc, où des feuilles jaunes couvraient le sol… Là, les pêcheurs étaient "
+       "déjà assis sur la rive.\n"},
+      // Too few bytes above 7F to tell: Latin-1, as ever.
+      {"Russian, one word", "CP1251", 88591, "Да!\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Language) + " in " + c.Encoding);
+    const std::string utf8 = dir.Path("utf8.txt"), f = dir.Path("text.txt");
+    WriteRaw(utf8, c.Text);
+    ASSERT_TRUE(RunShell("iconv -f UTF-8 -t " + std::string(c.Encoding) + " '" + utf8 + "' > '" + f + "'"));
+    EXPECT_EQ(DetectFileCodePage(f, false, 0), c.CodePage);
+    int cp = 0;
+    bool bom = true;
+    DetectCodePageAndBOM(f, cp, bom);
+    EXPECT_EQ(cp, c.CodePage);
+    EXPECT_FALSE(bom);
+    if (c.CodePage == 88591) {
+      // What Latin-1 makes of the bytes, as iconv reads them.
+      std::string latin1;
+      ASSERT_TRUE(IconvToUTF8(f, "ISO-8859-1", latin1));
+      EXPECT_EQ(LoadTextFile(f), latin1);
+      if (std::string(c.Encoding) == "ISO-8859-1") {
+        EXPECT_EQ(latin1, c.Text);
+      }
+    } else {
+      EXPECT_EQ(LoadTextFile(f), c.Text);
+    }
+    // The same text after a long ASCII preamble (past the first read), and
+    // through a stream, is detected the same way.
+    const std::string bytes = ReadRaw(f);
+    const std::string padded = std::string(1500000, 'x') + "\n" + bytes;
+    EXPECT_EQ(DetectBufferCodePage(padded, false, 0), c.CodePage);
+    std::istringstream in(bytes);
+    EXPECT_EQ(DetectStreamCodePage(in, false, 0), c.CodePage);
+  }
+}
