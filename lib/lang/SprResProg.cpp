@@ -56,7 +56,9 @@ void ProgTextsFillDerived(int32_t ABase, SprLanguageId ALanguage) {
     page = smuSyllablesES;
   else if (ALanguage == 6)
     page = smuSyllablesFR;
-  SprResSet(ABase + 122, SprRes(853) + ": " + SprMakerUrl(page));
+  // French sets the colon off by a non-breaking space.
+  const char* colon = ALanguage == 6 ? "\u00A0: " : ": ";
+  SprResSet(ABase + 122, SprRes(853) + colon + SprMakerUrl(page));
 }
 
 void ProgTextsSetLanguage(SprLanguageId ALanguage) {
