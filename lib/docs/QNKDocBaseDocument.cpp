@@ -632,7 +632,11 @@ bool DocPackFiles(const TStrArray& AFiles, const std::string& ABaseFolder, const
   const std::string target = RealTarget(AFileName);
   struct stat st {};
   const bool exists = ::stat(target.c_str(), &st) == 0;
-  if (exists && !S_ISREG(st.st_mode)) return false;
+  if (exists && !S_ISREG(st.st_mode)) {
+    NoteFileSaveError(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+    return false;
+  }
+  errno = 0;
   std::string archive = AScratchFolder;
   if (archive.back() != '/') archive += '/';
   archive += ".package.zip";
@@ -653,6 +657,8 @@ bool DocPackFiles(const TStrArray& AFiles, const std::string& ABaseFolder, const
   if (ok && exists) ok = ::chmod(archive.c_str(), st.st_mode & 07777) == 0;
   if (ok) ok = ::rename(archive.c_str(), target.c_str()) == 0;
   if (!ok) {
+    // The system's reason, for the message of the failed save.
+    if (errno != 0) NoteFileSaveError(errno);
     std::filesystem::remove(archive, ec);
     return false;
   }
@@ -671,7 +677,10 @@ TDocPackageParts::TDocPackageParts(const std::string& AFileName) {
   tmpl += ".vxpkg-XXXXXX";
   std::vector<char> buf(tmpl.begin(), tmpl.end());
   buf.push_back('\0');
-  if (::mkdtemp(buf.data()) == nullptr) return;
+  if (::mkdtemp(buf.data()) == nullptr) {
+    NoteFileSaveError(errno);
+    return;
+  }
   FFolder = buf.data();
   FFolder += '/';
 }
