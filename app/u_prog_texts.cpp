@@ -21,8 +21,8 @@ const char* const kZeroCharacters[SprLanguageCount] = {
     "Caracteres nulos (NUL) en el texto: <X>. Un cuadro de texto no puede mostrarlos: cada uno se muestra como el "
     "carácter de reemplazo U+FFFD (\xEF\xBF\xBD); el resto del texto no cambia.",
     "文本中的空字符 (NUL)：<X>。文本框无法显示这些字符：每个都显示为替换字符 U+FFFD (\xEF\xBF\xBD)；文本的其余部分保持不变。",
-    "Caractères nuls (NUL) dans le texte : <X>. Une zone de texte ne peut pas les afficher : chacun est affiché "
-    "comme le caractère de remplacement U+FFFD (\xEF\xBF\xBD) ; le reste du texte est inchangé.",
+    "Caractères nuls (NUL) dans le texte\u00A0: <X>. Une zone de texte ne peut pas les afficher\u00A0: chacun est "
+    "affiché comme le caractère de remplacement U+FFFD (\xEF\xBF\xBD)\u00A0; le reste du texte est inchangé.",
     "Нулевых символов (NUL) в тексте: <X>. Текстовое поле не может их отобразить: каждый показан как символ "
     "замены U+FFFD (\xEF\xBF\xBD); остальной текст не изменён.",
     "Nultekens (NUL) in de tekst: <X>. Een tekstvak kan ze niet weergeven: elk wordt weergegeven als het "
@@ -235,9 +235,11 @@ std::string ProgGroupedNumber(int64_t ANumber, SprLanguageId ALanguage) {
 }
 
 std::string ProgExtraTextWithNumber(int32_t AIndex, int64_t ANumber) {
+  // The English text (table without these entries) takes English digits.
+  const bool inTable = AIndex < SprResCount() && !SprRes(AIndex).empty();
   std::string text = ProgExtraText(AIndex);
   const size_t at = text.find("<X>");
-  if (at != std::string::npos) text.replace(at, 3, ProgGroupedNumber(ANumber, SprCurrentLanguage()));
+  if (at != std::string::npos) text.replace(at, 3, ProgGroupedNumber(ANumber, inTable ? SprCurrentLanguage() : 0));
   return text;
 }
 
