@@ -86,12 +86,12 @@ const TLanguageExpectation kLanguages[] = {
     {2, "da", 518, 90, "1ae6d1d65cb335cc5515ea9647aab58b167c80e0bd886c91d85516da0f089f46"},
     {3, "ptbr", 653, 90, "6b00e41c08ab3c15427d2934605835fb9c6e7ab3fcba1cb11a6fa9d1284b36eb"},
     {4, "es", 878, 115, "af248be4aab59446b676c9f4efe842d737d7c22a224e0b1a51af6ac8b3897d28"},
-    {5, "zhsimp", 852, 90, "f7e09f893acc314f5ad2f698ece101c46ae0a70783c987638d51b01c4faa46ad"},
+    {5, "zhsimp", 852, 90, "ae0bb8c50eff359961bc017fc2fb3ed7b35553656a968cd0ff13489618b15835"},
     {6, "fr", 878, 115, "477d912d4765e6f5ed184fd3dd449123e3b1e182551bf3227079dc033c3a8758"},
     {7, "ru", 775, 115, "738177d2d5c60c1c61d0a31a42175ea3606079b68d68afd2f908567db333c916"},
     {8, "nl", 653, 90, "9a815768f330a27ca7258cdbbd7affd4f9550bc8697393f9d45956bbede2a8d5"},
     {9, "it", 755, 115, "820c7631475694464436af0eee5d49775620b6c76903536dd4589afcb5fcf055"},
-    {10, "ja", 763, 115, "f8e25a1ddbdd76617090bdececbcf58e3e0269a7c5462347f1c133b6f0621522"},
+    {10, "ja", 763, 115, "6bab0d113a67026c04b60e8679ced62396f0f2cb4753296495524165a4f6049c"},
     {11, "sr", 597, 99, "220bd8339a8bf4325b6c6134d7eb7e81035f218698f4558492b93dead8e9b83d"},
     {12, "pl", 814, 115, "a6322265f5f748016e83be6d938cc580f08f3d39695172d4b0dc81d32b472e09"},
     {13, "ar", 728, 90, "66495adbb0cf7e30579de35ff3ef8858874b8a933b7239373cc174be76206c44"},
@@ -224,6 +224,11 @@ TEST_F(SprTranslations, GivenTextsAndForms) {
   SprSetLanguage(8);
   EXPECT_EQ(SprRes(975 + 120), SprRes(975) + " " + SprRes(420));
   EXPECT_NE(SprRes(975), "Counter");
+  // Chinese and Japanese join them without a blank.
+  SprSetLanguage(10);
+  EXPECT_EQ(SprRes(975 + 120), "カウンター文字");
+  SprSetLanguage(5);
+  EXPECT_EQ(SprRes(975 + 121), SprRes(975) + SprRes(687));
 }
 
 TEST_F(SprTranslations, LanguagePagesOfTheMaker) {
