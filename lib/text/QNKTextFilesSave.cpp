@@ -1,6 +1,7 @@
 // Saving text files: encoding a UTF-8 text in a code page, the characters a
-// code page cannot hold, and the safe replacement of the target file (a
-// temporary file beside it, flushed and renamed over it).
+// code page cannot hold, and writing the bytes by the shared safe save
+// (SaveFileBytes: a temporary file beside the target, flushed and renamed
+// over it, or the target in place where only the file itself is writable).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
