@@ -33,13 +33,17 @@ TEST_F(ProgTexts, EveryLanguageHasEachMessageWithItsPlaceholder) {
       const std::string& text = SprRes(own[k]);
       SCOPED_TRACE(testing::Message() << "language " << id << ", entry " << own[k] << ": " << text);
       EXPECT_FALSE(text.empty());
-      if (id != 0) EXPECT_NE(text, english[k]);
+      if (id != 0) {
+        EXPECT_NE(text, english[k]);
+      }
       EXPECT_EQ(text.find("<X>") != std::string::npos, english[k].find("<X>") != std::string::npos);
       EXPECT_EQ(ProgExtraText(own[k]), text);
       // French sets ":", "?" and "!" off by a non-breaking space.
-      if (id == 6)
-        for (size_t p = text.find_first_of(":?!"); p != std::string::npos; p = text.find_first_of(":?!", p + 1))
+      if (id == 6) {
+        for (size_t p = text.find_first_of(":?!"); p != std::string::npos; p = text.find_first_of(":?!", p + 1)) {
           EXPECT_EQ(text.substr(p - 2, 2), "\u00A0") << p;
+        }
+      }
     }
   }
 }

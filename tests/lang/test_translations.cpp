@@ -494,20 +494,31 @@ TEST_F(SprTranslations, EveryTextKeepsTheFormOfItsEnglishEntryInItsOwnLanguage) 
       if (text == en) continue;
       ++checked;
       SCOPED_TRACE(testing::Message() << "language " << id << ", entry " << i << ": " << text);
-      if (!isOwn(id, i, fBreaks)) EXPECT_EQ(LineBreakRuns(text), LineBreakRuns(en));
-      if (!isOwn(id, i, fOrder)) EXPECT_EQ(OrderedPlaceholders(text), OrderedPlaceholders(en));
+      if (!isOwn(id, i, fBreaks)) {
+        EXPECT_EQ(LineBreakRuns(text), LineBreakRuns(en));
+      }
+      if (!isOwn(id, i, fOrder)) {
+        EXPECT_EQ(OrderedPlaceholders(text), OrderedPlaceholders(en));
+      }
       EXPECT_EQ(text.find(" \n"), std::string::npos);
       EXPECT_EQ(text.find("\n "), std::string::npos);
-      if (!en.starts_with(" ")) EXPECT_FALSE(text.starts_with(" "));
-      if (en.ends_with(":")) EXPECT_TRUE(EndsWithAny(text, colon));
+      if (!en.starts_with(" ")) {
+        EXPECT_FALSE(text.starts_with(" "));
+      }
+      if (en.ends_with(":")) {
+        EXPECT_TRUE(EndsWithAny(text, colon));
+      }
       // A value is appended after ": " (the missing positions, a file name).
-      if (en.ends_with(": ")) EXPECT_TRUE(text.ends_with(": ") || text.ends_with("："));
+      if (en.ends_with(": ")) {
+        EXPECT_TRUE(text.ends_with(": ") || text.ends_with("："));
+      }
       if (id == 6) {
         // French: a (non-breaking) space before ":", "?" and "!".
         for (size_t p = text.find_first_of(":?!"); p != std::string::npos; p = text.find_first_of(":?!", p + 1)) {
           const bool ends = p + 1 == text.size() || text[p + 1] == ' ' || text[p + 1] == '\n' || text[p + 1] == '"';
-          if (ends) EXPECT_TRUE(p >= 2 && text.substr(p - 2, 2) == nbsp)
-              << "at " << p;
+          if (ends) {
+            EXPECT_TRUE(p >= 2 && text.substr(p - 2, 2) == nbsp) << "at " << p;
+          }
         }
       }
     }
