@@ -1,6 +1,7 @@
 #include "u_prog_texts.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "SprResGlobal.h"
 
@@ -20,8 +21,8 @@ const char* const kZeroCharacters[SprLanguageCount] = {
     "Caracteres nulos (NUL) en el texto: <X>. Un cuadro de texto no puede mostrarlos: cada uno se muestra como el "
     "carácter de reemplazo U+FFFD (\xEF\xBF\xBD); el resto del texto no cambia.",
     "文本中的空字符 (NUL)：<X>。文本框无法显示这些字符：每个都显示为替换字符 U+FFFD (\xEF\xBF\xBD)；文本的其余部分保持不变。",
-    "Caractères nuls (NUL) dans le texte : <X>. Une zone de texte ne peut pas les afficher : chacun est affiché "
-    "comme le caractère de remplacement U+FFFD (\xEF\xBF\xBD) ; le reste du texte est inchangé.",
+    "Caractères nuls (NUL) dans le texte\u00A0: <X>. Une zone de texte ne peut pas les afficher\u00A0: chacun est "
+    "affiché comme le caractère de remplacement U+FFFD (\xEF\xBF\xBD)\u00A0; le reste du texte est inchangé.",
     "Нулевых символов (NUL) в тексте: <X>. Текстовое поле не может их отобразить: каждый показан как символ "
     "замены U+FFFD (\xEF\xBF\xBD); остальной текст не изменён.",
     "Nultekens (NUL) in de tekst: <X>. Een tekstvak kan ze niet weergeven: elk wordt weergegeven als het "
@@ -44,6 +45,153 @@ const char* const kZeroCharacters[SprLanguageCount] = {
     "(\xEF\xBF\xBD) helyettesítő karakterként jelenik meg; a szöveg többi része változatlan.",
 };
 
+// The messages that name a limit or the real problem of an input, by language
+// as above, in the order of their entries from ProgTextRegexTooComplex on.
+const char* const kLimitTexts[][SprLanguageCount] = {
+    {
+        "The regular expression is too complex for this text: its search ran out of steps before it could finish. Simplify the expression or count a shorter text.",
+        "Der reguläre Ausdruck ist für diesen Text zu komplex: Die Suche hat ihr Schrittlimit erreicht, bevor sie fertig war. Vereinfachen Sie den Ausdruck oder zählen Sie einen kürzeren Text.",
+        "Det regulære udtryk er for komplekst til denne tekst: søgningen nåede sin grænse for trin, før den blev færdig. Forenkl udtrykket, eller tæl en kortere tekst.",
+        "A expressão regular é complexa demais para este texto: a busca atingiu o limite de passos antes de terminar. Simplifique a expressão ou conte um texto mais curto.",
+        "La expresión regular es demasiado compleja para este texto: la búsqueda alcanzó su límite de pasos antes de terminar. Simplifique la expresión o cuente un texto más corto.",
+        "对于此文本，该正则表达式过于复杂：搜索在完成之前已达到步数上限。请简化表达式或统计较短的文本。",
+        "L’expression régulière est trop complexe pour ce texte\u00A0: la recherche a atteint sa limite d’étapes avant de se terminer. Simplifiez l’expression ou comptez un texte plus court.",
+        "Регулярное выражение слишком сложно для этого текста: поиск исчерпал лимит шагов, не успев завершиться. Упростите выражение или подсчитайте более короткий текст.",
+        "De reguliere expressie is te complex voor deze tekst: het zoeken bereikte de limiet van stappen voordat het klaar was. Vereenvoudig de expressie of tel een kortere tekst.",
+        "L’espressione regolare è troppo complessa per questo testo: la ricerca ha raggiunto il limite di passi prima di terminare. Semplifica l’espressione o conta un testo più breve.",
+        "この正規表現はこのテキストには複雑すぎます。検索が完了する前にステップ数の上限に達しました。式を簡単にするか、より短いテキストをカウントしてください。",
+        "Регуларни израз је превише сложен за овај текст: претрага је достигла ограничење корака пре него што је завршена. Поједноставите израз или пребројте краћи текст.",
+        "Wyrażenie regularne jest zbyt złożone dla tego tekstu: wyszukiwanie osiągnęło limit kroków, zanim się zakończyło. Uprość wyrażenie lub policz krótszy tekst.",
+        "التعبير النمطي معقد جداً بالنسبة لهذا النص: بلغ البحث حدّ الخطوات قبل أن ينتهي. بسّط التعبير أو عُدّ نصاً أقصر.",
+        "이 텍스트에 비해 정규식이 너무 복잡합니다. 검색이 끝나기 전에 단계 한도에 도달했습니다. 식을 단순하게 하거나 더 짧은 텍스트를 세십시오.",
+        "Регулярният израз е твърде сложен за този текст: търсенето достигна ограничението си на стъпки, преди да завърши. Опростете израза или пребройте по-кратък текст.",
+        "A reguláris kifejezés túl összetett ehhez a szöveghez: a keresés elérte a lépéskorlátot, mielőtt befejeződött volna. Egyszerűsítse a kifejezést, vagy számoljon meg egy rövidebb szöveget.",
+    },
+    {
+        "The word length can be at most <X> characters. Enter a number or a range such as \"3-7\".",
+        "Die Wortlänge kann höchstens <X> Zeichen betragen. Geben Sie eine Zahl oder einen Bereich wie \"3-7\" ein.",
+        "Ordlængden kan højst være <X> tegn. Angiv et tal eller et interval som \"3-7\".",
+        "O comprimento da palavra pode ser no máximo <X> caracteres. Digite um número ou um intervalo como \"3-7\".",
+        "La longitud de palabra puede ser como máximo de <X> caracteres. Introduzca un número o un rango como \"3-7\".",
+        "单词长度最多为 <X> 个字符。请输入一个数字或一个范围，例如“3-7”。",
+        "La longueur des mots est au plus de <X> caractères. Saisissez un nombre ou une plage comme \"3-7\".",
+        "Длина слова может быть не больше <X> символов. Введите число или диапазон, например «3-7».",
+        "De woordlengte kan hoogstens <X> tekens zijn. Voer een getal of een bereik zoals \"3-7\" in.",
+        "La lunghezza delle parole può essere al massimo di <X> caratteri. Inserisci un numero o un intervallo come \"3-7\".",
+        "単語の長さは最大 <X> 文字です。数値または「3-7」のような範囲を入力してください。",
+        "Дужина речи може бити највише <X> знакова. Унесите број или опсег као што је \"3-7\".",
+        "Długość słowa może wynosić najwyżej <X> znaków. Wpisz liczbę lub zakres, np. \"3-7\".",
+        "يمكن أن يبلغ طول الكلمة <X> حرف كحد أقصى. أدخل رقماً أو نطاقاً مثل \"3-7\".",
+        "단어 길이는 최대 <X>자입니다. 숫자 또는 \"3-7\"과 같은 범위를 입력하십시오.",
+        "Дължината на думата може да бъде най-много <X> знака. Въведете число или диапазон като \"3-7\".",
+        "A szóhossz legfeljebb <X> karakter lehet. Adjon meg egy számot vagy egy tartományt, például \"3-7\".",
+    },
+    {
+        "At most <X> words can be created at once.",
+        "Es können höchstens <X> Wörter auf einmal erstellt werden.",
+        "Der kan højst oprettes <X> ord ad gangen.",
+        "No máximo <X> palavras podem ser criadas de uma vez.",
+        "Se pueden crear como máximo <X> palabras a la vez.",
+        "一次最多可以创建 <X> 个单词。",
+        "Au plus <X> mots peuvent être créés à la fois.",
+        "За один раз можно создать не больше <X> слов.",
+        "Er kunnen hoogstens <X> woorden tegelijk worden gemaakt.",
+        "Si possono creare al massimo <X> parole alla volta.",
+        "一度に作成できる単語は最大 <X> 個です。",
+        "Одједном се може направити највише <X> речи.",
+        "Jednorazowo można utworzyć najwyżej <X> słów.",
+        "يمكن إنشاء <X> كلمة كحد أقصى في المرة الواحدة.",
+        "한 번에 최대 <X>개의 단어를 만들 수 있습니다.",
+        "Наведнъж могат да се създадат най-много <X> думи.",
+        "Egyszerre legfeljebb <X> szó hozható létre.",
+    },
+    {
+        "The number of words to create must be 1 or more.",
+        "Die Anzahl der zu erstellenden Wörter muss mindestens 1 sein.",
+        "Antallet af ord, der skal oprettes, skal være mindst 1.",
+        "O número de palavras a criar deve ser pelo menos 1.",
+        "El número de palabras que se van a crear debe ser al menos 1.",
+        "要创建的单词数必须至少为 1。",
+        "Le nombre de mots à créer doit être d’au moins 1.",
+        "Количество создаваемых слов должно быть не меньше 1.",
+        "Het aantal te maken woorden moet minstens 1 zijn.",
+        "Il numero di parole da creare deve essere almeno 1.",
+        "作成する単語の数は 1 以上にしてください。",
+        "Број речи које треба направити мора бити најмање 1.",
+        "Liczba tworzonych słów musi wynosić co najmniej 1.",
+        "يجب أن يكون عدد الكلمات المراد إنشاؤها 1 على الأقل.",
+        "만들 단어 수는 1 이상이어야 합니다.",
+        "Броят на думите за създаване трябва да е поне 1.",
+        "A létrehozandó szavak számának legalább 1-nek kell lennie.",
+    },
+    {
+        "The syllable list holds a negative frequency. Frequencies are whole numbers of 0 or more.",
+        "Die Silbenliste enthält eine negative Häufigkeit. Häufigkeiten sind ganze Zahlen ab 0.",
+        "Stavelseslisten indeholder en negativ hyppighed. Hyppigheder er hele tal på 0 eller derover.",
+        "A lista de sílabas contém uma frequência negativa. As frequências são números inteiros iguais ou maiores que 0.",
+        "La lista de sílabas contiene una frecuencia negativa. Las frecuencias son números enteros de 0 o más.",
+        "音节列表中含有负的频率。频率必须是大于或等于 0 的整数。",
+        "La liste de syllabes contient une fréquence négative. Les fréquences sont des nombres entiers supérieurs ou égaux à 0.",
+        "Список слогов содержит отрицательную частоту. Частоты — целые числа не меньше 0.",
+        "De lettergrepenlijst bevat een negatieve frequentie. Frequenties zijn gehele getallen van 0 of meer.",
+        "L’elenco di sillabe contiene una frequenza negativa. Le frequenze sono numeri interi maggiori o uguali a 0.",
+        "音節リストに負の頻度が含まれています。頻度は 0 以上の整数です。",
+        "Листа слогова садржи негативну учесталост. Учесталости су цели бројеви од 0 навише.",
+        "Lista sylab zawiera ujemną częstotliwość. Częstotliwości to liczby całkowite równe 0 lub większe.",
+        "تحتوي قائمة المقاطع على تكرار سالب. التكرارات أعداد صحيحة تساوي 0 أو أكثر.",
+        "음절 목록에 음수 빈도가 있습니다. 빈도는 0 이상의 정수입니다.",
+        "Списъкът със срички съдържа отрицателна честота. Честотите са цели числа, равни на 0 или повече.",
+        "A szótaglista negatív gyakoriságot tartalmaz. A gyakoriságok 0 vagy nagyobb egész számok.",
+    },
+    {
+        "The frequencies of the syllable list add up to more than <X>. Make them smaller.",
+        "Die Häufigkeiten der Silbenliste ergeben zusammen mehr als <X>. Verringern Sie sie.",
+        "Hyppighederne i stavelseslisten giver tilsammen mere end <X>. Gør dem mindre.",
+        "As frequências da lista de sílabas somam mais de <X>. Diminua-as.",
+        "Las frecuencias de la lista de sílabas suman más de <X>. Redúzcalas.",
+        "音节列表的频率总和超过 <X>。请减小这些频率。",
+        "La somme des fréquences de la liste de syllabes dépasse <X>. Réduisez-les.",
+        "Сумма частот списка слогов больше <X>. Уменьшите частоты.",
+        "De frequenties van de lettergrepenlijst tellen op tot meer dan <X>. Maak ze kleiner.",
+        "La somma delle frequenze dell’elenco di sillabe supera <X>. Riducile.",
+        "音節リストの頻度の合計が <X> を超えています。頻度を小さくしてください。",
+        "Збир учесталости у листи слогова већи је од <X>. Смањите их.",
+        "Suma częstotliwości listy sylab przekracza <X>. Zmniejsz je.",
+        "مجموع تكرارات قائمة المقاطع أكبر من <X>. قلّل التكرارات.",
+        "음절 목록의 빈도 합계가 <X>을(를) 넘습니다. 빈도를 줄이십시오.",
+        "Сборът от честотите в списъка със срички е повече от <X>. Намалете ги.",
+        "A szótaglista gyakoriságainak összege több mint <X>. Csökkentse őket.",
+    },
+    {
+        "A number range can hold at most <X> numbers.",
+        "Ein Zahlenbereich kann höchstens <X> Zahlen umfassen.",
+        "Et talinterval kan højst indeholde <X> tal.",
+        "Um intervalo de números pode conter no máximo <X> números.",
+        "Un rango de números puede contener como máximo <X> números.",
+        "数字范围最多可以包含 <X> 个数字。",
+        "Une plage de nombres peut contenir au plus <X> nombres.",
+        "Диапазон чисел может содержать не больше <X> чисел.",
+        "Een getallenbereik kan hoogstens <X> getallen bevatten.",
+        "Un intervallo di numeri può contenere al massimo <X> numeri.",
+        "数値の範囲に含められる数は最大 <X> 個です。",
+        "Опсег бројева може садржати највише <X> бројева.",
+        "Zakres liczb może obejmować najwyżej <X> liczb.",
+        "يمكن أن يضم نطاق الأرقام <X> رقم كحد أقصى.",
+        "숫자 범위에는 최대 <X>개의 숫자를 넣을 수 있습니다.",
+        "Диапазонът от числа може да съдържа най-много <X> числа.",
+        "Egy számtartomány legfeljebb <X> számot tartalmazhat.",
+    },
+};
+constexpr int32_t kLimitTextCount = static_cast<int32_t>(std::size(kLimitTexts));
+
+static_assert(ProgTextRegexTooComplex + kLimitTextCount == ProgTextZeroCharacters + ProgExtraTextCount);
+
+const char* LimitText(int32_t AIndex, SprLanguageId ALanguage) {
+  const int32_t i = AIndex - ProgTextRegexTooComplex;
+  if (i < 0 || i >= kLimitTextCount) return "";
+  return kLimitTexts[i][ALanguage >= 0 && ALanguage < SprLanguageCount ? ALanguage : 0];
+}
+
 void SetLanguageWithExtraTexts(SprLanguageId ALanguage) {
   ProgTextsSetLanguage(ALanguage);
   ProgExtraTextsSetLanguage(ALanguage);
@@ -55,6 +203,44 @@ void ProgExtraTextsInstallHook() { SprLanguageChangeHook = SetLanguageWithExtraT
 void ProgExtraTextsSetLanguage(SprLanguageId ALanguage) {
   SprResSetLength(std::max(SprResCount(), ProgTextZeroCharacters + ProgExtraTextCount));
   SprResSet(ProgTextZeroCharacters, ProgZeroCharactersText(ALanguage));
+  for (int32_t i = 0; i < kLimitTextCount; ++i)
+    SprResSet(ProgTextRegexTooComplex + i, LimitText(ProgTextRegexTooComplex + i, ALanguage));
+}
+
+std::string ProgExtraText(int32_t AIndex) {
+  if (AIndex < SprResCount() && !SprRes(AIndex).empty()) return SprRes(AIndex);
+  if (AIndex == ProgTextZeroCharacters) return ProgZeroCharactersText(0);
+  return LimitText(AIndex, 0);
+}
+
+std::string ProgGroupedNumber(int64_t ANumber, SprLanguageId ALanguage) {
+  // Full stops in German, Danish, Portuguese, Spanish, Dutch, Italian and
+  // Serbian; a non-breaking space in French, Russian, Polish, Bulgarian and
+  // Hungarian; commas elsewhere.
+  std::string sep = ",";
+  switch (ALanguage) {
+    case 1: case 2: case 3: case 4: case 8: case 9: case 11: sep = "."; break;
+    case 6: case 7: case 12: case 15: case 16: sep = "\u00A0"; break;
+    default: break;
+  }
+  const bool negative = ANumber < 0;
+  const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(ANumber) : static_cast<uint64_t>(ANumber);
+  const std::string digits = std::to_string(magnitude);
+  std::string out;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += sep;
+    out += digits[i];
+  }
+  return negative ? "-" + out : out;
+}
+
+std::string ProgExtraTextWithNumber(int32_t AIndex, int64_t ANumber) {
+  // The English text (table without these entries) takes English digits.
+  const bool inTable = AIndex < SprResCount() && !SprRes(AIndex).empty();
+  std::string text = ProgExtraText(AIndex);
+  const size_t at = text.find("<X>");
+  if (at != std::string::npos) text.replace(at, 3, ProgGroupedNumber(ANumber, inTable ? SprCurrentLanguage() : 0));
+  return text;
 }
 
 std::string ProgZeroCharactersText(SprLanguageId ALanguage) {

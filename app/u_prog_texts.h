@@ -11,7 +11,24 @@
 // "Zero characters (NUL) in the text: <X>. …": the message after loading or
 // dropping a text with NUL characters; <X> is their number.
 constexpr int32_t ProgTextZeroCharacters = SprResProgBase + SprResProgCount;
-constexpr int32_t ProgExtraTextCount = 1;
+// ProgTextZeroCharacters + 1 belongs to the question before closing.
+// Messages that name a limit or the real problem of an input:
+// "The regular expression is too complex for this text: …" (the counter's
+// regular-expression search ran out of its step budget or backtrack limit).
+constexpr int32_t ProgTextRegexTooComplex = ProgTextZeroCharacters + 2;
+// "The word length can be at most <X> characters. …"
+constexpr int32_t ProgTextWordLengthLimit = ProgTextZeroCharacters + 3;
+// "At most <X> words can be created at once."
+constexpr int32_t ProgTextWordCountLimit = ProgTextZeroCharacters + 4;
+// "The number of words to create must be 1 or more."
+constexpr int32_t ProgTextWordCountTooSmall = ProgTextZeroCharacters + 5;
+// "The syllable list holds a negative frequency. …"
+constexpr int32_t ProgTextNegativeFrequency = ProgTextZeroCharacters + 6;
+// "The frequencies of the syllable list add up to more than <X>. …"
+constexpr int32_t ProgTextFrequencySumLimit = ProgTextZeroCharacters + 7;
+// "A number range can hold at most <X> numbers."
+constexpr int32_t ProgTextNumberRangeLimit = ProgTextZeroCharacters + 8;
+constexpr int32_t ProgExtraTextCount = 9;
 
 // Installs a language change hook that writes the program texts
 // (ProgTextsSetLanguage) and then these entries.
@@ -22,3 +39,11 @@ void ProgExtraTextsSetLanguage(SprLanguageId ALanguage);
 std::string ProgZeroCharactersText(SprLanguageId ALanguage);
 // The message for ACount replaced characters, from the current table.
 std::string ZeroCharactersMessage(size_t ACount);
+// The text of extra entry AIndex (ProgTextRegexTooComplex …) in the current
+// table; in English while the table does not hold it yet.
+std::string ProgExtraText(int32_t AIndex);
+// The same with "<X>" replaced by ANumber, its digits grouped in thousands as
+// the current interface language writes them ("10,000,000", "10.000.000").
+std::string ProgExtraTextWithNumber(int32_t AIndex, int64_t ANumber);
+// ANumber with its digits grouped in thousands as ALanguage writes them.
+std::string ProgGroupedNumber(int64_t ANumber, SprLanguageId ALanguage);

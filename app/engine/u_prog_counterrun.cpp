@@ -12,6 +12,7 @@
 #include "SprResProg.h"
 #include "u_prog_counting.h"
 #include "u_prog_engine.h"
+#include "../u_prog_texts.h"
 
 std::string FormatPercentValue(double AValue, int32_t ADecimals) {
   ADecimals = std::clamp(ADecimals, 0, 18);
@@ -183,8 +184,9 @@ TCountResult TProgEngine::RunCount(const std::string& AInputText, const IProgSet
   }
   res.Ran = true;
   // Every regular-expression search of this run shares one step budget, so no
-  // pattern keeps the window busy for long; running out ends the run with the
-  // engine's message.
+  // pattern keeps the window busy for long; running out (steps or backtrack
+  // entries) ends the run with the message that the expression is too complex
+  // for this text.
   TRegExStepScope regexBudget;
   // The text being counted: the caller's text until a step changes it; then
   // `text` holds the changed version (no copy is made for an unchanged text).
@@ -206,7 +208,7 @@ TCountResult TProgEngine::RunCount(const std::string& AInputText, const IProgSet
         // Nothing was counted: the previous result stays as it is.
         std::string().swap(text);
         res.Ran = false;
-        Message(res.Messages, pmkError, regexBudget.ErrorText());
+        Message(res.Messages, pmkError, ProgExtraText(ProgTextRegexTooComplex));
         return res;
       }
       src = &text;
@@ -372,7 +374,7 @@ TCountResult TProgEngine::RunCount(const std::string& AInputText, const IProgSet
   if (!ending.empty()) GlobalErg->KeepEndingWith(ending, caseSensitive, regex);
   if (!containing.empty()) GlobalErg->KeepContaining(containing, caseSensitive, regex);
   if (regexBudget.Exhausted()) {
-    Message(res.Messages, pmkError, regexBudget.ErrorText());
+    Message(res.Messages, pmkError, ProgExtraText(ProgTextRegexTooComplex));
     return res;
   }
   // 13. Minimum length.

@@ -11,6 +11,7 @@
 #include "SprResProg.h"
 #include "u_prog_engine.h"
 #include "u_prog_internal.h"
+#include "../u_prog_texts.h"
 
 namespace {
 
@@ -424,6 +425,40 @@ void TProgEngine::CreateWord(std::string& AWord, int32_t ALength, bool AReadable
 // ---------------------------------------------------------------------------
 // One Create click.
 
+namespace {
+
+// True for a whole number written with digits only (and an optional sign),
+// whatever its size.
+bool IsDigitNumber(const std::string& AText) {
+  const std::string t = Trim(AText);
+  const size_t from = !t.empty() && (t[0] == '-' || t[0] == '+') ? 1 : 0;
+  return t.size() > from && t.find_first_not_of("0123456789", from) == std::string::npos;
+}
+
+// What keeps the frequencies of a syllable list from being drawn: 1 when a
+// line's frequency is negative, 2 when one frequency alone lies beyond the
+// 32-bit range (such a line would otherwise count as a line without
+// frequency), 0 otherwise.
+int FrequencyProblem(const std::string& ASilbenText) {
+  for (const std::string& raw : SplitMemoLines(ASilbenText)) {
+    const std::string line = Trim(raw);
+    if (line.empty() || line[0] == '#') continue;
+    const std::string spec = line.substr(0, line.find(' '));
+    size_t i = spec[0] == '-' ? 1 : 0;
+    const size_t first = i;
+    while (i < spec.size() && spec[i] >= '0' && spec[i] <= '9') ++i;
+    if (i == first || line.find(' ') == std::string::npos) continue;
+    if (first == 1 && spec.find_first_not_of('0', 1) < i) return 1;
+    const std::string digits = spec.substr(first, i - first);
+    const size_t lead = std::min(digits.find_first_not_of('0'), digits.size());
+    if (first == 0 && (digits.size() - lead > 10 || (digits.size() - lead == 10 && digits.substr(lead) > "2147483647")))
+      return 2;
+  }
+  return 0;
+}
+
+}  // namespace
+
 TCreateResult TProgEngine::RunCreate(const std::string& ALengthText, const std::string& ANumberText,
                                      const std::string& ASilbenText, const std::string& AOutputText,
                                      const IProgSettings& ASettings) {
@@ -463,17 +498,44 @@ TCreateResult TProgEngine::RunCreate(const std::string& ALengthText, const std::
     }
   }
   if (!lengthOk) {
-    Message(res.Messages, pmkError, SprRes(SprResProgBase + 40));
+    // A number beyond the limit is named as such; anything else is no number.
+    const size_t dash = ALengthText.find('-', 1);
+    const bool numbers = IsDigitNumber(ALengthText) ||
+                         (dash != std::string::npos && IsDigitNumber(ALengthText.substr(0, dash)) &&
+                          IsDigitNumber(ALengthText.substr(dash + 1)));
+    Message(res.Messages, pmkError,
+            numbers ? ProgExtraTextWithNumber(ProgTextWordLengthLimit, cMaxWordLength) : SprRes(SprResProgBase + 40));
     return finish(false);
   }
   // 4. Number of words.
   int32_t count = 0;
-  if (!IsWholeNumber(ANumberText, count) || count > cMaxWordCount) {
+  const bool countIsNumber = IsWholeNumber(ANumberText, count);
+  if (!countIsNumber && !IsDigitNumber(ANumberText)) {
     Message(res.Messages, pmkError, SprRes(SprResProgBase + 39));
+    return finish(false);
+  }
+  if (!countIsNumber && Trim(ANumberText)[0] == '-') count = -1;  // beyond the range, below 0
+  if (!countIsNumber && count >= 0) count = cMaxWordCount + 1;  // beyond the range, above the limit
+  if (count > cMaxWordCount) {
+    Message(res.Messages, pmkError, ProgExtraTextWithNumber(ProgTextWordCountLimit, cMaxWordCount));
+    return finish(false);
+  }
+  if (count <= 0) {
+    Message(res.Messages, pmkError, ProgExtraText(ProgTextWordCountTooSmall));
     return finish(false);
   }
   // 5. Frequencies.
   const std::string freqHelp = "\n\n" + SprRes(SprResProgBase + 37) + "\n\n" + SprRes(SprResProgBase + 38) + more;
+  switch (FrequencyProblem(ASilbenText)) {
+    case 1:
+      Message(res.Messages, pmkError, ProgExtraText(ProgTextNegativeFrequency) + freqHelp);
+      return finish(false);
+    case 2:
+      Message(res.Messages, pmkError, ProgExtraTextWithNumber(ProgTextFrequencySumLimit, INT32_MAX) + freqHelp);
+      return finish(false);
+    default:
+      break;
+  }
   switch (CheckSyllableListForFrequencies(ASilbenText)) {
     case 1:
       Message(res.Messages, pmkError, SprRes(SprResProgBase + 42) + more);
@@ -504,8 +566,12 @@ TCreateResult TProgEngine::RunCreate(const std::string& ALengthText, const std::
       if (item.Frequency < 0) bad = true;
       sum += item.Frequency;
     }
-    if (bad || sum > INT32_MAX) {
-      Message(res.Messages, pmkError, SprRes(SprResProgBase + 35) + freqHelp);
+    if (bad) {
+      Message(res.Messages, pmkError, ProgExtraText(ProgTextNegativeFrequency) + freqHelp);
+      return finish(false);
+    }
+    if (sum > INT32_MAX) {
+      Message(res.Messages, pmkError, ProgExtraTextWithNumber(ProgTextFrequencySumLimit, INT32_MAX) + freqHelp);
       return finish(false);
     }
   }

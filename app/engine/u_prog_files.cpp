@@ -2,6 +2,7 @@
 // of its contents as text files and documents (see u_prog_files.h).
 #include "u_prog_files.h"
 
+#include <cerrno>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "QNKDocHTML.h"
 #include "QNKDocODT.h"
 #include "QNKDocRTF.h"
+#include "QNKFileFuncs.h"
 #include "QNKTextFiles.h"
 #include "SprResGlobal.h"
 
@@ -51,11 +53,22 @@ const TSaveSender cSaveSenders[] = {
     {"m_counter_out_save_html", pfcCounterResult, 6},
 };
 
-TProgMessage SaveFailedMessage(const std::string& AFileName, const std::string& AReason) {
+// The message of a failed save: the file, then the system's reason where it
+// is known, and the hint about write access where the reason is a refused
+// access or unknown.
+TProgMessage SaveFailedMessage(const std::string& AFileName, const std::string& AReason, int AError) {
   TProgMessage m;
   m.Kind = pmkError;
   m.Caption = SprRes(8);
-  m.Text = SprRes(175) + "\n" + AFileName + "\n\n" + (AReason.empty() ? SprRes(177) : AReason);
+  m.Text = SprRes(175) + "\n" + AFileName;
+  if (!AReason.empty()) {
+    m.Text += "\n\n" + AReason;
+  } else if (AError != 0) {
+    m.Text += "\n\n" + SystemErrorText(AError) + ".";
+    if (AError == EACCES || AError == EPERM || AError == EROFS) m.Text += "\n\n" + SprRes(177);
+  } else {
+    m.Text += "\n\n" + SprRes(177);
+  }
   return m;
 }
 
@@ -221,6 +234,7 @@ TSaveOutcome SaveProgFile(TProgFileContent AContent, const std::string& AFileNam
   r.Format = SaveFormatOf(AContent, AFileName);
   if (r.Format == pffNone) return r;
   std::string reason;
+  ClearFileSaveError();
   try {
     switch (r.Format) {
       case pffTXT:
@@ -246,7 +260,7 @@ TSaveOutcome SaveProgFile(TProgFileContent AContent, const std::string& AFileNam
     r.Written = false;
     reason = "?";
   }
-  if (!r.Written) r.Messages.push_back(SaveFailedMessage(AFileName, reason));
+  if (!r.Written) r.Messages.push_back(SaveFailedMessage(AFileName, reason, LastFileSaveError()));
   return r;
 }
 
@@ -276,6 +290,8 @@ TProgMessage LoadFailedMessage(const std::string& AFileName) {
   m.Kind = pmkError;
   m.Caption = SprRes(8);
   m.Text = SprRes(159) + "\n\n" + AFileName;
+  // The system's reason (no such file, a folder, permission denied …).
+  if (const int error = FileReadError(AFileName)) m.Text += "\n\n" + SystemErrorText(error) + ".";
   return m;
 }
 

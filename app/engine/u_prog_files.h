@@ -73,8 +73,10 @@ struct TSaveOutcome {
 // byte-order mark, 100 field separator, 101 quote character, 103 quote only
 // if necessary, and the table's columns (80, 81). An extension that fits no
 // format writes nothing and reports nothing. A failed write (false result or
-// an exception of a writer) gives one error message; the file that was there
-// before is kept as it was by every writer (temporary file and rename).
+// an exception of a writer) gives one error message that names the system's
+// reason where it is known; the file that was there before is kept as it was
+// by every writer (temporary file and rename, or in place with the space
+// reserved first where only the file itself is writable).
 TSaveOutcome SaveProgFile(TProgFileContent AContent, const std::string& AFileName, const std::string& AMemoText,
                           const TProgEngine& AEngine, const IProgSettings& ASettings);
 

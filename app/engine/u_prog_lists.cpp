@@ -11,6 +11,7 @@
 #include "u_prog_engine.h"
 #include "u_prog_internal.h"
 #include "u_syllables.h"
+#include "../u_prog_texts.h"
 
 const TStrArray2D& SilbenlistenSprachenTable() {
   static const TStrArray2D t = {
@@ -161,16 +162,18 @@ TSetListDialog TProgEngine::SetListDialog(TSetListInput AKind, const IProgSettin
 
 namespace {
 
-// The range of the numbers list "X-Y": false (no change) for a text without
-// "-", with an empty side, with a side that is no integer, or for a range of
-// more lines than the memo can sensibly hold.
-bool NumbersRange(const std::string& AInput, int32_t& AFrom, int32_t& ATo) {
+enum TNumbersRange { nrOk, nrNoRange, nrTooLong };
+
+// The range of the numbers list "X-Y": nrNoRange (no change) for a text
+// without "-", with an empty side or with a side that is no integer;
+// nrTooLong for a range of more lines than the memo can sensibly hold.
+TNumbersRange NumbersRange(const std::string& AInput, int32_t& AFrom, int32_t& ATo) {
   const size_t dash = AInput.find('-');
-  if (dash == std::string::npos) return false;
+  if (dash == std::string::npos) return nrNoRange;
   const std::string x = Trim(AInput.substr(0, dash));
   const std::string y = Trim(AInput.substr(dash + 1));
-  if (x.empty() || y.empty() || !TryStrToInt(x, AFrom) || !TryStrToInt(y, ATo)) return false;
-  return AFrom > ATo || static_cast<int64_t>(ATo) - AFrom + 1 <= cMaxNumberRangeLines;
+  if (x.empty() || y.empty() || !TryStrToInt(x, AFrom) || !TryStrToInt(y, ATo)) return nrNoRange;
+  return AFrom > ATo || static_cast<int64_t>(ATo) - AFrom + 1 <= cMaxNumberRangeLines ? nrOk : nrTooLong;
 }
 
 }  // namespace
@@ -211,7 +214,13 @@ TSetListResult TProgEngine::m_setlist(const std::string& ASenderName, int32_t AT
     lines = CreateRandomSyllableList("0123456789", single, digrams, trigrams);
   } else if (n == "m_silbenliste_zufall_zahlen") {
     if (IsNotGiven(AInput) || AInput.empty()) return res;
-    if (!NumbersRange(AInput, numFrom, numTo)) return res;
+    switch (NumbersRange(AInput, numFrom, numTo)) {
+      case nrNoRange: return res;
+      case nrTooLong:
+        Message(res.Messages, pmkError, ProgExtraTextWithNumber(ProgTextNumberRangeLimit, cMaxNumberRangeLines));
+        return res;
+      case nrOk: break;
+    }
     numbers = true;
     FRandNumbers = AInput;
   } else if (n == "m_silbenliste_zufall_lateinumlaut") {

@@ -9,6 +9,8 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <climits>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <thread>
@@ -130,17 +132,19 @@ bool WriteAll(int AFd, const char* AData, size_t ALen) {
 std::string Quoted(const std::string& AText, const std::string& APath) { return AText + " \"" + APath + "\""; }
 
 // A fresh file beside ATarget, created exclusively with the usual permissions.
+// The name is short and hidden: a target name of the longest allowed length
+// must not make it too long.
 int CreateTempBeside(const std::string& ATarget, std::string& ATempPath) {
   static std::atomic<uint32_t> counter{0};
   const std::filesystem::path target(ATarget);
   std::filesystem::path folder = target.parent_path();
-  const std::string name = target.filename().string();
   for (int attempt = 0; attempt < 100; ++attempt) {
     const auto tick = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     const uint64_t tag = tick ^ (static_cast<uint64_t>(::getpid()) << 20) ^ counter.fetch_add(1);
-    char suffix[32];
-    std::snprintf(suffix, sizeof suffix, ".~%08x", static_cast<unsigned>(tag & 0xFFFFFFFFu));
-    std::filesystem::path p = folder / ("." + name + suffix);
+    char name[48];
+    std::snprintf(name, sizeof name, ".vx%d-%08x.tmp", static_cast<int>(::getpid()),
+                  static_cast<unsigned>(tag & 0xFFFFFFFFu));
+    std::filesystem::path p = folder / name;
     int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
       ATempPath = p.string();
@@ -292,4 +296,110 @@ bool GetFolderStatsEx(const std::string& AFolder, int32_t& AFilesAll, int32_t& A
   }
   ADepth = subDepth + (hasSub ? 1 : 0);
   return true;
+}
+
+// ---- Saving a file safely -----------------------------------------------------
+
+namespace {
+
+thread_local int tLastSaveError = 0;
+
+// Reserves ALength bytes of AFd from the start, so that writing them cannot
+// run out of space. A file system without reservation (EOPNOTSUPP) is written
+// without it.
+int ReserveSpace(int AFd, size_t ALength) {
+  if (ALength == 0) return 0;
+  const int r = ::posix_fallocate(AFd, 0, static_cast<off_t>(ALength));
+  return r == EOPNOTSUPP || r == ENOSYS ? 0 : r;
+}
+
+// Writes the whole of ABytes at the start of AFd, cuts the file to its
+// length and flushes it; 0 or the error number.
+int WriteWholeFile(int AFd, const std::string& ABytes) {
+  if (const int r = ReserveSpace(AFd, ABytes.size())) return r;
+  size_t done = 0;
+  while (done < ABytes.size()) {
+    const ssize_t w = ::pwrite(AFd, ABytes.data() + done, ABytes.size() - done, static_cast<off_t>(done));
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return w < 0 ? errno : EIO;
+    done += static_cast<size_t>(w);
+  }
+  if (::ftruncate(AFd, static_cast<off_t>(ABytes.size())) != 0) return errno;
+  if (::fsync(AFd) != 0) return errno;
+  return 0;
+}
+
+int SaveFileBytesError(const std::string& AFileName, const std::string& ABytes) {
+  if (AFileName.empty()) return ENOENT;
+  std::string target = AFileName;
+  struct stat lst {};
+  if (::lstat(AFileName.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+    char resolved[PATH_MAX];
+    if (::realpath(AFileName.c_str(), resolved) != nullptr) target = resolved;
+  }
+  struct stat st {};
+  const bool exists = ::stat(target.c_str(), &st) == 0;
+  if (exists && S_ISDIR(st.st_mode)) return EISDIR;
+  if (exists && !S_ISREG(st.st_mode)) return EINVAL;
+  if (!exists) {
+    const std::filesystem::path folder = std::filesystem::path(target).parent_path();
+    if (!folder.empty() && !IsDirectory(folder.string())) {
+      std::error_code ec;
+      std::filesystem::create_directories(folder, ec);
+      if (!IsDirectory(folder.string())) return ec ? ec.value() : ENOENT;
+    }
+  }
+
+  std::string tempPath;
+  const int fd = CreateTempBeside(target, tempPath);
+  if (fd < 0) {
+    const int refused = errno;
+    // The folder takes no new file; a writable existing file is written in place.
+    if (!exists || (refused != EACCES && refused != EPERM)) return refused;
+    const int in = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    if (in < 0) return errno;
+    int r = WriteWholeFile(in, ABytes);
+    if (::close(in) != 0 && r == 0) r = errno;
+    return r;
+  }
+  if (exists) ::fchmod(fd, st.st_mode & 07777);
+  int r = WriteWholeFile(fd, ABytes);
+  if (::close(fd) != 0 && r == 0) r = errno;
+  if (r == 0 && ::rename(tempPath.c_str(), target.c_str()) != 0) r = errno;
+  if (r != 0) ::unlink(tempPath.c_str());
+  return r;
+}
+
+}  // namespace
+
+bool SaveFileBytes(const std::string& ATarget, const std::string& ABytes, int& AError) {
+  AError = SaveFileBytesError(ATarget, ABytes);
+  if (AError != 0) NoteFileSaveError(AError);
+  return AError == 0;
+}
+
+int LastFileSaveError() { return tLastSaveError; }
+void NoteFileSaveError(int AError) { tLastSaveError = AError; }
+void ClearFileSaveError() { tLastSaveError = 0; }
+
+int FileReadError(const std::string& AFileName) {
+  struct stat st {};
+  if (AFileName.empty()) return ENOENT;
+  if (::stat(AFileName.c_str(), &st) != 0) return errno;
+  if (S_ISDIR(st.st_mode)) return EISDIR;
+  if (!S_ISREG(st.st_mode)) return EINVAL;
+  const int fd = ::open(AFileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return errno;
+  char b;
+  const ssize_t r = ::read(fd, &b, 1);
+  const int e = r < 0 ? errno : 0;
+  ::close(fd);
+  return e;
+}
+
+std::string SystemErrorText(int AError) {
+  char buf[256] = {};
+  // The GNU form returns the text, which may or may not be in buf.
+  const char* text = ::strerror_r(AError, buf, sizeof buf);
+  return text ? text : "";
 }

@@ -59,3 +59,31 @@ bool GetFolderStats(const std::string& AFolder, int32_t& AFiles, int32_t& AFolde
 bool GetFolderStatsEx(const std::string& AFolder, int32_t& AFilesAll, int32_t& AFilesTop, int32_t& AFoldersAll,
                       int32_t& AFoldersTop, int64_t& ASizeAll, int64_t& ASizeTop, int32_t& ADepth,
                       bool AIncludeHidden);
+
+// ---- Saving a file safely -----------------------------------------------------
+
+// Writes ABytes as the whole content of ATarget (a symbolic link is followed,
+// so that the link stays). The bytes go into a temporary file beside the
+// target that is flushed and renamed over it, with the old file's
+// permissions: a failed save leaves the old file as it was. When the folder
+// refuses the temporary file but the target is an existing regular file this
+// process may write (a writable file in a folder the user cannot write to),
+// the target is written in place: the space for the new content is reserved
+// first, so that a full disk or a size limit fails before the old content is
+// touched. Missing folders of a new target are created. False on any failure,
+// with the system's error number in AError (0 on success).
+bool SaveFileBytes(const std::string& ATarget, const std::string& ABytes, int& AError);
+
+// The system's error number of the last failed save of this thread (see
+// NoteFileSaveError), 0 when none was noted since ClearFileSaveError.
+int LastFileSaveError();
+void NoteFileSaveError(int AError);
+void ClearFileSaveError();
+
+// Why AFileName cannot be read as a file: ENOENT, EISDIR, EACCES, … from the
+// system, EINVAL for something that is no regular file (a pipe, a device); 0
+// when it can be opened for reading.
+int FileReadError(const std::string& AFileName);
+
+// The system's text for an error number ("No space left on device").
+std::string SystemErrorText(int AError);

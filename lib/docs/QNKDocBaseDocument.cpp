@@ -1,12 +1,15 @@
 #include "QNKDocBaseDocument.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cfenv>
 #include <ctime>
 #include <sys/time.h>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <vector>
 
@@ -632,7 +635,11 @@ bool DocPackFiles(const TStrArray& AFiles, const std::string& ABaseFolder, const
   const std::string target = RealTarget(AFileName);
   struct stat st {};
   const bool exists = ::stat(target.c_str(), &st) == 0;
-  if (exists && !S_ISREG(st.st_mode)) return false;
+  if (exists && !S_ISREG(st.st_mode)) {
+    NoteFileSaveError(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+    return false;
+  }
+  errno = 0;
   std::string archive = AScratchFolder;
   if (archive.back() != '/') archive += '/';
   archive += ".package.zip";
@@ -651,8 +658,28 @@ bool DocPackFiles(const TStrArray& AFiles, const std::string& ABaseFolder, const
   // with the old file's permissions.
   if (ok) ok = DocFileExists(archive) && SyncPath(archive, false);
   if (ok && exists) ok = ::chmod(archive.c_str(), st.st_mode & 07777) == 0;
-  if (ok) ok = ::rename(archive.c_str(), target.c_str()) == 0;
+  if (ok && ::rename(archive.c_str(), target.c_str()) != 0) {
+    // The scratch folder lies elsewhere (the target's folder takes no new
+    // file): the shared safe save writes the archive's bytes, in place when
+    // only the target itself is writable.
+    const int renameError = errno;
+    ok = false;
+    if (renameError == EXDEV || renameError == EACCES || renameError == EPERM) {
+      std::ifstream in(archive, std::ios::binary);
+      const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      int error = 0;
+      ok = !in.bad() && SaveFileBytes(target, bytes, error);  // notes its reason when it fails
+      if (ok) {
+        std::filesystem::remove(archive, ec);
+        return true;
+      }
+    } else {
+      NoteFileSaveError(renameError);
+    }
+  }
   if (!ok) {
+    // The system's reason, for the message of the failed save.
+    if (errno != 0 && LastFileSaveError() == 0) NoteFileSaveError(errno);
     std::filesystem::remove(archive, ec);
     return false;
   }
@@ -671,7 +698,21 @@ TDocPackageParts::TDocPackageParts(const std::string& AFileName) {
   tmpl += ".vxpkg-XXXXXX";
   std::vector<char> buf(tmpl.begin(), tmpl.end());
   buf.push_back('\0');
-  if (::mkdtemp(buf.data()) == nullptr) return;
+  if (::mkdtemp(buf.data()) == nullptr) {
+    // A folder that takes no new file: the parts go to the temporary folder,
+    // and the finished package is written into the target itself.
+    const int refused = errno;
+    struct stat target {};
+    const bool writableTarget = (refused == EACCES || refused == EPERM) && ::stat(FTarget.c_str(), &target) == 0 &&
+                                S_ISREG(target.st_mode) && ::access(FTarget.c_str(), W_OK) == 0;
+    std::string elsewhere = (std::filesystem::temp_directory_path() / ".vxpkg-XXXXXX").string();
+    buf.assign(elsewhere.begin(), elsewhere.end());
+    buf.push_back('\0');
+    if (!writableTarget || ::mkdtemp(buf.data()) == nullptr) {
+      NoteFileSaveError(refused);
+      return;
+    }
+  }
   FFolder = buf.data();
   FFolder += '/';
 }

@@ -1,6 +1,7 @@
 // Saving text files: encoding a UTF-8 text in a code page, the characters a
-// code page cannot hold, and the safe replacement of the target file (a
-// temporary file beside it, flushed and renamed over it).
+// code page cannot hold, and writing the bytes by the shared safe save
+// (SaveFileBytes: a temporary file beside the target, flushed and renamed
+// over it, or the target in place where only the file itself is writable).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,9 +13,13 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <mutex>
 
+#include "QNKFileFuncs.h"
 #include "QNKTextFiles.h"
 #include "QNKTextFilesIntern.h"
 
@@ -105,53 +110,6 @@ void PutUnits16(std::string& AOut, const std::u16string& AUnits, bool ABig) {
     *d++ = ABig ? hi : lo;
     *d++ = ABig ? lo : hi;
   }
-}
-
-bool MakeFolders(const std::string& AFolder) {
-  if (AFolder.empty()) return true;
-  struct stat st {};
-  if (::stat(AFolder.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
-  const size_t slash = AFolder.find_last_of('/', AFolder.size() >= 2 ? AFolder.size() - 2 : 0);
-  if (slash != std::string::npos && slash > 0) {
-    if (!MakeFolders(AFolder.substr(0, slash))) return false;
-  }
-  if (::mkdir(AFolder.c_str(), 0777) == 0) return true;
-  return errno == EEXIST && ::stat(AFolder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool WriteAll(int AFd, const char* AData, size_t AN) {
-  while (AN > 0) {
-    const ssize_t w = ::write(AFd, AData, AN);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    AData += w;
-    AN -= static_cast<size_t>(w);
-  }
-  return true;
-}
-
-bool CopyFileInto(const std::string& AFrom, int AToFd) {
-  const int in = ::open(AFrom.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return false;
-  std::string buf(1 << 20, '\0');
-  bool ok = true;
-  for (;;) {
-    const ssize_t r = ::read(in, buf.data(), buf.size());
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
-    }
-    if (r == 0) break;
-    if (!WriteAll(AToFd, buf.data(), static_cast<size_t>(r))) {
-      ok = false;
-      break;
-    }
-  }
-  ::close(in);
-  return ok;
 }
 
 }  // namespace
@@ -336,27 +294,6 @@ std::string ReplaceAll(const std::string& AText, const std::string& AOld, const 
   return out;
 }
 
-// A fresh file in the folder of AFileName, opened for writing; -1 on failure.
-// The name is short (a long target name must not make it too long) and
-// hidden. It does not draw from the program's random generator, whose
-// sequence belongs to the word creator.
-int CreateTempBeside(const std::string& AFileName, std::string& ATempName) {
-  static std::atomic<uint64_t> counter{0};
-  const size_t slash = AFileName.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? std::string() : AFileName.substr(0, slash + 1);
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const auto ticks = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    ATempName = folder + ".vx" + std::to_string(::getpid()) + "-" +
-                std::to_string((ticks ^ (counter.fetch_add(1) * 0x9E3779B97F4A7C15ULL)) % 1000000007ULL) +
-                ".tmp";
-    const int fd = ::open(ATempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) return fd;
-    if (errno != EEXIST) break;
-  }
-  ATempName.clear();
-  return -1;
-}
-
 }  // namespace
 
 bool SaveTextFile(const std::string& AText, const std::string& AFileName, int ACodePage, bool AWriteBOM,
@@ -373,36 +310,22 @@ bool SaveTextFile(const std::string& AText, const std::string& AFileName, int AC
     }
   }
 
-  // The real target: a symbolic link is followed, so that the link stays.
-  std::string target = AFileName;
-  struct stat lst {};
-  if (::lstat(AFileName.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
-    char resolved[PATH_MAX];
-    if (::realpath(AFileName.c_str(), resolved) != nullptr) target = resolved;
+  // The shared safe save writes the bytes (temporary file and rename, or in
+  // place where only the file itself is writable) and notes the system's
+  // reason of a failure. Appending writes the old content before the new.
+  std::string bytes;
+  if (AAppend) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(std::filesystem::path(AFileName), ec)) {
+      std::ifstream in(AFileName, std::ios::binary);
+      bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      if (in.bad() || !in.is_open()) {
+        NoteFileSaveError(FileReadError(AFileName) ? FileReadError(AFileName) : EIO);
+        return false;
+      }
+    }
   }
-  struct stat st {};
-  const bool exists = ::stat(target.c_str(), &st) == 0;
-  if (exists && !S_ISREG(st.st_mode)) return false;
-  if (!exists) {
-    const size_t slash = target.find_last_of('/');
-    if (slash != std::string::npos && slash > 0 && !MakeFolders(target.substr(0, slash))) return false;
-  }
-
-  std::string tempName;
-  const int fd = CreateTempBeside(target, tempName);
-  if (fd < 0) return false;
-  bool ok = true;
-  if (exists) {
-    ::fchmod(fd, st.st_mode & 07777);
-    if (AAppend) ok = CopyFileInto(target, fd);
-  }
-  if (ok) {
-    const std::string bytes = UTF8ToTextBytes(*src, ACodePage, AWriteBOM);
-    ok = WriteAll(fd, bytes.data(), bytes.size());
-  }
-  if (ok) ok = ::fsync(fd) == 0;
-  if (::close(fd) != 0) ok = false;
-  if (ok) ok = ::rename(tempName.c_str(), target.c_str()) == 0;
-  if (!ok) ::unlink(tempName.c_str());
-  return ok;
+  bytes += UTF8ToTextBytes(*src, ACodePage, AWriteBOM);
+  int error = 0;
+  return SaveFileBytes(AFileName, bytes, error);
 }

@@ -3,9 +3,13 @@
 // limit makes every write fail (as a full disk does); the old file must stay
 // byte for byte, no scratch file may be left, and one error box must name
 // the file. Without the limit the same saves succeed silently.
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,10 +19,18 @@
 #include <gtest/gtest.h>
 
 #include "../platform/VxGuiTestMain.h"
+#include <wx/dialog.h>
+#include <wx/textctrl.h>
+
+#include "QNDProgObj.h"
+#include "QNKDialogs.h"
+#include "QNKRegExprFuncs.h"
+#include "SprResGlobal.h"
 #include "VxDialogs.h"
 #include "VxLayout.h"
 #include "VxServices.h"
 #include "u_prog.h"
+#include "u_prog_texts.h"
 
 namespace fs = std::filesystem;
 
@@ -162,4 +174,218 @@ TEST(SaveErrors, EverySaveCommandShowsItsFailureAndKeepsTheOldFile) {
   SetScreenPPIOverride(0);
   std::error_code ec;
   fs::remove_all(TempRoot(), ec);
+}
+
+// ---- Messages that name a limit or the real problem -----------------------------------
+
+namespace {
+
+// The main window, as the user starts it, in English.
+class TMainWindowRun {
+ public:
+  TMainWindowRun() {
+    UProgRegister();
+    SetScreenPPIOverride(96);
+    std::string err;
+    Created = CreateAndShowMainWindow(err);
+    VxRunPendingEvents(50);
+  }
+  ~TMainWindowRun() {
+    if (prog) {
+      prog->KQ->SettingsLanguageChange(0);
+      prog->Destroy();
+      VxWaitFor([] { return prog == nullptr; }, 3000);
+    }
+    VxRunPendingEvents(20);
+    SetScreenPPIOverride(0);
+  }
+  bool Created = false;
+};
+
+// Types ALength and ANumber into the Creator's fields with real keys and
+// clicks "Create"; the message box texts shown.
+std::vector<std::string> CreateWith(const std::string& ALength, const std::string& ANumber,
+                                    const std::string& AList) {
+  prog->pc->SetActivePageIndex(0);
+  prog->m_silben->SetText(AList);
+  prog->cb_laenge->SetText("");
+  prog->cb_anzahl->SetText("");
+  VxRunPendingEvents(10);
+  EXPECT_TRUE(VxTypeInto(prog->cb_laenge, ALength));
+  EXPECT_TRUE(VxTypeInto(prog->cb_anzahl, ANumber));
+  EXPECT_EQ(prog->cb_laenge->Text(), ALength);
+  EXPECT_EQ(prog->cb_anzahl->Text(), ANumber);
+  VxMessageBoxAnswerer boxes;
+  EXPECT_TRUE(VxClickOn(prog->bt_create));
+  VxRunPendingEvents(20);
+  std::vector<std::string> texts;
+  for (const auto& r : boxes.Requests) {
+    EXPECT_EQ(r.Kind, mtError);
+    texts.push_back(r.Text);
+  }
+  return texts;
+}
+
+std::string FirstParagraph(const std::string& AText) { return AText.substr(0, AText.find("\n\n")); }
+
+}  // namespace
+
+TEST(HonestMessages, LimitsAndImpossibleInputsAreNamedInTheInterfaceLanguage) {
+  TMainWindowRun run;
+  ASSERT_TRUE(run.Created);
+  ASSERT_NE(prog, nullptr);
+  const std::string list = "0010 ka\n0010 ru\n0010 bo";
+  struct Case {
+    const char *Length, *Number, *List;
+    const char* English;  // the first paragraph of the message
+  } cases[] = {
+      {"1001", "5", nullptr, "The word length can be at most 1,000 characters. Enter a number or a range such as \"3-7\"."},
+      {"2-5000", "5", nullptr, "The word length can be at most 1,000 characters. Enter a number or a range such as \"3-7\"."},
+      {"3", "10000001", nullptr, "At most 10,000,000 words can be created at once."},
+      {"3", "0", nullptr, "The number of words to create must be 1 or more."},
+      {"3", "-2", nullptr, "The number of words to create must be 1 or more."},
+      {"3", "5", "0010 ka\n-0003 ru",
+       "The syllable list holds a negative frequency. Frequencies are whole numbers of 0 or more."},
+      {"3", "5", "2000000000 ka\n2000000000 ru",
+       "The frequencies of the syllable list add up to more than 2,147,483,647. Make them smaller."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.Length) + " / " + c.Number);
+    const std::vector<std::string> texts = CreateWith(c.Length, c.Number, c.List ? c.List : list);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(FirstParagraph(texts[0]), c.English);
+    EXPECT_EQ(prog->m_creator_out->Text(), "");
+  }
+  // The same in French and Arabic: the language's own text, its numbers
+  // grouped as that language writes them.
+  prog->KQ->SettingsLanguageChange(6);
+  VxRunPendingEvents(20);
+  std::vector<std::string> texts = CreateWith("3", "10000001", list.c_str());
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0], "Au plus 10\u00A0000\u00A0000 mots peuvent être créés à la fois.");
+  EXPECT_EQ(texts[0], ProgExtraTextWithNumber(ProgTextWordCountLimit, 10000000));
+  prog->KQ->SettingsLanguageChange(13);
+  VxRunPendingEvents(20);
+  texts = CreateWith("3", "0", list.c_str());
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0], "يجب أن يكون عدد الكلمات المراد إنشاؤها 1 على الأقل.");
+  prog->KQ->SettingsLanguageChange(0);
+  VxRunPendingEvents(20);
+
+  // A number range of more lines than the limit: the range dialog is
+  // answered, the list stays as it was and the message names the limit.
+  prog->m_silben->SetText(list);
+  auto previous = SetRunTimeDialogHook([](wxDialog* d) {
+    d->CallAfter([d] {
+      TComponent* f = ComponentOf(d);
+      for (wxWindow* w : d->GetChildren())
+        if (auto* e = dynamic_cast<wxTextCtrl*>(w)) e->SetValue("1-10000001");
+      dynamic_cast<TButton*>(f->FindComponent("bt_ok"))->Click();
+    });
+  });
+  {
+    VxMessageBoxAnswerer boxes;
+    TMenuItem* item = prog->MenuItem("m_silbenliste_zufall_zahlen");
+    ASSERT_NE(item, nullptr);
+    item->Click();
+    VxRunPendingEvents(20);
+    ASSERT_EQ(boxes.Requests.size(), 1u);
+    EXPECT_EQ(boxes.Requests[0].Kind, mtError);
+    EXPECT_EQ(boxes.Requests[0].Text, "A number range can hold at most 10,000,000 numbers.");
+  }
+  SetRunTimeDialogHook(std::move(previous));
+  EXPECT_EQ(prog->m_silben->Text(), list);
+
+  // A regular expression that runs out of its steps on this text.
+  TSettingsObj& s = prog->KQ->Settings();
+  s.ItemControlChange(psiCountRegex, TSOControlValue{"", true, 0});
+  s.ItemControlChange(psiCountRegexBrackets, TSOControlValue{"", false, 0});
+  s.ItemControlChange(psiCountRegexExpr, TSOControlValue{"(a|aa)*c|!", false, 0});
+  SetRegExCallStepBudget(20000);
+  prog->pc->SetActivePageIndex(1);
+  VxRunPendingEvents(10);
+  std::string text;
+  for (int i = 0; i < 40; ++i) text += std::string(16, 'a') + "!";
+  prog->m_counter_in->SetText(text);
+  {
+    VxMessageBoxAnswerer boxes;
+    EXPECT_TRUE(VxClickOn(prog->bt_count));
+    VxRunPendingEvents(20);
+    ASSERT_EQ(boxes.Requests.size(), 1u);
+    EXPECT_EQ(boxes.Requests[0].Text,
+              "The regular expression is too complex for this text: its search ran out of steps before it could "
+              "finish. Simplify the expression or count a shorter text.");
+  }
+  SetRegExCallStepBudget(0);
+  s.ItemControlChange(psiCountRegex, TSOControlValue{"", false, 0});
+}
+
+// Failed saves and loads name the system's reason: a file-size limit (as a
+// full disk), a really full file system (a small tmpfs mounted in a mount
+// namespace of this test process), and loading a folder.
+TEST(HonestMessages, FailedSavesAndLoadsNameTheSystemsReason) {
+  TMainWindowRun run;
+  ASSERT_TRUE(run.Created);
+  ASSERT_NE(prog, nullptr);
+  const fs::path dir = TempRoot() / "reasons";
+  fs::create_directories(dir);
+  prog->m_creator_out->SetText("Karubo\nTiranu\n" + std::string(60000, 'x') + "\n");
+  TMenuItem* save = prog->MenuItem("pm_creator_out_save_txt");
+  ASSERT_NE(save, nullptr);
+
+  // A file-size limit: "File too large".
+  const fs::path file = dir / "words.txt";
+  std::ofstream(file, std::ios::binary) << "old\n";
+  {
+    VxMessageBoxAnswerer boxes;
+    TSaveAnswer answer(file);
+    {
+      TFileSizeLimit limit(4096);
+      ASSERT_TRUE(limit.Active);
+      save->Click();
+    }
+    ASSERT_EQ(boxes.Requests.size(), 1u);
+    EXPECT_NE(boxes.Requests[0].Text.find(file.string()), std::string::npos);
+    EXPECT_NE(boxes.Requests[0].Text.find(strerror(EFBIG)), std::string::npos) << boxes.Requests[0].Text;
+    // Not a matter of write access: the hint about it is not given.
+    EXPECT_EQ(boxes.Requests[0].Text.find(SprRes(177)), std::string::npos) << boxes.Requests[0].Text;
+  }
+  EXPECT_EQ(ReadBytes(file), "old\n");
+
+  // A full file system: "No space left on device".
+  const fs::path small = dir / "small";
+  fs::create_directories(small);
+  ASSERT_EQ(unshare(CLONE_NEWNS), 0) << "a private mount namespace needs root: " << strerror(errno);
+  ASSERT_EQ(mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0) << strerror(errno);
+  ASSERT_EQ(mount("vxsmall", small.c_str(), "tmpfs", 0, "size=32k"), 0) << strerror(errno);
+  std::ofstream(small / "words.txt", std::ios::binary) << "old\n";
+  {
+    std::ofstream fill(small / "fill", std::ios::binary);
+    for (int i = 0; i < 32 && fill; ++i) fill << std::string(4096, 'f') << std::flush;
+  }
+  {
+    VxMessageBoxAnswerer boxes;
+    TSaveAnswer answer(small / "words.txt");
+    save->Click();
+    ASSERT_EQ(boxes.Requests.size(), 1u);
+    EXPECT_NE(boxes.Requests[0].Text.find(strerror(ENOSPC)), std::string::npos) << boxes.Requests[0].Text;
+  }
+  EXPECT_EQ(ReadBytes(small / "words.txt"), "old\n");
+  umount2(small.c_str(), MNT_DETACH);
+
+  // Loading a folder: "Is a directory".
+  prog->pc->SetActivePageIndex(1);
+  VxRunPendingEvents(10);
+  prog->m_counter_in->SetText("kept");
+  {
+    VxMessageBoxAnswerer boxes;
+    TSaveAnswer answer(dir);  // answers the open dialog the same way
+    TMenuItem* load = prog->MenuItem("pm_counter_in_load");
+    ASSERT_NE(load, nullptr);
+    load->Click();
+    ASSERT_EQ(boxes.Requests.size(), 1u);
+    EXPECT_EQ(boxes.Requests[0].Text,
+              SprRes(159) + "\n\n" + dir.string() + "\n\n" + std::string(strerror(EISDIR)) + ".");
+  }
+  EXPECT_EQ(prog->m_counter_in->Text(), "kept");
 }

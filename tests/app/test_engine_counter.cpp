@@ -258,7 +258,9 @@ TEST_F(CounterTest, RegularExpressionRunIsBoundedAsAWhole) {
   EXPECT_FALSE(r.Ran);
   ASSERT_EQ(r.Messages.size(), 1u);
   EXPECT_EQ(r.Messages[0].Kind, pmkError);
-  EXPECT_EQ(r.Messages[0].Text, "Unknown Error");
+  EXPECT_EQ(r.Messages[0].Text,
+            "The regular expression is too complex for this text: its search ran out of steps before it could finish. "
+            "Simplify the expression or count a shorter text.");
   EXPECT_EQ(Items(*Engine.GlobalErg), (Pairs{{"X", 3}}));
   // The same text in a few pieces counts normally.
   auto r2 = Engine.RunCount(text.substr(0, 34), Settings);

@@ -305,20 +305,32 @@ TEST_F(CreatorTest, BadInputsGiveTheirMessages) {
     std::string Text;
   };
   const std::string freqHelp = "\n\n" + P(37) + "\n\n" + P(38) + More();
+  const std::string lengthLimit = "The word length can be at most 1,000 characters. Enter a number or a range such as \"3-7\".";
+  const std::string countTooSmall = "The number of words to create must be 1 or more.";
+  const std::string negative = "The syllable list holds a negative frequency. Frequencies are whole numbers of 0 or more.";
+  const std::string sumLimit = "The frequencies of the syllable list add up to more than 2,147,483,647. Make them smaller.";
   const Case cases[] = {
       {"abc", "5", list.c_str(), pmkError, P(40)},
       {"3-", "5", list.c_str(), pmkError, P(40)},
       {"-", "5", list.c_str(), pmkError, P(40)},
-      {"1001", "5", list.c_str(), pmkError, P(40)},
-      {"2-1001", "5", list.c_str(), pmkError, P(40)},
+      // Limits and impossible numbers are named as what they are.
+      {"1001", "5", list.c_str(), pmkError, lengthLimit},
+      {"2-1001", "5", list.c_str(), pmkError, lengthLimit},
+      {"99999999999", "5", list.c_str(), pmkError, lengthLimit},
       {"3", "", list.c_str(), pmkError, P(39)},
       {"3", "x", list.c_str(), pmkError, P(39)},
-      {"3", "10000001", list.c_str(), pmkError, P(39)},
+      {"3", "10000001", list.c_str(), pmkError, "At most 10,000,000 words can be created at once."},
+      {"3", "99999999999", list.c_str(), pmkError, "At most 10,000,000 words can be created at once."},
+      {"3", "0", list.c_str(), pmkError, countTooSmall},
+      {"3", "-4", list.c_str(), pmkError, countTooSmall},
+      {"3", "-99999999999", list.c_str(), pmkError, countTooSmall},
       {"3", "5", "", pmkError, P(42) + More()},
       {"3", "5", "# only a comment\n\n", pmkError, P(42) + More()},
       {"3", "5", "A\nB", pmkError, P(35) + freqHelp},
-      {"3", "5", "0010 BA\n-0005 AN", pmkError, P(35) + freqHelp},
-      {"3", "5", "2000000000 BA\n2000000000 AN", pmkError, P(35) + freqHelp},
+      {"3", "5", "0010 BA\n-0005 AN", pmkError, negative + freqHelp},
+      {"3", "5", "-0005 BA\n-0005 AN", pmkError, negative + freqHelp},
+      {"3", "5", "2000000000 BA\n2000000000 AN", pmkError, sumLimit + freqHelp},
+      {"3", "5", "0010 BA\n3000000000 AN", pmkError, sumLimit + freqHelp},
       {"3", "5", "0010 BA\n0010 NE", pmkError, P(32) + More()},
       {"3", "5", "25B BA\n25E AN", pmkError, P(34) + "2 " + More()},
   };

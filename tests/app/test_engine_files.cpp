@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -186,7 +188,10 @@ TEST_F(FilesTest, FilesInOtherCodePagesAreReadAsUTF8) {
   EXPECT_FALSE(ReadTextFileForMemo((Dir / "missing.txt").string(), got));
   const TProgMessage m = LoadFailedMessage("/x/missing.txt");
   EXPECT_EQ(m.Caption, "Error");
-  EXPECT_EQ(m.Text, "Loading Failed\n\n/x/missing.txt");
+  EXPECT_EQ(m.Text, "Loading Failed\n\n/x/missing.txt\n\n" + std::string(strerror(ENOENT)) + ".");
+  // A folder says so.
+  EXPECT_EQ(LoadFailedMessage(Dir.string()).Text,
+            "Loading Failed\n\n" + Dir.string() + "\n\n" + std::string(strerror(EISDIR)) + ".");
 }
 
 TEST_F(FilesTest, LoadTargetsBySender) {
@@ -245,8 +250,9 @@ TEST_F(FilesTest, FailedSaveReportsAndKeepsTheOldFile) {
   ASSERT_EQ(r.Messages.size(), 1u);
   EXPECT_EQ(r.Messages[0].Kind, pmkError);
   EXPECT_EQ(r.Messages[0].Caption, "Error");
-  EXPECT_EQ(r.Messages[0].Text, "This file could not be created:\n" + target.string() +
-                                    "\n\nPossibly, the program does not have write access to the folder.");
+  // The system's reason: a file stands where the folder should be.
+  EXPECT_EQ(r.Messages[0].Text, "This file could not be created:\n" + target.string() + "\n\n" +
+                                    std::string(strerror(ENOTDIR)) + ".");
   EXPECT_EQ(ReadBytes(Dir / "blocker"), "keep");
   // The documents and spreadsheets report the same way.
   CountAB();

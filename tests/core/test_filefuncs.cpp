@@ -2,11 +2,17 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <csignal>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -232,6 +238,131 @@ TEST_F(FileFuncs, FolderStatistics) {
   EXPECT_FALSE(GetFolderStatsEx(P("missing"), filesAll, filesTop, foldersAll, foldersTop, sizeAll, sizeTop, depth,
                                 true));
   EXPECT_EQ(filesAll + filesTop + foldersAll + foldersTop + depth, 0);
+}
+
+
+// Runs ABody in a forked child and gives its exit code (-1 when it did not
+// end normally). The child leaves with _exit, so nothing of the test runner
+// runs twice.
+int RunInChild(const std::function<int()>& ABody) {
+  const pid_t child = fork();
+  if (child < 0) return -1;
+  if (child == 0) _exit(ABody());
+  int status = 0;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+// A child that gives up root for the unprivileged user 65534 first, so that
+// file permissions bind it (CI runs as root). 100 + errno when the switch fails.
+int RunUnprivileged(const std::function<int()>& ABody) {
+  return RunInChild([&ABody] {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 100;
+    return ABody();
+  });
+}
+
+TEST_F(FileFuncs, SaveFileBytesReplacesTheFileAndKeepsItsPermissions) {
+  Write("t.txt", "old content");
+  fs::permissions(P("t.txt"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  int error = -1;
+  ClearFileSaveError();
+  ASSERT_TRUE(SaveFileBytes(P("t.txt"), "new", error));
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(LastFileSaveError(), 0);
+  EXPECT_EQ(Read("t.txt"), "new");
+  EXPECT_EQ(fs::status(P("t.txt")).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(CountEntries(""), 1u);
+  // A new file in new folders; a folder as target is refused as a folder.
+  ASSERT_TRUE(SaveFileBytes(P("a/b/new.txt"), "x", error));
+  EXPECT_EQ(Read("a/b/new.txt"), "x");
+  EXPECT_FALSE(SaveFileBytes(P("a"), "x", error));
+  EXPECT_EQ(error, EISDIR);
+  EXPECT_EQ(LastFileSaveError(), EISDIR);
+  // Reading: missing, a folder, a readable file.
+  EXPECT_EQ(FileReadError(P("missing.txt")), ENOENT);
+  EXPECT_EQ(FileReadError(P("a")), EISDIR);
+  EXPECT_EQ(FileReadError(P("t.txt")), 0);
+  EXPECT_EQ(SystemErrorText(ENOSPC), std::string(strerror(ENOSPC)));
+}
+
+// A file-size limit (as a full disk) fails the save with the system's reason
+// before anything of the old file is touched; no temporary file is left. The
+// limit is set in a child, so that it binds nothing else of the test.
+TEST_F(FileFuncs, SaveUnderAFileSizeLimitGivesTheSystemsReason) {
+  Write("t.txt", "old");
+  const std::string big(100000, 'n');
+  const int code = RunInChild([&] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit lim {};
+    getrlimit(RLIMIT_FSIZE, &lim);
+    lim.rlim_cur = 4096;
+    if (setrlimit(RLIMIT_FSIZE, &lim) != 0) return 90;
+    int error = 0;
+    if (SaveFileBytes(P("t.txt"), big, error)) return 91;
+    return error == EFBIG && LastFileSaveError() == EFBIG ? 0 : 92;
+  });
+  EXPECT_EQ(code, 0) << "91: the save claimed success; 92: another reason than EFBIG";
+  EXPECT_EQ(Read("t.txt"), "old");
+  EXPECT_EQ(CountEntries(""), 1u);
+}
+
+// A full file system: a small tmpfs mounted in a child with its own mount
+// namespace (needs root, which CI has). The save fails with "No space left on
+// device" and the old file stays whole.
+TEST_F(FileFuncs, SaveOntoAFullFileSystemGivesTheSystemsReason) {
+  const std::string mnt = P("small");
+  fs::create_directories(mnt);
+  const int code = RunInChild([&] {
+    if (unshare(CLONE_NEWNS) != 0) return 80;
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return 81;
+    if (mount("vxsmall", mnt.c_str(), "tmpfs", 0, "size=64k") != 0) return 82;
+    { std::ofstream(mnt + "/t.txt", std::ios::binary) << "old"; }
+    // Fill the rest of the file system.
+    { std::ofstream fill(mnt + "/fill", std::ios::binary);
+      const std::string chunk(4096, 'f');
+      for (int i = 0; i < 64 && fill; ++i) fill << chunk << std::flush; }
+    int error = 0;
+    const bool saved = SaveFileBytes(mnt + "/t.txt", std::string(32768, 'n'), error);
+    std::ifstream in(mnt + "/t.txt", std::ios::binary);
+    std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int entries = 0;
+    for (auto& e : fs::directory_iterator(mnt)) (void)e, ++entries;
+    if (saved) return 83;
+    if (error != ENOSPC) return 84;
+    if (kept != "old") return 85;
+    return entries == 2 ? 0 : 86;
+  });
+  EXPECT_EQ(code, 0) << "80-82: no private tmpfs (needs root); 83: the save claimed success; "
+                        "84: another reason than ENOSPC; 85: the old file changed; 86: a file was left";
+}
+
+// A writable file in a folder the user cannot write to: no temporary file can
+// be made beside it, so the file is written in place, and the result is real.
+// A file the user cannot write fails with "Permission denied". As root, in a
+// child that has given up root.
+TEST_F(FileFuncs, WritableFileInAReadOnlyFolderIsWrittenInPlace) {
+  Write("ro/mine.txt", "old content that is longer");
+  Write("ro/locked.txt", "locked");
+  fs::permissions(P("ro/mine.txt"), fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec &
+                                        ~fs::perms::others_exec);
+  fs::permissions(P("ro/locked.txt"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(P("ro"), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                               fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(root_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  const int code = RunUnprivileged([&] {
+    if (access(P("ro").c_str(), W_OK) == 0) return 70;  // the folder must refuse
+    int error = 0;
+    if (!SaveFileBytes(P("ro/mine.txt"), "new", error)) return 71;
+    if (SaveFileBytes(P("ro/locked.txt"), "new", error)) return 72;
+    return error == EACCES ? 0 : 73;
+  });
+  EXPECT_EQ(code, 0) << "70: the folder is writable; 71: the in-place save failed; 72: the locked file was "
+                        "written; 73: another reason than EACCES; 100+: could not give up root";
+  EXPECT_EQ(Read("ro/mine.txt"), "new");
+  EXPECT_EQ(Read("ro/locked.txt"), "locked");
+  EXPECT_EQ(CountEntries("ro"), 2u);
 }
 
 }  // namespace

@@ -71,7 +71,9 @@ class SprTranslations : public testing::Test {
 };
 
 // Per language: entries of its library file and of its program file, and the
-// digest of the whole table (1098 entries) after switching to it.
+// digest of the whole table (1098 entries) after switching to it. Every
+// library file holds the file-type captions 885-888; the files of the
+// languages the program offers also hold 851 and 852.
 struct TLanguageExpectation {
   SprLanguageId Id;
   const char* Code;
@@ -80,22 +82,22 @@ struct TLanguageExpectation {
   const char* TableSha256;
 };
 const TLanguageExpectation kLanguages[] = {
-    {1, "de", 875, 115, "c3334ba48cd584281399a02915c171cf54a588c77a4d7a2ebf84d1418cacd7c8"},  // of 875 and 115
-    {2, "da", 512, 90, "9d30d13826200c0e2be9a7a5c6fd1daaa7e5c8d0aefc261992ee2eb238cbe68d"},  // of 512 and 90
-    {3, "ptbr", 647, 90, "86efb4731002fac994d75cfb77d42ffef69360ecff4ca1393cc3dfd4404f64d4"},  // of 647 and 90
-    {4, "es", 872, 115, "9328d6694afbda4d132cffb449ab8da9bdbcfee947d8fdfa70bc050000901f9d"},  // of 872 and 115
-    {5, "zhsimp", 846, 90, "039a0317a9adc60cea5784adfff680a8c9b523fa08f3a1b7146de6edff69cec0"},  // of 846 and 90
-    {6, "fr", 872, 115, "92bae621ea7ece33b2d9f761cfa6e45163f82fd5eafae4541ee26c95d3365917"},  // of 872 and 115
-    {7, "ru", 769, 115, "721e81fdb8fbb915a02b5479c80686ab39f32c79a0a07730747c6b416dc12ee7"},  // of 769 and 115
-    {8, "nl", 647, 90, "8ee7f4277f5316ebf497ba194bf7dba0944d6f00b7fa7d616117658633454564"},  // of 647 and 90
-    {9, "it", 749, 115, "7f14afb18ef741d85b909cc23f51bbfd76aee5bdea73997d7bb307f800251268"},  // of 749 and 115
-    {10, "ja", 757, 115, "27a0dcfca716a58f14b93891a5769c5afa86947a466686a96d3529adf718dc44"},  // of 757 and 115
-    {11, "sr", 591, 99, "2c26d1ddc74f14c2cb4ce8d769f67029f967342311ea5cd6234d037c94782f37"},  // of 591 and 99
-    {12, "pl", 808, 115, "4c8d3585e3511dbcc0d6f8397d636b3cd875d5ac09ead3ea575febef18a4477d"},  // of 808 and 115
-    {13, "ar", 722, 90, "7cca1537bf5a471c3b9a7003022ee6436eb1d20a07663fd5bf56c8e2161075bc"},  // of 722 and 90
-    {14, "ko", 230, 0, "6c490ad0695e24f3c29f6f0bc20467dae20c037d004515d35647a750116bccbd"},  // of 230 and 0
-    {15, "bg", 610, 115, "3c00acba746d3882c41a90c19bc28326dea8ea073f952b3a3b37695b5ac21a10"},  // of 610 and 115
-    {16, "hu", 386, 0, "8b772cdffe568f7992e093196078b39555e46e0c42c0f7ef25cb46adc2bea545"},  // of 386 and 0
+    {1, "de", 881, 115, "dd2a0a9824e1a20099586ed569fce6abbae6eca59db6d510c0b1cc562bb2f278"},
+    {2, "da", 518, 90, "1ae6d1d65cb335cc5515ea9647aab58b167c80e0bd886c91d85516da0f089f46"},
+    {3, "ptbr", 653, 90, "6b00e41c08ab3c15427d2934605835fb9c6e7ab3fcba1cb11a6fa9d1284b36eb"},
+    {4, "es", 878, 115, "af248be4aab59446b676c9f4efe842d737d7c22a224e0b1a51af6ac8b3897d28"},
+    {5, "zhsimp", 852, 90, "ae0bb8c50eff359961bc017fc2fb3ed7b35553656a968cd0ff13489618b15835"},
+    {6, "fr", 878, 115, "477d912d4765e6f5ed184fd3dd449123e3b1e182551bf3227079dc033c3a8758"},
+    {7, "ru", 775, 115, "738177d2d5c60c1c61d0a31a42175ea3606079b68d68afd2f908567db333c916"},
+    {8, "nl", 653, 90, "9a815768f330a27ca7258cdbbd7affd4f9550bc8697393f9d45956bbede2a8d5"},
+    {9, "it", 755, 115, "820c7631475694464436af0eee5d49775620b6c76903536dd4589afcb5fcf055"},
+    {10, "ja", 763, 115, "6bab0d113a67026c04b60e8679ced62396f0f2cb4753296495524165a4f6049c"},
+    {11, "sr", 597, 99, "220bd8339a8bf4325b6c6134d7eb7e81035f218698f4558492b93dead8e9b83d"},
+    {12, "pl", 814, 115, "a6322265f5f748016e83be6d938cc580f08f3d39695172d4b0dc81d32b472e09"},
+    {13, "ar", 728, 90, "66495adbb0cf7e30579de35ff3ef8858874b8a933b7239373cc174be76206c44"},
+    {14, "ko", 234, 0, "f4ec6468cdb79bacab39140b7795dbee6108d68134c421ecd74298500cd72a28"},
+    {15, "bg", 616, 115, "e722534785ae7ee2fdcffb107d72e04a9ae474e2127c7101c50cb0d444459033"},
+    {16, "hu", 390, 0, "810423e3368101ceef052428d142b58b08026d34e2c3b31842736e1b4dc4dc66"},
 };
 
 TEST_F(SprTranslations, EveryLanguageGivesItsTable) {
@@ -157,10 +159,10 @@ TEST_F(SprTranslations, GivenTextsAndForms) {
       // Spanish
       {4, 8, "Error"}, {4, 9, "Errores"}, {4, 128, "Customized"}, {4, 366, "Executables"},
       {4, 959, "Español"}, {4, 956, "Deutsch (Alemán)"}, {4, 512, "Dígitos (0-9)"},
-      {4, 53, "Desactivar todo "}, {4, 279, "Importar Lista de Archivos "},
+      {4, 53, "Desactivar todo"}, {4, 279, "Importar lista de archivos"},
       // French
-      {6, 3, "Avertissement"}, {6, 8, "Erreur"}, {6, 625, "Style de Police "},
-      {6, 973, " Supprimer les soulignements doubles"}, {6, 175, "Ce fichier n’a pas pu être créé"},
+      {6, 3, "Avertissement"}, {6, 8, "Erreur"}, {6, 625, "Style de police"},
+      {6, 973, "Supprimer les soulignements doubles"}, {6, 175, "Ce fichier n’a pas pu être créé\u00A0:"},
       {6, 956, "Deutsch (Allemand)"}, {6, 328, "Drive"},
       // Danish: partial; 254 holds the abbreviation, 550 and 956 use English sources.
       {2, 3, "Advarsel"}, {2, 254, "Str."}, {2, 4, "Show Warning"}, {2, 14, "Languages"},
@@ -177,7 +179,7 @@ TEST_F(SprTranslations, GivenTextsAndForms) {
       {8, 97, "Filter"}, {8, 956, "Deutsch (Duits)"}, {8, 976, "Creator"},
       // Russian
       {7, 3, "Предупреждение"}, {7, 4, "Show Warning"}, {7, 165, "Файл не найден."},
-      {7, 777, "Associations with Files and Folders"}, {7, 961, "Русский"},
+      {7, 777, "Ассоциации с файлами и папками"}, {7, 961, "Русский"},
       {7, 956, "Deutsch (Немецкий)"},
       // Simplified Chinese
       {5, 1, "信息"}, {5, 8, "错误"}, {5, 9, "错误"}, {5, 374, "要删除这些文件吗?"},
@@ -185,13 +187,13 @@ TEST_F(SprTranslations, GivenTextsAndForms) {
       {5, 337, "If you click \"Yes\", the file will be stored without the affected characters."},
       {5, 975 + 97, "Georgic"},
       // Japanese
-      {10, 1, "インフォメーション"}, {10, 8, "エラー"}, {10, 9, "エラー"}, {10, 4, "Show Warning"},
-      {10, 197, "OK"}, {10, 75, "変更値"},
+      {10, 1, "情報"}, {10, 8, "エラー"}, {10, 9, "エラー"}, {10, 4, "Show Warning"},
+      {10, 197, "OK"}, {10, 75, "変更後："},
       // Serbian, Polish, Arabic, Korean, Bulgarian, Hungarian
       {11, 1, "Информација"}, {11, 957, "Ελληνικά (Грчки алфабет (или грчки језик))"},
       {12, 4, "Pokaż ostrzeżenie"}, {12, 5, "Uwaga"}, {12, 7, "Uwaga"}, {12, 214, "Import"},
-      {13, 1, "التعليمات"}, {13, 437, "إستبدال علامات التشكيل / ä → ae"},
-      {13, 657, "<Y> من <X> الصفحة"},
+      {13, 1, "معلومات"}, {13, 437, "استبدال علامات التشكيل / ä → ae"},
+      {13, 657, "الصفحة <X> من <Y>"}, {13, 974, "الأحرف من <X> إلى <Y>"},
       {14, 1, "정보"}, {14, 2, "확인"}, {14, 197, "확인"}, {14, 9, "에러"}, {14, 4, "Show Warning"},
       {14, 958, "English"}, {14, 956, "Deutsch (German)"}, {14, 975, "Counter"},
       {15, 546, "[+]"}, {15, 8, "Грешка"}, {15, 956, "Deutsch (Немски)"},
@@ -213,7 +215,7 @@ TEST_F(SprTranslations, GivenTextsAndForms) {
   for (int32_t n : {175, 790}) EXPECT_TRUE(SprRes(n).ends_with("。")) << n;
   EXPECT_TRUE(SprRes(975 + 10).ends_with("："));
   SprSetLanguage(13);
-  EXPECT_EQ(std::count(SprRes(975 + 34).begin(), SprRes(975 + 34).end(), '\n'), 2);
+  EXPECT_EQ(std::count(SprRes(975 + 34).begin(), SprRes(975 + 34).end(), '\n'), 4);
   EXPECT_TRUE(SprRes(975 + 34).ends_with(" "));
   EXPECT_EQ(SprRes(975 + 114).rfind("<a=" + SprMakerUrl(smuProgramEN) + ">", 0), 0u);
   SprSetLanguage(3);
@@ -222,6 +224,11 @@ TEST_F(SprTranslations, GivenTextsAndForms) {
   SprSetLanguage(8);
   EXPECT_EQ(SprRes(975 + 120), SprRes(975) + " " + SprRes(420));
   EXPECT_NE(SprRes(975), "Counter");
+  // Chinese and Japanese join them without a blank.
+  SprSetLanguage(10);
+  EXPECT_EQ(SprRes(975 + 120), "カウンター文字");
+  SprSetLanguage(5);
+  EXPECT_EQ(SprRes(975 + 121), SprRes(975) + SprRes(687));
 }
 
 TEST_F(SprTranslations, LanguagePagesOfTheMaker) {
@@ -315,7 +322,8 @@ TEST_F(SprTranslations, CountButtonIsTheActionTheHelpTextNames) {
     const std::string help = SprRes(975 + 112);
     const std::string caption = SprRes(692);
     const bool quoted = help.find("\"" + caption + "\"") != std::string::npos ||
-                        help.find("「" + caption + "」") != std::string::npos;
+                        help.find("「" + caption + "」") != std::string::npos ||
+                        help.find("«" + caption + "»") != std::string::npos;
     EXPECT_TRUE(quoted) << id << ": " << caption;
   }
 }
@@ -342,11 +350,58 @@ TEST_F(SprTranslations, CorrectedWordings) {
       {13, 494, "مللي ثانية"},
       {10, 417, "文字"},
       {10, 819, "ありがとう"},
+      // Third reading: meanings, forms and words left English.
+      {13, 37, "تحديث"},
+      {13, 204, "السؤال"},
+      {13, 215, "استيراد"},
+      {13, 218, "تصدير"},
+      {13, 510, "عرض المللي ثانية"},
+      {13, 565, "عدد الملفات المحددة حالياً في قائمة الملفات: <X>."},
+      {6, 405, "Corrélation"},
+      {6, 446, "Supprimer les espaces"},
+      {6, 729, "Liste d’actions"},
+      {1, 686, "Eingabe"},
+      {1, 610, "Tabelle"},
+      {1, 764, "Abtastrate"},
+      {1, 775, "Systemintegration"},
+      {1, 231, "Analyse läuft"},
+      {1, 768, "<X> wird ausgelesen"},
+      {4, 165, "No se encontró el archivo."},
+      {4, 729, "Lista de acciones"},
+      {7, 354, "Последний доступ"},
+      {7, 975 + 31, "Используемые слоги"},
+      {7, 975 + 97, "Грузинские буквы"},
+      {10, 48, "リストから削除"},
+      {10, 975 + 1, "ジェネレーター"},
+      {10, 975 + 31, "使用する音節"},
+      {10, 723, "任意の文字に加えて、フィールド「<X>」では[これらのプレースホルダー]も使用できます。"},
+      {12, 692, "Policz"},
   };
   for (const TRow& r : rows) {
     SprSetLanguage(r.Id);
     EXPECT_EQ(SprRes(r.Index), r.Text) << r.Id << ": " << r.Index;
   }
+  // German names the Creator's page by its tab, "Generator", everywhere.
+  SprSetLanguage(1);
+  for (int32_t n : {32, 33, 111}) {
+    EXPECT_NE(SprRes(975 + n).find("Generator\""), std::string::npos) << n;
+    EXPECT_EQ(SprRes(975 + n).find("Ersteller"), std::string::npos) << n;
+  }
+  // The information dialog's page (851/852) is translated in every language
+  // the program offers; the file-type captions 885-888 exist in every one.
+  SprSetLanguage(0);
+  const std::string licence = SprRes(851), licenceShort = SprRes(852);
+  for (SprLanguageId id = 1; id <= 16; ++id) {
+    SprSetLanguage(id);
+    if (id != 14 && id != 16) {
+      EXPECT_NE(SprRes(851), licence) << id;
+      EXPECT_NE(SprRes(852), licenceShort) << id;
+    }
+    for (int32_t n = 885; n <= 888; ++n) EXPECT_FALSE(SprRes(n).empty()) << id << ": " << n;
+  }
+  SprSetLanguage(0);
+  EXPECT_EQ(SprRes(885), "Playlist");
+  EXPECT_EQ(SprRes(888), "Source Codes");
   // Arabic "Notation" no longer repeats "Encoding".
   SprSetLanguage(13);
   EXPECT_EQ(SprRes(385).find(SprRes(314)), std::string::npos);
@@ -364,3 +419,109 @@ TEST_F(SprTranslations, CorrectedWordings) {
 }
 
 }  // namespace
+
+namespace {
+
+// The runs of line feeds of a text: "a\n\nb\nc" gives {2, 1}.
+std::vector<int> LineBreakRuns(const std::string& AText) {
+  std::vector<int> runs;
+  for (size_t i = 0; i < AText.size(); ++i) {
+    if (AText[i] != '\n') continue;
+    if (i == 0 || AText[i - 1] != '\n') runs.push_back(0);
+    ++runs.back();
+  }
+  return runs;
+}
+
+// The placeholders whose order carries meaning, in the order of the stored
+// text. Stored text is in reading order for every script, right-to-left
+// Arabic included, so "<X>" before "<Y>" is what a reader meets first.
+std::vector<std::string> OrderedPlaceholders(const std::string& AText) {
+  std::vector<std::pair<size_t, std::string>> found;
+  for (const char* m : {"<X>", "<Y>", "<C1>", "<C2>"})
+    for (size_t pos = AText.find(m); pos != std::string::npos; pos = AText.find(m, pos + 1)) found.emplace_back(pos, m);
+  std::sort(found.begin(), found.end());
+  std::vector<std::string> names;
+  for (const auto& f : found) names.push_back(f.second);
+  return names;
+}
+
+bool EndsWithAny(const std::string& AText, const std::vector<std::string>& AEnds) {
+  for (const std::string& e : AEnds)
+    if (AText.ends_with(e)) return true;
+  return false;
+}
+
+}  // namespace
+
+// Every language keeps the line breaks of each English entry, the order in
+// which its placeholders are read, the colon that introduces what follows and
+// the blank after it where a value is appended, and puts no blank at a line
+// break or at the start where English has none. The table lists the entries
+// whose own form differs from English and reads right in its language.
+TEST_F(SprTranslations, EveryTextKeepsTheFormOfItsEnglishEntryInItsOwnLanguage) {
+  enum TForm { fOrder, fBreaks };
+  const struct {
+    SprLanguageId Id;
+    int32_t Index;
+    TForm Form;
+  } own[] = {
+      {5, 170, fOrder},  // Chinese names the folder <Y> before the file <X>
+      // Italian breaks these long texts into shorter lines
+      {9, 804, fBreaks}, {9, 880, fBreaks}, {9, 881, fBreaks}, {9, 882, fBreaks}, {9, 883, fBreaks},
+  };
+  auto isOwn = [&own](SprLanguageId AId, int32_t AIndex, TForm AForm) {
+    for (const auto& o : own)
+      if (o.Id == AId && o.Index == AIndex && o.Form == AForm) return true;
+    return false;
+  };
+  const std::string nbsp = "\u00A0";
+  SprSetLanguage(0);
+  const std::vector<std::string> english = Snapshot();
+  int checked = 0;
+  for (SprLanguageId id = 1; id <= 16; ++id) {
+    SprSetLanguage(id);
+    // The colon that ends a text in this language: French sets it off by a
+    // non-breaking space, Chinese and Japanese write the full-width colon, and
+    // Japanese may end an introducing sentence with its full stop.
+    std::vector<std::string> colon = {":"};
+    if (id == 6) colon = {"\u00A0:"};
+    if (id == 5) colon = {":", "："};
+    if (id == 10) colon = {"：", "。"};
+    for (int32_t i = 1; i < SprResCount(); ++i) {
+      const std::string& text = SprRes(i);
+      const std::string& en = english[i];
+      if (text == en) continue;
+      ++checked;
+      SCOPED_TRACE(testing::Message() << "language " << id << ", entry " << i << ": " << text);
+      if (!isOwn(id, i, fBreaks)) {
+        EXPECT_EQ(LineBreakRuns(text), LineBreakRuns(en));
+      }
+      if (!isOwn(id, i, fOrder)) {
+        EXPECT_EQ(OrderedPlaceholders(text), OrderedPlaceholders(en));
+      }
+      EXPECT_EQ(text.find(" \n"), std::string::npos);
+      EXPECT_EQ(text.find("\n "), std::string::npos);
+      if (!en.starts_with(" ")) {
+        EXPECT_FALSE(text.starts_with(" "));
+      }
+      if (en.ends_with(":")) {
+        EXPECT_TRUE(EndsWithAny(text, colon));
+      }
+      // A value is appended after ": " (the missing positions, a file name).
+      if (en.ends_with(": ")) {
+        EXPECT_TRUE(text.ends_with(": ") || text.ends_with("："));
+      }
+      if (id == 6) {
+        // French: a (non-breaking) space before ":", "?" and "!".
+        for (size_t p = text.find_first_of(":?!"); p != std::string::npos; p = text.find_first_of(":?!", p + 1)) {
+          const bool ends = p + 1 == text.size() || text[p + 1] == ' ' || text[p + 1] == '\n' || text[p + 1] == '"';
+          if (ends) {
+            EXPECT_TRUE(p >= 2 && text.substr(p - 2, 2) == nbsp) << "at " << p;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(checked, 9000);
+}

@@ -1,0 +1,70 @@
+// The program texts beyond the shared table: every interface language has
+// each of them, with the placeholder of the English text, and the hook
+// writes them after every switch.
+#include <gtest/gtest.h>
+
+#include "SprResGlobal.h"
+#include "SprResProg.h"
+#include "../../app/u_prog_texts.h"
+
+namespace {
+
+class ProgTexts : public testing::Test {
+ protected:
+  void SetUp() override { ProgExtraTextsInstallHook(); }
+  void TearDown() override {
+    SprSetLanguage(0);
+    SprLanguageChangeHook = nullptr;
+  }
+};
+
+TEST_F(ProgTexts, EveryLanguageHasEachMessageWithItsPlaceholder) {
+  const int32_t own[] = {ProgTextZeroCharacters,    ProgTextRegexTooComplex,   ProgTextWordLengthLimit,
+                         ProgTextWordCountLimit,    ProgTextWordCountTooSmall, ProgTextNegativeFrequency,
+                         ProgTextFrequencySumLimit, ProgTextNumberRangeLimit};
+  SprSetLanguage(0);
+  ASSERT_EQ(SprResCount(), ProgTextZeroCharacters + ProgExtraTextCount);
+  std::vector<std::string> english;
+  for (int32_t i : own) english.push_back(SprRes(i));
+  for (SprLanguageId id = 0; id < SprLanguageCount; ++id) {
+    SprSetLanguage(id);
+    ASSERT_EQ(SprResCount(), ProgTextZeroCharacters + ProgExtraTextCount) << id;
+    for (size_t k = 0; k < std::size(own); ++k) {
+      const std::string& text = SprRes(own[k]);
+      SCOPED_TRACE(testing::Message() << "language " << id << ", entry " << own[k] << ": " << text);
+      EXPECT_FALSE(text.empty());
+      if (id != 0) {
+        EXPECT_NE(text, english[k]);
+      }
+      EXPECT_EQ(text.find("<X>") != std::string::npos, english[k].find("<X>") != std::string::npos);
+      EXPECT_EQ(ProgExtraText(own[k]), text);
+      // French sets ":", "?" and "!" off by a non-breaking space.
+      if (id == 6) {
+        for (size_t p = text.find_first_of(":?!"); p != std::string::npos; p = text.find_first_of(":?!", p + 1)) {
+          EXPECT_EQ(text.substr(p - 2, 2), "\u00A0") << p;
+        }
+      }
+    }
+  }
+}
+
+TEST_F(ProgTexts, NumbersAreGroupedAsTheLanguageWritesThem) {
+  EXPECT_EQ(ProgGroupedNumber(10000000, 0), "10,000,000");
+  EXPECT_EQ(ProgGroupedNumber(2147483647, 1), "2.147.483.647");
+  EXPECT_EQ(ProgGroupedNumber(1000, 6), "1\u00A0000");
+  EXPECT_EQ(ProgGroupedNumber(999, 7), "999");
+  EXPECT_EQ(ProgGroupedNumber(0, 13), "0");
+  EXPECT_EQ(ProgGroupedNumber(-1234567, 0), "-1,234,567");
+  EXPECT_EQ(ProgGroupedNumber(INT64_MIN, 0), "-9,223,372,036,854,775,808");
+  SprSetLanguage(4);
+  EXPECT_EQ(ProgExtraTextWithNumber(ProgTextNumberRangeLimit, 10000000),
+            "Un rango de números puede contener como máximo 10.000.000 números.");
+  // Without the hook's entries (a table of the library and program texts
+  // only) the English text is given.
+  SprLanguageChangeHook = ProgTextsSetLanguage;
+  SprSetLanguage(4);
+  EXPECT_EQ(ProgExtraTextWithNumber(ProgTextNumberRangeLimit, 10000000),
+            "A number range can hold at most 10,000,000 numbers.");
+}
+
+}  // namespace
