@@ -23,6 +23,7 @@
 #include "FileFormatComboBox.h"
 #include "IDComboBox.h"
 #include "IDComboBoxWithEdit.h"
+#include "NumberComboBox.h"
 #include "QNKBasic.h"
 #include "QNKDocINI.h"
 #include "QNKTextFiles.h"
@@ -268,6 +269,45 @@ TEST(AdvancedComboBox, DropDownCountReachesTheList) {
       << "list height " << DropDownListHeight(id);
   id->Dismiss();
   VxWaitFor([&] { return DropDownListHeight(id) == 0; }, 2000);
+}
+
+// The number combo box of 100,000 steps as a user works it: its list pops
+// up at a click on its arrow, shows 15 rows and scrolls, and a row chosen by
+// keys near the end of the window of rows moves the window so that the
+// values beyond it can be reached.
+TEST(NumberComboBox, ChosenByClickAndKeysInAWideRange) {
+  Host h(true);
+  auto* c = new TNumberComboBox(nullptr, h.Panel);
+  c->SetSize(10, 10, 160, -1);
+  c->SetValueMax(99999);
+  c->SetValue(99999);
+  EXPECT_EQ(WxToStr(c->GetValue()), "99999");
+  c->SetValue(950);
+  ASSERT_EQ(c->FirstRowStep(), 950 - TNumberComboBox::kMaxRows / 2);
+  c->SetValue(1390);  // in the same window, near its end
+  ASSERT_EQ(c->FirstRowStep(), 950 - TNumberComboBox::kMaxRows / 2);
+  int changes = 0;
+  c->OnChange = [&](TComponent*) { ++changes; };
+  VxRunPendingEvents(50);
+  const wxSize size = c->GetClientSize();
+  ASSERT_TRUE(VxClickAt(c, wxPoint(size.x - 8, size.y / 2)));  // the arrow
+  ASSERT_TRUE(VxWaitFor([&] { return DropDownListHeight(c) > 0; }, 2000)) << "the list did not pop up";
+  VxRunPendingEvents(200);
+  const int row = DropDownRowHeight(c);
+  ASSERT_GT(row, 0);
+  EXPECT_GE(DropDownListHeight(c), 15 * row);
+  EXPECT_LT(DropDownListHeight(c), 17 * row);
+  VxPressKey(WXK_DOWN);
+  VxPressKey(WXK_RETURN);
+  ASSERT_TRUE(VxWaitFor([&] { return DropDownListHeight(c) == 0; }, 2000)) << "the list did not close";
+  VxRunPendingEvents(100);
+  EXPECT_EQ(c->Value(), 1391);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(WxToStr(c->GetValue()), "1391");
+  // The window of rows moved: 1391 is in its middle now.
+  EXPECT_EQ(c->FirstRowStep(), 1391 - TNumberComboBox::kMaxRows / 2);
+  ASSERT_NE(c->GetSelection(), wxNOT_FOUND);
+  EXPECT_EQ(Line(c, c->GetSelection()), "1391");
 }
 
 // ---- edits ----------------------------------------------------------------------------------
