@@ -49,17 +49,6 @@ struct Host {
   ~Host() { Frame->Destroy(); }
 };
 
-// Real key presses into AWindow; false when it did not get the keyboard focus.
-bool TypeInto(wxWindow* AWindow, const char* AText) {
-  AWindow->SetFocus();
-  VxRunPendingEvents(80);
-  if (wxWindow::FindFocus() != AWindow) return false;
-  wxUIActionSimulator sim;
-  sim.Text(AText);
-  VxRunPendingEvents(150);
-  return true;
-}
-
 std::string Line(wxComboBox* c, int i) { return WxToStr(c->GetString(static_cast<unsigned>(i))); }
 
 }  // namespace
@@ -340,7 +329,7 @@ TEST(EditWithButton, ValueTypingAndButtonSide) {
   // Real typing: every key press updates Value and the hint.
   c->SetValue("");
   changes = 0;
-  ASSERT_TRUE(TypeInto(c->Edit(), "xy")) << "the edit did not get the keyboard focus";
+  ASSERT_TRUE(VxTypeInto(c->Edit(), "xy"));
   EXPECT_EQ(c->Value(), "xy");
   EXPECT_EQ(changes, 2);
   EXPECT_EQ(WxToStr(c->Edit()->GetToolTipText()), "xy");
@@ -358,11 +347,9 @@ TEST(AdvancedEdit, OnlyDigitsFiltersTypedKeysOnly) {
   EXPECT_EQ(e->KeyPress(8), 8u);
   EXPECT_EQ(e->KeyPress(127), 127u);
   e->SetText("");
-  ASSERT_TRUE(TypeInto(e, "1a2")) << "the edit did not get the keyboard focus";
+  ASSERT_TRUE(VxTypeInto(e, "1a2"));
   EXPECT_EQ(e->Text(), "12");
-  wxUIActionSimulator sim;
-  sim.Char(WXK_BACK);
-  VxRunPendingEvents(100);
+  ASSERT_TRUE(VxPressKey(WXK_BACK, wxMOD_NONE, e));
   EXPECT_EQ(e->Text(), "1");
 }
 
@@ -393,10 +380,9 @@ TEST(TimeShiftEdit, NumberAndUnit) {
   c->SetValue("0d");
   c->NumberEdit()->SetText("");
   seen.clear();
-  if (TypeInto(c->NumberEdit(), "12x")) {
-    EXPECT_EQ(seen, (std::vector<std::string>{"1d", "12d"}));
-    EXPECT_EQ(c->Value(), "12d");
-  }
+  ASSERT_TRUE(VxTypeInto(c->NumberEdit(), "12x"));
+  EXPECT_EQ(seen, (std::vector<std::string>{"1d", "12d"}));
+  EXPECT_EQ(c->Value(), "12d");
   // The user's unit choice rebuilds the value.
   c->NumberEdit()->SetText("4");
   c->UnitBox()->Change(6);
@@ -452,13 +438,9 @@ TEST(DateTimeEdit, LocaleMaskCompactTextAndTyping) {
 
   // Real key presses go through the mask: letters are dropped.
   e->SetDateTimeAsYYYYMMDDHHIISSStringWithoutSeparator("20240101000000");
-  e->SetFocus();
-  VxRunPendingEvents(80);
-  ASSERT_EQ(wxWindow::FindFocus(), e) << "the edit did not get the keyboard focus";
+  ASSERT_TRUE(VxFocus(e));
   e->SetSelection(0, 0);
-  wxUIActionSimulator sim;
-  sim.Text("1a5");
-  VxRunPendingEvents(150);
+  ASSERT_TRUE(VxTypeText("1a5"));
   EXPECT_EQ(e->Text(), "15.01.2024 00:00:00");
   EXPECT_EQ(e->DateTimeAsYYYYMMDDHHIISSStringWithoutSeparator(), "20240115000000");
 }

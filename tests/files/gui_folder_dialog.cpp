@@ -349,9 +349,12 @@ TEST_F(FolderDialogTest, LanguageLayerFillsCaptionsFromTheTextTable) {
   EXPECT_EQ(de.StrCaption, SprRes(537));
   EXPECT_NE(de.StrCaption, "Select Directory");
   EXPECT_EQ(de.StrCancel, SprRes(205));
-  // A later switch shows after SetLanguage, at the next Execute.
+  // A later switch shows after SetLanguage, at the next Execute: until then
+  // the dialog keeps the German caption although the table changed.
+  const std::string german = de.StrCaption;
   SprSetLanguage(13);
-  EXPECT_EQ(de.StrCaption, std::string(de.StrCaption));
+  EXPECT_NE(SprRes(537), german);
+  EXPECT_EQ(de.StrCaption, german);
   de.SetLanguage();
   EXPECT_EQ(de.StrCaption, SprRes(537));
   de.SetInitialDir(P());
