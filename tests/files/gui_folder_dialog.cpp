@@ -11,6 +11,7 @@
 #include <wx/utils.h>
 
 #include "../platform/VxGuiTestMain.h"
+#include "../platform/VxLayoutCheck.h"
 #include "CheckBoxML.h"
 #include "DirTreeView.h"
 #include "QNKDirSelectDialogSpr.h"
@@ -389,6 +390,9 @@ TEST_F(FolderDialogTest, Screenshots) {
       wxExecute(wxString::Format("import -window root -crop %dx%d+%d+%d %s", r.width, r.height, r.x, r.y,
                                  wxString::FromUTF8(file)),
                 wxEXEC_SYNC);
+      // What the picture must show: every control inside the form, no
+      // caption cut, in both reading directions.
+      EXPECT_EQ(VxLayoutProblems(dlg->Form), std::vector<std::string>{}) << file;
       dlg->CancelButton->Click();
     });
     EXPECT_TRUE(fs::exists(file)) << "ImageMagick's import did not write " << file;
