@@ -182,6 +182,38 @@ TEST(CSVParamComboBox, SeparatorsShowTheirCharacter) {
   EXPECT_EQ(custom, ";");
 }
 
+// The CSV combo box as a user works it: a click opens its list, the keys
+// move to the custom row and choose it, the edit that appears takes the
+// typed separator.
+TEST(CSVParamComboBox, CustomRowChosenByKeysAndTypedInto) {
+  Host h(true);
+  auto* c = new TCSVParamComboBox(nullptr, h.Panel);
+  c->SetSize(10, 10, 260, -1);
+  c->SetShowItemCustomStr(true);
+  c->SetSelectedStrId("comma");
+  ASSERT_EQ(Line(c->List(), 6), "Custom String:");
+  int changes = 0;
+  c->OnChange = [&](TComponent*) { ++changes; };
+  VxRunPendingEvents(50);
+  const wxSize size = c->List()->GetClientSize();
+  ASSERT_TRUE(VxClickAt(c->List(), wxPoint(size.x - 8, size.y / 2)));  // the arrow
+  ASSERT_TRUE(VxWaitFor([&] { return DropDownListHeight(c->List()) > 0; }, 2000)) << "the list did not pop up";
+  VxRunPendingEvents(200);
+  for (int i = 0; i < 6; ++i) VxPressKey(WXK_DOWN);
+  VxPressKey(WXK_RETURN);
+  ASSERT_TRUE(VxWaitFor([&] { return DropDownListHeight(c->List()) == 0; }, 2000)) << "the list did not close";
+  VxRunPendingEvents(100);
+  EXPECT_EQ(c->List()->GetSelection(), 6);
+  ASSERT_TRUE(c->Edit()->IsShown());
+  EXPECT_GE(changes, 1);
+  ASSERT_TRUE(VxTypeInto(c->Edit(), ";"));
+  EXPECT_EQ(c->SelectedStrId(), "customstr-;");
+  int type = 0, n = 0;
+  std::string custom;
+  ASSERT_TRUE(ParseCSVParamStr(c->SelectedStrId(), type, custom, n));
+  EXPECT_EQ(custom, ";");
+}
+
 // ---- file-format combo box ---------------------------------------------------------------
 
 TEST(FileFormatComboBox, ProfilesExtensionsAndLanguages) {
