@@ -4,50 +4,32 @@
 #include <functional>
 #include <string>
 
-#include "QNKTypes.h"
-#include "VxWinControl.h"
-
-#include <wx/combobox.h>
+#include "AlignmentComboBoxBase.h"
 
 #ifndef VX_TALIGNMENT_DEFINED
 #define VX_TALIGNMENT_DEFINED
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 #endif
 
+// Rows top to bottom: Left, Right, Center (the enumeration order).
+struct THorizontalAlignmentRows {
+  using TValue = TAlignment;
+  static constexpr const char* kCaptions[3] = {"Left", "Right", "Center"};
+  static constexpr const char* kTexts[3] = {"left", "right", "center"};
+  static int LineOf(TAlignment A) { return static_cast<int>(A); }
+  static TAlignment ValueOfLine(int ALine) { return static_cast<TAlignment>(ALine); }
+};
+
 using TAlignmentComboBoxChangeNotification = std::function<void(TComponent* Sender, TAlignment AAlignment)>;
 
-class TAlignmentComboBox : public TWinControl<wxComboBox> {
+class TAlignmentComboBox : public TAlignmentComboBoxBase<THorizontalAlignmentRows> {
  public:
-  TAlignmentComboBox(TComponent* AOwner, wxWindow* AParent);
+  using TAlignmentComboBoxBase::TAlignmentComboBoxBase;
 
-  TAlignment Alignment() const { return FAlignment; }
-  // Selects the row of AValue; fires nothing.
-  void SetAlignment(TAlignment AValue);
-  std::string AlignmentAsText() const;
-  // "left", "right" or "center" (exact); any other text changes nothing.
-  void SetAlignmentAsText(const std::string& AText);
-
-  const std::string& StrAlignLeft() const { return FCaptions[0]; }
-  const std::string& StrAlignRight() const { return FCaptions[1]; }
-  const std::string& StrAlignCenter() const { return FCaptions[2]; }
-  void SetStrAlignLeft(const std::string& AValue) { SetCaption1(0, AValue); }
-  void SetStrAlignRight(const std::string& AValue) { SetCaption1(1, AValue); }
-  void SetStrAlignCenter(const std::string& AValue) { SetCaption1(2, AValue); }
-  // Writes the three lines (left, right, center) without touching the caption properties.
-  void SetItemCaptions(const std::string& ALeft, const std::string& ARight, const std::string& ACenter);
-
-  int DropDownCount() const { return 3; }
-
-  TAlignmentComboBoxChangeNotification OnSelectionChange;
-  TNotifyEvent OnChange;
-  TNotifyEvent* FindNotifyEvent(const std::string& AName) override;
-
-  // What a choice of line AIndex by the user does (also for tests).
-  void Change(int AIndex);
-
- private:
-  void SetCaption1(int ARow, const std::string& AValue);
-  void WriteLine(int ALine, const std::string& AText);
-  TAlignment FAlignment = taLeftJustify;
-  std::string FCaptions[3] = {"Left", "Right", "Center"};
+  const std::string& StrAlignLeft() const { return RowCaption(0); }
+  const std::string& StrAlignRight() const { return RowCaption(1); }
+  const std::string& StrAlignCenter() const { return RowCaption(2); }
+  void SetStrAlignLeft(const std::string& AValue) { SetRowCaption(0, AValue); }
+  void SetStrAlignRight(const std::string& AValue) { SetRowCaption(1, AValue); }
+  void SetStrAlignCenter(const std::string& AValue) { SetRowCaption(2, AValue); }
 };

@@ -1,5 +1,9 @@
 #include "CheckBoxML.h"
 
+#include <algorithm>
+
+#include <wx/arrstr.h>
+
 #include "TextFitting.h"
 #include "VxLayout.h"
 
@@ -73,8 +77,18 @@ void TMultiLineButton<TBase>::AdjustSize() {
   if (FBusy || !FAutoSize || !FWordWrap) return;
   FBusy = true;
   const wxRect bounds = this->GetRect();
-  const TWrappedCaption w = WrapCaptionToWidth(WxToStr(this->GetLabel()), bounds.width,
-                                               TFontTextMeasurer(this->GetFont()));
+  const TFontTextMeasurer measurer(this->GetFont());
+  // The caption wraps with the room of "ww" kept free for the mark; where
+  // the toolkit's mark with its spacing and padding takes more (what the
+  // best size adds to the caption's widest line), the lines wrap that much
+  // narrower, so that no line runs past the control's right edge.
+  this->InvalidateBestSize();
+  int widest = 0;
+  for (const wxString& line : wxSplit(this->GetLabel(), '\n', '\0'))
+    widest = std::max(widest, measurer.TextWidth(WxToStr(line)));
+  const int markRoom = this->GetBestSize().x - widest;
+  const int extra = std::max(0, markRoom - measurer.TextWidth("ww"));
+  const TWrappedCaption w = WrapCaptionToWidth(WxToStr(this->GetLabel()), bounds.width - extra, measurer);
   if (StrToWx(w.Caption) != this->GetLabel()) TBase::SetLabel(StrToWx(w.Caption));
   this->InvalidateBestSize();
   const int h = w.Wrapped ? w.Height : this->GetBestSize().y;

@@ -10,12 +10,12 @@
 
 class TCheckPanelTab;
 
-class TCheckPanel : public TWinControl<wxWindow> {
+class TCheckPanel : public TSectionPanel {
  public:
   TCheckPanel(TComponent* AOwner, wxWindow* AParent);
   ~TCheckPanel() override;
 
-  TCheckPanelTab* GetContent() const { return FContent; }
+  TCheckPanelTab* GetContent() const;
 
   bool Open() const { return FOpen; }
   void SetOpen(bool AValue);
@@ -33,35 +33,22 @@ class TCheckPanel : public TWinControl<wxWindow> {
   void SetCaptionBorderSpacingBottom(int AValue);
 
   TNotifyEvent OnChange;
-  TNotifyEvent OnClick;
-  TNotifyEvent OnResize;
 
-  TRawPanel* Header() const { return FHeader; }
   TCheckBoxML* CheckBox() const { return FCheckBox; }
-  TImageCheckBox* Marker() const { return FMarker; }
 
  private:
-  friend class TCheckPanelTab;
-  void CreateContent();
   void Arrange();
   void CheckBoxChanged();
-  TRawPanel* FHeader = nullptr;
   TCheckBoxML* FCheckBox = nullptr;
-  TImageCheckBox* FMarker = nullptr;
-  TCheckPanelTab* FContent = nullptr;
   std::string FCaption = "CheckPanel";
-  bool FOpen = true;
   bool FChecked = false;
-  bool FDestroying = false;
   THeaderSpacing FSpacing;
 };
 
 // The content area of a check panel: fills the panel below the header.
-class TCheckPanelTab : public TWinControl<wxWindow> {
+class TCheckPanelTab : public TSectionTab<TCheckPanel> {
  public:
-  TCheckPanelTab(TComponent* AOwner, wxWindow* AParent);
-  ~TCheckPanelTab() override;
-  bool Reparent(wxWindowBase* ANewParent) override;
-  bool CreatedByPanel = false;
-  TNotifyEvent OnResize;
+  using TSectionTab::TSectionTab;
 };
+
+inline TCheckPanelTab* TCheckPanel::GetContent() const { return static_cast<TCheckPanelTab*>(FContentArea); }

@@ -39,27 +39,50 @@ void ArrangeHeaderBar(TRawPanel* AHeader, wxWindow* ACaption, bool ACaptionFills
   }
 }
 
-// ---- TCollapsiblePanel ------------------------------------------------------------
+// ---- the header bar and the section panel -------------------------------------------
 
-TCollapsiblePanel::TCollapsiblePanel(TComponent* AOwner, wxWindow* AParent)
-    : TWinControl<wxWindow>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxSize(ScaleDesign(150), ScaleDesign(100)),
-                            wxBORDER_NONE | wxTAB_TRAVERSAL) {
-  FHeader = new TRawPanel(this, this);
-  ::SetAlign(FHeader, alTop);
-  FMarker = new TImageCheckBox(this, FHeader);
-  FMarker->SetIconSize(ScaleDesign(10));
-  FMarker->SetAutoSize(true);
-  FMarker->SetChecked(true);
-  FLabel = new TLabel(this, FHeader);
-  FLabel->SetCaption(FCaption);
-  FLabel->SetFont(FLabel->GetFont().Bold());
-  FHeader->OnClick = [this](TComponent*) { SetOpen(!FOpen); };
-  FLabel->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent&) { SetOpen(!FOpen); });
-  FMarker->OnChange = [this](TComponent*) { SetOpen(FMarker->Checked()); };
-  FHeader->Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
-    Arrange();
+TSectionHeader CreateSectionHeader(TComponent* AOwner, wxWindow* APanel) {
+  TSectionHeader h;
+  h.Bar = new TRawPanel(AOwner, APanel);
+  ::SetAlign(h.Bar, alTop);
+  h.Marker = new TImageCheckBox(AOwner, h.Bar);
+  h.Marker->SetIconSize(ScaleDesign(10));
+  h.Marker->SetAutoSize(true);
+  h.Marker->SetChecked(true);
+  return h;
+}
+
+void BindSectionHeader(const TSectionHeader& AHeader, std::function<void()> AToggle,
+                       std::function<void(bool)> ASetOpen, std::function<void()> AArrange) {
+  AHeader.Bar->OnClick = [AToggle](TComponent*) { AToggle(); };
+  TImageCheckBox* marker = AHeader.Marker;
+  marker->OnChange = [marker, ASetOpen](TComponent*) { ASetOpen(marker->Checked()); };
+  AHeader.Bar->Bind(wxEVT_SIZE, [AArrange](wxSizeEvent& e) {
+    AArrange();
     e.Skip();
   });
+}
+
+TLabel* CreateHeaderLabel(TComponent* AOwner, TRawPanel* ABar, const std::string& ACaption,
+                          std::function<void()> AToggle) {
+  auto* label = new TLabel(AOwner, ABar);
+  label->SetCaption(ACaption);
+  label->SetFont(label->GetFont().Bold());
+  label->Bind(wxEVT_LEFT_DOWN, [AToggle](wxMouseEvent&) { AToggle(); });
+  return label;
+}
+
+void SetHeaderLabelBold(TLabel* ALabel, bool ABold) {
+  wxFont f = ALabel->GetFont();
+  f.SetWeight(ABold ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL);
+  ALabel->SetFont(f);
+  ALabel->InvalidateBestSize();
+}
+
+TSectionPanel::TSectionPanel(TComponent* AOwner, wxWindow* AParent)
+    : TWinControl<wxWindow>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxSize(ScaleDesign(150), ScaleDesign(100)),
+                            wxBORDER_NONE | wxTAB_TRAVERSAL),
+      FHeader(CreateSectionHeader(this, this)) {
   Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
     FireEvent(OnClick, this);
     e.Skip();
@@ -68,27 +91,77 @@ TCollapsiblePanel::TCollapsiblePanel(TComponent* AOwner, wxWindow* AParent)
     FireEvent(OnResize, this);
     e.Skip();
   });
-  Arrange();
-  CreateContent();
 }
 
-TCollapsiblePanel::~TCollapsiblePanel() {
+TSectionPanel::~TSectionPanel() { FreeContent(); }
+
+void TSectionPanel::FreeContent() {
   FDestroying = true;
-  if (FContent && FContent->CreatedByPanel) {
-    TCollapsiblePanelTab* c = FContent;
-    FContent = nullptr;
+  if (FContentArea && FContentArea->CreatedByPanel) {
+    TSectionTabBase* c = FContentArea;
+    FContentArea = nullptr;
     delete c;
   }
 }
 
-void TCollapsiblePanel::CreateContent() {
-  if (FDestroying || FContent) return;
-  auto* c = new TCollapsiblePanelTab(Owner(), this);
-  c->CreatedByPanel = true;
+TSectionTabBase::TSectionTabBase(TComponent* AOwner, wxWindow* AParent)
+    : TWinControl<wxWindow>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxSize(ScaleDesign(100), ScaleDesign(50)),
+                            wxBORDER_NONE | wxTAB_TRAVERSAL) {
+  ::SetAlign(this, alClient);
+  Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+    FireEvent(OnResize, this);
+    e.Skip();
+  });
 }
 
+void TLabelHeaderProperties::SetCaption(const std::string& AValue) {
+  if (AValue == FCaption) return;
+  FCaption = AValue;
+  FLabel->SetCaption(AValue);
+  HeaderChanged();
+}
+
+void TLabelHeaderProperties::SetCaptionBold(bool AValue) {
+  if (AValue == FCaptionBold) return;
+  FCaptionBold = AValue;
+  SetHeaderLabelBold(FLabel, AValue);
+  HeaderChanged();
+}
+
+void TLabelHeaderProperties::SetCaptionBorderSpacingLeft(int AValue) {
+  if (AValue == FSpacingLeft) return;
+  FSpacingLeft = AValue;
+  HeaderChanged();
+}
+
+void TLabelHeaderProperties::SetCaptionBorderSpacingRight(int AValue) {
+  if (AValue == FSpacingRight) return;
+  FSpacingRight = AValue;
+  HeaderChanged();
+}
+
+void TLabelHeaderProperties::SetMenuItem(TMenuItem* AItem) {
+  if (AItem == FMenuItem) return;
+  FMenuItem = AItem;
+  if (AItem) AItem->OnClick = [this](TComponent*) { ToggleOpen(); };
+}
+
+// ---- TCollapsiblePanel ------------------------------------------------------------
+
+TCollapsiblePanel::TCollapsiblePanel(TComponent* AOwner, wxWindow* AParent)
+    : TSectionPanel(AOwner, AParent), TLabelHeaderProperties("CollapsiblePanel") {
+  FLabel = CreateHeaderLabel(this, FHeader.Bar, FCaption, [this] { SetOpen(!FOpen); });
+  BindSectionHeader(
+      FHeader, [this] { SetOpen(!FOpen); }, [this](bool AOpen) { SetOpen(AOpen); }, [this] { Arrange(); });
+  Arrange();
+  CreateContent<TCollapsiblePanelTab>();
+}
+
+TCollapsiblePanel::~TCollapsiblePanel() { FreeContent(); }
+
 void TCollapsiblePanel::Arrange() {
-  ArrangeHeaderBar(FHeader, FLabel, false, FMarker, {FSpacingLeft, FSpacingRight, FSpacingTop, FCurrentBottom});
+  ArrangeHeaderBar(FHeader.Bar, FLabel, false, FHeader.Marker,
+                   {FSpacingLeft, FSpacingRight, FSpacingTop, FCurrentBottom});
 }
 
 void TCollapsiblePanel::SetOpen(bool AValue) {
@@ -96,42 +169,13 @@ void TCollapsiblePanel::SetOpen(bool AValue) {
   FOpen = AValue;
   FCurrentBottom = (AValue || FCollapseBehavior != cbcbsShrink) ? FSpacingBottom : 0;
   Arrange();
-  FMarker->SetChecked(AValue);
-  if (FContent) {
-    FContent->Show(AValue);
+  FHeader.Marker->SetChecked(AValue);
+  if (FContentArea) {
+    FContentArea->Show(AValue);
     Realign(this);
   }
   FireEvent(OnChange, this);
   if (FMenuItem) FMenuItem->Checked = AValue;
-}
-
-void TCollapsiblePanel::SetCaption(const std::string& AValue) {
-  if (AValue == FCaption) return;
-  FCaption = AValue;
-  FLabel->SetCaption(AValue);
-  Arrange();
-}
-
-void TCollapsiblePanel::SetCaptionBold(bool AValue) {
-  if (AValue == FCaptionBold) return;
-  FCaptionBold = AValue;
-  wxFont f = FLabel->GetFont();
-  f.SetWeight(AValue ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL);
-  FLabel->SetFont(f);
-  FLabel->InvalidateBestSize();
-  Arrange();
-}
-
-void TCollapsiblePanel::SetCaptionBorderSpacingLeft(int AValue) {
-  if (AValue == FSpacingLeft) return;
-  FSpacingLeft = AValue;
-  Arrange();
-}
-
-void TCollapsiblePanel::SetCaptionBorderSpacingRight(int AValue) {
-  if (AValue == FSpacingRight) return;
-  FSpacingRight = AValue;
-  Arrange();
 }
 
 void TCollapsiblePanel::SetCaptionBorderSpacingTop(int AValue) {
@@ -147,42 +191,3 @@ void TCollapsiblePanel::SetCaptionBorderSpacingBottom(int AValue) {
   Arrange();
 }
 
-void TCollapsiblePanel::SetMenuItem(TMenuItem* AItem) {
-  if (AItem == FMenuItem) return;
-  FMenuItem = AItem;
-  if (AItem) AItem->OnClick = [this](TComponent*) { SetOpen(!FOpen); };
-}
-
-// ---- TCollapsiblePanelTab -----------------------------------------------------------
-
-TCollapsiblePanelTab::TCollapsiblePanelTab(TComponent* AOwner, wxWindow* AParent)
-    : TWinControl<wxWindow>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxSize(ScaleDesign(100), ScaleDesign(50)),
-                            wxBORDER_NONE | wxTAB_TRAVERSAL) {
-  ::SetAlign(this, alClient);
-  Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
-    FireEvent(OnResize, this);
-    e.Skip();
-  });
-  if (auto* p = dynamic_cast<TCollapsiblePanel*>(AParent))
-    if (!p->FContent) {
-      p->FContent = this;
-      Show(p->FOpen);
-    }
-}
-
-TCollapsiblePanelTab::~TCollapsiblePanelTab() {
-  if (auto* p = dynamic_cast<TCollapsiblePanel*>(GetParent()))
-    if (p->FContent == this) p->FContent = nullptr;
-}
-
-bool TCollapsiblePanelTab::Reparent(wxWindowBase* ANewParent) {
-  wxWindow* old = GetParent();
-  if (ANewParent == old) return false;
-  auto* oldPanel = dynamic_cast<TCollapsiblePanel*>(old);
-  if (oldPanel && oldPanel->FContent == this) oldPanel->FContent = nullptr;
-  const bool r = TWinControl<wxWindow>::Reparent(ANewParent);
-  if (oldPanel && oldPanel->FDestroying) return r;
-  if (auto* p = dynamic_cast<TCollapsiblePanel*>(static_cast<wxWindow*>(ANewParent)))
-    if (!p->FContent) p->FContent = this;
-  return r;
-}

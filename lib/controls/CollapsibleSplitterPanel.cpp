@@ -332,23 +332,14 @@ wxSize TCollapsibleSplitterPanel::DoGetBestSize() const {
 
 TCollapsibleSplitterPanelSide::TCollapsibleSplitterPanelSide(TComponent* AOwner, wxWindow* AParent)
     : TWinControl<wxWindow>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxSize(ScaleDesign(100), ScaleDesign(100)),
-                            wxBORDER_NONE | wxTAB_TRAVERSAL) {
-  FTopBar = new TRawPanel(this, this);
-  ::SetAlign(FTopBar, alTop);
-  FMarker = new TImageCheckBox(this, FTopBar);
-  FMarker->SetIconSize(ScaleDesign(10));
-  FMarker->SetAutoSize(true);
-  FMarker->SetChecked(true);
-  FLabel = new TLabel(this, FTopBar);
-  FLabel->SetCaption(FCaption);
-  FLabel->SetFont(FLabel->GetFont().Bold());
-  FTopBar->OnClick = [this](TComponent*) { SetOpen(!FOpen); };
-  FLabel->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent&) { SetOpen(!FOpen); });
-  FMarker->OnChange = [this](TComponent*) { SetOpen(FMarker->Checked()); };
-  FTopBar->Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
-    Arrange();
-    e.Skip();
-  });
+                            wxBORDER_NONE | wxTAB_TRAVERSAL),
+      TLabelHeaderProperties("Caption") {
+  const TSectionHeader header = CreateSectionHeader(this, this);
+  FTopBar = header.Bar;
+  FMarker = header.Marker;
+  FLabel = CreateHeaderLabel(this, FTopBar, FCaption, [this] { SetOpen(!FOpen); });
+  BindSectionHeader(
+      header, [this] { SetOpen(!FOpen); }, [this](bool AOpen) { SetOpen(AOpen); }, [this] { Arrange(); });
   Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
     FireEvent(OnResize, this);
     e.Skip();
@@ -435,35 +426,6 @@ void TCollapsibleSplitterPanelSide::UpdateSideConstraints() {
   ::SetConstraints(this, mine);
 }
 
-void TCollapsibleSplitterPanelSide::SetCaption(const std::string& AValue) {
-  if (AValue == FCaption) return;
-  FCaption = AValue;
-  FLabel->SetCaption(AValue);
-  Arrange();
-}
-
-void TCollapsibleSplitterPanelSide::SetCaptionBold(bool AValue) {
-  if (AValue == FCaptionBold) return;
-  FCaptionBold = AValue;
-  wxFont f = FLabel->GetFont();
-  f.SetWeight(AValue ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL);
-  FLabel->SetFont(f);
-  FLabel->InvalidateBestSize();
-  Arrange();
-}
-
-void TCollapsibleSplitterPanelSide::SetCaptionBorderSpacingLeft(int AValue) {
-  if (AValue == FSpacingLeft) return;
-  FSpacingLeft = AValue;
-  Arrange();
-}
-
-void TCollapsibleSplitterPanelSide::SetCaptionBorderSpacingRight(int AValue) {
-  if (AValue == FSpacingRight) return;
-  FSpacingRight = AValue;
-  Arrange();
-}
-
 void TCollapsibleSplitterPanelSide::SetCaptionBorderSpacingTop(int AValue) {
   if (AValue == FSpacingTop) return;
   FSpacingTop = FCurTop = AValue;
@@ -485,12 +447,6 @@ void TCollapsibleSplitterPanelSide::SetShowTopBar(bool AValue) {
   Realign(this);
   UpdateSideConstraints();
   AdjustSize();
-}
-
-void TCollapsibleSplitterPanelSide::SetMenuItem(TMenuItem* AItem) {
-  if (AItem == FMenuItem) return;
-  FMenuItem = AItem;
-  if (AItem) AItem->OnClick = [this](TComponent*) { SetOpen(!FOpen); };
 }
 
 void TCollapsibleSplitterPanelSide::SetColor(const wxColour& AColour) {

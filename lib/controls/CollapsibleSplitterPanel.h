@@ -77,7 +77,7 @@ class TCollapsibleSplitterPanel : public TSplitterPanelCore {
   TCollapsibleSplitterPanelSideSelector FAutoSizeSide = cspNoSide;
 };
 
-class TCollapsibleSplitterPanelSide : public TWinControl<wxWindow> {
+class TCollapsibleSplitterPanelSide : public TWinControl<wxWindow>, public TLabelHeaderProperties {
  public:
   TCollapsibleSplitterPanelSide(TComponent* AOwner, wxWindow* AParent);
   ~TCollapsibleSplitterPanelSide() override;
@@ -90,22 +90,10 @@ class TCollapsibleSplitterPanelSide : public TWinControl<wxWindow> {
   // Asks the side's panel; a side on no collapsible splitter panel keeps
   // its value.
   void SetOpen(bool AValue);
-  const std::string& Caption() const { return FCaption; }
-  void SetCaption(const std::string& AValue);
-  bool CaptionBold() const { return FCaptionBold; }
-  void SetCaptionBold(bool AValue);
-  int CaptionBorderSpacingLeft() const { return FSpacingLeft; }
-  void SetCaptionBorderSpacingLeft(int AValue);
-  int CaptionBorderSpacingRight() const { return FSpacingRight; }
-  void SetCaptionBorderSpacingRight(int AValue);
-  int CaptionBorderSpacingTop() const { return FSpacingTop; }
   void SetCaptionBorderSpacingTop(int AValue);
-  int CaptionBorderSpacingBottom() const { return FSpacingBottom; }
   void SetCaptionBorderSpacingBottom(int AValue);
   bool ShowTopBar() const { return FShowTopBar; }
   void SetShowTopBar(bool AValue);
-  TMenuItem* MenuItem() const { return FMenuItem; }
-  void SetMenuItem(TMenuItem* AItem);
   void SetColor(const wxColour& AColour);
   // Sized by its content: the top bar plus the shown content.
   bool AutoSize() const { return FAutoSize; }
@@ -117,12 +105,15 @@ class TCollapsibleSplitterPanelSide : public TWinControl<wxWindow> {
   TNotifyEvent OnChange;
   TNotifyEvent OnResize;
   TRawPanel* TopBar() const { return FTopBar; }
-  TLabel* CaptionLabel() const { return FLabel; }
   TImageCheckBox* Marker() const { return FMarker; }
   // The spacing above and below the caption and marker now.
   int CurrentTopSpacing() const { return FCurTop; }
   int CurrentBottomSpacing() const { return FCurBottom; }
   bool CreatedByPanel = false;
+
+ protected:
+  void HeaderChanged() override { Arrange(); }
+  void ToggleOpen() override { SetOpen(!FOpen); }
 
  private:
   friend class TCollapsibleSplitterPanel;
@@ -130,19 +121,14 @@ class TCollapsibleSplitterPanelSide : public TWinControl<wxWindow> {
   void Arrange();
   TCollapsibleSplitterPanel* Panel() const;
   TRawPanel* FTopBar = nullptr;
-  TLabel* FLabel = nullptr;
   TImageCheckBox* FMarker = nullptr;
   TCollapsibleSplitterPanelSideTab* FContent = nullptr;
-  TMenuItem* FMenuItem = nullptr;
   int FIndex = -1;
   int FParkedMinHeight = -1;
-  std::string FCaption = "Caption";
-  bool FCaptionBold = true;
   bool FOpen = true;
   bool FShowTopBar = true;
   bool FAutoSize = false;
   bool FDestroying = false;
-  int FSpacingLeft = 0, FSpacingRight = 0, FSpacingTop = 0, FSpacingBottom = 0;
   int FCurTop = 0, FCurBottom = 0;
 };
 

@@ -231,7 +231,11 @@ void CutFirstPathPart(std::string& APath) {
 
 std::string MinimizeFileName(const std::string& AFileName, const TTextMeasurer& ACanvas, int AMaxWidth) {
   if (AFileName.find('/') == std::string::npos || ACanvas.TextWidth(AFileName) <= AMaxWidth) return AFileName;
-  auto isDelim = [](char c) { return c == '/' || c == '\\'; };
+  // "/" is the one path delimiter here: a backslash is an ordinary character
+  // of a file name (report\\v2.txt is one name), so it never splits a path.
+  // Each round below then cuts at least one folder off a path that ends with
+  // "/", and the loop ends.
+  auto isDelim = [](char c) { return c == '/'; };
   // The host and share part of a name beginning with two delimiters.
   std::string drive;
   if (AFileName.size() >= 2 && isDelim(AFileName[0]) && isDelim(AFileName[1])) {
@@ -241,7 +245,7 @@ std::string MinimizeFileName(const std::string& AFileName, const TTextMeasurer& 
       if (isDelim(AFileName[i]) && ++seen == 2) break;
     drive = AFileName.substr(0, i);
   }
-  const size_t last = AFileName.find_last_of("/\\");
+  const size_t last = AFileName.rfind('/');
   const std::string name = AFileName.substr(last + 1);
   std::string path = AFileName.substr(0, last + 1);
   if (!drive.empty()) path.erase(0, std::min(drive.size(), path.size()));

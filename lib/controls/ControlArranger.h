@@ -101,7 +101,8 @@ class TControlArranger {
 
 // The file name shortened from the front ("/.../docs/report.txt") so that it
 // fits AMaxWidth pixels; a name without "/" or one that fits is unchanged,
-// and only the bare name remains when no shortened path fits.
+// and only the bare name remains when no shortened path fits. "/" alone
+// separates folders; a backslash belongs to the name it is in.
 std::string MinimizeFileName(const std::string& AFileName, const TTextMeasurer& ACanvas, int AMaxWidth);
 // The same on a device context, in its current font.
 std::string MinimizeFileName(const std::string& AFileName, wxDC& ACanvas, int AMaxWidth);

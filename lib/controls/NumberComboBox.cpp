@@ -1,5 +1,8 @@
 #include "NumberComboBox.h"
 
+#include <algorithm>
+
+#include "DropDownCount.h"
 #include "QNKBasic.h"
 #include "VxApplication.h"
 
@@ -7,6 +10,7 @@ TNumberComboBox::TNumberComboBox(TComponent* AOwner, wxWindow* AParent)
     : TWinControl<wxComboBox>(AOwner, AParent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0, nullptr,
                               0) {
   SetEditable(false);
+  ApplyDropDownCount(this, kDropDownCount);
   BuildItems();
   FUpdating = true;
   SetSelection(0);
@@ -22,26 +26,39 @@ TNotifyEvent* TNumberComboBox::FindNotifyEvent(const std::string& AName) {
   return AName == "OnChange" ? &OnChange : nullptr;
 }
 
+int64_t TNumberComboBox::StepCount() const {
+  // 64-bit: a range near the ends of the 32-bit range must not wrap.
+  if (FValueMax < FValueMin) return 1;
+  return (static_cast<int64_t>(FValueMax) - FValueMin) / FValueInterval + 1;
+}
+
 void TNumberComboBox::BuildItems() {
-  // 64-bit steps: a range near the ends of the 32-bit range must not wrap.
   FUpdating = true;
   Freeze();
   wxComboBox::Clear();
+  const int64_t steps = StepCount();
+  FFirstStep = std::clamp<int64_t>(FFirstStep, 0, std::max<int64_t>(0, steps - kMaxRows));
+  const int64_t last = std::min(steps, FFirstStep + kMaxRows);
   wxArrayString rows;
-  for (int64_t v = FValueMin; rows.empty() || (v <= FValueMax && static_cast<int>(rows.size()) < kMaxRows);
-       v += FValueInterval)
-    rows.Add(StrToWx(std::to_string(v)));
+  for (int64_t i = FFirstStep; i < last; ++i) rows.Add(StrToWx(std::to_string(FValueMin + i * FValueInterval)));
   Append(rows);
   Thaw();
   FUpdating = false;
 }
 
+void TNumberComboBox::MoveRowsTo(int64_t AStep) {
+  FFirstStep = AStep - kMaxRows / 2;
+  BuildItems();
+}
+
 void TNumberComboBox::SetValue(int32_t AValue) {
   if (AValue == FValue || AValue < FValueMin || AValue > FValueMax) return;
-  const int row = FindString(StrToWx(std::to_string(AValue)), true);
-  if (row == wxNOT_FOUND) return;
+  const int64_t offset = static_cast<int64_t>(AValue) - FValueMin;
+  if (offset % FValueInterval != 0) return;  // no row shows it
+  const int64_t step = offset / FValueInterval;
+  if (step < FFirstStep || step >= FFirstStep + static_cast<int64_t>(GetCount())) MoveRowsTo(step);
   FUpdating = true;
-  SetSelection(row);
+  SetSelection(static_cast<int>(step - FFirstStep));
   FUpdating = false;
   FValue = AValue;
 }
@@ -54,6 +71,7 @@ void TNumberComboBox::SetValueAsString(const std::string& AText) {
 void TNumberComboBox::SetValueMin(int32_t AValue) {
   if (AValue == FValueMin) return;
   FValueMin = AValue;
+  FFirstStep = 0;
   BuildItems();
 }
 
@@ -66,6 +84,7 @@ void TNumberComboBox::SetValueMax(int32_t AValue) {
 void TNumberComboBox::SetValueInterval(int32_t AValue) {
   if (AValue == FValueInterval || AValue < 1) return;
   FValueInterval = AValue;
+  FFirstStep = 0;
   BuildItems();
 }
 
@@ -79,5 +98,20 @@ void TNumberComboBox::Change() {
   int32_t v = 0;
   const std::string text = WxToStr(GetValue());
   if (!text.empty() && TryStrToInt(text, v)) FValue = v;
+  // A row chosen near an end of a window of rows, with more steps beyond
+  // that end: the window moves to it once the list has closed.
+  const int row = GetSelection();
+  const int64_t margin = kMaxRows / 10;
+  if (row != wxNOT_FOUND && ((row < margin && FFirstStep > 0) ||
+                             (row >= static_cast<int>(GetCount()) - margin &&
+                              FFirstStep + static_cast<int64_t>(GetCount()) < StepCount())))
+    CallAfter([this, step = FFirstStep + row] {
+      const int64_t at = step - FFirstStep;
+      if (GetSelection() != static_cast<int>(at)) return;  // the choice changed meanwhile
+      MoveRowsTo(step);
+      FUpdating = true;
+      SetSelection(static_cast<int>(step - FFirstStep));
+      FUpdating = false;
+    });
   FireEvent(OnChange, this);
 }

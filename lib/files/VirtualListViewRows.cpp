@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <clocale>
+#include <cstdlib>
 #include <ctime>
 #include <exception>
 #include <iterator>
 #include <random>
 
+#include <locale.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -19,6 +22,48 @@
 #include "QNKUtf8Chars.h"
 
 namespace {
+
+// The date-and-time formats of the environment's locale (LC_ALL, else
+// LC_TIME, else LANG), read again when those variables change. The C and
+// POSIX locales carry no national form; there a date reads as
+// "YYYY-MM-DD HH:MM:SS".
+class TEnvironmentTimeLocale {
+ public:
+  ~TEnvironmentTimeLocale() {
+    if (FLocale) freelocale(FLocale);
+  }
+  // Formats ATime with the locale's short date (%x) and long time (%X).
+  std::string Format(const struct tm& ATime) {
+    Refresh();
+    char buf[256];
+    size_t n = 0;
+    if (FLocale) n = strftime_l(buf, sizeof buf, "%x %X", &ATime, FLocale);
+    if (n == 0) n = std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &ATime);
+    return std::string(buf, n);
+  }
+
+ private:
+  static std::string Variable(const char* AName) {
+    const char* v = std::getenv(AName);
+    return v ? v : "";
+  }
+  void Refresh() {
+    std::string name = Variable("LC_ALL");
+    if (name.empty()) name = Variable("LC_TIME");
+    if (name.empty()) name = Variable("LANG");
+    if (FLoaded && name == FName) return;
+    FLoaded = true;
+    FName = name;
+    if (FLocale) freelocale(FLocale);
+    FLocale = static_cast<locale_t>(0);
+    const std::string base = name.substr(0, name.find('.'));
+    if (base.empty() || base == "C" || base == "POSIX") return;
+    FLocale = newlocale(LC_TIME_MASK, name.c_str(), static_cast<locale_t>(0));
+  }
+  bool FLoaded = false;
+  std::string FName;
+  locale_t FLocale = static_cast<locale_t>(0);
+};
 
 #ifndef MADV_POPULATE_WRITE
 #define MADV_POPULATE_WRITE 23  // Linux 5.14; older kernels refuse it
@@ -682,13 +727,13 @@ std::string TVirtualListViewRows::FormatIntValue(int64_t AValue, int32_t AColumn
     case vlvFormatFileSize:
       return FormatFileSize(AValue, FileSizeType, FileSizeDecimalPlaces, FileSizeIncludeUnit, true);
     case vlvFormatFileDate: {
-      // Seconds since 1970 taken as a 32-bit time stamp, in local time.
+      // Seconds since 1970 taken as a 32-bit time stamp, in local time, in
+      // the short date and long time forms of the environment's locale.
       const time_t t = static_cast<time_t>(static_cast<int32_t>(AValue));
       struct tm lt {};
       if (!localtime_r(&t, &lt)) return std::to_string(AValue);
-      char buf[32];
-      std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &lt);
-      return buf;
+      thread_local TEnvironmentTimeLocale timeLocale;
+      return timeLocale.Format(lt);
     }
     case vlvFormat100To1Percent:
       return FormatNumberWithDecimals(static_cast<double>(AValue) / 100.0, 2, false) + " %";

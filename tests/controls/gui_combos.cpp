@@ -9,6 +9,7 @@
 #include "../platform/VxGuiTestMain.h"
 #include "AlignmentComboBox.h"
 #include "AlignmentVerticalComboBox.h"
+#include "DropDownCount.h"
 #include "IDComboBox.h"
 #include "LineBreakComboBox.h"
 #include "NumberComboBox.h"
@@ -439,6 +440,54 @@ TEST(NumberComboBox, RangesAreBuiltSafely) {
   EXPECT_EQ(c->GetCount(), 3u);
   c->SetValueMin(0);
   EXPECT_EQ(static_cast<int>(c->GetCount()), TNumberComboBox::kMaxRows);
+}
+
+// A range of more steps than the list holds rows: every value of the range
+// is taken and shown, from either end, at any interval; values off the steps
+// or outside the range are still refused.
+TEST(NumberComboBox, EveryValueOfAWideRangeIsTaken) {
+  Host h;
+  auto* c = new TNumberComboBox(nullptr, h.Panel);
+  EXPECT_EQ(c->DropDownCount(), 15);
+  EXPECT_EQ(AppliedDropDownCount(c), 15);
+  const struct {
+    int32_t Min, Max, Interval;
+  } ranges[] = {
+      {0, 99999, 1},              // 100,000 steps
+      {INT32_MIN, INT32_MAX, 7},  // the whole 32-bit range, the last step below its end
+  };
+  for (const auto& r : ranges) {
+    SCOPED_TRACE(std::to_string(r.Min) + ".." + std::to_string(r.Max) + " by " + std::to_string(r.Interval));
+    c->SetValueInterval(r.Interval);
+    c->SetValueMin(r.Min);
+    c->SetValueMax(r.Max);
+    const int64_t steps = (static_cast<int64_t>(r.Max) - r.Min) / r.Interval + 1;
+    EXPECT_EQ(c->StepCount(), steps);
+    EXPECT_EQ(static_cast<int>(c->GetCount()), TNumberComboBox::kMaxRows);
+    const int32_t last = static_cast<int32_t>(r.Min + (steps - 1) * r.Interval);
+    const int32_t middle = static_cast<int32_t>(r.Min + (steps / 2) * r.Interval);
+    // (Each move of the window of rows builds 1,000 rows: few moves here.)
+    for (const int32_t v : {middle, last, static_cast<int32_t>(last - r.Interval)}) {
+      c->SetValue(v);
+      EXPECT_EQ(c->Value(), v);
+      EXPECT_EQ(c->ValueAsString(), std::to_string(v));
+      EXPECT_EQ(WxToStr(c->GetValue()), std::to_string(v));
+      ASSERT_NE(c->GetSelection(), wxNOT_FOUND);
+      EXPECT_EQ(Line(c, c->GetSelection()), std::to_string(v));
+      EXPECT_LE(static_cast<int>(c->GetCount()), TNumberComboBox::kMaxRows);
+    }
+    // The text form reaches the last value too.
+    c->SetValueAsString(std::to_string(last));
+    EXPECT_EQ(c->Value(), last);
+    if (r.Interval > 1) {
+      c->SetValue(last - 1);  // between two steps
+      EXPECT_EQ(c->Value(), last);
+    }
+    if (r.Max < INT32_MAX) {
+      c->SetValue(r.Max + 1);
+      EXPECT_EQ(c->Value(), last);
+    }
+  }
 }
 
 // ---- size-type combo box --------------------------------------------------

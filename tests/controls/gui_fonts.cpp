@@ -9,6 +9,9 @@
 // (font_dialog_<ppi>.png); VX_SCREENSHOT_PPI=144 lays them out for 144 pixels
 // per inch (run with GDK_DPI_SCALE=1.5 so that the texts scale too).
 #include <gtest/gtest.h>
+#include <wx/dialog.h>
+#include <wx/modalhook.h>
+#include <wx/timer.h>
 #include <wx/dcmemory.h>
 #include <wx/dialog.h>
 #include <wx/frame.h>
@@ -504,6 +507,51 @@ TEST(FontSelectDialog, FiltersPreviewsAndReturnsAFamily) {
   EXPECT_EQ(d.Manager().Filter(), "serif,-sans");
 }
 
+// The font dialog as a user works it: typing a filter into the filter edit
+// narrows the list, a click on a row puts its font into the name edit, and
+// a click on OK returns it.
+TEST(FontSelectDialog, FilterTypedRowClickedAndOkClicked) {
+  SprSetLanguage(0);
+  TFontSelectDialog d(true);
+  d.InitialFont = "DejaVu Sans";
+  std::string clicked;
+  int all = 0, filtered = 0;
+  DialogDriver drive([&](TFontSelectDialog& D, wxDialog* F) {
+    auto* name = Named<TEdit>(F, "ed_fontname");
+    auto* list = Named<TFontListBox>(F, "lb_fonts");
+    ASSERT_TRUE(name && list);
+    ASSERT_TRUE(VxExpectFocusIn(name));
+    all = list->Count();
+    D.AdvancedClick();
+    auto* filter = Named<TEdit>(F, "ed_filter");
+    ASSERT_TRUE(filter);
+    ASSERT_TRUE(VxTypeInto(filter, "mono"));
+    filtered = list->Count();
+    ASSERT_GT(filtered, 0);
+    list->Refresh();
+    list->Update();
+    VxRunPendingEvents(100);
+    PaintList(list);
+    ASSERT_GE(list->Rows().size(), 2u);
+    const int h0 = list->Rows()[0].RowHeight;
+    ASSERT_GT(h0, 0);
+    // The second row.
+    ASSERT_TRUE(VxClickAt(list, wxPoint(20, h0 + h0 / 2)));
+    ASSERT_TRUE(VxWaitFor([list] { return list->ItemIndex() == 1; }));
+    std::string n, t, s;
+    TFontStyles st = 0;
+    list->OnData(list, n, t, s, st, 1);
+    clicked = n;
+    EXPECT_EQ(name->Text(), clicked);
+    VxClickOn(Named<wxWindow>(F, "bt_ok"));
+  });
+  EXPECT_TRUE(d.Execute());
+  EXPECT_LT(filtered, all);
+  ASSERT_FALSE(clicked.empty());
+  EXPECT_NE(Lower(clicked).find("mono"), std::string::npos) << clicked;
+  EXPECT_EQ(d.InitialFont, clicked);
+}
+
 TEST(FontSelectDialog, CancelTypedNamesAndRightToLeft) {
   SprSetLanguage(0);
   TFontSelectDialog d(false);
@@ -770,4 +818,67 @@ TEST(ColorEdit, TypedAndWrittenColours) {
                         TKey{0xE4, false, false}, TKey{'v', true, true}, TKey{WXK_BACK, false, true},
                         TKey{WXK_LEFT, false, true}, TKey{WXK_DELETE, false, true}})
     EXPECT_EQ(TColorEdit::KeyAllowed(k.Code, k.Ctrl), k.Allowed) << k.Code;
+}
+
+// The colour edit as a user works it: a click into the edit, Ctrl+A and the
+// typed digits set the colour; a click on "..." opens the toolkit's colour
+// dialog, where Escape keeps the colour and Return confirms it.
+TEST(ColorEdit, TypedAfterAClickAndTheDialogByKeys) {
+  Host h;
+  h.Frame->Show();
+  h.Frame->Raise();
+  VxRunPendingEvents(50);
+  auto* ce = new TColorEdit(nullptr, h.Panel);
+  ce->SetSize(10, 10, 200, ce->GetSize().y);
+  int changes = 0;
+  ce->OnChange = [&changes](TComponent*) { ++changes; };
+  VxRunPendingEvents(50);
+  ASSERT_TRUE(VxClickOn(ce->Edit()));
+  ASSERT_TRUE(VxPressKey('A', wxMOD_CONTROL, ce->Edit()));
+  ASSERT_TRUE(VxTypeText("#33669g9"));  // "#" and "g" are not typed
+  EXPECT_EQ(ce->Edit()->Text(), "#336699");
+  EXPECT_EQ(ce->ColorAsHexColor(), "336699");
+  EXPECT_EQ(changes, 1);
+
+  // The toolkit's own dialog, answered by keys once it is up (the hook
+  // hears of every modal dialog, the toolkit's own ones too).
+  struct TOpenDialogs : wxModalDialogHook {
+    wxDialog* Open = nullptr;
+    int Opened = 0;
+    int Enter(wxDialog* ADialog) override {
+      Open = ADialog;
+      ++Opened;
+      return wxID_NONE;
+    }
+    void Exit(wxDialog*) override { Open = nullptr; }
+  } dialogs;
+  dialogs.Register();
+  for (const int key : {WXK_ESCAPE, WXK_RETURN}) {
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      if (!dialogs.Open || !dialogs.Open->IsShownOnScreen()) return;
+      timer.Stop();
+      VxRunPendingEvents(400);
+      if (key == WXK_RETURN) VxPressKey(WXK_RIGHT);  // to another colour of the palette
+      VxPressKey(key);
+    });
+    timer.Start(100);
+    const int before = dialogs.Opened;
+    ASSERT_TRUE(VxClickOn(ce->Button()));
+    VxWaitFor([&] { return dialogs.Opened > before && !dialogs.Open; }, 5000);
+    timer.Stop();
+    EXPECT_EQ(dialogs.Opened, before + 1) << "the colour dialog did not open";
+    EXPECT_EQ(dialogs.Open, nullptr) << "the colour dialog did not close";
+    if (key == WXK_ESCAPE) {
+      EXPECT_EQ(ce->ColorAsHexColor(), "336699");
+      EXPECT_EQ(changes, 1);
+    } else {
+      // Return took the colour the dialog had chosen (the toolkit's colour
+      // chooser gives it back through floating point: a unit off is usual)
+      // and wrote it into the edit.
+      EXPECT_EQ(changes, 2);
+      EXPECT_EQ(ce->Edit()->Text(), "#" + ce->ColorAsHexColor());
+    }
+  }
+  dialogs.Unregister();
 }

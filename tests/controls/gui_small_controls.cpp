@@ -3,7 +3,10 @@
 // measurer (10 pixels per code point, 15 high); the controls themselves
 // against the real toolkit.
 #include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/frame.h>
+#include <wx/stattext.h>
 #include <wx/panel.h>
 #include <wx/utils.h>
 
@@ -11,6 +14,7 @@
 #include <cstdlib>
 
 #include "../platform/VxGuiTestMain.h"
+#include "../platform/VxLayoutCheck.h"
 #include "CheckBoxML.h"
 #include "ColumnLabel.h"
 #include "ImageCheckBox.h"
@@ -251,7 +255,39 @@ TEST(SmallControls, Screenshot) {
   h.Frame->Refresh();
   VxRunPendingEvents(400);
   const wxRect r = h.Frame->GetScreenRect();
-  wxExecute(wxString::Format("import -window root -crop %dx%d+%d+%d %s/small-controls.png", r.width, r.height, r.x,
-                             r.y, dir),
-            wxEXEC_SYNC);
+  EXPECT_EQ(wxExecute(wxString::Format("import -window root -crop %dx%d+%d+%d %s/small-controls.png", r.width,
+                                       r.height, r.x, r.y, dir),
+                      wxEXEC_SYNC),
+            0)
+      << "ImageMagick's import could not capture the controls";
+  // What the picture must show: every control inside the panel, the
+  // button's caption and the wrapped lines of the check box whole, the
+  // column label's lines within its width and height.
+  EXPECT_EQ(VxLayoutProblems(h.Frame), std::vector<std::string>{});
+  EXPECT_TRUE(cb->Caption().find('\n') != std::string::npos) << "the long caption did not wrap";
+  EXPECT_GE(l->GetSize().y, 4 * l->GetCharHeight()) << "the column label cuts its four lines";
+  EXPECT_GT(b->GetSize().x, b->GetTextExtent(StrToWx(b->Caption())).x);
+}
+
+// The layout check itself finds a control outside its parent and a caption
+// wider than its control: a screenshot check that cannot fail is no check.
+TEST(SmallControls, LayoutCheckFindsCutCaptionsAndControlsOutside) {
+  Host h;
+  auto* inside = new wxButton(h.Panel, wxID_ANY, "OK", wxPoint(10, 10));
+  inside->SetSize(inside->GetBestSize());
+  h.Frame->Show();
+  VxRunPendingEvents(50);
+  EXPECT_EQ(VxLayoutProblems(h.Frame), std::vector<std::string>{});
+  auto* cut = new wxCheckBox(h.Panel, wxID_ANY, "A caption far wider than its box", wxPoint(10, 60), wxSize(60, -1));
+  auto* outside = new wxButton(h.Panel, wxID_ANY, "Far", wxPoint(580, 380), wxSize(80, 40));
+  auto* wrapped = new wxStaticText(h.Panel, wxID_ANY, "one\ntwo\nthree", wxPoint(10, 100), wxSize(200, 12));
+  VxRunPendingEvents(50);
+  const std::vector<std::string> problems = VxLayoutProblems(h.Frame);
+  ASSERT_EQ(problems.size(), 3u) << testing::PrintToString(problems);
+  EXPECT_NE(problems[0].find("A caption far wider"), std::string::npos) << problems[0];
+  EXPECT_NE(problems[1].find("lies outside"), std::string::npos) << problems[1];
+  EXPECT_NE(problems[2].find("3 caption lines"), std::string::npos) << problems[2];
+  cut->Destroy();
+  outside->Destroy();
+  wrapped->Destroy();
 }

@@ -23,6 +23,7 @@
 #include "FileFormatComboBox.h"
 #include "IDComboBox.h"
 #include "IDComboBoxWithEdit.h"
+#include "NumberComboBox.h"
 #include "QNKBasic.h"
 #include "QNKDocINI.h"
 #include "QNKTextFiles.h"
@@ -47,17 +48,6 @@ struct Host {
   }
   ~Host() { Frame->Destroy(); }
 };
-
-// Real key presses into AWindow; false when it did not get the keyboard focus.
-bool TypeInto(wxWindow* AWindow, const char* AText) {
-  AWindow->SetFocus();
-  VxRunPendingEvents(80);
-  if (wxWindow::FindFocus() != AWindow) return false;
-  wxUIActionSimulator sim;
-  sim.Text(AText);
-  VxRunPendingEvents(150);
-  return true;
-}
 
 std::string Line(wxComboBox* c, int i) { return WxToStr(c->GetString(static_cast<unsigned>(i))); }
 
@@ -192,6 +182,38 @@ TEST(CSVParamComboBox, SeparatorsShowTheirCharacter) {
   EXPECT_EQ(custom, ";");
 }
 
+// The CSV combo box as a user works it: a click opens its list, the keys
+// move to the custom row and choose it, the edit that appears takes the
+// typed separator.
+TEST(CSVParamComboBox, CustomRowChosenByKeysAndTypedInto) {
+  Host h(true);
+  auto* c = new TCSVParamComboBox(nullptr, h.Panel);
+  c->SetSize(10, 10, 260, -1);
+  c->SetShowItemCustomStr(true);
+  c->SetSelectedStrId("comma");
+  ASSERT_EQ(Line(c->List(), 6), "Custom String:");
+  int changes = 0;
+  c->OnChange = [&](TComponent*) { ++changes; };
+  VxRunPendingEvents(50);
+  const wxSize size = c->List()->GetClientSize();
+  ASSERT_TRUE(VxClickAt(c->List(), wxPoint(size.x - 8, size.y / 2)));  // the arrow
+  ASSERT_TRUE(VxWaitFor([&] { return DropDownListHeight(c->List()) > 0; }, 2000)) << "the list did not pop up";
+  VxRunPendingEvents(200);
+  for (int i = 0; i < 6; ++i) VxPressKey(WXK_DOWN);
+  VxPressKey(WXK_RETURN);
+  ASSERT_TRUE(VxWaitFor([&] { return DropDownListHeight(c->List()) == 0; }, 2000)) << "the list did not close";
+  VxRunPendingEvents(100);
+  EXPECT_EQ(c->List()->GetSelection(), 6);
+  ASSERT_TRUE(c->Edit()->IsShown());
+  EXPECT_GE(changes, 1);
+  ASSERT_TRUE(VxTypeInto(c->Edit(), ";"));
+  EXPECT_EQ(c->SelectedStrId(), "customstr-;");
+  int type = 0, n = 0;
+  std::string custom;
+  ASSERT_TRUE(ParseCSVParamStr(c->SelectedStrId(), type, custom, n));
+  EXPECT_EQ(custom, ";");
+}
+
 // ---- file-format combo box ---------------------------------------------------------------
 
 TEST(FileFormatComboBox, ProfilesExtensionsAndLanguages) {
@@ -270,6 +292,45 @@ TEST(AdvancedComboBox, DropDownCountReachesTheList) {
   VxWaitFor([&] { return DropDownListHeight(id) == 0; }, 2000);
 }
 
+// The number combo box of 100,000 steps as a user works it: its list pops
+// up at a click on its arrow, shows 15 rows and scrolls, and a row chosen by
+// keys near the end of the window of rows moves the window so that the
+// values beyond it can be reached.
+TEST(NumberComboBox, ChosenByClickAndKeysInAWideRange) {
+  Host h(true);
+  auto* c = new TNumberComboBox(nullptr, h.Panel);
+  c->SetSize(10, 10, 160, -1);
+  c->SetValueMax(99999);
+  c->SetValue(99999);
+  EXPECT_EQ(WxToStr(c->GetValue()), "99999");
+  c->SetValue(950);
+  ASSERT_EQ(c->FirstRowStep(), 950 - TNumberComboBox::kMaxRows / 2);
+  c->SetValue(1390);  // in the same window, near its end
+  ASSERT_EQ(c->FirstRowStep(), 950 - TNumberComboBox::kMaxRows / 2);
+  int changes = 0;
+  c->OnChange = [&](TComponent*) { ++changes; };
+  VxRunPendingEvents(50);
+  const wxSize size = c->GetClientSize();
+  ASSERT_TRUE(VxClickAt(c, wxPoint(size.x - 8, size.y / 2)));  // the arrow
+  ASSERT_TRUE(VxWaitFor([&] { return DropDownListHeight(c) > 0; }, 2000)) << "the list did not pop up";
+  VxRunPendingEvents(200);
+  const int row = DropDownRowHeight(c);
+  ASSERT_GT(row, 0);
+  EXPECT_GE(DropDownListHeight(c), 15 * row);
+  EXPECT_LT(DropDownListHeight(c), 17 * row);
+  VxPressKey(WXK_DOWN);
+  VxPressKey(WXK_RETURN);
+  ASSERT_TRUE(VxWaitFor([&] { return DropDownListHeight(c) == 0; }, 2000)) << "the list did not close";
+  VxRunPendingEvents(100);
+  EXPECT_EQ(c->Value(), 1391);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(WxToStr(c->GetValue()), "1391");
+  // The window of rows moved: 1391 is in its middle now.
+  EXPECT_EQ(c->FirstRowStep(), 1391 - TNumberComboBox::kMaxRows / 2);
+  ASSERT_NE(c->GetSelection(), wxNOT_FOUND);
+  EXPECT_EQ(Line(c, c->GetSelection()), "1391");
+}
+
 // ---- edits ----------------------------------------------------------------------------------
 
 TEST(EditWithButton, ValueTypingAndButtonSide) {
@@ -300,7 +361,7 @@ TEST(EditWithButton, ValueTypingAndButtonSide) {
   // Real typing: every key press updates Value and the hint.
   c->SetValue("");
   changes = 0;
-  ASSERT_TRUE(TypeInto(c->Edit(), "xy")) << "the edit did not get the keyboard focus";
+  ASSERT_TRUE(VxTypeInto(c->Edit(), "xy"));
   EXPECT_EQ(c->Value(), "xy");
   EXPECT_EQ(changes, 2);
   EXPECT_EQ(WxToStr(c->Edit()->GetToolTipText()), "xy");
@@ -318,11 +379,9 @@ TEST(AdvancedEdit, OnlyDigitsFiltersTypedKeysOnly) {
   EXPECT_EQ(e->KeyPress(8), 8u);
   EXPECT_EQ(e->KeyPress(127), 127u);
   e->SetText("");
-  ASSERT_TRUE(TypeInto(e, "1a2")) << "the edit did not get the keyboard focus";
+  ASSERT_TRUE(VxTypeInto(e, "1a2"));
   EXPECT_EQ(e->Text(), "12");
-  wxUIActionSimulator sim;
-  sim.Char(WXK_BACK);
-  VxRunPendingEvents(100);
+  ASSERT_TRUE(VxPressKey(WXK_BACK, wxMOD_NONE, e));
   EXPECT_EQ(e->Text(), "1");
 }
 
@@ -353,10 +412,9 @@ TEST(TimeShiftEdit, NumberAndUnit) {
   c->SetValue("0d");
   c->NumberEdit()->SetText("");
   seen.clear();
-  if (TypeInto(c->NumberEdit(), "12x")) {
-    EXPECT_EQ(seen, (std::vector<std::string>{"1d", "12d"}));
-    EXPECT_EQ(c->Value(), "12d");
-  }
+  ASSERT_TRUE(VxTypeInto(c->NumberEdit(), "12x"));
+  EXPECT_EQ(seen, (std::vector<std::string>{"1d", "12d"}));
+  EXPECT_EQ(c->Value(), "12d");
   // The user's unit choice rebuilds the value.
   c->NumberEdit()->SetText("4");
   c->UnitBox()->Change(6);
@@ -412,13 +470,9 @@ TEST(DateTimeEdit, LocaleMaskCompactTextAndTyping) {
 
   // Real key presses go through the mask: letters are dropped.
   e->SetDateTimeAsYYYYMMDDHHIISSStringWithoutSeparator("20240101000000");
-  e->SetFocus();
-  VxRunPendingEvents(80);
-  ASSERT_EQ(wxWindow::FindFocus(), e) << "the edit did not get the keyboard focus";
+  ASSERT_TRUE(VxFocus(e));
   e->SetSelection(0, 0);
-  wxUIActionSimulator sim;
-  sim.Text("1a5");
-  VxRunPendingEvents(150);
+  ASSERT_TRUE(VxTypeText("1a5"));
   EXPECT_EQ(e->Text(), "15.01.2024 00:00:00");
   EXPECT_EQ(e->DateTimeAsYYYYMMDDHHIISSStringWithoutSeparator(), "20240115000000");
 }

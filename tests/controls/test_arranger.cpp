@@ -255,3 +255,44 @@ TEST(PathHelpers, MinimizeFileName) {
   for (const auto& c : cases) EXPECT_EQ(MinimizeFileName(c.Name, m, c.Max), c.Expected) << c.Name << " @" << c.Max;
   OpenFolderInFileManager("  /tmp/  ");  // nothing to see
 }
+
+// A backslash is an ordinary character of a file name here. At every width
+// from the full one down to 0 the call ends and keeps the whole name after
+// the last "/" (backslashes included); from the width of the shortest
+// shortened form up its result fits, below it the bare name is left.
+TEST(PathHelpers, MinimizeFileNameWithBackslashes) {
+  const TSixPixels m;
+  const struct {
+    std::string Path;
+    std::string Name;      // after the last "/"
+    std::string Shortest;  // the last shortened form tried
+  } cases[] = {
+      {"/home/user/report\\v2.txt", "report\\v2.txt", "/.../report\\v2.txt"},
+      {"/home/us\\er/docs\\/x", "x", "/.../x"},
+      {"/a\\b\\c/d\\e\\f\\", "d\\e\\f\\", "/.../d\\e\\f\\"},
+      {"rel\\dir/sub/name\\", "name\\", ".../name\\"},
+      {"//host/share/dir\\x/y\\z.txt", "y\\z.txt", "//host/share/.../y\\z.txt"},
+      {"\\\\host\\share/dir/file.txt", "file.txt", ".../file.txt"},
+      {"/ab\\/cd\\/ef\\/\\", "\\", "/.../\\"},
+      {"/xx/yy/zz/\\\\\\\\\\\\\\\\\\\\", "\\\\\\\\\\\\\\\\\\\\", "/.../\\\\\\\\\\\\\\\\\\\\"},
+  };
+  for (const auto& c : cases) {
+    const int full = m.TextWidth(c.Path);
+    for (int max = full; max >= 0; --max) {
+      const std::string r = MinimizeFileName(c.Path, m, max);
+      SCOPED_TRACE(c.Path + " @" + std::to_string(max) + " -> " + r);
+      if (max == full)
+        EXPECT_EQ(r, c.Path);
+      else if (max >= m.TextWidth(c.Shortest))
+        EXPECT_LE(m.TextWidth(r), max);
+      else
+        EXPECT_EQ(r, c.Name);
+      ASSERT_GE(r.size(), c.Name.size());
+      EXPECT_EQ(r.substr(r.size() - c.Name.size()), c.Name);
+    }
+    EXPECT_EQ(MinimizeFileName(c.Path, m, m.TextWidth(c.Shortest)), c.Shortest);
+  }
+  // The case from the progress dialog: shortened from the front, the name whole.
+  EXPECT_EQ(MinimizeFileName("/home/user/report\\v2.txt", m, 6 * 18), "/.../report\\v2.txt");
+  EXPECT_EQ(MinimizeFileName("/home/user/report\\v2.txt", m, 6 * 18 - 1), "report\\v2.txt");
+}

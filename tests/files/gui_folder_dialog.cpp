@@ -11,6 +11,7 @@
 #include <wx/utils.h>
 
 #include "../platform/VxGuiTestMain.h"
+#include "../platform/VxLayoutCheck.h"
 #include "CheckBoxML.h"
 #include "DirTreeView.h"
 #include "QNKDirSelectDialogSpr.h"
@@ -95,6 +96,61 @@ TEST_F(FolderDialogTest, OkReturnsTheFolderChosenInTheTree) {
   EXPECT_EQ(d.SelectedDir, P("beta/inner"));
   EXPECT_EQ(d.SelectedDirs(), TStrArray{P("beta/inner")});
   EXPECT_EQ(d.Form, nullptr);
+}
+
+// The middle of a node's caption in the tree's client area.
+wxPoint NodePoint(TDirTreeView* ATree, const wxTreeItemId& ANode) {
+  wxRect r;
+  EXPECT_TRUE(ATree->GetBoundingRect(ANode, r, true));
+  return wxPoint(r.x + r.width / 2, r.y + r.height / 2);
+}
+
+// The dialog opens with the focus in the path edit; the user's first click
+// on a folder must choose it (the tree reports its new selection before the
+// focus has left the edit), and a real click on OK returns it.
+TEST_F(FolderDialogTest, FirstRealClickInTheTreeChoosesTheFolder) {
+  TDirSelectDialog d(false);
+  d.SetInitialDir(P());
+  const bool ok = RunDialog(d, [&](TDirSelectDialog* dlg) {
+    ASSERT_TRUE(VxExpectFocusIn(dlg->PathEdit));
+    const wxTreeItemId beta = dlg->TreeView->FindChild(dlg->TreeView->GetSelection(), "beta");
+    ASSERT_TRUE(beta.IsOk());
+    dlg->TreeView->EnsureVisible(beta);
+    ASSERT_TRUE(VxClickAt(dlg->TreeView, NodePoint(dlg->TreeView, beta)));
+    EXPECT_EQ(dlg->TreeView->Path(), P("beta"));
+    EXPECT_EQ(dlg->PathEdit->Text(), P("beta"));
+    VxClickOn(dlg->OkButton);
+  });
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(d.SelectedDir, P("beta"));
+  EXPECT_EQ(d.SelectedDirs(), TStrArray{P("beta")});
+}
+
+// With MultiSelect, the first click takes one folder and a Ctrl-click adds a
+// second; OK (clicked) returns both in tree order.
+TEST_F(FolderDialogTest, RealClickAndCtrlClickChooseTwoFolders) {
+  TDirSelectDialog d(false);
+  d.MultiSelect = true;
+  d.SetInitialDir(P());
+  const bool ok = RunDialog(d, [&](TDirSelectDialog* dlg) {
+    ASSERT_TRUE(VxExpectFocusIn(dlg->PathEdit));
+    TDirTreeView* tree = dlg->TreeView;
+    wxArrayTreeItemIds sel;
+    ASSERT_EQ(tree->GetSelections(sel), 1u);
+    const wxTreeItemId alpha = tree->FindChild(sel[0], "alpha");
+    const wxTreeItemId gamma = tree->FindChild(sel[0], "gamma");
+    ASSERT_TRUE(alpha.IsOk() && gamma.IsOk());
+    tree->EnsureVisible(gamma);
+    ASSERT_TRUE(VxClickAt(tree, NodePoint(tree, alpha)));
+    EXPECT_EQ(tree->Paths(), TStrArray{P("alpha")});
+    EXPECT_EQ(dlg->PathEdit->Text(), P("alpha"));
+    ASSERT_TRUE(VxClickAt(tree, NodePoint(tree, gamma), wxMOD_CONTROL));
+    EXPECT_EQ(tree->Paths(), (TStrArray{P("alpha"), P("gamma")}));
+    EXPECT_EQ(dlg->PathEdit->Text(), P("alpha") + "|" + P("gamma"));
+    VxClickOn(dlg->OkButton);
+  });
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(d.SelectedDirs(), (TStrArray{P("alpha"), P("gamma")}));
 }
 
 TEST_F(FolderDialogTest, TypedPathSelectsInTheTreeAndCancelReturnsFalse) {
@@ -294,9 +350,12 @@ TEST_F(FolderDialogTest, LanguageLayerFillsCaptionsFromTheTextTable) {
   EXPECT_EQ(de.StrCaption, SprRes(537));
   EXPECT_NE(de.StrCaption, "Select Directory");
   EXPECT_EQ(de.StrCancel, SprRes(205));
-  // A later switch shows after SetLanguage, at the next Execute.
+  // A later switch shows after SetLanguage, at the next Execute: until then
+  // the dialog keeps the German caption although the table changed.
+  const std::string german = de.StrCaption;
   SprSetLanguage(13);
-  EXPECT_EQ(de.StrCaption, std::string(de.StrCaption));
+  EXPECT_NE(SprRes(537), german);
+  EXPECT_EQ(de.StrCaption, german);
   de.SetLanguage();
   EXPECT_EQ(de.StrCaption, SprRes(537));
   de.SetInitialDir(P());
@@ -331,6 +390,9 @@ TEST_F(FolderDialogTest, Screenshots) {
       wxExecute(wxString::Format("import -window root -crop %dx%d+%d+%d %s", r.width, r.height, r.x, r.y,
                                  wxString::FromUTF8(file)),
                 wxEXEC_SYNC);
+      // What the picture must show: every control inside the form, no
+      // caption cut, in both reading directions.
+      EXPECT_EQ(VxLayoutProblems(dlg->Form), std::vector<std::string>{}) << file;
       dlg->CancelButton->Click();
     });
     EXPECT_TRUE(fs::exists(file)) << "ImageMagick's import did not write " << file;

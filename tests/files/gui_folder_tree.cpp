@@ -114,11 +114,29 @@ TEST_F(FolderTreeTest, SetPathOpensAndSelectsOnlyReachableFolders) {
   // A relative path is taken from the root.
   tree_->SetPath("beta/inner/core");
   EXPECT_EQ(tree_->Path(), P("beta/inner/core"));
-  // Not selectable: missing, hidden, outside the root.
-  for (const std::string& p : {P("nothere"), P(".hidden/x"), std::string("/usr")}) {
+  // Not selectable: missing, outside the root.
+  for (const std::string& p : {P("nothere"), std::string("/usr")}) {
     tree_->SetPath(p);
     EXPECT_EQ(tree_->Path(), P("beta/inner/core")) << p;
   }
+  // A step the tree does not show (a hidden folder): the walk stops there
+  // and the last folder reached is selected.
+  const struct {
+    std::string Path, Selected;
+  } hidden[] = {
+      {P(".hidden/x"), P() + "/"},
+      {P("beta/.deep/x"), P("beta")},
+      {P("beta/inner/.deep"), P("beta/inner")},
+  };
+  fs::create_directories(P("beta/.deep/x"));
+  fs::create_directories(P("beta/inner/.deep"));
+  for (const auto& c : hidden) {
+    tree_->SetPath(P("alpha"));
+    tree_->SetPath(c.Path);
+    EXPECT_EQ(tree_->Path(), c.Selected) << c.Path;
+  }
+  fs::remove_all(P("beta/.deep"));
+  fs::remove_all(P("beta/inner/.deep"));
   // The root itself is the top node, read with a trailing "/".
   tree_->SetPath(P());
   EXPECT_EQ(tree_->Path(), P() + "/");

@@ -15,6 +15,7 @@
 #include <wx/utils.h>
 
 #include "../platform/VxGuiTestMain.h"
+#include "../platform/VxLayoutCheck.h"
 #include "QNKCheckMarkImages.h"
 #include "VirtualListView.h"
 #include "VxLayout.h"
@@ -498,7 +499,7 @@ TEST(VirtualListView, Screenshot) {
     TVirtualListView* L = h.List;
     L->SetCheckboxes(true);
     L->SetMultiSelect(true);
-    L->AddColumn(vlvColCustomStr, 0, "Name", 170, 1, vlvAlignLeft, vlvEditText);
+    L->AddColumn(vlvColCustomStr, 0, "Name", 190, 1, vlvAlignLeft, vlvEditText);
     L->AddColumn(vlvColCustomInt, 0, "Size", 100, 2, vlvAlignRight, vlvEditNone, vlvFormatFileSize);
     L->AddColumn(vlvColCustomInt, 1, "Done", 80, 3, vlvAlignCenter, vlvEditNone, vlvFormat100To1Percent);
     L->AddColumn(vlvColCustomStr, 1, "Kind", 150, 4, vlvAlignLeft, vlvEditDropDownList, vlvFormatShowOption,
@@ -523,8 +524,35 @@ TEST(VirtualListView, Screenshot) {
     const wxRect r = h.Frame->GetScreenRect();
     const std::string name = std::string(dir) + "/list-view-" + std::to_string(ScreenPPI()) +
                              (d == wxLayout_RightToLeft ? "-rtl" : "") + ".png";
-    wxExecute(wxString::Format("import -window root -crop %dx%d+%d+%d %s", r.width, r.height, r.x, r.y, name),
-              wxEXEC_SYNC);
+    EXPECT_EQ(wxExecute(wxString::Format("import -window root -crop %dx%d+%d+%d %s", r.width, r.height, r.x, r.y,
+                                         name),
+                        wxEXEC_SYNC),
+              0)
+        << "ImageMagick's import could not capture " << name;
+    // What the picture must show: the list inside its frame, the rows
+    // window inside the list, every column's title and cell texts fitting
+    // their columns at these widths.
+    EXPECT_EQ(VxLayoutProblems(h.Frame), std::vector<std::string>{}) << name;
+    const int rows = L->RowCount();
+    ASSERT_EQ(rows, 6);
+    for (int c = 0; c < L->GetColumnCount(); ++c) {
+      wxListItem col;
+      col.SetMask(wxLIST_MASK_TEXT);
+      ASSERT_TRUE(L->GetColumn(c, col));
+      int w = 0, hh = 0;
+      L->RowsWindow()->GetTextExtent(col.GetText(), &w, &hh);
+      EXPECT_LT(w, L->GetColumnWidth(c)) << "the title of column " << c << " is cut in " << name;
+      for (int row = 0; row < rows; ++row) {
+        const wxRect cell = L->GetCellRect(row, c);
+        // The list keeps a margin of 4 pixels at each side of a cell's text.
+        const int room = cell.width - (c == 0 ? L->CheckboxAreaWidth() : 0) - 8;
+        const std::string text = L->CellDisplayText(L->ItemIndexOfRow(row), c);
+        L->RowsWindow()->GetTextExtent(StrToWx(text), &w, &hh);
+        EXPECT_LT(w, room) << "row " << row << " column " << c << " cuts \"" << text << "\" in " << name;
+      }
+    }
+    // Every row shows in the rows window.
+    EXPECT_LE(L->GetCellRect(rows - 1, 0).GetBottom(), L->RowsWindow()->GetClientSize().y) << name;
   }
   SetScreenPPIOverride(0);
 }

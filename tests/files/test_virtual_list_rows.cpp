@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -17,6 +18,47 @@
 #include "VirtualListViewRows.h"
 
 namespace {
+
+// Sets LC_TIME, LC_ALL and LANG (nullptr: unset) for the lifetime of the
+// object and puts the earlier values back afterwards.
+class TimeLocaleEnvironment {
+ public:
+  explicit TimeLocaleEnvironment(const char* ATime, const char* AAll = nullptr, const char* ALang = nullptr) {
+    const char* values[3] = {ATime, AAll, ALang};
+    for (int i = 0; i < 3; ++i) {
+      const char* old = std::getenv(kNames[i]);
+      FSaved[i] = old ? std::optional<std::string>(old) : std::nullopt;
+      Set(kNames[i], values[i]);
+    }
+  }
+  ~TimeLocaleEnvironment() {
+    for (int i = 0; i < 3; ++i) Set(kNames[i], FSaved[i] ? FSaved[i]->c_str() : nullptr);
+  }
+
+ private:
+  static void Set(const char* AName, const char* AValue) {
+    if (AValue)
+      setenv(AName, AValue, 1);
+    else
+      unsetenv(AName);
+  }
+  static constexpr const char* kNames[3] = {"LC_TIME", "LC_ALL", "LANG"};
+  std::optional<std::string> FSaved[3];
+};
+
+// The standard output of a shell command without its final line feed.
+std::string CommandOutput(const std::string& ACommand) {
+  std::string out;
+  if (FILE* f = popen(ACommand.c_str(), "r")) {
+    char buf[256];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+    pclose(f);
+  }
+  while (!out.empty() && out.back() == '\n') out.pop_back();
+  return out;
+}
+
 
 // A store that counts what it tells the control.
 class TCountingRows : public TVirtualListViewRows {
@@ -525,7 +567,67 @@ TEST(VirtualListRows, SizesAndDatesSortByValue) {
   EXPECT_EQ(IDs(L), (TIntArray{1, 3, 2}));
   setenv("TZ", "UTC", 1);
   tzset();
-  EXPECT_EQ(L.CellDisplayText(0, 1), "2023-11-14 22:13:20");
+  {
+    // In the C locale a date reads as "YYYY-MM-DD HH:MM:SS".
+    const TimeLocaleEnvironment c("C");
+    EXPECT_EQ(L.CellDisplayText(0, 1), "2023-11-14 22:13:20");
+  }
+}
+
+// Date cells take the short date and long time forms of the locale the
+// environment names (LC_ALL before LC_TIME before LANG), as coreutils' date
+// shows them with %x %X; the C locales keep "YYYY-MM-DD HH:MM:SS".
+TEST(VirtualListRows, DateCellsFollowTheEnvironmentsLocale) {
+  setenv("TZ", "UTC", 1);
+  tzset();
+  TVirtualListViewRows L;
+  L.AddColumn(vlvColCustomInt, 0, "Date", 50, 0, vlvAlignLeft, vlvEditNone, vlvFormatFileDate);
+  const int64_t stamps[] = {1700000000, 86400 * 31 + 3600 * 9 + 5, 0xFFFFFFFFLL /* -1 as 32 bits */, 2147483647};
+  for (const int64_t v : stamps) L.AddItemInt64(static_cast<int32_t>(L.GetItemCount()), {v}, {});
+  const struct {
+    const char *All, *Time, *Lang;  // nullptr: unset
+    const char* Expected;           // locale for date(1), or nullptr for the C form
+  } cases[] = {
+      {nullptr, "de_DE.UTF-8", nullptr, "de_DE.UTF-8"},
+      {nullptr, "en_US.UTF-8", "de_DE.UTF-8", "en_US.UTF-8"},
+      {"de_DE.UTF-8", "en_US.UTF-8", nullptr, "de_DE.UTF-8"},
+      {nullptr, nullptr, "ja_JP.UTF-8", "ja_JP.UTF-8"},
+      {nullptr, "C", "de_DE.UTF-8", nullptr},
+      {nullptr, "C.UTF-8", nullptr, nullptr},
+      {nullptr, "POSIX", nullptr, nullptr},
+      {nullptr, nullptr, nullptr, nullptr},
+  };
+  for (const auto& c : cases) {
+    const TimeLocaleEnvironment env(c.Time, c.All, c.Lang);
+    for (int32_t i = 0; i < L.GetItemCount(); ++i) {
+      const int64_t v = stamps[i];
+      const time_t t = static_cast<time_t>(static_cast<int32_t>(v));
+      std::string expected;
+      if (c.Expected) {
+        expected = CommandOutput(std::string("env -i TZ=UTC LC_TIME=") + c.Expected + " date -d @" +
+                                 std::to_string(static_cast<long long>(t)) + " '+%x %X'");
+      } else {
+        char buf[64];
+        struct tm tmv {};
+        gmtime_r(&t, &tmv);
+        std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tmv);
+        expected = buf;
+      }
+      ASSERT_FALSE(expected.empty()) << "date(1) gave nothing";
+      EXPECT_EQ(L.CellDisplayText(i, 0), expected)
+          << "LC_ALL=" << (c.All ? c.All : "") << " LC_TIME=" << (c.Time ? c.Time : "")
+          << " LANG=" << (c.Lang ? c.Lang : "") << " @" << v;
+    }
+  }
+  // The two named locales really differ, so the check above sees the locale.
+  {
+    const TimeLocaleEnvironment de("de_DE.UTF-8");
+    EXPECT_EQ(L.CellDisplayText(0, 0), "14.11.2023 22:13:20");
+  }
+  {
+    const TimeLocaleEnvironment us("en_US.UTF-8");
+    EXPECT_EQ(L.CellDisplayText(0, 0), "11/14/2023 10:13:20 PM");
+  }
 }
 
 TEST(VirtualListRows, SystemCollationFollowsTheLocale) {

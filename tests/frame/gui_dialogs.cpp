@@ -18,6 +18,7 @@
 #include "QNKDialogs.h"
 #include "TextFitting.h"
 #include "../platform/VxGuiTestMain.h"
+#include "../platform/VxLayoutCheck.h"
 #include "VxLayout.h"
 #include "VxStdCtrls.h"
 
@@ -412,14 +413,22 @@ TEST_F(Dialogs, Screenshots) {
   const int ppi = ppiText ? std::atoi(ppiText) : 96;
   SetScreenPPIOverride(ppi);
   std::string name;
+  int shown = 0;
   TAnswer a([&](wxDialog* d, TComponent* f) {
     VxRunPendingEvents(400);
     // Grabbed from the X server by ImageMagick's import (a separate client
     // sees what the screen really shows).
     const wxRect r = d->GetScreenRect();
     const wxString file = wxString(dir) + "/" + name + "-" + std::to_string(ppi) + ".png";
-    wxExecute(wxString::Format("import -window root -crop %dx%d+%d+%d %s", r.width, r.height, r.x, r.y, file),
-              wxEXEC_SYNC);
+    EXPECT_EQ(wxExecute(wxString::Format("import -window root -crop %dx%d+%d+%d %s", r.width, r.height, r.x, r.y,
+                                         file),
+                        wxEXEC_SYNC),
+              0)
+        << "ImageMagick's import could not capture " << name;
+    // What the picture must show: every control inside the dialog, no
+    // caption cut.
+    EXPECT_EQ(VxLayoutProblems(d), std::vector<std::string>{}) << name;
+    ++shown;
     if (f->FindComponent("bt_cancel")) Click(f, "bt_cancel");
     else if (f->FindComponent("bt_no")) Click(f, "bt_no");
     else Click(f, "bt_ok");
@@ -447,4 +456,6 @@ TEST_F(Dialogs, Screenshots) {
   MessageDialog("Information", "The list holds 120 syllables.\nReadability rules: 4", "OK");
   name = "string";
   ShowStringDialog(std::string(40, 'a') + "\n" + std::string(400, 'b'));
+  EXPECT_EQ(shown, 9);
+  SetScreenPPIOverride(0);
 }

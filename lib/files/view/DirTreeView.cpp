@@ -195,8 +195,10 @@ void TDirTreeView::SetPath(const std::string& APath) {
   Expand(top);
   wxTreeItemId node = top;
   for (const std::string& part : parts) {
+    // A folder the tree does not show (a hidden one) ends the walk: the
+    // last folder reached on the way is selected.
     const wxTreeItemId child = FindChild(node, part);
-    if (!child.IsOk()) return;  // not reachable through the shown nodes
+    if (!child.IsOk()) break;
     node = child;
     Expand(node);
   }

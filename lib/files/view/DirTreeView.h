@@ -43,8 +43,9 @@ class TDirTreeView : public TWinControl<wxTreeCtrl> {
   // Opens the tree down to an existing folder at or below the root and
   // selects it (with MultiSelect the node joins the selection). A relative
   // path is taken from the root when that folder exists there. A path that
-  // does not exist, lies outside the root or cannot be reached through the
-  // shown nodes (a hidden folder) leaves the selection as it was.
+  // does not exist or lies outside the root leaves the selection as it was;
+  // one that passes through a folder the tree does not show (a hidden one)
+  // selects the last shown folder on its way.
   void SetPath(const std::string& APath);
   // The folders of all selected nodes, in tree order.
   TStrArray Paths() const;

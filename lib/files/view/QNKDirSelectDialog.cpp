@@ -312,7 +312,9 @@ void TDirSelectDialog::FormShow() {
   PathEdit->OnChange = [this](TComponent* s) { ControlChange(s); };
   PathEdit->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
     if (e.GetKeyCode() == WXK_RETURN || e.GetKeyCode() == WXK_NUMPAD_ENTER) {
+      FInPathEditChange = true;
       SelectPathInTree(PathEdit->Text());
+      FInPathEditChange = false;
       return;  // consumed
     }
     e.Skip();
@@ -416,7 +418,10 @@ void TDirSelectDialog::TreeSelectionChanged() {
     text.clear();
     for (size_t i = 0; i < paths.size(); ++i) text += (i ? std::string(1, MultiSelectSeparator) : "") + paths[i];
   }
-  if (PathEdit->Text() == text || wxWindow::FindFocus() == PathEdit) return;
+  // The edit keeps what the user typed while the tree follows the edit (the
+  // guard above). Where the focus is says nothing here: a click on a folder
+  // reports the new selection before the focus leaves the edit.
+  if (PathEdit->Text() == text) return;
   PathEdit->ChangeValue(StrToWx(text));  // sends no change event
   SelectedDir = p;
   if (MultiSelect)

@@ -287,6 +287,6 @@ class TDirSelectDialog : public TDialogShowHook<TDirSelectDialog> {
   TStrArray FSelectedDirs;
   bool FQuietPathEdit = false;   // the path edit's change is not followed
   bool FQuietTree = false;       // the tree's selection change is not followed
-  bool FInPathEditChange = false;
+  bool FInPathEditChange = false;  // the tree follows the path edit (typing, Enter)
   bool FQuietCheckBoxes = false;
 };
