@@ -34,6 +34,8 @@ function(vx_test name label)
   endif()
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main)
+  # Shared test helpers (tests/platform) are found by name from every folder.
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/platform)
   target_compile_definitions(${name} PRIVATE VX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                              VX_BINARY_DIR="${CMAKE_BINARY_DIR}")
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
