@@ -24,7 +24,8 @@ function(vx_library name)
 endfunction()
 
 # vx_test(<name> headless|gui SOURCES <files...> [DEPS <targets...>])
-# One GoogleTest program, registered with CTest under its label. GUI tests
+# One GoogleTest program, registered with CTest under its label, built with
+# warnings as errors. GUI tests
 # expect a display (the test command runs ctest under xvfb-run) and leave
 # the toolkit's own leaks to a LeakSanitizer suppression list.
 function(vx_test name label)
@@ -36,6 +37,10 @@ function(vx_test name label)
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main)
   # Shared test helpers (tests/platform) are found by name from every folder.
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/platform)
+  # A warning in a test is an error: a literal the compiler reads otherwise
+  # than it was meant (a hex escape that runs on, a narrowing constant) makes
+  # a check compare the wrong values and pass on nothing.
+  target_compile_options(${name} PRIVATE -Werror)
   target_compile_definitions(${name} PRIVATE VX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                              VX_BINARY_DIR="${CMAKE_BINARY_DIR}")
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
