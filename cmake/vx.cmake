@@ -24,8 +24,9 @@ function(vx_library name)
 endfunction()
 
 # vx_test(<name> headless|gui SOURCES <files...> [DEPS <targets...>])
-# One GoogleTest program, registered with CTest under its label. GUI tests
-# run under an X server of their own (xvfb-run) and leave
+# One GoogleTest program, registered with CTest under its label, built with
+# warnings as errors. GUI tests run under an X server of their own
+# (xvfb-run) and leave
 # the toolkit's own leaks to a LeakSanitizer suppression list.
 function(vx_test name label)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
@@ -34,6 +35,12 @@ function(vx_test name label)
   endif()
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main)
+  # Shared test helpers (tests/platform) are found by name from every folder.
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/platform)
+  # A warning in a test is an error: a literal the compiler reads otherwise
+  # than it was meant (a hex escape that runs on, a narrowing constant) makes
+  # a check compare the wrong values and pass on nothing.
+  target_compile_options(${name} PRIVATE -Werror)
   target_compile_definitions(${name} PRIVATE VX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                              VX_BINARY_DIR="${CMAKE_BINARY_DIR}")
   if(label STREQUAL "gui")

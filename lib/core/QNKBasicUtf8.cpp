@@ -5,61 +5,22 @@
 #include <limits>
 
 #include "QNKBasic.h"
-
-namespace {
-
-inline bool IsCont(unsigned char c) { return (c & 0xC0) == 0x80; }
-
-}  // namespace
+#include "QNKUtf8Codec.h"
 
 // ---------------------------------------------------------------------------
 // UTF-8
 
 uint32_t UTF8CodepointAt(std::string_view AText, size_t APos, size_t& ALen) {
-  const size_t n = AText.size();
-  if (APos >= n) {
+  if (APos >= AText.size()) {
     ALen = 0;
     return 0;
   }
-  const auto* p = reinterpret_cast<const unsigned char*>(AText.data()) + APos;
-  const size_t rest = n - APos;
-  const unsigned char b = p[0];
-  if (b < 0x80) {
-    ALen = 1;
-    return b;
-  }
-  size_t need;
-  uint32_t cp;
-  uint32_t minValue;
-  if (b >= 0xC0 && b <= 0xDF) {
-    need = 1;
-    cp = b & 0x1F;
-    minValue = 0x80;
-  } else if (b >= 0xE0 && b <= 0xEF) {
-    need = 2;
-    cp = b & 0x0F;
-    minValue = 0x800;
-  } else if (b >= 0xF0 && b <= 0xF7) {
-    need = 3;
-    cp = b & 0x07;
-    minValue = 0x10000;
-  } else {
-    ALen = 1;  // a continuation byte or F8..FF: stands for itself
-    return b;
-  }
-  if (rest < need + 1) {
-    ALen = 1;
-    return b;
-  }
-  for (size_t i = 1; i <= need; ++i) {
-    if (!IsCont(p[i])) {
-      ALen = 1;
-      return b;
-    }
-    cp = (cp << 6) | (p[i] & 0x3F);
-  }
-  ALen = need + 1;
-  return cp < minValue ? 0 : cp;  // an over-long form decodes to 0
+  // A byte that starts no sequence stands for itself, an over-long form
+  // decodes to 0, and surrogates and values above U+10FFFF pass as they are.
+  const vx_utf8::TDecoded d =
+      vx_utf8::Decode(reinterpret_cast<const unsigned char*>(AText.data()) + APos, AText.size() - APos);
+  ALen = d.Len;
+  return d.Cp;
 }
 
 size_t UTF8CharLenAt(std::string_view AText, size_t APos) {
@@ -69,21 +30,7 @@ size_t UTF8CharLenAt(std::string_view AText, size_t APos) {
 }
 
 void AppendUTF8(std::string& AOut, uint32_t c) {
-  if (c < 0x80) {
-    AOut.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    AOut.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    AOut.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    AOut.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    AOut.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    AOut.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x200000) {
-    AOut.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    AOut.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    AOut.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    AOut.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
+  if (c < 0x200000) vx_utf8::Append(AOut, c);  // larger values have no UTF-8 form: nothing
 }
 
 std::string UnicodeToUTF8(uint32_t ACodePoint) {

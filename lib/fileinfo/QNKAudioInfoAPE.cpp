@@ -61,6 +61,19 @@ bool TAPEv2Tag::CheckPreamble(TStream& AStream) {
   }
 }
 
+bool TAPEv2Tag::ReadTagAndStream(const std::string& AFileName, const std::function<bool(TStream&)>& AReadStreamInfo) {
+  Exists = false;
+  const std::unique_ptr<TFileStream> fs = OpenMediaFile(AFileName);
+  if (!fs) return false;
+  const int32_t code = ReadFromStream(*fs);
+  const bool streamOk = AReadStreamInfo(*fs);
+  if (streamOk && (code == APE_RESULT_OK || code == APE_RESULT_NO_TAG || code == APE_RESULT_BAD_VERSION)) {
+    FileName = AFileName;
+    return true;
+  }
+  return false;
+}
+
 int32_t TAPEv2Tag::ReadFromStream(TStream& AStream) {
   int32_t result = APE_RESULT_EXCEPTION;
   Exists = false;

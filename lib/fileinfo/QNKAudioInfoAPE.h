@@ -3,6 +3,7 @@
 // readers.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,6 +59,14 @@ class TAPEv2Tag {
   int32_t Flags = 0;
   int32_t Size = 0;
   std::vector<std::unique_ptr<TAPEv2Frame>> Frames;
+
+ protected:
+  // For the readers of formats that carry an APE tag: opens AFileName, reads
+  // the tag, then the stream data through AReadStreamInfo. True when the
+  // stream data were read and the tag was read, missing or of an unknown
+  // version: the stream data make the file, a missing tag only leaves the tag
+  // fields empty. FileName is set then.
+  bool ReadTagAndStream(const std::string& AFileName, const std::function<bool(TStream&)>& AReadStreamInfo);
 };
 
 // "BINARY " and the size with its unit (decimal-digit thresholds).

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "QNKMediaInfoBaseText.h"
+#include "QNKMediaInfoOGG.h"
 
 int64_t ReadBytes(TStream& AStream, void* ABuffer, int64_t ACount) {
   if (ACount <= 0) return 0;
@@ -130,38 +131,6 @@ void TBufferedStream::SetSize(int64_t ASize) {
 }
 
 // ---------------------------------------------------------------------------
-// Ogg pages of the Ogg FLAC variant
-
-namespace flac {
-TOGGStream::TOGGStream(TStream* ASource) : FSource(ASource) {
-  if (!FSource) return;
-  try {
-    int64_t pos = FSource->GetPosition();
-    ReadBytes(*FSource, FFirstPage, sizeof FFirstPage);
-    FSource->SetPosition(pos);
-  } catch (...) {
-  }
-}
-
-bool TOGGStream::ReadPage(TStream& ADestination) {
-  if (!FSource) return false;
-  try {
-    uint8_t h[27];
-    if (FSource->Read(h, 27) < 27) return false;
-    uint8_t seg[255] = {};
-    if (FSource->Read(seg, h[26]) < h[26]) return false;
-    int64_t payload = 0;
-    for (int i = 0; i < h[26]; ++i) payload += seg[i];
-    if (ADestination.CopyFrom(*FSource, payload) < payload) return false;
-    ++PagesRead;
-    return true;
-  } catch (...) {
-    return false;
-  }
-}
-}  // namespace flac
-
-// ---------------------------------------------------------------------------
 // TVorbisComment, TFlacTag
 
 std::string TVorbisComment::GetAsText() {
@@ -276,14 +245,7 @@ void TFlacTag::ReadComments(TStream& S, bool AParseTags, const std::function<voi
     }
     if (!complete) break;
   }
-  Album = GetFieldText("ALBUM");
-  Artist = GetFieldText("ARTIST");
-  Comment = GetFieldText("COMMENT");
-  Genre = GetFieldText("GENRE");
-  Title = GetFieldText("TITLE");
-  Date = GetFieldText("DATE");
-  TrackNumber = GetFieldText("TRACKNUMBER");
-  DiscNumber = GetFieldText("DISCNUMBER");
+  SetVorbisDescriptiveTexts(*this);
 }
 
 int32_t TFlacTag::ReadBlocks(TStream& S, bool AParseTags, const std::function<void(int64_t)>& ARefill) {
@@ -386,15 +348,17 @@ int32_t TFlacTag::DoReadFromStream(TStream& AStream, bool ABuffered, bool AParse
         if (o[13] & 0x80) {
           code = FLAC_RESULT_ONLY_STREAMINFO;
         } else {
-          flac::TOGGStream ogg(&S);
+          // The Ogg FLAC variant: the metadata blocks follow in the pages'
+          // payloads.
+          ogg::TOGGStream pages(&S);
           TMemoryStream mem;
-          ogg.ReadPage(mem);
+          pages.ReadPagePayload(mem);
           mem.SetPosition(0);
           auto refill = [&](int64_t n) {
             while (mem.GetSize() - mem.GetPosition() < n) {
               int64_t pos = mem.GetPosition();
               mem.Seek(0, soFromEnd);
-              bool ok = ogg.ReadPage(mem);
+              bool ok = pages.ReadPagePayload(mem);
               mem.SetPosition(pos);
               if (!ok) break;
             }
@@ -423,13 +387,8 @@ int32_t TFlacTag::DoReadFromStream(TStream& AStream, bool ABuffered, bool AParse
 
 bool TFlacTag::ReadFromFile(const std::string& AFileName) {
   Clear();
-  if (!MediaFileExists(AFileName)) return false;
-  std::unique_ptr<TFileStream> fs;
-  try {
-    fs = std::make_unique<TFileStream>(AFileName);
-  } catch (const EStreamError&) {
-    return false;
-  }
+  const std::unique_ptr<TFileStream> fs = OpenMediaFile(AFileName);
+  if (!fs) return false;
   // A stream whose only metadata is its stream information (no tags) is as
   // much a FLAC file as a tagged one.
   const int32_t code = ReadFromStream(*fs, true, true);

@@ -43,21 +43,6 @@ class TBufferedStream : public TStream {
   bool FDirty = false;
 };
 
-namespace flac {
-// Walks Ogg pages for the Ogg FLAC variant.
-class TOGGStream {
- public:
-  explicit TOGGStream(TStream* ASource);
-  // Appends the next page's payload to ADestination at its position.
-  bool ReadPage(TStream& ADestination);
-  int64_t PagesRead = 0;
-
- private:
-  TStream* FSource;
-  uint8_t FFirstPage[282] = {};
-};
-}  // namespace flac
-
 class TFlacTag;
 
 class TVorbisComment {

@@ -42,23 +42,7 @@ void TMonkeysAudioTag::ResetStream() {
 bool TMonkeysAudioTag::ReadFromFile(const std::string& AFileName) {
   Clear();
   ResetStream();
-  Exists = false;
-  if (!MediaFileExists(AFileName)) return false;
-  std::unique_ptr<TFileStream> fs;
-  try {
-    fs = std::make_unique<TFileStream>(AFileName);
-  } catch (const EStreamError&) {
-    return false;
-  }
-  int32_t code = ReadFromStream(*fs);
-  bool streamOk = ReadStreamInfo(*fs);
-  // The stream data make the file; a missing tag only leaves the tag fields
-  // empty.
-  if (streamOk && (code == APE_RESULT_OK || code == APE_RESULT_NO_TAG || code == APE_RESULT_BAD_VERSION)) {
-    FileName = AFileName;
-    return true;
-  }
-  return false;
+  return ReadTagAndStream(AFileName, [this](TStream& AStream) { return ReadStreamInfo(AStream); });
 }
 
 bool TMonkeysAudioTag::ReadStreamInfo(TStream& AStream) {

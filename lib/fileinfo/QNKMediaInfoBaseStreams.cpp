@@ -112,6 +112,15 @@ TFileStream::~TFileStream() {
   if (FHandle >= 0) ::close(FHandle);
 }
 
+std::unique_ptr<TFileStream> OpenMediaFile(const std::string& AFileName) {
+  if (!MediaFileExists(AFileName)) return nullptr;
+  try {
+    return std::make_unique<TFileStream>(AFileName);
+  } catch (const EStreamError&) {
+    return nullptr;
+  }
+}
+
 int64_t TFileStream::Read(void* ABuffer, int64_t ACount) {
   if (ACount <= 0 || FPosition >= FSize) return 0;
   ACount = std::min(ACount, FSize - FPosition);

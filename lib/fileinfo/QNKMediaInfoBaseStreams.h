@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,10 @@ class TFileStream : public TStream {
   int64_t FSize = 0;
   int64_t FPosition = 0;
 };
+
+// The file opened for reading, or nullptr when it is no regular file or
+// cannot be opened.
+std::unique_ptr<TFileStream> OpenMediaFile(const std::string& AFileName);
 
 // A stream over bytes held in memory (a copy of the bytes given).
 class TMemoryStream : public TStream {

@@ -1,23 +1,9 @@
 #include "QNKMediaInfoBaseText.h"
 
+#include "QNKUtf8Codec.h"
+
 namespace {
-void AppendUTF8(std::string& s, uint32_t c) {
-  if (c < 0x80) {
-    s += char(c);
-  } else if (c < 0x800) {
-    s += char(0xC0 | (c >> 6));
-    s += char(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    s += char(0xE0 | (c >> 12));
-    s += char(0x80 | ((c >> 6) & 0x3F));
-    s += char(0x80 | (c & 0x3F));
-  } else {
-    s += char(0xF0 | (c >> 18));
-    s += char(0x80 | ((c >> 12) & 0x3F));
-    s += char(0x80 | ((c >> 6) & 0x3F));
-    s += char(0x80 | (c & 0x3F));
-  }
-}
+using vx_utf8::Append;
 
 const uint16_t kCP1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
                                   0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
@@ -28,14 +14,14 @@ const uint16_t kCP1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026
 std::string MediaLatin1ToUTF8(const std::string& ABytes) {
   std::string s;
   s.reserve(ABytes.size());
-  for (unsigned char c : ABytes) AppendUTF8(s, c);
+  for (unsigned char c : ABytes) Append(s, c);
   return s;
 }
 
 std::string MediaCP1252ToUTF8(const std::string& ABytes) {
   std::string s;
   s.reserve(ABytes.size());
-  for (unsigned char c : ABytes) AppendUTF8(s, c >= 0x80 && c <= 0x9F ? kCP1252High[c - 0x80] : c);
+  for (unsigned char c : ABytes) Append(s, c >= 0x80 && c <= 0x9F ? kCP1252High[c - 0x80] : c);
   return s;
 }
 
@@ -49,51 +35,18 @@ std::string MediaUTF16ToUTF8(const uint8_t* AData, size_t ASize, bool ABigEndian
       const uint8_t* q = p + 2;
       uint32_t v = ABigEndian ? uint32_t((q[0] << 8) | q[1]) : uint32_t(q[0] | (q[1] << 8));
       if (v >= 0xDC00 && v <= 0xDFFF) {
-        AppendUTF8(s, 0x10000 + ((u - 0xD800) << 10) + (v - 0xDC00));
+        Append(s, 0x10000 + ((u - 0xD800) << 10) + (v - 0xDC00));
         ++i;
         continue;
       }
     }
     if (u >= 0xD800 && u <= 0xDFFF) u = 0xFFFD;
-    AppendUTF8(s, u);
+    Append(s, u);
   }
   return s;
 }
 
-bool MediaIsValidUTF8(const std::string& ABytes) {
-  size_t i = 0, n = ABytes.size();
-  while (i < n) {
-    unsigned char c = ABytes[i];
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    int len;
-    uint32_t cp;
-    if (c >= 0xC2 && c <= 0xDF) {
-      len = 2;
-      cp = c & 0x1F;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      len = 3;
-      cp = c & 0x0F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      len = 4;
-      cp = c & 0x07;
-    } else {
-      return false;
-    }
-    if (i + len > n) return false;
-    for (int k = 1; k < len; ++k) {
-      unsigned char d = ABytes[i + k];
-      if ((d & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (d & 0x3F);
-    }
-    if ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
-      return false;
-    i += len;
-  }
-  return true;
-}
+bool MediaIsValidUTF8(const std::string& ABytes) { return vx_utf8::IsValid(ABytes); }
 
 std::string MediaTrim(const std::string& AText) {
   size_t b = 0, e = AText.size();

@@ -220,14 +220,7 @@ void TMediaInfoOGG::ReadCommentHeader(TMemoryStream& M, ogg::TOGGStream& AOgg, T
     }
   }
   HeaderEnd = ASource.GetPosition();
-  Album = GetFieldText("ALBUM");
-  Artist = GetFieldText("ARTIST");
-  Comment = GetFieldText("COMMENT");
-  Genre = GetFieldText("GENRE");
-  Title = GetFieldText("TITLE");
-  Date = GetFieldText("DATE");
-  TrackNumber = GetFieldText("TRACKNUMBER");
-  DiscNumber = GetFieldText("DISCNUMBER");
+  SetVorbisDescriptiveTexts(*this);
 }
 
 // The granule position of the last page of one logical stream that ends a

@@ -43,6 +43,20 @@ class TVorbisTagFrame {
 // A byte size with a unit: "1023 Byte", "1.00 KB", "1.95 KB", ...
 std::string FormatByteSize(int64_t ASize);
 
+// Sets the eight descriptive texts of a Vorbis-comment reader (the Ogg and
+// the FLAC reader) from its fields of the standard names.
+template <class TReader>
+void SetVorbisDescriptiveTexts(TReader& AReader) {
+  AReader.Album = AReader.GetFieldText("ALBUM");
+  AReader.Artist = AReader.GetFieldText("ARTIST");
+  AReader.Comment = AReader.GetFieldText("COMMENT");
+  AReader.Genre = AReader.GetFieldText("GENRE");
+  AReader.Title = AReader.GetFieldText("TITLE");
+  AReader.Date = AReader.GetFieldText("DATE");
+  AReader.TrackNumber = AReader.GetFieldText("TRACKNUMBER");
+  AReader.DiscNumber = AReader.GetFieldText("DISCNUMBER");
+}
+
 class TMediaInfoOGG {
  public:
   TMediaInfoOGG() { Clear(); }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <unordered_set>
 
+#include "QNKUtf8Codec.h"
 #include "SprMakerUrls.h"
 #include "VxEmbedded.h"
 
@@ -12,44 +13,6 @@ const VxEmbeddedFile* VxLangDataFiles(std::size_t& count);
 
 namespace {
 
-// Checks that AText is well-formed UTF-8 (no overlong forms, no surrogates,
-// nothing above U+10FFFF).
-bool IsValidUtf8(std::string_view AText) {
-  size_t i = 0;
-  const size_t n = AText.size();
-  while (i < n) {
-    const unsigned char c = static_cast<unsigned char>(AText[i]);
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    int len;
-    uint32_t cp;
-    if (c >= 0xC2 && c <= 0xDF) {
-      len = 2;
-      cp = c & 0x1F;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      len = 3;
-      cp = c & 0x0F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      len = 4;
-      cp = c & 0x07;
-    } else {
-      return false;
-    }
-    if (n - i < static_cast<size_t>(len)) return false;
-    for (int k = 1; k < len; ++k) {
-      const unsigned char cc = static_cast<unsigned char>(AText[i + k]);
-      if ((cc & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-        (cp >= 0xD800 && cp <= 0xDFFF))
-      return false;
-    i += len;
-  }
-  return true;
-}
 
 // Decodes the escapes of one text field; false for a bad escape or a raw
 // control character.
@@ -149,7 +112,7 @@ bool SprParseTextData(std::string_view AData, int32_t AMinIndex, int32_t AMaxInd
     entry.Index = static_cast<int32_t>(index);
     std::string fault;
     if (!Unescape(line.substr(k + 1), entry.Text, fault)) return fail(fault);
-    if (!IsValidUtf8(entry.Text)) return fail("text is not valid UTF-8");
+    if (!vx_utf8::IsValid(entry.Text)) return fail("text is not valid UTF-8");
     if (!ResolveUrls(entry.Text, fault)) return fail(fault);
     AEntries.push_back(std::move(entry));
   }

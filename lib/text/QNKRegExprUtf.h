@@ -9,42 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "QNKUtf8Codec.h"
+
 namespace qnkre {
 
-// Decodes one UTF-8 sequence at s[i]; returns its length (0: invalid byte) and
-// the code point in cp.
+// Decodes one UTF-8 sequence at s[i]; returns its length (0: no well-formed
+// sequence of a scalar value starts there) and the code point in cp.
 inline size_t DecodeUtf8(const std::string& s, size_t i, uint32_t& cp) {
-  const size_t n = s.size();
-  uint8_t b0 = static_cast<uint8_t>(s[i]);
-  if (b0 < 0x80) {
-    cp = b0;
-    return 1;
-  }
-  size_t len;
-  uint32_t min;
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
-    len = 2;
-    cp = b0 & 0x1F;
-    min = 0x80;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    len = 3;
-    cp = b0 & 0x0F;
-    min = 0x800;
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    len = 4;
-    cp = b0 & 0x07;
-    min = 0x10000;
-  } else {
-    return 0;
-  }
-  if (i + len > n) return 0;
-  for (size_t k = 1; k < len; ++k) {
-    uint8_t b = static_cast<uint8_t>(s[i + k]);
-    if ((b & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-  return len;
+  const vx_utf8::TDecoded d = vx_utf8::DecodeAt(s, i);
+  if (d.Kind != vx_utf8::TKind::Ok) return 0;
+  cp = d.Cp;
+  return d.Len;
 }
 
 // UTF-8 to UTF-16. When offsets is given it receives, for every unit, the byte
@@ -82,23 +57,7 @@ inline std::u16string Utf8ToUtf16(const std::string& s, std::vector<int64_t>* of
   return r;
 }
 
-inline void AppendUtf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
+inline void AppendUtf8(std::string& out, uint32_t cp) { vx_utf8::Append(out, cp); }
 
 // UTF-16 units [from, from + count) to UTF-8.
 inline std::string Utf16ToUtf8(const char16_t* p, size_t count) {

@@ -5,15 +5,12 @@
 
 #include "QNKBasic.h"
 #include "QNKTextFiles.h"
+#include "QNKTextFilesParams.h"
 #include "QNKTextFilesUIText.h"
 
 namespace {
 
-std::string LowerASCII(std::string AText) {
-  for (auto& c : AText)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return AText;
-}
+using vx_textfiles::LowerASCII;
 
 struct TCSVKey {
   int Id;
@@ -23,11 +20,21 @@ const TCSVKey kCSVKeys[] = {{1, "auto"},       {2, "keep"},    {10, "system"}, {
                             {12, "semicolon"}, {13, "pipe"},   {14, "hyphen"}, {15, "space"},
                             {16, "tab"},       {17, "nochar"}, {20, "squote"}, {21, "dquote"}};
 
-TStrArray SplitCommaList(const std::string& AText) {
-  TStrArray list;
-  ExplodeQuoted(list, AText, ",", "\"");
-  return list;
+int CSVIdOfKey(const std::string& ALowerKey) {
+  for (const auto& k : kCSVKeys)
+    if (ALowerKey == k.Key) return k.Id;
+  return 0;
 }
+
+const char* CSVKeyOfId(int AId) {
+  for (const auto& k : kCSVKeys)
+    if (k.Id == AId) return k.Key;
+  return nullptr;
+}
+
+const vx_textfiles::TParamVocabulary kCSVVocabulary = {
+    .TabId = 16, .CustomStr = 30, .CustomStrs = 31, .CustomCodePoint = 32, .CustomCodePoints = 33,
+    .FixedLength = 40, .TrimKey = false, .IdOfKey = CSVIdOfKey, .KeyOfId = CSVKeyOfId};
 
 }  // namespace
 
@@ -114,69 +121,11 @@ bool CSVParamTypeFromChars(const std::string& AChars, int& AType, std::string& A
 }
 
 bool ParseCSVParamStr(const std::string& AParamStr, int& AType, std::string& ACustomStr, int& ACustomInt) {
-  AType = 0;
-  ACustomInt = 0;
-  ACustomStr.clear();
-  const std::string key = LowerASCII(AParamStr);
-  if (key == "%tab%") {
-    AType = 16;
-    return true;
-  }
-  for (const auto& k : kCSVKeys) {
-    if (key == k.Key) {
-      AType = k.Id;
-      return true;
-    }
-  }
-  const size_t dash = AParamStr.find('-');
-  if (dash == std::string::npos) return false;
-  const std::string prefix = LowerASCII(AParamStr.substr(0, dash)) + "-";
-  const std::string value = AParamStr.substr(dash + 1);
-  if (prefix == "fixedlength-") {
-    AType = 40;
-    ACustomInt = StrToIntDef(value, 0);
-    return true;
-  }
-  static const std::pair<const char*, int> prefixes[] = {
-      {"customstrs-", 31}, {"customstr-", 30}, {"customcps-", 33}, {"customcp-", 32}};
-  for (const auto& [p, id] : prefixes) {
-    if (prefix == p) {
-      AType = id;
-      ACustomStr = value;
-      return true;
-    }
-  }
-  return false;
+  return vx_textfiles::ParseParamStr(kCSVVocabulary, AParamStr, AType, ACustomStr, ACustomInt);
 }
 
 bool BuildCSVParamStr(int AType, const std::string& ACustomStr, int ACustomInt, std::string& AParamStr) {
-  AParamStr.clear();
-  switch (AType) {
-    case 30:
-      AParamStr = "customstr-" + ACustomStr;
-      return true;
-    case 31:
-      AParamStr = "customstrs-" + ACustomStr;
-      return true;
-    case 32:
-      AParamStr = "customcp-" + ACustomStr;
-      return true;
-    case 33:
-      AParamStr = "customcps-" + ACustomStr;
-      return true;
-    case 40:
-      AParamStr = "fixedlength-" + std::to_string(ACustomInt);
-      return true;
-    default:
-      break;
-  }
-  for (const auto& k : kCSVKeys) {
-    if (k.Id == AType) {
-      AParamStr = k.Key;
-      return true;
-    }
-  }
-  return false;
+  return vx_textfiles::BuildParamStr(kCSVVocabulary, AType, ACustomStr, ACustomInt, AParamStr);
 }
 
 std::string CSVParamTypeDisplayNameLocalized(int AType, bool /*ALong*/) {
@@ -233,24 +182,11 @@ TCSVParamObj::TCSVParamObj(uint32_t AParamType, int AKind, const std::string& AC
 TCSVParamObj::~TCSVParamObj() = default;
 
 std::string TCSVParamObj::GetParamStr() const {
-  std::string s;
-  if (!BuildCSVParamStr(static_cast<int>(ParamType), CustomStr, CustomInt, s)) return "";
-  return s;
+  return vx_textfiles::ParamStrOf(kCSVVocabulary, ParamType, CustomStr, CustomInt);
 }
 
 void TCSVParamObj::SetParamStr(const std::string& AValue) {
-  int type, customInt;
-  std::string customStr;
-  if (!ParseCSVParamStr(AValue, type, customStr, customInt)) return;
-  ParamType = static_cast<uint32_t>(type);
-  CustomStr = customStr;
-  CustomInt = customInt;
-  CustomStrings.clear();
-  if (type == 31 || type == 33) {
-    CustomStrings = SplitCommaList(CustomStr);
-    if (type == 33)
-      for (auto& s : CustomStrings) s = CodePointListToStr(s);
-  }
+  vx_textfiles::SetFieldsFromParamStr(kCSVVocabulary, AValue, {ParamType, CustomStr, CustomInt, CustomStrings});
 }
 
 void TCSVParamObj::SetFromChars(const std::string& AChars) {

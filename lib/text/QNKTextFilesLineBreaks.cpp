@@ -5,9 +5,12 @@
 
 #include "QNKBasic.h"
 #include "QNKTextFiles.h"
+#include "QNKTextFilesParams.h"
 #include "QNKTextFilesUIText.h"
 
 namespace {
+
+using vx_textfiles::LowerASCII;
 
 struct TLineBreakInfo {
   int Id;
@@ -50,27 +53,23 @@ const TLineBreakInfo* FindLineBreak(int AId) {
   return nullptr;
 }
 
-std::string LowerASCII(std::string AText) {
-  for (auto& c : AText)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return AText;
+int LineBreakIdOfKey(const std::string& ALowerKey) {
+  for (const auto& lb : kLineBreaks) {
+    if (lb.Id == 4) continue;  // "binary" is no parameter
+    if (ALowerKey == lb.Key) return lb.Id;
+  }
+  return 0;
 }
 
-// Cuts a parameter string at its first "-": the lower-cased prefix with the
-// hyphen, and the value with its case kept. False without a hyphen.
-bool SplitPrefix(const std::string& AParamStr, std::string& APrefix, std::string& AValue) {
-  const size_t dash = AParamStr.find('-');
-  if (dash == std::string::npos) return false;
-  APrefix = LowerASCII(AParamStr.substr(0, dash)) + "-";
-  AValue = AParamStr.substr(dash + 1);
-  return true;
+const char* LineBreakKeyOfId(int AId) {
+  if (AId == 4) return nullptr;  // "binary" is no parameter
+  const TLineBreakInfo* lb = FindLineBreak(AId);
+  return lb == nullptr ? nullptr : lb->Key;
 }
 
-TStrArray SplitCommaList(const std::string& AText) {
-  TStrArray list;
-  ExplodeQuoted(list, AText, ",", "\"");
-  return list;
-}
+const vx_textfiles::TParamVocabulary kLineBreakVocabulary = {
+    .TabId = 9, .CustomStr = 110, .CustomStrs = 111, .CustomCodePoint = 120, .CustomCodePoints = 121,
+    .FixedLength = 130, .TrimKey = true, .IdOfKey = LineBreakIdOfKey, .KeyOfId = LineBreakKeyOfId};
 
 }  // namespace
 
@@ -207,68 +206,12 @@ void GetLineBreakParamList(TLineBreakParamArray& AList, bool AAuto, bool AKeep, 
 
 bool ParseLineBreakParamStr(const std::string& AParamStr, int& AType, std::string& ACustomStr,
                             int& ACustomInt) {
-  AType = 0;
-  ACustomInt = 0;
-  ACustomStr.clear();
-  const std::string key = LowerASCII(Trim(AParamStr));
-  if (key == "%tab%") {
-    AType = 9;
-    return true;
-  }
-  for (const auto& lb : kLineBreaks) {
-    if (lb.Id == 4) continue;  // "binary" is no parameter
-    if (key == lb.Key) {
-      AType = lb.Id;
-      return true;
-    }
-  }
-  std::string prefix, value;
-  if (!SplitPrefix(AParamStr, prefix, value)) return false;
-  if (prefix == "fixedlength-") {
-    AType = 130;
-    ACustomInt = StrToIntDef(value, 0);
-    return true;
-  }
-  static const std::pair<const char*, int> prefixes[] = {
-      {"customstrs-", 111}, {"customstr-", 110}, {"customcps-", 121}, {"customcp-", 120}};
-  for (const auto& [p, id] : prefixes) {
-    if (prefix == p) {
-      AType = id;
-      ACustomStr = value;
-      return true;
-    }
-  }
-  return false;
+  return vx_textfiles::ParseParamStr(kLineBreakVocabulary, AParamStr, AType, ACustomStr, ACustomInt);
 }
 
 bool BuildLineBreakParamStr(int AType, const std::string& ACustomStr, int ACustomInt,
                             std::string& AParamStr) {
-  AParamStr.clear();
-  switch (AType) {
-    case 110:
-      AParamStr = "customstr-" + ACustomStr;
-      return true;
-    case 111:
-      AParamStr = "customstrs-" + ACustomStr;
-      return true;
-    case 120:
-      AParamStr = "customcp-" + ACustomStr;
-      return true;
-    case 121:
-      AParamStr = "customcps-" + ACustomStr;
-      return true;
-    case 130:
-      AParamStr = "fixedlength-" + std::to_string(ACustomInt);
-      return true;
-    case 4:
-      return false;
-    default:
-      break;
-  }
-  const TLineBreakInfo* lb = FindLineBreak(AType);
-  if (lb == nullptr) return false;
-  AParamStr = lb->Key;
-  return true;
+  return vx_textfiles::BuildParamStr(kLineBreakVocabulary, AType, ACustomStr, ACustomInt, AParamStr);
 }
 
 // ---------------------------------------------------------------------------
@@ -280,25 +223,14 @@ TLineBreakParamObj::TLineBreakParamObj(uint32_t AType, const std::string& ACusto
 TLineBreakParamObj::~TLineBreakParamObj() = default;
 
 std::string TLineBreakParamObj::GetParamStr() const {
-  std::string s;
-  if (!BuildLineBreakParamStr(static_cast<int>(LineBreakType), CustomStr, CustomInt, s)) return "";
-  return s;
+  return vx_textfiles::ParamStrOf(kLineBreakVocabulary, LineBreakType, CustomStr, CustomInt);
 }
 
 void TLineBreakParamObj::SetParamStr(const std::string& AValue) {
-  int type, customInt;
-  std::string customStr;
-  if (!ParseLineBreakParamStr(AValue, type, customStr, customInt)) return;
-  LineBreakType = static_cast<uint32_t>(type);
-  CustomStr = customStr;
-  CustomInt = customInt;
-  CustomStrings.clear();
-  if (type == 111 || type == 121) {
-    CustomStrings = SplitCommaList(CustomStr);
-    if (type == 121)
-      for (auto& s : CustomStrings) s = CodePointListToStr(s);
-    UpdateCustomCharSet();
-  }
+  if (!vx_textfiles::SetFieldsFromParamStr(kLineBreakVocabulary, AValue,
+                                           {LineBreakType, CustomStr, CustomInt, CustomStrings}))
+    return;
+  if (LineBreakType == 111 || LineBreakType == 121) UpdateCustomCharSet();
 }
 
 void TLineBreakParamObj::UpdateCustomCharSet() {

@@ -232,7 +232,9 @@ TEST(OptionsPanel, ColumnsRows) {
       EXPECT_EQ(p->RowPanels()[i]->GetChildren().size(), c.PerRow[i]) << c.Columns;
     const wxRect a = p->Items()[0].CheckBox->GetRect(), b = p->Items()[1].CheckBox->GetRect();
     EXPECT_EQ(a.width, b.width) << c.Columns;
-    if (c.Columns == 0) EXPECT_EQ(a.y, b.y);  // one row
+    if (c.Columns == 0) {
+      EXPECT_EQ(a.y, b.y);  // one row
+    }
     if (c.Columns == 3) {
       // The second box of a row stands 10 pixels off the first.
       EXPECT_EQ(b.x, a.x + a.width + 10);

@@ -130,7 +130,9 @@ TEST(MultiLabelLayout, FittingAndHiding) {
     EXPECT_EQ(d.Second.Text, c.Second) << c.Name;
     EXPECT_EQ(d.Center.Text, c.Centre) << c.Name;
     EXPECT_EQ(d.First.X, 0) << c.Name;
-    if (!d.Second.Text.empty()) EXPECT_EQ(d.Second.X, c.Width - Regular.TextWidth(d.Second.Text)) << c.Name;
+    if (!d.Second.Text.empty()) {
+      EXPECT_EQ(d.Second.X, c.Width - Regular.TextWidth(d.Second.Text)) << c.Name;
+    }
   }
   // A path loses folders from the front and keeps its file name.
   const TMultiLabelDrawing p = MultiLabelLayout(250, "/home/user/documents/reports/report.txt", "", "",

@@ -19,6 +19,7 @@
 #include <sstream>
 
 #include "QNKFileFuncs.h"
+#include "VxUnprivileged.h"
 
 namespace fs = std::filesystem;
 
@@ -142,22 +143,38 @@ TEST_F(FileFuncs, FailedWriteLeavesTheOldTarget) {
 }
 
 TEST_F(FileFuncs, CopyFailuresLeaveTheOldTarget) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the super-user";
+  // Permissions do not bind the super-user, so the copies run in a child
+  // that is an unprivileged user.
   Write("src.txt", "new");
   Write("locked.txt", "secret");
-  chmod(P("src.txt").c_str(), 0);
-  auto t0 = std::chrono::steady_clock::now();
-  EXPECT_FALSE(CopyFileWithFlags(P("src.txt"), P("dst.txt"), false, 0));
-  EXPECT_GE(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(29));  // three tries, 10 ms apart
-  EXPECT_THROW(CopyFileWithFlags(P("src.txt"), P("dst.txt"), true, 0), EFOpenError);
-  chmod(P("src.txt").c_str(), 0644);
-
   Write("ro/target.txt", "old");
+  fs::create_directories(P("open"));
+  chmod(P("locked.txt").c_str(), 0);
   chmod(P("ro").c_str(), 0555);
-  EXPECT_FALSE(CopyFileWithFlags(P("src.txt"), P("ro/target.txt"), false, cfOverwrite));
-  EXPECT_THROW(CopyFileWithFlags(P("src.txt"), P("ro/target.txt"), true, cfOverwrite), EFCreateError);
-  EXPECT_EQ(Read("ro/target.txt"), "old");
+  chmod(P("open").c_str(), 0777);
+  VxOpenForOthers(root_);
+  const std::string failures = VxRunUnprivileged([&](VxChildChecks& c) {
+    // The control: a readable source copies into a writable folder.
+    c.Expect(CopyFileWithFlags(P("src.txt"), P("open/copy.txt"), false, 0), "a readable file copies");
+    c.Expect(Read("open/copy.txt") == "new", "the copy holds the source");
+
+    const auto t0 = std::chrono::steady_clock::now();
+    c.Expect(!CopyFileWithFlags(P("locked.txt"), P("open/dst.txt"), false, 0), "an unreadable source fails");
+    c.Expect(std::chrono::steady_clock::now() - t0 >= std::chrono::milliseconds(29),
+             "the source is tried three times, 10 ms apart");
+    c.ExpectThrow<EFOpenError>([&] { CopyFileWithFlags(P("locked.txt"), P("open/dst.txt"), true, 0); },
+                               "an unreadable source raises EFOpenError");
+    c.Expect(!fs::exists(P("open/dst.txt")), "no target is made from an unreadable source");
+
+    c.Expect(!CopyFileWithFlags(P("src.txt"), P("ro/target.txt"), false, cfOverwrite),
+             "a target in a read-only folder fails");
+    c.ExpectThrow<EFCreateError>([&] { CopyFileWithFlags(P("src.txt"), P("ro/target.txt"), true, cfOverwrite); },
+                                 "a target in a read-only folder raises EFCreateError");
+  });
+  EXPECT_EQ(failures, "");
   chmod(P("ro").c_str(), 0755);
+  EXPECT_EQ(Read("ro/target.txt"), "old");
+  EXPECT_EQ(CountEntries("ro"), 1u);  // no temporary file is left
 }
 
 TEST_F(FileFuncs, SubFolders) {

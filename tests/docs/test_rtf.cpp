@@ -242,7 +242,9 @@ TEST(DocRTF, EveryTextIsEscaped) {
       continue;
     }
     if (rtf[i] == '{') ++depth;
-    if (rtf[i] == '}') ASSERT_GT(depth--, 0) << rtf;
+    if (rtf[i] == '}') {
+      ASSERT_GT(depth--, 0) << rtf;
+    }
   }
   EXPECT_EQ(depth, 0);
 }

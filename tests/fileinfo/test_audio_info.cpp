@@ -9,6 +9,7 @@
 #include "QNKAudioInfo.h"
 #include "QNKMediaInfoBaseClass.h"
 #include "audio_fixtures.h"
+#include "VxUnprivileged.h"
 
 using namespace audiofix;
 
@@ -208,16 +209,23 @@ TEST(AudioInfo, AdtsAndAc3) {
 }
 
 TEST(AudioInfo, UnreadableFileGivesErrorTexts) {
-  if (geteuid() == 0) GTEST_SKIP() << "file permissions do not apply to root";
+  // Root reads any file, so the read runs in a child that is an unprivileged user.
   TTempDir dir;
-  std::string p = dir.Write("locked.mp3", Mp3Frames(5));
+  const std::string open = dir.Write("open.mp3", Mp3Frames(5));
+  const std::string p = dir.Write("locked.mp3", Mp3Frames(5));
+  chmod(open.c_str(), 0644);
   chmod(p.c_str(), 0);
-  TAudioInfo a;
-  EXPECT_FALSE(a.ReadFromFile(p));
-  EXPECT_EQ(a.Error.rfind("Error [EFOpenError]: ", 0), 0u) << a.Error;
-  EXPECT_EQ(a.Artist, a.Error);
-  EXPECT_EQ(a.Title, a.Error);
-  EXPECT_EQ(a.Album, a.Error);
+  VxOpenForOthers(dir.Path);
+  EXPECT_EQ(VxRunUnprivileged([&](VxChildChecks& c) {
+              TAudioInfo a;
+              c.Expect(a.ReadFromFile(open) && a.Error.empty(), "the readable file is read");
+              c.Expect(!a.ReadFromFile(p), "the unreadable file fails");
+              c.Expect(a.Error.rfind("Error [EFOpenError]: ", 0) == 0, "error text: " + a.Error);
+              c.Expect(a.Artist == a.Error, "artist: " + a.Artist);
+              c.Expect(a.Title == a.Error, "title: " + a.Title);
+              c.Expect(a.Album == a.Error, "album: " + a.Album);
+            }),
+            "");
 }
 
 TEST(AudioInfo, WavPackThroughTheReaderAndDetectionTable) {

@@ -7,6 +7,7 @@
 
 #include "QNKImageInfo.h"
 #include "test_image_util.h"
+#include "VxUnprivileged.h"
 
 using namespace imgtest;
 
@@ -336,12 +337,16 @@ TEST(ImageInfo, PnmWebpTgaHeaders) {
 }
 
 TEST(ImageInfo, UnreadableFileGivesErrorText) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads files without read permission";
+  // Root reads any file, so the read runs in a child that is an unprivileged user.
   TTempDir dir;
   const std::string name = dir.File("locked.png");
   WriteFile(name, std::string(64, 'x'));
   ::chmod(name.c_str(), 0);
-  TImageInfo info(name);
-  EXPECT_FALSE(info.ReadFromFile(name));
-  EXPECT_EQ(info.Error.rfind("Error [EFOpenError]: ", 0), 0u) << info.Error;
+  VxOpenForOthers(dir.Path);
+  EXPECT_EQ(VxRunUnprivileged([&](VxChildChecks& c) {
+              TImageInfo info(name);
+              c.Expect(!info.ReadFromFile(name), "the unreadable file fails");
+              c.Expect(info.Error.rfind("Error [EFOpenError]: ", 0) == 0, "error text: " + info.Error);
+            }),
+            "");
 }

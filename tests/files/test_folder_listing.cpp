@@ -3,13 +3,13 @@
 // opens the tree down to a folder.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "VxUnprivileged.h"
 #include "view/QNKFolderListing.h"
 
 namespace fs = std::filesystem;
@@ -99,18 +99,13 @@ TEST_F(FolderListingTest, LinksBackUpTheTreeAreLeavesThatNeverOpen) {
 TEST_F(FolderListingTest, UnreadableFolderListsNothing) {
   // Root reads every folder, so the listing runs in a child that gave up
   // its rights.
-  const pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(10);
-    const auto list = ListTreeSubFolders(P("locked"), FolderIdsOfPath(P("locked")), false);
-    const bool has = FolderHasSubFolder(P("locked"), false);
-    ::_exit(list.empty() && !has ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(VxRunUnprivileged([&](VxChildChecks& c) {
+              c.Expect(!ListTreeSubFolders(P(), FolderIdsOfPath(P()), false).empty(), "the open root lists");
+              c.Expect(ListTreeSubFolders(P("locked"), FolderIdsOfPath(P("locked")), false).empty(),
+                       "the locked folder lists nothing");
+              c.Expect(!FolderHasSubFolder(P("locked"), false), "the locked folder has no sub-folder");
+            }),
+            "");
 }
 
 TEST_F(FolderListingTest, MissingFolderAndFileListNothing) {

@@ -145,7 +145,9 @@ TEST(HashVectors, ShaInstructionsAndPortableCodeAgree) {
       for (size_t n = 0; n <= data.size(); ++n) {
         const std::string hex = hash->HashBytes(THashBytes(data.begin(), data.begin() + n))->HexText();
         auto [it, fresh] = first.emplace(std::make_pair(id, n), hex);
-        if (!fresh) EXPECT_EQ(hex, it->second) << "id " << id << " length " << n;
+        if (!fresh) {
+          EXPECT_EQ(hex, it->second) << "id " << id << " length " << n;
+        }
       }
     }
   }

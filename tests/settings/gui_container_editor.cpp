@@ -60,7 +60,7 @@ TEST(ContainerEditor, EditButtonOpensTheEditorWhoseSaveReachesTheContainer) {
   c->ActionTypes = &types;
   c->ActionListBaseFolder = base.string();
   const int32_t tab = c->AddTab("Actions", "act", scTabTypeHeader, true);
-  const int32_t id = c->AddControl(tab, sckActionList, "list", "", "default", kActionListTypeDefault);
+  c->AddControl(tab, sckActionList, "list", "", "default", kActionListTypeDefault);
   c->Tabs[tab].Open = true;
   InstallActionListEditors(c);
   frame->Show();

@@ -2,7 +2,6 @@
 // settings value may give, where they lead, and how an edited list is saved.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -11,6 +10,7 @@
 
 #include "QNKDocINI.h"
 #include "QNKSettingsContainerData.h"
+#include "VxUnprivileged.h"
 
 namespace fs = std::filesystem;
 
@@ -126,33 +126,23 @@ TEST(ContainerActionLists, SavingWritesTheEditBackAndReportsTheOutcome) {
   EXPECT_TRUE(fs::is_directory(f.Lists / "dir.al"));
   fs::remove(f.Lists / "dir.al");
   // A folder that cannot be written: false, and the old file stays whole.
-  // Root writes anyway, so as root the save runs in a child that has given
-  // up root for an unprivileged user (the folder stays root's).
+  // Root writes anyway, so the save runs in a child that is an unprivileged
+  // user (the folder stays the test's own, readable by all).
   al.ListFile = (f.Lists / "mine.al").string();
   al.EditedText = "lost\n";
   al.Modified = true;
-  const bool root = geteuid() == 0;
-  fs::permissions(f.Dir.Path, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
-  fs::permissions(f.Lists, root ? fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                      fs::perms::others_read | fs::perms::others_exec
-                                : fs::perms::owner_read | fs::perms::owner_exec);
-  if (root) {
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      // Exit code 0: the save was refused; 1: it claimed success; 2: no user
-      // switch; 3: the list cannot even be found (the test would prove nothing).
-      if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
-      if (f.D.ActionListPath(0, "mine.al").empty() || ReadFile(f.Lists / "mine.al") != "Sort 7\nSort 8\n") _exit(3);
-      _exit(f.D.SaveActionList(0) ? 1 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the save reported success; 2: could not drop root; 3: the list was not reachable";
-  } else {
-    EXPECT_FALSE(f.D.SaveActionList(0));
-  }
+  VxOpenForOthers(f.Dir.Path);
+  fs::permissions(f.Lists, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                               fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  EXPECT_EQ(VxRunUnprivileged([&](VxChildChecks& c) {
+              // The list must be found, or the refusal would prove nothing.
+              if (!c.Expect(!f.D.ActionListPath(0, "mine.al").empty() &&
+                                ReadFile(f.Lists / "mine.al") == "Sort 7\nSort 8\n",
+                            "the list is reachable"))
+                return;
+              c.Expect(!f.D.SaveActionList(0), "the save into a read-only folder is refused");
+            }),
+            "");
   fs::permissions(f.Lists, fs::perms::owner_all);
   EXPECT_EQ(ReadFile(f.Lists / "mine.al"), "Sort 7\nSort 8\n");
   // No temporary file is left behind.

@@ -9,6 +9,7 @@
 
 #include "QNKTextFiles.h"
 #include "test_textfiles_util.h"
+#include "VxUnprivileged.h"
 
 using namespace textfiles_test;
 
@@ -129,17 +130,35 @@ TEST(TextFilesSave, FailedSaveKeepsOldFileEvenForRoot) {
 }
 
 TEST(TextFilesSave, FailedSaveKeepsOldFile) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  // Root writes into read-only folders, so the saves run in a child that is
+  // an unprivileged user.
   TScratchDir dir;
   const std::string sub = dir.Path("ro");
+  const std::string open = dir.Path("open");
   std::filesystem::create_directory(sub);
+  std::filesystem::create_directory(open);
   const std::string f = sub + "/keep.txt";
   ASSERT_TRUE(SaveTextFile("precious", f, 65001, false, false));
+  ::chmod(f.c_str(), 0666);
   ::chmod(sub.c_str(), 0555);
-  EXPECT_FALSE(SaveTextFile("replacement", f, 65001, false, false));
-  EXPECT_FALSE(SaveTextFile("more", f, 65001, false, true));
+  ::chmod(open.c_str(), 0777);
+  VxOpenForOthers(dir.Root());
+  EXPECT_EQ(VxRunUnprivileged([&](VxChildChecks& c) {
+              c.Expect(SaveTextFile("control", open + "/new.txt", 65001, false, false),
+                       "a save into a writable folder works");
+              c.Expect(!SaveTextFile("replacement", f, 65001, false, false), "the save into a read-only folder fails");
+              c.Expect(!SaveTextFile("more", f, 65001, false, true), "the append into a read-only folder fails");
+            }),
+            "");
   ::chmod(sub.c_str(), 0755);
+  EXPECT_EQ(ReadRaw(open + "/new.txt"), "control");
   EXPECT_EQ(ReadRaw(f), "precious");
+  int files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(sub)) {
+    (void)e;
+    ++files;
+  }
+  EXPECT_EQ(files, 1);  // no temporary file is left
 }
 
 TEST(TextFilesSave, KeepsModeAndSymlink) {

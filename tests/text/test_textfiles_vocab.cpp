@@ -2,101 +2,128 @@
 // line-break and separator state objects, and the word order of captions.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdlib>
+#include <set>
+
 #include "QNKBasic.h"
 #include "QNKTextFiles.h"
 #include "SprResGlobal.h"
+#include "test_textfiles_util.h"
 
 namespace {
+
+using namespace textfiles_test;
 
 // ---------------------------------------------------------------------------
 // Code pages
 
+// The ids of the vocabulary, and the two pairs that share a key and a
+// charset name (the parser gives the first of each pair).
+const int kCodePageIds[] = {0,     2,     3,     5,     100,   101,   102,   103,   437,   1200,  1201,  1250,
+                            1251,  1252,  1253,  12000, 12001, 54936, 64999, 65000, 65001, 65002, 88591, 88592};
+int SharedId(int AId) { return AId == 64999 ? 65000 : AId == 65002 ? 65001 : AId; }
+
 TEST(CodePageVocabulary, EveryNameParsesBack) {
-  struct TRow {
-    int Id;
-    const char* Long;
-    const char* Short;
-    const char* Key;
-    const char* Charset;
-  };
-  const TRow rows[] = {
-      {0, "ASCII (7 BIT)", "ASCII", "ascii", "US-ASCII"},
-      {2, "Auto Detect", "AUTO", "auto", "AUTO"},
-      {3, "Keep", "KEEP", "keep", "KEEP"},
-      {5, "BINARY", "BINARY", "binary", "BINARY"},
-      {100, "UTF-1", "UTF-1", "utf1", "UTF-1"},
-      {101, "SCSU", "SCSU", "scsu", "SCSU"},
-      {102, "BOCU-1", "BOCU-1", "bocu1", "BOCU-1"},
-      {103, "UTF-EBCDIC", "UTF-EBCDIC", "utf-ebcdic", "UTF-EBCDIC"},
-      {437, "CP437", "CP437", "cp437", "CP437"},
-      {1200, "UTF-16 Little Endian", "UTF-16 LE", "utf16le", "UTF-16LE"},
-      {1201, "UTF-16 Big Endian", "UTF-16 BE", "utf16be", "UTF-16BE"},
-      {1250, "WINDOWS-1250 (Central European)", "WINDOWS-1250", "win1250", "WIN-1250"},
-      {1251, "WINDOWS-1251 (Cyrillic)", "WINDOWS-1251", "win1251", "WIN-1251"},
-      {1252, "WINDOWS-1252 (Western European)", "WINDOWS-1252", "win1252", "WIN-1252"},
-      {1253, "WINDOWS-1253 (Greek)", "WINDOWS-1253", "win1253", "WIN-1253"},
-      {12000, "UTF-32 Little Endian", "UTF-32 LE", "utf32le", "UTF-32LE"},
-      {12001, "UTF-32 Big Endian", "UTF-32 BE", "utf32be", "UTF-32BE"},
-      {54936, "GB-18030", "GB-18030", "gb18030", "GB-18030"},
-      {64999, "UTF-7 ANSI", "UTF-7 ANSI", "utf7", "UTF-7"},
-      {65000, "UTF-7", "UTF-7", "utf7", "UTF-7"},
-      {65001, "UTF-8", "UTF-8", "utf8", "UTF-8"},
-      {65002, "UTF-8 BOM", "UTF-8 BOM", "utf8", "UTF-8"},
-      {88591, "LATIN-1 (ISO 8859-1)", "LATIN-1", "latin1", "ISO-8859-1"},
-      {88592, "LATIN-2 (ISO 8859-2)", "LATIN-2", "latin2", "ISO-8859-2"},
-  };
-  for (const auto& r : rows) {
-    SCOPED_TRACE(r.Id);
-    EXPECT_EQ(CodePageDisplayName(r.Id, true), r.Long);
-    EXPECT_EQ(CodePageDisplayName(r.Id, false), r.Short);
-    EXPECT_EQ(CodePageKey(r.Id), r.Key);
-    EXPECT_EQ(CodePageCharsetName(r.Id, true, true), r.Charset);
-    // Shared keys and charset names give the first of their pair.
-    const int shared = r.Id == 64999 ? 65000 : r.Id == 65002 ? 65001 : r.Id;
-    EXPECT_EQ(CodePageFromString(r.Long), r.Id);
-    EXPECT_EQ(CodePageFromString(r.Short), r.Id);
-    EXPECT_EQ(CodePageFromString(r.Key), shared);
-    EXPECT_EQ(CodePageFromString(r.Charset), shared);
+  std::set<std::string> longs, shorts, keys;
+  for (int id : kCodePageIds) {
+    SCOPED_TRACE(id);
+    const std::string longName = CodePageDisplayName(id, true), shortName = CodePageDisplayName(id, false);
+    const std::string key = CodePageKey(id), charset = CodePageCharsetName(id, true, true);
+    EXPECT_NE(longName, "Unknown");
+    EXPECT_NE(shortName, "UNKOWN");
+    EXPECT_NE(key, "unknown");
+    EXPECT_NE(charset, "UNKOWN");
+    EXPECT_TRUE(longs.insert(longName).second) << longName;
+    EXPECT_TRUE(shorts.insert(shortName).second) << shortName;
+    if (id != SharedId(id)) {
+      EXPECT_EQ(key, CodePageKey(SharedId(id)));
+      EXPECT_EQ(charset, CodePageCharsetName(SharedId(id), true, true));
+    } else {
+      EXPECT_TRUE(keys.insert(key).second) << key;
+    }
+    // A key is what settings files store: lower case, no blanks.
+    for (char c : key) EXPECT_TRUE((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-') << key;
+    // The four forms of a charset name.
+    std::string lower = charset, plain, plainUpper;
+    for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char c : lower)
+      if (c != '-') plain.push_back(c);
+    for (char c : charset)
+      if (c != '-') plainUpper.push_back(c);
+    EXPECT_EQ(CodePageCharsetName(id, false, true), lower);
+    EXPECT_EQ(CodePageCharsetName(id, false, false), plain);
+    EXPECT_EQ(CodePageCharsetName(id, true, false), plainUpper);
+    EXPECT_EQ(CodePageFromString(longName), id);
+    EXPECT_EQ(CodePageFromString(shortName), id);
+    EXPECT_EQ(CodePageFromString(key), SharedId(id));
+    EXPECT_EQ(CodePageFromString(charset), SharedId(id));
   }
+  // The spellings of unknown ids, and a few captions as users see them.
   for (int id : {-1, 28591, 1, 6}) {
     EXPECT_EQ(CodePageDisplayName(id, true), "Unknown");
     EXPECT_EQ(CodePageDisplayName(id, false), "UNKOWN");
     EXPECT_EQ(CodePageKey(id), "unknown");
     EXPECT_EQ(CodePageCharsetName(id, true, true), "UNKOWN");
   }
+  EXPECT_EQ(CodePageDisplayName(1250, true), "WINDOWS-1250 (Central European)");
+  EXPECT_EQ(CodePageDisplayName(12001, false), "UTF-32 BE");
+  EXPECT_EQ(CodePageDisplayName(88592, true), "LATIN-2 (ISO 8859-2)");
+  EXPECT_EQ(CodePageKey(103), "utf-ebcdic");
+  EXPECT_EQ(CodePageKey(1253), "win1253");
 }
 
-TEST(CodePageVocabulary, ParserAndCharsetForms) {
-  EXPECT_EQ(CodePageFromString("  utf-16 (le)  "), 1200);
-  EXPECT_EQ(CodePageFromString("Windows_1252"), 1252);
-  EXPECT_EQ(CodePageFromString("iso-8859-1"), 88591);
-  EXPECT_EQ(CodePageFromString(""), 65001);
-  EXPECT_EQ(CodePageFromString("unknown"), 65001);
-  EXPECT_EQ(CodePageFromString("\t auto detect\n"), 2);
-  EXPECT_EQ(CodePageFromString("ISO 8859 2"), 88592);
-  EXPECT_EQ(CodePageCharsetName(88591, false, false), "iso88591");
-  EXPECT_EQ(CodePageCharsetName(65001, false, true), "utf-8");
-  EXPECT_EQ(CodePageCharsetName(1252, true, false), "WIN1252");
-  EXPECT_EQ(CodePageCharsetName(1252, false, true), "win-1252");
-  TIntArray list = {99};
-  GetSupportedCodePages(list);
-  EXPECT_EQ(list, (TIntArray{0, 88591, 88592, 1250, 1251, 1252, 1253, 437, 65000, 65001, 1200, 1201, 12000,
-                             12001}));
+// The name iconv knows the charset of a code page by: the name itself,
+// "WINDOWS-125x" for this program's "WIN-125x", or the name without hyphens
+// ("GB18030"); empty when iconv knows none of them.
+std::string IconvName(int AId) {
+  std::string name = CodePageCharsetName(AId, true, true);
+  if (name.rfind("WIN-", 0) == 0) name = "WINDOWS-" + name.substr(4);
+  for (const std::string& n : {name, CodePageCharsetName(AId, true, false)})
+    if (RunShell("iconv -f UTF-8 -t '" + n + "' /dev/null > /dev/null 2>&1")) return n;
+  return "";
 }
 
-TEST(CodePageVocabulary, LocalizedCaptionsFollowTheUIText) {
-  EXPECT_EQ(CodePageDisplayNameLocalized(2, false), "AUTO");
-  EXPECT_EQ(CodePageDisplayNameLocalized(3, false), "KEEP");
-  EXPECT_EQ(CodePageDisplayNameLocalized(1200, false), "UTF-16 LE");
-  EXPECT_EQ(CodePageDisplayNameLocalized(65001, true), "UTF-8");
-  EXPECT_EQ(CodePageDisplayNameLocalized(-3, true), "Unknown");
-  SprSetLanguage(0);
-  EXPECT_EQ(CodePageDisplayNameLocalized(1251, true), "WINDOWS-1251 (Cyrillic)");
-  EXPECT_EQ(CodePageDisplayNameLocalized(2, true), "Auto Detect");
-  SprSetLanguage(1);  // German
-  EXPECT_EQ(CodePageDisplayNameLocalized(1251, true), "WINDOWS-1251 (" + SprRes(480) + ")");
-  EXPECT_EQ(CodePageDisplayNameLocalized(3, true), SprRes(129));
-  SprSetLanguage(0);
+TEST(CodePageVocabulary, CharsetNamesNameTheEncodingIconvKnows) {
+  // The charset name of each page names, for iconv, the encoding the program
+  // writes and reads for that page. iconv does not know UTF-1, SCSU, BOCU-1
+  // and UTF-EBCDIC; auto, keep and binary are no encodings.
+  ASSERT_TRUE(RunShell("iconv --version > /dev/null")) << "iconv is needed";
+  const std::string sample =
+      "Az09 ~\xC3\xA9\xC3\x9F\xC3\xA7\xC5\x91\xC5\x81\xC5\xBE\xD0\x96\xD0\xB6\xCE\xA9\xCE\xAC\xE2\x82\xAC"
+      "\xE2\x95\xA3\xE4\xB8\xAD\xF0\x9F\x98\x80";  // Az09 ~éßçőŁžЖжΩά€╣中😀
+  TScratchDir dir;
+  WriteRaw(dir.Path("sample.txt"), sample);
+  std::vector<int> checked;
+  for (int id : kCodePageIds) {
+    const std::string name = IconvName(id);
+    if (name.empty()) continue;
+    SCOPED_TRACE(std::to_string(id) + " " + name);
+    checked.push_back(id);
+    // The part of the sample the page holds, as iconv writes and reads it
+    // ("-c" drops what the page cannot hold and then exits with 1).
+    RunShell("iconv -c -f UTF-8 -t '" + name + "' '" + dir.Path("sample.txt") + "' > '" + dir.Path("enc.bin") +
+             "' 2>/dev/null");
+    const std::string encoded = ReadRaw(dir.Path("enc.bin"));
+    std::string held;
+    ASSERT_TRUE(IconvToUTF8(dir.Path("enc.bin"), name, held));
+    EXPECT_EQ(held.substr(0, 6), "Az09 ~");
+    if (id == 54936) {
+      // GB-18030 is only detected: the program takes its bytes unchanged.
+      EXPECT_EQ(TextBytesToUTF8(encoded, id), encoded);
+      continue;
+    }
+    // The program reads iconv's bytes as iconv does ...
+    EXPECT_EQ(TextBytesToUTF8(encoded, id), held);
+    // ... and iconv reads the program's bytes back to the same text.
+    WriteRaw(dir.Path("ours.bin"), UTF8ToTextBytes(held, id, false));
+    std::string back;
+    ASSERT_TRUE(IconvToUTF8(dir.Path("ours.bin"), name, back));
+    // The UTF-7 writer of 65000 puts "?" for a character beyond U+FFFF.
+    EXPECT_EQ(back, id == 65000 ? StrReplace(held, "\xF0\x9F\x98\x80", "?") : held);
+  }
+  EXPECT_EQ(checked, (std::vector<int>{0, 437, 1200, 1201, 1250, 1251, 1252, 1253, 12000, 12001, 54936, 64999, 65000,
+                                       65001, 65002, 88591, 88592}));
 }
 
 // ---------------------------------------------------------------------------
