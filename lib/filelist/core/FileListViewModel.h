@@ -427,6 +427,28 @@ class TFileListViewModel {
   bool ImportFileLists(const TStrArray& AFiles, bool ADirect, bool AFinish);
   // Every path that exists, one per line, trimmed, to AddFile.
   bool ImportTextFileList(const std::string& AFileName, bool AFinish);
+  // The readers of the other list formats, chosen by ImportFileList from the
+  // extension (without finishing). Tables (CSV, TSV, XLSX, ODS): every cell
+  // that, trimmed, starts with "/" and a second character other than
+  // < > | : ?. HTML: every element text that starts with "/", its character
+  // references decoded. DIF: every string value that starts with "/". All
+  // three hand only paths that exist to AddFile. M3U and M3U8: every line
+  // that is no directive; EMP: the eighth "|" field of a line. In direct mode
+  // the playlist entries are appended as they are (no admission checks), with
+  // an audio record holding the playlist's artist, title and duration.
+  bool ImportFileListFromTable(const TStrArray2D& ARows);
+  bool ImportTableFileList(const std::string& AFileName, const std::string& AUpperExt);
+  bool ImportHTMLFileList(const std::string& AFileName);
+  bool ImportDIFFileList(const std::string& AFileName);
+  bool ImportM3UFileList(const std::string& AFileName, bool ADirect);
+  bool ImportEMPFileList(const std::string& AFileName, bool ADirect);
+  // Exports by the target's extension: the own format (also for TXT and no
+  // extension), M3U and M3U8 (a header line, then the paths), or a table of
+  // the given columns with a caption row (CSV, TSV, XLSX, ODS, DIF, HTML
+  // titled ATitle). False for another extension or when writing fails.
+  bool ExportFileListAs(const std::string& AFileName,
+                        const std::vector<std::pair<TFileListViewColumnType, int32_t>>& AColumns,
+                        const std::string& ATitle) const;
   // One FilePath per line, LF-terminated, UTF-8 without byte-order mark,
   // written to a temporary file beside the target and renamed over it.
   bool ExportFileList(const std::string& AFileName) const;
@@ -568,6 +590,7 @@ class TFileListViewModel {
   void ApplyResult(TFileListReaderKind AKind, const TReaderResult& AResult);
   void ReaderDone(TFileListReaderKind AKind);
   void ItemsRemoved();
+  int32_t AppendDirect(const std::string& APath);
   void DropPath(const std::string& APath);
 
   TFileListCallAfter* FCallAfter;
