@@ -247,6 +247,12 @@ TFileListView::TFileListView(TComponent* AOwner, wxWindow* AParent)
   FModel->OnItemCountChanged = [this](int32_t ACount) { RowCountChanged(ACount); };
   FModel->OnSortingDone = [this] { FireEvent(OnSortingDone, this); };
   FModel->OnRearrangingDone = [this] { FireEvent(OnRearrangingDone, this); };
+  // Every removal of the model (the control's commands, the file limit while
+  // adding or when it is lowered) ends in the control's event.
+  FModel->OnDeletionDone = [this] { FireEvent(OnDeletionDone, this); };
+  FModel->OnDeleteItem = [this](int32_t AIndex, int32_t AID, bool& ACanDelete) {
+    if (OnDeleteItem) GuardedCall([&] { OnDeleteItem(this, RowOfItem(AIndex), AIndex, AID, ACanDelete); });
+  };
   FModel->OnReadingOutDone = [this] {
     AutoSort();
     Refresh();
@@ -328,6 +334,8 @@ TFileListView::~TFileListView() {
   // Readers stop before the window goes; queued results are dropped.
   FModel->OnItemCountChanged = nullptr;
   FModel->OnReadingOutDone = nullptr;
+  FModel->OnDeletionDone = nullptr;
+  FModel->OnDeleteItem = nullptr;
   FModel->OnSearchProgress = nullptr;
   FSearchProgress.reset();
   FModel->StopReaders();
@@ -371,6 +379,17 @@ void TFileListView::SetColumnAutoSize(bool AValue) {
   if (AValue == FColumnAutoSize) return;
   FColumnAutoSize = AValue;
   UpdateListColumns(false, true, false);
+}
+
+void TFileListView::SetReadOutVolumeInfo(bool AValue) {
+  // Every write of True starts the volume reader, also when it was on.
+  FModel->ReadOutVolumeInfo = AValue;
+  if (AValue && FModel->ItemCount() > 0) FModel->StartReader(flrVolume);
+}
+
+void TFileListView::SetFileLimit(int32_t AValue) {
+  if (AValue > 0 && AValue < FModel->ItemCount() && AValue != FModel->FileLimit) BeforeRemoval();
+  FModel->SetFileLimit(AValue);
 }
 
 void TFileListView::SetMultiSelect(bool AValue) {
@@ -503,7 +522,7 @@ void TFileListView::GetCurrentColumnVisInfo(TFileListViewColumnVisInfoArray& AIn
   ColumnVisInfo(FModel->ColumnInfos(), false, AInfo);
 }
 
-void TFileListView::ApplyColumnVisInfo(const TFileListViewColumnVisInfoArray& AInfo, bool ARefresh, bool) {
+void TFileListView::ApplyColumnVisInfo(const TFileListViewColumnVisInfoArray& AInfo, bool ARefresh, bool ANotify) {
   auto& infos = FModel->ColumnInfos();
   FColumnOrder.clear();
   FColumnIndexes.clear();
@@ -515,7 +534,21 @@ void TFileListView::ApplyColumnVisInfo(const TFileListViewColumnVisInfoArray& AI
     infos[static_cast<size_t>(e.Index)].Position = place++;
     if (e.Visible) FColumnIndexes.push_back(e.Index);
   }
+  SyncShownColumns();
   if (ARefresh) UpdateListColumns(true, true, true);
+  if (ANotify) UpdateReadOutFromColumns();
+}
+
+void TFileListView::SyncShownColumns() {
+  std::vector<TFileListViewColumnType> types;
+  types.reserve(FColumnIndexes.size());
+  for (int32_t i : FColumnIndexes) types.push_back(FModel->ColumnInfos()[static_cast<size_t>(i)].ColumnType);
+  if (types != FModel->ShownColumns()) FModel->SetShownColumns(types);
+}
+
+void TFileListView::UpdateReadOutFromColumns() {
+  SyncShownColumns();
+  FModel->UpdateReadOutFromColumns();
 }
 
 TIntArray TFileListView::AutoSizedWidths(int32_t AListWidth) const {
@@ -534,6 +567,7 @@ TIntArray TFileListView::AutoSizedWidths(int32_t AListWidth) const {
 }
 
 void TFileListView::UpdateListColumns(bool ACaptions, bool AWidths, bool AColumns) {
+  SyncShownColumns();
   if (FColumnsLocked) return;
   const auto& infos = FModel->ColumnInfos();
   const int shown = static_cast<int>(FColumnIndexes.size());
@@ -690,51 +724,62 @@ void TFileListView::ClearSelection() {
   if (GetItemCount() > 0 && GetSelectedItemCount() > 0) SetItemState(-1, 0, wxLIST_STATE_SELECTED);
 }
 
-void TFileListView::RemoveItems(const TIntArray& AItemIndexes) {
-  if (AItemIndexes.empty()) return;
+void TFileListView::BeforeRemoval() {
   EndCellEdit();
   ClearSelection();
-  TIntArray sorted = AItemIndexes;
-  std::sort(sorted.begin(), sorted.end());
-  sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
-  if (static_cast<int32_t>(sorted.size()) == FModel->ItemCount()) {
-    FModel->Clear();
-  } else {
-    // From the end, so that the indexes still to remove stay valid.
-    for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) FModel->RemoveItem(*it);
-  }
-  FireEvent(OnDeletionDone, this);
+}
+
+int32_t TFileListView::RowOfItem(int32_t AItemIndex) const {
+  if (!FModel->FilterOn()) return AItemIndex;
+  const int32_t rows = FModel->RowCount();
+  for (int32_t r = 0; r < rows; ++r)
+    if (FModel->ItemIndexOfRow(r) == AItemIndex) return r;
+  return -1;
+}
+
+// The removals run in one pass in the model, which asks OnDeleteItem for each
+// item and ends in one tail (row count, readers, OnDeletionDone).
+void TFileListView::RemoveItems(const TIntArray& AItemIndexes) {
+  BeforeRemoval();
+  FModel->RemoveItems(AItemIndexes);
 }
 
 void TFileListView::RemoveAll() {
-  TIntArray all(static_cast<size_t>(FModel->ItemCount()));
-  for (size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int32_t>(i);
-  RemoveItems(all);
+  BeforeRemoval();
+  FModel->RemoveAll();
 }
 
-void TFileListView::RemoveSelected() { RemoveItems(SelectedItemIndexes()); }
+void TFileListView::RemoveSelected() {
+  const TIntArray sel = SelectedItemIndexes();
+  // Without a handler that may keep rows: nothing selected removes nothing,
+  // everything selected is the removal of all.
+  if (!OnDeleteItem) {
+    if (sel.empty()) return;
+    if (static_cast<int32_t>(sel.size()) == FModel->ItemCount()) return RemoveAll();
+  }
+  RemoveItems(sel);
+}
 
 void TFileListView::RemoveNotSelected() {
   const TIntArray sel = SelectedItemIndexes();
-  std::set<int32_t> s(sel.begin(), sel.end());
-  TIntArray r;
-  for (int32_t i = 0; i < FModel->ItemCount(); ++i)
-    if (!s.count(i)) r.push_back(i);
-  RemoveItems(r);
+  if (!OnDeleteItem) {
+    if (sel.empty()) return RemoveAll();
+    if (static_cast<int32_t>(sel.size()) == FModel->ItemCount()) return;
+  }
+  std::vector<char> keep(static_cast<size_t>(FModel->ItemCount()), 0);
+  for (int32_t i : sel) keep[static_cast<size_t>(i)] = 1;
+  BeforeRemoval();
+  FModel->RemoveItemsIf([&](int32_t AIndex) { return keep[static_cast<size_t>(AIndex)] == 0; });
 }
 
 void TFileListView::RemoveNonexistentFiles() {
-  TIntArray r;
-  for (int32_t i = 0; i < FModel->ItemCount(); ++i)
-    if (!PathExists(FModel->Items()[static_cast<size_t>(i)].FilePath)) r.push_back(i);
-  RemoveItems(r);
+  BeforeRemoval();
+  FModel->RemoveNonexistentFiles();
 }
 
 void TFileListView::RemoveFilesByStatus(int32_t AStatus, bool AEqual) {
-  TIntArray r;
-  for (int32_t i = 0; i < FModel->ItemCount(); ++i)
-    if ((FModel->Items()[static_cast<size_t>(i)].Status == AStatus) == AEqual) r.push_back(i);
-  RemoveItems(r);
+  BeforeRemoval();
+  FModel->RemoveFilesByStatus(AStatus, AEqual);
 }
 
 void TFileListView::CopyFilePathsToClipboard() {
@@ -788,10 +833,10 @@ bool TFileListView::ListHasBinaryFiles() const {
 }
 
 void TFileListView::RemoveBinaryFiles() {
-  TIntArray r;
-  for (int32_t i = 0; i < FModel->ItemCount(); ++i)
-    if (ItemIsBinary(i)) r.push_back(i);
-  RemoveItems(r);
+  // Nothing at all (not even OnDeletionDone) when no file is binary.
+  if (!ListHasBinaryFiles()) return;
+  BeforeRemoval();
+  FModel->RemoveBinaryFiles();
 }
 
 void TFileListView::OpenSelectedFiles() {
@@ -839,10 +884,8 @@ void TFileListView::MouseDown(wxMouseEvent& AEvent) {
   AEvent.Skip();
   if (!FCheckboxes || !AEvent.LeftDown()) return;
   const wxPoint pt = AEvent.GetPosition();
-  // The check-box area is measured from the rows' left edge.
-  int w = 0, h = 0;
-  if (FCheckImages && FCheckImages->GetImageCount() > 0) FCheckImages->GetSize(0, w, h);
-  if (pt.x > std::max(ScaleDesign(17), w + 4)) return;
+  // The check-box zone: at most 17 pixels from the rows' left edge.
+  if (pt.x < 0 || pt.x > ScaleDesign(17)) return;
   int flags = 0;
   const long row = HitTest(pt, flags);
   if (row == wxNOT_FOUND) return;
@@ -870,16 +913,15 @@ void TFileListView::MouseUp(wxMouseEvent& AEvent) {
 void TFileListView::DoubleClick(wxMouseEvent& AEvent) {
   EndCellEdit();
   const TFileListViewCellInfo c = GetCellInfoAt(AEvent.GetPosition().x, AEvent.GetPosition().y);
-  if (c.EditType != flvEditNone && c.ItemIndex >= 0) {
-    // After the control's own handling of the click.
-    CallAfter([this, c] { StartCellEdit(c); });
-  } else {
-    std::string path;
-    int32_t id, index, item;
-    if (GetSelectedItemInfo(path, id, index, item)) {
-      if (OpenFileOnDoubleClick && PathExists(path)) wxLaunchDefaultApplication(StrToWx(path));
-      if (OnDblClickItem) GuardedCall([&] { OnDblClickItem(this, item, index, id, path); });
-    }
+  const bool editable = c.EditType != flvEditNone && c.ItemIndex >= 0;
+  // An editable cell opens its editor (after the control's own handling of
+  // the click) instead of the file; the host hears of the double click either way.
+  if (editable) CallAfter([this, c] { StartCellEdit(c); });
+  std::string path;
+  int32_t id, index, item;
+  if (GetSelectedItemInfo(path, id, index, item)) {
+    if (!editable && OpenFileOnDoubleClick && PathExists(path)) wxLaunchDefaultApplication(StrToWx(path));
+    if (OnDblClickItem) GuardedCall([&] { OnDblClickItem(this, item, index, id, path); });
   }
   AEvent.Skip();
 }
@@ -964,19 +1006,43 @@ void TFileListView::StartCellEdit(const TFileListViewCellInfo& ACellInfo) {
   const TListCellEditor::TAlign align = col.Alignment == flvAlignRight    ? TListCellEditor::caRight
                                         : col.Alignment == flvAlignCenter ? TListCellEditor::caCenter
                                                                           : TListCellEditor::caLeft;
+  // An option column shows the text of the option its number stands for.
+  const std::string shown =
+      IsOptionColumn(ACellInfo) ? FModel->GetOptionText(OptionNumberOf(ACellInfo, value), ACellInfo.ColumnIndex) : value;
   wxWindow* editor =
-      FEditor.Open(*this, ACellInfo.ListItem, ACellInfo.VisibleColumn, kind, align, value, col.Options);
+      FEditor.Open(*this, ACellInfo.ListItem, ACellInfo.VisibleColumn, kind, align, shown, col.Options);
   editor->Bind(wxEVT_CHAR_HOOK, &TFileListView::EditorKey, this);
   editor->Bind(wxEVT_KILL_FOCUS, &TFileListView::EditorFocusLost, this);
   FEditCellInfo = ACellInfo;
   FEditing = true;
 }
 
+bool TFileListView::IsOptionColumn(const TFileListViewCellInfo& ACell) const {
+  return ACell.FormatType == flvFormatShowOption &&
+         (ACell.ColumnType == flvColCustomInt || ACell.ColumnType == flvColCustomStr);
+}
+
+int64_t TFileListView::OptionNumberOf(const TFileListViewCellInfo& ACell, const std::string& AValue) const {
+  int64_t n = 0;
+  if (TryStrToInt64(Trim(AValue), n)) return n;
+  // The cell shows the option's text for a number among the options.
+  return FModel->FindOption(AValue, ACell.ColumnIndex);
+}
+
 void TFileListView::CommitCellEdit() {
   if (!FEditing) return;
   std::string value = FEditor.Text();
+  std::string old = FEditCellInfo.Text;
+  // An option column stores the position of the chosen option; a text that
+  // is no option stores nothing. The cell holds a change only when the
+  // number differs.
+  if (IsOptionColumn(FEditCellInfo)) {
+    const int32_t pos = FModel->FindOption(value, FEditCellInfo.ColumnIndex);
+    value = pos < 0 ? NotGivenStr() : std::to_string(pos);
+    old = std::to_string(OptionNumberOf(FEditCellInfo, FEditCellInfo.Text));
+  }
   bool canChange = true;
-  if (!IsNotGiven(value) && value != FEditCellInfo.Text) {
+  if (!IsNotGiven(value) && value != old) {
     const TFileListViewCellInfo cell = FEditCellInfo;
     if (OnCellChange)
       GuardedCall([&] { OnCellChange(this, cell, cell.ItemIndex, cell.ID, cell.Text, value, canChange); });
@@ -1067,14 +1133,8 @@ bool TFileListView::RenameItemFile(int32_t AItemIndex, const std::string& ANewNa
     MessageDlg(FTexts.StrError, exists ? FTexts.StrFileExists : FTexts.StrRenameFailed, mtError, mbOK);
     return false;
   }
-  auto& m = MutableItem(*FModel, AItemIndex);
-  m.FilePath = target;
-  m.FileName = ANewName;
-  m.PathLength = static_cast<int32_t>(UTF8Length(target));
-  const std::string ext = FileExtUpper(ANewName);
-  if (!m.IsFolder) m.Extension = ext;
-  m.IconIndex = -1;
-  return true;
+  // The model keeps its duplicate map and the derived fields right.
+  return FModel->RenameItem(AItemIndex, target);
 }
 
 bool TFileListView::SetCellValue(int32_t AItemIndex, int32_t AVisibleColumn, const std::string& AValue) {
@@ -1452,10 +1512,8 @@ bool TFileListView::AnyItemFailsFilters() const {
 }
 
 void TFileListView::RemoveNonMatchingItems() {
-  TIntArray r;
-  for (int32_t i = 0; i < FModel->ItemCount(); ++i)
-    if (!ItemMatchesFilters(i)) r.push_back(i);
-  RemoveItems(r);
+  BeforeRemoval();
+  FModel->RemoveItemsIf([this](int32_t AIndex) { return !ItemMatchesFilters(AIndex); });
 }
 
 void TFileListView::AskRemoveNonMatching() {
@@ -2078,6 +2136,8 @@ void TFileListView::LoadSettings(TDocINI& AIni, const std::string& S, bool AMiss
       c.Position = static_cast<int32_t>(p);
       if (c.Visible) FColumnIndexes.push_back(FColumnOrder[p]);
     }
+    // A restored column that needs a reader switches its reading on.
+    UpdateReadOutFromColumns();
   }
   std::string widths;
   if (AIni.TryReadString(S, "columnwidths", widths) && !widths.empty()) {
