@@ -853,3 +853,26 @@ TEST_F(FileListViewGui, ControlSettersAndEventsAsTheUserMeetsThem) {
   for (char& ch : cell) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
   EXPECT_EQ(cell, md5);
 }
+
+TEST_F(FileListViewGui, ExportAndImportKeepNamesWithMarkupAndSeparatorCharacters) {
+  const std::string dir = MakeTempDir();
+  TStrArray files;
+  for (const char* n : {"a & b.txt", "q\"uote.txt", "co:lon.txt", "<angle>.txt", "two  blanks .txt",
+                        "\xC3\x84rger \xC3\xBC\xC3\x9F.txt", "semi;colon,comma.txt"}) {
+    files.push_back(dir + "/" + n);
+    WriteFile(files.back(), "x");
+  }
+  Host h;
+  h.List->AddFiles(files);
+  ASSERT_EQ(h.Paths(), files);
+  VxMessageBoxAnswerer answers;
+  for (const char* ext : {"filelist", "txt", "csv", "tsv", "xlsx", "ods", "dif", "html", "m3u", "m3u8"}) {
+    SCOPED_TRACE(ext);
+    const std::string file = dir + "/list." + ext;
+    ASSERT_TRUE(h.List->ExportFileListAs(file));
+    Host h2;
+    EXPECT_TRUE(h2.List->ImportFileLists({file}, false, true));
+    EXPECT_EQ(h2.Paths(), files);
+  }
+  EXPECT_TRUE(answers.Requests.empty());
+}

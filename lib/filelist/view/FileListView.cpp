@@ -96,18 +96,6 @@ bool SaveViaTemporary(const std::string& AFileName, const std::function<bool(con
   return ok;
 }
 
-// The table rule of imports: a trimmed cell that starts with "/" followed by
-// a character that is none of < > | : ?.
-bool IsTablePath(const std::string& ACell, std::string& APath) {
-  APath = TrimCharSet(ACell, TCharSet([] {
-                        std::string s;
-                        for (int c = 1; c <= 32; ++c) s.push_back(static_cast<char>(c));
-                        return s;
-                      }()));
-  if (APath.size() < 2 || APath[0] != '/') return false;
-  return std::string("<>|:?").find(APath[1]) == std::string::npos;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -1799,101 +1787,23 @@ bool TFileListView::ExportFileListAs(const std::string& AFileName) {
 
 void TFileListView::ImportMessage(const std::string& AText) { MessageDlg(FTexts.StrError, AText, mtError, mbOK); }
 
-bool TFileListView::ReadListFile(const std::string& AFileName, TStrArray& APaths, std::string& AError) {
-  APaths.clear();
+bool TFileListView::ImportFileList(const std::string& AFileName, bool ADirect, bool AFinish) {
+  // A list file that is missing or too large is refused before anything is
+  // added; the model reads every list format (and adds nothing from a
+  // spreadsheet it cannot open).
   struct stat st {};
-  if (stat(AFileName.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    AError = FTexts.StrImportFailed;
-    return false;
-  }
-  if (st.st_size > ImportMaxBytes) {
-    AError = FTexts.StrImportTooLarge;
-    return false;
-  }
-  const std::string ext = FileExtUpper(AFileName);
-  const auto fromTable = [&](const TStrArray2D& ARows) {
-    std::string path;
-    for (const auto& row : ARows)
-      for (const auto& cell : row)
-        if (cell.find('/') != std::string::npos && IsTablePath(cell, path)) APaths.push_back(path);
-  };
-  try {
-    if (ext == "XLSX" || ext == "ODS") {
-      TStrArray2D rows;
-      bool ok;
-      if (ext == "XLSX") {
-        TDocXLSXMinimal doc;
-        ok = doc.LoadFromFile(AFileName);
-        if (ok) doc.GetData(rows);
-      } else {
-        TDocODSMinimal doc;
-        ok = doc.LoadFromFile(AFileName);
-        if (ok) doc.GetData(rows);
-      }
-      if (!ok) {
-        AError = FTexts.StrImportFailed;
-        return false;
-      }
-      fromTable(rows);
-      return true;
-    }
-    const std::string text = LoadTextFile(AFileName);
-    if (ext == "CSV" || ext == "TSV") {
-      TDocCSV doc;
-      doc.LoadFromText(text);
-      TStrArray2D rows;
-      doc.GetData(rows);
-      fromTable(rows);
-      return true;
-    }
-    if (ext == "DIF" || ext == "HTML" || ext == "HTM") {
-      std::vector<std::string> groups;
-      RegExFindGroups(groups, text, ext == "DIF" ? "\"(/[^<>|:?\"]+)\"" : ">(/[^<>|:?]+)<", true);
-      for (const auto& g : groups) {
-        const std::string p = Trim(g);
-        if (PathExists(p)) APaths.push_back(p);
-      }
-      return true;
-    }
-    TStrArray lines;
-    ExplodeByDetectedLineBreak(lines, text);
-    if (ext == "M3U" || ext == "M3U8") {
-      for (const auto& l : lines) {
-        if (l.rfind("#EXTM3U", 0) == 0 || l.rfind("#EXTINF:", 0) == 0 || Trim(l).empty()) continue;
-        APaths.push_back(l);
-      }
-      return true;
-    }
-    if (ext == "EMP") {
-      for (const auto& l : lines) {
-        TStrArray f;
-        Explode(f, "|", l);
-        if (f.size() >= 8) APaths.push_back(f[7]);
-      }
-      return true;
-    }
-    for (const auto& l : lines) {
-      const std::string p = Trim(l);
-      if (PathExists(p)) APaths.push_back(p);
-    }
-    return true;
-  } catch (const std::exception&) {
-    AError = FTexts.StrImportFailed;
-    return false;
-  }
-}
-
-bool TFileListView::ImportFileList(const std::string& AFileName, bool, bool AFinish) {
-  TStrArray paths;
   std::string error;
-  // Read first, add after: a list file that cannot be read leaves the list as it was.
-  const bool ok = ReadListFile(AFileName, paths, error);
-  if (!ok) {
-    ImportMessage(error + "\n" + AFileName);
+  bool ok = false;
+  if (stat(AFileName.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    error = FTexts.StrImportFailed;
+  } else if (st.st_size > ImportMaxBytes) {
+    error = FTexts.StrImportTooLarge;
   } else {
     SyncAddingOptions();
-    for (const auto& p : paths) FModel->AddFile(p, false);
+    ok = FModel->ImportFileList(AFileName, ADirect, false);
+    if (!ok) error = FTexts.StrImportFailed;
   }
+  if (!ok) ImportMessage(error + "\n" + AFileName);
   if (AFinish) {
     FModel->FinishAdding();
     AutoSort();

@@ -507,7 +507,6 @@ class TFileListView : public TWinControl<wxListCtrl> {
   void ShowPopupAt(const wxPoint& AScreenPoint);
   bool RenameItemFile(int32_t AItemIndex, const std::string& ANewName);
   void ImportMessage(const std::string& AText);
-  bool ReadListFile(const std::string& AFileName, TStrArray& APaths, std::string& AError);
 
   std::unique_ptr<TFileListWxCallAfter> FCallAfter;
   std::unique_ptr<TFileListViewModel> FModel;
