@@ -69,3 +69,87 @@ class TQueueCallAfter : public TFileListCallAfter {
 };
 
 }  // namespace fltest
+
+#ifdef __WXGTK__
+// ---- GUI tests only: what a window on the screen must show ----------------
+#include <algorithm>
+
+#include <wx/bookctrl.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
+#include <wx/display.h>
+#include <wx/listctrl.h>
+#include <wx/radiobut.h>
+#include <wx/scrolwin.h>
+#include <wx/spinctrl.h>
+#include <wx/stattext.h>
+#include <wx/tokenzr.h>
+#include <wx/window.h>
+
+namespace fltest {
+
+inline std::string WindowName(const wxWindow* AWindow) {
+  std::string s = AWindow->GetClassInfo() ? wxString(AWindow->GetClassInfo()->GetClassName()).utf8_string() : "";
+  const wxString label = AWindow->GetLabel();
+  if (!label.empty()) s += " \"" + label.utf8_string() + "\"";
+  if (!AWindow->GetName().empty()) s += " '" + AWindow->GetName().utf8_string() + "'";
+  return s;
+}
+
+// Fails the test for every shown control of ATop (a top-level window) that
+// lies outside the client area of its parent, and for every caption that
+// does not fit its control (buttons, check boxes and radio buttons need their
+// best size; a static text's widest line must fit). The top-level window
+// itself must lie on the screen. Scrolled contents and the insides of lists,
+// combo boxes and spin controls, and the places of a book's pages, are the
+// toolkit's own and are not looked at.
+// Returns the number of faults found.
+inline int ExpectLaidOut(wxWindow* ATop, const std::string& AWhat) {
+  int faults = 0;
+  const wxRect screen = wxDisplay(static_cast<unsigned>(0)).GetGeometry();
+  if (!screen.Contains(ATop->GetScreenRect())) {
+    ++faults;
+    ADD_FAILURE() << AWhat << ": the window lies partly off the screen";
+  }
+  const std::function<void(wxWindow*)> visit = [&](wxWindow* AParent) {
+    const wxRect room(wxPoint(0, 0), AParent->GetClientSize());
+    for (wxWindow* w : AParent->GetChildren()) {
+      if (!w->IsShown() || w->IsTopLevel()) continue;
+      wxRect r = w->GetRect();
+      if (AParent->GetLayoutDirection() == wxLayout_RightToLeft) r.x = room.width - r.x - r.width;
+      // A book places its pages below its tabs itself.
+      const bool page = dynamic_cast<wxBookCtrlBase*>(AParent) != nullptr;
+      if (!page && (r.x < -1 || r.y < -1 || r.GetRight() > room.GetRight() + 1 || r.GetBottom() > room.GetBottom() + 1)) {
+        ++faults;
+        ADD_FAILURE() << AWhat << ": " << WindowName(w) << " at " << r.x << "," << r.y << " " << r.width << "x"
+                      << r.height << " lies outside " << WindowName(AParent) << " (" << room.width << "x"
+                      << room.height << ")";
+      }
+      const wxString label = w->GetLabel();
+      if (!label.empty()) {
+        int need = 0;
+        if (dynamic_cast<wxButton*>(w) || dynamic_cast<wxCheckBox*>(w) || dynamic_cast<wxRadioButton*>(w)) {
+          need = w->GetBestSize().x;
+        } else if (dynamic_cast<wxStaticText*>(w)) {
+          wxStringTokenizer lines(label, "\n");
+          while (lines.HasMoreTokens()) need = std::max(need, w->GetTextExtent(lines.GetNextToken()).x);
+        }
+        if (need > w->GetSize().x + 1) {
+          ++faults;
+          ADD_FAILURE() << AWhat << ": the caption of " << WindowName(w) << " needs " << need << " pixels, it has "
+                        << w->GetSize().x;
+        }
+      }
+      if (dynamic_cast<wxListCtrl*>(w) || dynamic_cast<wxComboBox*>(w) || dynamic_cast<wxSpinCtrl*>(w) ||
+          dynamic_cast<wxScrolledWindow*>(w))
+        continue;
+      visit(w);
+    }
+  };
+  visit(ATop);
+  return faults;
+}
+
+}  // namespace fltest
+#endif

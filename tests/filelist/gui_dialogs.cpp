@@ -39,6 +39,7 @@
 #include "VxLayout.h"
 #include "VxServices.h"
 #include "VxStdCtrls.h"
+#include "filelist_test_util.h"
 
 namespace fs = std::filesystem;
 
@@ -946,6 +947,8 @@ TEST(FileListDialogScreens, EveryDialogLeftToRightAndRightToLeft) {
     RunFilter(f, [&](TFileFilterOptionsDialog* w) {
       EXPECT_EQ(w->Form->GetLayoutDirection(), mode == bdLeftToRight ? wxLayout_LeftToRight : wxLayout_RightToLeft);
       Screenshot(w->Form, "filter_options" + suffix);
+      // Every control inside its window, every caption whole.
+      fltest::ExpectLaidOut(w->Form, "filter options" + suffix);
       Key(WXK_ESCAPE);
     });
     TFileListViewColumnsDialog c(model, true, true, true);
@@ -953,12 +956,15 @@ TEST(FileListDialogScreens, EveryDialogLeftToRightAndRightToLeft) {
     c.LoadColumns(FileListCurrentColumnVisInfo(model.ColumnInfos()));
     RunColumns(c, [&](TFileListViewColumnsDialog* w) {
       Screenshot(w->Form, "columns" + suffix);
+      fltest::ExpectLaidOut(w->Form, "columns" + suffix);
+      EXPECT_EQ(w->ColumnList->RowCount(), static_cast<int>(w->Entries().size()));
       Key(WXK_ESCAPE);
     });
     TFileListViewListInfoCreator i(model, 0);
     RunInfo(i, [&](TFileListViewListInfoCreator* w) {
       w->Form->SetLayoutDirection(mode == bdLeftToRight ? wxLayout_LeftToRight : wxLayout_RightToLeft);
       Screenshot(w->Form, "list_statistics" + suffix);
+      fltest::ExpectLaidOut(w->Form, "list statistics" + suffix);
       Key(WXK_ESCAPE);
     });
     TFileSearchProgressObj p(nullptr);
@@ -970,5 +976,6 @@ TEST(FileListDialogScreens, EveryDialogLeftToRightAndRightToLeft) {
     wxMilliSleep(250);
     p.SetCurrentFile(files[0]);
     Screenshot(p.Form(), "progress_search" + suffix);
+    fltest::ExpectLaidOut(p.Form(), "search progress" + suffix);
   }
 }

@@ -706,6 +706,19 @@ TEST_F(FileListViewGui, Screenshot) {
     wxExecute(wxString::Format("import -window root -crop %dx%d+%d+%d %s", r.width, r.height, r.x, r.y, name),
               wxEXEC_SYNC);
     EXPECT_TRUE(wxFileExists(name));
+    // What the picture shows: the list inside its window, every header
+    // caption whole in its column, every row, the picture's size read.
+    fltest::ExpectLaidOut(h.Frame, name);
+    for (int c = 0; c < L->GetColumnCount(); ++c) {
+      const wxString caption = h.HeaderText(c);
+      EXPECT_LE(L->GetTextExtent(caption).x, L->GetColumnWidth(c)) << WxToStr(caption) << " in " << name;
+    }
+    EXPECT_EQ(L->GetItemCount(), static_cast<int>(files.size()));
+    bool sizeShown = false;
+    for (long row = 0; row < L->GetItemCount(); ++row)
+      sizeShown = sizeShown || (WxToStr(L->GetItemText(row, 7)) == "64" && WxToStr(L->GetItemText(row, 8)) == "48");
+    EXPECT_TRUE(sizeShown) << "the image row shows 64 x 48";
+    EXPECT_TRUE(L->Model().Items()[1].Checked);
   }
   SprSetLanguage(0);
   SetScreenPPIOverride(0);
