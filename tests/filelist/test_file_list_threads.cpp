@@ -48,14 +48,22 @@ std::string FileListThreads::Dir;
 struct TTicker {
   TQueueCallAfter& Q;
   std::chrono::milliseconds MaxGap{0};
+  std::chrono::milliseconds MaxBusy{0};  // the longest tick without its sleep
+  int MaxGapTick = -1;
   bool Run(const std::function<void(int)>& AStep, const std::function<bool()>& ADone) {
     auto End = Clock::now() + std::chrono::minutes(10);  // a hang fails, a slow machine does not
     auto Last = Clock::now();
     for (int Tick = 0; Clock::now() < End; ++Tick) {
+      auto Start = Clock::now();
       Q.Drain();
       AStep(Tick);
       auto Now = Clock::now();
-      MaxGap = std::max(MaxGap, std::chrono::duration_cast<std::chrono::milliseconds>(Now - Last));
+      MaxBusy = std::max(MaxBusy, std::chrono::duration_cast<std::chrono::milliseconds>(Now - Start));
+      auto Gap = std::chrono::duration_cast<std::chrono::milliseconds>(Now - Last);
+      if (Gap > MaxGap) {
+        MaxGap = Gap;
+        MaxGapTick = Tick;
+      }
       Last = Now;
       if (ADone()) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -94,7 +102,8 @@ TEST_F(FileListThreads, AddingAndRemovingWhileABigFileIsHashedNeverWaits) {
         }
       },
       [&] { return Removed && DoneCount > 0 && !M.IsReading(); }));
-  EXPECT_LE(T.MaxGap.count(), 100) << "the user-interface thread waited";
+  EXPECT_LE(T.MaxGap.count(), 100) << "the user-interface thread waited: at tick " << T.MaxGapTick
+                                    << ", longest busy tick " << T.MaxBusy.count() << " ms";
   EXPECT_EQ(DoneCount, 1);  // the done step of the interrupted run restarted the kind
   // Every file hashed once: the big one was finished by the first run and
   // never started again; the small ones by the restarted run.
@@ -131,11 +140,68 @@ TEST_F(FileListThreads, EmptyingTheListDropsTheOldRunsResults) {
         }
       },
       [&] { return Refilled && DoneCount > 0 && !M.IsReading(); }));
-  EXPECT_LE(T.MaxGap.count(), 100);
+  EXPECT_LE(T.MaxGap.count(), 100) << "at tick " << T.MaxGapTick << ", longest busy tick " << T.MaxBusy.count()
+                                    << " ms";
   ASSERT_EQ(M.ItemCount(), 2);
   ASSERT_EQ(M.CheckSumInfos().size(), 2u);  // no record for the big file's late result
   for (int32_t I = 0; I < 2; ++I)
     EXPECT_EQ(M.GetCellText(I, flvColCheckSumMD5), Upper(Shell("md5sum '" + M.Items()[I].FilePath + "'").substr(0, 32)));
+}
+
+// Columns shown after the files were added switch their readers on and fill
+// every cell: checksums against md5sum and sha256sum, line counts against
+// wc -l (plus the empty last line the list counts), image widths against ImageMagick's identify.
+TEST_F(FileListThreads, ShownColumnsSwitchTheirReadersOnAndFillEveryCell) {
+  const std::string D = Dir + "/mixed";
+  Shell("mkdir -p '" + D + "'");
+  TStrArray Files;
+  for (int I = 0; I < 60; ++I) {
+    std::string F = D + "/t" + std::to_string(I) + ".txt";
+    std::ofstream Out(F);
+    for (int L = 0; L < I % 7; ++L) Out << "line " << L << " of " << I << "\n";
+    Files.push_back(F);
+  }
+  for (int I = 0; I < 6; ++I) {
+    std::string F = D + "/i" + std::to_string(I) + ".png";
+    Shell("convert -size " + std::to_string(10 + I * 13) + "x7 xc:green '" + F + "'");
+    Files.push_back(F);
+  }
+  TQueueCallAfter Q;
+  TFileListViewModel M(&Q);
+  M.Loaded();  // every reading switch off by default
+  bool Done = false;
+  M.OnReadingOutDone = [&] { Done = true; };
+  M.AddFiles(Files, true);
+  EXPECT_FALSE(M.IsReading());
+  M.SetShownColumns({flvColName, flvColCheckSumMD5, flvColCheckSumSHA2_256, flvColTextLineCount, flvColImageWidth});
+  M.UpdateReadOutFromColumns();
+  EXPECT_TRUE(M.ReadOutCheckSums);
+  EXPECT_TRUE(M.ReadOutTextInfo);
+  EXPECT_TRUE(M.ReadOutImageInfo);
+  ASSERT_TRUE(Q.DrainUntil([&] { return Done && !M.IsReading(); }));
+  for (int32_t I = 0; I < M.ItemCount(); ++I) {
+    const std::string F = M.Items()[I].FilePath;
+    EXPECT_EQ(M.GetCellText(I, flvColCheckSumMD5), Upper(Shell("md5sum '" + F + "'").substr(0, 32))) << F;
+    EXPECT_EQ(M.GetCellText(I, flvColCheckSumSHA2_256), Upper(Shell("sha256sum '" + F + "'").substr(0, 64))) << F;
+    if (M.Items()[I].Extension == "TXT") {
+      // Every line ends in LF: the list also counts the empty line after the
+      // last break; an empty file has no line.
+      const int Wc = std::stoi(Shell("wc -l < '" + F + "'"));
+      EXPECT_EQ(M.GetCellText(I, flvColTextLineCount), std::to_string(Wc == 0 ? 0 : Wc + 1)) << F;
+    } else {
+      EXPECT_EQ(M.GetCellText(I, flvColImageWidth), Shell("identify -format %w '" + F + "'")) << F;
+    }
+  }
+  // A checksum column shown later computes only its own sums.
+  const int64_t Before = M.ReaderFilesRead(flrCheckSums);
+  Done = false;
+  M.SetShownColumns({flvColName, flvColCheckSumMD5, flvColCheckSumSHA2_256, flvColCheckSumSHA1});
+  M.UpdateReadOutFromColumns();
+  ASSERT_TRUE(Q.DrainUntil([&] { return Done && !M.IsReading(); }));
+  EXPECT_EQ(M.ReaderFilesRead(flrCheckSums), Before + M.ItemCount());
+  for (int32_t I = 0; I < M.ItemCount(); ++I)
+    EXPECT_EQ(M.GetCellText(I, flvColCheckSumSHA1),
+              Upper(Shell("sha1sum '" + M.Items()[I].FilePath + "'").substr(0, 40)));
 }
 
 }  // namespace

@@ -137,19 +137,12 @@ bool TFileListViewModel::ImportFileList(const std::string& AFileName, bool ADire
 
 namespace {
 
-// Trimmed of every character up to the blank.
-std::string TrimControls(const std::string& A) {
-  size_t B = 0, E = A.size();
-  while (B < E && static_cast<unsigned char>(A[B]) <= 32) ++B;
-  while (E > B && static_cast<unsigned char>(A[E - 1]) <= 32) --E;
-  return A.substr(B, E - B);
-}
-
 // A table cell that names a path: trimmed, it starts with "/" and its second
 // character is none of < > | : ?.
 bool IsTablePath(const std::string& ACell, std::string& APath) {
   if (ACell.find('/') == std::string::npos) return false;
-  APath = TrimControls(ACell);
+  static constexpr TCharSet Controls = TCharSet::Range(0, 32);  // every character up to the blank
+  APath = TrimCharSet(ACell, Controls);
   return APath.size() >= 2 && APath[0] == '/' && std::string("<>|:?").find(APath[1]) == std::string::npos;
 }
 
@@ -219,8 +212,9 @@ TStrArray DIFStrings(const std::string& AText) {
   return Values;
 }
 
-// Writes through a temporary file beside the target, renamed over it.
-bool SaveThroughTemporary(const std::string& AFileName, const std::function<bool(const std::string&)>& AWrite) {
+}  // namespace
+
+bool SaveFileThroughTemporary(const std::string& AFileName, const std::function<bool(const std::string&)>& AWrite) {
   const size_t Slash = AFileName.find_last_of('/');
   const std::string Dir = Slash == std::string::npos ? "." : AFileName.substr(0, Slash == 0 ? 1 : Slash);
   const std::string Name = Slash == std::string::npos ? AFileName : AFileName.substr(Slash + 1);
@@ -245,8 +239,6 @@ bool SaveThroughTemporary(const std::string& AFileName, const std::function<bool
   if (!Ok) unlink(Tmpl.c_str());
   return Ok;
 }
-
-}  // namespace
 
 bool TFileListViewModel::ImportFileListFromTable(const TStrArray2D& ARows) {
   std::string Path;
@@ -422,7 +414,7 @@ bool TFileListViewModel::ExportFileListAs(const std::string& AFileName,
       Row.push_back(GetRowCellText(I, AColumns[K].first, AColumns[K].second, K > 0));
     Rows.push_back(std::move(Row));
   }
-  return SaveThroughTemporary(AFileName, [&](const std::string& ATmp) {
+  return SaveFileThroughTemporary(AFileName, [&](const std::string& ATmp) {
     if (Ext == "HTML" || Ext == "HTM") {
       TDocHTML Doc;
       Doc.DocumentTitle = ATitle;

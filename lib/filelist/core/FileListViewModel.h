@@ -232,6 +232,11 @@ struct TFileListViewColumnDef {
 };
 const TFileListViewColumnDef* FileListViewColumnDef(TFileListViewColumnType AType);
 
+// Writes a file through AWrite into a temporary file beside AFileName
+// (same extension), which then replaces the target with the mode a new file
+// gets; false, and nothing left behind, when writing or replacing fails.
+bool SaveFileThroughTemporary(const std::string& AFileName, const std::function<bool(const std::string& ATmp)>& AWrite);
+
 // "dd", "d", "mm", "m", "yyyy", "yy", "hh", "h", "nn", "n", "ss", "s", "zzz"
 // are replaced by the parts of AValue; text in double or single quotes is
 // copied without quotes; everything else is copied.
