@@ -70,7 +70,10 @@ class TQueueCallAfter : public TFileListCallAfter {
 
 }  // namespace fltest
 
-#ifdef __WXGTK__
+// The model tests get the toolkit's defines too but do not link the toolkit:
+// this part is compiled only after the GUI test main (which includes
+// <wx/app.h>, the header of wxTheApp).
+#if defined(__WXGTK__) && defined(wxTheApp)
 // ---- GUI tests only: what a window on the screen must show ----------------
 #include <algorithm>
 
@@ -85,7 +88,10 @@ class TQueueCallAfter : public TFileListCallAfter {
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 #include <wx/tokenzr.h>
+#include <wx/utils.h>
 #include <wx/window.h>
+
+#include "../platform/VxGuiTestMain.h"
 
 namespace fltest {
 
@@ -149,6 +155,49 @@ inline int ExpectLaidOut(wxWindow* ATop, const std::string& AWhat) {
   };
   visit(ATop);
   return faults;
+}
+
+// ---- real input, through the one shared driver ----------------------------
+// Each fails the test when its input cannot reach its control.
+
+// A click at a point of the screen, on the control that shows there.
+inline bool ClickAt(const wxPoint& AScreen) {
+  wxWindow* w = wxFindWindowAtPoint(AScreen);
+  if (!w) {
+    ADD_FAILURE() << "click: no window of the program at " << AScreen.x << "," << AScreen.y;
+    return false;
+  }
+  return VxClickAt(w, w->ScreenToClient(AScreen));
+}
+inline bool Click(const wxPoint& AScreen) { return ClickAt(AScreen); }
+// A click in the middle of a control.
+inline bool Click(wxWindow* AWindow) { return VxClickOn(AWindow); }
+// A click on the mark of a check box or radio button (its leading end).
+inline bool ClickMark(wxWindow* AWindow) {
+  const wxSize s = AWindow->GetSize();
+  const int x = AWindow->GetLayoutDirection() == wxLayout_RightToLeft ? s.x - 8 : 8;
+  return ClickAt(AWindow->GetScreenPosition() + wxPoint(x, s.y / 2));
+}
+inline bool Key(int AKey, int AModifiers = wxMOD_NONE) { return VxPressKey(AKey, AModifiers); }
+inline bool TypeText(const std::string& AText) { return VxTypeText(AText); }
+inline bool FocusOn(wxWindow* AWindow) { return VxFocus(AWindow); }
+
+// A picture of a window for a look by eye (VX_SCREENSHOT_DIR keeps it).
+inline void Screenshot(wxWindow* AWindow, const std::string& AName) {
+  static const std::string dir = VxScreenshotDir();
+  AWindow->Raise();
+  AWindow->Refresh();
+  AWindow->Update();
+  VxRunPendingEvents(400);
+  const wxRect r = AWindow->GetScreenRect();
+  const std::string file = dir + "/" + AName;
+  std::remove(file.c_str());
+  wxExecute(wxString::Format("import -window root -crop %dx%d+%d+%d %s", r.width, r.height, r.x, r.y,
+                             wxString::FromUTF8(file)),
+            wxEXEC_SYNC);
+  FILE* f = std::fopen(file.c_str(), "rb");
+  EXPECT_NE(f, nullptr) << "ImageMagick's import did not write " << file;
+  if (f) std::fclose(f);
 }
 
 }  // namespace fltest
