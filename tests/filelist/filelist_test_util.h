@@ -158,7 +158,9 @@ inline int ExpectLaidOut(wxWindow* ATop, const std::string& AWhat) {
 }
 
 // ---- real input, through the one shared driver ----------------------------
-// Each fails the test when its input cannot reach its control.
+// Each fails the test when its input cannot reach its control. A test file
+// takes them (and Screenshot) with `using namespace fltest::input;`.
+namespace input {
 
 // A click at a point of the screen, on the control that shows there.
 inline bool ClickAt(const wxPoint& AScreen) {
@@ -200,5 +202,6 @@ inline void Screenshot(wxWindow* AWindow, const std::string& AName) {
   if (f) std::fclose(f);
 }
 
+}  // namespace input
 }  // namespace fltest
 #endif

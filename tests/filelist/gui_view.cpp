@@ -112,19 +112,7 @@ struct Host {
   }
 };
 
-void Click(const wxPoint& P) {
-  wxUIActionSimulator sim;
-  sim.MouseMove(P);
-  VxRunPendingEvents(30);
-  sim.MouseClick();
-  VxRunPendingEvents(80);
-}
-
-void Key(int AKey, int AModifiers = wxMOD_NONE) {
-  wxUIActionSimulator sim;
-  sim.Char(AKey, AModifiers);
-  VxRunPendingEvents(80);
-}
+using namespace fltest::input;
 
 class FileListViewGui : public ::testing::Test {
  protected:

@@ -48,30 +48,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // ---- real input ----------------------------------------------------------------------------
-void ClickAt(const wxPoint& P) {
-  wxUIActionSimulator sim;
-  sim.MouseMove(P);
-  VxRunPendingEvents(40);
-  sim.MouseClick();
-  VxRunPendingEvents(120);
-}
-void Click(wxWindow* W) { ClickAt(W->GetScreenPosition() + wxPoint(W->GetSize().x / 2, W->GetSize().y / 2)); }
-// A click on the mark of a check box or radio button.
-void ClickMark(wxWindow* W) { ClickAt(W->GetScreenPosition() + wxPoint(8, W->GetSize().y / 2)); }
-void Key(int AKey, int AModifiers = wxMOD_NONE) {
-  wxUIActionSimulator sim;
-  sim.Char(AKey, AModifiers);
-  VxRunPendingEvents(100);
-}
-void TypeText(const std::string& AText) {
-  wxUIActionSimulator sim;
-  sim.Text(AText.c_str());
-  VxRunPendingEvents(100);
-}
-bool FocusOn(wxWindow* W) {
-  W->SetFocus();
-  return VxWaitFor([&] { return wxWindow::FindFocus() == W; }, 2000);
-}
+using namespace fltest::input;
 // Clears an edit field and types the text into it.
 void TypeInto(wxWindow* AEdit, const std::string& AText) {
   Click(AEdit);
@@ -83,22 +60,6 @@ void TypeInto(wxWindow* AEdit, const std::string& AText) {
 wxPoint RowPoint(TVirtualListView* L, int ARow, int AX) {
   const wxRect r = L->GetCellRect(ARow, 0);
   return L->RowsWindow()->ClientToScreen(wxPoint(AX, r.y + r.height / 2));
-}
-
-// ---- screenshots -----------------------------------------------------------------------------
-void Screenshot(wxWindow* AWindow, const std::string& AName) {
-  static const std::string dir = VxScreenshotDir();
-  AWindow->Raise();
-  AWindow->Refresh();
-  AWindow->Update();
-  VxRunPendingEvents(400);
-  const wxRect r = AWindow->GetScreenRect();
-  const std::string file = dir + "/" + AName;
-  fs::remove(file);
-  wxExecute(wxString::Format("import -window root -crop %dx%d+%d+%d %s", r.width, r.height, r.x, r.y,
-                             wxString::FromUTF8(file)),
-            wxEXEC_SYNC);
-  EXPECT_TRUE(fs::exists(file)) << "ImageMagick's import did not write " << file;
 }
 
 // ---- fixtures --------------------------------------------------------------------------------
