@@ -853,6 +853,15 @@ TEST_F(FileListViewGui, ControlSettersAndEventsAsTheUserMeetsThem) {
   std::string cell = WxToStr(L->GetItemText(0, 1));
   for (char& ch : cell) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
   EXPECT_EQ(cell, md5);
+
+  // At the limit, adding through the control removes the oldest row: the
+  // host hears of that removal too.
+  L->SetFileLimit(1);
+  L->Model().RemoveFilesToEnsureFileLimit = true;
+  L->AddFiles({Files[30]});
+  EXPECT_EQ(h.Paths(), (TStrArray{Files[30]}));
+  EXPECT_EQ(deletions, 3);
+  EXPECT_EQ(removedSeen, (TStrArray{Files[2]}));
 }
 
 TEST_F(FileListViewGui, ExportAndImportKeepNamesWithMarkupAndSeparatorCharacters) {
