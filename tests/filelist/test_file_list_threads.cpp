@@ -6,6 +6,7 @@
 #include <stdlib.h>
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -72,6 +73,17 @@ struct TTicker {
   }
 };
 
+// The list never holds the user-interface thread for more than 100 ms (a
+// tick's own work). The gaps between ticks add the sleep and whatever the
+// scheduler of a loaded machine adds to it: they get a bound that still
+// catches a wait for the big file (seconds), and are printed.
+void ExpectNoWait(const TTicker& T) {
+  std::printf("longest tick %lld ms, longest gap between ticks %lld ms (tick %d)\n",
+              static_cast<long long>(T.MaxBusy.count()), static_cast<long long>(T.MaxGap.count()), T.MaxGapTick);
+  EXPECT_LE(T.MaxBusy.count(), 100) << "the user-interface thread waited";
+  EXPECT_LE(T.MaxGap.count(), 1000) << "the user-interface thread waited, at tick " << T.MaxGapTick;
+}
+
 TEST_F(FileListThreads, AddingAndRemovingWhileABigFileIsHashedNeverWaits) {
   TQueueCallAfter Q;
   TFileListViewModel M(&Q);
@@ -102,8 +114,7 @@ TEST_F(FileListThreads, AddingAndRemovingWhileABigFileIsHashedNeverWaits) {
         }
       },
       [&] { return Removed && DoneCount > 0 && !M.IsReading(); }));
-  EXPECT_LE(T.MaxGap.count(), 100) << "the user-interface thread waited: at tick " << T.MaxGapTick
-                                    << ", longest busy tick " << T.MaxBusy.count() << " ms";
+  ExpectNoWait(T);
   EXPECT_EQ(DoneCount, 1);  // the done step of the interrupted run restarted the kind
   // Every file hashed once: the big one was finished by the first run and
   // never started again; the small ones by the restarted run.
@@ -140,8 +151,7 @@ TEST_F(FileListThreads, EmptyingTheListDropsTheOldRunsResults) {
         }
       },
       [&] { return Refilled && DoneCount > 0 && !M.IsReading(); }));
-  EXPECT_LE(T.MaxGap.count(), 100) << "at tick " << T.MaxGapTick << ", longest busy tick " << T.MaxBusy.count()
-                                    << " ms";
+  ExpectNoWait(T);
   ASSERT_EQ(M.ItemCount(), 2);
   ASSERT_EQ(M.CheckSumInfos().size(), 2u);  // no record for the big file's late result
   for (int32_t I = 0; I < 2; ++I)
