@@ -198,6 +198,19 @@ TEST_F(FileListServices, CustomValuesDistinctValuesAndTheAddingLock) {
   EXPECT_EQ(Types[1].StrValue, "Images");
   EXPECT_EQ(Types[2].StrValue, "Text Files");
   EXPECT_EQ(Types[3].IntValue, 13);
+  // Translated captions, where the window gave them, name and order the types.
+  M.FileTypeCaptionsPlural.assign(14, "");
+  M.FileTypeCaptionsPlural[1] = "Textdateien";
+  M.FileTypeCaptionsPlural[2] = "Bilder";
+  M.FileTypeCaptions.assign(14, "");
+  M.FileTypeCaptions[2] = "Bild";
+  M.GetDistinctFileTypes(Types, true);
+  ASSERT_EQ(Types.size(), 4u);
+  EXPECT_EQ(Types[0].StrValue, "Audio Files");
+  EXPECT_EQ(Types[1].StrValue, "Bilder");
+  EXPECT_EQ(Types[2].StrValue, "Textdateien");
+  EXPECT_EQ(M.GetCellText(2, flvColType), "Bild");
+  EXPECT_EQ(M.GetCellText(0, flvColType), M.GetFileTypeName(1, false));
 }
 
 TEST_F(FileListServices, ColumnsAddToTheLoadedReadingDefaults) {

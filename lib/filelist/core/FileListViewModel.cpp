@@ -996,6 +996,9 @@ std::string TFileListViewModel::GetStatusName(int32_t AStatus) const {
 }
 
 std::string TFileListViewModel::GetFileTypeName(int32_t AFileType, bool APlural) const {
+  const TStrArray& Captions = APlural ? FileTypeCaptionsPlural : FileTypeCaptions;
+  if (AFileType >= 0 && AFileType < static_cast<int32_t>(Captions.size()) && !Captions[AFileType].empty())
+    return Captions[AFileType];
   return FileTypeToCaption(AFileType, APlural);
 }
 

@@ -512,7 +512,11 @@ class TFileListViewModel {
   // The texts of one row for the given columns (type and custom index).
   void GetItemData(int32_t AItemIndex, const std::vector<std::pair<TFileListViewColumnType, int32_t>>& AColumns,
                    TStrArray& ATexts) const;
+  // The caption of a file-type category (0 to 13): from FileTypeCaptions or
+  // FileTypeCaptionsPlural, which the window fills with its translated texts;
+  // the English caption where they hold none.
   std::string GetFileTypeName(int32_t AFileType, bool APlural) const;
+  TStrArray FileTypeCaptions, FileTypeCaptionsPlural;
   std::string GetStatusName(int32_t AStatus) const;
 
   // ---- sorting, filter, rearranging
