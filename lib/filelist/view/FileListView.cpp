@@ -261,9 +261,10 @@ TFileListView::TFileListView(TComponent* AOwner, wxWindow* AParent)
                                    "Spreadsheets", "Web Pages", "Fonts", "Executables", "Archives",
                                    "Playlists", "Source Codes", "Others"};
   ExportColumns = {{flvColName, 0}, {flvColSize, 0}, {flvColDate, 0}, {flvColPath, 0}};
-  // The dialogs start in the program's folder, or at home for an installed program.
-  InitialDir = WxToStr(wxGetCwd());
-  if (InitialDir.find("/usr/bin/") != std::string::npos) InitialDir = WxToStr(wxGetHomeDir());
+  // The dialogs start in the program's folder, or at home for an installed
+  // program; dates show in the platform's short date and long time format.
+  InitialDir = TFileListViewModel::DefaultInitialDir();
+  FModel->DateFormat = TFileListViewModel::DefaultDateFormat();
   SetItemCount(0);
   SetShowFileIcons(true);
   SetColumns({flvColName, flvColDate, flvColSize, flvColPath});
