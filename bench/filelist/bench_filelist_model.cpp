@@ -1,4 +1,5 @@
-// Adding and naturally sorting N real files, and `sort -V` over the same names
+// Removing half of N rows and all of them (N up to 200,000);
+// adding and naturally sorting N real files, and `sort -V` over the same names
 // for comparison; reading the image information of 3,000 copies of a PNG, and
 // the image, audio and video information of 3,000 mixed media files through
 // the reader threads, beside `mediainfo --Output=JSON` and `exiftool -json
@@ -119,6 +120,29 @@ void BM_SortOnlyNatural(benchmark::State& S) {
   }
 }
 BENCHMARK(BM_SortOnlyNatural)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Removing every second row, and removing all rows, of N rows (the first N of
+// 200,000 files): one pass each, so the time grows with N, not with N².
+void RemoveBench(benchmark::State& S, bool AAll) {
+  const auto& All = Files(200000);
+  const TStrArray P(All.begin(), All.begin() + S.range(0));
+  for (auto _ : S) {
+    S.PauseTiming();
+    TFileListViewModel M;
+    M.AllowDublicates = false;  // the duplicate map is kept up to date too
+    M.AddFiles(P, true);
+    TIntArray Every2nd;
+    for (int32_t I = 0; I < M.ItemCount(); I += 2) Every2nd.push_back(I);
+    S.ResumeTiming();
+    if (AAll) M.RemoveAll();
+    else M.RemoveItems(Every2nd);
+    benchmark::DoNotOptimize(M.ItemCount());
+  }
+}
+void BM_RemoveHalf(benchmark::State& S) { RemoveBench(S, false); }
+void BM_RemoveAll(benchmark::State& S) { RemoveBench(S, true); }
+BENCHMARK(BM_RemoveHalf)->Arg(50000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RemoveAll)->Arg(50000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The reference: `sort -V` over the same names (process start included).
 void BM_SortV(benchmark::State& S) {

@@ -330,9 +330,14 @@ bool TMediaInfoASF::ReadFromFile(const std::string& AFileName) {
     Bitrate = static_cast<int32_t>(static_cast<uint64_t>(data.ByteRate) * 8 / 1000);
     Width = static_cast<int32_t>(data.Width);
     Height = static_cast<int32_t>(data.Height);
-    DurationExact = static_cast<double>(data.PlayDuration) / 10000000.0;
-    if (data.Preroll != 0) DurationExact -= static_cast<double>(data.Preroll) / 1000.0;
-    if (DurationExact < 0) DurationExact = 0;
+    // Play duration (100-nanosecond units) minus preroll (milliseconds),
+    // subtracted as whole numbers so that an exact length stays exact (2.128 s
+    // minus 0.128 s is 2 s, not a hair less); never below 0.
+    const unsigned __int128 PrerollUnits = static_cast<unsigned __int128>(data.Preroll) * 10000u;
+    const uint64_t Units = PrerollUnits >= data.PlayDuration
+                               ? 0
+                               : data.PlayDuration - static_cast<uint64_t>(PrerollUnits);
+    DurationExact = static_cast<double>(Units / 10000000u) + static_cast<double>(Units % 10000000u) / 10000000.0;
     try {
       VideoFramesPerSecond = CountVideoFrameRate(AFileName, data);
     } catch (const std::exception&) {

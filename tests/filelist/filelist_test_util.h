@@ -69,3 +69,139 @@ class TQueueCallAfter : public TFileListCallAfter {
 };
 
 }  // namespace fltest
+
+// The model tests get the toolkit's defines too but do not link the toolkit:
+// this part is compiled only after the GUI test main (which includes
+// <wx/app.h>, the header of wxTheApp).
+#if defined(__WXGTK__) && defined(wxTheApp)
+// ---- GUI tests only: what a window on the screen must show ----------------
+#include <algorithm>
+
+#include <wx/bookctrl.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
+#include <wx/display.h>
+#include <wx/listctrl.h>
+#include <wx/radiobut.h>
+#include <wx/scrolwin.h>
+#include <wx/spinctrl.h>
+#include <wx/stattext.h>
+#include <wx/tokenzr.h>
+#include <wx/utils.h>
+#include <wx/window.h>
+
+#include "../platform/VxGuiTestMain.h"
+
+namespace fltest {
+
+inline std::string WindowName(const wxWindow* AWindow) {
+  std::string s = AWindow->GetClassInfo() ? wxString(AWindow->GetClassInfo()->GetClassName()).utf8_string() : "";
+  const wxString label = AWindow->GetLabel();
+  if (!label.empty()) s += " \"" + label.utf8_string() + "\"";
+  if (!AWindow->GetName().empty()) s += " '" + AWindow->GetName().utf8_string() + "'";
+  return s;
+}
+
+// Fails the test for every shown control of ATop (a top-level window) that
+// lies outside the client area of its parent, and for every caption that
+// does not fit its control (buttons, check boxes and radio buttons need their
+// best size; a static text's widest line must fit). The top-level window
+// itself must lie on the screen. Scrolled contents and the insides of lists,
+// combo boxes and spin controls, and the places of a book's pages, are the
+// toolkit's own and are not looked at.
+// Returns the number of faults found.
+inline int ExpectLaidOut(wxWindow* ATop, const std::string& AWhat) {
+  int faults = 0;
+  const wxRect screen = wxDisplay(static_cast<unsigned>(0)).GetGeometry();
+  if (!screen.Contains(ATop->GetScreenRect())) {
+    ++faults;
+    ADD_FAILURE() << AWhat << ": the window lies partly off the screen";
+  }
+  const std::function<void(wxWindow*)> visit = [&](wxWindow* AParent) {
+    const wxRect room(wxPoint(0, 0), AParent->GetClientSize());
+    for (wxWindow* w : AParent->GetChildren()) {
+      if (!w->IsShown() || w->IsTopLevel()) continue;
+      wxRect r = w->GetRect();
+      if (AParent->GetLayoutDirection() == wxLayout_RightToLeft) r.x = room.width - r.x - r.width;
+      // A book places its pages below its tabs itself.
+      const bool page = dynamic_cast<wxBookCtrlBase*>(AParent) != nullptr;
+      if (!page && (r.x < -1 || r.y < -1 || r.GetRight() > room.GetRight() + 1 || r.GetBottom() > room.GetBottom() + 1)) {
+        ++faults;
+        ADD_FAILURE() << AWhat << ": " << WindowName(w) << " at " << r.x << "," << r.y << " " << r.width << "x"
+                      << r.height << " lies outside " << WindowName(AParent) << " (" << room.width << "x"
+                      << room.height << ")";
+      }
+      const wxString label = w->GetLabel();
+      if (!label.empty()) {
+        int need = 0;
+        if (dynamic_cast<wxButton*>(w) || dynamic_cast<wxCheckBox*>(w) || dynamic_cast<wxRadioButton*>(w)) {
+          need = w->GetBestSize().x;
+        } else if (dynamic_cast<wxStaticText*>(w)) {
+          wxStringTokenizer lines(label, "\n");
+          while (lines.HasMoreTokens()) need = std::max(need, w->GetTextExtent(lines.GetNextToken()).x);
+        }
+        if (need > w->GetSize().x + 1) {
+          ++faults;
+          ADD_FAILURE() << AWhat << ": the caption of " << WindowName(w) << " needs " << need << " pixels, it has "
+                        << w->GetSize().x;
+        }
+      }
+      if (dynamic_cast<wxListCtrl*>(w) || dynamic_cast<wxComboBox*>(w) || dynamic_cast<wxSpinCtrl*>(w) ||
+          dynamic_cast<wxScrolledWindow*>(w))
+        continue;
+      visit(w);
+    }
+  };
+  visit(ATop);
+  return faults;
+}
+
+// ---- real input, through the one shared driver ----------------------------
+// Each fails the test when its input cannot reach its control. A test file
+// takes them (and Screenshot) with `using namespace fltest::input;`.
+namespace input {
+
+// A click at a point of the screen, on the control that shows there.
+inline bool ClickAt(const wxPoint& AScreen) {
+  wxWindow* w = wxFindWindowAtPoint(AScreen);
+  if (!w) {
+    ADD_FAILURE() << "click: no window of the program at " << AScreen.x << "," << AScreen.y;
+    return false;
+  }
+  return VxClickAt(w, w->ScreenToClient(AScreen));
+}
+inline bool Click(const wxPoint& AScreen) { return ClickAt(AScreen); }
+// A click in the middle of a control.
+inline bool Click(wxWindow* AWindow) { return VxClickOn(AWindow); }
+// A click on the mark of a check box or radio button (its leading end).
+inline bool ClickMark(wxWindow* AWindow) {
+  const wxSize s = AWindow->GetSize();
+  const int x = AWindow->GetLayoutDirection() == wxLayout_RightToLeft ? s.x - 8 : 8;
+  return ClickAt(AWindow->GetScreenPosition() + wxPoint(x, s.y / 2));
+}
+inline bool Key(int AKey, int AModifiers = wxMOD_NONE) { return VxPressKey(AKey, AModifiers); }
+inline bool TypeText(const std::string& AText) { return VxTypeText(AText); }
+inline bool FocusOn(wxWindow* AWindow) { return VxFocus(AWindow); }
+
+// A picture of a window for a look by eye (VX_SCREENSHOT_DIR keeps it).
+inline void Screenshot(wxWindow* AWindow, const std::string& AName) {
+  static const std::string dir = VxScreenshotDir();
+  AWindow->Raise();
+  AWindow->Refresh();
+  AWindow->Update();
+  VxRunPendingEvents(400);
+  const wxRect r = AWindow->GetScreenRect();
+  const std::string file = dir + "/" + AName;
+  std::remove(file.c_str());
+  wxExecute(wxString::Format("import -window root -crop %dx%d+%d+%d %s", r.width, r.height, r.x, r.y,
+                             wxString::FromUTF8(file)),
+            wxEXEC_SYNC);
+  FILE* f = std::fopen(file.c_str(), "rb");
+  EXPECT_NE(f, nullptr) << "ImageMagick's import did not write " << file;
+  if (f) std::fclose(f);
+}
+
+}  // namespace input
+}  // namespace fltest
+#endif

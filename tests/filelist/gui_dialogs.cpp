@@ -39,6 +39,7 @@
 #include "VxLayout.h"
 #include "VxServices.h"
 #include "VxStdCtrls.h"
+#include "filelist_test_util.h"
 
 namespace fs = std::filesystem;
 
@@ -46,38 +47,7 @@ namespace {
 
 // ---- real input ------------------------------------------------------------------------
 
-void ClickAt(const wxPoint& P) {
-  wxUIActionSimulator sim;
-  sim.MouseMove(P);
-  VxRunPendingEvents(40);
-  sim.MouseClick();
-  VxRunPendingEvents(120);
-}
-
-// A click at the left end of a check box or radio button (on its mark).
-void ClickMark(wxWindow* W) {
-  const wxSize s = W->GetSize();
-  ClickAt(W->GetScreenPosition() + wxPoint(W->GetLayoutDirection() == wxLayout_RightToLeft ? s.x - 8 : 8, s.y / 2));
-}
-
-void Click(wxWindow* W) { ClickAt(W->GetScreenPosition() + wxPoint(W->GetSize().x / 2, W->GetSize().y / 2)); }
-
-void Key(int AKey, int AModifiers = wxMOD_NONE) {
-  wxUIActionSimulator sim;
-  sim.Char(AKey, AModifiers);
-  VxRunPendingEvents(100);
-}
-
-void TypeText(const char* AText) {
-  wxUIActionSimulator sim;
-  sim.Text(AText);
-  VxRunPendingEvents(100);
-}
-
-bool FocusOn(wxWindow* W) {
-  W->SetFocus();
-  return VxWaitFor([&] { return wxWindow::FindFocus() == W; }, 2000);
-}
+using namespace fltest::input;
 
 // The next page of a page control, chosen by a click on its tab (found with
 // the page control's hit test).
@@ -96,26 +66,6 @@ void NextPage(TPageControl* APages, wxWindow* /*AFocusOnPage*/) {
   ADD_FAILURE() << "no tab of page " << target << " found";
 }
 
-// ---- screenshots ------------------------------------------------------------------------
-
-const std::string& ShotDir() {
-  static const std::string dir = VxScreenshotDir();
-  return dir;
-}
-
-void Screenshot(wxWindow* AWindow, const std::string& AName) {
-  AWindow->Raise();
-  AWindow->Refresh();
-  AWindow->Update();
-  VxRunPendingEvents(400);
-  const wxRect r = AWindow->GetScreenRect();
-  const std::string file = ShotDir() + "/" + AName;
-  fs::remove(file);
-  wxExecute(wxString::Format("import -window root -crop %dx%d+%d+%d %s", r.width, r.height, r.x, r.y,
-                             wxString::FromUTF8(file)),
-            wxEXEC_SYNC);
-  EXPECT_TRUE(fs::exists(file)) << "ImageMagick's import did not write " << file;
-}
 
 // ---- outside programs -------------------------------------------------------------------
 
@@ -946,6 +896,8 @@ TEST(FileListDialogScreens, EveryDialogLeftToRightAndRightToLeft) {
     RunFilter(f, [&](TFileFilterOptionsDialog* w) {
       EXPECT_EQ(w->Form->GetLayoutDirection(), mode == bdLeftToRight ? wxLayout_LeftToRight : wxLayout_RightToLeft);
       Screenshot(w->Form, "filter_options" + suffix);
+      // Every control inside its window, every caption whole.
+      fltest::ExpectLaidOut(w->Form, "filter options" + suffix);
       Key(WXK_ESCAPE);
     });
     TFileListViewColumnsDialog c(model, true, true, true);
@@ -953,12 +905,15 @@ TEST(FileListDialogScreens, EveryDialogLeftToRightAndRightToLeft) {
     c.LoadColumns(FileListCurrentColumnVisInfo(model.ColumnInfos()));
     RunColumns(c, [&](TFileListViewColumnsDialog* w) {
       Screenshot(w->Form, "columns" + suffix);
+      fltest::ExpectLaidOut(w->Form, "columns" + suffix);
+      EXPECT_EQ(w->ColumnList->RowCount(), static_cast<int>(w->Entries().size()));
       Key(WXK_ESCAPE);
     });
     TFileListViewListInfoCreator i(model, 0);
     RunInfo(i, [&](TFileListViewListInfoCreator* w) {
       w->Form->SetLayoutDirection(mode == bdLeftToRight ? wxLayout_LeftToRight : wxLayout_RightToLeft);
       Screenshot(w->Form, "list_statistics" + suffix);
+      fltest::ExpectLaidOut(w->Form, "list statistics" + suffix);
       Key(WXK_ESCAPE);
     });
     TFileSearchProgressObj p(nullptr);
@@ -970,5 +925,6 @@ TEST(FileListDialogScreens, EveryDialogLeftToRightAndRightToLeft) {
     wxMilliSleep(250);
     p.SetCurrentFile(files[0]);
     Screenshot(p.Form(), "progress_search" + suffix);
+    fltest::ExpectLaidOut(p.Form(), "search progress" + suffix);
   }
 }

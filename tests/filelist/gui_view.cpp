@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/combobox.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/mstream.h>
@@ -30,6 +33,7 @@
 #include "VxLayout.h"
 #include "VxMenus.h"
 #include "VxStdCtrls.h"
+#include "filelist_test_util.h"
 
 namespace {
 
@@ -108,19 +112,7 @@ struct Host {
   }
 };
 
-void Click(const wxPoint& P) {
-  wxUIActionSimulator sim;
-  sim.MouseMove(P);
-  VxRunPendingEvents(30);
-  sim.MouseClick();
-  VxRunPendingEvents(80);
-}
-
-void Key(int AKey, int AModifiers = wxMOD_NONE) {
-  wxUIActionSimulator sim;
-  sim.Char(AKey, AModifiers);
-  VxRunPendingEvents(80);
-}
+using namespace fltest::input;
 
 class FileListViewGui : public ::testing::Test {
  protected:
@@ -233,6 +225,9 @@ TEST_F(FileListViewGui, InlineRenameRenamesTheFileOnDiskAndRefusesAClash) {
   EXPECT_FALSE(wxFileExists(dir + "/file0.txt"));
   EXPECT_EQ(L->Model().Items()[0].FilePath, dir + "/renamed.txt");
   EXPECT_EQ(L->GetItemText(0, 0), "renamed.txt");
+  // The model's duplicate test follows the rename.
+  EXPECT_TRUE(L->Model().IsInList(dir + "/renamed.txt"));
+  EXPECT_FALSE(L->Model().IsInList(files[0]));
   // Renaming file1.txt to the name just taken is refused with a message;
   // both files stay as they were.
   auto* next = dynamic_cast<wxTextCtrl*>(L->CellEditor());
@@ -260,6 +255,11 @@ TEST_F(FileListViewGui, InlineRenameRenamesTheFileOnDiskAndRefusesAClash) {
   EXPECT_FALSE(L->Editing());
   EXPECT_FALSE(L->SetCellValue(2, 0, "sub/name.txt"));
   EXPECT_TRUE(wxFileExists(dir + "/file2.txt"));
+  // Without duplicates: the old name is free again, the new one is taken.
+  L->Model().AllowDublicates = false;
+  WriteFile(files[0], "new");
+  L->AddFiles({files[0], dir + "/renamed.txt"});
+  EXPECT_EQ(h.Paths(), (TStrArray{dir + "/renamed.txt", files[1], files[2], files[0]}));
 }
 
 TEST_F(FileListViewGui, ScrollingClosesTheEditorWithoutRenaming) {
@@ -579,6 +579,7 @@ TEST_F(FileListViewGui, LanguageSwitchesLeaveNothingBehind) {
     for (const auto& n : L->StatusNames()) s += n + "|";
     for (const auto& n : t.FileTypeCaptionsPlural) s += n + "|";
     for (int i = 0; i < L->PopupMenu()->Count(); ++i) s += L->PopupMenu()->Items(i)->Caption + "|";
+    for (const auto& c : L->Model().ReaderCaptions) s += c + "|";
     return s;
   };
   SprSetLanguage(0);
@@ -600,6 +601,9 @@ TEST_F(FileListViewGui, LanguageSwitchesLeaveNothingBehind) {
   const std::string german = snapshot();
   EXPECT_NE(german, english);
   EXPECT_EQ(h.HeaderText(0), WxToStr(StrToWx(SprRes(249))));
+  // The readers' progress captions follow the language too.
+  EXPECT_EQ(L->Model().ReaderCaptions[flrImage], SprRes(615));
+  EXPECT_EQ(L->Model().ReaderCaptions[flrCheckSums], SprRes(375));
   SprSetLanguage(13);
   L->SetLanguage();
   EXPECT_NE(snapshot(), german);
@@ -690,7 +694,195 @@ TEST_F(FileListViewGui, Screenshot) {
     wxExecute(wxString::Format("import -window root -crop %dx%d+%d+%d %s", r.width, r.height, r.x, r.y, name),
               wxEXEC_SYNC);
     EXPECT_TRUE(wxFileExists(name));
+    // What the picture shows: the list inside its window, every header
+    // caption whole in its column, every row, the picture's size read.
+    fltest::ExpectLaidOut(h.Frame, name);
+    for (int c = 0; c < L->GetColumnCount(); ++c) {
+      const wxString caption = h.HeaderText(c);
+      EXPECT_LE(L->GetTextExtent(caption).x, L->GetColumnWidth(c)) << WxToStr(caption) << " in " << name;
+    }
+    EXPECT_EQ(L->GetItemCount(), static_cast<int>(files.size()));
+    bool sizeShown = false;
+    for (long row = 0; row < L->GetItemCount(); ++row)
+      sizeShown = sizeShown || (WxToStr(L->GetItemText(row, 7)) == "64" && WxToStr(L->GetItemText(row, 8)) == "48");
+    EXPECT_TRUE(sizeShown) << "the image row shows 64 x 48";
+    EXPECT_TRUE(L->Model().Items()[1].Checked);
   }
   SprSetLanguage(0);
   SetScreenPPIOverride(0);
+}
+
+TEST_F(FileListViewGui, OptionColumnEditedWithRealKeysStoresTheOptionNumber) {
+  Host h;
+  TFileListView* L = h.List;
+  L->Model().CustomIntColumnCount = 1;
+  L->AddColumn(flvColCustomInt, 0, "Colour", 120, 7, flvAlignLeft, flvEditDropDownList, flvFormatShowOption,
+               {"Red", "Green", "Blue"}, false, false);
+  L->Model().AddFiles(TStrArray(Files.begin(), Files.begin() + 3), true);
+  ASSERT_EQ(L->Model().ItemCount(), 3);
+  L->Model().ItemAt(0)->CustomInts.at(0) = 1;
+  L->SetColumns({flvColName, flvColCustomInt});
+  EXPECT_EQ(WxToStr(L->GetItemText(0, 1)), "Green");
+  std::string oldSeen, newSeen;
+  int changes = 0;
+  L->OnCellChange = [&](TFileListView*, const TFileListViewCellInfo&, int32_t, int32_t, const std::string& AOld,
+                        const std::string& ANew, bool&) {
+    ++changes;
+    oldSeen = AOld;
+    newSeen = ANew;
+  };
+  const wxRect r = L->GetCellRect(0, 1);
+  ASSERT_TRUE(VxDoubleClickAt(L->RowsWindow(), wxPoint(r.x + 10, r.y + r.height / 2)));
+  ASSERT_TRUE(VxWaitFor([&] { return L->Editing(); }));
+  auto* box = dynamic_cast<wxComboBox*>(L->CellEditor());
+  ASSERT_NE(box, nullptr);
+  // The drop-down offers the options with the stored one chosen.
+  ASSERT_EQ(box->GetCount(), 3u);
+  EXPECT_EQ(WxToStr(box->GetValue()), "Green");
+  // Down chooses the next option; Enter stores its number and moves on.
+  ASSERT_TRUE(VxPressKey(WXK_DOWN, wxMOD_NONE, box));
+  EXPECT_EQ(WxToStr(box->GetValue()), "Blue");
+  ASSERT_TRUE(VxPressKey(WXK_RETURN, wxMOD_NONE, box));
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(oldSeen, "1") << "the cell's own value is the stored number";
+  EXPECT_EQ(newSeen, "2");
+  EXPECT_EQ(L->Model().Items()[0].CustomInts.at(0), 2);
+  EXPECT_EQ(WxToStr(L->GetItemText(0, 1)), "Blue");
+  // The editor moved to the row below, whose value 0 shows the first option;
+  // leaving it unchanged stores nothing.
+  ASSERT_TRUE(VxWaitFor([&] { return L->Editing() && dynamic_cast<wxComboBox*>(L->CellEditor()); }));
+  box = dynamic_cast<wxComboBox*>(L->CellEditor());
+  EXPECT_EQ(WxToStr(box->GetValue()), "Red");
+  ASSERT_TRUE(VxPressKey(WXK_RETURN, wxMOD_NONE, box));
+  EXPECT_EQ(changes, 1) << "the same option is no change";
+  EXPECT_EQ(L->Model().Items()[1].CustomInts.at(0), 0);
+  if (L->Editing()) VxPressKey(WXK_ESCAPE);
+}
+
+TEST_F(FileListViewGui, ControlSettersAndEventsAsTheUserMeetsThem) {
+  Host h;
+  TFileListView* L = h.List;
+  L->OpenFileOnDoubleClick = true;
+  int deletions = 0;
+  TStrArray removedSeen;
+  L->OnDeletionDone = [&](TFileListView* S) {
+    ++deletions;
+    removedSeen = S->FilesRemoved();
+  };
+  L->SetCollectFilesRemoved(true);
+  // Without threads the switches read at once: the text reader fills the
+  // line counts while adding.
+  L->SetUseThreads(false);
+  EXPECT_FALSE(L->UseThreads());
+  L->SetReadOutTextInfo(true);
+  L->SetColumns({flvColName, flvColTextLineCount});
+  L->AddFiles(TStrArray(Files.begin() + 1, Files.begin() + 26));
+  ASSERT_EQ(L->GetItemCount(), 25);
+  EXPECT_EQ(WxToStr(L->GetItemText(0, 1)), "1") << "read while adding, no events run";
+
+  // Lowering the file limit through the control cuts the list: one removal
+  // with its event, the cut paths collected.
+  L->SetFileLimit(10);
+  EXPECT_EQ(L->FileLimit(), 10);
+  EXPECT_EQ(L->GetItemCount(), 10);
+  EXPECT_EQ(deletions, 1);
+  EXPECT_EQ(removedSeen, TStrArray(Files.begin() + 11, Files.begin() + 26));
+  EXPECT_TRUE(L->FilesRemoved().empty()) << "emptied after the event";
+  L->SetFileLimit(0);
+  EXPECT_EQ(L->GetItemCount(), 10);
+  EXPECT_EQ(deletions, 1);
+
+  // The Delete key asks OnDeleteItem for every selected row; a veto keeps it.
+  std::vector<int32_t> asked;
+  L->OnDeleteItem = [&](TFileListView*, int32_t AItem, int32_t AIndex, int32_t, bool& ACanDelete) {
+    asked.push_back(AItem);
+    if (AIndex == 1) ACanDelete = false;
+  };
+  h.Focus();
+  ASSERT_TRUE(VxClickAt(L->RowsWindow(), L->RowsWindow()->ScreenToClient(h.Cell(0, 0))));
+  ASSERT_TRUE(VxPressKey('A', wxMOD_CONTROL, L));
+  ASSERT_EQ(L->GetSelectedItemCount(), 10);
+  ASSERT_TRUE(VxPressKey(WXK_DELETE, wxMOD_NONE, L));
+  EXPECT_EQ(asked.size(), 10u);
+  EXPECT_EQ(h.Paths(), (TStrArray{Files[2]}));
+  EXPECT_EQ(deletions, 2);
+  EXPECT_EQ(removedSeen.size(), 9u);
+  EXPECT_EQ(std::count(removedSeen.begin(), removedSeen.end(), Files[2]), 0);
+  L->OnDeleteItem = nullptr;
+
+  // A double click on an editable cell opens its editor, not the file, and
+  // the host still hears of the double click.
+  L->Model().ColumnInfos()[static_cast<size_t>(L->GetColumnInfoIndex(flvColName, 0, false))].EditType = flvEditText;
+  int doubleClicks = 0;
+  std::string clickedPath;
+  L->OnDblClickItem = [&](TFileListView*, int32_t, int32_t, int32_t, const std::string& AFileName) {
+    ++doubleClicks;
+    clickedPath = AFileName;
+  };
+  const wxRect c0 = L->GetCellRect(0, 0);
+  ASSERT_TRUE(VxDoubleClickAt(L->RowsWindow(), wxPoint(c0.x + 30, c0.y + c0.height / 2)));
+  ASSERT_TRUE(VxWaitFor([&] { return L->Editing(); }));
+  EXPECT_EQ(doubleClicks, 1);
+  EXPECT_EQ(clickedPath, Files[2]);
+  ASSERT_TRUE(VxPressKey(WXK_ESCAPE, wxMOD_NONE, L->CellEditor()));
+  ASSERT_TRUE(VxWaitFor([&] { return !L->Editing(); }));
+
+  // Check boxes: a click at most 17 pixels from the left edge toggles, one
+  // at 18 pixels does not.
+  L->SetCheckboxes(true);
+  int checks = 0;
+  L->OnCheckItem = [&](TFileListView*, int32_t, bool, int32_t, int32_t, const std::string&) { ++checks; };
+  const int y = c0.y + c0.height / 2;
+  ASSERT_TRUE(VxClickAt(L->RowsWindow(), wxPoint(ScaleDesign(17), y)));
+  VxRunPendingEvents(100);
+  EXPECT_TRUE(L->Model().Items()[0].Checked);
+  EXPECT_EQ(checks, 1);
+  VxRunPendingEvents(600);  // no double click with the next one
+  ASSERT_TRUE(VxClickAt(L->RowsWindow(), wxPoint(ScaleDesign(17) + 1, y)));
+  VxRunPendingEvents(100);
+  EXPECT_TRUE(L->Model().Items()[0].Checked);
+  EXPECT_EQ(checks, 1);
+
+  // Reading switches through the control: switched on, the reader starts
+  // over the items already listed.
+  L->SetUseThreads(true);
+  L->SetColumns({flvColName, flvColCheckSumMD5});
+  L->SetReadOutCheckSums(true);
+  ASSERT_TRUE(VxWaitFor([&] { return WxToStr(L->GetItemText(0, 1)).size() == 32; }, 30000));
+  const std::string md5 = fltest::Shell("md5sum '" + Files[2] + "' | cut -d' ' -f1");
+  std::string cell = WxToStr(L->GetItemText(0, 1));
+  for (char& ch : cell) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  EXPECT_EQ(cell, md5);
+
+  // At the limit, adding through the control removes the oldest row: the
+  // host hears of that removal too.
+  L->SetFileLimit(1);
+  L->Model().RemoveFilesToEnsureFileLimit = true;
+  L->AddFiles({Files[30]});
+  EXPECT_EQ(h.Paths(), (TStrArray{Files[30]}));
+  EXPECT_EQ(deletions, 3);
+  EXPECT_EQ(removedSeen, (TStrArray{Files[2]}));
+}
+
+TEST_F(FileListViewGui, ExportAndImportKeepNamesWithMarkupAndSeparatorCharacters) {
+  const std::string dir = MakeTempDir();
+  TStrArray files;
+  for (const char* n : {"a & b.txt", "q\"uote.txt", "co:lon.txt", "<angle>.txt", "two  blanks .txt",
+                        "\xC3\x84rger \xC3\xBC\xC3\x9F.txt", "semi;colon,comma.txt"}) {
+    files.push_back(dir + "/" + n);
+    WriteFile(files.back(), "x");
+  }
+  Host h;
+  h.List->AddFiles(files);
+  ASSERT_EQ(h.Paths(), files);
+  VxMessageBoxAnswerer answers;
+  for (const char* ext : {"filelist", "txt", "csv", "tsv", "xlsx", "ods", "dif", "html", "m3u", "m3u8"}) {
+    SCOPED_TRACE(ext);
+    const std::string file = dir + "/list." + ext;
+    ASSERT_TRUE(h.List->ExportFileListAs(file));
+    Host h2;
+    EXPECT_TRUE(h2.List->ImportFileLists({file}, false, true));
+    EXPECT_EQ(h2.Paths(), files);
+  }
+  EXPECT_TRUE(answers.Requests.empty());
 }

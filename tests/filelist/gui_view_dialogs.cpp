@@ -9,15 +9,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
+#include <sstream>
 #include <thread>
 
 #include <gtest/gtest.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/frame.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
@@ -25,6 +29,7 @@
 #include "CheckBoxML.h"
 #include "FileListViewSpr.h"
 #include "QNKDialogs.h"
+#include "QNKDocINI.h"
 #include "QNKDirSelectDialog.h"
 #include "QNKFileFilterOptionsDialog.h"
 #include "QNKFileListViewColumnsDialog.h"
@@ -36,36 +41,14 @@
 #include "VxLayout.h"
 #include "VxMenus.h"
 #include "VxStdCtrls.h"
+#include "filelist_test_util.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 // ---- real input ----------------------------------------------------------------------------
-void ClickAt(const wxPoint& P) {
-  wxUIActionSimulator sim;
-  sim.MouseMove(P);
-  VxRunPendingEvents(40);
-  sim.MouseClick();
-  VxRunPendingEvents(120);
-}
-void Click(wxWindow* W) { ClickAt(W->GetScreenPosition() + wxPoint(W->GetSize().x / 2, W->GetSize().y / 2)); }
-// A click on the mark of a check box or radio button.
-void ClickMark(wxWindow* W) { ClickAt(W->GetScreenPosition() + wxPoint(8, W->GetSize().y / 2)); }
-void Key(int AKey, int AModifiers = wxMOD_NONE) {
-  wxUIActionSimulator sim;
-  sim.Char(AKey, AModifiers);
-  VxRunPendingEvents(100);
-}
-void TypeText(const std::string& AText) {
-  wxUIActionSimulator sim;
-  sim.Text(AText.c_str());
-  VxRunPendingEvents(100);
-}
-bool FocusOn(wxWindow* W) {
-  W->SetFocus();
-  return VxWaitFor([&] { return wxWindow::FindFocus() == W; }, 2000);
-}
+using namespace fltest::input;
 // Clears an edit field and types the text into it.
 void TypeInto(wxWindow* AEdit, const std::string& AText) {
   Click(AEdit);
@@ -77,22 +60,6 @@ void TypeInto(wxWindow* AEdit, const std::string& AText) {
 wxPoint RowPoint(TVirtualListView* L, int ARow, int AX) {
   const wxRect r = L->GetCellRect(ARow, 0);
   return L->RowsWindow()->ClientToScreen(wxPoint(AX, r.y + r.height / 2));
-}
-
-// ---- screenshots -----------------------------------------------------------------------------
-void Screenshot(wxWindow* AWindow, const std::string& AName) {
-  static const std::string dir = VxScreenshotDir();
-  AWindow->Raise();
-  AWindow->Refresh();
-  AWindow->Update();
-  VxRunPendingEvents(400);
-  const wxRect r = AWindow->GetScreenRect();
-  const std::string file = dir + "/" + AName;
-  fs::remove(file);
-  wxExecute(wxString::Format("import -window root -crop %dx%d+%d+%d %s", r.width, r.height, r.x, r.y,
-                             wxString::FromUTF8(file)),
-            wxEXEC_SYNC);
-  EXPECT_TRUE(fs::exists(file)) << "ImageMagick's import did not write " << file;
 }
 
 // ---- fixtures --------------------------------------------------------------------------------
@@ -448,4 +415,232 @@ TEST(FileListViewDialogs, BinaryFilesAndClipboardCommands) {
   wxTheClipboard->Close();
   EXPECT_EQ(WxToStr(text.GetText()), selected[0] + "\n" + selected[1]);
   Screenshot(h.Frame, "list_after_commands.png");
+}
+
+// ---- the columns a user shows are the columns the list computes ---------------------------------
+
+namespace {
+
+// 200 plain PGM pictures: text files (lines counted by wc) that are pictures
+// too (widths read by ImageMagick), each with its own bytes.
+TStrArray MakePictures(const TTempDir& ADir, int ACount, const std::string& APrefix = "pic") {
+  TStrArray r;
+  for (int i = 0; i < ACount; ++i) {
+    const int w = 1 + (i * 37) % 211, h = 1 + i % 5;
+    std::string s = "P2\n" + std::to_string(w) + " " + std::to_string(h) + "\n255\n";
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) s += std::to_string((i * 7 + x * 13 + y * 3) % 256) + (x + 1 < w ? " " : "\n");
+    }
+    r.push_back(ADir.File(APrefix + std::to_string(i) + ".pgm", s));
+  }
+  return r;
+}
+
+// The answers of the outside programs for every file: name -> value.
+std::map<std::string, std::string> ToolAnswers(const std::string& ADir, const std::string& ACmd, bool AValueFirst) {
+  std::map<std::string, std::string> r;
+  std::istringstream lines(fltest::Shell("cd '" + ADir + "' && " + ACmd));
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::istringstream f(line);
+    std::string a, b;
+    f >> a >> b;
+    if (a.empty() || b.empty() || b == "total") continue;
+    if (AValueFirst)
+      r[b] = a;
+    else
+      r[a] = b;
+  }
+  return r;
+}
+
+struct TExpectedCells {
+  std::map<std::string, std::string> Md5, Sha256, Lines, Width;
+  explicit TExpectedCells(const std::string& ADir) {
+    Md5 = ToolAnswers(ADir, "md5sum *.pgm", true);
+    Sha256 = ToolAnswers(ADir, "sha256sum *.pgm", true);
+    // wc counts line breaks; the list counts lines, the empty one after the
+    // last break included (every file here ends with one).
+    Lines = ToolAnswers(ADir, "wc -l *.pgm", true);
+    for (auto& [name, count] : Lines) count = std::to_string(std::stoi(count) + 1);
+    Width = ToolAnswers(ADir, "identify -format '%f %w\\n' *.pgm", false);
+  }
+};
+
+std::string Lower(std::string A) {
+  for (char& c : A) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return A;
+}
+
+// The list column that shows a column type, -1 when none does.
+int ListColumnOf(TFileListView* AList, TFileListViewColumnType AType) {
+  for (int c = 0; c < AList->GetColumnCount(); ++c) {
+    TFileListViewColumnType t;
+    int32_t i;
+    if (AList->GetListColumnInfo(c, t, i) && t == AType) return c;
+  }
+  return -1;
+}
+
+// Waits until every row shows the outside programs' answers in the four
+// columns (the readers work in threads), then compares each row; the number
+// of rows that differ (and a failure per differing cell).
+int CompareCells(TFileListView* AList, const TExpectedCells& AExpected, const std::string& AWhen) {
+  const int md5 = ListColumnOf(AList, flvColCheckSumMD5), sha = ListColumnOf(AList, flvColCheckSumSHA2_256),
+            lines = ListColumnOf(AList, flvColTextLineCount), width = ListColumnOf(AList, flvColImageWidth);
+  EXPECT_TRUE(md5 >= 0 && sha >= 0 && lines >= 0 && width >= 0) << AWhen << ": a column is not shown";
+  if (md5 < 0 || sha < 0 || lines < 0 || width < 0) return -1;
+  const auto rowDiffers = [&](long ARow, bool AReport) {
+    const int32_t item = AList->ItemIndexOfRow(static_cast<int32_t>(ARow));
+    const std::string name = AList->Model().Items()[static_cast<size_t>(item)].FileName;
+    const auto cell = [&](int ACol) { return WxToStr(AList->GetItemText(ARow, ACol)); };
+    const std::pair<std::string, std::string> pairs[] = {{Lower(cell(md5)), AExpected.Md5.at(name)},
+                                                         {Lower(cell(sha)), AExpected.Sha256.at(name)},
+                                                         {cell(lines), AExpected.Lines.at(name)},
+                                                         {cell(width), AExpected.Width.at(name)}};
+    bool differs = false;
+    for (const auto& [got, want] : pairs)
+      if (got != want) {
+        differs = true;
+        if (AReport) ADD_FAILURE() << AWhen << ": " << name << " shows \"" << got << "\", the tool says " << want;
+      }
+    return differs;
+  };
+  VxWaitFor(
+      [&] {
+        for (long r = 0; r < AList->GetItemCount(); ++r)
+          if (rowDiffers(r, false)) return false;
+        return true;
+      },
+      90000);
+  int bad = 0;
+  for (long r = 0; r < AList->GetItemCount(); ++r) bad += rowDiffers(r, true) ? 1 : 0;
+  return bad;
+}
+
+const TFileListViewColumnType kComputedColumns[] = {flvColCheckSumMD5, flvColCheckSumSHA2_256, flvColTextLineCount,
+                                                    flvColImageWidth};
+
+// A list that offers every column and whose host wants no reading of its own.
+void OfferEveryColumn(TFileListView* AList) {
+  AList->AllowColumnCustomization = true;
+  for (auto& c : AList->Model().ColumnInfos()) c.Offered = true;
+  for (auto set : {&TFileListView::SetReadOutAudioInfo, &TFileListView::SetReadOutVideoInfo,
+                   &TFileListView::SetReadOutImageInfo, &TFileListView::SetReadOutDocumentInfo,
+                   &TFileListView::SetReadOutTextInfo, &TFileListView::SetReadOutAttributes,
+                   &TFileListView::SetReadOutCheckSums, &TFileListView::SetReadOutVolumeInfo})
+    (AList->*set)(false);
+  AList->Loaded();
+}
+
+// Opens the popup menu with a real right click on the rows and chooses its
+// last entry ("Columns...") with the keys: Up from no selection goes to the
+// last entry, Enter runs it. The keys go from a timer that runs inside the
+// menu's own loop.
+bool OpenColumnsDialogFromThePopupMenu(Host& AHost) {
+  wxTimer keys;
+  bool sent = false;
+  keys.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    sent = true;
+    wxUIActionSimulator sim;
+    sim.Char(WXK_UP);
+    wxMilliSleep(100);
+    sim.Char(WXK_RETURN);
+  });
+  keys.StartOnce(700);
+  wxWindow* rows = AHost.List->RowsWindow();
+  const bool clicked = VxRightClickOn(rows, wxPoint(rows->GetClientSize().x / 2, rows->GetClientSize().y - 10));
+  VxWaitFor([&] { return sent; }, 5000);
+  VxRunPendingEvents(200);
+  return clicked && sent;
+}
+
+}  // namespace
+
+TEST(FileListViewDialogs, ColumnsTickedInTheDialogAreComputedForEveryRow) {
+  TTempDir dir("computed");
+  const TStrArray files = MakePictures(dir, 200);
+  const TExpectedCells expected(dir.Path.string());
+  ASSERT_EQ(expected.Md5.size(), 200u);
+  ASSERT_EQ(expected.Width.size(), 200u);
+  Host h;
+  SprSetLanguage(0);
+  h.List->SetLanguage();
+  OfferEveryColumn(h.List);
+  h.List->AddFiles(files);
+  ASSERT_EQ(h.List->GetItemCount(), 200);
+  ASSERT_EQ(ListColumnOf(h.List, flvColCheckSumMD5), -1);
+
+  TFileListViewColumnsDialog::TShowHook prev;
+  int shown = 0;
+  OnNextShow<TFileListViewColumnsDialog>(prev, [&](TFileListViewColumnsDialog* w) {
+    ++shown;
+    TVirtualListView* L = w->ColumnList;
+    ASSERT_NE(L, nullptr);
+    // Tick the four columns on their check boxes, each scrolled into view first.
+    for (TFileListViewColumnType t : kComputedColumns) {
+      int row = -1;
+      for (size_t r = 0; r < w->Entries().size(); ++r)
+        if (w->Entries()[r].ColumnType == t) row = static_cast<int>(r);
+      ASSERT_GE(row, 0);
+      ASSERT_FALSE(L->ItemRecords[static_cast<size_t>(row)].Checked);
+      L->EnsureVisible(row);
+      VxRunPendingEvents(100);
+      const wxRect cell = L->GetCellRect(row, 0);
+      ASSERT_TRUE(VxClickAt(L->RowsWindow(), wxPoint(L->CheckboxAreaWidth() / 2, cell.y + cell.height / 2)));
+      EXPECT_TRUE(L->ItemRecords[static_cast<size_t>(row)].Checked) << "row " << row;
+    }
+    Screenshot(w->Form, "columns_dialog_checksums.png");
+    VxClickOn(w->OkButton);
+  });
+  ASSERT_TRUE(OpenColumnsDialogFromThePopupMenu(h));
+  TFileListViewColumnsDialog::SetShowHook(prev);
+  ASSERT_EQ(shown, 1);
+  EXPECT_TRUE(h.List->ReadOutCheckSums());
+  EXPECT_TRUE(h.List->ReadOutTextInfo());
+  EXPECT_TRUE(h.List->ReadOutImageInfo());
+  EXPECT_FALSE(h.List->ReadOutAudioInfo()) << "no audio column shown";
+  EXPECT_EQ(CompareCells(h.List, expected, "after the columns dialog"), 0);
+  h.Frame->SetClientSize(ScaleDesign(1400), ScaleDesign(500));
+  for (TFileListViewColumnType t : kComputedColumns) h.List->SetColumnWidth(ListColumnOf(h.List, t), ScaleDesign(t == flvColCheckSumSHA2_256 ? 480 : 250));
+  Screenshot(h.Frame, "list_checksum_columns.png");
+
+  // After a language switch the list goes on computing its columns for new files.
+  TTempDir more("computedmore");
+  const TStrArray moreFiles = MakePictures(more, 20, "more");
+  SprSetLanguage(1);
+  h.List->SetLanguage();
+  h.List->AddFiles(moreFiles);
+  ASSERT_EQ(h.List->GetItemCount(), 220);
+  TExpectedCells all(dir.Path.string());
+  const TExpectedCells added(more.Path.string());
+  for (auto [mine, theirs] : {std::pair{&all.Md5, &added.Md5}, {&all.Sha256, &added.Sha256},
+                              {&all.Lines, &added.Lines}, {&all.Width, &added.Width}})
+    mine->insert(theirs->begin(), theirs->end());
+  EXPECT_EQ(CompareCells(h.List, all, "after a language switch"), 0);
+  SprSetLanguage(0);
+}
+
+TEST(FileListViewDialogs, ColumnsNamedInLoadedSettingsAreComputedForEveryRow) {
+  TTempDir dir("settingscols");
+  const TStrArray files = MakePictures(dir, 200);
+  const TExpectedCells expected(dir.Path.string());
+  Host h;
+  OfferEveryColumn(h.List);
+  h.List->AddFiles(files);
+  const std::string ini = dir.File("settings.ini",
+                                   "[list]\ncolumns=name=1|checksum_md5=1|checksum_sha256=1|text_linecount=1|"
+                                   "image_width=1|size=0\n");
+  TDocINI doc;
+  ASSERT_TRUE(doc.LoadFromFile(ini));
+  h.List->LoadSettings(doc, "list", true, false);
+  EXPECT_TRUE(h.List->ReadOutCheckSums());
+  EXPECT_EQ(h.List->GetColumnCount(), 5);
+  EXPECT_EQ(CompareCells(h.List, expected, "after loading the settings"), 0);
+
+  // Reset: the default layout (no computed column) switches the readers back
+  // to the host's choice.
+  h.List->ResetSettings();
+  EXPECT_FALSE(h.List->ReadOutCheckSums());
+  EXPECT_FALSE(h.List->ReadOutImageInfo());
 }

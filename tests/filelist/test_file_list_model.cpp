@@ -179,6 +179,7 @@ TEST_F(FileListModel, CellTextsMatchStatAndDate) {
 
 TEST_F(FileListModel, CustomNumbersShowInTheirColumnFormat) {
   TFileListViewModel M;
+  M.DateFormat = "dd.mm.yyyy hh:nn:ss";
   M.CustomIntColumnCount = 1;
   M.AddFile(P("file1.txt"), true);
   const int32_t Col = M.GetColumnInfoIndex(flvColCustomInt, 0, true);
@@ -409,11 +410,11 @@ TEST_F(FileListModel, ClearingOrDestroyingWhileReadingIsSafe) {
     TFileListViewModel M(&Q);
     M.ReadOutImageInfo = true;
     M.AddFiles(Many, true);
-    M.Clear();  // cancels and joins; late batches belong to an old generation
-    Q.Drain();
+    M.Clear();  // cancels without waiting; late batches belong to an old generation
     EXPECT_EQ(M.ItemCount(), 0);
     EXPECT_TRUE(M.ImageInfos().empty());
-    EXPECT_FALSE(M.IsReading());
+    ASSERT_TRUE(Q.DrainUntil([&] { return !M.IsReading(); }));
+    EXPECT_TRUE(M.ImageInfos().empty());
     // Refilled after clearing, the new run completes with the new results.
     bool Done = false;
     M.OnReadingOutDone = [&] { Done = true; };

@@ -10,9 +10,19 @@
 #include "FileListViewModel.h"
 #include "QNKAttributeInfo.h"
 #include "QNKBasic.h"
+#include "QNKFileExtensions.h"
 #include "QNKFileFilterObjects.h"
 #include "QNKFileFinderObjects.h"
+#include "QNKDateTime.h"
+#include "QNKDocCSV.h"
+#include "QNKDocHTML.h"
+#include "QNKDocODSMinimal.h"
+#include "QNKDocXLSXMinimal.h"
+#include "QNKRegExprFuncs.h"
 #include "QNKTextFiles.h"
+#include "QNKUtf8Chars.h"
+#include <unistd.h>
+#include <functional>
 
 // ---- folder search
 
@@ -108,19 +118,317 @@ bool TFileListViewModel::ImportFileList(const std::string& AFileName, bool ADire
       FImporting.push_back(Real);
       TImportGuard Guard{FImporting};
       std::string Ext = UTF8UpperCase(GetFileExtension(AFileName));
-      if (Ext != "TXT" && Ext != "FILELIST" && OnImportFileListFormat) {
-        try {
-          Result = OnImportFileListFormat(AFileName, Ext, ADirect);
-        } catch (...) {
-          Result = false;
-        }
-      } else {
-        Result = ImportTextFileList(AFileName, false);
+      try {
+        if (Ext != "TXT" && Ext != "FILELIST" && OnImportFileListFormat) Result = OnImportFileListFormat(AFileName, Ext, ADirect);
+        else if (Ext == "XLSX" || Ext == "ODS" || Ext == "TSV" || Ext == "CSV") Result = ImportTableFileList(AFileName, Ext);
+        else if (Ext == "M3U8" || Ext == "M3U") Result = ImportM3UFileList(AFileName, ADirect);
+        else if (Ext == "HTML" || Ext == "HTM") Result = ImportHTMLFileList(AFileName);
+        else if (Ext == "EMP") Result = ImportEMPFileList(AFileName, ADirect);
+        else if (Ext == "DIF") Result = ImportDIFFileList(AFileName);
+        else Result = ImportTextFileList(AFileName, false);
+      } catch (...) {
+        Result = false;
       }
     }
   }
   if (AFinish) FinishAdding();
   return Result;
+}
+
+namespace {
+
+// A table cell that names a path: trimmed, it starts with "/" and its second
+// character is none of < > | : ?.
+bool IsTablePath(const std::string& ACell, std::string& APath) {
+  if (ACell.find('/') == std::string::npos) return false;
+  static constexpr TCharSet Controls = TCharSet::Range(0, 32);  // every character up to the blank
+  APath = TrimCharSet(ACell, Controls);
+  return APath.size() >= 2 && APath[0] == '/' && std::string("<>|:?").find(APath[1]) == std::string::npos;
+}
+
+// The text of an HTML element with its character references decoded: the
+// named ones an export writes (&amp; &lt; &gt; &quot; &apos;, &nbsp;) and
+// every numeric one. An unknown reference stays as it is.
+std::string DecodeHTMLText(const std::string& A) {
+  std::string R;
+  R.reserve(A.size());
+  for (size_t I = 0; I < A.size(); ++I) {
+    if (A[I] != '&') {
+      R += A[I];
+      continue;
+    }
+    size_t Semi = A.find(';', I + 1);
+    if (Semi == std::string::npos || Semi - I > 12) {
+      R += A[I];
+      continue;
+    }
+    const std::string Name = A.substr(I + 1, Semi - I - 1);
+    std::string Out;
+    if (Name == "amp") Out = "&";
+    else if (Name == "lt") Out = "<";
+    else if (Name == "gt") Out = ">";
+    else if (Name == "quot") Out = "\"";
+    else if (Name == "apos") Out = "'";
+    else if (Name == "nbsp") Out = "\xC2\xA0";
+    else if (Name.size() > 1 && Name[0] == '#') {
+      const bool Hex = Name[1] == 'x' || Name[1] == 'X';
+      const std::string Digits = Name.substr(Hex ? 2 : 1);
+      uint32_t Cp = 0;
+      bool Ok = !Digits.empty() && Digits.size() <= 8;
+      for (char C : Digits) {
+        int V = C >= '0' && C <= '9' ? C - '0' : Hex && C >= 'a' && C <= 'f' ? C - 'a' + 10
+              : Hex && C >= 'A' && C <= 'F' ? C - 'A' + 10 : -1;
+        if (V < 0) Ok = false;
+        else Cp = Cp * (Hex ? 16 : 10) + static_cast<uint32_t>(V);
+      }
+      if (Ok && Cp > 0 && Cp <= 0x10FFFF && !(Cp >= 0xD800 && Cp <= 0xDFFF)) Out = UnicodeToUTF8(Cp);
+    }
+    if (Out.empty()) {
+      R += A[I];
+      continue;
+    }
+    R += Out;
+    I = Semi;
+  }
+  return R;
+}
+
+// The string values of a DIF file: the line after each "1,0" value line,
+// without its quotes, doubled quotes made single.
+TStrArray DIFStrings(const std::string& AText) {
+  TStrArray Lines, Values;
+  ExplodeByDetectedLineBreak(Lines, AText);
+  for (size_t I = 0; I + 1 < Lines.size(); ++I) {
+    if (Lines[I] != "1,0") continue;
+    const std::string& L = Lines[++I];
+    if (L.size() < 2 || L.front() != '"' || L.back() != '"') continue;
+    std::string V;
+    for (size_t K = 1; K + 1 < L.size(); ++K) {
+      V += L[K];
+      if (L[K] == '"' && K + 2 < L.size() && L[K + 1] == '"') ++K;
+    }
+    Values.push_back(std::move(V));
+  }
+  return Values;
+}
+
+}  // namespace
+
+bool SaveFileThroughTemporary(const std::string& AFileName, const std::function<bool(const std::string&)>& AWrite) {
+  const size_t Slash = AFileName.find_last_of('/');
+  const std::string Dir = Slash == std::string::npos ? "." : AFileName.substr(0, Slash == 0 ? 1 : Slash);
+  const std::string Name = Slash == std::string::npos ? AFileName : AFileName.substr(Slash + 1);
+  const size_t Dot = Name.find_last_of('.');
+  const std::string Ext = Dot == std::string::npos ? "" : Name.substr(Dot);
+  std::string Tmpl = Dir + "/." + Name + ".XXXXXX" + Ext;
+  const int Fd = mkstemps(Tmpl.data(), static_cast<int>(Ext.size()));
+  if (Fd < 0) return false;
+  close(Fd);
+  bool Ok = false;
+  try {
+    Ok = AWrite(Tmpl);
+  } catch (...) {
+    Ok = false;
+  }
+  if (Ok) {
+    const mode_t Mask = umask(0);
+    umask(Mask);
+    chmod(Tmpl.c_str(), 0666 & ~Mask);
+    Ok = rename(Tmpl.c_str(), AFileName.c_str()) == 0;
+  }
+  if (!Ok) unlink(Tmpl.c_str());
+  return Ok;
+}
+
+bool TFileListViewModel::ImportFileListFromTable(const TStrArray2D& ARows) {
+  std::string Path;
+  for (const auto& Row : ARows)
+    for (const auto& Cell : Row)
+      if (IsTablePath(Cell, Path)) AddFile(Path, false);
+  return true;
+}
+
+bool TFileListViewModel::ImportTableFileList(const std::string& AFileName, const std::string& AUpperExt) {
+  TStrArray2D Rows;
+  if (AUpperExt == "XLSX") {
+    TDocXLSXMinimal Doc;
+    if (!Doc.LoadFromFile(AFileName)) return false;
+    Doc.GetData(Rows);
+  } else if (AUpperExt == "ODS") {
+    TDocODSMinimal Doc;
+    if (!Doc.LoadFromFile(AFileName)) return false;
+    Doc.GetData(Rows);
+  } else {
+    TDocCSV Doc;
+    Doc.LoadFromText(LoadTextFile(AFileName));
+    Doc.GetData(Rows);
+  }
+  return ImportFileListFromTable(Rows);
+}
+
+bool TFileListViewModel::ImportHTMLFileList(const std::string& AFileName) {
+  // Element texts that start with "/"; a well-formed page writes < and > in
+  // a text as references, so only they end a text.
+  std::vector<std::string> Groups;
+  RegExFindGroups(Groups, LoadTextFile(AFileName), ">(/[^<>]+)<", true);
+  for (const auto& G : Groups) {
+    const std::string Path = Trim(DecodeHTMLText(G));
+    if (PathExists(Path)) AddFile(Path, false);
+  }
+  return true;
+}
+
+bool TFileListViewModel::ImportDIFFileList(const std::string& AFileName) {
+  for (const auto& V : DIFStrings(LoadTextFile(AFileName))) {
+    const std::string Path = Trim(V);
+    if (!Path.empty() && Path[0] == '/' && PathExists(Path)) AddFile(Path, false);
+  }
+  return true;
+}
+
+int32_t TFileListViewModel::AppendDirect(const std::string& APath) {
+  TFileListViewItem It;
+  const size_t Slash = APath.find_last_of('/');
+  It.FileName = Slash == std::string::npos ? APath : APath.substr(Slash + 1);
+  It.FilePath = APath;
+  It.PathLength = CountPathChars(APath);
+  It.FolderLevel = CountPathLevels(APath);
+  It.Extension = UTF8UpperCase(GetFileExtension(APath));
+  while (!It.Extension.empty() && It.Extension[0] == '.') It.Extension.erase(0, 1);
+  It.FileType = GetFileTypeOfExtension(It.Extension);
+  It.CustomStrings.resize(std::max(0, CustomStrColumnCount));
+  It.CustomInts.resize(std::max(0, CustomIntColumnCount));
+  It.FolderInfoIndex = It.VolumeInfoIndex = It.TextInfoIndex = It.AudioInfoIndex = It.VideoInfoIndex =
+      It.ImageInfoIndex = It.DocumentInfoIndex = It.AttributeInfoIndex = It.CheckSumInfoIndex = -1;
+  FAudioInfos.emplace_back();
+  FAudioInfos.back().FileName = APath;
+  FAudioInfos.back().Read = true;  // the playlist's values are the record; no reader overwrites them
+  It.AudioInfoIndex = static_cast<int32_t>(FAudioInfos.size()) - 1;
+  ++FPathCounts[APath];
+  FItems.push_back(std::move(It));
+  return ItemCount() - 1;
+}
+
+bool TFileListViewModel::ImportM3UFileList(const std::string& AFileName, bool ADirect) {
+  TStrArray Lines;
+  ExplodeByDetectedLineBreak(Lines, LoadTextFile(AFileName));
+  std::string Artist, Title;
+  double Duration = 0;
+  BeginAddingLock();
+  for (const auto& L : Lines) {
+    if (L.rfind("#EXTM3U", 0) == 0) continue;
+    if (L.rfind("#EXTINF:", 0) == 0) {
+      const std::string Info = L.substr(8);
+      const size_t Comma = Info.find(',');
+      if (Comma == std::string::npos) continue;
+      const std::string D = Trim(Info.substr(0, Comma)), T = Trim(Info.substr(Comma + 1));
+      bool IsInt = !D.empty() && D.size() < 12;
+      for (size_t K = 0; K < D.size(); ++K)
+        if (!(D[K] >= '0' && D[K] <= '9') && !(K == 0 && (D[K] == '-' || D[K] == '+') && D.size() > 1)) IsInt = false;
+      if (IsInt) Duration = static_cast<double>(std::stoll(D));
+      const size_t Dash = T.find(" - ");
+      if (Dash != std::string::npos) {
+        Artist = Trim(T.substr(0, Dash));
+        Title = Trim(T.substr(Dash + 3));
+      }
+      continue;
+    }
+    if (Trim(L).empty()) continue;
+    if (ADirect) {
+      auto& A = FAudioInfos[FItems[AppendDirect(L)].AudioInfoIndex];
+      A.Artist = Artist;
+      A.Title = Title;
+      A.Channels = 3;
+      A.DurationExact = Duration;
+      Artist.clear();
+      Title.clear();
+      Duration = 0;
+    } else {
+      AddFile(L, false);
+    }
+  }
+  EndAddingLock();
+  return true;
+}
+
+bool TFileListViewModel::ImportEMPFileList(const std::string& AFileName, bool ADirect) {
+  TStrArray Lines;
+  ExplodeByDetectedLineBreak(Lines, LoadTextFile(AFileName));
+  if (ADirect) BeginAddingLock();
+  for (const auto& L : Lines) {
+    TStrArray F;
+    Explode(F, "|", L);
+    if (F.size() < 8) continue;
+    if (!ADirect) {
+      AddFile(F[7], false);
+      continue;
+    }
+    auto& A = FAudioInfos[FItems[AppendDirect(F[7])].AudioInfoIndex];
+    if (!F[0].empty()) A.Artist = F[0];
+    if (!F[1].empty()) A.Title = F[1];
+    A.DurationExact = TimeStrToSeconds(F[2], ":");
+    A.Album = F[3];
+    A.Track = F[4];
+    A.Year = F[5];
+    A.Genre = F[6];
+    A.Channels = 3;
+  }
+  if (ADirect) EndAddingLock();
+  return true;
+}
+
+bool TFileListViewModel::ExportFileListAs(const std::string& AFileName,
+                                          const std::vector<std::pair<TFileListViewColumnType, int32_t>>& AColumns,
+                                          const std::string& ATitle) const {
+  std::string Ext = UTF8UpperCase(GetFileExtension(AFileName));
+  while (!Ext.empty() && Ext[0] == '.') Ext.erase(0, 1);
+  std::string Own = UTF8UpperCase(FileListExportExt);
+  while (!Own.empty() && Own[0] == '.') Own.erase(0, 1);
+  if (Ext.empty() || Ext == "TXT" || Ext == Own) return ExportFileList(AFileName);
+  if (Ext == "M3U" || Ext == "M3U8") {
+    std::string Text = "#EXTM3U\n";
+    for (const auto& It : FItems) Text += It.FilePath + "\n";
+    try {
+      return SaveTextFile(Text, AFileName, 65001, false, false);
+    } catch (...) {
+      return false;
+    }
+  }
+  if (Ext != "CSV" && Ext != "TSV" && Ext != "XLSX" && Ext != "ODS" && Ext != "DIF" && Ext != "HTML" && Ext != "HTM")
+    return false;
+  // A table: the captions of the columns, then one row per item.
+  TStrArray2D Rows;
+  TStrArray Head;
+  for (const auto& [Type, Index] : AColumns) {
+    const int32_t R = [&] {
+      for (size_t I = 0; I < FColumnInfos.size(); ++I)
+        if (FColumnInfos[I].ColumnType == Type && FColumnInfos[I].Index == Index) return static_cast<int32_t>(I);
+      return -1;
+    }();
+    Head.push_back(R >= 0 ? FColumnInfos[R].Caption : "");
+  }
+  Rows.push_back(Head);
+  for (int32_t I = 0; I < ItemCount(); ++I) {
+    TStrArray Row;
+    for (size_t K = 0; K < AColumns.size(); ++K)
+      Row.push_back(GetRowCellText(I, AColumns[K].first, AColumns[K].second, K > 0));
+    Rows.push_back(std::move(Row));
+  }
+  return SaveFileThroughTemporary(AFileName, [&](const std::string& ATmp) {
+    if (Ext == "HTML" || Ext == "HTM") {
+      TDocHTML Doc;
+      Doc.DocumentTitle = ATitle;
+      Doc.Page().Tables().AddTable(Rows);
+      return Doc.SaveToFile(ATmp);
+    }
+    TDocCSV Doc;
+    Doc.AddData(Rows);
+    if (Ext == "TSV") Doc.SeparatorFields().Write().SetFromChars("\t");
+    if (Ext == "CSV" || Ext == "TSV") return Doc.SaveToFile(ATmp);
+    if (Ext == "XLSX") return Doc.SaveAsXLSX(ATmp);
+    if (Ext == "ODS") return Doc.SaveAsODS(ATmp);
+    return Doc.SaveAsDIF(ATmp);
+  });
 }
 
 bool TFileListViewModel::ImportFileLists(const TStrArray& AFiles, bool ADirect, bool AFinish) {

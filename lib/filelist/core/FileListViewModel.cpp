@@ -10,6 +10,8 @@
 #include <cmath>
 #include <numeric>
 #include <random>
+#include <langinfo.h>
+#include <unordered_map>
 
 #include "QNKAttributeInfo.h"
 #include "QNKAudioInfo.h"
@@ -84,25 +86,6 @@ bool InList(const char* const (&AList)[N], const std::string& AExt) {
   for (const char* E : AList)
     if (AExt == E) return true;
   return false;
-}
-
-// Code points, except combining marks that follow a counted character.
-int32_t CountPathChars(const std::string& APath) {
-  int32_t Count = 0;
-  size_t I = 0;
-  while (I < APath.size()) {
-    unsigned char C = static_cast<unsigned char>(APath[I]);
-    size_t Len = C < 0x80 ? 1 : (C >> 5) == 6 ? 2 : (C >> 4) == 14 ? 3 : (C >> 3) == 30 ? 4 : 1;
-    if (I + Len > APath.size()) Len = 1;
-    uint32_t Cp = C;
-    if (Len > 1) {
-      Cp = C & (0x7F >> Len);
-      for (size_t K = 1; K < Len; ++K) Cp = (Cp << 6) | (static_cast<unsigned char>(APath[I + K]) & 0x3F);
-    }
-    if (!(Count > 0 && Cp >= 0x300 && IsCombiningMark(Cp))) ++Count;
-    I += Len;
-  }
-  return Count;
 }
 
 std::string Pad(int64_t AValue, int AWidth) {
@@ -205,17 +188,26 @@ struct TFileListViewModel::TReaderResult {
   TFileListViewCheckSumInfo CheckSum;
 };
 
+// The state of one reader kind. Everything but the run's cancel flag belongs
+// to the user-interface thread.
 struct TFileListViewModel::TReaderThread {
-  // The workers of one run: they share the work list and take its files in
-  // turn; the last one to finish posts the final batch.
-  std::vector<std::thread> Threads;
-  std::atomic<bool> Cancel{false};
-  std::mutex WaitMutex;
-  std::condition_variable WaitCond;
-  bool Running = false;  // user-interface thread only: the final batch has not arrived yet
-  uint64_t RunId = 0;    // user-interface thread only: raised by each start
-  int32_t Current = 0;   // user-interface thread only: progress of the last batch
+  bool Running = false;  // a worker runs; its done step has not arrived yet
+  bool Pending = false;  // the starter was called while it ran
+  bool Restart = false;  // items were removed while it ran
+  // Cancel flag of the running worker: it stops after its current file.
+  std::shared_ptr<std::atomic<bool>> Cancel;
+  uint64_t RunId = 0;
+  int32_t Current = 0;  // progress of the last batch
   int32_t Count = 0;
+  int64_t FilesRead = 0;
+};
+
+// Workers run detached; the model's destructor waits here until the last one
+// has left.
+struct TFileListWorkerHub {
+  std::mutex Mutex;
+  std::condition_variable Cond;
+  int32_t Alive = 0;
 };
 
 namespace {
@@ -383,10 +375,27 @@ int32_t& IndexFieldOf(TFileListViewItem& AItem, TFileListReaderKind AKind) {
   }
 }
 
-const char* const kReaderCaptions[flrKindCount] = {"Audio Files", "Videos",     "Images",      "Text Files",
-                                                   "Documents",   "Attributes", "Data Medium", "Check Sums"};
 
 }  // namespace
+
+// Code points, except combining marks that follow a counted character.
+int32_t TFileListViewModel::CountPathChars(const std::string& APath) {
+  int32_t Count = 0;
+  size_t I = 0;
+  while (I < APath.size()) {
+    unsigned char C = static_cast<unsigned char>(APath[I]);
+    size_t Len = C < 0x80 ? 1 : (C >> 5) == 6 ? 2 : (C >> 4) == 14 ? 3 : (C >> 3) == 30 ? 4 : 1;
+    if (I + Len > APath.size()) Len = 1;
+    uint32_t Cp = C;
+    if (Len > 1) {
+      Cp = C & (0x7F >> Len);
+      for (size_t K = 1; K < Len; ++K) Cp = (Cp << 6) | (static_cast<unsigned char>(APath[I + K]) & 0x3F);
+    }
+    if (!(Count > 0 && Cp >= 0x300 && IsCombiningMark(Cp))) ++Count;
+    I += Len;
+  }
+  return Count;
+}
 
 bool FileListCheckSumOfColumn(TFileListViewColumnType AType, int32_t& AAlgorithmID, int32_t& ASlot) {
   static const int32_t Ids[8] = {5003, 2001, 2002, 7001, 7002, 7003, 7004, 7005};
@@ -411,6 +420,8 @@ std::string FileListLineBreakName(uint32_t ALineBreak) {
 TFileListViewModel::TFileListViewModel(TFileListCallAfter* ACallAfter)
     : FCallAfter(ACallAfter), FAlive(std::make_shared<TFileListViewModel*>(this)) {
   for (auto& R : FReaders) R = std::make_unique<TReaderThread>();
+  FHub = std::make_shared<TFileListWorkerHub>();
+  DateFormat = DefaultDateFormat();
   for (int P = 0; P < 72; ++P) {
     auto T = static_cast<TFileListViewColumnType>(kAddOrder[P]);
     const auto* Def = FileListViewColumnDef(T);
@@ -427,8 +438,12 @@ TFileListViewModel::TFileListViewModel(TFileListCallAfter* ACallAfter)
 }
 
 TFileListViewModel::~TFileListViewModel() {
-  StopReaders();
+  // Posted batches find the model gone; workers stop after their current
+  // file, and this is the one place that waits for them.
   FAlive.reset();
+  StopReaders();
+  std::unique_lock<std::mutex> L(FHub->Mutex);
+  FHub->Cond.wait(L, [this] { return FHub->Alive == 0; });
 }
 
 void TFileListViewModel::SetFileSizeFilter(int64_t AMinSize, int64_t AMaxSize) {
@@ -494,8 +509,7 @@ bool TFileListViewModel::AdmissionChecks(const std::string& APath, bool AIsFolde
   }
   if (FileLimit > 0 && ItemCount() >= FileLimit) {
     if (!RemoveFilesToEnsureFileLimit) return false;
-    RemoveItem(0);
-    if (OnDeletionDone) OnDeletionDone();
+    RemoveItem(0);  // a vetoed removal still lets the candidate in
   }
   if (!AllowDublicates && FPathCounts.count(APath)) return false;
   if (ApplyFilterForSingleFiles) {
@@ -554,6 +568,8 @@ int32_t TFileListViewModel::CreateRow(const std::string& APath, bool AIsFolder, 
   if (SaveBaseDir) It.BaseDir = FSearchBaseDir;
   It.CustomStrings.resize(std::max(0, CustomStrColumnCount));
   It.CustomInts.resize(std::max(0, CustomIntColumnCount));
+  if ((CustomStrColumnCount > 0 || CustomIntColumnCount > 0) && OnFetchCustomColumnContent)
+    OnFetchCustomColumnContent(Index, APath, It.ID, It.CustomStrings, It.CustomInts);
   if (AIsFolder) {
     It.Extension = "DIR";
     It.FileType = 0;
@@ -661,7 +677,9 @@ void TFileListViewModel::AutoSort() {
 }
 
 void TFileListViewModel::FinishAdding() {
+  if (FAddingLocked) return;
   UpdateItemCount();
+  const bool Sorted = AutoSortColumn != flvColNone;
   AutoSort();
   TIntArray Added;
   Added.swap(FRecentlyAddedItems);
@@ -669,38 +687,305 @@ void TFileListViewModel::FinishAdding() {
   if (UseThreads) {
     for (TFileListReaderKind K : {flrAudio, flrVideo, flrText, flrCheckSums, flrImage, flrDocument,
                                   flrAttributes, flrVolume})
-      if (ReadOutFlag(K)) StartReader(K);
+      if (ReadOutFlag(K)) StartReader(K, Sorted);
   }
+}
+
+void TFileListViewModel::EndAddingLock() {
+  FAddingLocked = false;
+  FinishAdding();
 }
 
 // ---- removal
 
+void TFileListViewModel::DropPath(const std::string& APath) {
+  auto Found = FPathCounts.find(APath);
+  if (Found != FPathCounts.end() && --Found->second <= 0) FPathCounts.erase(Found);
+}
+
 bool TFileListViewModel::RemoveItem(int32_t AIndex) {
   if (AIndex < 0 || AIndex >= ItemCount()) return false;
-  auto Found = FPathCounts.find(FItems[AIndex].FilePath);
-  if (Found != FPathCounts.end() && --Found->second <= 0) FPathCounts.erase(Found);
-  FItems.erase(FItems.begin() + AIndex);
-  if (FItems.empty()) {
-    // The result arrays are emptied with the list: readers must not write into
-    // them any more.
-    StopReaders();
-    ++FGeneration;
-    if (AutoItemIDResetOnDeletion) FNextItemID = 1;
+  if (OnDeleteItem) {
+    bool CanDelete = true;
+    OnDeleteItem(AIndex, FItems[AIndex].ID, CanDelete);
+    if (!CanDelete) return false;
   }
+  DropPath(FItems[AIndex].FilePath);
+  if (CollectFilesRemoved) FFilesRemoved.push_back(FItems[AIndex].FilePath);
+  FItems.erase(FItems.begin() + AIndex);
   if (FFilterOn) ApplyFilter();
   UpdateItemCount();
+  ItemsRemoved();
   return true;
 }
 
-void TFileListViewModel::Clear() {
-  StopReaders();
-  ++FGeneration;
+int32_t TFileListViewModel::RemoveItemsIf(const std::function<bool(int32_t AIndex)>& APredicate) {
+  const int32_t N = ItemCount();
+  // Decide first, with the list intact (the veto handler may look at any
+  // item), then close the gaps in one pass.
+  std::vector<char> Remove(static_cast<size_t>(N), 0);
+  int32_t Count = 0;
+  for (int32_t I = 0; I < N; ++I) {
+    if (!APredicate(I)) continue;
+    bool CanDelete = true;
+    if (OnDeleteItem) OnDeleteItem(I, FItems[I].ID, CanDelete);
+    if (CanDelete) {
+      Remove[I] = 1;
+      ++Count;
+    }
+  }
+  if (Count > 0) {
+    size_t W = 0;
+    for (int32_t I = 0; I < N; ++I) {
+      auto& It = FItems[I];
+      if (Remove[I]) {
+        DropPath(It.FilePath);
+        if (CollectFilesRemoved) FFilesRemoved.push_back(std::move(It.FilePath));
+        continue;
+      }
+      if (W != static_cast<size_t>(I)) FItems[W] = std::move(It);
+      ++W;
+    }
+    FItems.resize(W);
+    if (FFilterOn) ApplyFilter();
+  }
+  UpdateItemCount();
+  ItemsRemoved();
+  return Count;
+}
+
+int32_t TFileListViewModel::RemoveItems(const TIntArray& AItemIndexes) {
+  std::vector<char> Marked(FItems.size(), 0);
+  for (int32_t I : AItemIndexes)
+    if (I >= 0 && I < ItemCount()) Marked[I] = 1;
+  return RemoveItemsIf([&](int32_t I) { return Marked[I] != 0; });
+}
+
+void TFileListViewModel::RemoveAll() {
+  if (CollectFilesRemoved)
+    for (auto& It : FItems) FFilesRemoved.push_back(It.FilePath);
   FItems.clear();
-  FPathCounts.clear();
+  FFilteredIndexes.clear();
+  UpdateItemCount();
+  ItemsRemoved();
+}
+
+void TFileListViewModel::Clear() {
+  FItems.clear();
   FFilteredIndexes.clear();
   FRecentlyAddedItems.clear();
-  if (AutoItemIDResetOnDeletion) FNextItemID = 1;
+  auto Done = std::move(OnDeletionDone);
+  OnDeletionDone = nullptr;
   UpdateItemCount();
+  ItemsRemoved();
+  OnDeletionDone = std::move(Done);
+  FFilesRemoved.clear();
+}
+
+void TFileListViewModel::RemoveNonexistentFiles() {
+  RemoveItemsIf([&](int32_t I) {
+    struct stat St {};
+    return stat(FItems[I].FilePath.c_str(), &St) != 0;
+  });
+}
+
+void TFileListViewModel::RemoveFilesByStatus(int32_t AStatus, bool AEqual) {
+  RemoveItemsIf([&](int32_t I) { return (FItems[I].Status == AStatus) == AEqual; });
+}
+
+bool TFileListViewModel::ListHasBinaryFiles() const {
+  for (const auto& It : FItems)
+    if (It.TextInfoIndex >= 0 && It.TextInfoIndex < (int32_t)FTextInfos.size() &&
+        FTextInfos[It.TextInfoIndex].Encoding == 5)
+      return true;
+  return false;
+}
+
+void TFileListViewModel::RemoveBinaryFiles() {
+  if (!ListHasBinaryFiles()) return;
+  RemoveItemsIf([&](int32_t I) {
+    int32_t T = FItems[I].TextInfoIndex;
+    return T >= 0 && T < (int32_t)FTextInfos.size() && FTextInfos[T].Encoding == 5;
+  });
+}
+
+void TFileListViewModel::SetFileLimit(int32_t AValue) {
+  if (AValue == FileLimit) return;
+  FileLimit = AValue;
+  if (FileLimit <= 0 || FileLimit >= ItemCount()) return;
+  for (size_t I = static_cast<size_t>(FileLimit); I < FItems.size(); ++I) {
+    DropPath(FItems[I].FilePath);
+    if (CollectFilesRemoved) FFilesRemoved.push_back(FItems[I].FilePath);
+  }
+  FItems.resize(static_cast<size_t>(FileLimit));
+  if (FFilterOn) ApplyFilter();
+  UpdateItemCount();
+  ItemsRemoved();
+}
+
+// The common tail of every removal.
+void TFileListViewModel::ItemsRemoved() {
+  if (!FItems.empty()) {
+    // Workers stop after their current file (its result is still taken) and
+    // start again from the first item, where the done step finds them.
+    for (auto& R : FReaders)
+      if (R->Running) {
+        R->Restart = true;
+        if (R->Cancel) R->Cancel->store(true);
+      }
+  } else {
+    FPathCounts.clear();
+    ClearResultArrays();
+    FRecentlyAddedItems.clear();
+    // Results of workers that ran for the old items never reach records made
+    // for new ones.
+    ++FGeneration;
+    for (auto& R : FReaders) {
+      R->Pending = R->Restart = false;
+      if (R->Cancel) R->Cancel->store(true);
+    }
+    if (AutoItemIDResetOnDeletion) FNextItemID = 1;
+  }
+  if (OnDeletionDone) OnDeletionDone();
+  FFilesRemoved.clear();
+}
+
+// ---- small services
+
+bool TFileListViewModel::IsInList(const std::string& AFilePath) const { return FPathCounts.count(AFilePath) > 0; }
+
+void TFileListViewModel::GetDistinctExtensions(TStrArray& AList, bool ASort) const {
+  AList.clear();
+  std::unordered_map<std::string, bool> Seen;
+  for (const auto& It : FItems)
+    if (Seen.emplace(It.Extension, true).second) AList.push_back(It.Extension);
+  if (ASort) SortStrArray(AList, true);
+}
+
+void TFileListViewModel::GetDistinctFileTypes(TIntStrArray& AList, bool AOthersLast) const {
+  AList.clear();
+  std::vector<char> Seen;
+  for (const auto& It : FItems) {
+    if (It.FileType < 0) continue;
+    if (static_cast<size_t>(It.FileType) >= Seen.size()) Seen.resize(It.FileType + 1, 0);
+    if (Seen[It.FileType]) continue;
+    Seen[It.FileType] = 1;
+    AList.push_back({It.FileType, GetFileTypeName(It.FileType, true)});
+  }
+  if (!AOthersLast) return;
+  TIntStrArray Others;
+  for (auto I = AList.begin(); I != AList.end();) {
+    if (I->IntValue == 13) {
+      Others.push_back(*I);
+      I = AList.erase(I);
+    } else {
+      ++I;
+    }
+  }
+  SortIntStrArrayByStr(AList);
+  AList.insert(AList.end(), Others.begin(), Others.end());
+}
+
+void TFileListViewModel::Loaded() {
+  for (int K = 0; K < flrKindCount; ++K) ReadOutDefaults[K] = ReadOutFlag(static_cast<TFileListReaderKind>(K));
+  ReadOutDefaults[flrKindCount] = ReadOutFolderInfo;
+}
+
+std::string TFileListViewModel::DefaultInitialDir() {
+  std::string Dir = GetProgramFolder();
+  if (Dir.find("/usr/bin/") != std::string::npos) {
+    const char* Home = getenv("HOME");
+    Dir = Home ? Home : "";
+  }
+  return Dir;
+}
+
+std::string TFileListViewModel::DateFormatFrom(const std::string& AShortDate, const std::string& ALongTime) {
+  std::string F = UTF8LowerCase(AShortDate + " " + ALongTime);
+  auto Widen = [&](const char* AHave, const char* AFind, const char* AInto) {
+    if (F.find(AHave) != std::string::npos) return;
+    size_t P = F.find(AFind);
+    if (P != std::string::npos) F.replace(P, strlen(AFind), AInto);
+  };
+  Widen("dd", "d", "dd");
+  Widen("mm", "m", "mm");
+  Widen("yyyy", "yy", "yyyy");
+  Widen("yyyy", "y", "yyyy");
+  return F;
+}
+
+namespace {
+// A strftime pattern of the locale in the letters of the date format.
+std::string LocalePattern(const char* AStrf) {
+  std::string R;
+  for (const char* P = AStrf; *P; ++P) {
+    if (*P != '%' || !P[1]) {
+      R += *P;
+      continue;
+    }
+    char C = *++P;
+    while ((C == 'E' || C == 'O' || C == '-' || C == '_' || C == '0') && P[1]) C = *++P;
+    switch (C) {
+      case 'd': R += "dd"; break;
+      case 'e': R += "d"; break;
+      case 'm': R += "mm"; break;
+      case 'y': R += "yy"; break;
+      case 'Y': R += "yyyy"; break;
+      case 'H': case 'I': R += "hh"; break;
+      case 'k': case 'l': R += "h"; break;
+      case 'M': R += "nn"; break;
+      case 'S': R += "ss"; break;
+      case 'D': R += "mm/dd/yy"; break;
+      case 'F': R += "yyyy-mm-dd"; break;
+      case 'T': R += "hh:nn:ss"; break;
+      case 'R': R += "hh:nn"; break;
+      case '%': R += '%'; break;
+      default: break;  // names of days, months, AM/PM: not part of this format
+    }
+  }
+  return Trim(R);
+}
+}  // namespace
+
+std::string TFileListViewModel::DefaultDateFormat() {
+  return DateFormatFrom(LocalePattern(nl_langinfo(D_FMT)), LocalePattern(nl_langinfo(T_FMT)));
+}
+
+std::string TFileListViewModel::GetOptionText(int64_t AValue, int32_t AColumnIndex) const {
+  if (AColumnIndex >= 0 && AColumnIndex < static_cast<int32_t>(FColumnInfos.size())) {
+    const auto& O = FColumnInfos[AColumnIndex].Options;
+    if (AValue >= 0 && AValue < static_cast<int64_t>(O.size())) return O[static_cast<size_t>(AValue)];
+  }
+  return std::to_string(AValue);
+}
+
+int32_t TFileListViewModel::FindOption(const std::string& AText, int32_t AColumnIndex) const {
+  if (AColumnIndex < 0 || AColumnIndex >= static_cast<int32_t>(FColumnInfos.size())) return -1;
+  const auto& O = FColumnInfos[AColumnIndex].Options;
+  for (size_t I = 0; I < O.size(); ++I)
+    if (O[I] == AText) return static_cast<int32_t>(I);
+  return -1;
+}
+
+bool TFileListViewModel::RenameItem(int32_t AIndex, const std::string& ANewPath) {
+  if (AIndex < 0 || AIndex >= ItemCount() || ANewPath.empty()) return false;
+  auto& It = FItems[AIndex];
+  DropPath(It.FilePath);
+  ++FPathCounts[ANewPath];
+  It.FilePath = ANewPath;
+  size_t Slash = ANewPath.find_last_of('/');
+  It.FileName = Slash == std::string::npos ? ANewPath : ANewPath.substr(Slash + 1);
+  It.PathLength = CountPathChars(ANewPath);
+  It.FolderLevel =
+      std::max<int32_t>(0, static_cast<int32_t>(std::count(ANewPath.begin(), ANewPath.end(), '/')) - 1);
+  It.Hidden = !It.FileName.empty() && It.FileName[0] == '.';
+  if (!It.IsFolder) {
+    size_t Dot = It.FileName.find_last_of('.');
+    It.Extension = Dot == std::string::npos ? "" : UTF8UpperCase(It.FileName.substr(Dot + 1));
+    It.FileType = GetFileTypeOfExtension(It.Extension);
+  }
+  It.IconIndex = -1;
+  return true;
 }
 
 // ---- cell texts
@@ -711,6 +996,9 @@ std::string TFileListViewModel::GetStatusName(int32_t AStatus) const {
 }
 
 std::string TFileListViewModel::GetFileTypeName(int32_t AFileType, bool APlural) const {
+  const TStrArray& Captions = APlural ? FileTypeCaptionsPlural : FileTypeCaptions;
+  if (AFileType >= 0 && AFileType < static_cast<int32_t>(Captions.size()) && !Captions[AFileType].empty())
+    return Captions[AFileType];
   return FileTypeToCaption(AFileType, APlural);
 }
 
@@ -1287,22 +1575,17 @@ bool TFileListViewModel::IsReading() const {
   return false;
 }
 
-void TFileListViewModel::StopReader(TFileListReaderKind AKind) {
-  auto& R = *FReaders[AKind];
-  R.Cancel.store(true);
-  {
-    std::lock_guard<std::mutex> L(R.WaitMutex);
-  }
-  R.WaitCond.notify_all();
-  for (auto& T : R.Threads)
-    if (T.joinable()) T.join();
-  R.Threads.clear();
-  R.Cancel.store(false);
-  R.Running = false;
+bool TFileListViewModel::IsReaderRunning(TFileListReaderKind AKind) const {
+  return AKind >= 0 && AKind < flrKindCount && FReaders[AKind]->Running;
+}
+
+int64_t TFileListViewModel::ReaderFilesRead(TFileListReaderKind AKind) const {
+  return AKind >= 0 && AKind < flrKindCount ? FReaders[AKind]->FilesRead : 0;
 }
 
 void TFileListViewModel::StopReaders() {
-  for (int K = 0; K < flrKindCount; ++K) StopReader(static_cast<TFileListReaderKind>(K));
+  for (auto& R : FReaders)
+    if (R->Cancel) R->Cancel->store(true);
 }
 
 void TFileListViewModel::ReportReadingStatus() {
@@ -1312,7 +1595,7 @@ void TFileListViewModel::ReportReadingStatus() {
   for (int K = 0; K < flrKindCount; ++K) {
     const auto& R = *FReaders[K];
     if (!R.Running) continue;
-    Recs.push_back({kReaderCaptions[K], R.Current, R.Count});
+    Recs.push_back({ReaderCaptions[K], R.Current, R.Count});
     Cur += R.Current;
     Count += R.Count;
   }
@@ -1328,22 +1611,25 @@ void TFileListViewModel::ReadingOutDone() {
   if (OnReadingOutDone) OnReadingOutDone();
 }
 
-void TFileListViewModel::ReaderDone(TFileListReaderKind AKind, uint64_t AGeneration, uint64_t ARunId) {
+// The done step of a worker: the kind starts again when more work arrived or
+// items were removed while it ran.
+void TFileListViewModel::ReaderDone(TFileListReaderKind AKind) {
   auto& R = *FReaders[AKind];
-  // The final batch of an earlier run (cancelled and restarted) ends nothing.
-  if (AGeneration != FGeneration || ARunId != R.RunId) return;
-  for (auto& T : R.Threads)
-    if (T.joinable()) T.join();
-  R.Threads.clear();
   R.Running = false;
-  ReadingOutDone();
+  R.Cancel.reset();
+  if (R.Pending || R.Restart) {
+    R.Pending = R.Restart = false;
+    StartReader(AKind, true);
+  } else {
+    ReadingOutDone();
+  }
 }
 
 void TFileListViewModel::SetShownColumns(const std::vector<TFileListViewColumnType>& ATypes) {
   FShownColumns = ATypes;
   // Newly shown checksum columns are computed (in a worker, or here without
   // threads); sums already known are kept.
-  if (ReadOutCheckSums) StartReader(flrCheckSums);
+  if (ReadOutCheckSums && !FItems.empty()) StartReader(flrCheckSums, true);
 }
 
 void TFileListViewModel::UpdateReadOutFromColumns() {
@@ -1374,7 +1660,7 @@ void TFileListViewModel::SetReadOut(TFileListReaderKind AKind, bool AValue) {
   bool& F = ReadOutFlag(AKind);
   bool Was = F;
   F = AValue;
-  if (AValue && !Was && !FItems.empty()) StartReader(AKind);
+  if (AValue && (!Was || AKind == flrVolume) && !FItems.empty()) StartReader(AKind, true);
 }
 
 void TFileListViewModel::SetReadOutFolderInfo(bool AValue) {
@@ -1397,42 +1683,68 @@ void TFileListViewModel::ReadMissingFolderInfos() {
 }
 
 // Gives every item the kind considers and that has no entry yet a waiting
-// entry; the work list holds every item whose entry is not read, in list order.
-void TFileListViewModel::CollectWork(TFileListReaderKind AKind, std::vector<TFileListReaderWork>& AWork) {
-  auto Wants = [&](const TFileListViewItem& It) {
+// entry; the work list holds every such item whose entry is not read, in list
+// order, from the first item (AFromStart) or from the start of the run of
+// unread items at the end of the list.
+void TFileListViewModel::CollectWork(TFileListReaderKind AKind, bool AFromStart,
+                                     std::vector<TFileListReaderWork>& AWork) {
+  const bool Typed = AKind == flrAudio || AKind == flrVideo || AKind == flrImage || AKind == flrDocument;
+  auto Considers = [&](const TFileListViewItem& It) {
     switch (AKind) {
-      case flrAudio: return It.FileType == 3 && InList(kAudioExts, It.Extension);
-      case flrVideo: return It.FileType == 4 && InList(kVideoExts, It.Extension);
+      case flrAudio: return It.FileType == 3;
+      case flrVideo: return It.FileType == 4;
       case flrImage: return It.FileType == 2;
       case flrDocument: return It.FileType == 5 || It.FileType == 7;
       default: return true;
     }
   };
-  const bool Typed = AKind == flrAudio || AKind == flrVideo || AKind == flrImage || AKind == flrDocument;
+  auto Takes = [&](const TFileListViewItem& It) {
+    switch (AKind) {
+      case flrAudio: return InList(kAudioExts, It.Extension);
+      case flrVideo: return InList(kVideoExts, It.Extension);
+      default: return true;
+    }
+  };
+  auto IsRead = [&](int32_t Idx) {
+    auto Of = [&](const auto& AArray) { return Idx < (int32_t)AArray.size() && AArray[Idx].Read; };
+    switch (AKind) {
+      case flrAudio: return Of(FAudioInfos);
+      case flrVideo: return Of(FVideoInfos);
+      case flrImage: return Of(FImageInfos);
+      case flrDocument: return Of(FDocumentInfos);
+      case flrText: return Of(FTextInfos);
+      case flrAttributes: return Of(FAttributeInfos);
+      case flrVolume: return Of(FVolumeInfos);
+      default: return true;
+    }
+  };
+  const int32_t NoRecord = Typed ? -2 : -1;
+  int32_t P = 0;
+  if (!AFromStart) {
+    P = -1;
+    for (int32_t I = ItemCount() - 1; I >= 0; --I) {
+      const auto& It = FItems[I];
+      if (!Considers(It)) continue;
+      int32_t Idx = IndexFieldOf(FItems[I], AKind);
+      if (Idx == NoRecord || (Idx >= 0 && !IsRead(Idx))) P = I;
+      else if (Idx >= 0) break;
+    }
+    if (P < 0) return;
+  }
   const bool Sync = UseThreads;
   UseThreads = true;  // registration only makes entries here; the caller reads them
-  for (auto& It : FItems) {
+  for (int32_t I = P; I < ItemCount(); ++I) {
+    auto& It = FItems[I];
+    if (!Considers(It)) continue;
     int32_t& Idx = IndexFieldOf(It, AKind);
-    if ((Typed && Idx == -2) || (!Typed && Idx == -1)) {
-      if (!Wants(It)) {
-        if (Typed) Idx = -1;
+    if (Idx == NoRecord) {
+      if (!Takes(It)) {
+        Idx = -1;
         continue;
       }
       Idx = RegisterEntry(AKind, It.FilePath);
     }
-    if (Idx < 0) continue;
-    bool Read = true;
-    switch (AKind) {
-      case flrAudio: Read = Idx < (int32_t)FAudioInfos.size() && FAudioInfos[Idx].Read; break;
-      case flrVideo: Read = Idx < (int32_t)FVideoInfos.size() && FVideoInfos[Idx].Read; break;
-      case flrImage: Read = Idx < (int32_t)FImageInfos.size() && FImageInfos[Idx].Read; break;
-      case flrDocument: Read = Idx < (int32_t)FDocumentInfos.size() && FDocumentInfos[Idx].Read; break;
-      case flrText: Read = Idx < (int32_t)FTextInfos.size() && FTextInfos[Idx].Read; break;
-      case flrAttributes: Read = Idx < (int32_t)FAttributeInfos.size() && FAttributeInfos[Idx].Read; break;
-      case flrVolume: Read = Idx < (int32_t)FVolumeInfos.size() && FVolumeInfos[Idx].Read; break;
-      default: break;
-    }
-    if (!Read) AWork.push_back({Idx, It.FilePath, {}});
+    if (Idx >= 0 && !IsRead(Idx)) AWork.push_back({Idx, It.FilePath, {}});
   }
   UseThreads = Sync;
 }
@@ -1460,14 +1772,20 @@ int SizeClass(int64_t ASize) {
 }
 }  // namespace
 
-void TFileListViewModel::CollectCheckSumWork(std::vector<TFileListReaderWork>& AWork) {
+void TFileListViewModel::CollectCheckSumWork(bool AFromStart, std::vector<TFileListReaderWork>& AWork) {
   TCheckSumAlgorithms Alg = CheckSumAlgorithms(FShownColumns);
   if (Alg.empty()) return;
+  int32_t P = 0;
+  if (!AFromStart) {
+    P = -1;
+    for (int32_t I = ItemCount() - 1; I >= 0 && FItems[I].CheckSumInfoIndex == -1; --I) P = I;
+    if (P < 0) return;
+  }
   // Small files first (by size class, list order within a class), so that
   // many cells fill before the large files are hashed; records are made in
   // that order too.
   std::vector<std::pair<int, int32_t>> Classed;
-  for (int32_t I = 0; I < ItemCount(); ++I) {
+  for (int32_t I = P; I < ItemCount(); ++I) {
     // A folder gives no checksum: it is never queued, so that no start keeps
     // retrying it.
     if (!FItems[I].IsFolder) Classed.push_back({SizeClass(FItems[I].Size), I});
@@ -1481,19 +1799,33 @@ void TFileListViewModel::CollectCheckSumWork(std::vector<TFileListReaderWork>& A
     }
     const auto& Rec = FCheckSumInfos[It.CheckSumInfoIndex];
     bool Missing = false;
-    for (const auto& P : Alg) Missing = Missing || Rec.Sums[P.second].empty();
+    for (const auto& P2 : Alg) Missing = Missing || Rec.Sums[P2.second].empty();
     if (Missing) AWork.push_back(TFileListReaderWork{It.CheckSumInfoIndex, It.FilePath, Rec});
   }
 }
 
-void TFileListViewModel::StartReader(TFileListReaderKind AKind) {
+void TFileListViewModel::StartReader(TFileListReaderKind AKind, bool AFromStart) {
   if (AKind < 0 || AKind >= flrKindCount) return;
-  StopReader(AKind);
-  // The work list is a copy: the thread never touches the model.
+  auto& R = *FReaders[AKind];
+  if (FItems.empty()) {
+    R.Pending = false;
+    ReadingOutDone();
+    return;
+  }
+  if (R.Running) {
+    // The worker finishes the file it reads; its done step starts the kind
+    // again from the first item, which takes the files added meanwhile and
+    // whatever the worker had not reached. Nothing it read is lost.
+    R.Pending = true;
+    if (R.Cancel) R.Cancel->store(true);
+    return;
+  }
+  // The work list is a copy: the worker never touches the model.
   std::vector<TFileListReaderWork> Work;
-  if (AKind == flrCheckSums) CollectCheckSumWork(Work);
-  else CollectWork(AKind, Work);
+  if (AKind == flrCheckSums) CollectCheckSumWork(AFromStart, Work);
+  else CollectWork(AKind, AFromStart, Work);
   if (Work.empty()) {
+    R.Pending = false;
     ReadingOutDone();
     return;
   }
@@ -1502,87 +1834,86 @@ void TFileListViewModel::StartReader(TFileListReaderKind AKind) {
     // Without threads, or without a way back to the user-interface thread,
     // read here.
     for (const auto& W : Work) {
-      TReaderResult R;
-      R.InfoIndex = W.Index;
-      ReadOne(AKind, W, Alg, R);
-      ApplyResult(AKind, R);
+      TReaderResult Res;
+      Res.InfoIndex = W.Index;
+      ReadOne(AKind, W, Alg, Res);
+      ApplyResult(AKind, Res);
+      ++R.FilesRead;
     }
+    R.Pending = false;
     ReadingOutDone();
     return;
   }
-  auto& R = *FReaders[AKind];
-  R.Running = true;
-  R.Current = 0;
-  R.Count = static_cast<int32_t>(Work.size());
-  uint64_t RunId = ++R.RunId;
-  uint64_t Gen = FGeneration;
+  const uint64_t RunId = ++R.RunId;
+  const uint64_t Gen = FGeneration;
+  auto Cancel = std::make_shared<std::atomic<bool>>(false);
   std::weak_ptr<TFileListViewModel*> Alive = FAlive;
+  std::shared_ptr<TFileListWorkerHub> Hub = FHub;
   TFileListCallAfter* CallAfter = FCallAfter;
-  int32_t Interval = BatchIntervalMs;
-  TReaderThread* Ctl = &R;
-  // One worker per kind reads the kind's work list in order; the shared
-  // record holds the list and the run's counters.
-  struct TShared {
-    std::vector<TFileListReaderWork> Work;
-    TCheckSumAlgorithms Alg;
-    std::atomic<int32_t> Next{0};
-    std::atomic<int32_t> Done{0};
-    std::atomic<int32_t> Workers{0};
-  };
-  auto Shared = std::make_shared<TShared>();
-  Shared->Work = std::move(Work);
-  Shared->Alg = std::move(Alg);
-  const int32_t Count = static_cast<int32_t>(Shared->Work.size());
-  const int32_t Workers = 1;
-  Shared->Workers.store(Workers);
-  for (int32_t WIdx = 0; WIdx < Workers; ++WIdx) {
-    R.Threads.emplace_back([AKind, Shared, Count, Gen, RunId, Alive, CallAfter, Interval, Ctl]() {
-      using Clock = std::chrono::steady_clock;
-      auto Post = [&](std::vector<TReaderResult>&& ABatch, int32_t APosition, bool AFinal) {
-        CallAfter->Post([Alive, AKind, Gen, RunId, AFinal, APosition, Count, Batch = std::move(ABatch)]() {
-          auto Lock = Alive.lock();
-          if (!Lock) return;
-          TFileListViewModel* M = *Lock;
-          if (Gen != M->FGeneration || RunId != M->FReaders[AKind]->RunId) return;
+  const int32_t Interval = BatchIntervalMs;
+  const int32_t Count = static_cast<int32_t>(Work.size());
+  {
+    std::lock_guard<std::mutex> L(Hub->Mutex);
+    ++Hub->Alive;
+  }
+  auto Body = [AKind, Work = std::move(Work), Alg = std::move(Alg), Count, Gen, RunId, Alive, Hub, CallAfter,
+               Interval, Cancel]() {
+    using Clock = std::chrono::steady_clock;
+    // A batch carries the results read since the last one; the final one
+    // also carries the done step. Results always travel: the user-interface
+    // thread decides whether they still belong to the list.
+    auto Post = [&](std::vector<TReaderResult>&& ABatch, int32_t APosition, bool AFinal) {
+      CallAfter->Post([Alive, AKind, Gen, RunId, AFinal, APosition, Count, Cancel,
+                       Batch = std::move(ABatch)]() {
+        auto Lock = Alive.lock();
+        if (!Lock) return;
+        TFileListViewModel* M = *Lock;
+        auto& Rd = *M->FReaders[AKind];
+        if (RunId != Rd.RunId) return;
+        Rd.FilesRead += static_cast<int64_t>(Batch.size());
+        if (Gen == M->FGeneration) {
           for (const auto& Res : Batch) M->ApplyResult(AKind, Res);
-          M->FReaders[AKind]->Current = std::max(M->FReaders[AKind]->Current, APosition);
-          M->FReaders[AKind]->Count = Count;
+          if (Rd.Restart) Cancel->store(true);
+          Rd.Current = std::max(Rd.Current, APosition);
+          Rd.Count = Count;
           M->ReportReadingStatus();
           if (M->OnItemCountChanged && !Batch.empty()) M->OnItemCountChanged(M->RowCount());
-          if (AFinal) M->ReaderDone(AKind, Gen, RunId);
-        });
-      };
-      std::vector<TReaderResult> Batch;
-      auto Last = Clock::now();
-      for (;;) {
-        if (Ctl->Cancel.load()) return;  // a cancelled reader posts nothing more
-        int32_t I = Shared->Next.fetch_add(1);
-        if (I >= Count) break;
-        const auto& W = Shared->Work[I];
-        TReaderResult Res;
-        Res.InfoIndex = W.Index;
-        ReadOne(AKind, W, Shared->Alg, Res);
-        Batch.push_back(std::move(Res));
-        int32_t Position = Shared->Done.fetch_add(1) + 1;
-        if (Clock::now() - Last >= std::chrono::milliseconds(Interval)) {
-          Post(std::move(Batch), Position, false);
-          Batch.clear();
-          Last = Clock::now();
         }
-      }
-      if (Ctl->Cancel.load()) return;
-      // The queue keeps the order of posts: the last worker's batch, posted
-      // after every other worker has posted its own, ends the run.
-      bool Last_ = Shared->Workers.load() == 1;
-      if (!Last_) {
-        Post(std::move(Batch), Shared->Done.load(), false);
+        if (AFinal) M->ReaderDone(AKind);
+      });
+    };
+    std::vector<TReaderResult> Batch;
+    auto Last = Clock::now();
+    int32_t Position = 0;
+    for (int32_t I = 0; I < Count; ++I) {
+      if (Cancel->load()) break;
+      TReaderResult Res;
+      Res.InfoIndex = Work[I].Index;
+      ReadOne(AKind, Work[I], Alg, Res);
+      Batch.push_back(std::move(Res));
+      Position = I + 1;
+      if (Clock::now() - Last >= std::chrono::milliseconds(Interval)) {
+        Post(std::move(Batch), Position, false);
         Batch.clear();
-        Last_ = Shared->Workers.fetch_sub(1) == 1;
-        if (Last_) Post({}, Count, true);
-      } else {
-        Shared->Workers.fetch_sub(1);
-        Post(std::move(Batch), Count, true);
+        Last = Clock::now();
       }
-    });
+    }
+    Post(std::move(Batch), Position, true);
+    std::lock_guard<std::mutex> L(Hub->Mutex);
+    --Hub->Alive;
+    Hub->Cond.notify_all();
+  };
+  try {
+    std::thread(std::move(Body)).detach();
+  } catch (...) {
+    // No thread: the placeholders stay unread for a later start.
+    std::lock_guard<std::mutex> L(Hub->Mutex);
+    --Hub->Alive;
+    throw;
   }
+  R.Running = true;
+  R.Pending = R.Restart = false;
+  R.Cancel = std::move(Cancel);
+  R.Current = 0;
+  R.Count = Count;
 }

@@ -18,7 +18,6 @@
 #include <mutex>
 #include <random>
 #include <string>
-#include <thread>
 #include <sys/stat.h>
 
 #include <unordered_map>
@@ -30,6 +29,7 @@
 class TFileExtensionFilterObj;
 class TFileNameFilterObj;
 class TFileSizeFilterObj;
+struct TFileListWorkerHub;
 
 enum TFileListViewColumnType {
   flvColNone, flvColName, flvColExt, flvColType, flvColSize, flvColDate, flvColPath, flvColFolder,
@@ -232,6 +232,11 @@ struct TFileListViewColumnDef {
 };
 const TFileListViewColumnDef* FileListViewColumnDef(TFileListViewColumnType AType);
 
+// Writes a file through AWrite into a temporary file beside AFileName
+// (same extension), which then replaces the target with the mode a new file
+// gets; false, and nothing left behind, when writing or replacing fails.
+bool SaveFileThroughTemporary(const std::string& AFileName, const std::function<bool(const std::string& ATmp)>& AWrite);
+
 // "dd", "d", "mm", "m", "yyyy", "yy", "hh", "h", "nn", "n", "ss", "s", "zzz"
 // are replaced by the parts of AValue; text in double or single quotes is
 // copied without quotes; everything else is copied.
@@ -315,9 +320,61 @@ class TFileListViewModel {
   // ImportFileList: hands each path it finds to AddFile (without finishing)
   // and returns the reader's result. Unset: every list is read as text lines.
   std::function<bool(const std::string& AFileName, const std::string& AUpperExt, bool ADirect)> OnImportFileListFormat;
+  // Custom values of a new item: called while custom columns exist, with the
+  // item's index, path and ID and its custom arrays (already sized), all to be
+  // filled in place.
+  std::function<void(int32_t AIndex, const std::string& AFileName, int32_t& AID, TStrArray& ACustomStrColumns,
+                     TInt64Array& ACustomIntColumns)> OnFetchCustomColumnContent;
+  // Asked before an item is removed (except by RemoveAll and Clear); clearing
+  // ACanDelete keeps the item.
+  std::function<void(int32_t AIndex, int32_t AID, bool& ACanDelete)> OnDeleteItem;
   // Opens a file or folder with the desktop; OpenFileExternally (the attribute
   // reader's module) by default.
   std::function<bool(const std::string& APath)> OnOpenExternally;
+
+  // ---- small services
+  // Reading while adding, no threads (batch mode).
+  void DisableThreads() { UseThreads = false; }
+  // Stored; no effect.
+  bool ReadOutDates = false;
+  // The paths of the removed items are collected in FilesRemoved() until
+  // OnDeletionDone has run.
+  bool CollectFilesRemoved = false;
+  const TStrArray& FilesRemoved() const { return FFilesRemoved; }
+  // An item with exactly this FilePath exists.
+  bool IsInList(const std::string& AFilePath) const;
+  // Every item's Extension once, in item order, or sorted ignoring case.
+  void GetDistinctExtensions(TStrArray& AList, bool ASort) const;
+  // Every item's FileType once with its plural caption; AOthersLast sorts by
+  // caption and puts the other files (13) last.
+  void GetDistinctFileTypes(TIntStrArray& AList, bool AOthersLast) const;
+  // Adding without the adding-done step until EndAddingLock, which updates the
+  // row count and runs FinishAdding once.
+  void BeginAddingLock() { FAddingLocked = true; }
+  void EndAddingLock();
+  bool AddingLocked() const { return FAddingLocked; }
+  // Takes the current reading switches as the host's defaults (after the
+  // host has set them up), to which shown columns can only add.
+  void Loaded();
+  // The folder the open and folder dialogs start in: the program's folder,
+  // or HOME when the program runs from below /usr/bin/.
+  static std::string DefaultInitialDir();
+  std::string InitialDir = DefaultInitialDir();
+  // The date format from a short date and a long time format (lower-cased,
+  // "d", "m", "yy", "y" widened to "dd", "mm", "yyyy"), and from the locale.
+  static std::string DateFormatFrom(const std::string& AShortDate, const std::string& ALongTime);
+  static std::string DefaultDateFormat();
+  // The option text of a column record: Options[AValue], else AValue as a number.
+  std::string GetOptionText(int64_t AValue, int32_t AColumnIndex) const;
+  // Position of the first option equal to AText, -1 when there is none.
+  int32_t FindOption(const std::string& AText, int32_t AColumnIndex) const;
+  // Gives an item a new path (after the file was renamed): FileName,
+  // Extension, FileType, PathLength, FolderLevel and the duplicate map follow.
+  // False for an index outside the items.
+  bool RenameItem(int32_t AIndex, const std::string& ANewPath);
+  // Characters of a path as the path length column counts them: code points,
+  // a combining mark after a counted character not counted.
+  static int32_t CountPathChars(const std::string& APath);
 
   // ---- items
   const TFileListViewItems& Items() const { return FItems; }
@@ -375,6 +432,28 @@ class TFileListViewModel {
   bool ImportFileLists(const TStrArray& AFiles, bool ADirect, bool AFinish);
   // Every path that exists, one per line, trimmed, to AddFile.
   bool ImportTextFileList(const std::string& AFileName, bool AFinish);
+  // The readers of the other list formats, chosen by ImportFileList from the
+  // extension (without finishing). Tables (CSV, TSV, XLSX, ODS): every cell
+  // that, trimmed, starts with "/" and a second character other than
+  // < > | : ?. HTML: every element text that starts with "/", its character
+  // references decoded. DIF: every string value that starts with "/". All
+  // three hand only paths that exist to AddFile. M3U and M3U8: every line
+  // that is no directive; EMP: the eighth "|" field of a line. In direct mode
+  // the playlist entries are appended as they are (no admission checks), with
+  // an audio record holding the playlist's artist, title and duration.
+  bool ImportFileListFromTable(const TStrArray2D& ARows);
+  bool ImportTableFileList(const std::string& AFileName, const std::string& AUpperExt);
+  bool ImportHTMLFileList(const std::string& AFileName);
+  bool ImportDIFFileList(const std::string& AFileName);
+  bool ImportM3UFileList(const std::string& AFileName, bool ADirect);
+  bool ImportEMPFileList(const std::string& AFileName, bool ADirect);
+  // Exports by the target's extension: the own format (also for TXT and no
+  // extension), M3U and M3U8 (a header line, then the paths), or a table of
+  // the given columns with a caption row (CSV, TSV, XLSX, ODS, DIF, HTML
+  // titled ATitle). False for another extension or when writing fails.
+  bool ExportFileListAs(const std::string& AFileName,
+                        const std::vector<std::pair<TFileListViewColumnType, int32_t>>& AColumns,
+                        const std::string& ATitle) const;
   // One FilePath per line, LF-terminated, UTF-8 without byte-order mark,
   // written to a temporary file beside the target and renamed over it.
   bool ExportFileList(const std::string& AFileName) const;
@@ -388,11 +467,32 @@ class TFileListViewModel {
   std::string GetContainingFolder(int32_t AIndex) const;
 
   // ---- removal
-  // False when the index is outside the items.
+  // Every removal asks OnDeleteItem for each item (RemoveAll and Clear do
+  // not), collects the removed paths when CollectFilesRemoved is set, keeps
+  // the order of the kept items, and ends in one tail: the row count, the
+  // readers' restart (or, when the list became empty, the reset of the
+  // results), OnDeletionDone. Running readers are never waited for.
+  // Removes one item; false when the index is outside the items or the
+  // removal was vetoed.
   bool RemoveItem(int32_t AIndex);
-  // Removes every item, cancels and joins the readers and drops results still
-  // on their way.
+  // Removes the given items (any order, duplicates ignored) in one pass;
+  // returns the number removed.
+  int32_t RemoveItems(const TIntArray& AItemIndexes);
+  // Removes the items for which APredicate (item index) holds, in one pass.
+  int32_t RemoveItemsIf(const std::function<bool(int32_t AIndex)>& APredicate);
+  // Removes every item without asking OnDeleteItem.
+  void RemoveAll();
+  // RemoveAll without the OnDeletionDone event and without collecting paths.
   void Clear();
+  void RemoveNonexistentFiles();
+  void RemoveFilesByStatus(int32_t AStatus, bool AEqual);
+  // Removes the items the text reader found binary; nothing at all (not even
+  // OnDeletionDone) when there are none.
+  void RemoveBinaryFiles();
+  bool ListHasBinaryFiles() const;
+  // Stores the limit; a positive limit below the item count cuts the list to
+  // its first AValue items.
+  void SetFileLimit(int32_t AValue);
 
   // ---- columns
   int32_t AddColumn(TFileListViewColumnType AType, int32_t AIndex, const std::string& ACaption,
@@ -412,7 +512,11 @@ class TFileListViewModel {
   // The texts of one row for the given columns (type and custom index).
   void GetItemData(int32_t AItemIndex, const std::vector<std::pair<TFileListViewColumnType, int32_t>>& AColumns,
                    TStrArray& ATexts) const;
+  // The caption of a file-type category (0 to 13): from FileTypeCaptions or
+  // FileTypeCaptionsPlural, which the window fills with its translated texts;
+  // the English caption where they hold none.
   std::string GetFileTypeName(int32_t AFileType, bool APlural) const;
+  TStrArray FileTypeCaptions, FileTypeCaptionsPlural;
   std::string GetStatusName(int32_t AStatus) const;
 
   // ---- sorting, filter, rearranging
@@ -429,12 +533,19 @@ class TFileListViewModel {
   void MoveItems(const TIntArray& AItemIndexes, int32_t ATarget);
 
   // ---- readers
-  // Starts the reader of a kind for its entries not yet read; a running reader
-  // is cancelled and joined first.
-  void StartReader(TFileListReaderKind AKind);
+  // Starts the reader of a kind for its entries not yet read (AFromStart:
+  // every item, else only the unread items at the end of the list). While
+  // the kind runs, the call only marks it pending: the running worker keeps
+  // its work, and its done step starts the kind again for what is left. The
+  // user-interface thread never waits for a worker.
+  void StartReader(TFileListReaderKind AKind, bool AFromStart = true);
   bool IsReading() const;
-  // Cancels every reader and waits for it; results still on their way are
-  // dropped.
+  // The kind has a worker whose done step has not arrived.
+  bool IsReaderRunning(TFileListReaderKind AKind) const;
+  // Files the workers of a kind have read so far (every run counted).
+  int64_t ReaderFilesRead(TFileListReaderKind AKind) const;
+  // Asks every worker to stop after its current file; their results are still
+  // taken. Does not wait (the destructor waits).
   void StopReaders();
   // Reads the entry AInfoIndex of a kind now, on the calling thread.
   void ReadInfoNow(TFileListReaderKind AKind, int32_t AInfoIndex);
@@ -451,6 +562,10 @@ class TFileListViewModel {
   bool ReadOutDefaults[flrKindCount + 1] = {};  // the eight kinds, then folder information
   // Writing a reading switch through these starts or schedules its reader.
   void SetReadOut(TFileListReaderKind AKind, bool AValue);
+  // Captions of the reader progress records, by kind: English defaults; the
+  // window puts its translated reader texts here on every language switch.
+  std::string ReaderCaptions[flrKindCount] = {"Audio Files", "Videos",     "Images",      "Text Files",
+                                              "Documents",   "Attributes", "Data Medium", "Check Sums"};
   void SetReadOutFolderInfo(bool AValue);
 
  private:
@@ -477,13 +592,15 @@ class TFileListViewModel {
   };
   TItemRecords RecordsOf(const TFileListViewItem& AItem) const;
   void ReportReadingStatus();
-  void CollectWork(TFileListReaderKind AKind, std::vector<TFileListReaderWork>& AWork);
-  void CollectCheckSumWork(std::vector<TFileListReaderWork>& AWork);
+  void CollectWork(TFileListReaderKind AKind, bool AFromStart, std::vector<TFileListReaderWork>& AWork);
+  void CollectCheckSumWork(bool AFromStart, std::vector<TFileListReaderWork>& AWork);
   void ReadingOutDone();
   int32_t CreateRow(const std::string& APath, bool AIsFolder, const struct stat& ASt);
   void ApplyResult(TFileListReaderKind AKind, const TReaderResult& AResult);
-  void ReaderDone(TFileListReaderKind AKind, uint64_t AGeneration, uint64_t ARunId);
-  void StopReader(TFileListReaderKind AKind);
+  void ReaderDone(TFileListReaderKind AKind);
+  void ItemsRemoved();
+  int32_t AppendDirect(const std::string& APath);
+  void DropPath(const std::string& APath);
 
   TFileListCallAfter* FCallAfter;
   TFileListViewItems FItems;
@@ -502,6 +619,8 @@ class TFileListViewModel {
   std::unique_ptr<TFileNameFilterObj> FFileNameFilter;
   std::unique_ptr<TFileSizeFilterObj> FFileSizeFilter;
   std::vector<TFileListViewColumnType> FShownColumns;
+  TStrArray FFilesRemoved;
+  bool FAddingLocked = false;
   // Real paths of the list files being imported (the guard against lists
   // that list themselves or each other).
   std::vector<std::string> FImporting;
@@ -520,5 +639,6 @@ class TFileListViewModel {
   // model is gone.
   std::shared_ptr<TFileListViewModel*> FAlive;
   std::unique_ptr<TReaderThread> FReaders[flrKindCount];
+  std::shared_ptr<TFileListWorkerHub> FHub;
   uint64_t FGeneration = 1;  // raised by Clear: batches of an older generation are dropped
 };

@@ -1,15 +1,10 @@
 #include "QNKFileFilterOptionsDialog.h"
 
-#include <algorithm>
-#include <cmath>
-
-#include <wx/display.h>
-
 #include "CheckBoxML.h"
-#include "ControlArranger.h"
 #include "OptionsPanel.h"
 #include "QNKBasic.h"
 #include "QNKFileExtensions.h"
+#include "QNKFileListDialogForm.h"
 #include "RawPanel.h"
 #include "VxApplication.h"
 #include "VxLayout.h"
@@ -135,40 +130,19 @@ int TFileFilterOptionsDialog::Execute() {
   if (Form && Form->IsShown()) return mrCancel;
   if (!Form) BuildForm();
   LayoutPages();
-  Form->CentreOnScreen();
-  OkButton->SetFocus();
-  RunShowHook(this);
-  const int result = Form->ShowModal();
+  const int result = ShowFileListTabbedForm(Form, OkButton, [this] { RunShowHook(this); });
   ReadBack();
-  return result == mrOk ? mrOk : mrCancel;
+  return result;
 }
 
 void TFileFilterOptionsDialog::BuildForm() {
-  Form = new TDirSelectForm();
-  Form->SetLayoutDirection(BidiMode != bdLeftToRight ? wxLayout_RightToLeft : wxLayout_LeftToRight);
-  Form->SetTitle(StrToWx(StrCaption));
-
   // The 96-ppi design scaled to the screen and kept inside it.
-  int w = ScaleDesign(400), h = ScaleDesign(ShowFilterFileType ? 635 : 570);
-  Form->SetMinClientSize(wxSize(ScaleDesign(250), ScaleDesign(ShowFilterFileType ? 565 : 390)));
-  const wxRect screen = wxDisplay(Form).GetClientArea();
-  const int m = static_cast<int>(std::lround(ScreenPPI() * 1.4));
-  if (h + m > screen.height) h = std::max(1, screen.height - m);
-  if (w + m > screen.width) w = std::max(1, screen.width - m);
-  Form->SetClientSize(w, h);
-
-  auto* buttons = new TRawPanel(Form, Form);
-  buttons->SetSize(w, ScaleDesign(50));
-  SetAlign(buttons, alBottom);
-  PageControl = new TPageControl(Form, Form);
-  PageControl->SetName("pc");
-  SetAlign(PageControl, alClient);
-  SetDesignBorderSpacing(PageControl, 10, 10, 10, 0);
+  TRawPanel* buttons = BuildFileListTabbedForm(
+      Form, PageControl, BidiMode, StrCaption, ScaleDesign(400), ScaleDesign(ShowFilterFileType ? 635 : 570),
+      ScaleDesign(250), ScaleDesign(ShowFilterFileType ? 565 : 390), true);
 
   // First page: name, extension or format, file type, options.
-  auto* page1 = new TTabSheet(Form, PageControl);
-  page1->SetCaption(StrCaption);
-  page1->SetSize(PageControl->GetClientSize());
+  TTabSheet* page1 = AddFileListDialogPage(Form, PageControl, StrCaption);
   {
     TPageStacker s(Form, page1);
     s.Heading(StrName);
@@ -205,9 +179,7 @@ void TFileFilterOptionsDialog::BuildForm() {
   }
 
   // Second page: where the filter applies, and updating the list.
-  auto* page2 = new TTabSheet(Form, PageControl);
-  page2->SetCaption(StrSettings);
-  page2->SetSize(PageControl->GetClientSize());
+  TTabSheet* page2 = AddFileListDialogPage(Form, PageControl, StrSettings);
   {
     TPageStacker s(Form, page2);
     s.Heading(StrApplicationApply);
@@ -230,20 +202,7 @@ void TFileFilterOptionsDialog::BuildForm() {
   NeverRadio->SetName("NeverRadio");
   AskRadio->SetName("AskRadio");
 
-  // Buttons: OK and Cancel from the left; the toolkit mirrors a
-  // right-to-left form as a whole, which mirrors the row too.
-  OkButton = new TButton(Form, buttons);
-  OkButton->SetName("bt_ok");
-  OkButton->SetCaption(StrOk);
-  OkButton->SetDefault();
-  CancelButton = new TButton(Form, buttons);
-  CancelButton->SetName("bt_cancel");
-  CancelButton->SetCaption(StrCancel);
-  TControlArranger arranger;
-  ArrangeDialogButtons({OkButton, CancelButton}, nullptr);
-  buttons->SetSize(w, OkButton->GetBestSize().y + ScaleDesign(20));
-  OkButton->OnClick = [this](TComponent*) { Form->EndModal(mrOk); };
-  CancelButton->OnClick = [this](TComponent*) { Form->EndModal(mrCancel); };
+  AddFileListDialogButtons(Form, buttons, StrOk, StrCancel, OkButton, CancelButton);
   Form->SetAffirmativeId(wxID_NONE);
   Form->SetEscapeId(wxID_NONE);
 }

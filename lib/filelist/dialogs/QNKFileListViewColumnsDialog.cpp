@@ -5,6 +5,7 @@
 #include "CheckBoxML.h"
 #include "IDComboBox.h"
 #include "QNKBasic.h"
+#include "QNKFileListDialogForm.h"
 #include "RawPanel.h"
 #include "VirtualListView.h"
 #include "VxApplication.h"
@@ -142,35 +143,18 @@ int TFileListViewColumnsDialog::Execute() {
   if (!Form) BuildForm();
   Realign(Form);
   for (size_t i = 0; i < PageControl->GetPageCount(); ++i) Realign(PageControl->GetPage(i));
-  Form->CentreOnScreen();
-  OkButton->SetFocus();
-  RunShowHook(this);
-  const int result = Form->ShowModal();
+  const int result = ShowFileListTabbedForm(Form, OkButton, [this] { RunShowHook(this); });
   ReadBack();
-  return result == mrOk ? mrOk : mrCancel;
+  return result;
 }
 
 void TFileListViewColumnsDialog::BuildForm() {
-  Form = new TDirSelectForm();
-  Form->SetLayoutDirection(BidiMode != bdLeftToRight ? wxLayout_RightToLeft : wxLayout_LeftToRight);
-  Form->SetTitle(StrToWx(StrColumns));
-  Form->SetMinClientSize(wxSize(ScaleDesign(350), ScaleDesign(380)));
-  Form->SetClientSize(ScaleDesign(450), ScaleDesign(480));
-  const int w = Form->GetClientSize().x;
-
-  auto* buttons = new TRawPanel(Form, Form);
-  buttons->SetSize(w, ScaleDesign(50));
-  SetAlign(buttons, alBottom);
-  PageControl = new TPageControl(Form, Form);
-  PageControl->SetName("pc");
-  SetAlign(PageControl, alClient);
-  SetDesignBorderSpacing(PageControl, 10, 10, 10, 0);
+  TRawPanel* buttons = BuildFileListTabbedForm(Form, PageControl, BidiMode, StrColumns, ScaleDesign(450),
+                                               ScaleDesign(480), ScaleDesign(350), ScaleDesign(380), false);
   Realign(Form);
 
   if (FAllowCustomization) {
-    ColumnsPage = new TTabSheet(Form, PageControl);
-    ColumnsPage->SetCaption(StrColumns);
-    ColumnsPage->SetSize(PageControl->GetClientSize());
+    ColumnsPage = AddFileListDialogPage(Form, PageControl, StrColumns);
     auto* h = Heading(Form, ColumnsPage, StrVisibilityAndOrder, true);
     h->Wrap(std::max(1, ColumnsPage->GetClientSize().x - ScaleDesign(20)));
     ColumnList = new TVirtualListView(Form, ColumnsPage);
@@ -187,9 +171,7 @@ void TFileListViewColumnsDialog::BuildForm() {
     SetDesignBorderSpacing(ColumnList, 10, 5, 10, 10);
   }
   if (FAllowSortAlgo || FAllowAutoSort) {
-    SortingPage = new TTabSheet(Form, PageControl);
-    SortingPage->SetCaption(StrSorting);
-    SortingPage->SetSize(PageControl->GetClientSize());
+    SortingPage = AddFileListDialogPage(Form, PageControl, StrSorting);
     bool first = true;
     if (FAllowSortAlgo) {
       Heading(Form, SortingPage, StrSortingAlgorithm, first);
@@ -235,21 +217,13 @@ void TFileListViewColumnsDialog::BuildForm() {
   RefreshColumnList();
   RefreshAutoSortBox();
 
-  OkButton = new TButton(Form, buttons);
-  OkButton->SetName("bt_ok");
-  OkButton->SetCaption(StrOk);
-  OkButton->SetDefault();
-  CancelButton = new TButton(Form, buttons);
-  CancelButton->SetName("bt_cancel");
-  CancelButton->SetCaption(StrCancel);
-  ResetButton = new TButton(Form, buttons);
-  ResetButton->SetName("bt_reset");
-  ResetButton->SetCaption(StrReset);
-  ResetButton->SetToolTip(StrToWx(StrResetToDefault));
-  ArrangeDialogButtons({OkButton, CancelButton}, ResetButton);
-  buttons->SetSize(w, OkButton->GetBestSize().y + ScaleDesign(20));
-  OkButton->OnClick = [this](TComponent*) { Form->EndModal(mrOk); };
-  CancelButton->OnClick = [this](TComponent*) { Form->EndModal(mrCancel); };
+  AddFileListDialogButtons(Form, buttons, StrOk, StrCancel, OkButton, CancelButton, [&] {
+    ResetButton = new TButton(Form, buttons);
+    ResetButton->SetName("bt_reset");
+    ResetButton->SetCaption(StrReset);
+    ResetButton->SetToolTip(StrToWx(StrResetToDefault));
+    return ResetButton;
+  });
   ResetButton->OnClick = [this](TComponent*) { ResetButtonClick(); };
 }
 

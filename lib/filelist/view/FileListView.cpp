@@ -96,18 +96,6 @@ bool SaveViaTemporary(const std::string& AFileName, const std::function<bool(con
   return ok;
 }
 
-// The table rule of imports: a trimmed cell that starts with "/" followed by
-// a character that is none of < > | : ?.
-bool IsTablePath(const std::string& ACell, std::string& APath) {
-  APath = TrimCharSet(ACell, TCharSet([] {
-                        std::string s;
-                        for (int c = 1; c <= 32; ++c) s.push_back(static_cast<char>(c));
-                        return s;
-                      }()));
-  if (APath.size() < 2 || APath[0] != '/') return false;
-  return std::string("<>|:?").find(APath[1]) == std::string::npos;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -247,6 +235,12 @@ TFileListView::TFileListView(TComponent* AOwner, wxWindow* AParent)
   FModel->OnItemCountChanged = [this](int32_t ACount) { RowCountChanged(ACount); };
   FModel->OnSortingDone = [this] { FireEvent(OnSortingDone, this); };
   FModel->OnRearrangingDone = [this] { FireEvent(OnRearrangingDone, this); };
+  // Every removal of the model (the control's commands, the file limit while
+  // adding or when it is lowered) ends in the control's event.
+  FModel->OnDeletionDone = [this] { FireEvent(OnDeletionDone, this); };
+  FModel->OnDeleteItem = [this](int32_t AIndex, int32_t AID, bool& ACanDelete) {
+    if (OnDeleteItem) GuardedCall([&] { OnDeleteItem(this, RowOfItem(AIndex), AIndex, AID, ACanDelete); });
+  };
   FModel->OnReadingOutDone = [this] {
     AutoSort();
     Refresh();
@@ -267,9 +261,10 @@ TFileListView::TFileListView(TComponent* AOwner, wxWindow* AParent)
                                    "Spreadsheets", "Web Pages", "Fonts", "Executables", "Archives",
                                    "Playlists", "Source Codes", "Others"};
   ExportColumns = {{flvColName, 0}, {flvColSize, 0}, {flvColDate, 0}, {flvColPath, 0}};
-  // The dialogs start in the program's folder, or at home for an installed program.
-  InitialDir = WxToStr(wxGetCwd());
-  if (InitialDir.find("/usr/bin/") != std::string::npos) InitialDir = WxToStr(wxGetHomeDir());
+  // The dialogs start in the program's folder, or at home for an installed
+  // program; dates show in the platform's short date and long time format.
+  InitialDir = TFileListViewModel::DefaultInitialDir();
+  FModel->DateFormat = TFileListViewModel::DefaultDateFormat();
   SetItemCount(0);
   SetShowFileIcons(true);
   SetColumns({flvColName, flvColDate, flvColSize, flvColPath});
@@ -328,6 +323,8 @@ TFileListView::~TFileListView() {
   // Readers stop before the window goes; queued results are dropped.
   FModel->OnItemCountChanged = nullptr;
   FModel->OnReadingOutDone = nullptr;
+  FModel->OnDeletionDone = nullptr;
+  FModel->OnDeleteItem = nullptr;
   FModel->OnSearchProgress = nullptr;
   FSearchProgress.reset();
   FModel->StopReaders();
@@ -371,6 +368,17 @@ void TFileListView::SetColumnAutoSize(bool AValue) {
   if (AValue == FColumnAutoSize) return;
   FColumnAutoSize = AValue;
   UpdateListColumns(false, true, false);
+}
+
+void TFileListView::SetReadOutVolumeInfo(bool AValue) {
+  // Every write of True starts the volume reader, also when it was on.
+  FModel->ReadOutVolumeInfo = AValue;
+  if (AValue && FModel->ItemCount() > 0) FModel->StartReader(flrVolume);
+}
+
+void TFileListView::SetFileLimit(int32_t AValue) {
+  if (AValue > 0 && AValue < FModel->ItemCount() && AValue != FModel->FileLimit) BeforeRemoval();
+  FModel->SetFileLimit(AValue);
 }
 
 void TFileListView::SetMultiSelect(bool AValue) {
@@ -503,7 +511,7 @@ void TFileListView::GetCurrentColumnVisInfo(TFileListViewColumnVisInfoArray& AIn
   ColumnVisInfo(FModel->ColumnInfos(), false, AInfo);
 }
 
-void TFileListView::ApplyColumnVisInfo(const TFileListViewColumnVisInfoArray& AInfo, bool ARefresh, bool) {
+void TFileListView::ApplyColumnVisInfo(const TFileListViewColumnVisInfoArray& AInfo, bool ARefresh, bool ANotify) {
   auto& infos = FModel->ColumnInfos();
   FColumnOrder.clear();
   FColumnIndexes.clear();
@@ -515,7 +523,21 @@ void TFileListView::ApplyColumnVisInfo(const TFileListViewColumnVisInfoArray& AI
     infos[static_cast<size_t>(e.Index)].Position = place++;
     if (e.Visible) FColumnIndexes.push_back(e.Index);
   }
+  SyncShownColumns();
   if (ARefresh) UpdateListColumns(true, true, true);
+  if (ANotify) UpdateReadOutFromColumns();
+}
+
+void TFileListView::SyncShownColumns() {
+  std::vector<TFileListViewColumnType> types;
+  types.reserve(FColumnIndexes.size());
+  for (int32_t i : FColumnIndexes) types.push_back(FModel->ColumnInfos()[static_cast<size_t>(i)].ColumnType);
+  if (types != FModel->ShownColumns()) FModel->SetShownColumns(types);
+}
+
+void TFileListView::UpdateReadOutFromColumns() {
+  SyncShownColumns();
+  FModel->UpdateReadOutFromColumns();
 }
 
 TIntArray TFileListView::AutoSizedWidths(int32_t AListWidth) const {
@@ -534,6 +556,7 @@ TIntArray TFileListView::AutoSizedWidths(int32_t AListWidth) const {
 }
 
 void TFileListView::UpdateListColumns(bool ACaptions, bool AWidths, bool AColumns) {
+  SyncShownColumns();
   if (FColumnsLocked) return;
   const auto& infos = FModel->ColumnInfos();
   const int shown = static_cast<int>(FColumnIndexes.size());
@@ -690,51 +713,62 @@ void TFileListView::ClearSelection() {
   if (GetItemCount() > 0 && GetSelectedItemCount() > 0) SetItemState(-1, 0, wxLIST_STATE_SELECTED);
 }
 
-void TFileListView::RemoveItems(const TIntArray& AItemIndexes) {
-  if (AItemIndexes.empty()) return;
+void TFileListView::BeforeRemoval() {
   EndCellEdit();
   ClearSelection();
-  TIntArray sorted = AItemIndexes;
-  std::sort(sorted.begin(), sorted.end());
-  sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
-  if (static_cast<int32_t>(sorted.size()) == FModel->ItemCount()) {
-    FModel->Clear();
-  } else {
-    // From the end, so that the indexes still to remove stay valid.
-    for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) FModel->RemoveItem(*it);
-  }
-  FireEvent(OnDeletionDone, this);
+}
+
+int32_t TFileListView::RowOfItem(int32_t AItemIndex) const {
+  if (!FModel->FilterOn()) return AItemIndex;
+  const int32_t rows = FModel->RowCount();
+  for (int32_t r = 0; r < rows; ++r)
+    if (FModel->ItemIndexOfRow(r) == AItemIndex) return r;
+  return -1;
+}
+
+// The removals run in one pass in the model, which asks OnDeleteItem for each
+// item and ends in one tail (row count, readers, OnDeletionDone).
+void TFileListView::RemoveItems(const TIntArray& AItemIndexes) {
+  BeforeRemoval();
+  FModel->RemoveItems(AItemIndexes);
 }
 
 void TFileListView::RemoveAll() {
-  TIntArray all(static_cast<size_t>(FModel->ItemCount()));
-  for (size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int32_t>(i);
-  RemoveItems(all);
+  BeforeRemoval();
+  FModel->RemoveAll();
 }
 
-void TFileListView::RemoveSelected() { RemoveItems(SelectedItemIndexes()); }
+void TFileListView::RemoveSelected() {
+  const TIntArray sel = SelectedItemIndexes();
+  // Without a handler that may keep rows: nothing selected removes nothing,
+  // everything selected is the removal of all.
+  if (!OnDeleteItem) {
+    if (sel.empty()) return;
+    if (static_cast<int32_t>(sel.size()) == FModel->ItemCount()) return RemoveAll();
+  }
+  RemoveItems(sel);
+}
 
 void TFileListView::RemoveNotSelected() {
   const TIntArray sel = SelectedItemIndexes();
-  std::set<int32_t> s(sel.begin(), sel.end());
-  TIntArray r;
-  for (int32_t i = 0; i < FModel->ItemCount(); ++i)
-    if (!s.count(i)) r.push_back(i);
-  RemoveItems(r);
+  if (!OnDeleteItem) {
+    if (sel.empty()) return RemoveAll();
+    if (static_cast<int32_t>(sel.size()) == FModel->ItemCount()) return;
+  }
+  std::vector<char> keep(static_cast<size_t>(FModel->ItemCount()), 0);
+  for (int32_t i : sel) keep[static_cast<size_t>(i)] = 1;
+  BeforeRemoval();
+  FModel->RemoveItemsIf([&](int32_t AIndex) { return keep[static_cast<size_t>(AIndex)] == 0; });
 }
 
 void TFileListView::RemoveNonexistentFiles() {
-  TIntArray r;
-  for (int32_t i = 0; i < FModel->ItemCount(); ++i)
-    if (!PathExists(FModel->Items()[static_cast<size_t>(i)].FilePath)) r.push_back(i);
-  RemoveItems(r);
+  BeforeRemoval();
+  FModel->RemoveNonexistentFiles();
 }
 
 void TFileListView::RemoveFilesByStatus(int32_t AStatus, bool AEqual) {
-  TIntArray r;
-  for (int32_t i = 0; i < FModel->ItemCount(); ++i)
-    if ((FModel->Items()[static_cast<size_t>(i)].Status == AStatus) == AEqual) r.push_back(i);
-  RemoveItems(r);
+  BeforeRemoval();
+  FModel->RemoveFilesByStatus(AStatus, AEqual);
 }
 
 void TFileListView::CopyFilePathsToClipboard() {
@@ -788,10 +822,10 @@ bool TFileListView::ListHasBinaryFiles() const {
 }
 
 void TFileListView::RemoveBinaryFiles() {
-  TIntArray r;
-  for (int32_t i = 0; i < FModel->ItemCount(); ++i)
-    if (ItemIsBinary(i)) r.push_back(i);
-  RemoveItems(r);
+  // Nothing at all (not even OnDeletionDone) when no file is binary.
+  if (!ListHasBinaryFiles()) return;
+  BeforeRemoval();
+  FModel->RemoveBinaryFiles();
 }
 
 void TFileListView::OpenSelectedFiles() {
@@ -839,10 +873,8 @@ void TFileListView::MouseDown(wxMouseEvent& AEvent) {
   AEvent.Skip();
   if (!FCheckboxes || !AEvent.LeftDown()) return;
   const wxPoint pt = AEvent.GetPosition();
-  // The check-box area is measured from the rows' left edge.
-  int w = 0, h = 0;
-  if (FCheckImages && FCheckImages->GetImageCount() > 0) FCheckImages->GetSize(0, w, h);
-  if (pt.x > std::max(ScaleDesign(17), w + 4)) return;
+  // The check-box zone: at most 17 pixels from the rows' left edge.
+  if (pt.x < 0 || pt.x > ScaleDesign(17)) return;
   int flags = 0;
   const long row = HitTest(pt, flags);
   if (row == wxNOT_FOUND) return;
@@ -870,16 +902,15 @@ void TFileListView::MouseUp(wxMouseEvent& AEvent) {
 void TFileListView::DoubleClick(wxMouseEvent& AEvent) {
   EndCellEdit();
   const TFileListViewCellInfo c = GetCellInfoAt(AEvent.GetPosition().x, AEvent.GetPosition().y);
-  if (c.EditType != flvEditNone && c.ItemIndex >= 0) {
-    // After the control's own handling of the click.
-    CallAfter([this, c] { StartCellEdit(c); });
-  } else {
-    std::string path;
-    int32_t id, index, item;
-    if (GetSelectedItemInfo(path, id, index, item)) {
-      if (OpenFileOnDoubleClick && PathExists(path)) wxLaunchDefaultApplication(StrToWx(path));
-      if (OnDblClickItem) GuardedCall([&] { OnDblClickItem(this, item, index, id, path); });
-    }
+  const bool editable = c.EditType != flvEditNone && c.ItemIndex >= 0;
+  // An editable cell opens its editor (after the control's own handling of
+  // the click) instead of the file; the host hears of the double click either way.
+  if (editable) CallAfter([this, c] { StartCellEdit(c); });
+  std::string path;
+  int32_t id, index, item;
+  if (GetSelectedItemInfo(path, id, index, item)) {
+    if (!editable && OpenFileOnDoubleClick && PathExists(path)) wxLaunchDefaultApplication(StrToWx(path));
+    if (OnDblClickItem) GuardedCall([&] { OnDblClickItem(this, item, index, id, path); });
   }
   AEvent.Skip();
 }
@@ -964,19 +995,43 @@ void TFileListView::StartCellEdit(const TFileListViewCellInfo& ACellInfo) {
   const TListCellEditor::TAlign align = col.Alignment == flvAlignRight    ? TListCellEditor::caRight
                                         : col.Alignment == flvAlignCenter ? TListCellEditor::caCenter
                                                                           : TListCellEditor::caLeft;
+  // An option column shows the text of the option its number stands for.
+  const std::string shown =
+      IsOptionColumn(ACellInfo) ? FModel->GetOptionText(OptionNumberOf(ACellInfo, value), ACellInfo.ColumnIndex) : value;
   wxWindow* editor =
-      FEditor.Open(*this, ACellInfo.ListItem, ACellInfo.VisibleColumn, kind, align, value, col.Options);
+      FEditor.Open(*this, ACellInfo.ListItem, ACellInfo.VisibleColumn, kind, align, shown, col.Options);
   editor->Bind(wxEVT_CHAR_HOOK, &TFileListView::EditorKey, this);
   editor->Bind(wxEVT_KILL_FOCUS, &TFileListView::EditorFocusLost, this);
   FEditCellInfo = ACellInfo;
   FEditing = true;
 }
 
+bool TFileListView::IsOptionColumn(const TFileListViewCellInfo& ACell) const {
+  return ACell.FormatType == flvFormatShowOption &&
+         (ACell.ColumnType == flvColCustomInt || ACell.ColumnType == flvColCustomStr);
+}
+
+int64_t TFileListView::OptionNumberOf(const TFileListViewCellInfo& ACell, const std::string& AValue) const {
+  int64_t n = 0;
+  if (TryStrToInt64(Trim(AValue), n)) return n;
+  // The cell shows the option's text for a number among the options.
+  return FModel->FindOption(AValue, ACell.ColumnIndex);
+}
+
 void TFileListView::CommitCellEdit() {
   if (!FEditing) return;
   std::string value = FEditor.Text();
+  std::string old = FEditCellInfo.Text;
+  // An option column stores the position of the chosen option; a text that
+  // is no option stores nothing. The cell holds a change only when the
+  // number differs.
+  if (IsOptionColumn(FEditCellInfo)) {
+    const int32_t pos = FModel->FindOption(value, FEditCellInfo.ColumnIndex);
+    value = pos < 0 ? NotGivenStr() : std::to_string(pos);
+    old = std::to_string(OptionNumberOf(FEditCellInfo, FEditCellInfo.Text));
+  }
   bool canChange = true;
-  if (!IsNotGiven(value) && value != FEditCellInfo.Text) {
+  if (!IsNotGiven(value) && value != old) {
     const TFileListViewCellInfo cell = FEditCellInfo;
     if (OnCellChange)
       GuardedCall([&] { OnCellChange(this, cell, cell.ItemIndex, cell.ID, cell.Text, value, canChange); });
@@ -1067,14 +1122,8 @@ bool TFileListView::RenameItemFile(int32_t AItemIndex, const std::string& ANewNa
     MessageDlg(FTexts.StrError, exists ? FTexts.StrFileExists : FTexts.StrRenameFailed, mtError, mbOK);
     return false;
   }
-  auto& m = MutableItem(*FModel, AItemIndex);
-  m.FilePath = target;
-  m.FileName = ANewName;
-  m.PathLength = static_cast<int32_t>(UTF8Length(target));
-  const std::string ext = FileExtUpper(ANewName);
-  if (!m.IsFolder) m.Extension = ext;
-  m.IconIndex = -1;
-  return true;
+  // The model keeps its duplicate map and the derived fields right.
+  return FModel->RenameItem(AItemIndex, target);
 }
 
 bool TFileListView::SetCellValue(int32_t AItemIndex, int32_t AVisibleColumn, const std::string& AValue) {
@@ -1452,10 +1501,8 @@ bool TFileListView::AnyItemFailsFilters() const {
 }
 
 void TFileListView::RemoveNonMatchingItems() {
-  TIntArray r;
-  for (int32_t i = 0; i < FModel->ItemCount(); ++i)
-    if (!ItemMatchesFilters(i)) r.push_back(i);
-  RemoveItems(r);
+  BeforeRemoval();
+  FModel->RemoveItemsIf([this](int32_t AIndex) { return !ItemMatchesFilters(AIndex); });
 }
 
 void TFileListView::AskRemoveNonMatching() {
@@ -1741,101 +1788,23 @@ bool TFileListView::ExportFileListAs(const std::string& AFileName) {
 
 void TFileListView::ImportMessage(const std::string& AText) { MessageDlg(FTexts.StrError, AText, mtError, mbOK); }
 
-bool TFileListView::ReadListFile(const std::string& AFileName, TStrArray& APaths, std::string& AError) {
-  APaths.clear();
+bool TFileListView::ImportFileList(const std::string& AFileName, bool ADirect, bool AFinish) {
+  // A list file that is missing or too large is refused before anything is
+  // added; the model reads every list format (and adds nothing from a
+  // spreadsheet it cannot open).
   struct stat st {};
-  if (stat(AFileName.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    AError = FTexts.StrImportFailed;
-    return false;
-  }
-  if (st.st_size > ImportMaxBytes) {
-    AError = FTexts.StrImportTooLarge;
-    return false;
-  }
-  const std::string ext = FileExtUpper(AFileName);
-  const auto fromTable = [&](const TStrArray2D& ARows) {
-    std::string path;
-    for (const auto& row : ARows)
-      for (const auto& cell : row)
-        if (cell.find('/') != std::string::npos && IsTablePath(cell, path)) APaths.push_back(path);
-  };
-  try {
-    if (ext == "XLSX" || ext == "ODS") {
-      TStrArray2D rows;
-      bool ok;
-      if (ext == "XLSX") {
-        TDocXLSXMinimal doc;
-        ok = doc.LoadFromFile(AFileName);
-        if (ok) doc.GetData(rows);
-      } else {
-        TDocODSMinimal doc;
-        ok = doc.LoadFromFile(AFileName);
-        if (ok) doc.GetData(rows);
-      }
-      if (!ok) {
-        AError = FTexts.StrImportFailed;
-        return false;
-      }
-      fromTable(rows);
-      return true;
-    }
-    const std::string text = LoadTextFile(AFileName);
-    if (ext == "CSV" || ext == "TSV") {
-      TDocCSV doc;
-      doc.LoadFromText(text);
-      TStrArray2D rows;
-      doc.GetData(rows);
-      fromTable(rows);
-      return true;
-    }
-    if (ext == "DIF" || ext == "HTML" || ext == "HTM") {
-      std::vector<std::string> groups;
-      RegExFindGroups(groups, text, ext == "DIF" ? "\"(/[^<>|:?\"]+)\"" : ">(/[^<>|:?]+)<", true);
-      for (const auto& g : groups) {
-        const std::string p = Trim(g);
-        if (PathExists(p)) APaths.push_back(p);
-      }
-      return true;
-    }
-    TStrArray lines;
-    ExplodeByDetectedLineBreak(lines, text);
-    if (ext == "M3U" || ext == "M3U8") {
-      for (const auto& l : lines) {
-        if (l.rfind("#EXTM3U", 0) == 0 || l.rfind("#EXTINF:", 0) == 0 || Trim(l).empty()) continue;
-        APaths.push_back(l);
-      }
-      return true;
-    }
-    if (ext == "EMP") {
-      for (const auto& l : lines) {
-        TStrArray f;
-        Explode(f, "|", l);
-        if (f.size() >= 8) APaths.push_back(f[7]);
-      }
-      return true;
-    }
-    for (const auto& l : lines) {
-      const std::string p = Trim(l);
-      if (PathExists(p)) APaths.push_back(p);
-    }
-    return true;
-  } catch (const std::exception&) {
-    AError = FTexts.StrImportFailed;
-    return false;
-  }
-}
-
-bool TFileListView::ImportFileList(const std::string& AFileName, bool, bool AFinish) {
-  TStrArray paths;
   std::string error;
-  // Read first, add after: a list file that cannot be read leaves the list as it was.
-  const bool ok = ReadListFile(AFileName, paths, error);
-  if (!ok) {
-    ImportMessage(error + "\n" + AFileName);
+  bool ok = false;
+  if (stat(AFileName.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    error = FTexts.StrImportFailed;
+  } else if (st.st_size > ImportMaxBytes) {
+    error = FTexts.StrImportTooLarge;
   } else {
     SyncAddingOptions();
-    for (const auto& p : paths) FModel->AddFile(p, false);
+    ok = FModel->ImportFileList(AFileName, ADirect, false);
+    if (!ok) error = FTexts.StrImportFailed;
   }
+  if (!ok) ImportMessage(error + "\n" + AFileName);
   if (AFinish) {
     FModel->FinishAdding();
     AutoSort();
@@ -2078,6 +2047,8 @@ void TFileListView::LoadSettings(TDocINI& AIni, const std::string& S, bool AMiss
       c.Position = static_cast<int32_t>(p);
       if (c.Visible) FColumnIndexes.push_back(FColumnOrder[p]);
     }
+    // A restored column that needs a reader switches its reading on.
+    UpdateReadOutFromColumns();
   }
   std::string widths;
   if (AIni.TryReadString(S, "columnwidths", widths) && !widths.empty()) {

@@ -213,6 +213,50 @@ class TFileListView : public TWinControl<wxListCtrl> {
   bool FilterOn() const { return FModel->FilterOn(); }
   void SetFilterOn(bool AValue) { FModel->SetFilterOn(AValue); }
 
+  // ---- reading switches, threads and the file limit (stored in the model)
+  // Switched on, a kind's reader starts over all items; switched off, a
+  // running reader is not stopped. The volume reader starts, and the folder
+  // statistics are read, on every write of True.
+  bool ReadOutAudioInfo() const { return FModel->ReadOutAudioInfo; }
+  bool ReadOutVideoInfo() const { return FModel->ReadOutVideoInfo; }
+  bool ReadOutImageInfo() const { return FModel->ReadOutImageInfo; }
+  bool ReadOutDocumentInfo() const { return FModel->ReadOutDocumentInfo; }
+  bool ReadOutTextInfo() const { return FModel->ReadOutTextInfo; }
+  bool ReadOutAttributes() const { return FModel->ReadOutAttributes; }
+  bool ReadOutCheckSums() const { return FModel->ReadOutCheckSums; }
+  bool ReadOutVolumeInfo() const { return FModel->ReadOutVolumeInfo; }
+  bool ReadOutFolderInfo() const { return FModel->ReadOutFolderInfo; }
+  bool ReadOutDates() const { return FModel->ReadOutDates; }
+  void SetReadOutAudioInfo(bool AValue) { FModel->SetReadOut(flrAudio, AValue); }
+  void SetReadOutVideoInfo(bool AValue) { FModel->SetReadOut(flrVideo, AValue); }
+  void SetReadOutImageInfo(bool AValue) { FModel->SetReadOut(flrImage, AValue); }
+  void SetReadOutDocumentInfo(bool AValue) { FModel->SetReadOut(flrDocument, AValue); }
+  void SetReadOutTextInfo(bool AValue) { FModel->SetReadOut(flrText, AValue); }
+  void SetReadOutAttributes(bool AValue) { FModel->SetReadOut(flrAttributes, AValue); }
+  void SetReadOutCheckSums(bool AValue) { FModel->SetReadOut(flrCheckSums, AValue); }
+  void SetReadOutVolumeInfo(bool AValue);
+  void SetReadOutFolderInfo(bool AValue) { FModel->SetReadOutFolderInfo(AValue); }
+  void SetReadOutDates(bool AValue) { FModel->ReadOutDates = AValue; }
+  bool UseThreads() const { return FModel->UseThreads; }
+  void SetUseThreads(bool AValue) { FModel->UseThreads = AValue; }
+  // Reading while adding, without threads (batch mode).
+  void DisableThreads() { FModel->DisableThreads(); }
+  int32_t FileLimit() const { return FModel->FileLimit; }
+  // A positive limit below the item count cuts the list to its first
+  // AValue items (one removal: OnDeletionDone follows); 0 cuts nothing.
+  void SetFileLimit(int32_t AValue);
+  // Takes the reading switches as set now as the host's fixed choice, to
+  // which shown columns can only add (call once the host has set them up).
+  void Loaded() { FModel->Loaded(); }
+  // Switches on the reading of every kind a shown column needs; a kind falls
+  // back to its value at Loaded when no shown column needs it.
+  void UpdateReadOutFromColumns();
+  // The paths of the removed items, collected while CollectFilesRemoved is
+  // set and readable in OnDeletionDone.
+  bool CollectFilesRemoved() const { return FModel->CollectFilesRemoved; }
+  void SetCollectFilesRemoved(bool AValue) { FModel->CollectFilesRemoved = AValue; }
+  const TStrArray& FilesRemoved() const { return FModel->FilesRemoved(); }
+
   // ---- events
   std::function<void(TFileListView* Sender, int32_t AItem, bool ASelected, int32_t AIndex, int32_t AID,
                      const std::string& AFileName)>
@@ -233,6 +277,10 @@ class TFileListView : public TWinControl<wxListCtrl> {
       OnCellChange;
   std::function<void(TFileListView* Sender)> OnCellChangeDone;
   std::function<void(TFileListView* Sender)> OnSortingDone, OnRearrangingDone, OnDeletionDone;
+  // Asked before an item is removed (RemoveAll does not ask); clearing
+  // ACanDelete keeps it. AItem is its row (-1 when a filter hides it).
+  std::function<void(TFileListView* Sender, int32_t AItem, int32_t AIndex, int32_t AID, bool& ACanDelete)>
+      OnDeleteItem;
   std::function<void(TFileListView* Sender, int32_t ANumberOfFilters)> OnFilterChange;
 
   // ---- columns
@@ -438,7 +486,17 @@ class TFileListView : public TWinControl<wxListCtrl> {
   void RunLink(TLinkKind AKind);
 
   void RowCountChanged(int32_t ACount);
+  // The removals run in the model; the open editor and the selection go first.
+  void BeforeRemoval();
   void RemoveItems(const TIntArray& AItemIndexes);
+  int32_t RowOfItem(int32_t AItemIndex) const;
+  // Hands the types of the shown columns to the model when they changed (the
+  // checksum reader then computes the sums of newly shown checksum columns).
+  void SyncShownColumns();
+  // The number an option column's cell value stands for: the value itself
+  // when it is a number, else the position of the option it names; -1.
+  int64_t OptionNumberOf(const TFileListViewCellInfo& ACell, const std::string& AValue) const;
+  bool IsOptionColumn(const TFileListViewCellInfo& ACell) const;
   void MouseDown(wxMouseEvent& AEvent);
   void MouseUp(wxMouseEvent& AEvent);
   void DoubleClick(wxMouseEvent& AEvent);
@@ -449,7 +507,6 @@ class TFileListView : public TWinControl<wxListCtrl> {
   void ShowPopupAt(const wxPoint& AScreenPoint);
   bool RenameItemFile(int32_t AItemIndex, const std::string& ANewName);
   void ImportMessage(const std::string& AText);
-  bool ReadListFile(const std::string& AFileName, TStrArray& APaths, std::string& AError);
 
   std::unique_ptr<TFileListWxCallAfter> FCallAfter;
   std::unique_ptr<TFileListViewModel> FModel;

@@ -1,0 +1,169 @@
+// List files of the file list model: every export format read back gives the
+// same paths for names with &, quotes, colons, angle brackets, blanks and
+// non-ASCII letters (the tables also checked by Python's csv module and
+// openpyxl, the page by Python's HTML parser); playlists in direct mode carry
+// artist, title and duration.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <fstream>
+#include <string>
+
+#include "FileListViewModel.h"
+#include "filelist_test_util.h"
+
+namespace {
+
+using fltest::Shell;
+
+class FileListImport : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char Tmpl[] = "/tmp/vx_flimport_XXXXXX";
+    Dir = mkdtemp(Tmpl);
+    Shell("mkdir -p '" + Dir + "/files' '" + Dir + "/lists'");
+    for (const char* N : {"a&b&amp;.txt", "say \"hi\".txt", "x:y.txt", "<tag> & >.txt", "two  blanks here.txt",
+                          "Gr\xC3\xBC\xC3\x9F" "e \xC3\x84\xC3\x96 \xE6\x97\xA5\xE6\x9C\xAC.txt", "it's.txt",
+                          "semi;colon,comma.txt", "plain.txt"}) {
+      std::ofstream(Dir + "/files/" + N) << N;
+      Paths.push_back(Dir + "/files/" + N);
+    }
+  }
+  void TearDown() override { Shell("rm -rf '" + Dir + "'"); }
+  std::string Dir;
+  TStrArray Paths;
+};
+
+TEST_F(FileListImport, EveryExportFormatReadsBackTheSameNames) {
+  TFileListViewModel M;
+  M.AddFiles(Paths, true);
+  ASSERT_EQ(M.ItemCount(), static_cast<int32_t>(Paths.size()));
+  for (const char* Ext : {"filelist", "txt", "csv", "tsv", "xlsx", "ods", "dif", "html", "htm", "m3u", "m3u8"}) {
+    const std::string Out = Dir + "/lists/out." + Ext;
+    ASSERT_TRUE(M.ExportFileListAs(Out, {{flvColName, 0}, {flvColSize, 0}, {flvColPath, 0}}, "Files & \"more\""))
+        << Ext;
+    TFileListViewModel N;
+    EXPECT_TRUE(N.ImportFileList(Out, false, true)) << Ext;
+    TStrArray Back;
+    for (const auto& It : N.Items()) Back.push_back(It.FilePath);
+    EXPECT_EQ(Back, Paths) << Ext;
+  }
+  // The written files as other programs read them: the path column of each
+  // table, one path a row after the caption row.
+  std::string Want;
+  for (const auto& P : Paths) Want += P + "\n";
+  Want.pop_back();
+  const std::string Py = "/usr/bin/python3 -c ";
+  EXPECT_EQ(Shell(Py + "\"import csv,sys; r=list(csv.reader(open(sys.argv[1],encoding='utf-8'))); "
+                       "print('\\n'.join(x[2] for x in r[1:]))\" '" + Dir + "/lists/out.csv'"),
+            Want);
+  EXPECT_EQ(Shell(Py + "\"import csv,sys; r=list(csv.reader(open(sys.argv[1],encoding='utf-8'),delimiter='\\t')); "
+                       "print('\\n'.join(x[2] for x in r[1:]))\" '" + Dir + "/lists/out.tsv'"),
+            Want);
+  EXPECT_EQ(Shell(Py + "\"import openpyxl,sys; ws=openpyxl.load_workbook(sys.argv[1]).active; "
+                       "print('\\n'.join(str(r[2].value) for r in list(ws.iter_rows())[1:]))\" '" + Dir +
+                  "/lists/out.xlsx'"),
+            Want);
+  EXPECT_EQ(Shell(Py + "\"import sys; from html.parser import HTMLParser\n"
+                       "class P(HTMLParser):\n"
+                       "  def __init__(s): super().__init__(); s.t=[]\n"
+                       "  def handle_data(s,d):\n"
+                       "    if d.startswith('/'): s.t.append(d)\n"
+                       "p=P(); p.feed(open(sys.argv[1],encoding='utf-8').read()); print('\\n'.join(p.t))\" '" +
+                  Dir + "/lists/out.html'"),
+            Want);
+}
+
+TEST_F(FileListImport, HtmlReferencesAndDifStringsAreDecoded) {
+  // Written by hand as other programs write them: numeric references, and a
+  // DIF string with doubled quotes.
+  const std::string Html = Dir + "/lists/hand.html";
+  std::ofstream(Html) << "<html><body><p>" << Dir << "/files/a&amp;b&amp;amp;.txt</p><td>" << Dir
+                      << "/files/say &#34;hi&#x22;.txt</td><a href=\"" << Dir << "/files/plain.txt\">link</a>"
+                      << "<td>" << Dir << "/files/&lt;tag&gt; &amp; &gt;.txt</td><td>/no/such/file</td></body></html>";
+  TFileListViewModel M;
+  EXPECT_TRUE(M.ImportFileList(Html, false, true));
+  ASSERT_EQ(M.ItemCount(), 3);  // the link target inside a tag is no element text
+  EXPECT_EQ(M.Items()[0].FilePath, Paths[0]);
+  EXPECT_EQ(M.Items()[1].FilePath, Paths[1]);
+  EXPECT_EQ(M.Items()[2].FilePath, Paths[3]);
+  const std::string Dif = Dir + "/lists/hand.dif";
+  std::ofstream(Dif) << "TABLE\n0,1\n\"\"\nVECTORS\n0,1\n\"\"\nTUPLES\n0,3\n\"\"\nDATA\n0,0\n\"\"\n-1,0\nBOT\n1,0\n\""
+                     << Dir << "/files/say \"\"hi\"\".txt\"\n-1,0\nBOT\n1,0\n\"C:\\x\"\n-1,0\nBOT\n1,0\n\" " << Dir
+                     << "/files/x:y.txt \"\n-1,0\nEOD\n";
+  TFileListViewModel D;
+  EXPECT_TRUE(D.ImportFileList(Dif, false, true));
+  ASSERT_EQ(D.ItemCount(), 2);
+  EXPECT_EQ(D.Items()[0].FilePath, Paths[1]);
+  EXPECT_EQ(D.Items()[1].FilePath, Paths[2]);
+}
+
+TEST_F(FileListImport, PlaylistsInDirectModeCarryArtistTitleAndDuration) {
+  const std::string M3u = Dir + "/lists/list.m3u";
+  std::ofstream(M3u) << "#EXTM3U\n"
+                     << "#EXTINF:123,Some Band - A Song\n/music/one.mp3\n"
+                     << "#EXTINF:-1,No dash here\n/music/two.ogg\n"
+                     << "#EXTINF:abc,X - Y\n/music/three.flac\n"
+                     << "#EXTINF:77 no comma\n   \n/music/four.mp3\n"
+                     << "#EXTINF:9,Z - W\n" << Paths[8] << "\n";
+  struct TWant {
+    const char* Path;
+    const char* Artist;
+    const char* Title;
+    double Duration;
+    const char* DurationCell;
+  } Want[] = {{"/music/one.mp3", "Some Band", "A Song", 123, "2:03"},
+              {"/music/two.ogg", "", "", -1, ""},
+              {"/music/three.flac", "X", "Y", 0, "0:00"},
+              {"/music/four.mp3", "", "", 0, "0:00"}};
+  TFileListViewModel M;
+  int AddingDone = 0;
+  M.OnAddingDone = [&](const TIntArray&) { ++AddingDone; };
+  EXPECT_TRUE(M.ImportFileList(M3u, true, true));
+  EXPECT_EQ(AddingDone, 2);  // once when the lock is released, once for the finish
+  ASSERT_EQ(M.ItemCount(), 5);
+  for (int32_t I = 0; I < 4; ++I) {
+    const auto& It = M.Items()[I];
+    EXPECT_EQ(It.FilePath, Want[I].Path);
+    ASSERT_GE(It.AudioInfoIndex, 0);
+    const auto& A = M.AudioInfos()[It.AudioInfoIndex];
+    EXPECT_EQ(A.Artist, Want[I].Artist) << I;
+    EXPECT_EQ(A.Title, Want[I].Title) << I;
+    EXPECT_EQ(A.DurationExact, Want[I].Duration) << I;
+    EXPECT_EQ(M.GetCellText(I, flvColAudioArtist), Want[I].Artist);
+    EXPECT_EQ(M.GetCellText(I, flvColAudioTitle), Want[I].Title);
+    if (Want[I].Duration >= 0) EXPECT_EQ(M.GetRowCellText(I, flvColAudioDuration), Want[I].DurationCell) << I;
+  }
+  EXPECT_EQ(M.Items()[4].FilePath, Paths[8]);
+  EXPECT_EQ(M.AudioInfos()[M.Items()[4].AudioInfoIndex].Title, "W");
+  // Not direct: only files that exist, through the admission checks.
+  TFileListViewModel N;
+  EXPECT_TRUE(N.ImportFileList(M3u, false, true));
+  ASSERT_EQ(N.ItemCount(), 1);
+  EXPECT_EQ(N.Items()[0].FilePath, Paths[8]);
+  EXPECT_EQ(N.Items()[0].AudioInfoIndex, -1);
+
+  const std::string Emp = Dir + "/lists/list.emp";
+  std::ofstream(Emp) << "Art|Tit|3:25|Alb|7|1999|Rock|/music/e1.mp3\n"
+                     << "short|line|1:00|a|1|2000|/music/seven.mp3\n"
+                     << "|Only Title|1:02:03||||Jazz|/music/e2.mp3|extra\n";
+  TFileListViewModel E;
+  EXPECT_TRUE(E.ImportFileList(Emp, true, true));
+  ASSERT_EQ(E.ItemCount(), 2);
+  const auto& A1 = E.AudioInfos()[E.Items()[0].AudioInfoIndex];
+  EXPECT_EQ(E.Items()[0].FilePath, "/music/e1.mp3");
+  EXPECT_EQ(A1.Artist, "Art");
+  EXPECT_EQ(A1.Title, "Tit");
+  EXPECT_EQ(A1.DurationExact, 205);
+  EXPECT_EQ(A1.Album, "Alb");
+  EXPECT_EQ(A1.Track, "7");
+  EXPECT_EQ(A1.Year, "1999");
+  EXPECT_EQ(A1.Genre, "Rock");
+  const auto& A2 = E.AudioInfos()[E.Items()[1].AudioInfoIndex];
+  EXPECT_EQ(A2.Artist, "");
+  EXPECT_EQ(A2.Title, "Only Title");
+  EXPECT_EQ(A2.DurationExact, 3723);
+  EXPECT_EQ(A2.Genre, "Jazz");
+}
+
+}  // namespace

@@ -1,0 +1,262 @@
+// The small services of the file list model: option texts of option columns,
+// renaming with the duplicate map, the removal veto and the collected paths,
+// custom values of new items, distinct extensions and file types, the adding
+// lock, the reading defaults taken when loaded, the file limit setter and the
+// date format built from the locale.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "FileListViewModel.h"
+#include "QNKBasic.h"
+#include "filelist_test_util.h"
+
+namespace {
+
+using fltest::Shell;
+
+class FileListServices : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char Tmpl[] = "/tmp/vx_flservices_XXXXXX";
+    Dir = mkdtemp(Tmpl);
+    for (const char* N : {"a.txt", "b.TXT", "c.png", "d.mp3", "e.xyz", "f.txt"}) std::ofstream(P(N)) << N;
+  }
+  void TearDown() override { Shell("rm -rf '" + Dir + "'"); }
+  std::string P(const std::string& AName) const { return Dir + "/" + AName; }
+  TStrArray All() const { return {P("a.txt"), P("b.TXT"), P("c.png"), P("d.mp3"), P("e.xyz"), P("f.txt")}; }
+  std::string Dir;
+};
+
+TEST_F(FileListServices, OptionTextsAndOptionNumbers) {
+  TFileListViewModel M;
+  const int32_t Col = M.AddColumn(flvColCustomInt, 0, "Rating", 80, 7, flvAlignLeft, flvEditDropDownList,
+                                  flvFormatShowOption, {"bad", "good", "Good", "best"}, true, true);
+  struct {
+    int64_t Value;
+    const char* Text;
+  } Texts[] = {{0, "bad"}, {1, "good"}, {2, "Good"}, {3, "best"}, {4, "4"}, {-1, "-1"}, {1LL << 40, "1099511627776"}};
+  for (const auto& T : Texts) EXPECT_EQ(M.GetOptionText(T.Value, Col), T.Text) << T.Value;
+  EXPECT_EQ(M.GetOptionText(1, -1), "1");  // no column record
+  EXPECT_EQ(M.GetOptionText(1, 100000), "1");
+  struct {
+    const char* Text;
+    int32_t Number;
+  } Finds[] = {{"bad", 0}, {"good", 1}, {"Good", 2}, {"best", 3}, {"GOOD", -1}, {"", -1}, {"good ", -1}};
+  for (const auto& F : Finds) EXPECT_EQ(M.FindOption(F.Text, Col), F.Number) << F.Text;
+  EXPECT_EQ(M.FindOption("bad", -1), -1);
+  // What the editor stores is the option's number, shown again as its text.
+  M.CustomIntColumnCount = 1;
+  M.AddFile(P("a.txt"), true);
+  M.ItemAt(0)->CustomInts[0] = M.FindOption("best", Col);
+  EXPECT_EQ(M.GetRowCellText(0, flvColCustomInt, 0), "best");
+  EXPECT_EQ(M.GetCellText(0, flvColCustomInt, 0), "3");  // the editor starts from the number
+}
+
+TEST_F(FileListServices, RenameKeepsTheDuplicateMapAndTheDerivedFields) {
+  TFileListViewModel M;
+  M.AllowDublicates = false;
+  ASSERT_EQ(M.AddFile(P("a.txt"), true), 0);
+  // The file is renamed on disk, then in the list: a name with a combining
+  // mark, a blank and an audio extension.
+  const std::string New = P("Tr\xC3\xA4" "ck e\xCC\x81.MP3");
+  ASSERT_EQ(std::rename(P("a.txt").c_str(), New.c_str()), 0);
+  ASSERT_TRUE(M.RenameItem(0, New));
+  EXPECT_FALSE(M.RenameItem(1, New));
+  const auto& It = M.Items()[0];
+  EXPECT_EQ(It.FilePath, New);
+  EXPECT_EQ(It.FileName, "Tr\xC3\xA4" "ck e\xCC\x81.MP3");
+  EXPECT_EQ(It.Extension, "MP3");
+  EXPECT_EQ(It.FileType, 3);
+  // Characters as Python counts them: code points, a mark after another
+  // character not counted.
+  const std::string Count = Shell("/usr/bin/python3 -c \"import sys,unicodedata as u; s=sys.argv[1]; print(sum(1 for i,c in enumerate(s) if not (i>0 and u.category(c).startswith('M'))))\" '" + New + "'");
+  EXPECT_EQ(std::to_string(It.PathLength), Count);
+  EXPECT_EQ(M.GetCellText(0, flvColPathLength), Count);
+  EXPECT_EQ(It.FolderLevel, CountPathLevels(New));
+  EXPECT_EQ(M.GetCellText(0, flvColName), "Tr\xC3\xA4" "ck e\xCC\x81.MP3");
+  // The old name may be added again; the new one is a duplicate.
+  std::ofstream(P("a.txt")) << "again";
+  EXPECT_FALSE(M.IsInList(P("a.txt")));
+  EXPECT_TRUE(M.IsInList(New));
+  EXPECT_EQ(M.AddFile(P("a.txt"), true), 1);
+  EXPECT_EQ(M.AddFile(New, true), -1);
+  EXPECT_EQ(M.ItemCount(), 2);
+}
+
+TEST_F(FileListServices, VetoKeepsRowsAndTheRemovedPathsAreCollected) {
+  TFileListViewModel M;
+  M.AutoItemIDs = true;
+  M.AddFiles(All(), true);
+  M.CollectFilesRemoved = true;
+  std::vector<std::pair<int32_t, int32_t>> Asked;
+  M.OnDeleteItem = [&](int32_t AIndex, int32_t AID, bool& ACanDelete) {
+    Asked.emplace_back(AIndex, AID);
+    ACanDelete = M.Items()[AIndex].Extension != "PNG";
+  };
+  TStrArray Seen;
+  int Done = 0;
+  M.OnDeletionDone = [&] {
+    ++Done;
+    Seen = M.FilesRemoved();
+  };
+  // Rows 0, 2 and 4 asked; the image stays.
+  EXPECT_EQ(M.RemoveItems({4, 2, 0, 2, 99, -1}), 2);
+  EXPECT_EQ(Asked, (std::vector<std::pair<int32_t, int32_t>>{{0, 1}, {2, 3}, {4, 5}}));
+  EXPECT_EQ(Seen, (TStrArray{P("a.txt"), P("e.xyz")}));
+  EXPECT_TRUE(M.FilesRemoved().empty());
+  EXPECT_EQ(Done, 1);
+  ASSERT_EQ(M.ItemCount(), 4);
+  const char* Kept[] = {"b.TXT", "c.png", "d.mp3", "f.txt"};
+  for (int I = 0; I < 4; ++I) EXPECT_EQ(M.Items()[I].FileName, Kept[I]);
+  EXPECT_FALSE(M.IsInList(P("a.txt")));
+  EXPECT_TRUE(M.IsInList(P("c.png")));
+  // One row: vetoed, then allowed.
+  EXPECT_FALSE(M.RemoveItem(1));
+  EXPECT_EQ(M.ItemCount(), 4);
+  EXPECT_TRUE(M.RemoveItem(0));
+  EXPECT_EQ(Seen, TStrArray{P("b.TXT")});
+  // By status and by predicate: the same tail.
+  M.ItemAt(1)->Status = 4;
+  M.RemoveFilesByStatus(4, true);
+  EXPECT_EQ(Seen, TStrArray{P("d.mp3")});
+  // Everything, without asking.
+  Asked.clear();
+  M.RemoveAll();
+  EXPECT_TRUE(Asked.empty());
+  EXPECT_EQ(Seen, (TStrArray{P("c.png"), P("f.txt")}));
+  EXPECT_EQ(M.ItemCount(), 0);
+  EXPECT_EQ(Done, 4);  // the vetoed single removal ran no tail
+  // Nothing binary: no removal at all, not even its event.
+  M.AddFiles(All(), true);
+  M.RemoveBinaryFiles();
+  EXPECT_EQ(Done, 4);
+  // The file limit cuts to the first items and collects the rest.
+  M.SetFileLimit(2);
+  EXPECT_EQ(M.ItemCount(), 2);
+  EXPECT_EQ(Seen, (TStrArray{P("c.png"), P("d.mp3"), P("e.xyz"), P("f.txt")}));
+  // At the limit with removal: the vetoed first row stays, the file comes in.
+  M.RemoveFilesToEnsureFileLimit = true;
+  M.OnDeleteItem = [](int32_t, int32_t, bool& ACanDelete) { ACanDelete = false; };
+  EXPECT_EQ(M.AddFile(P("c.png"), true), 2);
+  EXPECT_EQ(M.ItemCount(), 3);
+}
+
+TEST_F(FileListServices, CustomValuesDistinctValuesAndTheAddingLock) {
+  TFileListViewModel M;
+  M.AutoItemIDs = true;
+  M.CustomStrColumnCount = 1;
+  M.CustomIntColumnCount = 2;
+  M.OnFetchCustomColumnContent = [&](int32_t AIndex, const std::string& AFileName, int32_t& AID, TStrArray& AStr,
+                                     TInt64Array& AInt) {
+    ASSERT_EQ(AStr.size(), 1u);
+    ASSERT_EQ(AInt.size(), 2u);
+    AStr[0] = AFileName.substr(AFileName.find_last_of('/') + 1);
+    AInt[0] = AIndex;
+    AInt[1] = AID;
+    AID += 100;
+  };
+  TIntArray AddedNotice;
+  int AddingDone = 0;
+  M.OnAddingDone = [&](const TIntArray& A) {
+    ++AddingDone;
+    AddedNotice = A;
+  };
+  M.BeginAddingLock();
+  for (const auto& F : All()) M.AddFile(F, true);
+  EXPECT_EQ(AddingDone, 0);
+  M.EndAddingLock();
+  EXPECT_EQ(AddingDone, 1);
+  EXPECT_EQ(AddedNotice, (TIntArray{0, 1, 2, 3, 4, 5}));
+  ASSERT_EQ(M.ItemCount(), 6);
+  for (int32_t I = 0; I < 6; ++I) {
+    EXPECT_EQ(M.Items()[I].CustomStrings[0], M.Items()[I].FileName);
+    EXPECT_EQ(M.Items()[I].CustomInts[0], I);
+    EXPECT_EQ(M.Items()[I].CustomInts[1], I + 1);
+    EXPECT_EQ(M.Items()[I].ID, I + 101);
+  }
+  TStrArray Exts;
+  M.GetDistinctExtensions(Exts, false);
+  EXPECT_EQ(Exts, (TStrArray{"TXT", "PNG", "MP3", "XYZ"}));
+  M.GetDistinctExtensions(Exts, true);
+  EXPECT_EQ(Exts, (TStrArray{"MP3", "PNG", "TXT", "XYZ"}));
+  TIntStrArray Types;
+  M.GetDistinctFileTypes(Types, false);
+  ASSERT_EQ(Types.size(), 4u);
+  EXPECT_EQ(Types[0].IntValue, 1);
+  EXPECT_EQ(Types[1].IntValue, 2);
+  EXPECT_EQ(Types[2].IntValue, 3);
+  EXPECT_EQ(Types[3].IntValue, 13);
+  for (const auto& T : Types) EXPECT_EQ(T.StrValue, M.GetFileTypeName(T.IntValue, true));
+  M.GetDistinctFileTypes(Types, true);  // by caption, the other files last
+  ASSERT_EQ(Types.size(), 4u);
+  EXPECT_EQ(Types[0].StrValue, "Audio Files");
+  EXPECT_EQ(Types[1].StrValue, "Images");
+  EXPECT_EQ(Types[2].StrValue, "Text Files");
+  EXPECT_EQ(Types[3].IntValue, 13);
+  // Translated captions, where the window gave them, name and order the types.
+  M.FileTypeCaptionsPlural.assign(14, "");
+  M.FileTypeCaptionsPlural[1] = "Textdateien";
+  M.FileTypeCaptionsPlural[2] = "Bilder";
+  M.FileTypeCaptions.assign(14, "");
+  M.FileTypeCaptions[2] = "Bild";
+  M.GetDistinctFileTypes(Types, true);
+  ASSERT_EQ(Types.size(), 4u);
+  EXPECT_EQ(Types[0].StrValue, "Audio Files");
+  EXPECT_EQ(Types[1].StrValue, "Bilder");
+  EXPECT_EQ(Types[2].StrValue, "Textdateien");
+  EXPECT_EQ(M.GetCellText(2, flvColType), "Bild");
+  EXPECT_EQ(M.GetCellText(0, flvColType), M.GetFileTypeName(1, false));
+}
+
+TEST_F(FileListServices, ColumnsAddToTheLoadedReadingDefaults) {
+  TFileListViewModel M;
+  M.ReadOutAudioInfo = true;
+  M.Loaded();
+  M.AddFiles(All(), true);
+  M.SetShownColumns({flvColName, flvColCheckSumMD5, flvColImageWidth});
+  M.UpdateReadOutFromColumns();
+  EXPECT_TRUE(M.ReadOutAudioInfo);
+  EXPECT_TRUE(M.ReadOutCheckSums);
+  EXPECT_TRUE(M.ReadOutImageInfo);
+  EXPECT_FALSE(M.ReadOutTextInfo);
+  M.SetShownColumns({flvColName, flvColAttributeHidden});
+  M.UpdateReadOutFromColumns();
+  EXPECT_TRUE(M.ReadOutAudioInfo);  // the host's choice stays
+  EXPECT_FALSE(M.ReadOutCheckSums);
+  EXPECT_FALSE(M.ReadOutImageInfo);
+  EXPECT_FALSE(M.ReadOutAttributes);
+  // Without threads (no call-after seam needed) reading happens while adding.
+  TFileListViewModel S;
+  S.DisableThreads();
+  EXPECT_FALSE(S.UseThreads);
+  S.ReadOutTextInfo = true;
+  S.AddFile(P("a.txt"), false);
+  EXPECT_EQ(S.GetCellText(0, flvColTextLineCount), "1");  // one line without a line break
+  S.ReadOutDates = true;  // stored only
+  EXPECT_TRUE(S.ReadOutDates);
+}
+
+TEST_F(FileListServices, DateFormatFromThePlatformsFormats) {
+  struct {
+    const char* Short;
+    const char* Time;
+    const char* Want;
+  } Cases[] = {{"d.m.yy", "hh:nn:ss", "dd.mm.yyyy hh:nn:ss"},
+               {"DD.MM.YYYY", "HH:NN:SS", "dd.mm.yyyy hh:nn:ss"},
+               {"m/d/y", "h:nn", "mm/dd/yyyy h:nn"},
+               {"yyyy-mm-dd", "hh:nn", "yyyy-mm-dd hh:nn"},
+               {"d/mm/yy", "hh:nn:ss", "dd/mm/yyyy hh:nn:ss"}};
+  for (const auto& C : Cases) EXPECT_EQ(TFileListViewModel::DateFormatFrom(C.Short, C.Time), C.Want) << C.Short;
+  // This program runs in the C locale for dates: %m/%d/%y and %H:%M:%S.
+  EXPECT_EQ(TFileListViewModel::DefaultDateFormat(), "mm/dd/yyyy hh:nn:ss");
+  TFileListViewModel M;
+  EXPECT_EQ(M.DateFormat, TFileListViewModel::DefaultDateFormat());
+  EXPECT_EQ(M.InitialDir, GetProgramFolder());  // the test program does not run from /usr/bin/
+}
+
+}  // namespace

@@ -1,0 +1,217 @@
+// The reader workers of the file list model seen from the user-interface
+// thread: adding and removing while a 1 GiB file is hashed never makes that
+// thread wait (the gaps between its 10 ms ticks are measured), the big file is
+// hashed once, and every checksum cell ends equal to md5sum and sha256sum.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "FileListViewModel.h"
+#include "filelist_test_util.h"
+
+namespace {
+
+using fltest::Shell;
+using fltest::TQueueCallAfter;
+using Clock = std::chrono::steady_clock;
+
+std::string Upper(std::string A) {
+  for (auto& C : A) C = static_cast<char>(toupper(static_cast<unsigned char>(C)));
+  return A;
+}
+
+class FileListThreads : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    char Tmpl[] = "/tmp/vx_flthreads_XXXXXX";
+    Dir = mkdtemp(Tmpl);
+    // A sparse 1 GiB file: made at once, read at memory speed, and still far
+    // slower to hash than anything the user-interface thread may wait for.
+    Shell("truncate -s 1G '" + Dir + "/big.bin'");
+    for (int I = 0; I < 40; ++I)
+      std::ofstream(Dir + "/small" + std::to_string(I) + ".txt") << "line " << I << "\nand another " << I * 7 << "\n";
+  }
+  static void TearDownTestSuite() { Shell("rm -rf '" + Dir + "'"); }
+  static std::string P(const std::string& AName) { return Dir + "/" + AName; }
+  static std::string Dir;
+};
+std::string FileListThreads::Dir;
+
+// Runs the "user-interface thread" of the test: every 10 ms it drains the
+// queue and runs the step due at that tick; returns the longest gap between
+// two ticks (the time the thread was busy plus the sleep).
+struct TTicker {
+  TQueueCallAfter& Q;
+  std::chrono::milliseconds MaxGap{0};
+  std::chrono::milliseconds MaxBusy{0};  // the longest tick without its sleep
+  int MaxGapTick = -1;
+  bool Run(const std::function<void(int)>& AStep, const std::function<bool()>& ADone) {
+    auto End = Clock::now() + std::chrono::minutes(10);  // a hang fails, a slow machine does not
+    auto Last = Clock::now();
+    for (int Tick = 0; Clock::now() < End; ++Tick) {
+      auto Start = Clock::now();
+      Q.Drain();
+      AStep(Tick);
+      auto Now = Clock::now();
+      MaxBusy = std::max(MaxBusy, std::chrono::duration_cast<std::chrono::milliseconds>(Now - Start));
+      auto Gap = std::chrono::duration_cast<std::chrono::milliseconds>(Now - Last);
+      if (Gap > MaxGap) {
+        MaxGap = Gap;
+        MaxGapTick = Tick;
+      }
+      Last = Now;
+      if (ADone()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+};
+
+// The list never holds the user-interface thread for more than 100 ms (a
+// tick's own work). The gaps between ticks add the sleep and whatever the
+// scheduler of a loaded machine adds to it: they get a bound that still
+// catches a wait for the big file (seconds), and are printed.
+void ExpectNoWait(const TTicker& T) {
+  std::printf("longest tick %lld ms, longest gap between ticks %lld ms (tick %d)\n",
+              static_cast<long long>(T.MaxBusy.count()), static_cast<long long>(T.MaxGap.count()), T.MaxGapTick);
+  EXPECT_LE(T.MaxBusy.count(), 100) << "the user-interface thread waited";
+  EXPECT_LE(T.MaxGap.count(), 1000) << "the user-interface thread waited, at tick " << T.MaxGapTick;
+}
+
+TEST_F(FileListThreads, AddingAndRemovingWhileABigFileIsHashedNeverWaits) {
+  TQueueCallAfter Q;
+  TFileListViewModel M(&Q);
+  M.ReadOutCheckSums = true;
+  M.SetShownColumns({flvColName, flvColCheckSumMD5, flvColCheckSumSHA2_256});
+  int DoneCount = 0;
+  M.OnReadingOutDone = [&] { ++DoneCount; };
+  M.AddFiles({P("big.bin")}, true);
+  ASSERT_TRUE(M.IsReaderRunning(flrCheckSums));
+
+  TStrArray FirstHalf, SecondHalf;
+  for (int I = 0; I < 40; ++I) (I < 20 ? FirstHalf : SecondHalf).push_back(P("small" + std::to_string(I) + ".txt"));
+  TTicker T{Q};
+  bool Removed = false;
+  ASSERT_TRUE(T.Run(
+      [&](int ATick) {
+        // While the big file is still being hashed: add, add again (pending
+        // twice), then remove some rows (restart).
+        if (ATick == 5) {
+          EXPECT_TRUE(M.IsReaderRunning(flrCheckSums));
+          M.AddFiles(FirstHalf, true);
+        }
+        if (ATick == 8) M.AddFiles(SecondHalf, true);
+        if (ATick == 11) {
+          EXPECT_TRUE(M.IsReaderRunning(flrCheckSums)) << "the big file was hashed too fast to test anything";
+          M.RemoveItems({1, 2, 3});  // small0 to small2
+          Removed = true;
+        }
+      },
+      [&] { return Removed && DoneCount > 0 && !M.IsReading(); }));
+  ExpectNoWait(T);
+  EXPECT_EQ(DoneCount, 1);  // the done step of the interrupted run restarted the kind
+  // Every file hashed once: the big one was finished by the first run and
+  // never started again; the small ones by the restarted run.
+  EXPECT_EQ(M.ReaderFilesRead(flrCheckSums), 1 + 37);
+  ASSERT_EQ(M.ItemCount(), 38);
+  for (int32_t I = 0; I < M.ItemCount(); ++I) {
+    const std::string Path = M.Items()[I].FilePath;
+    const std::string Md5 = Shell("md5sum '" + Path + "'"), Sha = Shell("sha256sum '" + Path + "'");
+    EXPECT_EQ(M.GetCellText(I, flvColCheckSumMD5), Upper(Md5.substr(0, 32))) << Path;
+    EXPECT_EQ(M.GetCellText(I, flvColCheckSumSHA2_256), Upper(Sha.substr(0, 64))) << Path;
+  }
+}
+
+// Emptying the list while the big file is hashed: its result never reaches
+// the records of the files added afterwards, nothing waits, and the new files
+// are read by the run the done step starts.
+TEST_F(FileListThreads, EmptyingTheListDropsTheOldRunsResults) {
+  TQueueCallAfter Q;
+  TFileListViewModel M(&Q);
+  M.ReadOutCheckSums = true;
+  M.SetShownColumns({flvColName, flvColCheckSumMD5});
+  int DoneCount = 0;
+  M.OnReadingOutDone = [&] { ++DoneCount; };
+  M.AddFiles({P("big.bin")}, true);
+  TTicker T{Q};
+  bool Refilled = false;
+  ASSERT_TRUE(T.Run(
+      [&](int ATick) {
+        if (ATick == 3) M.RemoveAll();
+        if (ATick == 4) {
+          EXPECT_TRUE(M.IsReaderRunning(flrCheckSums));
+          M.AddFiles({P("small0.txt"), P("small1.txt")}, true);
+          Refilled = true;
+        }
+      },
+      [&] { return Refilled && DoneCount > 0 && !M.IsReading(); }));
+  ExpectNoWait(T);
+  ASSERT_EQ(M.ItemCount(), 2);
+  ASSERT_EQ(M.CheckSumInfos().size(), 2u);  // no record for the big file's late result
+  for (int32_t I = 0; I < 2; ++I)
+    EXPECT_EQ(M.GetCellText(I, flvColCheckSumMD5), Upper(Shell("md5sum '" + M.Items()[I].FilePath + "'").substr(0, 32)));
+}
+
+// Columns shown after the files were added switch their readers on and fill
+// every cell: checksums against md5sum and sha256sum, line counts against
+// wc -l (plus the empty last line the list counts), image widths against ImageMagick's identify.
+TEST_F(FileListThreads, ShownColumnsSwitchTheirReadersOnAndFillEveryCell) {
+  const std::string D = Dir + "/mixed";
+  Shell("mkdir -p '" + D + "'");
+  TStrArray Files;
+  for (int I = 0; I < 60; ++I) {
+    std::string F = D + "/t" + std::to_string(I) + ".txt";
+    std::ofstream Out(F);
+    for (int L = 0; L < I % 7; ++L) Out << "line " << L << " of " << I << "\n";
+    Files.push_back(F);
+  }
+  for (int I = 0; I < 6; ++I) {
+    std::string F = D + "/i" + std::to_string(I) + ".png";
+    Shell("convert -size " + std::to_string(10 + I * 13) + "x7 xc:green '" + F + "'");
+    Files.push_back(F);
+  }
+  TQueueCallAfter Q;
+  TFileListViewModel M(&Q);
+  M.Loaded();  // every reading switch off by default
+  bool Done = false;
+  M.OnReadingOutDone = [&] { Done = true; };
+  M.AddFiles(Files, true);
+  EXPECT_FALSE(M.IsReading());
+  M.SetShownColumns({flvColName, flvColCheckSumMD5, flvColCheckSumSHA2_256, flvColTextLineCount, flvColImageWidth});
+  M.UpdateReadOutFromColumns();
+  EXPECT_TRUE(M.ReadOutCheckSums);
+  EXPECT_TRUE(M.ReadOutTextInfo);
+  EXPECT_TRUE(M.ReadOutImageInfo);
+  ASSERT_TRUE(Q.DrainUntil([&] { return Done && !M.IsReading(); }));
+  for (int32_t I = 0; I < M.ItemCount(); ++I) {
+    const std::string F = M.Items()[I].FilePath;
+    EXPECT_EQ(M.GetCellText(I, flvColCheckSumMD5), Upper(Shell("md5sum '" + F + "'").substr(0, 32))) << F;
+    EXPECT_EQ(M.GetCellText(I, flvColCheckSumSHA2_256), Upper(Shell("sha256sum '" + F + "'").substr(0, 64))) << F;
+    if (M.Items()[I].Extension == "TXT") {
+      // Every line ends in LF: the list also counts the empty line after the
+      // last break; an empty file has no line.
+      const int Wc = std::stoi(Shell("wc -l < '" + F + "'"));
+      EXPECT_EQ(M.GetCellText(I, flvColTextLineCount), std::to_string(Wc == 0 ? 0 : Wc + 1)) << F;
+    } else {
+      EXPECT_EQ(M.GetCellText(I, flvColImageWidth), Shell("identify -format %w '" + F + "'")) << F;
+    }
+  }
+  // A checksum column shown later computes only its own sums.
+  const int64_t Before = M.ReaderFilesRead(flrCheckSums);
+  Done = false;
+  M.SetShownColumns({flvColName, flvColCheckSumMD5, flvColCheckSumSHA2_256, flvColCheckSumSHA1});
+  M.UpdateReadOutFromColumns();
+  ASSERT_TRUE(Q.DrainUntil([&] { return Done && !M.IsReading(); }));
+  EXPECT_EQ(M.ReaderFilesRead(flrCheckSums), Before + M.ItemCount());
+  for (int32_t I = 0; I < M.ItemCount(); ++I)
+    EXPECT_EQ(M.GetCellText(I, flvColCheckSumSHA1),
+              Upper(Shell("sha1sum '" + M.Items()[I].FilePath + "'").substr(0, 40)));
+}
+
+}  // namespace
