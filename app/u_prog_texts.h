@@ -11,7 +11,10 @@
 // "Zero characters (NUL) in the text: <X>. …": the message after loading or
 // dropping a text with NUL characters; <X> is their number.
 constexpr int32_t ProgTextZeroCharacters = SprResProgBase + SprResProgCount;
-constexpr int32_t ProgExtraTextCount = 1;
+// "The result has been neither saved nor copied. …": the question before the
+// program ends while a result would be lost.
+constexpr int32_t ProgTextDiscardResult = ProgTextZeroCharacters + 1;
+constexpr int32_t ProgExtraTextCount = 2;
 
 // Installs a language change hook that writes the program texts
 // (ProgTextsSetLanguage) and then these entries.
@@ -20,5 +23,7 @@ void ProgExtraTextsInstallHook();
 void ProgExtraTextsSetLanguage(SprLanguageId ALanguage);
 // The text of the entry in ALanguage (English where there is none).
 std::string ProgZeroCharactersText(SprLanguageId ALanguage);
+// The text of the discard question in ALanguage (English where there is none).
+std::string ProgDiscardResultText(SprLanguageId ALanguage);
 // The message for ACount replaced characters, from the current table.
 std::string ZeroCharactersMessage(size_t ACount);

@@ -14,6 +14,7 @@
 
 #include "../platform/VxDialogDriver.h"
 #include "../platform/VxGuiTestMain.h"
+#include "gui_program_fixture.h"
 #include "QNDProgObj.h"
 #include "VxDialogs.h"
 #include "VxLineView.h"
@@ -26,32 +27,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path TempRoot() {
-  static const fs::path dir = [] {
-    std::string tmpl = (fs::temp_directory_path() / "vx-guifiles-XXXXXX").string();
-    const char* made = mkdtemp(tmpl.data());
-    const fs::path p = made ? fs::path(made) : fs::temp_directory_path() / "vx-guifiles";
-    // Our own configuration folder and the English interface, set before
-    // the program object looks at the environment.
-    fs::create_directories(p / "config");
-    setenv("XDG_CONFIG_HOME", (p / "config").c_str(), 1);
-    setenv("LANG", "en_US.UTF-8", 1);
-    unsetenv("LC_ALL");
-    unsetenv("LC_MESSAGES");
-    return p;
-  }();
-  return dir;
-}
-const fs::path gTempRootAtStart = TempRoot();
-
-class TTempRootCleanup : public ::testing::Environment {
- public:
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(TempRoot(), ec);
-  }
-};
-::testing::Environment* const gTempRootCleanup = ::testing::AddGlobalTestEnvironment(new TTempRootCleanup);
+fs::path TempRoot() { return VxProgramTempRoot(); }
 
 std::string ReadBytes(const fs::path& AFile) {
   std::ifstream in(AFile, std::ios::binary);
@@ -92,23 +68,11 @@ class TFileAnswer {
 class FilesWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    UProgRegister();
-    SetScreenPPIOverride(96);
     Dir = TempRoot() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::create_directories(Dir);
-    std::string err;
-    ASSERT_TRUE(CreateAndShowMainWindow(err)) << err;
-    ASSERT_NE(prog, nullptr);
-    VxRunPendingEvents(50);
+    ASSERT_NE(VxStartProgram(50), nullptr);
   }
-  void TearDown() override {
-    if (prog) {
-      prog->Destroy();
-      VxWaitFor([] { return prog == nullptr; }, 3000);
-      VxRunPendingEvents(20);
-    }
-    SetScreenPPIOverride(0);
-  }
+  void TearDown() override { VxEndProgram(); }
   static TMenuItem* Menu(const std::string& AName) {
     TMenuItem* m = prog->MenuItem(AName);
     EXPECT_NE(m, nullptr) << AName;

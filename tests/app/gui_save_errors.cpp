@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "../platform/VxGuiTestMain.h"
+#include "gui_program_fixture.h"
 #include "VxDialogs.h"
 #include "VxLayout.h"
 #include "VxServices.h"
@@ -24,23 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path TempRoot() {
-  static const fs::path dir = [] {
-    std::string tmpl = (fs::temp_directory_path() / "vx-guisaveerr-XXXXXX").string();
-    const char* made = mkdtemp(tmpl.data());
-    const fs::path p = made ? fs::path(made) : fs::temp_directory_path() / "vx-guisaveerr";
-    // Our own configuration folder and the English interface, set before
-    // the program object looks at the environment.
-    fs::create_directories(p / "config");
-    setenv("XDG_CONFIG_HOME", (p / "config").c_str(), 1);
-    setenv("LANG", "en_US.UTF-8", 1);
-    unsetenv("LC_ALL");
-    unsetenv("LC_MESSAGES");
-    return p;
-  }();
-  return dir;
-}
-const fs::path gTempRootAtStart = TempRoot();
+fs::path TempRoot() { return VxProgramTempRoot(); }
 
 std::string ReadBytes(const fs::path& AFile) {
   std::ifstream in(AFile, std::ios::binary);
@@ -94,12 +79,7 @@ class TFileSizeLimit {
 }  // namespace
 
 TEST(SaveErrors, EverySaveCommandShowsItsFailureAndKeepsTheOldFile) {
-  UProgRegister();
-  SetScreenPPIOverride(96);
-  std::string err;
-  ASSERT_TRUE(CreateAndShowMainWindow(err)) << err;
-  ASSERT_NE(prog, nullptr);
-  VxRunPendingEvents(50);
+  ASSERT_NE(VxStartProgram(50), nullptr);
   const fs::path dir = TempRoot() / "saves";
   fs::create_directories(dir);
 
@@ -156,10 +136,5 @@ TEST(SaveErrors, EverySaveCommandShowsItsFailureAndKeepsTheOldFile) {
     EXPECT_EQ(Listing(dir), before);
   }
 
-  prog->Destroy();
-  VxWaitFor([] { return prog == nullptr; }, 3000);
-  VxRunPendingEvents(20);
-  SetScreenPPIOverride(0);
-  std::error_code ec;
-  fs::remove_all(TempRoot(), ec);
+  VxEndProgram();
 }

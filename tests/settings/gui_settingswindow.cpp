@@ -18,6 +18,7 @@
 #include <wx/dialog.h>
 
 #include "../platform/VxGuiTestMain.h"
+#include "../app/gui_program_fixture.h"
 #include "AlignmentComboBox.h"
 #include "AlignmentVerticalComboBox.h"
 #include "CodePageComboBox.h"
@@ -39,29 +40,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path ConfigHome() {
-  static const fs::path dir = [] {
-    std::string tmpl = (fs::temp_directory_path() / "vx-setwin-XXXXXX").string();
-    const char* made = mkdtemp(tmpl.data());
-    const fs::path p = made ? fs::path(made) : fs::temp_directory_path() / "vx-setwin";
-    setenv("XDG_CONFIG_HOME", p.c_str(), 1);
-    setenv("LANG", "en_US.UTF-8", 1);
-    unsetenv("LC_ALL");
-    unsetenv("LC_MESSAGES");
-    return p;
-  }();
-  return dir;
-}
-const fs::path gConfigHomeAtStart = ConfigHome();
-
-class TConfigHomeCleanup : public ::testing::Environment {
- public:
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(ConfigHome(), ec);
-  }
-};
-::testing::Environment* const gConfigHomeCleanup = ::testing::AddGlobalTestEnvironment(new TConfigHomeCleanup);
+fs::path ConfigHome() { return VxProgramConfigHome(); }
 
 struct TChange {
   int32_t ID;
@@ -705,26 +684,12 @@ TEST_F(SettingsWindow, ColourRoundTripsThroughTheSettingsFile) {
 
 class SettingsWindowInProgram : public ::testing::Test {
  protected:
-  void SetUp() override {
-    UProgRegister();
-    SetScreenPPIOverride(96);
-  }
-  void TearDown() override {
-    if (prog) {
-      prog->Destroy();
-      VxWaitFor([] { return prog == nullptr; }, 3000);
-      VxRunPendingEvents(20);
-    }
-    SetScreenPPIOverride(0);
-  }
+  void TearDown() override { VxEndProgram(); }
 };
 
 TEST_F(SettingsWindowInProgram, ChangesReachTheMainWindow) {
-  std::string err;
-  ASSERT_TRUE(CreateAndShowMainWindow(err)) << err;
-  ASSERT_NE(prog, nullptr);
-  VxRunPendingEvents(100);
-  Tprog* p = prog;
+  Tprog* p = VxStartProgram();
+  ASSERT_NE(p, nullptr);
   TSettingsObj& S = p->KQ->Settings();
   // The Settings button of the Creator tab opens the creator page.
   p->bt_settings_creator->Click();
