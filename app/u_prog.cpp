@@ -15,6 +15,7 @@
 #include "QNKDialogs.h"
 #include "QNKDocImageSize.h"
 #include "QNKRandom.h"
+#include "QNKSplash.h"
 #include "RawPanel.h"
 #include "SprResGlobal.h"
 #include "SprResProg.h"
@@ -426,7 +427,12 @@ bool CreateAndShowMainWindow(std::string& AError) {
     prog->Destroy();
     return true;
   }
-  if (ShowMainFormAtStart(prog)) prog->Show();
+  if (ShowMainFormAtStart(prog)) {
+    prog->Show();
+    // The splash was shown during the start-up, before the window: it stays
+    // in front of it also where no window manager keeps it on top.
+    if (TSplashScreen* splash = CurrentSplashScreen()) splash->Raise();
+  }
   return true;
 }
 

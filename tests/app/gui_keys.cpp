@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -88,6 +89,18 @@ class Keys : public ::testing::Test {
     prog->pcChange(prog->pc);
     VxRunPendingEvents(30);
   }
+  // Each kind of control of each tab, where the focus may be.
+  struct TFocus {
+    int Tab;
+    const char* Kind;
+    wxWindow* Control;
+  };
+  static std::vector<TFocus> Places() {
+    return {{0, "result box", prog->m_creator_out}, {0, "syllable list", prog->m_silben},
+            {0, "input box", prog->cb_anzahl},      {0, "button", prog->bt_create},
+            {1, "result box", prog->m_counter_out}, {1, "input box", prog->m_counter_in},
+            {1, "button", prog->bt_count}};
+  }
   // The texts of every text control of the window.
   static std::vector<std::string> Texts() {
     return {prog->m_silben->Text(),    prog->m_creator_out->Text(), prog->m_counter_in->Text(),
@@ -114,18 +127,7 @@ TEST_F(Keys, EveryShortCutReachesItsItemFromEveryKindOfControl) {
   prog->m_creator_out->SetText("Alpha\nBeta\n");
   prog->m_counter_in->SetText("Gamma delta\n");
   prog->m_counter_out->SetText("A 1\n");
-  struct TFocus {
-    int Tab;
-    const char* Kind;
-    wxWindow* Control;
-  };
-  const TFocus places[] = {
-      {0, "result box", prog->m_creator_out}, {0, "syllable list", prog->m_silben},
-      {0, "input box", prog->cb_anzahl},      {0, "button", prog->bt_create},
-      {1, "result box", prog->m_counter_out}, {1, "input box", prog->m_counter_in},
-      {1, "button", prog->bt_count},
-  };
-  for (const TFocus& f : places) {
+  for (const TFocus& f : Places()) {
     Tab(f.Tab);
     for (TMenuItem* item : items) {
       if (!ShownInMenu(item)) continue;
@@ -147,18 +149,8 @@ TEST_F(Keys, EveryShortCutReachesItsItemFromEveryKindOfControl) {
 }
 
 TEST_F(Keys, CtrlDeleteClearsTheResultAndLeavesTheListAsItIs) {
-  struct TFocus {
-    int Tab;
-    const char* Kind;
-    wxWindow* Control;
-  };
-  const TFocus places[] = {
-      {0, "syllable list", prog->m_silben}, {0, "result box", prog->m_creator_out},
-      {0, "input box", prog->cb_anzahl},    {0, "button", prog->bt_create},
-      {1, "input box", prog->m_counter_in}, {1, "result box", prog->m_counter_out},
-  };
   const std::string input = "Gamma delta\nepsilon\n";
-  for (const TFocus& f : places) {
+  for (const TFocus& f : Places()) {
     SCOPED_TRACE(std::string("focus in the ") + f.Kind + " of tab " + std::to_string(f.Tab));
     Tab(f.Tab);
     prog->m_silben->SetText(kList);
@@ -176,7 +168,7 @@ TEST_F(Keys, CtrlDeleteClearsTheResultAndLeavesTheListAsItIs) {
     // Nothing is left to lose: Escape now ends the program without a question.
   }
   VxMessageBoxAnswerer boxes;
-  VxPressKey(WXK_ESCAPE, wxMOD_NONE, prog->m_counter_out);
+  VxPressKey(WXK_ESCAPE, wxMOD_NONE, prog->bt_count);
   EXPECT_TRUE(VxWaitFor(VxProgramEnded, 3000));
   EXPECT_TRUE(boxes.Requests.empty());
 }
@@ -321,4 +313,19 @@ TEST_F(Keys, MainJobsByKeysAndClicks) {
   VxPressKey(WXK_DELETE, wxMOD_CONTROL, prog->m_counter_in);
   EXPECT_EQ(prog->m_counter_out->Text(), "");
   EXPECT_TRUE(boxes.Requests.empty()) << boxes.Requests[0].Text;
+}
+
+TEST_F(Keys, TheQuestionSpeaksEveryInterfaceLanguage) {
+  // Every language of the text table has its own wording; a language switch
+  // puts it into the table where the question reads it.
+  std::set<std::string> texts;
+  for (SprLanguageId l = 0; l < SprLanguageCount; ++l) {
+    SprSetLanguage(l);
+    EXPECT_EQ(SprRes(ProgTextDiscardResult), ProgDiscardResultText(l)) << l;
+    EXPECT_FALSE(ProgDiscardResultText(l).empty()) << l;
+    texts.insert(ProgDiscardResultText(l));
+  }
+  EXPECT_EQ(texts.size(), static_cast<size_t>(SprLanguageCount));
+  SprSetLanguage(0);
+  EXPECT_EQ(SprRes(ProgTextDiscardResult), ProgDiscardResultText(0));
 }

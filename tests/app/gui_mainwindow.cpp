@@ -612,7 +612,6 @@ TEST_F(MainWindow, SplashAndInformationHeaderShowTheProgramsOwnPictures) {
   // screen at its place; a real click on it closes it.
   TSplashScreen* s = CurrentSplashScreen();
   ASSERT_NE(s, nullptr) << "no splash screen at start";
-  s->Raise();
   VxRunPendingEvents(200);
   EXPECT_EQ(s->GetClientSize(), splashPicture.GetSize());
   const wxRect display = wxGetClientDisplayRect();
