@@ -29,11 +29,6 @@ namespace {
 
 fs::path TempRoot() { return VxProgramTempRoot(); }
 
-std::string ReadBytes(const fs::path& AFile) {
-  std::ifstream in(AFile, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 void WriteBytes(const fs::path& AFile, const std::string& ABytes) {
   std::ofstream out(AFile, std::ios::binary);
   out << ABytes;
@@ -155,7 +150,7 @@ TEST_F(FilesWindow, SaveDialogAndTheLastFolder) {
               "RTF Document (*.rtf)|*.rtf");
   }
   EXPECT_FALSE(fs::exists(Dir / "words.txt"));
-  EXPECT_EQ(ReadBytes(Dir / "words.odt").substr(0, 2), "PK");
+  EXPECT_EQ(VxReadFileBytes(Dir / "words.odt").substr(0, 2), "PK");
   EXPECT_EQ(prog->InitialDir(), Dir.string() + "/");
 
   // The syllable list keeps the index the dialog had; TXT whatever the name.
@@ -168,7 +163,7 @@ TEST_F(FilesWindow, SaveDialogAndTheLastFolder) {
     EXPECT_EQ(answer.Filter, "Text File (*.txt)|*.txt");
     EXPECT_EQ(answer.InitialDir, Dir.string() + "/");
   }
-  EXPECT_EQ(ReadBytes(Dir / "sub" / "list.rtf"), "0001 A\n0002 B");
+  EXPECT_EQ(VxReadFileBytes(Dir / "sub" / "list.rtf"), "0001 A\n0002 B");
   EXPECT_EQ(prog->InitialDir(), (Dir / "sub").string() + "/");
 
   // A name that fits no format writes nothing, says nothing, but is the
@@ -198,7 +193,7 @@ TEST_F(FilesWindow, FailedSaveShowsAMessageAndLosesNothing) {
   EXPECT_EQ(boxes.Requests[0].Caption, "Error");
   EXPECT_NE(boxes.Requests[0].Text.find((Dir / "blocker" / "words.txt").string()), std::string::npos);
   EXPECT_EQ(prog->m_creator_out->Text(), "Alpha\nBeta\n");
-  EXPECT_EQ(ReadBytes(Dir / "blocker"), "keep");
+  EXPECT_EQ(VxReadFileBytes(Dir / "blocker"), "keep");
 }
 
 TEST_F(FilesWindow, ClipboardTextsAndTheCounterTable) {
@@ -255,7 +250,7 @@ TEST_F(FilesWindow, CounterExportsThroughTheMenu) {
     TFileAnswer answer(Dir / "r.HTML");
     Menu("pm_counter_out_save_csv")->Click();
   }
-  EXPECT_EQ(ReadBytes(Dir / "r.HTML").substr(0, 15), "<!DOCTYPE html>");
+  EXPECT_EQ(VxReadFileBytes(Dir / "r.HTML").substr(0, 15), "<!DOCTYPE html>");
 }
 
 // ---- The real file dialogs, driven with real key presses ----------------------------
@@ -313,7 +308,7 @@ std::string ReadBack(const fs::path& AFile, const fs::path& AWorkDir) {
                            : "import csv,sys; print(';'.join('|'.join(r) for r in csv.reader(open(sys.argv[1]))))";
     return RunCommand("/usr/bin/python3 -c \"" + script + "\" '" + converted.string() + "'");
   } else {
-    return ReadBytes(AFile);
+    return VxReadFileBytes(AFile);
   }
   return RunCommand("/usr/bin/python3 -W ignore -c \"" + script + "\" " + q);
 }
@@ -525,7 +520,7 @@ TEST_F(FilesWindow, LargeResultsAndInputsKeepEveryMemoCommand) {
     TFileAnswer answer(Dir / "words.txt");
     Menu("pm_creator_out_save_txt")->Click();
   }
-  EXPECT_EQ(ReadBytes(Dir / "words.txt"), out->Text());
+  EXPECT_EQ(VxReadFileBytes(Dir / "words.txt"), out->Text());
   ClipboardSetText("");
   Menu("pm_creator_out_clipboard")->Click();
   EXPECT_EQ(ClipboardGetText(), out->Text());

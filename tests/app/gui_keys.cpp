@@ -28,11 +28,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadBytes(const fs::path& AFile) {
-  std::ifstream in(AFile, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 size_t LineCount(const std::string& AText) {
   std::istringstream in(AText);
   size_t n = 0;
@@ -253,7 +248,7 @@ TEST_F(Keys, CounterResultAsksUntilItIsSaved) {
     VxPressKey('s', wxMOD_CONTROL, prog->m_counter_in);
     EXPECT_TRUE(save.Join());
   }
-  EXPECT_EQ(ReadBytes(file), table);
+  EXPECT_EQ(VxReadFileBytes(file), table);
   EXPECT_FALSE(prog->HasUnkeptResult());
   VxMessageBoxAnswerer boxes;
   VxPressKey(WXK_ESCAPE, wxMOD_NONE, prog->m_counter_in);
@@ -296,7 +291,7 @@ TEST_F(Keys, MainJobsByKeysAndClicks) {
     VxPressKey('s', wxMOD_CONTROL, prog->m_creator_out);
     EXPECT_TRUE(save.Join());
   }
-  EXPECT_EQ(ReadBytes(saved), prog->m_creator_out->Text());
+  EXPECT_EQ(VxReadFileBytes(saved), prog->m_creator_out->Text());
 
   // Count typed text by Ctrl+N on the Counter tab, copy the table by
   // Ctrl+Alt+C, clear input and result by Ctrl+W and Ctrl+Delete.

@@ -19,6 +19,8 @@
 #pragma once
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -72,6 +74,12 @@ inline ::testing::Environment* const VxProgramTempRootCleanup =
     ::testing::AddGlobalTestEnvironment(new vx_program_detail::TTempRootCleanup(VxProgramTempRoot()));
 
 inline bool VxProgramEnded() { return prog == nullptr; }
+
+// The bytes of a file (empty when it cannot be read).
+inline std::string VxReadFileBytes(const std::filesystem::path& AFile) {
+  std::ifstream in(AFile, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 inline Tprog* VxStartProgram(int ASettleMs = 100, bool ACloseSplash = true) {
   UProgRegister();

@@ -27,11 +27,6 @@ namespace {
 
 fs::path TempRoot() { return VxProgramTempRoot(); }
 
-std::string ReadBytes(const fs::path& AFile) {
-  std::ifstream in(AFile, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 std::set<std::string> Listing(const fs::path& AFolder) {
   std::set<std::string> names;
   for (const auto& e : fs::recursive_directory_iterator(AFolder)) names.insert(e.path().string());
@@ -123,7 +118,7 @@ TEST(SaveErrors, EverySaveCommandShowsItsFailureAndKeepsTheOldFile) {
       EXPECT_EQ(boxes.Requests[0].Caption, "Error");
       EXPECT_NE(boxes.Requests[0].Text.find(file.string()), std::string::npos) << boxes.Requests[0].Text;
     }
-    EXPECT_EQ(ReadBytes(file), old);
+    EXPECT_EQ(VxReadFileBytes(file), old);
     EXPECT_EQ(Listing(dir), before);
     // Without the limit the same command writes the file and says nothing.
     {
@@ -132,7 +127,7 @@ TEST(SaveErrors, EverySaveCommandShowsItsFailureAndKeepsTheOldFile) {
       item->Click();
       EXPECT_TRUE(boxes.Requests.empty());
     }
-    EXPECT_NE(ReadBytes(file), old);
+    EXPECT_NE(VxReadFileBytes(file), old);
     EXPECT_EQ(Listing(dir), before);
   }
 
