@@ -1,13 +1,23 @@
 #!/usr/bin/env bash
 # Vorlix set-up: installs what the build needs, builds, then starts the
-# program (`setup.sh run`) or runs every test (`setup.sh test`).
+# program (`setup.sh run`), runs every test (`setup.sh test`) or builds the
+# benchmarks (`setup.sh bench`).
 set -euo pipefail
 cd "$(dirname "$0")"
 JOBS=$(nproc)
 
-PACKAGES=(
+# What the program needs to build and to show every script it offers.
+RUN_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libwxgtk3.2-dev zlib1g-dev libzip-dev libicu-dev
+  fonts-dejavu-core fonts-noto-core fonts-noto-cjk
+  adwaita-icon-theme hicolor-icon-theme librsvg2-common
+)
+BENCH_PACKAGES=("${RUN_PACKAGES[@]}" libbenchmark-dev libpcre2-dev coreutils openssl)
+
+# Everything the tests need besides.
+PACKAGES=(
+  "${RUN_PACKAGES[@]}"
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core fonts-liberation
   clang libclang-rt-14-dev
@@ -29,9 +39,22 @@ PACKAGES=(
 # Locales the tests format dates and sort names in.
 LOCALES=(de_DE.UTF-8 en_US.UTF-8 ja_JP.UTF-8)
 
+# install_packages <stamp name> <packages...>: installs the missing ones. A
+# stamp in build/ remembers a complete check of the same list, so that a
+# second start skips the package queries (delete build/.vx-packages-* to
+# check again).
 install_packages() {
+  local name="$1"
+  shift
+  local list=("$@")
+  local stamp="build/.vx-packages-$name"
+  local digest
+  digest=$(printf '%s\n' "${list[@]}" "${LOCALES[@]}" | md5sum | cut -d' ' -f1)
+  if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$digest" ]; then
+    return 0
+  fi
   local missing=()
-  for p in "${PACKAGES[@]}"; do
+  for p in "${list[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   if [ ${#missing[@]} -gt 0 ]; then
@@ -43,7 +66,9 @@ install_packages() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=900 \
       install -y --no-install-recommends "${missing[@]}"
   fi
+  # The locales only the tests use.
   local have gen=()
+  [ "$name" = test ] || { mkdir -p build; echo "$digest" > "$stamp"; return 0; }
   have=$(locale -a 2>/dev/null | tr 'A-Z' 'a-z' | tr -d '-')
   for l in "${LOCALES[@]}"; do
     local want
@@ -59,11 +84,28 @@ install_packages() {
     done
     $sudo locale-gen
   fi
+  mkdir -p build
+  echo "$digest" > "$stamp"
 }
 
+# The program alone, in build/release. CMake runs only when the folder is not
+# configured yet (or was configured with other options); after that Ninja
+# itself re-runs it when a CMakeLists.txt changed.
 build_release() {
-  cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVX_TESTS=OFF -DVX_BENCH=ON
-  cmake --build build/release -j "$JOBS"
+  local cache=build/release/CMakeCache.txt
+  if [ ! -f build/release/build.ninja ] || ! grep -qx 'VX_BENCH:BOOL=OFF' "$cache" ||
+     ! grep -qx 'VX_TESTS:BOOL=OFF' "$cache"; then
+    cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVX_TESTS=OFF -DVX_BENCH=OFF
+  fi
+  cmake --build build/release -j "$JOBS" --target vorlix
+}
+
+# The benchmark programs, in build/bench/bench/ (Release, no tests).
+build_bench() {
+  if [ ! -f build/bench/build.ninja ]; then
+    cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVX_TESTS=OFF -DVX_BENCH=ON
+  fi
+  cmake --build build/bench -j "$JOBS"
 }
 
 run_fuzzers() {
@@ -93,7 +135,7 @@ run_fuzzers() {
 
 case "${1:-}" in
   run)
-    install_packages
+    install_packages run "${RUN_PACKAGES[@]}"
     build_release
     if [ ! -x build/release/app/vorlix ]; then
       echo "Built the library; the program itself is not built yet."
@@ -107,15 +149,25 @@ case "${1:-}" in
     exec build/release/app/vorlix
     ;;
   test)
-    install_packages
+    # The full check every time: the tests need every package.
+    rm -f build/.vx-packages-test
+    install_packages test "${PACKAGES[@]}"
     cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVX_SANITIZE=ON -DVX_BENCH=ON
     cmake --build build/test -j "$JOBS"
     run_fuzzers
     export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_stack_use_after_return=0}"
     xvfb-run -a -s "-screen 0 1600x1200x24" ctest --test-dir build/test -j "$JOBS" --output-on-failure
     ;;
+  bench)
+    install_packages bench "${BENCH_PACKAGES[@]}"
+    build_bench
+    echo "Benchmark programs:"
+    find build/bench/bench -type f -name 'bench_*' -perm -u+x | sort
+    echo "Run one (e.g. build/bench/bench/core/bench_core_counting); the scripts in bench/*/ compare"
+    echo "them with outside tools."
+    ;;
   *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|bench" >&2
     exit 2
     ;;
 esac

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <exception>
+#include <functional>
 
 #include <wx/app.h>
 #include <wx/utils.h>
@@ -14,11 +15,13 @@
 #include "QNKDialogs.h"
 #include "QNKDocImageSize.h"
 #include "QNKRandom.h"
+#include "QNKSplash.h"
 #include "RawPanel.h"
 #include "SprResGlobal.h"
 #include "SprResProg.h"
 #include "u_prog_texts.h"
 #include "VxControlClasses.h"
+#include "VxEmbedded.h"
 #include "VxApplication.h"
 #include "VxLayout.h"
 #include "VxServices.h"
@@ -139,6 +142,9 @@ void Tprog::FindComponents() {
 void Tprog::FormCreate(TComponent*) {
   FindComponents();
   FSettings = MakeProgObjSettings(this);
+  // Installed before the program object's start-up, which keeps it and calls
+  // it after its own close handling.
+  OnCloseQuery = [this](TComponent* Sender, bool& CanClose) { FormCloseQuery(Sender, CanClose); };
   // The page control's size changes place the splitters by their ratios.
   pc->Bind(wxEVT_SIZE, [this](wxSizeEvent& AEvent) {
     AEvent.Skip();
@@ -277,7 +283,8 @@ void Tprog::m_create_countClick(TComponent* Sender) {
 }
 
 void Tprog::m_copy_result_to_clipboard_textClick(TComponent*) {
-  ClipboardSetText(pc->ActivePageIndex() == 0 ? m_creator_out->Text() : m_counter_out->Text());
+  TAdvancedMemo* memo = pc->ActivePageIndex() == 0 ? m_creator_out : m_counter_out;
+  if (ClipboardSetText(memo->Text())) MarkResultKept(memo);
 }
 
 void Tprog::ChangeSilbenlistFrequencies(TComponent* Sender) {
@@ -365,12 +372,39 @@ void Tprog::m_clear(TComponent* Sender) {
 
 void Tprog::m_closeClick(TComponent*) { Close(); }
 
+void Tprog::MarkResultKept(const TAdvancedMemo* AMemo) {
+  if (!AMemo) return;
+  const size_t digest = std::hash<std::string>{}(AMemo->Text());
+  if (AMemo == m_creator_out) FKeptCreatorOut = digest;
+  if (AMemo == m_counter_out) FKeptCounterOut = digest;
+}
+
+bool Tprog::HasUnkeptResult() const {
+  auto unkept = [](const TAdvancedMemo* AMemo, size_t AKept) {
+    if (!AMemo) return false;
+    const std::string text = AMemo->Text();
+    return !text.empty() && std::hash<std::string>{}(text) != AKept;
+  };
+  return unkept(m_creator_out, FKeptCreatorOut) || unkept(m_counter_out, FKeptCounterOut);
+}
+
+void Tprog::FormCloseQuery(TComponent*, bool& CanClose) {
+  if (!CanClose || !HasUnkeptResult()) return;
+  CanClose = MessageDlg(SprRes(2), SprRes(ProgTextDiscardResult), mtConfirmation, mbYes | mbNo, mbNo) == mrYes;
+}
+
 // Loading, saving, the clipboard commands and dropped files: u_prog_files.cpp.
 
 // ---- Program ---------------------------------------------------------------------------
 
+// The program's splash and header pictures, embedded at build time.
+const VxEmbeddedFile* VxProgPictureFiles(std::size_t& count);
+
 void UProgRegister() {
   ProgExtraTextsInstallHook();
+  std::size_t pictures = 0;
+  const VxEmbeddedFile* files = VxProgPictureFiles(pictures);
+  RegisterPictureResources(files, pictures);
   RegisterControlClasses();
   RegisterProgObjComponentClass();
   RegisterTprogFormDescription();
@@ -393,7 +427,12 @@ bool CreateAndShowMainWindow(std::string& AError) {
     prog->Destroy();
     return true;
   }
-  if (ShowMainFormAtStart(prog)) prog->Show();
+  if (ShowMainFormAtStart(prog)) {
+    prog->Show();
+    // The splash was shown during the start-up, before the window: it stays
+    // in front of it also where no window manager keeps it on top.
+    if (TSplashScreen* splash = CurrentSplashScreen()) splash->Raise();
+  }
   return true;
 }
 

@@ -67,6 +67,12 @@ class Tprog : public TForm {
   void m_setlist(TComponent* Sender);
   void m_clear(TComponent* Sender);
   void m_closeClick(TComponent* Sender);
+  // The window's close query (the program object calls it after its own):
+  // while a result would be lost, the user is asked first (default No).
+  void FormCloseQuery(TComponent* Sender, bool& CanClose);
+  // True when the Creator's or the Counter's result holds text that was
+  // neither saved nor copied since it was made.
+  bool HasUnkeptResult() const;
   // Loading, saving, the clipboard commands of the popup menus and dropped
   // files (u_prog_files.cpp).
   void m_load(TComponent* Sender);
@@ -111,6 +117,8 @@ class Tprog : public TForm {
   void BindProgObjEvents();
   void DeclareSettings(const std::string& AFontName, int32_t AFontSize);
   void ShowEngineMessage(const TProgMessage& AMessage);
+  // The text of AMemo (a result memo) is now saved or copied.
+  void MarkResultKept(const TAdvancedMemo* AMemo);
   void WriteSyllableMemo(const TSetListResult& AResult);
   void PlaceSplitter(TStyleSplitter* ASplitter, TRawPanel* ALeft, TRawPanel* ARight, bool AFirst, int ADefault);
   int PcClientWidth() const;
@@ -119,6 +127,9 @@ class Tprog : public TForm {
   std::unique_ptr<IProgSettings> FSettings;
   // The folder last used by the save dialog.
   std::string FInitialDir;
+  // Digests of the two results as last saved or copied; a result whose text
+  // has another digest (and is not empty) would be lost by closing.
+  size_t FKeptCreatorOut = 0, FKeptCounterOut = 0;
   bool FCreated = false;
   bool FStarted = true;
 };

@@ -79,6 +79,10 @@ void Tprog::m_save(TComponent* Sender) {
   }
   // The last folder follows every confirmed choice, written or not.
   FInitialDir = FolderOfFileName(fileName);
+  if (res.Written)
+    MarkResultKept(setup.Content == pfcCreatorResult   ? m_creator_out
+                   : setup.Content == pfcCounterResult ? m_counter_out
+                                                       : nullptr);
   ShowMessages(res.Messages);
 }
 
@@ -86,10 +90,11 @@ void Tprog::m_clipboard(TComponent* Sender) {
   if (!Sender) return;
   const TClipboardSource source = ClipboardSourceForSender(Sender->Name());
   if (source.Table) {
-    ClipboardSetText(CounterClipboardTable(FEngine, Settings()));
+    if (ClipboardSetText(CounterClipboardTable(FEngine, Settings()))) MarkResultKept(m_counter_out);
     return;
   }
-  if (TAdvancedMemo* memo = MemoOf(*this, source.Memo)) ClipboardSetText(memo->Text());
+  if (TAdvancedMemo* memo = MemoOf(*this, source.Memo))
+    if (ClipboardSetText(memo->Text())) MarkResultKept(memo);
 }
 
 void Tprog::FormDropFiles(TComponent*, const TStrArray& AFileNames) {

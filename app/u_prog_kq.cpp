@@ -62,7 +62,12 @@ void AppendProgObjDescription(TFormDescription& ADescription) {
                             "Vorlix translators [Српски]\nVorlix translators [Български]\n"
                             "Vorlix translators [العربية]\nVorlix translators [日本語]\n"
                             "Vorlix translators [简体中文]"},
-                           {"SettingsTabAutoStart", "True"}}});
+                           {"SettingsTabAutoStart", "True"},
+                           // The program's pictures, registered by UProgRegister.
+                           {"ImgSplashScreenEN", "splash_en"},
+                           {"ImgSplashScreenDE", "splash_de"},
+                           {"ImgHeaderEN", "header_en"},
+                           {"ImgHeaderDE", "header_de"}}});
 }
 
 void Tprog::BindProgObjEvents() {

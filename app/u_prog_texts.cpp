@@ -192,6 +192,28 @@ const char* LimitText(int32_t AIndex, SprLanguageId ALanguage) {
   return kLimitTexts[i][ALanguage >= 0 && ALanguage < SprLanguageCount ? ALanguage : 0];
 }
 
+// The question before the program ends with a result that was neither
+// saved nor copied; same language order.
+const char* const kDiscardResult[SprLanguageCount] = {
+    "The result has been neither saved nor copied. Close the program and discard it?",
+    "Das Ergebnis wurde weder gespeichert noch kopiert. Das Programm beenden und das Ergebnis verwerfen?",
+    "Resultatet er hverken gemt eller kopieret. Vil du lukke programmet og kassere det?",
+    "O resultado não foi salvo nem copiado. Fechar o programa e descartá-lo?",
+    "El resultado no se ha guardado ni copiado. ¿Cerrar el programa y descartarlo?",
+    "结果既未保存也未复制。是否关闭程序并放弃该结果？",
+    "Le résultat n'a été ni enregistré ni copié. Fermer le programme et l'abandonner\u00A0?",
+    "Результат не был ни сохранён, ни скопирован. Закрыть программу и отказаться от него?",
+    "Het resultaat is niet opgeslagen en niet gekopieerd. Het programma sluiten en het resultaat verwerpen?",
+    "Il risultato non è stato né salvato né copiato. Chiudere il programma e scartarlo?",
+    "結果は保存もコピーもされていません。プログラムを終了して結果を破棄しますか？",
+    "Резултат није ни сачуван ни копиран. Затворити програм и одбацити резултат?",
+    "Wynik nie został ani zapisany, ani skopiowany. Zamknąć program i odrzucić wynik?",
+    "لم يتم حفظ النتيجة ولا نسخها. هل تريد إغلاق البرنامج وتجاهل النتيجة؟",
+    "결과가 저장되거나 복사되지 않았습니다. 프로그램을 닫고 결과를 버리시겠습니까?",
+    "Резултатът не е нито запазен, нито копиран. Да се затвори ли програмата и да се отхвърли резултатът?",
+    "Az eredményt sem nem mentette, sem nem másolta. Bezárja a programot, és elveti az eredményt?",
+};
+
 void SetLanguageWithExtraTexts(SprLanguageId ALanguage) {
   ProgTextsSetLanguage(ALanguage);
   ProgExtraTextsSetLanguage(ALanguage);
@@ -203,6 +225,7 @@ void ProgExtraTextsInstallHook() { SprLanguageChangeHook = SetLanguageWithExtraT
 void ProgExtraTextsSetLanguage(SprLanguageId ALanguage) {
   SprResSetLength(std::max(SprResCount(), ProgTextZeroCharacters + ProgExtraTextCount));
   SprResSet(ProgTextZeroCharacters, ProgZeroCharactersText(ALanguage));
+  SprResSet(ProgTextDiscardResult, ProgDiscardResultText(ALanguage));
   for (int32_t i = 0; i < kLimitTextCount; ++i)
     SprResSet(ProgTextRegexTooComplex + i, LimitText(ProgTextRegexTooComplex + i, ALanguage));
 }
@@ -210,6 +233,7 @@ void ProgExtraTextsSetLanguage(SprLanguageId ALanguage) {
 std::string ProgExtraText(int32_t AIndex) {
   if (AIndex < SprResCount() && !SprRes(AIndex).empty()) return SprRes(AIndex);
   if (AIndex == ProgTextZeroCharacters) return ProgZeroCharactersText(0);
+  if (AIndex == ProgTextDiscardResult) return ProgDiscardResultText(0);
   return LimitText(AIndex, 0);
 }
 
@@ -245,6 +269,10 @@ std::string ProgExtraTextWithNumber(int32_t AIndex, int64_t ANumber) {
 
 std::string ProgZeroCharactersText(SprLanguageId ALanguage) {
   return kZeroCharacters[ALanguage >= 0 && ALanguage < SprLanguageCount ? ALanguage : 0];
+}
+
+std::string ProgDiscardResultText(SprLanguageId ALanguage) {
+  return kDiscardResult[ALanguage >= 0 && ALanguage < SprLanguageCount ? ALanguage : 0];
 }
 
 std::string ZeroCharactersMessage(size_t ACount) {

@@ -11,7 +11,9 @@
 // "Zero characters (NUL) in the text: <X>. …": the message after loading or
 // dropping a text with NUL characters; <X> is their number.
 constexpr int32_t ProgTextZeroCharacters = SprResProgBase + SprResProgCount;
-// ProgTextZeroCharacters + 1 belongs to the question before closing.
+// "The result has been neither saved nor copied. …": the question before the
+// program ends while a result would be lost.
+constexpr int32_t ProgTextDiscardResult = ProgTextZeroCharacters + 1;
 // Messages that name a limit or the real problem of an input:
 // "The regular expression is too complex for this text: …" (the counter's
 // regular-expression search ran out of its step budget or backtrack limit).
@@ -37,6 +39,8 @@ void ProgExtraTextsInstallHook();
 void ProgExtraTextsSetLanguage(SprLanguageId ALanguage);
 // The text of the entry in ALanguage (English where there is none).
 std::string ProgZeroCharactersText(SprLanguageId ALanguage);
+// The text of the discard question in ALanguage (English where there is none).
+std::string ProgDiscardResultText(SprLanguageId ALanguage);
 // The message for ACount replaced characters, from the current table.
 std::string ZeroCharactersMessage(size_t ACount);
 // The text of extra entry AIndex (ProgTextRegexTooComplex …) in the current

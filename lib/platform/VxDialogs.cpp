@@ -33,6 +33,35 @@ std::string AddDefaultExtension(const std::string& AFileName, const std::string&
   return AFileName + (ADefaultExt[0] == '.' ? "" : ".") + ADefaultExt;
 }
 
+std::string ToolkitFileFilter(const std::string& AFilter) {
+  // Descriptions and patterns alternate: every second field is a pattern
+  // list, its patterns separated by ";".
+  std::string out;
+  size_t start = 0;
+  for (int field = 0;; ++field) {
+    const size_t bar = AFilter.find('|', start);
+    const std::string part = AFilter.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+    if (field % 2 == 0) {
+      out += part;
+    } else {
+      size_t p = 0;
+      for (bool first = true;; first = false) {
+        const size_t semi = part.find(';', p);
+        std::string pattern = part.substr(p, semi == std::string::npos ? std::string::npos : semi - p);
+        size_t b = pattern.find_first_not_of(' '), e = pattern.find_last_not_of(' ');
+        if (b != std::string::npos && pattern.substr(b, e - b + 1) == "*.*") pattern = "*";
+        out += (first ? "" : ";") + pattern;
+        if (semi == std::string::npos) break;
+        p = semi + 1;
+      }
+    }
+    if (bar == std::string::npos) break;
+    out += '|';
+    start = bar + 1;
+  }
+  return out;
+}
+
 std::string FilterExtension(const std::string& AFilter, int AIndex) {
   if (AIndex < 1) return {};
   // Descriptions and patterns alternate: the pattern of filter n is field 2n - 1.
@@ -114,7 +143,8 @@ bool TFileDialog::Execute() {
       if (dir.empty()) dir = name.substr(0, slash);
       name = name.substr(slash + 1);
     }
-    const std::string filter = Filter.empty() ? WxToStr(wxFileSelectorDefaultWildcardStr) : Filter;
+    const std::string filter =
+        ToolkitFileFilter(Filter.empty() ? WxToStr(wxFileSelectorDefaultWildcardStr) : Filter);
     const int filters = CountFilters(filter);
     const bool indexValid = FilterIndex >= 1 && FilterIndex <= filters;
     // The proposed name is given after the filter is chosen: the toolkit

@@ -54,6 +54,11 @@ TFileDialogHandler SetFileDialogHandler(TFileDialogHandler AHandler);
 
 // ADefaultExt (".txt" or "txt") added when AFileName has no extension.
 std::string AddDefaultExtension(const std::string& AFileName, const std::string& ADefaultExt);
+// The filter as the toolkit's file chooser takes it: the pattern "*.*" of
+// an "All files" filter becomes "*", since GTK matches "*.*" only against
+// names that hold a dot and would hide every file without an extension.
+// Descriptions and all other patterns stay as they are.
+std::string ToolkitFileFilter(const std::string& AFilter);
 // The extension named by the pattern of filter AIndex (from 1) of AFilter
 // ("Text|*.txt|CSV|*.csv;*.CSV"): "csv" for index 2; "" when there is no
 // such filter or its first pattern is no plain "*.ext" ("*", "*.*", "*.tx?").

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include <wx/accel.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/window.h>
@@ -107,8 +108,89 @@ void BindCommands(wxWindow* AWindow) {
 }
 }  // namespace
 
+bool ParseShortCut(const std::string& AShortCut, int& AKeyCode, int& AModifiers) {
+  wxAcceleratorEntry entry;
+  if (AShortCut.empty() || !entry.FromString(StrToWx(AShortCut)) || entry.GetKeyCode() == 0) return false;
+  AKeyCode = entry.GetKeyCode();
+  if (AKeyCode >= 'a' && AKeyCode <= 'z') AKeyCode += 'A' - 'a';
+  AModifiers = 0;
+  if (entry.GetFlags() & wxACCEL_CTRL) AModifiers |= wxMOD_CONTROL;
+  if (entry.GetFlags() & wxACCEL_ALT) AModifiers |= wxMOD_ALT;
+  if (entry.GetFlags() & wxACCEL_SHIFT) AModifiers |= wxMOD_SHIFT;
+  return true;
+}
+
+namespace {
+
+// The main menu of each frame whose key presses are matched against it.
+std::unordered_map<wxFrame*, TMainMenu*>& MenuOfFrame() {
+  static std::unordered_map<wxFrame*, TMainMenu*> m;
+  return m;
+}
+// The frames whose key presses are bound (once each).
+std::unordered_map<wxFrame*, bool>& ShortCutFrames() {
+  static std::unordered_map<wxFrame*, bool> m;
+  return m;
+}
+
+TMenuItem* FindShortCutIn(const TMenuItem* AMenu, int AKeyCode, int AModifiers) {
+  for (int i = 0; i < AMenu->Count(); ++i) {
+    TMenuItem* item = AMenu->Items(i);
+    if (!item->Visible || !item->Enabled || item->IsSeparator()) continue;
+    if (item->Count() > 0) {
+      if (TMenuItem* found = FindShortCutIn(item, AKeyCode, AModifiers)) return found;
+      continue;
+    }
+    int key = 0, modifiers = 0;
+    if (ParseShortCut(item->ShortCut, key, modifiers) && key == AKeyCode && modifiers == AModifiers) return item;
+  }
+  return nullptr;
+}
+
+// The key press reaches the frame's hook before the focused control: a key
+// that is a menu shortcut runs the item and goes no further.
+void BindShortCuts(wxFrame* AFrame) {
+  if (ShortCutFrames()[AFrame]) return;
+  ShortCutFrames()[AFrame] = true;
+  AFrame->Bind(wxEVT_CHAR_HOOK, [AFrame](wxKeyEvent& e) {
+    auto it = MenuOfFrame().find(AFrame);
+    int key = e.GetKeyCode();
+    if (key == WXK_NUMPAD_DELETE) key = WXK_DELETE;
+    if (key >= 'a' && key <= 'z') key += 'A' - 'a';
+    const int modifiers = e.GetModifiers() & (wxMOD_CONTROL | wxMOD_ALT | wxMOD_SHIFT);
+    TMenuItem* item = it == MenuOfFrame().end() ? nullptr : it->second->FindShortCutItem(key, modifiers);
+    if (!item) {
+      e.Skip();
+      return;
+    }
+    item->Click();
+  });
+  AFrame->Bind(wxEVT_DESTROY, [AFrame](wxWindowDestroyEvent& e) {
+    if (e.GetEventObject() == AFrame) {
+      MenuOfFrame().erase(AFrame);
+      ShortCutFrames().erase(AFrame);
+    }
+    e.Skip();
+  });
+}
+
+}  // namespace
+
+TMainMenu::~TMainMenu() {
+  for (auto it = MenuOfFrame().begin(); it != MenuOfFrame().end();)
+    it = it->second == this ? MenuOfFrame().erase(it) : std::next(it);
+}
+
+TMenuItem* TMainMenu::FindShortCutItem(int AKeyCode, int AModifiers) const {
+  return FindShortCutIn(this, AKeyCode, AModifiers);
+}
+
 void TMainMenu::Apply(wxFrame* AFrame) {
   FFrame = AFrame;
+  if (AFrame) {
+    MenuOfFrame()[AFrame] = this;
+    BindShortCuts(AFrame);
+  }
   Rebuild();
 }
 

@@ -48,12 +48,23 @@ class TMenuItem : public TComponent {
 };
 
 // The items of a window's menu bar: each child item is a top-level menu.
+//
+// The shortcuts of the items reach the menu before the control that has the
+// focus sees the key: a text box would otherwise take keys such as
+// Ctrl+Delete (delete the next word) or Escape for itself, so that the menu
+// command never ran and the text under the caret was edited instead.
 class TMainMenu : public TMenuItem {
  public:
   explicit TMainMenu(TComponent* AOwner = nullptr) : TMenuItem(AOwner) {}
+  ~TMainMenu() override;
   // Builds the menu bar of AFrame from the items (again after changes).
   void Apply(wxFrame* AFrame);
   void Rebuild();
+  // The visible, enabled item (in a visible, enabled menu) whose ShortCut is
+  // the key AKeyCode (a wx key code; letters in upper case) with the
+  // modifier keys AModifiers (wxMOD_CONTROL, wxMOD_ALT, wxMOD_SHIFT);
+  // nullptr when there is none.
+  TMenuItem* FindShortCutItem(int AKeyCode, int AModifiers) const;
 
  private:
   wxFrame* FFrame = nullptr;
@@ -67,5 +78,8 @@ void PopupMenuAt(wxWindow* AWindow, TMenuItem* AMenu);
 // removed first.
 void SetPopupMenu(wxWindow* AWindow, TMenuItem* AMenu);
 TMenuItem* GetPopupMenu(const wxWindow* AWindow);
+// Parses a shortcut text ("Ctrl+N", "Ctrl+Shift+C", "Esc", "Ctrl+Delete",
+// "F1") into a wx key code and wxMOD_* modifiers; false when it names no key.
+bool ParseShortCut(const std::string& AShortCut, int& AKeyCode, int& AModifiers);
 // The item behind a menu command id of a built wx menu, nullptr when none.
 TMenuItem* FindMenuItemByCommand(int ACommandId);

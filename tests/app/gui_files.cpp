@@ -14,6 +14,7 @@
 
 #include "../platform/VxDialogDriver.h"
 #include "../platform/VxGuiTestMain.h"
+#include "gui_program_fixture.h"
 #include "QNDProgObj.h"
 #include "VxDialogs.h"
 #include "VxLineView.h"
@@ -26,37 +27,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path TempRoot() {
-  static const fs::path dir = [] {
-    std::string tmpl = (fs::temp_directory_path() / "vx-guifiles-XXXXXX").string();
-    const char* made = mkdtemp(tmpl.data());
-    const fs::path p = made ? fs::path(made) : fs::temp_directory_path() / "vx-guifiles";
-    // Our own configuration folder and the English interface, set before
-    // the program object looks at the environment.
-    fs::create_directories(p / "config");
-    setenv("XDG_CONFIG_HOME", (p / "config").c_str(), 1);
-    setenv("LANG", "en_US.UTF-8", 1);
-    unsetenv("LC_ALL");
-    unsetenv("LC_MESSAGES");
-    return p;
-  }();
-  return dir;
-}
-const fs::path gTempRootAtStart = TempRoot();
-
-class TTempRootCleanup : public ::testing::Environment {
- public:
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(TempRoot(), ec);
-  }
-};
-::testing::Environment* const gTempRootCleanup = ::testing::AddGlobalTestEnvironment(new TTempRootCleanup);
-
-std::string ReadBytes(const fs::path& AFile) {
-  std::ifstream in(AFile, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+fs::path TempRoot() { return VxProgramTempRoot(); }
 
 void WriteBytes(const fs::path& AFile, const std::string& ABytes) {
   std::ofstream out(AFile, std::ios::binary);
@@ -92,23 +63,11 @@ class TFileAnswer {
 class FilesWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    UProgRegister();
-    SetScreenPPIOverride(96);
     Dir = TempRoot() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::create_directories(Dir);
-    std::string err;
-    ASSERT_TRUE(CreateAndShowMainWindow(err)) << err;
-    ASSERT_NE(prog, nullptr);
-    VxRunPendingEvents(50);
+    ASSERT_NE(VxStartProgram(50), nullptr);
   }
-  void TearDown() override {
-    if (prog) {
-      prog->Destroy();
-      VxWaitFor([] { return prog == nullptr; }, 3000);
-      VxRunPendingEvents(20);
-    }
-    SetScreenPPIOverride(0);
-  }
+  void TearDown() override { VxEndProgram(); }
   static TMenuItem* Menu(const std::string& AName) {
     TMenuItem* m = prog->MenuItem(AName);
     EXPECT_NE(m, nullptr) << AName;
@@ -191,7 +150,7 @@ TEST_F(FilesWindow, SaveDialogAndTheLastFolder) {
               "RTF Document (*.rtf)|*.rtf");
   }
   EXPECT_FALSE(fs::exists(Dir / "words.txt"));
-  EXPECT_EQ(ReadBytes(Dir / "words.odt").substr(0, 2), "PK");
+  EXPECT_EQ(VxReadFileBytes(Dir / "words.odt").substr(0, 2), "PK");
   EXPECT_EQ(prog->InitialDir(), Dir.string() + "/");
 
   // The syllable list keeps the index the dialog had; TXT whatever the name.
@@ -204,7 +163,7 @@ TEST_F(FilesWindow, SaveDialogAndTheLastFolder) {
     EXPECT_EQ(answer.Filter, "Text File (*.txt)|*.txt");
     EXPECT_EQ(answer.InitialDir, Dir.string() + "/");
   }
-  EXPECT_EQ(ReadBytes(Dir / "sub" / "list.rtf"), "0001 A\n0002 B");
+  EXPECT_EQ(VxReadFileBytes(Dir / "sub" / "list.rtf"), "0001 A\n0002 B");
   EXPECT_EQ(prog->InitialDir(), (Dir / "sub").string() + "/");
 
   // A name that fits no format writes nothing, says nothing, but is the
@@ -234,7 +193,7 @@ TEST_F(FilesWindow, FailedSaveShowsAMessageAndLosesNothing) {
   EXPECT_EQ(boxes.Requests[0].Caption, "Error");
   EXPECT_NE(boxes.Requests[0].Text.find((Dir / "blocker" / "words.txt").string()), std::string::npos);
   EXPECT_EQ(prog->m_creator_out->Text(), "Alpha\nBeta\n");
-  EXPECT_EQ(ReadBytes(Dir / "blocker"), "keep");
+  EXPECT_EQ(VxReadFileBytes(Dir / "blocker"), "keep");
 }
 
 TEST_F(FilesWindow, ClipboardTextsAndTheCounterTable) {
@@ -291,7 +250,7 @@ TEST_F(FilesWindow, CounterExportsThroughTheMenu) {
     TFileAnswer answer(Dir / "r.HTML");
     Menu("pm_counter_out_save_csv")->Click();
   }
-  EXPECT_EQ(ReadBytes(Dir / "r.HTML").substr(0, 15), "<!DOCTYPE html>");
+  EXPECT_EQ(VxReadFileBytes(Dir / "r.HTML").substr(0, 15), "<!DOCTYPE html>");
 }
 
 // ---- The real file dialogs, driven with real key presses ----------------------------
@@ -349,7 +308,7 @@ std::string ReadBack(const fs::path& AFile, const fs::path& AWorkDir) {
                            : "import csv,sys; print(';'.join('|'.join(r) for r in csv.reader(open(sys.argv[1]))))";
     return RunCommand("/usr/bin/python3 -c \"" + script + "\" '" + converted.string() + "'");
   } else {
-    return ReadBytes(AFile);
+    return VxReadFileBytes(AFile);
   }
   return RunCommand("/usr/bin/python3 -W ignore -c \"" + script + "\" " + q);
 }
@@ -561,7 +520,7 @@ TEST_F(FilesWindow, LargeResultsAndInputsKeepEveryMemoCommand) {
     TFileAnswer answer(Dir / "words.txt");
     Menu("pm_creator_out_save_txt")->Click();
   }
-  EXPECT_EQ(ReadBytes(Dir / "words.txt"), out->Text());
+  EXPECT_EQ(VxReadFileBytes(Dir / "words.txt"), out->Text());
   ClipboardSetText("");
   Menu("pm_creator_out_clipboard")->Click();
   EXPECT_EQ(ClipboardGetText(), out->Text());

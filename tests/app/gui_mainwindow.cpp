@@ -17,7 +17,11 @@
 #include <wx/timer.h>
 
 #include "../platform/VxGuiTestMain.h"
+#include "gui_program_fixture.h"
 #include "QNDProgObj.h"
+#include "QNDProgObjMenus.h"
+#include "QNKInfoDialogObj.h"
+#include "QNKSplash.h"
 #include "QNKBasic.h"
 #include "QNKDialogs.h"
 #include "QNKUtf8Chars.h"
@@ -33,34 +37,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A configuration folder of our own and the English interface, set before
-// the program object looks at the environment.
-fs::path ConfigHome() {
-  static const fs::path dir = [] {
-    std::string tmpl = (fs::temp_directory_path() / "vx-mainwin-XXXXXX").string();
-    const char* made = mkdtemp(tmpl.data());
-    const fs::path p = made ? fs::path(made) : fs::temp_directory_path() / "vx-mainwin";
-    setenv("XDG_CONFIG_HOME", p.c_str(), 1);
-    setenv("LANG", "en_US.UTF-8", 1);
-    unsetenv("LC_ALL");
-    unsetenv("LC_MESSAGES");
-    return p;
-  }();
-  return dir;
-}
-const fs::path gConfigHomeAtStart = ConfigHome();
-
-// Removes the configuration folder after the last test.
-class TConfigHomeCleanup : public ::testing::Environment {
- public:
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(ConfigHome(), ec);
-  }
-};
-::testing::Environment* const gConfigHomeCleanup = ::testing::AddGlobalTestEnvironment(new TConfigHomeCleanup);
-
-fs::path StartFile() { return ConfigHome() / "Quendral" / "Vorlix" / "start.vxs"; }
+fs::path StartFile() { return VxProgramStartFile(); }
 
 // Answers the input dialogs of the run-time dialog module with a text (or
 // cancels them when the text is "not given").
@@ -94,34 +71,10 @@ class TInputAnswer {
 
 class MainWindow : public ::testing::Test {
  protected:
-  void SetUp() override {
-    UProgRegister();
-    SetScreenPPIOverride(96);
-  }
-  void TearDown() override {
-    Destroy();
-    SetScreenPPIOverride(0);
-  }
-  Tprog* Start() {
-    std::string err;
-    EXPECT_TRUE(CreateAndShowMainWindow(err)) << err;
-    EXPECT_NE(prog, nullptr);
-    VxRunPendingEvents(100);
-    return prog;
-  }
+  void TearDown() override { VxEndProgram(); }
+  Tprog* Start() { return VxStartProgram(); }
   // Closes the window the user's way (the program object saves on close).
-  void CloseWindow() {
-    if (!prog) return;
-    prog->Close();
-    VxWaitFor([] { return prog == nullptr; }, 3000);
-    VxRunPendingEvents(20);
-  }
-  void Destroy() {
-    if (!prog) return;
-    prog->Destroy();
-    VxWaitFor([] { return prog == nullptr; }, 3000);
-    VxRunPendingEvents(20);
-  }
+  void CloseWindow() { VxCloseProgram(); }
   static TMenuItem* Menu(const std::string& AName) {
     TMenuItem* m = prog->MenuItem(AName);
     EXPECT_NE(m, nullptr) << AName;
@@ -641,4 +594,60 @@ TEST_F(MainWindow, NonLatinListsAndInterfaceLanguagesAreShown) {
   }
   settings->Close();
   VxRunPendingEvents(100);
+}
+
+TEST_F(MainWindow, SplashAndInformationHeaderShowTheProgramsOwnPictures) {
+  // The program's pictures are found by the names its configuration gives.
+  wxImage splashPicture, headerPicture;
+  ASSERT_TRUE(LoadPictureResource("splash_en", splashPicture));
+  ASSERT_TRUE(LoadPictureResource("header_en", headerPicture));
+  Tprog* p = VxStartProgram(100, false);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->KQ->ImgSplashScreenEN().GetSize(), splashPicture.GetSize());
+  EXPECT_TRUE(p->KQ->ImgSplashScreenDE().IsOk());
+  EXPECT_EQ(p->KQ->ImgHeaderEN().GetSize(), headerPicture.GetSize());
+  EXPECT_TRUE(p->KQ->ImgHeaderDE().IsOk());
+
+  // The splash is shown at start, centred on the screen, its picture on the
+  // screen at its place; a real click on it closes it.
+  TSplashScreen* s = CurrentSplashScreen();
+  ASSERT_NE(s, nullptr) << "no splash screen at start";
+  VxRunPendingEvents(200);
+  EXPECT_EQ(s->GetClientSize(), splashPicture.GetSize());
+  const wxRect display = wxGetClientDisplayRect();
+  const wxRect sr = s->GetScreenRect();
+  EXPECT_NEAR(sr.x + sr.width / 2, display.x + display.width / 2, 2);
+  wxImage screen = VxGrabScreen();
+  ASSERT_TRUE(screen.IsOk());
+  EXPECT_GE(VxPictureShownShare(screen, splashPicture, s->SplashImage->GetScreenPosition()), 0.95);
+  screen.GetSubImage(sr.Intersect(wxRect(screen.GetSize())))
+      .SaveFile(wxString::FromUTF8(VxScreenshotDir() + "/program_splash.png"), wxBITMAP_TYPE_PNG);
+  ASSERT_TRUE(VxClickOn(s->SplashImage));
+  EXPECT_TRUE(VxWaitFor([] { return CurrentSplashScreen() == nullptr; }, 2000));
+
+  // F1 opens the information dialog; its header shows the program's picture
+  // at the top of the window.
+  ASSERT_TRUE(VxFocus(p->m_silben));
+  VxPressKey(WXK_F1, wxMOD_NONE, p->m_silben);
+  VxRunPendingEvents(400);
+  auto* windows = dynamic_cast<TQNDFrameWindows*>(&p->KQ->FrameWindows());
+  ASSERT_NE(windows, nullptr);
+  TInfoDialogForm* info = windows->InfoDialog().Window();
+  ASSERT_NE(info, nullptr);
+  info->Raise();
+  VxRunPendingEvents(300);
+  auto* header = dynamic_cast<wxWindow*>(info->FindComponent("headerimg"));
+  ASSERT_NE(header, nullptr);
+  ASSERT_TRUE(header->IsShown());
+  EXPECT_EQ(header->GetPosition(), wxPoint(0, 0));
+  EXPECT_EQ(header->GetSize().y, headerPicture.GetHeight() + 1);
+  screen = VxGrabScreen();
+  const int shown = std::min(headerPicture.GetWidth(), header->GetSize().x);
+  EXPECT_GE(VxPictureShownShare(screen, headerPicture.GetSubImage(wxRect(0, 0, shown, headerPicture.GetHeight())),
+                                header->GetScreenPosition()),
+            0.95);
+  screen.GetSubImage(info->GetScreenRect().Intersect(wxRect(screen.GetSize())))
+      .SaveFile(wxString::FromUTF8(VxScreenshotDir() + "/program_infodialog.png"), wxBITMAP_TYPE_PNG);
+  info->Close();
+  VxRunPendingEvents(50);
 }

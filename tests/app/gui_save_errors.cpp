@@ -26,6 +26,7 @@
 #include "QNKDialogs.h"
 #include "QNKRegExprFuncs.h"
 #include "SprResGlobal.h"
+#include "gui_program_fixture.h"
 #include "VxDialogs.h"
 #include "VxLayout.h"
 #include "VxServices.h"
@@ -36,28 +37,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path TempRoot() {
-  static const fs::path dir = [] {
-    std::string tmpl = (fs::temp_directory_path() / "vx-guisaveerr-XXXXXX").string();
-    const char* made = mkdtemp(tmpl.data());
-    const fs::path p = made ? fs::path(made) : fs::temp_directory_path() / "vx-guisaveerr";
-    // Our own configuration folder and the English interface, set before
-    // the program object looks at the environment.
-    fs::create_directories(p / "config");
-    setenv("XDG_CONFIG_HOME", (p / "config").c_str(), 1);
-    setenv("LANG", "en_US.UTF-8", 1);
-    unsetenv("LC_ALL");
-    unsetenv("LC_MESSAGES");
-    return p;
-  }();
-  return dir;
-}
-const fs::path gTempRootAtStart = TempRoot();
-
-std::string ReadBytes(const fs::path& AFile) {
-  std::ifstream in(AFile, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+fs::path TempRoot() { return VxProgramTempRoot(); }
 
 std::set<std::string> Listing(const fs::path& AFolder) {
   std::set<std::string> names;
@@ -106,12 +86,7 @@ class TFileSizeLimit {
 }  // namespace
 
 TEST(SaveErrors, EverySaveCommandShowsItsFailureAndKeepsTheOldFile) {
-  UProgRegister();
-  SetScreenPPIOverride(96);
-  std::string err;
-  ASSERT_TRUE(CreateAndShowMainWindow(err)) << err;
-  ASSERT_NE(prog, nullptr);
-  VxRunPendingEvents(50);
+  ASSERT_NE(VxStartProgram(50), nullptr);
   const fs::path dir = TempRoot() / "saves";
   fs::create_directories(dir);
 
@@ -155,7 +130,7 @@ TEST(SaveErrors, EverySaveCommandShowsItsFailureAndKeepsTheOldFile) {
       EXPECT_EQ(boxes.Requests[0].Caption, "Error");
       EXPECT_NE(boxes.Requests[0].Text.find(file.string()), std::string::npos) << boxes.Requests[0].Text;
     }
-    EXPECT_EQ(ReadBytes(file), old);
+    EXPECT_EQ(VxReadFileBytes(file), old);
     EXPECT_EQ(Listing(dir), before);
     // Without the limit the same command writes the file and says nothing.
     {
@@ -164,16 +139,11 @@ TEST(SaveErrors, EverySaveCommandShowsItsFailureAndKeepsTheOldFile) {
       item->Click();
       EXPECT_TRUE(boxes.Requests.empty());
     }
-    EXPECT_NE(ReadBytes(file), old);
+    EXPECT_NE(VxReadFileBytes(file), old);
     EXPECT_EQ(Listing(dir), before);
   }
 
-  prog->Destroy();
-  VxWaitFor([] { return prog == nullptr; }, 3000);
-  VxRunPendingEvents(20);
-  SetScreenPPIOverride(0);
-  std::error_code ec;
-  fs::remove_all(TempRoot(), ec);
+  VxEndProgram();
 }
 
 // ---- Messages that name a limit or the real problem -----------------------------------

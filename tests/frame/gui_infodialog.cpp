@@ -1,10 +1,10 @@
 // The information dialog under Xvfb: every page opens, pages switch on an
 // open window, language and header picture, closing frees the window, page
 // composition, the client-size arithmetic, and a screenshot.
+#include <algorithm>
 #include <cstdlib>
 
 #include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 
 #include "HTMLPanel.h"
 #include "QNKInfoDialogObj.h"
@@ -170,10 +170,12 @@ TEST(InfoDialogSize, ClientSizeArithmetic) {
 }
 
 TEST_F(TInfo, Screenshot) {
-  const std::string shotDir = VxScreenshotDir();
-  const char* dir = shotDir.c_str();
+  // The header picture is drawn at the top of the window across its width,
+  // the page control lies below it, and no control of the window lies
+  // outside it. The picture is written for looking at.
   d.HelpTexts = {1085, 1086, 1087, 1088, 1089};
-  d.OnFetchHeaderImage = [](SprLanguageId, wxImage& AImage) {
+  wxImage header;
+  {
     wxBitmap bmp(730, 70, 24);
     wxMemoryDC dc(bmp);
     dc.SetBackground(wxBrush(wxColour(40, 90, 170)));
@@ -182,23 +184,48 @@ TEST_F(TInfo, Screenshot) {
     dc.SetFont(wxFont(wxFontInfo(22).Bold()));
     dc.DrawText("Vorlix", 20, 18);
     dc.SelectObject(wxNullBitmap);
-    AImage = bmp.ConvertToImage();
-  };
-  // The screen is read once per program run (later reads of the toolkit's
-  // screen canvas repeat the first picture), so one page per run.
+    header = bmp.ConvertToImage();
+  }
+  d.OnFetchHeaderImage = [&header](SprLanguageId, wxImage& AImage) { AImage = header; };
   const char* pageText = std::getenv("VX_INFO_SHOT_PAGE");
   const int page = pageText ? std::atoi(pageText) : InfoPageSoftware;
   d.ShowDialog(page);
-  d.Window()->Raise();
+  TInfoDialogForm* w = d.Window();
+  ASSERT_NE(w, nullptr);
+  w->Raise();
   VxRunPendingEvents(400);
-  const wxRect r = d.Window()->GetScreenRect();
-  wxScreenDC screen;
-  wxBitmap shot(r.width, r.height, 24);
-  wxMemoryDC dc(shot);
-  dc.Blit(0, 0, r.width, r.height, &screen, r.x, r.y);
-  dc.SelectObject(wxNullBitmap);
-  shot.ConvertToImage().SaveFile(
-      wxString::FromUTF8(std::string(dir) + "/infodialog_" + std::to_string(page) + ".png"), wxBITMAP_TYPE_PNG);
+
+  auto* img = dynamic_cast<TStretchImage*>(w->FindComponent("headerimg"));
+  ASSERT_NE(img, nullptr);
+  ASSERT_TRUE(img->IsShown());
+  const wxRect client(wxPoint(0, 0), w->GetClientSize());
+  EXPECT_EQ(img->GetRect().GetTopLeft(), client.GetTopLeft());
+  EXPECT_EQ(img->GetSize(), wxSize(client.width, header.GetHeight() + 1));
+  TPageControl* pc = PC();
+  ASSERT_NE(pc, nullptr);
+  EXPECT_GE(pc->GetRect().GetTop(), img->GetRect().GetBottom());
+  // Every control of the window lies inside its client area, and every
+  // tab's scroll box inside the page control.
+  for (wxWindow* child : w->GetChildren())
+    if (child->IsShown())
+      EXPECT_TRUE(client.Contains(child->GetRect())) << child->GetName() << " lies outside the window";
+  for (int p = InfoPageIntroduction; p <= InfoPageAbout; ++p) {
+    auto* sb = dynamic_cast<wxWindow*>(w->FindComponent("sb" + std::to_string(p)));
+    ASSERT_NE(sb, nullptr);
+    if (sb->IsShownOnScreen())
+      EXPECT_TRUE(pc->GetScreenRect().Contains(sb->GetScreenRect())) << "page " << p;
+  }
+
+  // On the screen: the picture at the header's place (its left part, at
+  // its own size when the window is as wide as the picture).
+  const wxImage screen = VxGrabScreen();
+  ASSERT_TRUE(screen.IsOk());
+  const int shownWidth = std::min(header.GetWidth(), img->GetSize().x);
+  const wxImage left = header.GetSubImage(wxRect(0, 0, shownWidth, header.GetHeight()));
+  EXPECT_GE(VxPictureShownShare(screen, left, img->GetScreenPosition()), 0.95);
+  const wxRect r = w->GetScreenRect().Intersect(wxRect(screen.GetSize()));
+  screen.GetSubImage(r).SaveFile(
+      wxString::FromUTF8(VxScreenshotDir() + "/infodialog_" + std::to_string(page) + ".png"), wxBITMAP_TYPE_PNG);
 }
 
 }  // namespace

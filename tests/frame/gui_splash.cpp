@@ -1,9 +1,8 @@
 // The splash screen under Xvfb: size, place, timer, click, a second call,
-// and a screenshot.
+// and its picture on the screen at its place.
 #include <cstdlib>
 
 #include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 
 #include "QNKSplash.h"
 #include "../platform/VxGuiTestMain.h"
@@ -79,22 +78,35 @@ TEST(Splash, ShortDurationNeverTicksClickCloses) {
   EXPECT_EQ(CurrentSplashScreen(), nullptr);
 }
 
-TEST(Splash, Screenshot) {
-  const std::string shotDir = VxScreenshotDir();
-  const char* dir = shotDir.c_str();
-  ShowSplashScreenPicture(Picture(300, 160, wxColour(40, 90, 170)), 10000, 0, 0);
+TEST(Splash, ShowsItsPictureAtItsPlaceAndARealClickClosesIt) {
+  // The picture fills the borderless window exactly: the screen shows it
+  // pixel for pixel at the window's place, and the white window around it
+  // shows nowhere (the window is as large as the picture).
+  const wxImage picture = Picture(300, 160, wxColour(40, 90, 170));
+  ShowSplashScreenPicture(picture, 10000, 0, 0);
   TSplashScreen* s = CurrentSplashScreen();
   ASSERT_NE(s, nullptr);
   s->Raise();
   VxRunPendingEvents(300);
+  EXPECT_EQ(s->GetClientSize(), picture.GetSize());
+  EXPECT_EQ(s->SplashImage->GetRect(), wxRect(wxPoint(0, 0), picture.GetSize()));
   const wxRect r = s->GetScreenRect();
-  wxScreenDC screen;
-  wxBitmap shot(r.width + 40, r.height + 40, 24);
-  wxMemoryDC dc(shot);
-  dc.Blit(0, 0, r.width + 40, r.height + 40, &screen, r.x - 20, r.y - 20);
-  dc.SelectObject(wxNullBitmap);
-  shot.ConvertToImage().SaveFile(wxString::FromUTF8(std::string(dir) + "/splash.png"), wxBITMAP_TYPE_PNG);
-  s->ImageClick();
+  const wxRect display = wxGetClientDisplayRect();
+  EXPECT_TRUE(display.Contains(r)) << "the splash lies partly off the screen";
+  const wxImage screen = VxGrabScreen();
+  ASSERT_TRUE(screen.IsOk());
+  EXPECT_GE(VxPictureShownShare(screen, picture, s->SplashImage->GetScreenPosition()), 0.98);
+  // The text of the picture is there too (white pixels on the blue).
+  int white = 0;
+  const wxPoint at = s->SplashImage->GetScreenPosition();
+  for (int y = 0; y < picture.GetHeight(); ++y)
+    for (int x = 0; x < picture.GetWidth(); ++x)
+      if (screen.GetRed(at.x + x, at.y + y) > 220 && screen.GetBlue(at.x + x, at.y + y) > 220) ++white;
+  EXPECT_GT(white, 100);
+  // A picture for looking at, with a margin of the screen around it.
+  screen.GetSubImage(wxRect(r.x - 20, r.y - 20, r.width + 40, r.height + 40).Intersect(wxRect(screen.GetSize())))
+      .SaveFile(wxString::FromUTF8(VxScreenshotDir() + "/splash.png"), wxBITMAP_TYPE_PNG);
+  ASSERT_TRUE(VxClickOn(s->SplashImage));
   EXPECT_TRUE(VxWaitFor(Closed));
 }
 

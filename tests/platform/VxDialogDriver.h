@@ -91,8 +91,13 @@ class VxDialogDriver {
         Sh("sleep 0.2");
       }
     }
-    // The keys went astray: the dialog is ended from the event loop so that
-    // the test goes on (and fails) instead of hanging in the modal loop.
+    // The keys went astray: the dialog is cancelled with Escape, as a user
+    // would, and ended from the event loop as well, so that the test goes on
+    // (and fails) instead of hanging in the modal loop.
+    if (!id.empty() && !FindWindow(ATitle).empty()) {
+      Sh("xdotool windowfocus --sync " + id + " >/dev/null 2>&1");
+      Sh("xdotool key --clearmodifiers Escape >/dev/null 2>&1");
+    }
     if (wxTheApp)
       wxTheApp->CallAfter([] {
         for (wxWindow* w : wxTopLevelWindows)

@@ -14,10 +14,13 @@
 // the toolkit's modal box; VxToolkitAssertions counts them.
 #pragma once
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -58,6 +61,44 @@ inline std::string VxScreenshotDir() {
     return t;
   }();
   return made;
+}
+
+// The whole screen as the X server shows it, read with ImageMagick's
+// import (the toolkit's screen canvas repeats its first picture within one
+// run); an empty image and a failed test when it cannot be read.
+inline wxImage VxGrabScreen() {
+  VxRunPendingEvents(50);
+  const std::string file = VxScreenshotDir() + "/vx_grab_" + std::to_string(getpid()) + ".png";
+  if (std::system(("import -window root " + file + " 2>/dev/null").c_str()) != 0) {
+    ADD_FAILURE() << "the screen could not be read (is ImageMagick's import installed?)";
+    return wxImage();
+  }
+  wxImage img;
+  if (!img.LoadFile(wxString::FromUTF8(file), wxBITMAP_TYPE_PNG)) ADD_FAILURE() << "unreadable screen picture " << file;
+  std::remove(file.c_str());
+  return img;
+}
+
+// The share (0 to 1) of the pixels of APicture that AScreen shows at
+// ATopLeft, each colour channel within ATolerance (every third pixel of
+// each third row is compared); 0 when the picture lies off the screen.
+inline double VxPictureShownShare(const wxImage& AScreen, const wxImage& APicture, wxPoint ATopLeft,
+                                  int ATolerance = 24) {
+  if (!AScreen.IsOk() || !APicture.IsOk()) return 0;
+  if (ATopLeft.x < 0 || ATopLeft.y < 0 || ATopLeft.x + APicture.GetWidth() > AScreen.GetWidth() ||
+      ATopLeft.y + APicture.GetHeight() > AScreen.GetHeight())
+    return 0;
+  int same = 0, all = 0;
+  for (int y = 0; y < APicture.GetHeight(); y += 3)
+    for (int x = 0; x < APicture.GetWidth(); x += 3) {
+      ++all;
+      const int sx = ATopLeft.x + x, sy = ATopLeft.y + y;
+      if (std::abs(AScreen.GetRed(sx, sy) - APicture.GetRed(x, y)) <= ATolerance &&
+          std::abs(AScreen.GetGreen(sx, sy) - APicture.GetGreen(x, y)) <= ATolerance &&
+          std::abs(AScreen.GetBlue(sx, sy) - APicture.GetBlue(x, y)) <= ATolerance)
+        ++same;
+    }
+  return all ? static_cast<double>(same) / all : 0;
 }
 
 // Runs the event loop until ACondition holds or ATimeoutMs passed.

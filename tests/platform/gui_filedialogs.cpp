@@ -57,6 +57,28 @@ TEST(RealFileDialogs, OpenReturnsTheTypedPathOfAFileWithoutExtension) {
   EXPECT_EQ(od.FileName, file.string());
 }
 
+TEST(RealFileDialogs, AllFilesShowsFilesWithoutExtension) {
+  // A folder that holds only a file without extension: with "All Files
+  // (*.*)" chosen it is in the list, so that the keys that pick the first
+  // row of the list (the list has the focus when the dialog opens) choose
+  // it. A filter that hid it would leave the list empty and the dialog open.
+  const fs::path dir = TestDir() / "only_readme";
+  fs::create_directories(dir);
+  const fs::path file = dir / "README";
+  Write(file, "read me\n");
+  TOpenDialog od;
+  od.Title = "Vx All Files Test";
+  od.Filter = kOpenFilter;
+  od.FilterIndex = 2;
+  od.InitialDir = dir.string();
+  od.FileMustExist = true;
+  VxDialogDriver drive(od.Title, {"key:Home", "key:Down", "key:Return"});
+  EXPECT_TRUE(od.Execute());
+  EXPECT_TRUE(drive.Join());
+  EXPECT_EQ(od.FileName, file.string());
+  EXPECT_EQ(od.FilterIndex, 2);
+}
+
 TEST(RealFileDialogs, SaveNamesWithoutExtensionTakeTheChosenFilters) {
   struct Case {
     int filterIndex;

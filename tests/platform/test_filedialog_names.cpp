@@ -51,3 +51,18 @@ TEST(FileDialogNames, TheProposedNameTakesThePreselectedFiltersExtension) {
                {"a.b.c", 1, "a.b.txt"}};
   for (const Case& c : cases) EXPECT_EQ(ProposedSaveName(c.name, filter, c.index, ".txt"), c.result) << c.name;
 }
+
+TEST(FileDialogNames, AllFilesReachesTheToolkitAsAStar) {
+  struct TCase {
+    const char* Filter;
+    const char* Toolkit;
+  } cases[] = {
+      {"Text Files (*.txt)|*.txt|All Files (*.*)|*.*", "Text Files (*.txt)|*.txt|All Files (*.*)|*"},
+      {"All (*.*)|*.*", "All (*.*)|*"},
+      {"Both|*.txt; *.* |Docs|*.doc;*.*", "Both|*.txt;*|Docs|*.doc;*"},
+      {"Text|*.txt|Tables|*.csv;*.tsv", "Text|*.txt|Tables|*.csv;*.tsv"},
+      {"Patterns|*.tx?;a*.*x", "Patterns|*.tx?;a*.*x"},
+      {"", ""},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(ToolkitFileFilter(c.Filter), c.Toolkit) << c.Filter;
+}

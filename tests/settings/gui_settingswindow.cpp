@@ -18,6 +18,7 @@
 #include <wx/dialog.h>
 
 #include "../platform/VxGuiTestMain.h"
+#include "../app/gui_program_fixture.h"
 #include "AlignmentComboBox.h"
 #include "AlignmentVerticalComboBox.h"
 #include "CodePageComboBox.h"
@@ -39,29 +40,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path ConfigHome() {
-  static const fs::path dir = [] {
-    std::string tmpl = (fs::temp_directory_path() / "vx-setwin-XXXXXX").string();
-    const char* made = mkdtemp(tmpl.data());
-    const fs::path p = made ? fs::path(made) : fs::temp_directory_path() / "vx-setwin";
-    setenv("XDG_CONFIG_HOME", p.c_str(), 1);
-    setenv("LANG", "en_US.UTF-8", 1);
-    unsetenv("LC_ALL");
-    unsetenv("LC_MESSAGES");
-    return p;
-  }();
-  return dir;
-}
-const fs::path gConfigHomeAtStart = ConfigHome();
-
-class TConfigHomeCleanup : public ::testing::Environment {
- public:
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(ConfigHome(), ec);
-  }
-};
-::testing::Environment* const gConfigHomeCleanup = ::testing::AddGlobalTestEnvironment(new TConfigHomeCleanup);
+fs::path ConfigHome() { return VxProgramConfigHome(); }
 
 struct TChange {
   int32_t ID;
@@ -705,26 +684,12 @@ TEST_F(SettingsWindow, ColourRoundTripsThroughTheSettingsFile) {
 
 class SettingsWindowInProgram : public ::testing::Test {
  protected:
-  void SetUp() override {
-    UProgRegister();
-    SetScreenPPIOverride(96);
-  }
-  void TearDown() override {
-    if (prog) {
-      prog->Destroy();
-      VxWaitFor([] { return prog == nullptr; }, 3000);
-      VxRunPendingEvents(20);
-    }
-    SetScreenPPIOverride(0);
-  }
+  void TearDown() override { VxEndProgram(); }
 };
 
 TEST_F(SettingsWindowInProgram, ChangesReachTheMainWindow) {
-  std::string err;
-  ASSERT_TRUE(CreateAndShowMainWindow(err)) << err;
-  ASSERT_NE(prog, nullptr);
-  VxRunPendingEvents(100);
-  Tprog* p = prog;
+  Tprog* p = VxStartProgram();
+  ASSERT_NE(p, nullptr);
   TSettingsObj& S = p->KQ->Settings();
   // The Settings button of the Creator tab opens the creator page.
   p->bt_settings_creator->Click();
@@ -778,3 +743,95 @@ TEST_F(SettingsWindowInProgram, ChangesReachTheMainWindow) {
 }
 
 }  // namespace
+
+TEST_F(SettingsWindow, EveryItemTypeChangedByRealClicksAndKeys) {
+  int32_t page = 0;
+  const auto id = DeclareAllTypes(S, page);
+  TSOWindow* w = Open(page);
+  ASSERT_NE(w, nullptr);
+  // The page of every type is taller than the screen: the window starts at
+  // its top edge so that all but the last rows can be reached.
+  w->Move(w->GetPosition().x, 0);
+  w->Raise();
+  VxRunPendingEvents(200);
+  auto control = [&](int AType) {
+    auto* c = dynamic_cast<wxWindow*>(w->FindComponent(PrefixOf(AType) + std::to_string(id.at(AType))));
+    EXPECT_NE(c, nullptr) << AType;
+    return c;
+  };
+  // A click as a user gives it after scrolling the control into view (the
+  // page scrolls to the control that takes the focus).
+  auto click = [](wxWindow* AControl) { return VxFocus(AControl) && VxClickOn(AControl); };
+  // Replaces the text of an edit by typing, as a user selects it all first.
+  auto retype = [](wxWindow* AEdit, const std::string& AText) {
+    if (!VxFocus(AEdit)) return;
+    VxPressKey('a', wxMOD_CONTROL, AEdit);
+    VxTypeText(AText);
+  };
+  Changes.clear();
+  // Check box: a click ticks it.
+  ASSERT_TRUE(click(control(4)));
+  EXPECT_TRUE(Changed(id.at(4), "1", 1));
+  // Radio button of a group.
+  auto* two = dynamic_cast<wxWindow*>(w->FindComponent("rb" + std::to_string(id.at(15) + 1)));
+  ASSERT_TRUE(click(two));
+  EXPECT_TRUE(Changed(id.at(14), "two", 2));
+  // Edits, free-text combo box, colour edit and font name: typed.
+  retype(control(7), "12");
+  EXPECT_TRUE(Changed(id.at(7), "12", 12));
+  retype(control(6), "typed");
+  EXPECT_EQ(S.Item(id.at(6)).ValueStr, "typed");
+  retype(control(10), "c");
+  EXPECT_TRUE(Changed(id.at(10), "c", 0));
+  retype(Get<TColorEdit>("ce" + std::to_string(id.at(16)))->Edit(), "#00ff80");
+  EXPECT_TRUE(Changed(id.at(16), "00FF80", 0x80FF00));
+  retype(Get<TFontNameEditSpr>("fe" + std::to_string(id.at(19)))->Edit(), "Liberation Mono");
+  EXPECT_EQ(S.Item(id.at(19)).ValueStr, "Liberation Mono");
+  // Choice boxes (code page, font style, alignments): the arrow key picks
+  // the next row.
+  const int cpBefore = S.Item(id.at(20)).ValueInt;
+  ASSERT_TRUE(VxFocus(control(20)));
+  VxPressKey(WXK_DOWN, wxMOD_NONE, control(20));
+  EXPECT_NE(S.Item(id.at(20)).ValueInt, cpBefore);
+  ASSERT_TRUE(VxFocus(control(23)));
+  VxPressKey(WXK_DOWN, wxMOD_NONE, control(23));
+  EXPECT_TRUE(Changed(id.at(23), "bold", 1));
+  ASSERT_TRUE(VxFocus(control(24)));
+  VxPressKey(WXK_DOWN, wxMOD_NONE, control(24));
+  EXPECT_TRUE(Changed(id.at(24), "right", 1));
+  ASSERT_TRUE(VxFocus(control(26)));
+  VxPressKey(WXK_DOWN, wxMOD_NONE, control(26));
+  EXPECT_EQ(S.Item(id.at(26)).ValueStr, "bottom");
+  // The text dialog's button: a click opens the dialog, whose text is
+  // typed and confirmed by a click on OK.
+  auto previous = SetRunTimeDialogHook([](wxDialog* d) {
+    d->CallAfter([d] {
+      TComponent* f = ComponentOf(d);
+      auto* m = dynamic_cast<wxWindow*>(f->FindComponent("m_input"));
+      auto* ok = dynamic_cast<wxWindow*>(f->FindComponent("bt_ok"));
+      if (m && ok && VxFocus(m)) {
+        VxPressKey('a', wxMOD_CONTROL, m);
+        VxTypeText("new text");
+        VxClickOn(ok);
+      }
+      if (d->IsModal()) d->EndModal(mrCancel);
+    });
+  });
+  ASSERT_TRUE(click(control(12)));
+  SetRunTimeDialogHook(std::move(previous));
+  EXPECT_EQ(S.Item(id.at(12)).ValueStr, "new text");
+
+  // The last rows of that page lie below the screen: the reset button and
+  // the character-set box are clicked on the program's own pages. The
+  // Creator page's reset button brings the default rules back; the
+  // Counter Characters page's "Umlauts Up" box adds its letters.
+  S.ItemControlChange(21, TSOControlValue{"A>B", false, 0});
+  w = Open(1);
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(click(Get<TPaddingButton>("bt22")));
+  EXPECT_EQ(S.GetItemValueStr(21, ""), DefaultReadabilityRules());
+  w = Open(4);
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(click(Get<TCheckBox>("cb52")));
+  EXPECT_NE(S.GetItemValueStr(50, "").find("ÄÖÜ"), std::string::npos) << S.GetItemValueStr(50, "");
+}

@@ -1,0 +1,112 @@
+// Start-up and shutdown of the program's main window for GUI tests, shared by
+// every test program that runs the real window.
+//
+// Include it (after VxGuiTestMain.h) in one source file of a test program.
+// Before main() runs it gives the test program a temporary folder of its own
+// (removed after the last test) and points XDG_CONFIG_HOME at its "config"
+// subfolder, with the English interface, so that the program object reads
+// and writes its settings there and never in the user's home.
+//
+//   VxStartProgram()   registers the program's classes and texts, creates and
+//                      shows the main window as the program does (96 ppi),
+//                      lets its start-up finish and closes the splash screen
+//                      (unless asked to keep it), which would otherwise lie
+//                      over the window's controls;
+//   VxCloseProgram()   closes the window the user's way (close query, the
+//                      program object saves on close) and waits until it is
+//                      gone;
+//   VxEndProgram()     destroys the window without asking (end of a test).
+#pragma once
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "QNKSplash.h"
+#include "VxLayout.h"
+#include "u_prog.h"
+
+namespace vx_program_detail {
+
+inline std::filesystem::path MakeTempRoot() {
+  namespace fs = std::filesystem;
+  std::string tmpl = (fs::temp_directory_path() / "vx-program-test-XXXXXX").string();
+  const char* made = mkdtemp(tmpl.data());
+  const fs::path p = made ? fs::path(made) : fs::temp_directory_path() / "vx-program-test";
+  fs::create_directories(p / "config");
+  setenv("XDG_CONFIG_HOME", (p / "config").c_str(), 1);
+  setenv("LANG", "en_US.UTF-8", 1);
+  unsetenv("LC_ALL");
+  unsetenv("LC_MESSAGES");
+  return p;
+}
+
+class TTempRootCleanup : public ::testing::Environment {
+ public:
+  explicit TTempRootCleanup(std::filesystem::path ARoot) : FRoot(std::move(ARoot)) {}
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(FRoot, ec);
+  }
+
+ private:
+  std::filesystem::path FRoot;
+};
+
+}  // namespace vx_program_detail
+
+// The test program's temporary folder; its "config" subfolder is the
+// configuration home.
+inline const std::filesystem::path& VxProgramTempRoot() {
+  static const std::filesystem::path root = vx_program_detail::MakeTempRoot();
+  return root;
+}
+inline std::filesystem::path VxProgramConfigHome() { return VxProgramTempRoot() / "config"; }
+// The program's start settings file.
+inline std::filesystem::path VxProgramStartFile() {
+  return VxProgramConfigHome() / "Quendral" / "Vorlix" / "start.vxs";
+}
+
+inline ::testing::Environment* const VxProgramTempRootCleanup =
+    ::testing::AddGlobalTestEnvironment(new vx_program_detail::TTempRootCleanup(VxProgramTempRoot()));
+
+inline bool VxProgramEnded() { return prog == nullptr; }
+
+// The bytes of a file (empty when it cannot be read).
+inline std::string VxReadFileBytes(const std::filesystem::path& AFile) {
+  std::ifstream in(AFile, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline Tprog* VxStartProgram(int ASettleMs = 100, bool ACloseSplash = true) {
+  UProgRegister();
+  SetScreenPPIOverride(96);
+  std::string err;
+  EXPECT_TRUE(CreateAndShowMainWindow(err)) << err;
+  EXPECT_NE(prog, nullptr);
+  VxRunPendingEvents(ASettleMs);
+  if (!ACloseSplash) return prog;
+  if (TSplashScreen* splash = CurrentSplashScreen()) splash->ImageClick();
+  VxWaitFor([] { return CurrentSplashScreen() == nullptr; }, 1000);
+  VxRunPendingEvents(10);
+  return prog;
+}
+
+inline void VxCloseProgram() {
+  if (!prog) return;
+  prog->Close();
+  VxWaitFor(VxProgramEnded, 3000);
+  VxRunPendingEvents(20);
+}
+
+inline void VxEndProgram() {
+  if (prog) {
+    prog->Destroy();
+    VxWaitFor(VxProgramEnded, 3000);
+    VxRunPendingEvents(20);
+  }
+  SetScreenPPIOverride(0);
+}
