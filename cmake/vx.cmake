@@ -36,28 +36,71 @@ function(vx_test name label)
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE VX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                              VX_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  set_target_properties(${name} PROPERTIES VX_TEST_LABEL ${label})
+  vx_add_ctest_entry(${name} ${name} ${label})
+endfunction()
+
+# vx_add_ctest_entry(<entry> <program> headless|gui [<program arguments>...])
+# Registers one ctest entry that runs <program>: GUI programs under an X
+# server of their own (keyboard focus, the clipboard and screen captures are
+# global to one server, so GUI programs run side by side only this way).
+# Server numbers start apart per entry; -a moves on to a free one when
+# another program holds that number.
+function(vx_add_ctest_entry entry name label)
   if(label STREQUAL "gui")
-    # Each GUI test program gets an X server of its own, so that GUI tests
-    # run side by side (keyboard focus, the clipboard and screen captures are
-    # global to one server). Server numbers start apart per test; -a moves on
-    # to a free one when another program holds that number.
     get_property(vx_display GLOBAL PROPERTY VX_NEXT_TEST_DISPLAY)
     if(NOT vx_display)
       set(vx_display 140)
     endif()
     math(EXPR vx_next "${vx_display} + 3")
     set_property(GLOBAL PROPERTY VX_NEXT_TEST_DISPLAY ${vx_next})
-    add_test(NAME ${name} COMMAND xvfb-run -a -n ${vx_display} -s "-screen 0 1600x1200x24 -nolisten tcp"
-                                  $<TARGET_FILE:${name}> --gtest_brief=1)
+    add_test(NAME ${entry} COMMAND xvfb-run -a -n ${vx_display} -s "-screen 0 1600x1200x24 -nolisten tcp"
+                                   $<TARGET_FILE:${name}> --gtest_brief=1 ${ARGN})
   else()
-    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+    add_test(NAME ${entry} COMMAND ${name} --gtest_brief=1 ${ARGN})
   endif()
   set(env "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
   if(label STREQUAL "gui")
     list(APPEND env "NO_AT_BRIDGE=1" "GDK_BACKEND=x11"
          "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan-gui.supp:print_suppressions=0")
   endif()
-  set_tests_properties(${name} PROPERTIES LABELS ${label} ENVIRONMENT "${env}" TIMEOUT 900)
+  set_tests_properties(${entry} PROPERTIES LABELS ${label} ENVIRONMENT "${env}" TIMEOUT 900)
+endfunction()
+
+# vx_test_serial(<program> <gtest filter>)
+# Cases that bound a time, or drive real dialogs with timed key presses, fail
+# when other tests load the cores. They run as an entry of their own,
+# <program>_serial, which ctest runs with no other test beside it; the
+# program's main entry (and its shards) leave them out. An entry that runs
+# no case fails, so a renamed case cannot slip out of the run.
+function(vx_test_serial name filter)
+  if(NOT TARGET ${name})
+    return()
+  endif()
+  get_target_property(label ${name} VX_TEST_LABEL)
+  vx_add_ctest_entry(${name}_serial ${name} ${label} --gtest_filter=${filter})
+  set_tests_properties(${name}_serial PROPERTIES RUN_SERIAL TRUE
+                       FAIL_REGULAR_EXPRESSION "PASSED  \\] 0 tests")
+  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "GTEST_FILTER=-${filter}")
+endfunction()
+
+# vx_test_shards(<program> <count>)
+# A long program runs as <count> entries, each running its share of the
+# cases (GoogleTest's sharding), so that its cases spread over the cores.
+# Call it after vx_test_serial for the same program.
+function(vx_test_shards name count)
+  if(NOT TARGET ${name})
+    return()
+  endif()
+  get_target_property(label ${name} VX_TEST_LABEL)
+  get_test_property(${name} ENVIRONMENT env)
+  math(EXPR last "${count} - 1")
+  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT GTEST_TOTAL_SHARDS=${count} GTEST_SHARD_INDEX=0)
+  foreach(i RANGE 1 ${last})
+    vx_add_ctest_entry(${name}_shard${i} ${name} ${label})
+    set_tests_properties(${name}_shard${i} PROPERTIES ENVIRONMENT
+                         "${env};GTEST_TOTAL_SHARDS=${count};GTEST_SHARD_INDEX=${i}")
+  endforeach()
 endfunction()
 
 # vx_embed(<target> <symbol> <files...>)
