@@ -71,7 +71,7 @@ endfunction()
 # Cases that bound a time, or drive real dialogs with timed key presses, fail
 # when other tests load the cores. They run as an entry of their own,
 # <program>_serial, which ctest runs with no other test beside it; the
-# program's main entry (and its shards) leave them out. An entry that runs
+# program's main entry leaves them out. An entry that runs
 # no case fails, so a renamed case cannot slip out of the run.
 function(vx_test_serial name filter)
   if(NOT TARGET ${name})
@@ -80,27 +80,8 @@ function(vx_test_serial name filter)
   get_target_property(label ${name} VX_TEST_LABEL)
   vx_add_ctest_entry(${name}_serial ${name} ${label} --gtest_filter=${filter})
   set_tests_properties(${name}_serial PROPERTIES RUN_SERIAL TRUE
-                       FAIL_REGULAR_EXPRESSION "PASSED  \\] 0 tests")
+                       FAIL_REGULAR_EXPRESSION "\\] 0 tests from 0 test suites ran")
   set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "GTEST_FILTER=-${filter}")
-endfunction()
-
-# vx_test_shards(<program> <count>)
-# A long program runs as <count> entries, each running its share of the
-# cases (GoogleTest's sharding), so that its cases spread over the cores.
-# Call it after vx_test_serial for the same program.
-function(vx_test_shards name count)
-  if(NOT TARGET ${name})
-    return()
-  endif()
-  get_target_property(label ${name} VX_TEST_LABEL)
-  get_test_property(${name} ENVIRONMENT env)
-  math(EXPR last "${count} - 1")
-  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT GTEST_TOTAL_SHARDS=${count} GTEST_SHARD_INDEX=0)
-  foreach(i RANGE 1 ${last})
-    vx_add_ctest_entry(${name}_shard${i} ${name} ${label})
-    set_tests_properties(${name}_shard${i} PROPERTIES ENVIRONMENT
-                         "${env};GTEST_TOTAL_SHARDS=${count};GTEST_SHARD_INDEX=${i}")
-  endforeach()
 endfunction()
 
 # vx_embed(<target> <symbol> <files...>)
