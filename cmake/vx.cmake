@@ -141,3 +141,15 @@ function(vx_tests_from_glob)
     vx_test(gui_${folder}_${stem} gui SOURCES ${f} DEPS ${A_DEPS} ${A_GUI_DEPS})
   endforeach()
 endfunction()
+
+# vx_test_cost(<seconds> <entries...>)
+# Long-running entries, with their rough run time: ctest starts the costliest
+# entries first (when it has no times of its own from an earlier run), so
+# that no long program starts last and leaves the other cores idle.
+function(vx_test_cost seconds)
+  foreach(t IN LISTS ARGN)
+    if(TEST ${t})
+      set_tests_properties(${t} PROPERTIES COST ${seconds})
+    endif()
+  endforeach()
+endfunction()
