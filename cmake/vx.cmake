@@ -37,7 +37,28 @@ function(vx_test name label)
   target_compile_definitions(${name} PRIVATE VX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                              VX_BINARY_DIR="${CMAKE_BINARY_DIR}")
   set_target_properties(${name} PROPERTIES VX_TEST_LABEL ${label})
+  vx_test_pch(${name} ${label})
   vx_add_ctest_entry(${name} ${name} ${label})
+endfunction()
+
+# vx_test_pch(<program> headless|gui)
+# Test programs share one precompiled header per label: GoogleTest (and, for
+# GUI programs, the toolkit's common headers) is parsed once per build
+# instead of once per program. The first program of a label makes it; the
+# others reuse it (all test programs are built with the same flags, which a
+# reused header requires; GCC warns through -Winvalid-pch otherwise).
+function(vx_test_pch name label)
+  get_property(first GLOBAL PROPERTY VX_TEST_PCH_${label})
+  if(first)
+    target_precompile_headers(${name} REUSE_FROM ${first})
+    return()
+  endif()
+  set_property(GLOBAL PROPERTY VX_TEST_PCH_${label} ${name})
+  set(headers <gtest/gtest.h> <filesystem> <fstream> <string> <vector>)
+  if(label STREQUAL "gui")
+    list(APPEND headers <wx/wx.h> <wx/uiaction.h>)
+  endif()
+  target_precompile_headers(${name} PRIVATE ${headers})
 endfunction()
 
 # vx_add_ctest_entry(<entry> <program> headless|gui [<program arguments>...])
