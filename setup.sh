@@ -156,7 +156,10 @@ case "${1:-}" in
     cmake --build build/test -j "$JOBS"
     run_fuzzers
     export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_stack_use_after_return=0}"
-    xvfb-run -a -s "-screen 0 1600x1200x24" ctest --test-dir build/test -j "$JOBS" --output-on-failure
+    # GUI tests spend much of their time waiting (for their own X server, for
+    # timers, for xdotool), so twice as many tests as cores run side by side;
+    # the few that bound a time run alone (their ctest entries are RUN_SERIAL).
+    xvfb-run -a -s "-screen 0 1600x1200x24" ctest --test-dir build/test -j "$((JOBS * 2))" --output-on-failure
     ;;
   bench)
     install_packages bench "${BENCH_PACKAGES[@]}"

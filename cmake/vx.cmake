@@ -43,28 +43,73 @@ function(vx_test name label)
   target_compile_options(${name} PRIVATE -Werror)
   target_compile_definitions(${name} PRIVATE VX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                              VX_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  set_target_properties(${name} PROPERTIES VX_TEST_LABEL ${label})
+  vx_test_pch(${name} ${label})
+  vx_add_ctest_entry(${name} ${name} ${label})
+endfunction()
+
+# vx_test_pch(<program> headless|gui)
+# Test programs share one precompiled header per label: GoogleTest (and, for
+# GUI programs, the toolkit's common headers) is parsed once per build
+# instead of once per program. The first program of a label makes it; the
+# others reuse it (all test programs are built with the same flags, which a
+# reused header requires; GCC warns through -Winvalid-pch otherwise).
+function(vx_test_pch name label)
+  get_property(first GLOBAL PROPERTY VX_TEST_PCH_${label})
+  if(first)
+    target_precompile_headers(${name} REUSE_FROM ${first})
+    return()
+  endif()
+  set_property(GLOBAL PROPERTY VX_TEST_PCH_${label} ${name})
+  set(headers <gtest/gtest.h> <filesystem> <fstream> <string> <vector>)
   if(label STREQUAL "gui")
-    # Each GUI test program gets an X server of its own, so that GUI tests
-    # run side by side (keyboard focus, the clipboard and screen captures are
-    # global to one server). Server numbers start apart per test; -a moves on
-    # to a free one when another program holds that number.
+    list(APPEND headers <wx/wx.h> <wx/uiaction.h>)
+  endif()
+  target_precompile_headers(${name} PRIVATE ${headers})
+endfunction()
+
+# vx_add_ctest_entry(<entry> <program> headless|gui [<program arguments>...])
+# Registers one ctest entry that runs <program>: GUI programs under an X
+# server of their own (keyboard focus, the clipboard and screen captures are
+# global to one server, so GUI programs run side by side only this way).
+# Server numbers start apart per entry; -a moves on to a free one when
+# another program holds that number.
+function(vx_add_ctest_entry entry name label)
+  if(label STREQUAL "gui")
     get_property(vx_display GLOBAL PROPERTY VX_NEXT_TEST_DISPLAY)
     if(NOT vx_display)
       set(vx_display 140)
     endif()
     math(EXPR vx_next "${vx_display} + 3")
     set_property(GLOBAL PROPERTY VX_NEXT_TEST_DISPLAY ${vx_next})
-    add_test(NAME ${name} COMMAND xvfb-run -a -n ${vx_display} -s "-screen 0 1600x1200x24 -nolisten tcp"
-                                  $<TARGET_FILE:${name}> --gtest_brief=1)
+    add_test(NAME ${entry} COMMAND xvfb-run -a -n ${vx_display} -s "-screen 0 1600x1200x24 -nolisten tcp"
+                                   $<TARGET_FILE:${name}> --gtest_brief=1 ${ARGN})
   else()
-    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+    add_test(NAME ${entry} COMMAND ${name} --gtest_brief=1 ${ARGN})
   endif()
   set(env "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
   if(label STREQUAL "gui")
     list(APPEND env "NO_AT_BRIDGE=1" "GDK_BACKEND=x11"
          "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan-gui.supp:print_suppressions=0")
   endif()
-  set_tests_properties(${name} PROPERTIES LABELS ${label} ENVIRONMENT "${env}" TIMEOUT 900)
+  set_tests_properties(${entry} PROPERTIES LABELS ${label} ENVIRONMENT "${env}" TIMEOUT 900)
+endfunction()
+
+# vx_test_serial(<program> <gtest filter>)
+# Cases that bound a time, or drive real dialogs with timed key presses, fail
+# when other tests load the cores. They run as an entry of their own,
+# <program>_serial, which ctest runs with no other test beside it; the
+# program's main entry leaves them out. An entry that runs
+# no case fails, so a renamed case cannot slip out of the run.
+function(vx_test_serial name filter)
+  if(NOT TARGET ${name})
+    return()
+  endif()
+  get_target_property(label ${name} VX_TEST_LABEL)
+  vx_add_ctest_entry(${name}_serial ${name} ${label} --gtest_filter=${filter})
+  set_tests_properties(${name}_serial PROPERTIES RUN_SERIAL TRUE
+                       FAIL_REGULAR_EXPRESSION "\\] 0 tests from 0 test suites ran")
+  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "GTEST_FILTER=-${filter}")
 endfunction()
 
 # vx_embed(<target> <symbol> <files...>)
@@ -122,5 +167,17 @@ function(vx_tests_from_glob)
     get_filename_component(stem ${f} NAME_WE)
     string(REGEX REPLACE "^gui_" "" stem ${stem})
     vx_test(gui_${folder}_${stem} gui SOURCES ${f} DEPS ${A_DEPS} ${A_GUI_DEPS})
+  endforeach()
+endfunction()
+
+# vx_test_cost(<seconds> <entries...>)
+# Long-running entries, with their rough run time: ctest starts the costliest
+# entries first (when it has no times of its own from an earlier run), so
+# that no long program starts last and leaves the other cores idle.
+function(vx_test_cost seconds)
+  foreach(t IN LISTS ARGN)
+    if(TEST ${t})
+      set_tests_properties(${t} PROPERTIES COST ${seconds})
+    endif()
   endforeach()
 endfunction()
