@@ -583,7 +583,7 @@ std::string CostlySegments(int n, const std::string& tail = "") {
 TEST(RegexLimits, OneCallSharesOneBudget) {
   const std::string pat = "(a|aa)*c|!";
   // Plain ASCII (byte engine) and a text with "ä" (UTF-16 engine).
-  for (const std::string tail : {std::string(), std::string("\xC3\xA4")}) {
+  for (const std::string& tail : {std::string(), std::string("\xC3\xA4")}) {
     SCOPED_TRACE(tail.empty() ? "byte engine" : "UTF-16 engine");
     std::vector<std::string> v;
     {
