@@ -115,6 +115,17 @@ class TDocBaseSpreadsheetMinimal {
 
   TStrArray2D FData;
 
+  // What a table read from outside input may hold in memory: a few times the
+  // bytes of the parts it is read from, and at least enough for any small
+  // table. Repeat counts and far cell positions cost memory that the file
+  // does not back; the readers stop where this budget ends.
+  static int64_t ReadMemoryBudget(uint64_t AInputBytes);
+  // The memory a cell text takes in a row (the string and its own buffer).
+  static int64_t CellMemory(const std::string& ACell) {
+    static const size_t kInPlace = std::string().capacity();
+    return static_cast<int64_t>(sizeof(std::string) + (ACell.size() > kInPlace ? ACell.size() + 1 : 0));
+  }
+
  private:
   TColumnSpecificationObj FColumnSpecifications;
 };
