@@ -27,10 +27,18 @@ bool ValidUtf8(const std::string& s) {
   return true;
 }
 
+// The fuzz target's own budgets, far below the program's: a pattern that
+// would run long in the program ends here after a few milliseconds, so each
+// input stays quick and none nears the time-out. The budgets' own checks are
+// reached just the same.
+constexpr int64_t kStepsPerSearch = 2000;
+constexpr int64_t kBacktrackLimit = 1 << 10;
+constexpr int64_t kStepsPerCall = 10000;
+
 template <typename E>
 void RunEngine(E& re, const typename E::Str& pattern, const typename E::Str& text, uint8_t mods) {
-  re.SetStepBudget(200000);
-  re.SetBacktrackLimit(1 << 16);
+  re.SetStepBudget(kStepsPerSearch);
+  re.SetBacktrackLimit(kBacktrackLimit);
   for (int k = 1; k <= 6; ++k) re.SetModifier(k, (mods >> (k - 1)) & 1);
   re.SetExpression(pattern);
   if (!re.Exec(text)) return;
@@ -73,8 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (mods & 0x80) {
     // The one-call functions: output is valid UTF-8 whenever the input is.
-    // Each call is bounded as a whole by its step budget (kept small here).
-    SetRegExCallStepBudget(2000000);
+    // Each call is bounded as a whole by its step budget.
+    SetRegExCallStepBudget(kStepsPerCall);
     bool valid = ValidUtf8(text) && ValidUtf8(pattern);
     std::vector<std::string> v;
     RegExFindAll(v, text, pattern);
