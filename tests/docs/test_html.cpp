@@ -11,36 +11,16 @@
 #include <fstream>
 #include <sstream>
 
+#include "doc_test_fixtures.h"
 #include "QNKDocHTML.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-fs::path TempDir(const std::string& AName) {
-  fs::path p = fs::temp_directory_path() / ("vx_html_" + std::to_string(getpid()) + "_" + AName);
-  fs::remove_all(p);
-  fs::create_directories(p);
-  return p;
-}
-
-std::string ReadFile(const fs::path& APath) {
-  std::ifstream f(APath, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
-
-std::string RunCommand(const std::string& ACommand) {
-  std::string out;
-  if (FILE* p = popen(ACommand.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
+fs::path TempDir(const std::string& AName) { return doc_fixtures::TempDir("html", AName); }
+using doc_fixtures::ReadFile;
+using doc_fixtures::RunCommand;
 
 }  // namespace
 
