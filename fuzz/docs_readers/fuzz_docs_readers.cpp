@@ -30,6 +30,8 @@ void Limit(TDoc& ADoc) {
   ADoc.MaxReadColumns = 200;
   ADoc.MaxReadCells = 20000;
   ADoc.MaxReadPartSize = 1024 * 1024;
+  // What is read is written back: a small table keeps each input quick.
+  ADoc.MinReadMemoryBudget = 64 * 1024;
 }
 
 }  // namespace
