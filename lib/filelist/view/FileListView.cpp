@@ -1792,7 +1792,15 @@ bool TFileListView::ReadListFile(const std::string& AFileName, TStrArray& APaths
       std::vector<std::string> groups;
       RegExFindGroups(groups, text, ext == "DIF" ? "\"(/[^<>|:?\"]+)\"" : ">(/[^<>|:?]+)<", true);
       for (const auto& g : groups) {
-        const std::string p = Trim(g);
+        std::string p = g;
+        if (ext != "DIF") {
+          // The page writes a path as HTML text: the characters it escapes,
+          // and blanks it keeps visible as no-break spaces, come back.
+          for (const auto& [entity, c] : {std::pair{"&nbsp;", " "}, {"&lt;", "<"}, {"&gt;", ">"}, {"&apos;", "'"},
+                                          {"&quot;", "\""}, {"&amp;", "&"}})
+            p = StrReplace(p, entity, c);
+        }
+        p = Trim(p);
         if (PathExists(p)) APaths.push_back(p);
       }
       return true;
