@@ -84,19 +84,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Each call is bounded as a whole by its step budget.
     SetRegExCallStepBudget(kStepsPerCall);
     bool valid = ValidUtf8(text) && ValidUtf8(pattern);
+    // Two of the six functions per input (by the input's length), so that
+    // each input stays quick; over the inputs every function runs.
     std::vector<std::string> v;
-    RegExFindAll(v, text, pattern);
-    for (const auto& s : v)
-      if (valid && !ValidUtf8(s)) abort();
-    RegExFindGroups(v, text, pattern, (mods & 0x40) != 0);
-    for (const auto& s : v)
-      if (valid && !ValidUtf8(s)) abort();
-    std::string r = RegExReplace(text, pattern, "<$&>");
-    if (valid && !ValidUtf8(r)) abort();
-    int32_t p = RegExPos(text, pattern);
-    if (p < 0 || static_cast<size_t>(p) > text.size() + 1) abort();
-    RegExMatchesWhole(text, pattern, (mods & 0x40) != 0);
-    RegExMatchEndsText(text, pattern);
+    switch (size % 3) {
+      case 0:
+        RegExFindAll(v, text, pattern);
+        for (const auto& s : v)
+          if (valid && !ValidUtf8(s)) abort();
+        RegExFindGroups(v, text, pattern, (mods & 0x40) != 0);
+        for (const auto& s : v)
+          if (valid && !ValidUtf8(s)) abort();
+        break;
+      case 1: {
+        std::string r = RegExReplace(text, pattern, "<$&>");
+        if (valid && !ValidUtf8(r)) abort();
+        int32_t p = RegExPos(text, pattern);
+        if (p < 0 || static_cast<size_t>(p) > text.size() + 1) abort();
+        break;
+      }
+      default:
+        RegExMatchesWhole(text, pattern, (mods & 0x40) != 0);
+        RegExMatchEndsText(text, pattern);
+        break;
+    }
   }
   return 0;
 }
