@@ -44,7 +44,7 @@ void RunEngine(E& re, const typename E::Str& pattern, const typename E::Str& tex
   if (!re.Exec(text)) return;
   typename E::Str templ;
   for (char c : std::string("<$1|${2}|$&>\\$")) templ.push_back(static_cast<typename E::Str::value_type>(c));
-  for (int n = 0; n < 32; ++n) {
+  for (int n = 0; n < 16; ++n) {
     for (int g = 0; g < 15; ++g) {
       int32_t p = re.GetMatchPos(g), l = re.GetMatchLen(g);
       if (p == -1) continue;

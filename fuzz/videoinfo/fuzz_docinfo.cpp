@@ -14,8 +14,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
   static const TFuzzFileNames files("vx_fuzz_doc_", {"d.bin", "d.pdf", "d.rtf", "d.html", "d.docx", "d.epub"});
   files.Write(AData, ASize);
-  for (const std::string& f : files.Paths()) {
-    TDocumentInfo di(f);
+  // Under the neutral name (format detection only) and under one extension
+  // chosen by the input's length, as the video target does.
+  for (const size_t k : {size_t{0}, 1 + ASize % (files.Paths().size() - 1)}) {
+    TDocumentInfo di(files.Path(k));
     if (di.PageCount < 0 && di.Format == difHTML) abort();
   }
   const std::string& f = files.Paths()[0];

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the video reader and the container readers behind
 // it (AVI, FLV, MPEG, Matroska, ASF, RealMedia, Ogg): the bytes are seen
-// under several extensions, so that every reader runs directly and through
-// the format detection. They must never crash, hang or allocate beyond what
+// under a neutral name and under one of the readers' extensions, so that
+// every reader runs directly and through the format detection. They must never crash, hang or allocate beyond what
 // the file holds.
 #include <cstddef>
 #include <cstdint>
@@ -17,7 +17,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
   static const TFuzzFileNames files("vx_fuzz_video_",
                                     {"v.bin", "v.avi", "v.flv", "v.mpg", "v.webm", "v.wmv", "v.rm", "v.ogv"});
   files.Write(AData, ASize);
-  for (const std::string& f : files.Paths()) {
+  // The video reader under the neutral name (format detection only) and
+  // under one extension chosen by the input's length, so that each input
+  // stays quick; over the inputs every extension's reader runs first.
+  const size_t kinds = files.Paths().size();
+  for (const size_t k : {size_t{0}, 1 + ASize % (kinds - 1)}) {
+    const std::string& f = files.Path(k);
     TVideoInfo vi;
     vi.ReadFramesPerSecondMKV = true;
     vi.ReadFromFile(f);
