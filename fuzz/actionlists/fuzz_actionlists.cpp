@@ -1,6 +1,6 @@
-// Arbitrary text as an action list: parse it (with and without line-break
-// decoding), put it into rows, edit the rows and write them back, and parse
-// the written text again. The parsed records must agree with the type table.
+// Arbitrary text as an action list: parse it with line-break decoding, or
+// put it into rows, edit the rows, write them back and parse the written
+// text again. The parsed records must agree with the type table.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -56,14 +56,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
   if (ASize > 64 * 1024) return 0;
   const std::string text(reinterpret_cast<const char*>(AData), ASize);
   TActionListObj& a = Table();
-  a.LoadFromText(text, true);
-  CheckRecords(a);
-  a.LoadFromText(text, false);
-  CheckRecords(a);
-
+  // Each input is parsed once (a range such as 1-999999 makes a parse
+  // costly): with line-break decoding as a list, or into rows.
   TActionListRowTable rows;
-  ActionListTextToRows(rows, a, text, true);
-  ActionListTextToRows(rows, a, text, false);
+  if (ASize & 4) {
+    a.LoadFromText(text, true);
+    CheckRecords(a);
+    a.ClearActions();
+    return 0;
+  }
+  ActionListTextToRows(rows, a, text, (ASize & 8) != 0);
+  CheckRecords(a);
   if (!rows.Items.empty()) rows.Items[ASize % rows.Items.size()].Selected = (ASize & 1) != 0;
   int32_t canAdd = 0, present = 0;
   ActionListGetOptionStates(rows, a, (ASize & 2) != 0, canAdd, present);

@@ -1,11 +1,11 @@
 // Feeds arbitrary bytes to the audio tag and container parsers: the stream
-// parsers directly from memory, the file readers through a temporary file
-// whose extension the first byte chooses.
+// parsers directly from memory, the file readers through a file in a
+// per-process folder (removed at exit) under the extension the first byte
+// chooses.
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include "QNKAudioInfo.h"
@@ -16,15 +16,7 @@
 #include "QNKAudioInfoWAV.h"
 #include "QNKAudioInfoWAVPACK.h"
 #include "QNKMediaInfoOGG.h"
-
-static const std::string& TempFolder() {
-  static std::string dir = [] {
-    char tmpl[] = "/tmp/vx_fuzz_audio_XXXXXX";
-    const char* d = mkdtemp(tmpl);
-    return std::string(d ? d : "/tmp");
-  }();
-  return dir;
-}
+#include "../fuzz_file_names.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
   std::string bytes(reinterpret_cast<const char*>(AData), ASize);
@@ -52,14 +44,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
     ogg.FramesPerSecond();
   }
   if (ASize == 0) return 0;
-  static const char* const kExt[] = {"mp3", "flac", "ogg", "wav", "wv", "ape", "aac", "ac3", "mid", "xyz"};
-  std::string path = TempFolder() + "/in." + kExt[AData[0] % 10];
-  std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data() + 1, std::streamsize(ASize - 1));
+  static const TFuzzFileNames files("vx_fuzz_audio_", {"in.mp3", "in.flac", "in.ogg", "in.wav", "in.wv", "in.ape",
+                                                      "in.aac", "in.ac3", "in.mid", "in.xyz"});
+  files.Write(AData + 1, ASize - 1);
+  const std::string& path = files.Path(AData[0] % 10);
   TAudioInfo info(path);
   TWAVTag wav;
   wav.ReadFromFile(path);
   TWavePackTag wv(path);
   TMonkeysAudioTag mac(path);
-  std::remove(path.c_str());
   return 0;
 }

@@ -8,13 +8,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include "QNKDocCSV.h"
 #include "QNKDocODSMinimal.h"
 #include "QNKDocXLSXMinimal.h"
 #include "QNKZIPObjects.h"
+#include "../fuzz_file_names.h"
 
 namespace {
 
@@ -30,6 +30,8 @@ void Limit(TDoc& ADoc) {
   ADoc.MaxReadColumns = 200;
   ADoc.MaxReadCells = 20000;
   ADoc.MaxReadPartSize = 1024 * 1024;
+  // What is read is written back: a small table keeps each input quick.
+  ADoc.MinReadMemoryBudget = 64 * 1024;
 }
 
 }  // namespace
@@ -69,11 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       break;
     }
     default: {
-      static const std::string name = "/tmp/fuzz_docs_readers_" + std::to_string(getpid()) + ".zip";
-      {
-        std::ofstream f(name, std::ios::binary | std::ios::trunc);
-        f << input;
-      }
+      static const TFuzzFileNames files("vx_fuzz_docs_readers_", {"in.zip"});
+      files.Write(reinterpret_cast<const uint8_t*>(input.data()), input.size());
+      const std::string& name = files.Path(0);
       try {
         TDocXLSXMinimal x;
         Limit(x);
@@ -88,7 +88,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         CheckLimits(o, o.MaxReadCells);
       } catch (const EZipError&) {
       }
-      unlink(name.c_str());
       break;
     }
   }

@@ -1,5 +1,5 @@
-// Feeds arbitrary bytes to every algorithm in chunk sizes taken from the
-// input and checks that the digest equals the one-call digest of the same
+// Feeds arbitrary bytes to the algorithms (a quarter of them per input) in
+// chunk sizes taken from the input and checks that the digest equals the one-call digest of the same
 // bytes; also checks the UTF-8 repair used for text (the result is
 // well-formed, repairing it again changes nothing, and hashing the text
 // equals hashing the repaired bytes).
@@ -16,7 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
   const uint8_t pattern = AData[0];
   const uint8_t* msg = AData + 1;
   const size_t len = ASize - 1;
-  for (int32_t id : HashAlgorithmIDs()) {
+  // A quarter of the algorithms per input (chosen by the first byte), so that
+  // each input stays quick; over the inputs every algorithm is fed.
+  const auto ids = HashAlgorithmIDs();
+  for (size_t a = pattern % 4; a < ids.size(); a += 4) {
+    const int32_t id = ids[a];
     auto whole = CreateHashObject(id);
     auto pieces = CreateHashObject(id);
     const std::string expected = whole->HashBytes(msg, len)->HexText();

@@ -2,10 +2,9 @@
 // file extension (and so the first reader; the signature detection then
 // tries another); the rest is written to a temporary file and read by the
 // image reader, the ISO base media reader and, as an in-memory block with
-// switches from the first byte, by the Exif reader. Nothing may crash, hang
+// switches from the first byte, by the Exif reader. The file is written once
+// and seen under every extension (hard links made once). Nothing may crash, hang
 // or read out of bounds.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +13,7 @@
 #include "QNKExifReader.h"
 #include "QNKImageInfo.h"
 #include "QNKMediaInfoMP4.h"
+#include "../fuzz_file_names.h"
 
 namespace {
 
@@ -26,18 +26,20 @@ constexpr size_t kExtensionCount = sizeof(kExtensions) / sizeof(kExtensions[0]);
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
+  static const TFuzzFileNames files("vx_fuzz_imageinfo_", [] {
+    std::vector<std::string> names;
+    for (const char* e : kExtensions) names.push_back(std::string("in.") + e);
+    return names;
+  }());
   const uint8_t mode = data[0];
-  const std::string body(reinterpret_cast<const char*>(data + 1), size - 1);
-  const std::string name = "/tmp/vx_fuzz_imageinfo_" + std::to_string(::getpid()) + "." +
-                           kExtensions[mode % kExtensionCount];
-  if (FILE* f = std::fopen(name.c_str(), "wb")) {
-    std::fwrite(body.data(), 1, body.size(), f);
-    std::fclose(f);
+  files.Write(data + 1, size - 1);
+  const std::string& name = files.Path(mode % kExtensionCount);
+  {
     TImageInfo info(name);
     TMediaInfoMP4 mp4;
     mp4.ReadFromFile(name);
-    std::remove(name.c_str());
   }
+  const std::string body(reinterpret_cast<const char*>(data + 1), size - 1);
   TMemoryStream s(body);
   TExifReader exif;
   exif.SkipExifHeader = mode & 1;

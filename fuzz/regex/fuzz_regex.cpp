@@ -27,16 +27,24 @@ bool ValidUtf8(const std::string& s) {
   return true;
 }
 
+// The fuzz target's own budgets, far below the program's: a pattern that
+// would run long in the program ends here after a few milliseconds, so each
+// input stays quick and none nears the time-out. The budgets' own checks are
+// reached just the same.
+constexpr int64_t kStepsPerSearch = 2000;
+constexpr int64_t kBacktrackLimit = 1 << 10;
+constexpr int64_t kStepsPerCall = 10000;
+
 template <typename E>
 void RunEngine(E& re, const typename E::Str& pattern, const typename E::Str& text, uint8_t mods) {
-  re.SetStepBudget(200000);
-  re.SetBacktrackLimit(1 << 16);
+  re.SetStepBudget(kStepsPerSearch);
+  re.SetBacktrackLimit(kBacktrackLimit);
   for (int k = 1; k <= 6; ++k) re.SetModifier(k, (mods >> (k - 1)) & 1);
   re.SetExpression(pattern);
   if (!re.Exec(text)) return;
   typename E::Str templ;
   for (char c : std::string("<$1|${2}|$&>\\$")) templ.push_back(static_cast<typename E::Str::value_type>(c));
-  for (int n = 0; n < 32; ++n) {
+  for (int n = 0; n < 16; ++n) {
     for (int g = 0; g < 15; ++g) {
       int32_t p = re.GetMatchPos(g), l = re.GetMatchLen(g);
       if (p == -1) continue;
@@ -73,22 +81,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (mods & 0x80) {
     // The one-call functions: output is valid UTF-8 whenever the input is.
-    // Each call is bounded as a whole by its step budget (kept small here).
-    SetRegExCallStepBudget(2000000);
+    // Each call is bounded as a whole by its step budget.
+    SetRegExCallStepBudget(kStepsPerCall);
     bool valid = ValidUtf8(text) && ValidUtf8(pattern);
+    // Two of the six functions per input (by the input's length), so that
+    // each input stays quick; over the inputs every function runs.
     std::vector<std::string> v;
-    RegExFindAll(v, text, pattern);
-    for (const auto& s : v)
-      if (valid && !ValidUtf8(s)) abort();
-    RegExFindGroups(v, text, pattern, (mods & 0x40) != 0);
-    for (const auto& s : v)
-      if (valid && !ValidUtf8(s)) abort();
-    std::string r = RegExReplace(text, pattern, "<$&>");
-    if (valid && !ValidUtf8(r)) abort();
-    int32_t p = RegExPos(text, pattern);
-    if (p < 0 || static_cast<size_t>(p) > text.size() + 1) abort();
-    RegExMatchesWhole(text, pattern, (mods & 0x40) != 0);
-    RegExMatchEndsText(text, pattern);
+    switch (size % 3) {
+      case 0:
+        RegExFindAll(v, text, pattern);
+        for (const auto& s : v)
+          if (valid && !ValidUtf8(s)) abort();
+        RegExFindGroups(v, text, pattern, (mods & 0x40) != 0);
+        for (const auto& s : v)
+          if (valid && !ValidUtf8(s)) abort();
+        break;
+      case 1: {
+        std::string r = RegExReplace(text, pattern, "<$&>");
+        if (valid && !ValidUtf8(r)) abort();
+        int32_t p = RegExPos(text, pattern);
+        if (p < 0 || static_cast<size_t>(p) > text.size() + 1) abort();
+        break;
+      }
+      default:
+        RegExMatchesWhole(text, pattern, (mods & 0x40) != 0);
+        RegExMatchEndsText(text, pattern);
+        break;
+    }
   }
   return 0;
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "QNKTextFiles.h"
+#include "../fuzz_file_names.h"
 
 namespace {
 
@@ -52,20 +53,6 @@ bool IsWellFormedUTF8(const std::string& s) {
 const int kPages[] = {0,     437,   1200,  1201,  1250,  1251,  1252,  1253,
                       12000, 12001, 64999, 65000, 65001, 88591, 88592, 6};
 
-// The scratch file of this process, removed at exit (a plain array, so that
-// it outlives the exit handlers).
-char gScratch[64] = "";
-
-const char* ScratchFile() {
-  if (gScratch[0] == 0) {
-    std::strcpy(gScratch, "/tmp/vx-fuzz-textfiles-XXXXXX");
-    const int fd = mkstemp(gScratch);
-    if (fd >= 0) close(fd);
-    std::atexit([] { unlink(gScratch); });
-  }
-  return gScratch;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
@@ -80,11 +67,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
     if (page != 65001 && page != 6 && page != 0 && !IsWellFormedUTF8(text)) abort();
   }
 
-  // The loader through a real file.
-  const std::string f = ScratchFile();
-  if (FILE* out = std::fopen(f.c_str(), "wb")) {
-    std::fwrite(bytes.data(), 1, bytes.size(), out);
-    std::fclose(out);
+  // The loader through a real file (in memory, removed at exit).
+  static const TFuzzFileNames files("vx_fuzz_textfiles_", {"in.txt"});
+  files.Write(AData, ASize);
+  const std::string& f = files.Path(0);
+  {
     const std::string loaded = LoadTextFile(f);
     if (loaded != TextBytesToUTF8(bytes, DetectBufferCodePage(bytes, false, 0))) abort();
     std::string part;

@@ -266,6 +266,9 @@ void TDocTable::Clear() {
 void TDocTable::ClearRows() {
   FCells.clear();
   FRows.clear();
+  FTexts.clear();
+  FTextsWidth = 0;
+  FCellStyles.reset();
 }
 void TDocTable::ClearColumns() { FColumns.clear(); }
 
@@ -302,15 +305,26 @@ void TDocTable::SetCells(const TStrArray2D& ACells) {
   Clear();
   size_t cols = 0;
   for (const auto& row : ACells) cols = std::max(cols, row.size());
-  SetSize(static_cast<int32_t>(ACells.size()), static_cast<int32_t>(cols));
+  SetColumnCount(static_cast<int32_t>(cols));
   DistributeColumnWidths();
-  for (size_t r = 0; r < ACells.size(); ++r)
-    for (size_t c = 0; c < ACells[r].size(); ++c)
-      if (!ACells[r][c].empty()) FCells[r][c]->Section().AddText(ACells[r][c]);
+  if (ACells.empty()) return;
+  // The cells are built when first asked for (GetCell), each with one text
+  // entry for a non-empty text and the styles the section has now.
+  FCellStyles = std::make_unique<TDocumentSection>(FDocument);
+  if (FSection) FCellStyles->AssignStyles(*FSection);
+  FRows.resize(ACells.size());
+  FCells.resize(ACells.size());
+  FTexts = ACells;
+  FTextsWidth = GetColumnCount();
+}
+
+bool TDocTable::IsUnbuiltRow(int32_t ARow) const {
+  return FCells[ARow].empty() && ARow < static_cast<int32_t>(FTexts.size()) && FTextsWidth > 0;
 }
 
 TDocTableRow* TDocTable::GetRow(int32_t AIndex) const {
   if (AIndex < 0 || AIndex >= GetRowCount()) return nullptr;
+  if (!FRows[AIndex]) FRows[AIndex] = std::make_unique<TDocTableRow>();
   return FRows[AIndex].get();
 }
 TDocTableColumn* TDocTable::GetColumn(int32_t AIndex) const {
@@ -319,9 +333,36 @@ TDocTableColumn* TDocTable::GetColumn(int32_t AIndex) const {
 }
 TDocTableCell* TDocTable::GetCell(int32_t ARow, int32_t ACol) const {
   if (ARow < 0 || ARow >= static_cast<int32_t>(FCells.size())) return nullptr;
-  const auto& row = FCells[ARow];
+  auto& row = FCells[ARow];
+  if (IsUnbuiltRow(ARow)) row.resize(static_cast<size_t>(FTextsWidth));
   if (ACol < 0 || ACol >= static_cast<int32_t>(row.size())) return nullptr;
+  if (!row[ACol]) {
+    // A cell that SetCells made, built now as SetCells would have built it.
+    row[ACol] = std::make_unique<TDocTableCell>(FDocument, nullptr);
+    TDocTableCell& cell = *row[ACol];
+    cell.FParentSection = FSection;
+    if (FCellStyles) cell.Section().AssignStyles(*FCellStyles);
+    if (ARow < static_cast<int32_t>(FTexts.size()) && ACol < static_cast<int32_t>(FTexts[ARow].size())) {
+      std::string& text = FTexts[ARow][ACol];
+      if (!text.empty()) cell.Section().AddText(text);
+      std::string().swap(text);
+    }
+  }
   return row[ACol].get();
+}
+
+const std::string* TDocTable::UnbuiltCellText(int32_t ARow, int32_t ACol) const {
+  static const std::string kEmpty;
+  if (ARow < 0 || ARow >= static_cast<int32_t>(FCells.size()) || ACol < 0) return nullptr;
+  if (ARow >= static_cast<int32_t>(FTexts.size())) return nullptr;
+  const auto& row = FCells[ARow];
+  if (IsUnbuiltRow(ARow)) {
+    if (ACol >= FTextsWidth) return nullptr;
+  } else if (ACol >= static_cast<int32_t>(row.size()) || row[ACol]) {
+    return nullptr;
+  }
+  const TStrArray& texts = FTexts[ARow];
+  return ACol < static_cast<int32_t>(texts.size()) ? &texts[ACol] : &kEmpty;
 }
 
 TDocTableObj::TDocTableObj(TBaseDocument* ADocument, TDocumentSection* ASection)

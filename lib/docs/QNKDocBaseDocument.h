@@ -280,6 +280,7 @@ class TDocTableCell {
   TDocBorders Borders;
 
  private:
+  friend class TDocTable;
   TBaseDocument* FDocument;
   TDocumentSection* FParentSection;
   std::unique_ptr<TDocumentSection> FSection;
@@ -316,17 +317,32 @@ class TDocTable {
   TDocTableRow* GetRow(int32_t AIndex) const;
   TDocTableColumn* GetColumn(int32_t AIndex) const;
   TDocTableCell* GetCell(int32_t ARow, int32_t ACol) const;
+  // The text of a cell that SetCells filled and that nobody has asked for
+  // yet (its content is that text alone); nullptr once the cell is built or
+  // outside the table. Writers that only need the text read it here, so
+  // that a large table of texts is written without building its cells.
+  const std::string* UnbuiltCellText(int32_t ARow, int32_t ACol) const;
 
   double Width = 0;
 
  private:
   friend class TDocTableObj;
+  bool IsUnbuiltRow(int32_t ARow) const;
+
   TBaseDocument* FDocument;
   TDocumentSection* FSection;
   int32_t FIndex = 0;
   TDocTableColumns FColumns;
-  TDocTableRows FRows;
-  TDocTableCells FCells;
+  // Rows and cells that SetCells made are built when first asked for: until
+  // then a row holds only its texts (a row entry is null, a row's cell list
+  // is empty), so a table of many rows costs little more than its texts.
+  mutable TDocTableRows FRows;
+  mutable TDocTableCells FCells;
+  mutable TStrArray2D FTexts;  // the texts of cells not built yet
+  int32_t FTextsWidth = 0;     // cells per row that SetCells made
+  // The owning section's styles when SetCells ran, which every cell built
+  // later takes over, as if it had been built then.
+  std::unique_ptr<TDocumentSection> FCellStyles;
 };
 using TDocTableArray = std::vector<std::unique_ptr<TDocTable>>;
 

@@ -90,6 +90,9 @@ class TDocBaseSpreadsheetMinimal {
   std::string SheetName = "Sheet";  // written unescaped: pass plain names
   // Readers: the largest package part inflated (protects against zip bombs).
   uint64_t MaxReadPartSize = 256ull * 1024 * 1024;
+  // Readers: the memory a table read may hold at least, whatever the size of
+  // its XML (see ReadMemoryBudget).
+  int64_t MinReadMemoryBudget = int64_t{8} << 20;
   TColumnSpecificationObj& ColumnSpecifications() { return FColumnSpecifications; }
   const TColumnSpecificationObj& ColumnSpecifications() const { return FColumnSpecifications; }
 
@@ -114,6 +117,17 @@ class TDocBaseSpreadsheetMinimal {
   bool HasColumnSection() const;
 
   TStrArray2D FData;
+
+  // What a table read from outside input may hold in memory: a few times the
+  // bytes of the parts it is read from, and at least enough for any small
+  // table. Repeat counts and far cell positions cost memory that the file
+  // does not back; the readers stop where this budget ends.
+  int64_t ReadMemoryBudget(uint64_t AInputBytes) const;
+  // The memory a cell text takes in a row (the string and its own buffer).
+  static int64_t CellMemory(const std::string& ACell) {
+    static const size_t kInPlace = std::string().capacity();
+    return static_cast<int64_t>(sizeof(std::string) + (ACell.size() > kInPlace ? ACell.size() + 1 : 0));
+  }
 
  private:
   TColumnSpecificationObj FColumnSpecifications;

@@ -120,6 +120,31 @@ std::string EscapeHTMLText(const std::string& AText) {
   return RepairUTF8(s);
 }
 
+std::string HTMLTextKeepingBlanks(const std::string& AText) {
+  const std::string s = EscapeHTMLText(AText);
+  if (s.find(' ') == std::string::npos) return s;
+  // A browser shows a run of blanks as one and drops blanks at the start
+  // and end of a paragraph or cell: those blanks are written as no-break
+  // spaces, which it shows one by one. A single blank between other
+  // characters stays a blank, where a line may break.
+  std::string out;
+  out.reserve(s.size() + 16);
+  for (size_t i = 0; i < s.size();) {
+    if (s[i] != ' ') {
+      out.push_back(s[i++]);
+      continue;
+    }
+    size_t j = i;
+    while (j < s.size() && s[j] == ' ') ++j;
+    if (j - i == 1 && i > 0 && j < s.size())
+      out.push_back(' ');
+    else
+      for (size_t k = i; k < j; ++k) out += "&nbsp;";
+    i = j;
+  }
+  return out;
+}
+
 TDocHTML::TDocHTML() {
   DocumentCreator = DocCreatorText(" HTML Creator");
   DocumentLastModifiedBy = DocumentCreator;
@@ -136,17 +161,6 @@ bool TDocHTML::SaveToFile(const std::string& AFileName) {
   // A UTF-16 page is recognised by its byte-order mark alone.
   const bool bom = WriteBOM || cp == 1200 || cp == 1201;
   return SaveTextFile(GetHTML(), AFileName, cp, bom, false, NotGivenStr());
-}
-
-std::string TDocHTML::GetHTML() const {
-  const std::string& le = LineEndingHTML;
-  std::string s;
-  s += "<!DOCTYPE html>" + le;
-  s += "<html>" + le;
-  s += "<head>" + le + GetHeadHTML() + le + "</head>" + le;
-  s += "<body>" + le + GetBodyHTML() + le + "</body>" + le;
-  s += "</html>" + le;
-  return s;
 }
 
 std::string TDocHTML::GetHeadHTML() const {
@@ -207,16 +221,19 @@ std::string TDocHTML::GetBodyHTML() const { return GetSectionHTML(Page()); }
 
 namespace {
 
+// Appends to one output text, so that a large table is not copied once per
+// level of nesting.
 struct THTMLSectionWriter {
   const TDocHTML& Doc;
+  std::string& Out;
   int Depth = 0;
 
-  std::string Section(const TDocumentSection& ASection) {
+  void Section(const TDocumentSection& ASection) {
     const std::string& le = Doc.LineEndingHTML;
-    std::string s;
+    std::string& s = Out;
     for (const TDocContent& e : ASection.Contents()) {
       switch (e.Kind) {
-        case dcText: s += EscapeHTMLText(e.Text); break;
+        case dcText: s += HTMLTextKeepingBlanks(e.Text); break;
         case dcRawMarkup: s += e.Text; break;
         case dcParagraph: {
           const TDocParagraphStyle* ps = e.Param == -1 ? nullptr : Doc.Styles().GetStyle(e.Param);
@@ -226,13 +243,13 @@ struct THTMLSectionWriter {
             s += "<p class=\"" + EscapeHTMLText(ClassToken(ps->StyleName)) + "\">";
           else
             s += "<p>";
-          s += EscapeHTMLText(e.Text) + "</p>" + le;
+          s += HTMLTextKeepingBlanks(e.Text) + "</p>" + le;
           break;
         }
         case dcHeading1: case dcHeading2: case dcHeading3:
         case dcHeading4: case dcHeading5: case dcHeading6: {
           const std::string n = std::to_string(e.Kind - dcHeading1 + 1);
-          s += "<h" + n + ">" + EscapeHTMLText(e.Text) + "</h" + n + ">" + le;
+          s += "<h" + n + ">" + HTMLTextKeepingBlanks(e.Text) + "</h" + n + ">" + le;
           break;
         }
         case dcLineBreak: s += "<br>"; break;
@@ -245,42 +262,64 @@ struct THTMLSectionWriter {
         case dcStrikeThrough: s += e.Param == 1 ? "<strike>" : "</strike>"; break;
         case dcTable: {
           const TDocTable* t = ASection.Tables().GetTable(e.Param);
-          if (t) s += Table(*t);
+          if (t) Table(*t);
           break;
         }
         default: break;
       }
     }
-    return s;
   }
 
-  std::string Table(const TDocTable& ATable) {
-    if (Depth >= kMaxTableDepth) return "";
+  void Table(const TDocTable& ATable) {
+    if (Depth >= kMaxTableDepth) return;
     ++Depth;
-    std::string s = "<table style=\"width:100%\">";
+    std::string& s = Out;
+    s += "<table style=\"width:100%\">";
     for (int32_t r = 0; r < ATable.GetRowCount(); ++r) {
       s += "<tr>";
       for (int32_t c = 0; c < ATable.GetColumnCount(); ++c) {
         s += "<td>";
-        if (const TDocTableCell* cell = ATable.GetCell(r, c)) s += Section(cell->Section());
+        // A cell that holds only the text it was filled with is written
+        // from that text, without building the cell.
+        if (const std::string* text = ATable.UnbuiltCellText(r, c))
+          s += HTMLTextKeepingBlanks(*text);
+        else if (const TDocTableCell* cell = ATable.GetCell(r, c))
+          Section(cell->Section());
         s += "</td>";
       }
       s += "</tr>";
     }
     s += "</table>";
     --Depth;
-    return s;
   }
 };
 
 }  // namespace
 
 std::string TDocHTML::GetSectionHTML(const TDocumentSection& ASection) const {
-  THTMLSectionWriter w{*this};
-  return w.Section(ASection);
+  std::string s;
+  THTMLSectionWriter w{*this, s};
+  w.Section(ASection);
+  return s;
 }
 
 std::string TDocHTML::GetTableHTML(const TDocTable& ATable) const {
-  THTMLSectionWriter w{*this};
-  return w.Table(ATable);
+  std::string s;
+  THTMLSectionWriter w{*this, s};
+  w.Table(ATable);
+  return s;
+}
+
+std::string TDocHTML::GetHTML() const {
+  const std::string& le = LineEndingHTML;
+  std::string s;
+  s += "<!DOCTYPE html>" + le;
+  s += "<html>" + le;
+  s += "<head>" + le + GetHeadHTML() + le + "</head>" + le;
+  s += "<body>" + le;
+  THTMLSectionWriter w{*this, s};
+  w.Section(Page());  // the body, written in place
+  s += le + "</body>" + le;
+  s += "</html>" + le;
+  return s;
 }

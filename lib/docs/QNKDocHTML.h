@@ -40,6 +40,9 @@ class TDocHTML : public TBaseDocument {
 // & < > ' " as entities (the ampersand first), then every byte outside a
 // well-formed UTF-8 sequence as a blank.
 std::string EscapeHTMLText(const std::string& AText);
+// EscapeHTMLText, and every blank that a browser would not show (in a run of
+// blanks, or at the start or end of the text) as a no-break space entity.
+std::string HTMLTextKeepingBlanks(const std::string& AText);
 
 // The code page a page of Encoding ACodePage is written in: Windows-1250 to
 // 1253, ISO-8859-1 and -2, UTF-16 LE/BE and GB18030 (when the text layer

@@ -289,15 +289,37 @@ bool TDocODSMinimal::LoadFromContentXML(const std::string& AContentXML) {
   // times, which must not become a million rows.
   std::vector<std::pair<TStrArray, int64_t>> pendingEmpty;
   int64_t totalCells = 0;
+  // Empty cells are held back in the same way: repeats of empty cells become
+  // cells only when a cell with content follows in the row; the empty cells
+  // after the last content of a row are kept once per cell element, however
+  // often they repeat. And the table as a whole holds no more memory than
+  // the budget that the size of the XML gives.
+  const int64_t budget = ReadMemoryBudget(content.size());
+  int64_t used = 0;      // memory of the rows read and of the held-back rows
+  int64_t rowCost = 0;   // memory of the row being read
+  int64_t heldCells = 0, heldElements = 0;
 
-  auto appendRow = [&](const TStrArray& ARow) -> bool {
+  auto appendRow = [&](const TStrArray& ARow, int64_t ACost) -> bool {
     if (static_cast<int64_t>(FData.size()) >= MaxReadRows ||
-        totalCells + static_cast<int64_t>(ARow.size()) > MaxReadCells) {
+        totalCells + static_cast<int64_t>(ARow.size()) > MaxReadCells || used + ACost > budget) {
       stop = true;
       return false;
     }
     FData.push_back(ARow);
     totalCells += static_cast<int64_t>(ARow.size());
+    used += ACost;
+    return true;
+  };
+  auto pushCells = [&](const std::string& X, int64_t ACount) -> bool {
+    const int64_t cost = CellMemory(X);
+    for (int64_t k = 0; k < ACount && static_cast<int64_t>(row.size()) < MaxReadColumns; ++k) {
+      if (used + rowCost + cost > budget) {
+        stop = true;
+        return false;
+      }
+      row.push_back(X);
+      rowCost += cost;
+    }
     return true;
   };
 
@@ -320,9 +342,25 @@ bool TDocODSMinimal::LoadFromContentXML(const std::string& AContentXML) {
     // The shown text of the first paragraph; without one the stored value.
     const std::string& X =
         gotParagraph ? paragraph : hasStringValue ? stringValue : hasOtherValue ? otherValue : paragraph;
-    for (int64_t k = 0; k < cellRepeat && static_cast<int64_t>(row.size()) < MaxReadColumns; ++k) row.push_back(X);
+    if (X.empty()) {
+      heldCells += cellRepeat;
+      ++heldElements;
+      return;
+    }
+    if (!pushCells(std::string(), heldCells)) return;
+    heldCells = heldElements = 0;
+    pushCells(X, cellRepeat);
+  };
+  auto beginRow = [&]() {
+    rowRepeat = AttributeAsInteger(sc, "table:number-rows-repeated", 1);
+    if (rowRepeat < 1) rowRepeat = 1;
+    row.clear();
+    rowCost = static_cast<int64_t>(sizeof(TStrArray));
+    heldCells = heldElements = 0;
   };
   auto endRow = [&]() {
+    if (!pushCells(std::string(), heldElements)) return;
+    heldCells = heldElements = 0;
     bool empty = true;
     for (const auto& s : row)
       if (!s.empty()) {
@@ -330,20 +368,23 @@ bool TDocODSMinimal::LoadFromContentXML(const std::string& AContentXML) {
         break;
       }
     if (empty) {
-      if (totalCells + static_cast<int64_t>(row.size()) > MaxReadCells) {
+      if (totalCells + static_cast<int64_t>(row.size()) > MaxReadCells || used + rowCost > budget) {
         stop = true;
         return;
       }
       totalCells += static_cast<int64_t>(row.size());
+      used += rowCost;
       pendingEmpty.emplace_back(row, rowRepeat);
       return;
     }
     for (auto& p : pendingEmpty) {
+      const int64_t cost = static_cast<int64_t>(sizeof(TStrArray) + p.first.size() * sizeof(std::string));
       totalCells -= static_cast<int64_t>(p.first.size());
-      for (int64_t k = 0; k < p.second && !stop; ++k) appendRow(p.first);
+      used -= cost;
+      for (int64_t k = 0; k < p.second && !stop; ++k) appendRow(p.first, cost);
     }
     pendingEmpty.clear();
-    for (int64_t k = 0; k < rowRepeat && !stop; ++k) appendRow(row);
+    for (int64_t k = 0; k < rowRepeat && !stop; ++k) appendRow(row, rowCost);
   };
 
   for (auto k = sc.Next(); k != TSheetXMLScanner::xkEOF && !stop; k = sc.Next()) {
@@ -358,9 +399,7 @@ bool TDocODSMinimal::LoadFromContentXML(const std::string& AContentXML) {
         }
       } else if (inTable) {
         if (!inRow && name == "table:table-row") {
-          rowRepeat = AttributeAsInteger(sc, "table:number-rows-repeated", 1);
-          if (rowRepeat < 1) rowRepeat = 1;
-          row.clear();
+          beginRow();
           if (selfClosing) {
             endRow();
           } else {
@@ -383,7 +422,7 @@ bool TDocODSMinimal::LoadFromContentXML(const std::string& AContentXML) {
             if (name == "text:s") {
               int64_t c = AttributeAsInteger(sc, "text:c", 1);
               c = std::clamp<int64_t>(c, 1, 1024);
-              paragraph.append(static_cast<size_t>(c), ' ');
+              if (paragraph.size() < (size_t{1} << 24)) paragraph.append(static_cast<size_t>(c), ' ');
             } else if (name == "text:tab") {
               paragraph += '\t';
             } else if (name == "text:line-break") {
@@ -431,8 +470,10 @@ bool TDocODSMinimal::LoadFromContentXML(const std::string& AContentXML) {
   // Trailing empty rows are kept once each, however often they repeat.
   for (auto& p : pendingEmpty) {
     if (stop) break;
+    const int64_t cost = static_cast<int64_t>(sizeof(TStrArray) + p.first.size() * sizeof(std::string));
     totalCells -= static_cast<int64_t>(p.first.size());
-    appendRow(p.first);
+    used -= cost;
+    appendRow(p.first, cost);
   }
   return true;
 }

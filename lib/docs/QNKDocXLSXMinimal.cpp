@@ -369,30 +369,42 @@ bool TDocXLSXMinimal::LoadFromParts(const std::string& ASheetXML, const std::str
   bool inSheetData = false, inRow = false, inCell = false, gotV = false;
   int phonetic = 0;
   std::string t, r, vText, tText;
+  // The grid that far cell positions open (every row as wide as the widest)
+  // and the cell texts may hold no more memory than the parts back.
+  const int64_t budget = ReadMemoryBudget(ASheetXML.size() + ASharedStringsXML.size());
+  int64_t textMemory = 0;  // the cell texts' own buffers
 
+  static const std::string kNoText;
   auto placeCell = [&]() {
-    std::string value;
+    // The text is copied only once the cell has its place.
+    const std::string* source = &kNoText;
     if (t == "s") {
       if (gotV && IsWholeNumberCell(vText)) {
         try {
           const long long idx = std::stoll(Trim(vText));
-          if (idx >= 0 && static_cast<unsigned long long>(idx) < shared.size()) value = shared[idx];
+          if (idx >= 0 && static_cast<unsigned long long>(idx) < shared.size()) source = &shared[idx];
         } catch (...) {
         }
       }
     } else if (t == "inlineStr") {
-      value = tText;
+      source = &tText;
     } else {
       // Untyped cells and the other types (number, Boolean, formula string,
       // error, date) keep their stored value text.
-      value = vText;
+      source = &vText;
     }
+    const std::string& value = *source;
     int32_t C, W;
     if (value.empty() || !SpreadsheetCellToColRow(r, C, W)) return;
     if (W >= MaxReadRows || C >= MaxReadColumns) return;
     const int64_t width = std::max<int64_t>(M, C) + 1;
     const int64_t rows = std::max<int64_t>(static_cast<int64_t>(FData.size()), static_cast<int64_t>(W) + 1);
     if (rows * width > MaxReadCells) return;
+    const int64_t text = CellMemory(value) - static_cast<int64_t>(sizeof(std::string));
+    if (rows * static_cast<int64_t>(sizeof(TStrArray)) + rows * width * static_cast<int64_t>(sizeof(std::string)) +
+            textMemory + text > budget)
+      return;
+    textMemory += text;
     if (static_cast<size_t>(W) >= FData.size()) {
       for (size_t i = FData.size(); i < static_cast<size_t>(W); ++i) shortRows.push_back(i);
       FData.resize(static_cast<size_t>(W) + 1);

@@ -584,7 +584,11 @@ bool TImageInfo::ReadTIFF(const std::string& AFileName) {
   fs.SetPosition(int64_t(first) + 2 + int64_t(firstCount) * 12);
   uint32_t next = c.Read32();
   ImageCount = 1;
+  // A chain whose next offset leads back to a directory already counted
+  // loops; it ends there and what was read stands.
+  std::set<int64_t> chain{int64_t(first)};
   while (next != 0) {
+    if (!chain.insert(next).second) break;
     fs.SetPosition(next);
     const uint16_t count = c.Read16();
     fs.Seek(int64_t(count) * 12, soFromCurrent);

@@ -1,5 +1,6 @@
 #include "QNKMediaInfoMatroska.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "QNKEBML.h"
@@ -147,8 +148,11 @@ void TMediaInfoMatroska::Walk(TContext& ACtx, int64_t AEnd, int ADepth) {
         break;
     }
     if (enter && ADepth < MaxDepth) {
+      // The walk of the data ends at the end of this walk too: a child that
+      // claims to reach past its parent would otherwise be walked at its own
+      // level and again at every level above it, twice the bytes per level.
       s.Seek(dataStart, soFromBeginning);
-      Walk(ACtx, dataEnd, ADepth + 1);
+      Walk(ACtx, std::min(dataEnd, AEnd), ADepth + 1);
     }
     if (ACtx.Elements > kMaxElements) return;
     if (dataEnd > INT64_MAX - 8 || size < dataEnd + 4) return;

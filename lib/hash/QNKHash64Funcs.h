@@ -259,12 +259,9 @@ class THashCRC : public THashBase {
   uint64_t FPolynomial = 0, FInitValue = 0, FFinalXor = 0, FCatalogueCheck = 0;
   uint64_t FMask = 0, FHighBit = 0, FRegister = 0;
   bool FReflectInput = false, FReflectOutput = false, FTableReady = false, FReverseDigest = false;
-  uint64_t FTable[256] = {};
-  // Eight tables for eight bytes per step (widths from 8 on): table j gives the
-  // effect of a byte followed by j zero bytes. Non-reflected CRCs keep their
-  // register (and these tables) aligned to bit 63.
-  std::vector<uint64_t> FSlice;
-  uint64_t FClmulKeys[4] = {};
+  // The tables of this width, polynomial and reflection (widths from 8 on),
+  // built once per process and shared by every object that uses them.
+  std::shared_ptr<const struct TCRCTables> FTables;
 };
 
 class THashCRC32_BZIP2_REVERSED : public THashCRC {

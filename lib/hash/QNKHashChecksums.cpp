@@ -5,6 +5,10 @@
 #include <cstring>
 #include <algorithm>
 #include <array>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <tuple>
 
 #include "QNKHash64Funcs.h"
 
@@ -198,23 +202,65 @@ THashCRC::THashCRC(int32_t AWidth, uint64_t APolynomial, uint64_t AInitial, bool
   FTableReady = false;
 }
 
-void THashCRC::GenerateTable() {
+// The byte table of one CRC and eight sliced tables for eight bytes per step:
+// slice j gives the effect of a byte followed by j zero bytes. Non-reflected
+// CRCs keep their register (and the slices) aligned to bit 63.
+struct TCRCTables {
+  uint64_t Table[256];
+  uint64_t Slice[8 * 256];
+  uint64_t ClmulKeys[4];
+};
+
+namespace {
+
+std::shared_ptr<const TCRCTables> BuildCRCTables(int32_t AWidth, uint64_t APolynomial, bool AReflect) {
+  auto t = std::make_shared<TCRCTables>();
+  const uint64_t highBit = uint64_t(1) << (AWidth - 1);
+  const uint64_t mask = ((highBit - 1) << 1) | 1;
   for (uint64_t i = 0; i < 256; ++i) {
-    uint64_t r = FReflectInput ? ReflectBits(i, 8) : i;
-    r <<= (FWidth - 8);
-    for (int k = 0; k < 8; ++k) r = (r & FHighBit) ? (r << 1) ^ FPolynomial : (r << 1);
-    if (FReflectInput) r = ReflectBits(r, FWidth);
-    FTable[i] = r & FMask;
+    uint64_t r = AReflect ? ReflectBits(i, 8) : i;
+    r <<= (AWidth - 8);
+    for (int k = 0; k < 8; ++k) r = (r & highBit) ? (r << 1) ^ APolynomial : (r << 1);
+    if (AReflect) r = ReflectBits(r, AWidth);
+    t->Table[i] = r & mask;
   }
-  FSlice.assign(8 * 256, 0);
-  const int up = 64 - FWidth;
-  for (size_t i = 0; i < 256; ++i) FSlice[i] = FReflectInput ? FTable[i] : FTable[i] << up;
+  const int up = 64 - AWidth;
+  for (size_t i = 0; i < 256; ++i) t->Slice[i] = AReflect ? t->Table[i] : t->Table[i] << up;
   for (size_t j = 1; j < 8; ++j)
     for (size_t i = 0; i < 256; ++i) {
-      const uint64_t prev = FSlice[(j - 1) * 256 + i];
-      FSlice[j * 256 + i] = FReflectInput ? (prev >> 8) ^ FSlice[prev & 0xFF] : (prev << 8) ^ FSlice[prev >> 56];
+      const uint64_t prev = t->Slice[(j - 1) * 256 + i];
+      t->Slice[j * 256 + i] = AReflect ? (prev >> 8) ^ t->Slice[prev & 0xFF] : (prev << 8) ^ t->Slice[prev >> 56];
     }
-  if (FWidth == 32) MakeClmulCrc32Keys(static_cast<uint32_t>(FPolynomial), FReflectInput, FClmulKeys);
+  std::fill(std::begin(t->ClmulKeys), std::end(t->ClmulKeys), 0);
+  if (AWidth == 32) MakeClmulCrc32Keys(static_cast<uint32_t>(APolynomial), AReflect, t->ClmulKeys);
+  return t;
+}
+
+}  // namespace
+
+void THashCRC::GenerateTable() {
+  // Hashing many small files makes one object per file: the tables of a
+  // polynomial are built once and shared (under a lock, so that threads
+  // hashing at once get the same tables). Past a few hundred kinds an
+  // object builds its own, so that odd parameters cannot grow the cache.
+  static std::mutex lock;
+  static std::map<std::tuple<int32_t, uint64_t, bool>, std::shared_ptr<const TCRCTables>> cache;
+  const auto key = std::make_tuple(FWidth, FPolynomial & FMask, FReflectInput);
+  {
+    std::lock_guard<std::mutex> guard(lock);
+    const auto it = cache.find(key);
+    if (it != cache.end()) {
+      FTables = it->second;
+      FTableReady = true;
+      return;
+    }
+  }
+  auto built = BuildCRCTables(FWidth, FPolynomial & FMask, FReflectInput);
+  {
+    std::lock_guard<std::mutex> guard(lock);
+    if (cache.size() < 256) built = cache.emplace(key, built).first->second;
+  }
+  FTables = std::move(built);
   FTableReady = true;
 }
 
@@ -236,7 +282,7 @@ void THashCRC::AddBytes(const uint8_t* AData, size_t ALength) {
     // CRC (register 0) stands for everything folded.
     uint8_t folded[16];
     const size_t used = FoldCrc32Clmul(AData, ALength, static_cast<uint32_t>(FRegister & FMask), FReflectInput,
-                                       FClmulKeys, folded);
+                                       FTables->ClmulKeys, folded);
     if (used > 0) {
       FRegister = TableStep(0, folded, sizeof folded);
       AData += used;
@@ -249,7 +295,8 @@ void THashCRC::AddBytes(const uint8_t* AData, size_t ALength) {
 uint64_t THashCRC::TableStep(uint64_t reg, const uint8_t* AData, size_t ALength) const {
   if (FWidth >= 8) {
     // Eight bytes per step through the sliced tables, the rest one by one.
-    const uint64_t* T = FSlice.data();
+    const uint64_t* T = FTables->Slice;
+    const uint64_t* table = FTables->Table;
     size_t i = 0;
     if (FReflectInput) {
       reg &= FMask;
@@ -262,7 +309,7 @@ uint64_t THashCRC::TableStep(uint64_t reg, const uint8_t* AData, size_t ALength)
               T[4 * 256 + ((x >> 24) & 0xFF)] ^ T[3 * 256 + ((x >> 32) & 0xFF)] ^ T[2 * 256 + ((x >> 40) & 0xFF)] ^
               T[1 * 256 + ((x >> 48) & 0xFF)] ^ T[x >> 56];
       }
-      for (; i < ALength; ++i) reg = (reg >> 8) ^ FTable[(AData[i] ^ reg) & 0xFF];
+      for (; i < ALength; ++i) reg = (reg >> 8) ^ table[(AData[i] ^ reg) & 0xFF];
     } else {
       const int shift = FWidth - 8;
       if (ALength >= 8) {
@@ -279,7 +326,7 @@ uint64_t THashCRC::TableStep(uint64_t reg, const uint8_t* AData, size_t ALength)
         }
         reg = r >> up;
       }
-      for (; i < ALength; ++i) reg = (reg << 8) ^ FTable[(AData[i] ^ (reg >> shift)) & 0xFF];
+      for (; i < ALength; ++i) reg = (reg << 8) ^ table[(AData[i] ^ (reg >> shift)) & 0xFF];
     }
   } else {
     for (size_t i = 0; i < ALength; ++i) {

@@ -227,6 +227,47 @@ TEST(BaseDocument, TablesFromCells) {
   ASSERT_NE(t->GetCell(0, 1), nullptr);
 }
 
+// Cells filled from texts are built when first asked for, exactly as if
+// they had been built at once: with the holding section's look of that time.
+TEST(BaseDocument, TableCellsBuiltWhenAskedFor) {
+  TBaseDocument doc;
+  TDocumentSection& page = doc.Page();
+  page.Style().FontBold = true;
+  page.Style().SetFontName("Tinos");
+  TDocTable* t = page.Tables().AddTable({{"a", "", "c"}, {"d"}});
+  page.Style().FontBold = false;
+  page.Style().SetFontName("Arimo");
+  ASSERT_NE(t->UnbuiltCellText(0, 2), nullptr);
+  EXPECT_EQ(*t->UnbuiltCellText(0, 0), "a");
+  EXPECT_EQ(*t->UnbuiltCellText(0, 1), "");
+  EXPECT_EQ(*t->UnbuiltCellText(1, 2), "");  // past the short row's texts
+  EXPECT_EQ(t->UnbuiltCellText(1, 3), nullptr);
+  EXPECT_EQ(t->UnbuiltCellText(2, 0), nullptr);
+  EXPECT_EQ(t->UnbuiltCellText(-1, 0), nullptr);
+
+  TDocTableCell* c = t->GetCell(0, 2);
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(t->UnbuiltCellText(0, 2), nullptr);  // built now: its section holds the text
+  ExpectEntries(c->Section(), {{dcText, 0, "c"}});
+  EXPECT_TRUE(c->Section().Style().FontBold);
+  EXPECT_EQ(c->Section().Style().GetFontName(), "Tinos");
+  EXPECT_EQ(c->ParentSection(), &page);
+  EXPECT_EQ(t->GetCell(0, 2), c);  // built once
+  EXPECT_EQ(*t->UnbuiltCellText(0, 0), "a");  // the row's other cells wait
+  EXPECT_FALSE(t->GetCell(0, 1)->Section().HasContent());
+  EXPECT_FALSE(t->GetCell(1, 2)->Section().HasContent());
+  ASSERT_NE(t->GetRow(1), nullptr);
+  EXPECT_EQ(t->GetRow(1), t->GetRow(1));
+  EXPECT_EQ(t->GetRow(1)->HeightMin, 0);
+  EXPECT_EQ(t->GetRow(2), nullptr);
+
+  // SetSize builds every cell at once, with nothing left to build.
+  t->SetSize(1, 1);
+  EXPECT_EQ(t->UnbuiltCellText(0, 0), nullptr);
+  ASSERT_NE(t->GetCell(0, 0), nullptr);
+  EXPECT_FALSE(t->GetCell(0, 0)->Section().Style().FontBold);
+}
+
 TEST(BaseDocument, TextBoxesLinkedContentsAndBorders) {
   TBaseDocument doc;
   TDocTextBox* box = doc.Page().TextBoxes().AddTextBox();

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "doc_test_fixtures.h"
 #include "QNKDocDOCX.h"
 #include "QNKDocImageSize.h"
 
@@ -18,28 +19,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path TempDir(const std::string& AName) {
-  fs::path p = fs::temp_directory_path() / ("vx_docx_" + std::to_string(getpid()) + "_" + AName);
-  fs::remove_all(p);
-  fs::create_directories(p);
-  return p;
-}
-
-std::string RunCommand(const std::string& ACommand) {
-  std::string out;
-  if (FILE* p = popen(ACommand.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
-
-std::string Python(const fs::path& ADir, const std::string& AScript, const std::string& AArg) {
-  std::ofstream(ADir / "check.py") << AScript;
-  return RunCommand("/usr/bin/python3 " + (ADir / "check.py").string() + " '" + AArg + "' 2>&1");
-}
+fs::path TempDir(const std::string& AName) { return doc_fixtures::TempDir("docx", AName); }
+using doc_fixtures::RunCommand;
+using doc_fixtures::Python;
 
 // Entry names in archive order; every XML part must parse.
 const char* kEntries =

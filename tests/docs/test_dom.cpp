@@ -13,6 +13,7 @@
 #include <string>
 
 #include "QNKDocDOM.h"
+#include "doc_test_fixtures.h"
 
 namespace fs = std::filesystem;
 
@@ -392,16 +393,7 @@ void Dump(const TDOMNode* ANode, std::string& AOut) {
   AOut += "E\n";
 }
 
-std::string RunCommand(const std::string& ACommand) {
-  std::string out;
-  if (FILE* p = popen(ACommand.c_str(), "r")) {
-    char buf[4096];
-    size_t got;
-    while ((got = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, got);
-    pclose(p);
-  }
-  return out;
-}
+using doc_fixtures::RunCommand;
 
 std::string RandomWellFormed(std::mt19937& ARng) {
   static const char* names[] = {"a", "row", "c", "x:t", "Sheet", "w:p", "li"};

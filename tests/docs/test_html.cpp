@@ -1,6 +1,9 @@
-// The HTML writer: exact page text for small documents, and lxml reading a
-// saved counter-style table back.
+// The HTML writer: exact page text for small documents, lxml and LibreOffice
+// reading a saved counter-style table back (blanks included), and the memory
+// a large table costs.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -8,36 +11,16 @@
 #include <fstream>
 #include <sstream>
 
+#include "doc_test_fixtures.h"
 #include "QNKDocHTML.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-fs::path TempDir(const std::string& AName) {
-  fs::path p = fs::temp_directory_path() / ("vx_html_" + std::to_string(getpid()) + "_" + AName);
-  fs::remove_all(p);
-  fs::create_directories(p);
-  return p;
-}
-
-std::string ReadFile(const fs::path& APath) {
-  std::ifstream f(APath, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
-
-std::string RunCommand(const std::string& ACommand) {
-  std::string out;
-  if (FILE* p = popen(ACommand.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
+fs::path TempDir(const std::string& AName) { return doc_fixtures::TempDir("html", AName); }
+using doc_fixtures::ReadFile;
+using doc_fixtures::RunCommand;
 
 }  // namespace
 
@@ -85,7 +68,7 @@ TEST(DocHTML, LineEndingsAndSectionKinds) {
             "<p>1 &lt; 2 &amp; 3 &gt; 0 &apos;x&apos; &quot;y&quot;\nz</p>\n"
             "<p class=\"Standard\">styled</p>\n"
             "<h3>H</h3>\n"
-            "<p><b>b</b><br><em>raw</em></p><p></p>cut  ");
+            "<p><b>b</b><br><em>raw</em></p><p></p>cut&nbsp;&nbsp;");  // the cut bytes as blanks, kept
   const std::string html = doc.GetHTML();
   EXPECT_EQ(html.rfind("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>T</title>\n"
                        "<style type=\"text/css\">*{margin:0px;padding:0px;border:0px;}body{",
@@ -202,4 +185,114 @@ TEST(DocHTML, NamesCannotBreakThePage) {
   EXPECT_NE(html.find("font-family:\"Evil\\\"Font\\3C /style>\""), std::string::npos) << html;
   EXPECT_NE(html.find(".\\31 _a\\\"b\\3C \\/style\\>\\{{"), std::string::npos) << html;
   EXPECT_NE(html.find("<p class=\"1_a&quot;b&lt;/style&gt;{\">text</p>"), std::string::npos) << html;
+}
+
+// Runs of blanks and blanks at the ends of a cell or paragraph stay visible:
+// lxml with the browser's white-space rules (runs of ASCII white space shown
+// as one blank, none at the ends of a block; no-break spaces kept) and
+// LibreOffice's HTML import both show every blank that was saved.
+TEST(DocHTML, EveryBlankStaysVisible) {
+  const fs::path dir = TempDir("blanks");
+  const TStrArray cells = {"  ", " a", "a ", "a  b", "a b", "   x   ", "a   b c", " ", "\xC3\xA4  \xC3\xB6"};
+  TDocHTML doc;
+  TStrArray2D rows;
+  for (const std::string& c : cells) rows.push_back({c, "2", "1.5 %"});
+  doc.Page().Tables().AddTable(rows);
+  doc.Page().AddParagraph("  two before, two after  ", -1);
+  const std::string file = (dir / "blanks.html").string();
+  ASSERT_TRUE(doc.SaveToFile(file));
+
+  const std::string script =
+      "import re, sys, lxml.html\n"
+      "def shown(e):\n"
+      "    t = re.sub('[ \\t\\n\\r\\f]+', ' ', e.text_content()).strip(' \\t\\n\\r\\f')\n"
+      "    return '[' + t.replace('\\xa0', ' ') + ']'\n"
+      "t = lxml.html.parse(sys.argv[1]).getroot()\n"
+      "for tr in t.iter('tr'):\n"
+      "    print(shown(next(tr.iter('td'))))\n"
+      "print(shown(t.find('.//p')))\n";
+  std::ofstream(dir / "check.py") << script;
+  std::string expected;
+  for (const std::string& c : cells) expected += "[" + c + "]\n";
+  expected += "[  two before, two after  ]\n";
+  EXPECT_EQ(RunCommand("/usr/bin/python3 " + (dir / "check.py").string() + " " + file), expected);
+
+  // LibreOffice Calc opens the page and writes its cells as CSV.
+  ASSERT_EQ(RunCommand("command -v soffice >/dev/null && echo ok"), "ok\n") << "LibreOffice (soffice) is needed";
+  RunCommand("cd '" + dir.string() + "' && soffice --headless --norestore -env:UserInstallation=file://" +
+             dir.string() + "/profile --infilter='HTML (StarCalc)' --convert-to 'csv:Text - txt - csv (StarCalc):9,34,76' "
+             "--outdir '" + dir.string() + "/csv' '" + file + "' >/dev/null 2>&1");
+  std::string csv = ReadFile(dir / "csv" / "blanks.csv");
+  ASSERT_FALSE(csv.empty()) << "LibreOffice wrote no CSV";
+  std::string shown;
+  std::istringstream lines(csv);
+  for (std::string line; std::getline(lines, line);) {
+    std::string first = line.substr(0, line.find('\t'));
+    if (first.size() >= 2 && first.front() == '"' && first.back() == '"') first = first.substr(1, first.size() - 2);
+    for (size_t i; (i = first.find("\xC2\xA0")) != std::string::npos;) first.replace(i, 2, " ");
+    shown += "[" + first + "]\n";
+  }
+  EXPECT_EQ(shown, expected)
+      << csv;
+  fs::remove_all(dir);
+}
+
+// A table filled from texts is written from its texts; the page is the same
+// once every cell has been built.
+TEST(DocHTML, TableFromTextsSameAsBuiltCells) {
+  TDocHTML doc;
+  TDocTable* t = doc.Page().Tables().AddTable({{"a & b", "  ", "3"}, {"x"}, {}, {"", "y  z"}});
+  const std::string before = doc.GetHTML();
+  EXPECT_NE(before.find("<table style=\"width:100%\"><tr><td>a &amp; b</td><td>&nbsp;&nbsp;</td><td>3</td></tr>"
+                        "<tr><td>x</td><td></td><td></td></tr><tr><td></td><td></td><td></td></tr>"
+                        "<tr><td></td><td>y&nbsp;&nbsp;z</td><td></td></tr></table>"),
+            std::string::npos)
+      << before;
+  for (int r = 0; r < t->RowCount(); ++r)
+    for (int c = 0; c < t->ColumnCount(); ++c) ASSERT_NE(t->GetCell(r, c), nullptr);
+  EXPECT_EQ(doc.GetHTML(), before);
+}
+
+// The page of a large counter table costs memory per row independent of the
+// cells' styles: measured in a forked child as the growth of its peak
+// resident size (the sanitizer build's overhead included) over the page
+// itself. Before, every cell owned a section with its styles (about 4.7 KB
+// per row without the sanitizer).
+TEST(DocHTML, LargeTableMemoryPerRow) {
+  constexpr long kRows = 200000;
+  TStrArray2D table;
+  table.reserve(kRows);
+  for (long i = 0; i < kRows; ++i)
+    table.push_back({"word" + std::to_string(i), std::to_string(kRows - i), std::to_string(i % 100) + ".25 %"});
+  int fd[2];
+  ASSERT_EQ(pipe(fd), 0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fd[0]);
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    const long before = u.ru_maxrss;
+    long page = 0;
+    {
+      TDocHTML doc;
+      doc.Page().Tables().AddTable(table);
+      page = static_cast<long>(doc.GetHTML().size());
+    }
+    getrusage(RUSAGE_SELF, &u);
+    const long r[2] = {u.ru_maxrss - before, page};
+    if (write(fd[1], r, sizeof r) != static_cast<ssize_t>(sizeof r)) _exit(2);
+    _exit(0);
+  }
+  close(fd[1]);
+  long r[2] = {-1, -1};
+  ASSERT_EQ(read(fd[0], r, sizeof r), static_cast<ssize_t>(sizeof r));
+  close(fd[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const double perRow = (r[0] * 1024.0 - static_cast<double>(r[1])) / kRows;
+  std::printf("HTML page of %ld rows: %ld bytes; peak growth %ld KiB, %.0f bytes per row beyond the page\n", kRows,
+              r[1], r[0], perRow);
+  EXPECT_GT(r[1], kRows * 30);
+  EXPECT_LT(perRow, 1000);
 }

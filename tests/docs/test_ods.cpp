@@ -194,7 +194,8 @@ doc.save(sys.argv[1])
   ASSERT_TRUE(doc.LoadFromFile(d / "o.ods"));
   ASSERT_EQ(doc.Data().size(), 4u);  // two repeated rows, one trailing empty row; the second table ignored
   const TStrArray& r0 = doc.Data()[0];
-  ASSERT_EQ(r0.size(), 1006u);
+  // The empty cell repeated 1000 times after the last content is kept once.
+  ASSERT_EQ(r0.size(), 7u);
   EXPECT_EQ((TStrArray{r0.begin(), r0.begin() + 6}),
             (TStrArray{"a & b", "rep", "rep", "rep", "12.5%", "x  bold"}));
   EXPECT_EQ(r0.back(), "");

@@ -103,21 +103,20 @@ TEST(OfficeRoundTrip, LibreOfficeReadsWhatWasSaved) {
     EXPECT_EQ(text, lines);
   }
 
-  // The counter's table, cell for cell. An HTML page shows runs of blanks
-  // and tabs as one blank and none at a cell's edges (the format's rule, which
-  // LibreOffice's import applies); the page itself holds the text unchanged,
-  // as lxml reads it.
+  // The counter's table, cell for cell. An HTML page keeps every blank
+  // visible (runs and blanks at a cell's edges as no-break spaces, which
+  // LibreOffice's import reads as blanks); a tab is white space that the
+  // format shows as one blank between other characters and not at all at a
+  // cell's edges. lxml reads the page's text, no-break spaces as blanks.
   const std::string cells = Joined(CounterTable());
   TStrArray2D shown = CounterTable();
   for (auto& row : shown)
     for (auto& cell : row) {
       std::string c;
-      for (const char ch : cell) {
-        const bool blank = ch == ' ' || ch == '\t';
-        if (!blank) c += ch;
-        else if (!c.empty() && c.back() != ' ') c += ' ';
+      for (size_t i = 0; i < cell.size(); ++i) {
+        if (cell[i] != '\t') c += cell[i];
+        else if (i > 0 && i + 1 < cell.size() && cell[i - 1] != ' ' && cell[i + 1] != ' ') c += ' ';
       }
-      while (!c.empty() && c.back() == ' ') c.pop_back();
       cell = c;
     }
   for (const auto& [folder, ext] : {std::pair<const char*, const char*>{"sheets", "xlsx"},
@@ -135,7 +134,7 @@ TEST(OfficeRoundTrip, LibreOfficeReadsWhatWasSaved) {
       "t = lxml.html.parse(sys.argv[1]).getroot()\n"
       "sys.stdout.write(t.findtext('.//title') + '\\n')\n"
       "for tr in t.iter('tr'):\n"
-      "    sys.stdout.write('\\u241f'.join(td.text_content() for td in tr.iter('td')) + '\\n')\n";
+      "    sys.stdout.write('\\u241f'.join(td.text_content().replace('\\xa0', ' ') for td in tr.iter('td')) + '\\n')\n";
   std::ofstream(dir / "read_page.py") << lxml;
   EXPECT_EQ(RunCommand("/usr/bin/python3 '" + (dir / "read_page.py").string() + "' '" + In(dir, "html") + "' 2>&1"),
             "Vorlix & <friends>\n" + cells);

@@ -9,29 +9,15 @@
 #include <fstream>
 #include <sstream>
 
+#include "doc_test_fixtures.h"
 #include "QNKDocRTF.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-fs::path TempDir(const std::string& AName) {
-  fs::path p = fs::temp_directory_path() / ("vx_rtf_" + std::to_string(getpid()) + "_" + AName);
-  fs::remove_all(p);
-  fs::create_directories(p);
-  return p;
-}
-
-std::string RunCommand(const std::string& ACommand) {
-  std::string out;
-  if (FILE* p = popen(ACommand.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
+fs::path TempDir(const std::string& AName) { return doc_fixtures::TempDir("rtf", AName); }
+using doc_fixtures::RunCommand;
 
 // Reads the body text of an RTF file: skips the font, colour, style and
 // information groups and fields' instructions, turns \par into a line feed,

@@ -124,6 +124,21 @@ TEST(DocXML, DeepTreeFreesWithoutRecursion) {
   auto doc = std::make_unique<TDocXML>("r");
   TXMLNode* n = doc->RootNode();
   for (int i = 0; i < 200000; ++i) n = n->AddNode("d");
+  // The chain is what was built: one child per level, named "d", down to
+  // the last node added, which has none.
+  const TXMLNode* walk = doc->RootNode();
+  EXPECT_EQ(walk->Name, "r");
+  int depth = 0, badLevels = 0;
+  while (walk->ChildCount() > 0) {
+    if (walk->ChildCount() != 1) ++badLevels;
+    walk = walk->Children()[0].get();
+    if (walk->Name != "d") ++badLevels;
+    ++depth;
+  }
+  EXPECT_EQ(depth, 200000);
+  EXPECT_EQ(badLevels, 0);
+  EXPECT_EQ(walk, n);
+  // Freed here: a recursive destructor would exhaust the stack.
   doc.reset();
-  SUCCEED();
+  EXPECT_EQ(doc, nullptr);
 }

@@ -298,8 +298,10 @@ TEST(ImageInfo, PngBmpGifTiffHeaders) {
   loop[loop.size() - 1] = 38;  // the second directory points to itself
   WriteFile(dir.File("loop.tif"), loop);
   TImageInfo tl(dir.File("loop.tif"));
-  EXPECT_FALSE(tl.ReadFromFile(dir.File("loop.tif")));
+  // The loop ends at the directory met again; what was read stands.
+  EXPECT_TRUE(tl.ReadFromFile(dir.File("loop.tif")));
   EXPECT_EQ(tl.Width, 7);
+  EXPECT_EQ(tl.ImageCount, 2);
 }
 
 TEST(ImageInfo, PnmWebpTgaHeaders) {

@@ -886,3 +886,28 @@ TEST_F(FileListViewGui, ExportAndImportKeepNamesWithMarkupAndSeparatorCharacters
   }
   EXPECT_TRUE(answers.Requests.empty());
 }
+
+// Names with runs of blanks and with characters that HTML escapes: the page
+// keeps every blank visible (no-break spaces) and escapes "&", "<" and ">";
+// its import reads the names back as they are.
+TEST_F(FileListViewGui, HtmlExportKeepsBlanksAndEscapedCharactersOfNames) {
+  const std::string dir = MakeTempDir();
+  TStrArray files;
+  for (const char* name : {"two  blanks.txt", "salt & pepper.txt", "a<b>c.txt", "three   x  y.txt"}) {
+    files.push_back(dir + "/" + name);
+    WriteFile(files.back(), "x");
+  }
+  Host h;
+  h.List->Model().AddFiles(files, true);
+  h.List->Sort(flvColName, 0, true);
+  const TStrArray expected = h.Paths();
+  ASSERT_EQ(expected.size(), 4u);
+  const std::string page = dir + "/list.html";
+  ASSERT_TRUE(h.List->ExportFileListAs(page));
+  const std::string html = ReadFile(page);
+  EXPECT_NE(html.find("two&nbsp;&nbsp;blanks.txt"), std::string::npos);
+  EXPECT_NE(html.find("salt &amp; pepper.txt"), std::string::npos);
+  Host h2;
+  ASSERT_TRUE(h2.List->ImportFileLists({page}, false, true));
+  EXPECT_EQ(h2.Paths(), expected);
+}

@@ -206,6 +206,53 @@ TEST(HashChecksums, CatalogueParameterSets) {
   EXPECT_EQ(ReflectBits(0xFF01, 8), 0x80u);
 }
 
+// The tables of a polynomial are built once and shared: objects made at the
+// same time on several threads, and an object whose parameters change, each
+// give the catalogue check value of their own parameters.
+TEST(HashChecksums, SharedCrcTablesAcrossObjectsAndThreads) {
+  struct TCase {
+    int32_t width;
+    uint64_t poly, init;
+    bool refIn, refOut;
+    uint64_t xorOut, check;
+  };
+  static const TCase cases[] = {
+      {16, 0x1021, 0xFFFF, false, false, 0, 0x29B1},                                // CRC-16/IBM-3740
+      {32, 0x04C11DB7, 0xFFFFFFFF, true, true, 0xFFFFFFFF, 0xCBF43926},              // CRC-32/ISO-HDLC
+      {32, 0x1EDC6F41, 0xFFFFFFFF, true, true, 0xFFFFFFFF, 0xE3069283},              // CRC-32C
+      {32, 0x04C11DB7, 0xFFFFFFFF, false, false, 0xFFFFFFFF, 0xFC891918},            // CRC-32/BZIP2
+      {64, 0x42F0E1EBA9EA3693ULL, ~0ULL, true, true, ~0ULL, 0x995DC9BBDF1939FAULL},  // CRC-64/XZ
+  };
+  auto value = [](THashCRC& ACrc) {
+    const auto digest = ACrc.HashText("123456789", hteUTF8);
+    uint64_t v = 0;
+    for (uint8_t b : digest->DigestAsBytes()) v = (v << 8) | b;
+    return v;
+  };
+  std::vector<std::thread> threads;
+  std::vector<int> wrong(8, 0);
+  for (int t = 0; t < 8; ++t)
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 200; ++i) {
+        const TCase& c = cases[(i + t) % 5];
+        THashCRC crc(c.width, c.poly, c.init, c.refIn, c.refOut, c.xorOut, c.check, false);
+        if (value(crc) != c.check) ++wrong[t];
+      }
+    });
+  for (auto& th : threads) th.join();
+  for (int t = 0; t < 8; ++t) EXPECT_EQ(wrong[t], 0) << "thread " << t;
+
+  // CRC-32/ISO-HDLC turned into CRC-32C, then into CRC-32/BZIP2.
+  THashCRC crc(32, 0x04C11DB7, 0xFFFFFFFF, true, true, 0xFFFFFFFF, 0, false);
+  EXPECT_EQ(value(crc), 0xCBF43926u);
+  crc.SetPolynomial(0x1EDC6F41);
+  EXPECT_EQ(value(crc), 0xE3069283u);
+  crc.SetPolynomial(0x04C11DB7);
+  crc.SetReflectInput(false);
+  crc.SetReflectOutput(false);
+  EXPECT_EQ(value(crc), 0xFC891918u);
+}
+
 TEST(HashChecksums, CrcSlicingPathsAgreeWithByteTable) {
   // 15, 16, 17 and 33 bytes take the sixteen-byte step 0, 1, 1 and 2 times.
   std::mt19937 rng(7);

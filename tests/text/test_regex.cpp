@@ -411,13 +411,24 @@ TEST(RegexLimits, DeepStacksEnd) {
     EXPECT_FALSE(re.Ok);
   }
   {
-    TRegExprA re;
+    // The engine's error call records which limit ended the search.
+    struct TRecordingRegExprA : TRegExprA {
+      int32_t ErrorID = 0;
+      void Error(int32_t AErrorID) override {
+        ErrorID = AErrorID;
+        TRegExprA::Error(AErrorID);
+      }
+    } re;
     re.SetExpression("(a|b)*");
     std::string text(10 * 1024 * 1024, 'a');
     for (size_t i = 0; i < text.size(); i += 3) text[i] = 'b';
-    // A match or a stopped search, but an end: the test's time-out catches
-    // a search that never ends.
-    re.Exec(text);
+    // Every letter is a pending choice: the backtrack limit ends the search
+    // (and the test's time-out catches a search that never ends).
+    EXPECT_FALSE(re.Exec(text));
+    EXPECT_FALSE(re.Ok);
+    EXPECT_EQ(re.ErrorID, qnkre::ErrBacktrackLimit);
+    EXPECT_EQ(re.LastErrorText, re.ErrorMsg(qnkre::ErrBacktrackLimit));
+    EXPECT_EQ(re.GetMatchPos(0), -1);
   }
 }
 
@@ -513,7 +524,7 @@ TEST(RegexFuncs, FindJoinedIsTheJoinedList) {
   const TCase cases[] = {{"one, two", "\\w+"},           {"---", "\\w+"},
                          {"a\xC3\xA4", "x*"},             {"gr\xC3\xBC\xC3\x9F dich", "\\w+"},
                          {"1-2 3-", "(\\d)-(\\d)?"},     {"x", "(y)?x"},
-                         {"abc", "("},                    {"\xE2\x82\xAC1 \xE2\x82\xAC22", "\xE2\x82\xAC(\\d+)"}};
+                         {"abc", "("},                    {"\xE2\x82\xAC" "1 \xE2\x82\xAC" "22", "\xE2\x82\xAC(\\d+)"}};
   for (const TCase& c : cases) {
     std::vector<std::string> v;
     RegExFindAll(v, c.Text, c.Pattern);
@@ -527,6 +538,19 @@ TEST(RegexFuncs, FindJoinedIsTheJoinedList) {
       EXPECT_EQ(RegExFindJoined(c.Text, c.Pattern, true, firstOnly, "|"), joined) << c.Pattern;
     }
   }
+}
+
+TEST(RegexFuncs, EuroSignBeforeDigits) {
+  // Three bytes of the euro sign, then digits (the literal is split so that
+  // the digits do not continue the hex escape).
+  const std::string text = "\xE2\x82\xAC" "1 \xE2\x82\xAC" "22";
+  ASSERT_EQ(text.size(), 10u);
+  std::vector<std::string> v;
+  RegExFindAll(v, text, "\xE2\x82\xAC(\\d+)");
+  EXPECT_EQ(v, (std::vector<std::string>{"\xE2\x82\xAC" "1", "\xE2\x82\xAC" "22"}));
+  RegExFindGroups(v, text, "\xE2\x82\xAC(\\d+)", true);
+  EXPECT_EQ(v, (std::vector<std::string>{"1", "22"}));
+  EXPECT_EQ(RegExFindJoined(text, "\xE2\x82\xAC(\\d+)", true, true, "|"), "1|22");
 }
 
 TEST(RegexFuncs, PosWholeEnds) {
@@ -649,10 +673,24 @@ TEST(RegexLimits, FuzzFoundGroupsInputEnds) {
                      "\xC8\xC9\xC8\xFF\xFF\xFF\xFF:\xFFx\x83\xC3" "5";
   CallBudgetGuard g(2000000);
   std::vector<std::string> v;
+  // The shared budget ends each call before its first match: no results,
+  // and the message of the limit that ended it.
+  TRegExprA messages;
+  const std::string budget = messages.ErrorMsg(qnkre::ErrStepBudget);
+  const std::string backtrack = messages.ErrorMsg(qnkre::ErrBacktrackLimit);
+  auto endedByALimit = [&] {
+    const std::string& e = RegExLastCallError();
+    return !e.empty() && (e == budget || e == backtrack);
+  };
   RegExFindGroupsW(v, text, pattern, false);
+  EXPECT_TRUE(v.empty());
+  EXPECT_TRUE(endedByALimit()) << RegExLastCallError();
   RegExFindGroupsW(v, text, pattern, true);
+  EXPECT_TRUE(v.empty());
+  EXPECT_TRUE(endedByALimit()) << RegExLastCallError();
   RegExFindAllW(v, text, pattern);
-  SUCCEED();
+  EXPECT_TRUE(v.empty());
+  EXPECT_TRUE(endedByALimit()) << RegExLastCallError();
 }
 
 }  // namespace

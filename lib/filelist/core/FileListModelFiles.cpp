@@ -148,7 +148,10 @@ bool IsTablePath(const std::string& ACell, std::string& APath) {
 
 // The text of an HTML element with its character references decoded: the
 // named ones an export writes (&amp; &lt; &gt; &quot; &apos;, &nbsp;) and
-// every numeric one. An unknown reference stays as it is.
+// every numeric one. An unknown reference stays as it is. The HTML writer
+// keeps runs of blanks and blanks at a text's ends visible as &nbsp;, so
+// &nbsp; reads back as the blank it stands for (a no-break space of the name
+// itself is written as the character).
 std::string DecodeHTMLText(const std::string& A) {
   std::string R;
   R.reserve(A.size());
@@ -169,7 +172,7 @@ std::string DecodeHTMLText(const std::string& A) {
     else if (Name == "gt") Out = ">";
     else if (Name == "quot") Out = "\"";
     else if (Name == "apos") Out = "'";
-    else if (Name == "nbsp") Out = "\xC2\xA0";
+    else if (Name == "nbsp") Out = " ";
     else if (Name.size() > 1 && Name[0] == '#') {
       const bool Hex = Name[1] == 'x' || Name[1] == 'X';
       const std::string Digits = Name.substr(Hex ? 2 : 1);

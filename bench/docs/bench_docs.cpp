@@ -1,0 +1,122 @@
+// Measures, each case in a forked child (peak resident size from getrusage):
+// - the HTML save of a counter table of 1,000,000 rows (word, count,
+//   percentage), as the program saves its counter result: memory per row
+//   beyond the table the caller holds, and time;
+// - the ODS and XLSX readers on small crafted parts whose repeat counts and
+//   cell positions ask for millions of cells: peak memory and time.
+// Usage: bench_docs [rows]. Exits 1 when a figure misses its target (300
+// bytes per row beyond the texts; 64 MiB and 1 s per crafted read).
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "QNKDocHTML.h"
+#include "QNKDocODSMinimal.h"
+#include "QNKDocXLSXMinimal.h"
+#include "crafted_sheets.h"
+
+namespace {
+
+struct TMeasure {
+  long PeakGrowthKiB = 0;
+  double Seconds = 0;
+  long Extra = 0;  // what the case reports (bytes written, rows read)
+};
+
+long PeakKiB() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_maxrss;
+}
+
+// APrepare runs in the child before the baseline; ARun is measured.
+TMeasure InChild(const std::function<void()>& APrepare, const std::function<long()>& ARun) {
+  int fd[2];
+  if (pipe(fd) != 0) std::exit(2);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fd[0]);
+    APrepare();
+    TMeasure m;
+    const long before = PeakKiB();
+    const auto start = std::chrono::steady_clock::now();
+    m.Extra = ARun();
+    m.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    m.PeakGrowthKiB = PeakKiB() - before;
+    if (write(fd[1], &m, sizeof m) != static_cast<ssize_t>(sizeof m)) _exit(2);
+    _exit(0);
+  }
+  close(fd[1]);
+  TMeasure m;
+  if (read(fd[0], &m, sizeof m) != static_cast<ssize_t>(sizeof m)) std::exit(2);
+  close(fd[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return m;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const long rows = argc > 1 ? std::atol(argv[1]) : 1000000;
+  bool ok = true;
+
+  // The counter table the program holds before it saves (not measured).
+  static TStrArray2D table;
+  static long textBytes = 0;
+  auto prepare = [rows] {
+    table.reserve(static_cast<size_t>(rows));
+    for (long i = 0; i < rows; ++i) {
+      table.push_back({"word" + std::to_string(i), std::to_string(1000000 - i),
+                       std::to_string((1000000 - i) % 100) + ".0123 %"});
+      for (const auto& c : table.back()) textBytes += static_cast<long>(c.size());
+    }
+  };
+  const std::string file = "/tmp/vx_bench_docs_" + std::to_string(getpid()) + ".html";
+  const TMeasure h = InChild(prepare, [&] {
+    TDocHTML doc;
+    doc.DocumentTitle = "Vorlix";
+    doc.Page().Tables().AddTable(table);
+    if (!doc.SaveToFile(file)) return -1L;
+    FILE* f = std::fopen(file.c_str(), "rb");
+    long size = -1;
+    if (f) {
+      std::fseek(f, 0, SEEK_END);
+      size = std::ftell(f);
+      std::fclose(f);
+    }
+    return size;
+  });
+  std::remove(file.c_str());
+  // The page itself is text the save must hold once; the table's copy in the
+  // document holds the cell texts again. Per row beyond both:
+  const double perRow = h.PeakGrowthKiB * 1024.0 / static_cast<double>(rows);
+  const double pagePerRow = static_cast<double>(h.Extra) / static_cast<double>(rows);
+  const double beyond = perRow - pagePerRow;
+  std::printf("html_save rows %ld: %.2f s, peak +%.1f MiB, %.0f bytes/row (page %.0f bytes/row, %.0f beyond it)\n",
+              rows, h.Seconds, h.PeakGrowthKiB / 1024.0, perRow, pagePerRow, beyond);
+  if (h.Extra <= 0 || beyond > 300) ok = false;
+
+  for (const crafted_sheets::TCrafted& c : crafted_sheets::CraftedSheets()) {
+    const TMeasure m = InChild([] {}, [&c] {
+      if (c.Ods) {
+        TDocODSMinimal doc;
+        doc.LoadFromContentXML(c.Content);
+        return static_cast<long>(doc.Data().size());
+      }
+      TDocXLSXMinimal doc;
+      doc.LoadFromParts(c.Content, c.Shared);
+      return static_cast<long>(doc.Data().size());
+    });
+    std::printf("%-28s %6zu bytes of XML: %.3f s, peak +%.1f MiB, %ld rows\n", c.Name,
+                c.Content.size() + c.Shared.size(), m.Seconds, m.PeakGrowthKiB / 1024.0, m.Extra);
+    if (m.Seconds > 1 || m.PeakGrowthKiB > 64 * 1024) ok = false;
+  }
+  return ok ? 0 : 1;
+}

@@ -1,0 +1,56 @@
+// TIFF directory chains that loop: the walk stops at the first directory it
+// meets a second time and keeps what it read.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "QNKImageInfo.h"
+#include "test_image_util.h"
+
+using namespace imgtest;
+
+TEST(ImageInfoTiff, ChainThatLoopsEndsWithWhatWasRead) {
+  TTempDir dir;
+  // A fuzz finding (49 bytes): one little-endian directory with width 7 and
+  // a rational height, whose next-directory offset points back at itself.
+  const unsigned char found[] = {
+      0x49, 0x49, 0x2a, 0x00, 0x08, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x01,
+      0x03, 0x00, 0x01, 0x00, 0x00, 0x00, 0x07, 0x00, 0x02, 0x00, 0x01, 0x01,
+      0x05, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+      0x00, 0x00, 0x01, 0x4d, 0x4d, 0x00, 0x2a, 0x00, 0x00, 0x00, 0x08, 0x00,
+      0x00};
+  WriteFile(dir.File("found.tif"), std::string(reinterpret_cast<const char*>(found), sizeof found));
+  const auto start = std::chrono::steady_clock::now();
+  TImageInfo f(dir.File("found.tif"));
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(f.Format, iifTIFF);
+  EXPECT_EQ(f.Width, 7);
+  // Height: the rational at offset 0 (0x002A4949 over 8), rounded.
+  EXPECT_EQ(f.Height, 346409);
+  EXPECT_EQ(f.ImageCount, 1);
+  // The old walk went round 100,000 times; a bound far above one read.
+  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 200);
+
+  // Big-endian chains of three directories: the last points back to the
+  // first, to the second, to itself; and one that ends with 0.
+  struct TCase {
+    uint32_t LastNext;
+    int32_t Count;
+  } cases[] = {{8, 3}, {38, 3}, {56, 3}, {0, 3}};
+  for (const TCase& c : cases) {
+    TBytes t;
+    t.Str("MM").BE16(42).BE32(8);
+    t.BE16(2).BE16(256).BE16(3).BE32(1).BE32(9u << 16);  // 8: width 9, height 4
+    t.BE16(257).BE16(4).BE32(1).BE32(4).BE32(38);
+    t.BE16(1).BE16(257).BE16(4).BE32(1).BE32(5).BE32(56);           // 38
+    t.BE16(1).BE16(257).BE16(4).BE32(1).BE32(6).BE32(c.LastNext);   // 56
+    WriteFile(dir.File("c.tif"), t.S);
+    TImageInfo ti(dir.File("c.tif"));
+    SCOPED_TRACE(c.LastNext);
+    EXPECT_TRUE(ti.ReadFromFile(dir.File("c.tif")));
+    EXPECT_EQ(ti.Format, iifTIFF);
+    EXPECT_EQ(ti.Width, 9);
+    EXPECT_EQ(ti.Height, 4);
+    EXPECT_EQ(ti.ImageCount, c.Count);
+  }
+}
