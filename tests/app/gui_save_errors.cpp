@@ -320,7 +320,7 @@ TEST(HonestMessages, FailedSavesAndLoadsNameTheSystemsReason) {
     // Not a matter of write access: the hint about it is not given.
     EXPECT_EQ(boxes.Requests[0].Text.find(SprRes(177)), std::string::npos) << boxes.Requests[0].Text;
   }
-  EXPECT_EQ(ReadBytes(file), "old\n");
+  EXPECT_EQ(VxReadFileBytes(file), "old\n");
 
   // A full file system: "No space left on device".
   const fs::path small = dir / "small";
@@ -340,7 +340,7 @@ TEST(HonestMessages, FailedSavesAndLoadsNameTheSystemsReason) {
     ASSERT_EQ(boxes.Requests.size(), 1u);
     EXPECT_NE(boxes.Requests[0].Text.find(strerror(ENOSPC)), std::string::npos) << boxes.Requests[0].Text;
   }
-  EXPECT_EQ(ReadBytes(small / "words.txt"), "old\n");
+  EXPECT_EQ(VxReadFileBytes(small / "words.txt"), "old\n");
   umount2(small.c_str(), MNT_DETACH);
 
   // Loading a folder: "Is a directory".

@@ -206,14 +206,17 @@ TEST_F(TInfo, Screenshot) {
   EXPECT_GE(pc->GetRect().GetTop(), img->GetRect().GetBottom());
   // Every control of the window lies inside its client area, and every
   // tab's scroll box inside the page control.
-  for (wxWindow* child : w->GetChildren())
-    if (child->IsShown())
+  for (wxWindow* child : w->GetChildren()) {
+    if (child->IsShown()) {
       EXPECT_TRUE(client.Contains(child->GetRect())) << child->GetName() << " lies outside the window";
+    }
+  }
   for (int p = InfoPageIntroduction; p <= InfoPageAbout; ++p) {
     auto* sb = dynamic_cast<wxWindow*>(w->FindComponent("sb" + std::to_string(p)));
     ASSERT_NE(sb, nullptr);
-    if (sb->IsShownOnScreen())
+    if (sb->IsShownOnScreen()) {
       EXPECT_TRUE(pc->GetScreenRect().Contains(sb->GetScreenRect())) << "page " << p;
+    }
   }
 
   // On the screen: the picture at the header's place (its left part, at
