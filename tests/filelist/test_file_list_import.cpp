@@ -132,7 +132,9 @@ TEST_F(FileListImport, PlaylistsInDirectModeCarryArtistTitleAndDuration) {
     EXPECT_EQ(A.DurationExact, Want[I].Duration) << I;
     EXPECT_EQ(M.GetCellText(I, flvColAudioArtist), Want[I].Artist);
     EXPECT_EQ(M.GetCellText(I, flvColAudioTitle), Want[I].Title);
-    if (Want[I].Duration >= 0) EXPECT_EQ(M.GetRowCellText(I, flvColAudioDuration), Want[I].DurationCell) << I;
+    if (Want[I].Duration >= 0) {
+      EXPECT_EQ(M.GetRowCellText(I, flvColAudioDuration), Want[I].DurationCell) << I;
+    }
   }
   EXPECT_EQ(M.Items()[4].FilePath, Paths[8]);
   EXPECT_EQ(M.AudioInfos()[M.Items()[4].AudioInfoIndex].Title, "W");
