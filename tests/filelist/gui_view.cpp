@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 #include <wx/combobox.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/mstream.h>
@@ -614,7 +616,10 @@ TEST_F(FileListViewGui, LanguageSwitchesLeaveNothingBehind) {
 }
 
 TEST_F(FileListViewGui, StaysResponsiveWhileReadersWork) {
-  // 3,000 small PNG pictures read by the image reader thread.
+  // 3,000 small PNG pictures read by the image reader thread, and a sparse
+  // 1 GiB file hashed by the checksum reader; while both work, timer ticks
+  // add files through the control and remove rows, which once made the
+  // user-interface thread wait for the reader's current file (seconds).
   const std::string dir = MakeTempDir();
   wxImage img(32, 16);
   img.SetRGB(wxRect(0, 0, 32, 16), 10, 200, 30);
@@ -627,36 +632,70 @@ TEST_F(FileListViewGui, StaysResponsiveWhileReadersWork) {
     files.push_back(dir + "/pic" + std::to_string(i) + ".png");
     WriteFile(files.back(), png);
   }
+  fltest::Shell("truncate -s 1G '" + dir + "/big.bin'");
+  TStrArray later;
+  for (int i = 0; i < 20; ++i) {
+    later.push_back(dir + "/late" + std::to_string(i) + ".png");
+    WriteFile(later.back(), png);
+  }
   Host h;
   TFileListView* L = h.List;
-  L->SetColumns({flvColName, flvColImageWidth, flvColImageHeight});
+  L->SetColumns({flvColName, flvColImageWidth, flvColImageHeight, flvColCheckSumMD5});
   L->Model().ReadOutImageInfo = true;
+  L->Model().ReadOutCheckSums = true;
   L->Model().BatchIntervalMs = 50;
-  bool done = false;
-  L->Model().OnReadingOutDone = [&] { done = true; };
+  int doneCount = 0;
+  L->Model().OnReadingOutDone = [&] { ++doneCount; };
+  L->AddFiles({dir + "/big.bin"});
   L->Model().AddFiles(files, true);
-  ASSERT_EQ(L->GetItemCount(), 3000);
+  ASSERT_EQ(L->GetItemCount(), 3001);
+  // Each tick's own work (adding, removing) is bounded tightly; the gaps
+  // between ticks add whatever the scheduler of a loaded machine adds to the
+  // 10 ms, so they get a bound that still catches a wait for the big file,
+  // and are printed.
   using Clock = std::chrono::steady_clock;
+  const auto ms = [](Clock::duration d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d).count(); };
   Clock::time_point last = Clock::now();
-  int64_t longest = 0;
-  int ticks = 0;
+  int64_t longestGap = 0, longestTick = 0;
+  int ticks = 0, longestGapTick = -1;
+  bool hashingWhileAdding = false, removed = false;
   wxTimer timer;
   timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-    const auto now = Clock::now();
-    longest = std::max<int64_t>(longest, std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count());
-    last = now;
+    const auto start = Clock::now();
+    if (ms(start - last) > longestGap) {
+      longestGap = ms(start - last);
+      longestGapTick = ticks;
+    }
+    if (ticks == 5) {
+      hashingWhileAdding = L->Model().IsReaderRunning(flrCheckSums);
+      L->AddFiles(TStrArray(later.begin(), later.begin() + 10));
+    }
+    if (ticks == 8) L->AddFiles(TStrArray(later.begin() + 10, later.end()));
+    if (ticks == 11) {
+      L->Model().RemoveItems({1, 2, 3});  // pic0 to pic2
+      removed = true;
+    }
     ++ticks;
+    last = Clock::now();
+    longestTick = std::max<int64_t>(longestTick, ms(last - start));
   });
   timer.Start(10);
   last = Clock::now();
-  ASSERT_TRUE(VxWaitFor([&] { return done; }, 120000));
+  ASSERT_TRUE(VxWaitFor([&] { return removed && doneCount > 0 && !L->Model().IsReading(); }, 600000));
   timer.Stop();
-  // The timer ran while the readers worked (a fast machine may finish the
-  // 3,000 pictures in a few ticks).
-  EXPECT_GT(ticks, 0);
-  EXPECT_LE(longest, 100) << "the user-interface thread was blocked";
+  std::printf("%d ticks, longest tick %lld ms, longest gap between ticks %lld ms (tick %d)\n", ticks,
+              static_cast<long long>(longestTick), static_cast<long long>(longestGap), longestGapTick);
+  EXPECT_TRUE(hashingWhileAdding) << "the big file was hashed too fast to test anything";
+  EXPECT_LE(longestTick, 100) << "the user-interface thread waited for a reader";
+  EXPECT_LE(longestGap, 1000) << "the user-interface thread waited, at tick " << longestGapTick;
+  // Every picture read, every row hashed; the big file once.
+  ASSERT_EQ(L->GetItemCount(), 3001 - 3 + 20);
   for (const auto& info : L->Model().ImageInfos()) ASSERT_TRUE(info.Read);
-  EXPECT_EQ(L->GetItemText(2999, 1), "32");
+  EXPECT_EQ(L->GetItemText(L->GetItemCount() - 1, 1), "32");
+  std::string md5 = fltest::Shell("md5sum '" + dir + "/big.bin' | cut -d' ' -f1");
+  for (char& ch : md5) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  EXPECT_EQ(WxToStr(L->GetItemText(0, 3)), md5);
+  EXPECT_EQ(WxToStr(L->GetItemText(L->GetItemCount() - 1, 3)).size(), 32u);
 }
 
 TEST_F(FileListViewGui, Screenshot) {
@@ -910,4 +949,120 @@ TEST_F(FileListViewGui, HtmlExportKeepsBlanksAndEscapedCharactersOfNames) {
   Host h2;
   ASSERT_TRUE(h2.List->ImportFileLists({page}, false, true));
   EXPECT_EQ(h2.Paths(), expected);
+}
+
+TEST_F(FileListViewGui, PlaylistAndSourceCodeTypesAndTheExportSpeakTheListsLanguage) {
+  // The type and status cells, on screen and in an export, follow every
+  // language switch; the expected texts are the language files' own lines.
+  const std::string dir = MakeTempDir();
+  const TStrArray files = {dir + "/list.m3u", dir + "/main.cpp"};
+  for (const auto& f : files) WriteFile(f, "x\n");
+  const std::string out = MakeTempDir();
+  const std::string langDir = std::string(VX_SOURCE_DIR) + "/lib/lang/data/";
+  // The text of entry AEntry in a language file, read with awk.
+  const auto entry = [&](const char* AFile, int AEntry) {
+    return fltest::Shell("awk -F'\\t' '$1==" + std::to_string(AEntry) + " {print $2}' '" + langDir + AFile + "'");
+  };
+  Host h;
+  TFileListViewSpr* L = h.List;
+  L->SetColumns({flvColName, flvColType, flvColStatus});
+  L->ExportColumns = {{flvColName, 0}, {flvColType, 0}, {flvColStatus, 0}};
+  L->Model().AddFiles(files, true);
+  L->Sort(flvColName, 0, false);  // list.m3u, main.cpp
+  ASSERT_EQ(h.Paths(), files);
+  struct TCase {
+    SprLanguageId Language;
+    const char* File;
+  };
+  for (const TCase& c : {TCase{1, "lib_de.txt"}, TCase{13, "lib_ar.txt"}, TCase{0, "lib_en.txt"}}) {
+    SCOPED_TRACE(c.File);
+    SprSetLanguage(c.Language);
+    L->SetLanguage();
+    VxRunPendingEvents(50);
+    const std::string playlist = entry(c.File, 885), playlists = entry(c.File, 886);
+    const std::string source = entry(c.File, 887), sources = entry(c.File, 888);
+    ASSERT_FALSE(playlist.empty());
+    ASSERT_FALSE(source.empty());
+    EXPECT_EQ(WxToStr(L->GetItemText(0, 1)), playlist);
+    EXPECT_EQ(WxToStr(L->GetItemText(1, 1)), source);
+    EXPECT_EQ(L->Model().GetFileTypeName(11, true), playlists);
+    EXPECT_EQ(L->Model().GetFileTypeName(12, true), sources);
+    // The export: python's csv module reads the type and status cells.
+    const std::string csv = out + "/list" + std::to_string(c.Language) + ".csv";
+    ASSERT_TRUE(L->ExportFileListAs(csv));
+    const std::string cells = fltest::Shell(
+        "/usr/bin/python3 -c \"import csv,sys; rows=list(csv.reader(open(sys.argv[1], newline='', "
+        "encoding='utf-8'))); print('|'.join(r[1]+'/'+r[2] for r in rows[1:]))\" '" + csv + "'");
+    EXPECT_EQ(cells, playlist + "/" + L->StatusNames()[0] + "|" + source + "/" + L->StatusNames()[0]);
+    EXPECT_EQ(L->StatusNames()[0], SprRes(246));
+  }
+}
+
+TEST_F(FileListViewGui, RightToLeftCheckBoxesToggleWhereTheyAreDrawn) {
+  // In a right-to-left list the boxes sit at the rows' right edge: a real
+  // click there toggles, a click at the left edge or beside the box does not.
+  Host h(wxLayout_RightToLeft);
+  TFileListView* L = h.List;
+  L->SetCheckboxes(true);
+  L->Model().AddFiles({Files[0], Files[1], Files[2]}, true);
+  VxRunPendingEvents(100);
+  int checks = 0;
+  L->OnCheckItem = [&](TFileListView*, int32_t, bool, int32_t, int32_t, const std::string&) { ++checks; };
+  wxWindow* rows = L->RowsWindow();
+  wxRect r0;
+  ASSERT_TRUE(L->GetItemRect(0, r0));  // in the list's coordinates (below the header)
+  const int top = L->ClientToScreen(wxPoint(0, r0.y + r0.height / 2)).y;
+  const int y = rows->ScreenToClient(wxPoint(0, top)).y;
+  // Screen points by their distance from the rows' right or left edge; the
+  // edges are taken through the toolkit's own conversions, whatever way it
+  // mirrors client coordinates. The clicks go through the frame: the toolkit
+  // reports mirrored screen rectangles for the windows inside a right-to-left
+  // frame, so that the input driver would not find the rows at the point.
+  const int width = rows->GetClientSize().x;
+  const int a = rows->ClientToScreen(wxPoint(0, y)).x, b = rows->ClientToScreen(wxPoint(width, y)).x;
+  const int left = std::min(a, b), right = std::max(a, b);
+  ASSERT_EQ(right - left, width);
+  const auto fromRight = [&](int ADistance) { return h.Frame->ScreenToClient(wxPoint(right - ADistance, top)); };
+  const auto fromLeft = [&](int ADistance) { return h.Frame->ScreenToClient(wxPoint(left + ADistance, top)); };
+  // The boxes are drawn at the right edge: on the row's middle line the
+  // zone there has dark pixels (the box's sides), the left edge has none.
+  {
+    wxScreenDC screen;
+    wxBitmap line(width, 1);
+    wxMemoryDC mem(line);
+    mem.Blit(0, 0, width, 1, &screen, left, top);
+    mem.SelectObject(wxNullBitmap);
+    const wxImage img = line.ConvertToImage();
+    const auto dark = [&](int AFrom, int ATo) {
+      int n = 0;
+      for (int x = AFrom; x < ATo; ++x) n += img.GetRed(x, 0) < 230 ? 1 : 0;
+      return n;
+    };
+    EXPECT_GE(dark(width - ScaleDesign(17) - 1, width), 2) << "no box at the right edge";
+    EXPECT_EQ(dark(0, ScaleDesign(17) + 1), 0) << "something drawn at the left edge";
+  }
+  struct TClick {
+    wxPoint At;
+    bool Toggles;
+    const char* What;
+  };
+  const TClick clicks[] = {{fromLeft(ScaleDesign(8)), false, "left edge"},
+                           {fromRight(ScaleDesign(8)), true, "on the box"},
+                           {fromRight(ScaleDesign(17)), true, "the zone's last pixel"},
+                           {fromRight(ScaleDesign(17) + 3), false, "beside the zone"},
+                           {fromRight(ScaleDesign(4)), true, "on the box again"}};
+  bool checked = false;
+  int expectedChecks = 0;
+  for (const TClick& c : clicks) {
+    SCOPED_TRACE(c.What);
+    ASSERT_TRUE(VxClickAt(h.Frame, c.At));
+    VxRunPendingEvents(100);
+    if (c.Toggles) {
+      checked = !checked;
+      ++expectedChecks;
+    }
+    EXPECT_EQ(L->Model().Items()[0].Checked, checked);
+    EXPECT_EQ(checks, expectedChecks);
+    VxRunPendingEvents(600);  // no double click with the next one
+  }
 }

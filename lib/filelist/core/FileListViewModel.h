@@ -517,7 +517,11 @@ class TFileListViewModel {
   // the English caption where they hold none.
   std::string GetFileTypeName(int32_t AFileType, bool APlural) const;
   TStrArray FileTypeCaptions, FileTypeCaptionsPlural;
+  // The status names by status number (the window hands in its translated
+  // names); a status without a name shows "?".
   std::string GetStatusName(int32_t AStatus) const;
+  const TStrArray& StatusNames() const { return FStatusNames; }
+  void SetStatusNames(const TStrArray& ANames) { FStatusNames = ANames; }
 
   // ---- sorting, filter, rearranging
   void Sort(TFileListViewColumnType AColumnType, int32_t AIndex, bool ADescending);

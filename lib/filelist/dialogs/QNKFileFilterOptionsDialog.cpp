@@ -109,17 +109,6 @@ class TPageStacker {
 
 }  // namespace
 
-void FileFilterFileTypeOptions(const TFileFilterOptionsDialog& D, TStrArray& AKeys, TStrArray& ACaptions) {
-  AKeys = {FileTypeToKey(fileTypeAudio),      FileTypeToKey(fileTypeText),     FileTypeToKey(fileTypeArchive),
-           FileTypeToKey(fileTypeVideo),      FileTypeToKey(fileTypeDocument), FileTypeToKey(fileTypeExecutable),
-           FileTypeToKey(fileTypeImage),      FileTypeToKey(fileTypeSpreadsheet),
-           FileTypeToKey(fileTypeSourceCode), FileTypeToKey(fileTypeFont),     FileTypeToKey(fileTypeWebsite),
-           FileTypeToKey(fileTypePlaylist),   FileTypeToKey(fileTypeOther)};
-  ACaptions = {D.StrAudioFiles, D.StrTextFiles, D.StrArchives,    D.StrVideos,      D.StrDocuments,
-               "Executables",   D.StrImages,    "Spreadsheets",   "Source Codes",   D.StrFonts,
-               "Websites",      "Playlists",    D.StrOthers};
-}
-
 TFileFilterOptionsDialog::TFileFilterOptionsDialog() = default;
 
 TFileFilterOptionsDialog::~TFileFilterOptionsDialog() {

@@ -23,7 +23,7 @@ class TOptionsPanel;
 class TPageControl;
 class TTabSheet;
 
-class TFileFilterOptionsDialog : public TDialogShowHook<TFileFilterOptionsDialog> {
+class TFileFilterOptionsDialog : public TDialogShowHook<TFileFilterOptionsDialog>, public TFileFilterFields {
  public:
   TFileFilterOptionsDialog();
   ~TFileFilterOptionsDialog();
@@ -33,52 +33,13 @@ class TFileFilterOptionsDialog : public TDialogShowHook<TFileFilterOptionsDialog
   // 1 from OK, 2 from Cancel or any other way of closing.
   int Execute();
 
-  std::string FilterNameStr;
-  bool FilterNameMatchCase = true;
-  bool FilterNameMatchAll = false;
-  bool FilterNameIsRegEx = false;
-  std::string FilterExtensionGeneral;
-  std::string FilterExtensionCurrent;
-  std::string FilterFileType = "all";
-  bool SearchSubDirs = true;
   bool ApplyFilterForSingleFiles = false;
-  bool AddHiddenFiles = false;
-  bool AddOnlyTextFiles = false;
-  bool AddOnlyBinaryFiles = false;
-  bool ShowOptionOnlyTextFiles = false;
-  bool ShowOptionOnlyBinaryFiles = false;
-  bool ShowFilterFileType = false;
   TAlwaysNeverAskOption UpdateFileListAfterFilterChange = anaOptAsk;
   TBiDiMode BidiMode = bdLeftToRight;
 
   std::string StrCaption;
-  std::string StrOk = "OK";
-  std::string StrCancel = "Cancel";
-  std::string StrSearchSubDirs = "Search Subfolders";
-  std::string StrOptionen = "Options";
-  std::string StrName = "Name";
-  std::string StrExtension = "Extension";
-  std::string StrFormat = "Format";
-  std::string StrFileType = "File Type";
-  std::string StrFonts = "Fonts";
-  std::string StrImages = "Images";
-  std::string StrVideos = "Videos";
-  std::string StrAudioFiles = "Audio Files";
-  std::string StrTextFiles = "Text Files";
-  std::string StrDocuments = "Documents";
-  std::string StrArchives = "Archives";
-  std::string StrOthers = "Others";
-  std::string StrMatchCase = "Match Case";
-  std::string StrMatchAll = "Match All";
-  std::string StrMatchAllDesc = "Total File Name must match the Search Term";
-  std::string StrInterpretAsRegex = "Interpret as Regular Expression";
-  std::string StrIncludeHiddenFilesAndFolders = "Include Hidden Files and Folders";
-  std::string StrOnlyTextFiles = "Only Text Files";
-  std::string StrOnlyBinaryFiles = "Only Binary Files";
   std::string StrApplyFilterOnlyForFolderSearch;
   std::string StrApplyFilterAlsoForSingleFiles;
-  std::string StrExtensionFilterDesc;
-  std::string StrNameFilterDesc;
   std::string StrUpdateFileListAfterFilterChange = "Update File List after Filter Change";
   std::string StrAlways = "Always";
   std::string StrNever = "Never";
@@ -86,8 +47,6 @@ class TFileFilterOptionsDialog : public TDialogShowHook<TFileFilterOptionsDialog
   std::string StrSettings = "Settings";
   std::string StrUpdateN = "Update";
   std::string StrApplicationApply = "Application";
-  std::string StrActivateAll = "Activate All";
-  std::string StrDeactivateAll = "Deactivate All";
 
   // The window and its controls (nullptr before the first Execute; the
   // controls of a section that is not shown stay nullptr).
@@ -117,6 +76,3 @@ class TFileFilterOptionsDialog : public TDialogShowHook<TFileFilterOptionsDialog
   void ReadBack();
   void LayoutPages();
 };
-
-// The file-type check boxes of the filter: keys and captions in their order.
-void FileFilterFileTypeOptions(const TFileFilterOptionsDialog& ADialog, TStrArray& AKeys, TStrArray& ACaptions);

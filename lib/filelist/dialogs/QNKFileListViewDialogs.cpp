@@ -69,8 +69,7 @@ bool OpenMultiple(const std::string& ATitle, const std::string& AFilter, const s
 
 // The texts the folder dialog and the filter options dialog share: buttons,
 // name and extension filters, options, formats and file types.
-template <class TDialog>
-void AssignFilterTexts(TDialog& d, const TFileListDialogTexts& T) {
+void AssignFilterTexts(TFileFilterFields& d, const TFileListDialogTexts& T) {
   d.StrOk = T.StrOk;
   d.StrCancel = T.StrCancel;
   d.StrName = T.StrName;
@@ -101,8 +100,7 @@ void AssignFilterTexts(TDialog& d, const TFileListDialogTexts& T) {
 }
 
 // The filter settings both dialogs show, and what they give back.
-template <class TDialog>
-void LoadFilterSettings(TDialog& d, const TFileListFilterSettings& S) {
+void LoadFilterSettings(TFileFilterFields& d, const TFileListFilterSettings& S) {
   d.SearchSubDirs = S.SearchSubDirectories;
   d.AddHiddenFiles = S.AddHiddenFiles;
   d.AddOnlyTextFiles = S.AddOnlyTextFiles;
@@ -118,8 +116,7 @@ void LoadFilterSettings(TDialog& d, const TFileListFilterSettings& S) {
   d.FilterExtensionGeneral = S.FilterExtensionGeneral;
   d.FilterFileType = S.FilterFileType;
 }
-template <class TDialog>
-void StoreFilterSettings(const TDialog& d, TFileListFilterSettings& S) {
+void StoreFilterSettings(const TFileFilterFields& d, TFileListFilterSettings& S) {
   S.SearchSubDirectories = d.SearchSubDirs;
   S.AddHiddenFiles = d.AddHiddenFiles;
   S.AddOnlyTextFiles = d.AddOnlyTextFiles;

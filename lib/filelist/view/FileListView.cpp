@@ -65,37 +65,6 @@ std::string FileExtUpper(const std::string& AFileName) {
   return UTF8UpperCase(AFileName.substr(dot + 1));
 }
 
-// Writes through a temporary file beside AFileName: AWrite writes the
-// temporary path; on success it is renamed over the target, otherwise
-// removed. The result is the real outcome.
-bool SaveViaTemporary(const std::string& AFileName, const std::function<bool(const std::string&)>& AWrite) {
-  const size_t slash = AFileName.find_last_of('/');
-  const std::string dir = slash == std::string::npos ? "." : AFileName.substr(0, slash == 0 ? 1 : slash);
-  const std::string name = slash == std::string::npos ? AFileName : AFileName.substr(slash + 1);
-  const std::string ext = FileExtUpper(name).empty() ? "" : name.substr(name.find_last_of('.'));
-  std::string tmpl = dir + "/." + name + ".XXXXXX" + ext;
-  const int fd = mkstemps(tmpl.data(), static_cast<int>(ext.size()));
-  if (fd < 0) return false;
-  close(fd);
-  bool ok = false;
-  try {
-    ok = AWrite(tmpl);
-  } catch (...) {
-    ok = false;
-  }
-  struct stat st {};
-  if (ok) ok = stat(tmpl.c_str(), &st) == 0;
-  if (ok) {
-    // Keep the mode a new file would get (mkstemp creates it private).
-    const mode_t mask = umask(0);
-    umask(mask);
-    chmod(tmpl.c_str(), 0666 & ~mask);
-    ok = rename(tmpl.c_str(), AFileName.c_str()) == 0;
-  }
-  if (!ok) unlink(tmpl.c_str());
-  return ok;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -260,6 +229,7 @@ TFileListView::TFileListView(TComponent* AOwner, wxWindow* AParent)
   FTexts.FileTypeCaptionsPlural = {"Folders", "Text Files", "Images", "Audio Files", "Videos", "Documents",
                                    "Spreadsheets", "Web Pages", "Fonts", "Executables", "Archives",
                                    "Playlists", "Source Codes", "Others"};
+  HandCaptionsToModel();
   ExportColumns = {{flvColName, 0}, {flvColSize, 0}, {flvColDate, 0}, {flvColPath, 0}};
   // The dialogs start in the program's folder, or at home for an installed
   // program; dates show in the platform's short date and long time format.
@@ -873,7 +843,10 @@ void TFileListView::MouseDown(wxMouseEvent& AEvent) {
   AEvent.Skip();
   if (!FCheckboxes || !AEvent.LeftDown()) return;
   const wxPoint pt = AEvent.GetPosition();
-  // The check-box zone: at most 17 pixels from the rows' left edge.
+  // The check-box zone: at most 17 pixels from the edge the boxes are drawn
+  // at. The toolkit mirrors the client coordinates of a right-to-left
+  // window, so x counts from the rows' right edge there, where the boxes
+  // are drawn, and from their left edge otherwise.
   if (pt.x < 0 || pt.x > ScaleDesign(17)) return;
   int flags = 0;
   const long row = HitTest(pt, flags);
@@ -1732,58 +1705,23 @@ void TFileListView::ShowImportDialog() {
 // ---------------------------------------------------------------------------
 // Export and import
 
-bool TFileListView::ExportFileList(const std::string& AFileName) {
-  std::string text;
-  for (const auto& it : FModel->Items()) text += it.FilePath + "\n";
-  // SaveTextFile writes beside the target and renames it over the target.
-  return SaveTextFile(text, AFileName, 65001, false, false);
+bool TFileListView::ExportFileList(const std::string& AFileName) { return FModel->ExportFileList(AFileName); }
+
+void TFileListView::HandCaptionsToModel() {
+  FModel->FileTypeCaptions = FTexts.FileTypeCaptions;
+  FModel->FileTypeCaptionsPlural = FTexts.FileTypeCaptionsPlural;
+  FModel->SetStatusNames(FStatusNames);
 }
 
 bool TFileListView::ExportFileListAs(const std::string& AFileName) {
-  const std::string ext = FileExtUpper(AFileName);
-  if (ext.empty() || ext == "TXT" || ext == UTF8UpperCase(FileListExportExt)) return ExportFileList(AFileName);
-  if (ext == "M3U" || ext == "M3U8") {
-    std::string text = "#EXTM3U\n";
-    for (const auto& it : FModel->Items()) text += it.FilePath + "\n";
-    return SaveTextFile(text, AFileName, 65001, false, false);
-  }
-  // A table: the captions of the export columns, then one row per item.
-  TStrArray2D rows;
-  TStrArray head;
-  TIntArray recs;
-  for (const auto& c : ExportColumns) {
-    const int32_t r = FModel->GetColumnInfoIndex(c.ColumnType, c.Index, false);
-    if (r < 0) continue;
-    recs.push_back(r);
-    head.push_back(FModel->ColumnInfos()[static_cast<size_t>(r)].Caption);
-  }
-  rows.push_back(head);
-  for (int32_t i = 0; i < FModel->ItemCount(); ++i) {
-    TStrArray row;
-    for (size_t k = 0; k < recs.size(); ++k) row.push_back(CellText(i, recs[k], true, k > 0));
-    rows.push_back(std::move(row));
-  }
-  if (ext == "HTML" || ext == "HTM") {
-    return SaveViaTemporary(AFileName, [&](const std::string& ATmp) {
-      TDocHTML doc;
-      doc.DocumentTitle = FTexts.StrFileListFileName.empty() ? "File List" : FTexts.StrFileListFileName;
-      doc.Page().Tables().AddTable(rows);
-      return doc.SaveToFile(ATmp);
-    });
-  }
-  if (ext != "CSV" && ext != "TSV" && ext != "XLSX" && ext != "ODS" && ext != "DIF") return false;
-  return SaveViaTemporary(AFileName, [&](const std::string& ATmp) {
-    TDocCSV doc;
-    doc.AddData(rows);
-    if (ext == "TSV") doc.SeparatorFields().Write().SetFromChars("\t");
-    if (ext == "CSV" || ext == "TSV") {
-      doc.SeparatorLines();
-      return doc.SaveToFile(ATmp);
-    }
-    if (ext == "XLSX") return doc.SaveAsXLSX(ATmp);
-    if (ext == "ODS") return doc.SaveAsODS(ATmp);
-    return doc.SaveAsDIF(ATmp);
-  });
+  // The model writes every format; the table holds the export columns the
+  // list has, with the type and status cells in the list's language.
+  HandCaptionsToModel();
+  std::vector<std::pair<TFileListViewColumnType, int32_t>> columns;
+  for (const auto& c : ExportColumns)
+    if (FModel->GetColumnInfoIndex(c.ColumnType, c.Index, false) >= 0) columns.emplace_back(c.ColumnType, c.Index);
+  return FModel->ExportFileListAs(AFileName, columns,
+                                  FTexts.StrFileListFileName.empty() ? "File List" : FTexts.StrFileListFileName);
 }
 
 void TFileListView::ImportMessage(const std::string& AText) { MessageDlg(FTexts.StrError, AText, mtError, mbOK); }

@@ -350,6 +350,10 @@ class TFileListView : public TWinControl<wxListCtrl> {
   void SetItemChecked(int32_t AItemIndex, bool AChecked);
   const TStrArray& StatusNames() const { return FStatusNames; }
   TStrArray& StatusNames() { return FStatusNames; }
+  // Hands the control's status names and file-type captions to the model,
+  // whose texts (export, single-cell values) then speak the list's language.
+  // Called after every change of language and before an export.
+  void HandCaptionsToModel();
 
   // ---- cells and editing
   static void ClearCellInfo(TFileListViewCellInfo& ACellInfo) { ACellInfo = TFileListViewCellInfo(); }

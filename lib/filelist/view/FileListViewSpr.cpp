@@ -50,8 +50,11 @@ const TColumnCaption kColumnCaptions[] = {
     {flvColCheckSumSHA2_224, 0, "SHA224", 0}, {flvColCheckSumSHA2_256, 0, "SHA256", 0},
     {flvColCheckSumSHA2_384, 0, "SHA384", 0}, {flvColCheckSumSHA2_512, 0, "SHA512", 0}};
 
-const int32_t kFileTypeSingular[14] = {263, 593, 614, 752, 769, 608, 610, 603, 619, 365, 612, -1, -2, 691};
-const int32_t kFileTypePlural[14] = {265, 595, 615, 753, 770, 609, 611, 600, 620, 366, 613, -1, -2, 691};
+// By file-type category: folder, text, image, audio, video, document,
+// spreadsheet, web page, font, executable, archive, playlist, source code,
+// others.
+const int32_t kFileTypeSingular[14] = {263, 593, 614, 752, 769, 608, 610, 603, 619, 365, 612, 885, 887, 691};
+const int32_t kFileTypePlural[14] = {265, 595, 615, 753, 770, 609, 611, 600, 620, 366, 613, 886, 888, 691};
 
 }  // namespace
 
@@ -61,14 +64,12 @@ TFileListViewSpr::TFileListViewSpr(TComponent* AOwner, wxWindow* AParent) : TFil
 
 std::string TFileListViewSpr::GetFileTypeCaption(int32_t ACategory) {
   if (ACategory < 0 || ACategory > 13 || SprResCount() == 0) return "";
-  const int32_t e = kFileTypeSingular[ACategory];
-  return e == -1 ? "Playlist" : e == -2 ? "Source Code" : R(e);
+  return R(kFileTypeSingular[ACategory]);
 }
 
 std::string TFileListViewSpr::GetFileTypePluralCaption(int32_t ACategory) {
   if (ACategory < 0 || ACategory > 13 || SprResCount() == 0) return "";
-  const int32_t e = kFileTypePlural[ACategory];
-  return e == -1 ? "Playlists" : e == -2 ? "Source Codes" : R(e);
+  return R(kFileTypePlural[ACategory]);
 }
 
 void TFileListViewSpr::GetSprColumnCategoryCaption(std::string& ACaption, TFileListViewColumnType AType) {
@@ -230,6 +231,8 @@ void TFileListViewSpr::SetLanguage() {
   const std::string err = R(8) + " - ";
   s = {R(246), R(353), R(590), R(206), R(561), R(8), err + StrReplace(R(164), ".", ""), err + R(157),
        R(206) + " - " + R(168), err + R(159), err + R(160), err + R(161)};
+
+  HandCaptionsToModel();
 
   for (auto& item : PopUpCustomItems)
     if (item.TextIndex >= 1 && item.TextIndex < SprResCount()) item.Caption = R(item.TextIndex);

@@ -22,6 +22,7 @@
 #include <wx/menu.h>
 
 #include "QNKBasic.h"
+#include "QNKFileExtensions.h"
 #include "QNKTypes.h"
 #include "RawPanel.h"
 #include "VxApplication.h"
@@ -171,27 +172,11 @@ enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLe
 void SplitSelectedDirs(const std::string& AText, bool AMultiSelect, char ASeparator, std::string& ASelectedDir,
                        TStrArray& ASelectedDirs);
 
-class TDirSelectDialog : public TDialogShowHook<TDirSelectDialog> {
- public:
-  explicit TDirSelectDialog(bool AFileSearchDialog);
-  virtual ~TDirSelectDialog();
-  TDirSelectDialog(const TDirSelectDialog&) = delete;
-  TDirSelectDialog& operator=(const TDirSelectDialog&) = delete;
-
-  // Builds the form, shows it modally and returns true when it was closed
-  // with OK. Each call builds a new form, so properties and captions
-  // changed between calls take effect.
-  bool Execute();
-
-  // The folder shown at start; the same field as SelectedDir.
-  const std::string& InitialDir() const { return SelectedDir; }
-  void SetInitialDir(const std::string& ADir) { SelectedDir = ADir; }
-  const TStrArray& SelectedDirs() const { return FSelectedDirs; }
-
-  bool FileSearchDialog;
-  bool MultiSelect = false;
-  char MultiSelectSeparator = '|';
-  std::string SelectedDir;
+// The filter of a file search and the texts of its controls: the name,
+// extension or format and file-type filters and the adding options. The
+// folder dialog's filter panel and the file list's filter options dialog
+// both show it, and their callers fill and read it in one way.
+struct TFileFilterFields {
   bool SearchSubDirs = true;
   bool AddHiddenFiles = false;
   bool AddOnlyTextFiles = false;
@@ -206,15 +191,10 @@ class TDirSelectDialog : public TDialogShowHook<TDirSelectDialog> {
   std::string FilterExtensionCurrent;
   std::string FilterExtensionGeneral;
   std::string FilterFileType = "all";
-  TDirSelectDialogFilterOptions FilterOptions;
-  int NumberOfFilters = 0;
-  TBiDiMode BiDiMode = bdLeftToRight;
 
-  std::string StrCaption;
   std::string StrOk = "OK";
   std::string StrCancel = "Cancel";
   std::string StrSearchSubDirs = "Search Subfolders";
-  std::string StrFilter = "Filter";
   std::string StrName = "Name";
   std::string StrExtension = "Extension";
   std::string StrFormat = "Format";
@@ -239,6 +219,47 @@ class TDirSelectDialog : public TDialogShowHook<TDirSelectDialog> {
   std::string StrFonts = "Fonts";
   std::string StrArchives = "Archives";
   std::string StrOthers = "Others";
+};
+
+// The file-type check boxes of a filter: keys and captions in their order.
+inline void FileFilterFileTypeOptions(const TFileFilterFields& D, TStrArray& AKeys, TStrArray& ACaptions) {
+  AKeys = {FileTypeToKey(fileTypeAudio),      FileTypeToKey(fileTypeText),     FileTypeToKey(fileTypeArchive),
+           FileTypeToKey(fileTypeVideo),      FileTypeToKey(fileTypeDocument), FileTypeToKey(fileTypeExecutable),
+           FileTypeToKey(fileTypeImage),      FileTypeToKey(fileTypeSpreadsheet),
+           FileTypeToKey(fileTypeSourceCode), FileTypeToKey(fileTypeFont),     FileTypeToKey(fileTypeWebsite),
+           FileTypeToKey(fileTypePlaylist),   FileTypeToKey(fileTypeOther)};
+  ACaptions = {D.StrAudioFiles, D.StrTextFiles, D.StrArchives,    D.StrVideos,      D.StrDocuments,
+               "Executables",   D.StrImages,    "Spreadsheets",   "Source Codes",   D.StrFonts,
+               "Websites",      "Playlists",    D.StrOthers};
+}
+
+class TDirSelectDialog : public TDialogShowHook<TDirSelectDialog>, public TFileFilterFields {
+ public:
+  explicit TDirSelectDialog(bool AFileSearchDialog);
+  virtual ~TDirSelectDialog();
+  TDirSelectDialog(const TDirSelectDialog&) = delete;
+  TDirSelectDialog& operator=(const TDirSelectDialog&) = delete;
+
+  // Builds the form, shows it modally and returns true when it was closed
+  // with OK. Each call builds a new form, so properties and captions
+  // changed between calls take effect.
+  bool Execute();
+
+  // The folder shown at start; the same field as SelectedDir.
+  const std::string& InitialDir() const { return SelectedDir; }
+  void SetInitialDir(const std::string& ADir) { SelectedDir = ADir; }
+  const TStrArray& SelectedDirs() const { return FSelectedDirs; }
+
+  bool FileSearchDialog;
+  bool MultiSelect = false;
+  char MultiSelectSeparator = '|';
+  std::string SelectedDir;
+  TDirSelectDialogFilterOptions FilterOptions;
+  int NumberOfFilters = 0;
+  TBiDiMode BiDiMode = bdLeftToRight;
+
+  std::string StrCaption;
+  std::string StrFilter = "Filter";
 
   // Fired after a control of the open dialog changed a property.
   std::function<void(TDirSelectDialog* Sender)> OnChange;
