@@ -586,9 +586,19 @@ TEST(FileListViewDialogs, ColumnsTickedInTheDialogAreComputedForEveryRow) {
       ASSERT_FALSE(L->ItemRecords[static_cast<size_t>(row)].Checked);
       L->EnsureVisible(row);
       VxRunPendingEvents(100);
-      const wxRect cell = L->GetCellRect(row, 0);
+      // The row's place once scrolling has settled.
+      wxRect cell = L->GetCellRect(row, 0);
+      for (int i = 0; i < 20; ++i) {
+        VxRunPendingEvents(40);
+        const wxRect now = L->GetCellRect(row, 0);
+        if (now == cell) break;
+        cell = now;
+      }
       ASSERT_TRUE(VxClickAt(L->RowsWindow(), wxPoint(L->CheckboxAreaWidth() / 2, cell.y + cell.height / 2)));
-      EXPECT_TRUE(L->ItemRecords[static_cast<size_t>(row)].Checked) << "row " << row;
+      // The click reaches the list through the X server: on a busy machine
+      // its event may come a little after the click helper returned.
+      EXPECT_TRUE(VxWaitFor([&] { return L->ItemRecords[static_cast<size_t>(row)].Checked; }, 3000))
+          << "row " << row;
     }
     Screenshot(w->Form, "columns_dialog_checksums.png");
     VxClickOn(w->OkButton);

@@ -139,7 +139,9 @@ TEST(TextFilesSave, FailedSaveKeepsOldFile) {
   std::filesystem::create_directory(open);
   const std::string f = sub + "/keep.txt";
   ASSERT_TRUE(SaveTextFile("precious", f, 65001, false, false));
-  ::chmod(f.c_str(), 0666);
+  // A file the user may not write in a folder the user may not write to
+  // (a writable file there is written in place: FileFuncs tests that).
+  ::chmod(f.c_str(), 0444);
   ::chmod(sub.c_str(), 0555);
   ::chmod(open.c_str(), 0777);
   VxOpenForOthers(dir.Root());
