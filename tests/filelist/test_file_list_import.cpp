@@ -49,7 +49,8 @@ TEST_F(FileListImport, EveryExportFormatReadsBackTheSameNames) {
     EXPECT_EQ(Back, Paths) << Ext;
   }
   // The written files as other programs read them: the path column of each
-  // table, one path a row after the caption row.
+  // table, one path a row after the caption row. The page keeps runs of
+  // blanks visible as no-break spaces, which a reader shows as blanks.
   std::string Want;
   for (const auto& P : Paths) Want += P + "\n";
   Want.pop_back();
@@ -68,7 +69,7 @@ TEST_F(FileListImport, EveryExportFormatReadsBackTheSameNames) {
                        "class P(HTMLParser):\n"
                        "  def __init__(s): super().__init__(); s.t=[]\n"
                        "  def handle_data(s,d):\n"
-                       "    if d.startswith('/'): s.t.append(d)\n"
+                       "    if d.startswith('/'): s.t.append(d.replace(chr(160), ' '))\n"
                        "p=P(); p.feed(open(sys.argv[1],encoding='utf-8').read()); print('\\n'.join(p.t))\" '" +
                   Dir + "/lists/out.html'"),
             Want);
