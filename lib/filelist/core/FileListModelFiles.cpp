@@ -402,12 +402,12 @@ bool TFileListViewModel::ExportFileListAs(const std::string& AFileName,
   // A table: the captions of the columns, then one row per item.
   TStrArray2D Rows;
   TStrArray Head;
-  for (const auto& [Type, Index] : AColumns) {
-    const int32_t R = [&] {
-      for (size_t I = 0; I < FColumnInfos.size(); ++I)
-        if (FColumnInfos[I].ColumnType == Type && FColumnInfos[I].Index == Index) return static_cast<int32_t>(I);
-      return -1;
-    }();
+  for (const auto& Column : AColumns) {
+    // The caption of the column record with this type and index, if any.
+    int32_t R = -1;
+    for (size_t I = 0; I < FColumnInfos.size() && R < 0; ++I)
+      if (FColumnInfos[I].ColumnType == Column.first && FColumnInfos[I].Index == Column.second)
+        R = static_cast<int32_t>(I);
     Head.push_back(R >= 0 ? FColumnInfos[R].Caption : "");
   }
   Rows.push_back(Head);
