@@ -586,19 +586,24 @@ TEST(FileListViewDialogs, ColumnsTickedInTheDialogAreComputedForEveryRow) {
       ASSERT_FALSE(L->ItemRecords[static_cast<size_t>(row)].Checked);
       L->EnsureVisible(row);
       VxRunPendingEvents(100);
-      // The row's place once scrolling has settled.
-      wxRect cell = L->GetCellRect(row, 0);
-      for (int i = 0; i < 20; ++i) {
-        VxRunPendingEvents(40);
-        const wxRect now = L->GetCellRect(row, 0);
-        if (now == cell) break;
-        cell = now;
+      // The row's place once scrolling has settled, then a real click on its
+      // check box. The click reaches the list through the X server: on a busy
+      // machine its event may come late, or the rows may still be moving
+      // under it; a click that ticked nothing is made once more.
+      bool ticked = false;
+      for (int attempt = 0; attempt < 3 && !ticked; ++attempt) {
+        if (attempt > 0) L->EnsureVisible(row);
+        wxRect cell = L->GetCellRect(row, 0);
+        for (int i = 0; i < 20; ++i) {
+          VxRunPendingEvents(40);
+          const wxRect now = L->GetCellRect(row, 0);
+          if (now == cell) break;
+          cell = now;
+        }
+        ASSERT_TRUE(VxClickAt(L->RowsWindow(), wxPoint(L->CheckboxAreaWidth() / 2, cell.y + cell.height / 2)));
+        ticked = VxWaitFor([&] { return L->ItemRecords[static_cast<size_t>(row)].Checked; }, 2000);
       }
-      ASSERT_TRUE(VxClickAt(L->RowsWindow(), wxPoint(L->CheckboxAreaWidth() / 2, cell.y + cell.height / 2)));
-      // The click reaches the list through the X server: on a busy machine
-      // its event may come a little after the click helper returned.
-      EXPECT_TRUE(VxWaitFor([&] { return L->ItemRecords[static_cast<size_t>(row)].Checked; }, 3000))
-          << "row " << row;
+      EXPECT_TRUE(ticked) << "row " << row;
     }
     Screenshot(w->Form, "columns_dialog_checksums.png");
     VxClickOn(w->OkButton);
