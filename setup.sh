@@ -109,8 +109,10 @@ build_bench() {
 }
 
 run_fuzzers() {
-  # A brief run of every fuzz target on its seed corpus.
-  cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  # A brief run of every fuzz target on its seed corpus. The brief runs need
+  # no optimised code, and an unoptimised build takes a third of the time;
+  # for long runs build with -DCMAKE_BUILD_TYPE=RelWithDebInfo instead.
+  cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
         -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
         -DVX_GUI=OFF -DVX_TESTS=OFF -DVX_FUZZ=ON -DVX_SANITIZE=ON
   cmake --build build/fuzz -j "$JOBS"

@@ -2,13 +2,9 @@
 
 #include "DropDownCount.h"
 #include "QNKTextFiles.h"
+#include "QNKBasic.h"
 
 namespace {
-std::string LowerAscii(std::string AText) {
-  for (char& c : AText)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return AText;
-}
 }  // namespace
 
 TAdvancedLineBreakComboBox::TAdvancedLineBreakComboBox(TComponent* AOwner, wxWindow* AParent)
@@ -29,7 +25,7 @@ void TAdvancedLineBreakComboBox::BuildItems() {
     std::string caption = CaptionFunction ? CaptionFunction(id, true) : std::string();
     if (caption.empty()) caption = r.Caption;
     if (r.NeedsValue) caption += ":";
-    AddItem(caption, LowerAscii(r.Key), id, r.NeedsValue);
+    AddItem(caption, AsciiLowerCase(r.Key), id, r.NeedsValue);
   }
   EndUpdate();
   SetDropDownCount(Count());

@@ -43,11 +43,6 @@ const TStrArray& FileFormatAllImageRows() {
 }
 
 namespace {
-std::string UpperAscii(std::string AText) {
-  for (char& c : AText)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return AText;
-}
 }  // namespace
 
 TFileFormatComboBox::TFileFormatComboBox(TComponent* AOwner, wxWindow* AParent)
@@ -134,9 +129,9 @@ std::string TFileFormatComboBox::Extension() const {
 }
 
 void TFileFormatComboBox::SetExtension(const std::string& AExt) {
-  const std::string e = UpperAscii(AExt);
+  const std::string e = AsciiUpperCase(AExt);
   for (unsigned i = 0; i < GetCount(); ++i) {
-    const std::string row = UpperAscii(WxToStr(GetString(i)));
+    const std::string row = AsciiUpperCase(WxToStr(GetString(i)));
     if (row == e || (row.size() > e.size() && row.compare(0, e.size(), e) == 0 && row[e.size()] == ' ')) {
       ++FQuiet;
       SetSelection(static_cast<int>(i));

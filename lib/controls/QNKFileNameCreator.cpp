@@ -20,12 +20,6 @@ std::string Pad(int64_t AValue, int AWidth) {
   return AValue < 0 ? "-" + s : s;
 }
 
-std::string LowerAscii(std::string AText) {
-  for (char& c : AText)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return AText;
-}
-
 }  // namespace
 
 bool IsKeepPlaceholder(const std::string& AText) {
@@ -183,7 +177,7 @@ std::string TFileNameCreatorObj::CreateExtension() const {
   ext = TrimCtl(ext);
   while (!ext.empty() && ext.front() == '.') ext.erase(ext.begin());
   ext = Clean(ext, true);
-  return ExtensionAlwaysLowerCase ? LowerAscii(ext) : ext;
+  return ExtensionAlwaysLowerCase ? AsciiLowerCase(ext) : ext;
 }
 
 std::string TFileNameCreatorObj::CreateFileName() const {

@@ -119,6 +119,9 @@ double StrToFloatDef(std::string_view AText, double ADefault);
 // ---------------------------------------------------------------------------
 // Trimming (bytes 0 to 32).
 std::string Trim(std::string_view AText);
+// Only A-Z and a-z change; every other byte (UTF-8 included) stays as it is.
+std::string AsciiLowerCase(std::string AText);
+std::string AsciiUpperCase(std::string AText);
 std::string TrimLeft(std::string_view AText);
 std::string TrimRight(std::string_view AText);
 

@@ -232,6 +232,18 @@ double StrToFloatDef(std::string_view AText, double ADefault) {
 // ---------------------------------------------------------------------------
 // Trimming
 
+std::string AsciiLowerCase(std::string AText) {
+  for (char& c : AText)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return AText;
+}
+
+std::string AsciiUpperCase(std::string AText) {
+  for (char& c : AText)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return AText;
+}
+
 std::string Trim(std::string_view AText) {
   size_t b = 0, e = AText.size();
   while (b < e && static_cast<unsigned char>(AText[b]) <= 32) ++b;

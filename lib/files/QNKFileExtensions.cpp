@@ -68,16 +68,9 @@ const TExtList kDialogGroups[] = {
     {7, {"AFM", "DFONT", "FNT", "FON", "FOT", "MMM", "OTF", "PFA", "PFB", "PFM", "TTC", "TTF"}},
 };
 
-std::string AsciiUpper(const std::string& AText) {
-  std::string r = AText;
-  for (char& c : r)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return r;
-}
-
 template <size_t N>
 int32_t LookUp(const TExtList (&ATable)[N], const std::string& AExtension, int32_t ADefault) {
-  const std::string e = AsciiUpper(AExtension);
+  const std::string e = AsciiUpperCase(AExtension);
   for (const TExtList& l : ATable)
     for (const char* x : l.Extensions)
       if (e == x) return l.Number;

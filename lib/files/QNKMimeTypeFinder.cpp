@@ -8,12 +8,6 @@
 
 namespace {
 
-std::string AsciiUpper(std::string AText) {
-  for (char& c : AText)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return AText;
-}
-
 bool IsReadableFile(const std::string& APath) {
   struct stat st {};
   return ::stat(APath.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= TMimeTypeFinder::kMaxFileSize;
@@ -53,7 +47,7 @@ const TFallback kFallback[] = {
 }  // namespace
 
 void GetFallbackIconName(std::string& AIconName, const std::string& AExtension, const std::string& ADefault) {
-  const std::string e = AsciiUpper(AExtension);
+  const std::string e = AsciiUpperCase(AExtension);
   for (const TFallback& f : kFallback)
     for (const char* x : f.Extensions)
       if (e == x) {
@@ -135,7 +129,7 @@ void TMimeTypeFinder::AddGlobPattern(const std::string& APattern, const std::str
 }
 
 void TMimeTypeFinder::GetIconName(std::string& AIconName, const std::string& AExtension) const {
-  const std::string e = AsciiUpper(AExtension);
+  const std::string e = AsciiUpperCase(AExtension);
   if (UseFallback) {
     GetFallbackIconName(AIconName, e, DefaultIconName);
     return;

@@ -24,7 +24,7 @@
 
 namespace {
 
-TRunTimeDialogHook& Hook() {
+TRunTimeDialogHook& RunTimeDialogHook() {
   static TRunTimeDialogHook h;
   return h;
 }
@@ -50,7 +50,7 @@ class TRunTimeDialog : public TWinControl<wxDialog> {
   // Shows the form modally (after the hook has seen it) and returns the
   // modal result of the button that closed it.
   int Run() {
-    if (Hook()) Hook()(this);
+    if (RunTimeDialogHook()) RunTimeDialogHook()(this);
     const int r = ShowModal();
     switch (r) {
       case mrOk: case mrCancel: case mrYes: case mrNo: return r;
@@ -174,8 +174,8 @@ TStrArray SplitLines(const std::string& AText) {
 }  // namespace
 
 TRunTimeDialogHook SetRunTimeDialogHook(TRunTimeDialogHook AHook) {
-  TRunTimeDialogHook old = std::move(Hook());
-  Hook() = std::move(AHook);
+  TRunTimeDialogHook old = std::move(RunTimeDialogHook());
+  RunTimeDialogHook() = std::move(AHook);
   return old;
 }
 

@@ -27,7 +27,7 @@ std::unique_ptr<ISystemIntegrationBackend>& Backend() {
   return b;
 }
 
-TSystemIntegrationDialogHook& Hook() {
+TSystemIntegrationDialogHook& SystemIntegrationHook() {
   static TSystemIntegrationDialogHook h;
   return h;
 }
@@ -179,8 +179,8 @@ bool RemoveFileAssociation(const std::string& AExtension, bool AFlag) {
 std::string GetAssociatedProgram(const std::string& AExtension) { return Backend()->GetAssociatedProgram(AExtension); }
 
 TSystemIntegrationDialogHook SetSystemIntegrationDialogHook(TSystemIntegrationDialogHook AHook) {
-  TSystemIntegrationDialogHook previous = std::move(Hook());
-  Hook() = std::move(AHook);
+  TSystemIntegrationDialogHook previous = std::move(SystemIntegrationHook());
+  SystemIntegrationHook() = std::move(AHook);
   return previous;
 }
 
@@ -203,7 +203,7 @@ TSystemIntegrationDialog::TSystemIntegrationDialog(const std::string& ACaption, 
 int TSystemIntegrationDialog::ShowModal() {
   FormShowProc();
   CentreOnParent();
-  if (Hook()) Hook()(this);
+  if (SystemIntegrationHook()) SystemIntegrationHook()(this);
   return wxDialog::ShowModal();
 }
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-TMessageDlgHandler& Handler() {
+TMessageDlgHandler& MessageDlgHandler() {
   static TMessageDlgHandler h;
   return h;
 }
@@ -60,13 +60,13 @@ int ShowModalMessageDlg(const TMessageDlgRequest& R) {
 int MessageDlg(const std::string& ACaption, const std::string& AText, TMsgDlgType AKind, TMsgDlgButtons AButtons,
                TMsgDlgBtn ADefault) {
   TMessageDlgRequest r{ACaption, AText, AKind, AButtons == 0 ? mbOK : AButtons, ADefault};
-  if (Handler()) return Handler()(r);
+  if (MessageDlgHandler()) return MessageDlgHandler()(r);
   return ShowModalMessageDlg(r);
 }
 
 TMessageDlgHandler SetMessageDlgHandler(TMessageDlgHandler AHandler) {
-  TMessageDlgHandler old = std::move(Handler());
-  Handler() = std::move(AHandler);
+  TMessageDlgHandler old = std::move(MessageDlgHandler());
+  MessageDlgHandler() = std::move(AHandler);
   return old;
 }
 

@@ -10,15 +10,15 @@
 #include "VxWxString.h"
 
 namespace {
-TFileDialogHandler& Handler() {
+TFileDialogHandler& FileDialogHandler() {
   static TFileDialogHandler h;
   return h;
 }
 }  // namespace
 
 TFileDialogHandler SetFileDialogHandler(TFileDialogHandler AHandler) {
-  TFileDialogHandler old = std::move(Handler());
-  Handler() = std::move(AHandler);
+  TFileDialogHandler old = std::move(FileDialogHandler());
+  FileDialogHandler() = std::move(AHandler);
   return old;
 }
 
@@ -131,8 +131,8 @@ int CountFilters(const std::string& AFilter) {
 
 bool TFileDialog::Execute() {
   bool chosen = false;
-  if (Handler()) {
-    chosen = Handler()(*this);
+  if (FileDialogHandler()) {
+    chosen = FileDialogHandler()(*this);
   } else {
     long style = FSave ? wxFD_SAVE : wxFD_OPEN;
     if (FSave && OverwritePrompt) style |= wxFD_OVERWRITE_PROMPT;

@@ -10,7 +10,6 @@
 
 namespace {
 
-using vx_textfiles::LowerASCII;
 
 struct TCSVKey {
   int Id;
@@ -111,7 +110,7 @@ bool CSVParamTypeFromChars(const std::string& AChars, int& AType, std::string& A
   }
   if (AChars.empty()) {
     AType = 17;
-  } else if (LowerASCII(AChars) == "%tab%") {
+  } else if (AsciiLowerCase(AChars) == "%tab%") {
     AType = 16;
   } else {
     AType = 30;

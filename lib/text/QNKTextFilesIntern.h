@@ -10,10 +10,6 @@
 
 namespace vx_textfiles {
 
-// Appends one code point as UTF-8 (values above U+10FFFF and surrogates are
-// written as the caller gives them; callers pass valid scalar values).
-inline void AppendUTF8(std::string& AOut, uint32_t ACp) { vx_utf8::Append(AOut, ACp); }
-
 // Writes one code point as UTF-8 at P; returns the number of bytes written.
 inline size_t PutUTF8(char* P, uint32_t ACp) { return vx_utf8::Put(P, ACp); }
 

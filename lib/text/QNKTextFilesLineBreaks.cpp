@@ -10,7 +10,6 @@
 
 namespace {
 
-using vx_textfiles::LowerASCII;
 
 struct TLineBreakInfo {
   int Id;
@@ -154,7 +153,7 @@ std::string LineBreakTypeDisplayNameLocalized(int AType, bool ALong) {
 }
 
 int LineBreakTypeFromKey(const std::string& AKey) {
-  const std::string key = LowerASCII(Trim(AKey));
+  const std::string key = AsciiLowerCase(Trim(AKey));
   if (key == "autodetect") return 1;
   for (const auto& lb : kLineBreaks) {
     if (lb.Id == 7) continue;  // "nochar" is no key here

@@ -3,21 +3,16 @@
 #include <utility>
 
 #include "QNKTextFiles.h"
+#include "QNKBasic.h"
 
 namespace vx_textfiles {
-
-std::string LowerASCII(std::string AText) {
-  for (auto& c : AText)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return AText;
-}
 
 bool ParseParamStr(const TParamVocabulary& AVocab, const std::string& AParamStr, int& AType,
                    std::string& ACustomStr, int& ACustomInt) {
   AType = 0;
   ACustomInt = 0;
   ACustomStr.clear();
-  const std::string key = LowerASCII(AVocab.TrimKey ? Trim(AParamStr) : AParamStr);
+  const std::string key = AsciiLowerCase(AVocab.TrimKey ? Trim(AParamStr) : AParamStr);
   if (key == "%tab%") {
     AType = AVocab.TabId;
     return true;
@@ -29,7 +24,7 @@ bool ParseParamStr(const TParamVocabulary& AVocab, const std::string& AParamStr,
   // The custom forms: the prefix up to the first "-" (of the string as given).
   const size_t dash = AParamStr.find('-');
   if (dash == std::string::npos) return false;
-  const std::string prefix = LowerASCII(AParamStr.substr(0, dash)) + "-";
+  const std::string prefix = AsciiLowerCase(AParamStr.substr(0, dash)) + "-";
   const std::string value = AParamStr.substr(dash + 1);
   if (prefix == "fixedlength-") {
     AType = AVocab.FixedLength;

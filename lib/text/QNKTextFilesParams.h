@@ -22,9 +22,6 @@ struct TParamVocabulary {
   const char* (*KeyOfId)(int AId);               // the key of a plain id, nullptr for none
 };
 
-// ASCII letters lower-cased, everything else kept.
-std::string LowerASCII(std::string AText);
-
 // Reads a parameter string: its type and, for the custom forms, the value as
 // ACustomStr or (fixed length) ACustomInt. False for anything else, with
 // AType 0 and the custom fields empty.

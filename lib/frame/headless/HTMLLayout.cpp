@@ -15,8 +15,6 @@ namespace {
 constexpr int64_t kCoordLimit = int64_t(1) << 28;
 int Clamp(int64_t AValue) { return static_cast<int>(std::clamp(AValue, -kCoordLimit, kCoordLimit)); }
 
-bool StartsWith(const std::string& AText, const char* APrefix) { return AText.rfind(APrefix, 0) == 0; }
-
 // A whole number in decimal notation with an optional sign, in 32-bit range.
 bool ParseDecimal(const std::string& AText, int& AValue) {
   size_t i = 0;
@@ -234,7 +232,7 @@ class TPass {
   }
 
   bool NumberArg(const std::string& ATag, const char* APrefix, int& AValue, bool& AHasTag) {
-    if (!StartsWith(ATag, APrefix)) return false;
+    if (!ATag.starts_with(APrefix)) return false;
     AHasTag = true;
     const size_t n = std::char_traits<char>::length(APrefix);
     return ParseDecimal(ATag.substr(n, ATag.size() - n - 1), AValue);
@@ -275,7 +273,7 @@ class TPass {
       NewLine();
       return true;
     }
-    if (StartsWith(T, "<col=")) {
+    if (T.starts_with("<col=")) {
       if (T.size() == 12) {
         SetColour(T.substr(5, 6), false);
         return true;
@@ -290,7 +288,7 @@ class TPass {
       Color = HTMLDefaultColor;
       return true;
     }
-    if (StartsWith(T, "<a=") && T.size() >= 6) {
+    if (T.starts_with("<a=") && T.size() >= 6) {
       SavedColor = Color;
       Color = P.LinkColor;
       LinkOpen = true;
@@ -306,7 +304,7 @@ class TPass {
       LinkOpen = false;
       return true;
     }
-    if (StartsWith(T, "<hint=") && T.size() >= 8) {
+    if (T.starts_with("<hint=") && T.size() >= 8) {
       HintOpen = true;
       HintText = T.substr(6, T.size() - 7);
       HintX = X;
@@ -328,7 +326,7 @@ class TPass {
     if (NumberArg(T, "<movey=", n, isTag)) Y = Clamp(int64_t(Y) + n);
     if (NumberArg(T, "<column=", n, isTag)) WrapLimit = Clamp(int64_t(LineStart) + n);
     if (NumberArg(T, "<setendx=", n, isTag)) WrapLimit = Clamp(int64_t(RightEdge()) - n);
-    if (StartsWith(T, "<setstartx=")) {
+    if (T.starts_with("<setstartx=")) {
       if (NumberArg(T, "<setstartx=", n, isTag)) LineStart = Clamp(int64_t(P.Padding) + P.PaddingLeft + n);
       X = LineStart;
       isTag = true;
@@ -354,7 +352,7 @@ class TPass {
       Y = Rem.Y;
       return true;
     }
-    if (StartsWith(T, "<img=") && T.size() >= 7) {
+    if (T.starts_with("<img=") && T.size() >= 7) {
       const std::string name = T.substr(5, T.size() - 6);
       int w = 0, h = 0;
       if (M.PictureSize(name, w, h)) {
@@ -428,14 +426,14 @@ THTMLLinkAction ResolveHTMLLink(const std::string& ATarget, const std::string& A
                                 const std::string& AURLAppendixForURLPart) {
   THTMLLinkAction action;
   std::string url = ATarget;
-  if (StartsWith(url, "link:") || StartsWith(url, "http://") || StartsWith(url, "https://")) {
+  if (url.starts_with("link:") || url.starts_with("http://") || url.starts_with("https://")) {
     // unchanged
-  } else if (StartsWith(url, "es.") || StartsWith(url, "fr.") || StartsWith(url, "www.")) {
+  } else if (url.starts_with("es.") || url.starts_with("fr.") || url.starts_with("www.")) {
     url = "http://" + url;
   } else {
     url = "http://www." + url;
   }
-  if (StartsWith(url, "link:")) {
+  if (url.starts_with("link:")) {
     int id = 0;
     if (ParseDecimal(Trim(url.substr(5)), id)) {
       action.Kind = hlaInternal;
@@ -447,7 +445,7 @@ THTMLLinkAction ResolveHTMLLink(const std::string& ATarget, const std::string& A
   if (!AURLAppendixForURLPart.empty() && lower.find(UTF8LowerCase(AURLAppendixForURLPart)) != std::string::npos)
     url += AURLAppendix;
   // The maker's pages are served over https only.
-  if (lower.find(MakerDomainName) != std::string::npos && StartsWith(url, "http://"))
+  if (lower.find(MakerDomainName) != std::string::npos && url.starts_with("http://"))
     url = "https://" + url.substr(7);
   if (!IsOpenableWebURL(url)) return action;
   action.Kind = hlaWeb;

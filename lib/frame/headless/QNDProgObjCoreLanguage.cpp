@@ -38,12 +38,6 @@ std::string LanguagePart(std::string AValue) {
   return AValue;
 }
 
-std::string AsciiLower(std::string AText) {
-  for (char& c : AText)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return AText;
-}
-
 // Web link AKind + " - " + the text of entry AText.
 struct TLinkCaption {
   const char* Name;
@@ -105,7 +99,7 @@ SprLanguageId TQNDProgObjCore::StartLanguage() const {
   }
   a = LanguagePart(a);
   b = LanguagePart(b);
-  const std::string c = AsciiLower(" " + a + " " + b + " ");
+  const std::string c = AsciiLowerCase(" " + a + " " + b + " ");
   SprLanguageId result = 0;
   for (const TStartLanguageRow& row : kStartLanguages)
     if (c.find(row.Code) != std::string::npos && LanguageSetContains(FLanguages, row.Member)) result = row.Language;

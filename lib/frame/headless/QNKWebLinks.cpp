@@ -8,13 +8,6 @@
 
 namespace {
 
-bool StartsWith(const std::string& AText, const char* APrefix) { return AText.rfind(APrefix, 0) == 0; }
-
-std::string AsciiLower(std::string AText) {
-  for (char& c : AText) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return AText;
-}
-
 // The maker's fixed addresses: English, German, Spanish, French.
 struct TFixedLink {
   int32_t Kind;
@@ -114,15 +107,15 @@ std::string GetWebLinkAddress(int32_t AKind, SprLanguageId ALanguage, const TPro
 
 std::string MakeURLRef(const std::string& AProgID, const std::string& AKind, SprLanguageId ALanguage,
                        const std::string& AVersionYYMMDD) {
-  return "&rf=" + AsciiLower(AProgID) + AKind + "l" + SprLanguageIdToISOCode(ALanguage, false) + AVersionYYMMDD;
+  return "&rf=" + AsciiLowerCase(AProgID) + AKind + "l" + SprLanguageIdToISOCode(ALanguage, false) + AVersionYYMMDD;
 }
 
 std::string CompleteURL(const std::string& AURL, const std::string& ARef) {
   std::string url = StrReplace(AURL, "&", "");
-  if (StartsWith(url, "www.") || StartsWith(url, "de.") || StartsWith(url, "en.") || StartsWith(url, "es.") ||
-      StartsWith(url, "fr.")) {
+  if (url.starts_with("www.") || url.starts_with("de.") || url.starts_with("en.") || url.starts_with("es.") ||
+      url.starts_with("fr.")) {
     url = "http://" + url;
-  } else if (!StartsWith(url, "http://") && !StartsWith(url, "https://")) {
+  } else if (!url.starts_with("http://") && !url.starts_with("https://")) {
     url = "http://www." + url;
   }
   const size_t dash = url.find(" - ");
@@ -130,7 +123,7 @@ std::string CompleteURL(const std::string& AURL, const std::string& ARef) {
   const bool maker = UTF8LowerCase(url).find(MakerDomainName) != std::string::npos;
   if (maker) {
     // The maker's pages are only served over https.
-    if (StartsWith(url, "http://")) url = "https://" + url.substr(7);
+    if (url.starts_with("http://")) url = "https://" + url.substr(7);
     if (url.find('#') == std::string::npos && !ARef.empty()) {
       // A referrer right behind a bare host name needs the path's "/".
       const size_t hostStart = url.find("://") + 3;
@@ -144,11 +137,11 @@ std::string CompleteURL(const std::string& AURL, const std::string& ARef) {
 }
 
 bool IsOpenableWebURL(const std::string& AURL) {
-  const std::string lower = AsciiLower(AURL);
+  const std::string lower = AsciiLowerCase(AURL);
   size_t hostStart = 0;
-  if (StartsWith(lower, "http://"))
+  if (lower.starts_with("http://"))
     hostStart = 7;
-  else if (StartsWith(lower, "https://"))
+  else if (lower.starts_with("https://"))
     hostStart = 8;
   else
     return false;

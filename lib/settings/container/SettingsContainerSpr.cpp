@@ -36,6 +36,7 @@
 #include "VirtualListView.h"
 #include "VxApplication.h"
 #include "VxMenus.h"
+#include "QNKBasic.h"
 
 namespace {
 
@@ -60,19 +61,13 @@ std::string ReplaceX(const std::string& AText, const std::string& AValue) {
   return r;
 }
 
-std::string LowerAscii(std::string AText) {
-  for (char& ch : AText)
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-  return AText;
-}
-
 // The "<X>" words of options 0 to 5 in the current language.
 std::string OptionWord(int32_t AOption) {
   switch (AOption) {
     case 0: return "-c (case)";
     case 1: return "-r (regex)";
     case 2: return "-a (match all)";
-    case 3: return "-w (" + LowerAscii(T(34, "Repeat")) + ")";
+    case 3: return "-w (" + AsciiLowerCase(T(34, "Repeat")) + ")";
     case 4: return "-i (include)";
     default: return "-x (exclude)";
   }
