@@ -245,12 +245,21 @@ TEST(HonestMessages, LimitsAndImpossibleInputsAreNamedInTheInterfaceLanguage) {
   // A number range of more lines than the limit: the range dialog is
   // answered, the list stays as it was and the message names the limit.
   prog->m_silben->SetText(list);
-  auto previous = SetRunTimeDialogHook([](wxDialog* d) {
-    d->CallAfter([d] {
+  // The range is typed over the field's text and confirmed by a click on OK.
+  bool typed = false;
+  bool okClicked = false;
+  auto previous = SetRunTimeDialogHook([&](wxDialog* d) {
+    d->CallAfter([&, d] {
+      VxRunPendingEvents(30);
       TComponent* f = ComponentOf(d);
+      wxTextCtrl* field = nullptr;
       for (wxWindow* w : d->GetChildren())
-        if (auto* e = dynamic_cast<wxTextCtrl*>(w)) e->SetValue("1-10000001");
-      dynamic_cast<TButton*>(f->FindComponent("bt_ok"))->Click();
+        if (auto* e = dynamic_cast<wxTextCtrl*>(w); e && !field) field = e;
+      typed = field && VxFocus(field) && VxPressKey('a', wxMOD_CONTROL, field) && VxTypeText("1-10000001") &&
+              field->GetValue().utf8_string() == "1-10000001";
+      // The click itself must close the dialog.
+      okClicked = typed && VxClickOn(dynamic_cast<TButton*>(f->FindComponent("bt_ok"))) && !d->IsModal();
+      if (d->IsModal()) d->EndModal(wxID_CANCEL);
     });
   });
   {
@@ -259,6 +268,8 @@ TEST(HonestMessages, LimitsAndImpossibleInputsAreNamedInTheInterfaceLanguage) {
     ASSERT_NE(item, nullptr);
     item->Click();
     VxRunPendingEvents(20);
+    EXPECT_TRUE(typed);
+    EXPECT_TRUE(okClicked);
     ASSERT_EQ(boxes.Requests.size(), 1u);
     EXPECT_EQ(boxes.Requests[0].Kind, mtError);
     EXPECT_EQ(boxes.Requests[0].Text, "A number range can hold at most 10,000,000 numbers.");
@@ -299,9 +310,17 @@ TEST(HonestMessages, FailedSavesAndLoadsNameTheSystemsReason) {
   ASSERT_NE(prog, nullptr);
   const fs::path dir = TempRoot() / "reasons";
   fs::create_directories(dir);
-  prog->m_creator_out->SetText("Karubo\nTiranu\n" + std::string(60000, 'x') + "\n");
-  TMenuItem* save = prog->MenuItem("pm_creator_out_save_txt");
-  ASSERT_NE(save, nullptr);
+  // Some 60 KB in short lines (one long line keeps the text view busy
+  // shaping it at every redraw).
+  std::string words;
+  for (int i = 0; i < 4000; ++i) words += "Karubo Tiranu\n";
+  prog->m_creator_out->SetText(words);
+  // The user's way: Ctrl+S in the Creator's result saves it (the file
+  // dialog is answered by the test).
+  prog->pc->SetActivePageIndex(0);
+  VxRunPendingEvents(10);
+  ASSERT_TRUE(VxFocus(prog->m_creator_out));
+  const auto save = [] { return VxPressKey('s', wxMOD_CONTROL, prog->m_creator_out); };
 
   // A file-size limit: "File too large".
   const fs::path file = dir / "words.txt";
@@ -312,7 +331,7 @@ TEST(HonestMessages, FailedSavesAndLoadsNameTheSystemsReason) {
     {
       TFileSizeLimit limit(4096);
       ASSERT_TRUE(limit.Active);
-      save->Click();
+      EXPECT_TRUE(save());
     }
     ASSERT_EQ(boxes.Requests.size(), 1u);
     EXPECT_NE(boxes.Requests[0].Text.find(file.string()), std::string::npos);
@@ -336,7 +355,7 @@ TEST(HonestMessages, FailedSavesAndLoadsNameTheSystemsReason) {
   {
     VxMessageBoxAnswerer boxes;
     TSaveAnswer answer(small / "words.txt");
-    save->Click();
+    EXPECT_TRUE(save());
     ASSERT_EQ(boxes.Requests.size(), 1u);
     EXPECT_NE(boxes.Requests[0].Text.find(strerror(ENOSPC)), std::string::npos) << boxes.Requests[0].Text;
   }
@@ -347,12 +366,12 @@ TEST(HonestMessages, FailedSavesAndLoadsNameTheSystemsReason) {
   prog->pc->SetActivePageIndex(1);
   VxRunPendingEvents(10);
   prog->m_counter_in->SetText("kept");
+  ASSERT_TRUE(VxFocus(prog->m_counter_in));
   {
     VxMessageBoxAnswerer boxes;
     TSaveAnswer answer(dir);  // answers the open dialog the same way
-    TMenuItem* load = prog->MenuItem("pm_counter_in_load");
-    ASSERT_NE(load, nullptr);
-    load->Click();
+    // Ctrl+O in the Counter loads its input.
+    EXPECT_TRUE(VxPressKey('o', wxMOD_CONTROL, prog->m_counter_in));
     ASSERT_EQ(boxes.Requests.size(), 1u);
     EXPECT_EQ(boxes.Requests[0].Text,
               SprRes(159) + "\n\n" + dir.string() + "\n\n" + std::string(strerror(EISDIR)) + ".");
