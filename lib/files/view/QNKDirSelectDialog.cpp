@@ -242,16 +242,9 @@ void TDirSelectDialog::BuildFilterPanel() {
     FileTypePanel->SetName("FileTypePanel");
     FileTypePanel->StrActivateAll = StrActivateAll;
     FileTypePanel->StrDeactivateAll = StrDeactivateAll;
-    const TStrArray keys = {FileTypeToKey(fileTypeAudio),     FileTypeToKey(fileTypeText),
-                            FileTypeToKey(fileTypeArchive),   FileTypeToKey(fileTypeVideo),
-                            FileTypeToKey(fileTypeDocument),  FileTypeToKey(fileTypeExecutable),
-                            FileTypeToKey(fileTypeImage),     FileTypeToKey(fileTypeSpreadsheet),
-                            FileTypeToKey(fileTypeSourceCode), FileTypeToKey(fileTypeFont),
-                            FileTypeToKey(fileTypeWebsite),   FileTypeToKey(fileTypePlaylist),
-                            FileTypeToKey(fileTypeOther)};
-    const TStrArray captions = {StrAudioFiles, StrTextFiles,   StrArchives,    StrVideos, StrDocuments,
-                                "Executables", StrImages,      "Spreadsheets", "Source Codes", StrFonts,
-                                "Websites",    "Playlists",    StrOthers};
+    // The same options, in the same order, as the file list's filter dialog.
+    TStrArray keys, captions;
+    FileFilterFileTypeOptions(*this, keys, captions);
     FileTypePanel->SetOptions(FilterFileType, keys, captions);
     FileTypePanel->SetSize(FilterPanel->GetSize().x, FileTypePanel->NeededHeight());
     SetAlign(FileTypePanel, alTop);
