@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/display.h>
 #include <wx/dialog.h>
 
 #include "../platform/VxGuiTestMain.h"
@@ -146,6 +147,27 @@ TEST_F(SettingsWindow, OpensOnEveryPageAndBuildsOnce) {
   // A page id without a tab keeps the page.
   Open(42);
   EXPECT_EQ(w->ActivePageID(), 1);
+}
+
+TEST_F(SettingsWindow, AWindowGrownPastTheBottomOfTheScreenMovesUpIntoIt) {
+  TSOWindow* w = Open(0);
+  ASSERT_NE(w, nullptr);
+  const wxRect area = wxDisplay(static_cast<unsigned>(0)).GetClientArea();
+  // The window sits low on the screen, as on a small laptop screen: its
+  // bottom a few lines above the screen's.
+  const int firstHeight = w->GetRect().height;
+  w->Move(w->GetRect().x, area.GetBottom() - firstHeight - 5);
+  VxRunPendingEvents(20);
+  const int firstTop = w->GetRect().y;
+  for (int32_t page = 0; page < 7; ++page) {
+    Open(page);
+    const wxRect r = w->GetRect();
+    EXPECT_LE(r.GetBottom(), area.GetBottom()) << "page " << page;
+    EXPECT_GE(r.y, area.y) << "page " << page;
+  }
+  // Some page is taller than the first: the window grew and moved up.
+  EXPECT_GT(w->GetRect().height, firstHeight);
+  EXPECT_LT(w->GetRect().y, firstTop);
 }
 
 TEST_F(SettingsWindow, ControlsWriteTheirItemsAtOnce) {

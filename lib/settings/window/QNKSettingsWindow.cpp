@@ -5,6 +5,7 @@
 #include <memory>
 
 #include <wx/checkbox.h>
+#include <wx/display.h>
 #include <wx/radiobut.h>
 #include <wx/settings.h>
 
@@ -816,7 +817,16 @@ void TSOWindow::CaptionAndLayout() {
     // The window grows when the page does not fit; it never shrinks here.
     // (Heights of the tab strip and the window frame are in the 45.)
     const int need = A.GetNextTop() + ScaleDesign(45);
-    if (need > GetSize().y) SetSize(GetSize().x, A.GetNextTop() + A.SpaceSection + ScaleDesign(45));
+    if (need > GetSize().y) {
+      SetSize(GetSize().x, A.GetNextTop() + A.SpaceSection + ScaleDesign(45));
+      // A window grown past the bottom of the screen (a laptop's 768 lines)
+      // moves up, so that the page's last rows and their controls stay
+      // within reach.
+      const int display = wxDisplay::GetFromWindow(this);
+      const wxRect area = wxDisplay(static_cast<unsigned>(display == wxNOT_FOUND ? 0 : display)).GetClientArea();
+      const wxRect r = GetRect();
+      if (r.GetBottom() > area.GetBottom()) Move(r.x, std::max(area.y, area.GetBottom() + 1 - r.height));
+    }
   }
   Thaw();
   Refresh();
