@@ -14,7 +14,9 @@
 #include "QNKBasic.h"
 #include "QNKUtf8Chars.h"
 
-namespace {
+// Named rather than anonymous: the word counter's state (declared in the
+// header) holds two of these types.
+namespace vx_counting {
 
 // Most strings CombineStrArrayObjItems produces: a longer list would exhaust
 // memory long before it is of any use to the counter.
@@ -282,7 +284,9 @@ bool IsSyllablePunctuation(uint32_t ACodePoint) {
   return ACodePoint < 256 && table[ACodePoint];
 }
 
-}  // namespace
+}  // namespace vx_counting
+
+using namespace vx_counting;
 
 const std::string& SyllableVowelString() {
   static const std::string s =

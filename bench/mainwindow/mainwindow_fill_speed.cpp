@@ -1,7 +1,7 @@
 // How long the main window takes to show the words of a large Create run,
 // and how much memory the result memo takes for them.
-//   xvfb-run -a -s "-screen 0 1600x1200x24" build/<dir>/bench/mainwindow/mainwindow_fill_speed \
-//       [words (1000000)] [picture.png]
+//   xvfb-run -a -s "-screen 0 1600x1200x24" build/<dir>/bench/mainwindow/mainwindow_fill_speed
+//       [words (1000000)] [picture.png]     (one command line)
 //   ... mainwindow_fill_speed count [megabytes (50)] [picture.png]
 // The second form loads a text of that size into the Counter's input, counts
 // it as the Count button does and prints the seconds of both steps; with a
