@@ -178,7 +178,7 @@ TEST_F(Keys, EscapeWithNothingToLoseEndsTheProgram) {
 }
 
 TEST_F(Keys, EscapeWithAnUnkeptResultAsksAndNoKeepsTheProgramAndTheResult) {
-  prog->cb_anzahl->SetText("40");
+  ASSERT_TRUE(VxReplaceTextIn(prog->cb_anzahl, "40"));
   ASSERT_TRUE(VxClickOn(prog->bt_create));
   const std::string words = prog->m_creator_out->Text();
   ASSERT_EQ(LineCount(words), 40u);
@@ -272,7 +272,7 @@ TEST_F(Keys, MainJobsByKeysAndClicks) {
   // Create by a click on the button and by Ctrl+N (any word of the two
   // syllables, readable or not).
   prog->KQ->Settings().ItemControlChange(psiReadableWords, TSOControlValue{"", false, 0});
-  prog->cb_anzahl->SetText("5");
+  ASSERT_TRUE(VxReplaceTextIn(prog->cb_anzahl, "5"));
   ASSERT_TRUE(VxClickOn(prog->bt_create));
   EXPECT_EQ(LineCount(prog->m_creator_out->Text()), 5u);
   VxPressKey('n', wxMOD_CONTROL, prog->bt_create);

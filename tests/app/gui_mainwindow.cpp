@@ -354,25 +354,19 @@ TEST_F(MainWindow, CountWritesTheTableAndTheResultBecomesAList) {
   s.ItemControlChange(psiCountRegexShowMatches, TSOControlValue{"", true, 0});
   std::string shownMatches;
   bool hadCancel = true;
-  bool okClicked = false;
-  auto previous = SetRunTimeDialogHook([&](wxDialog* d) {
-    d->CallAfter([&, d] {
-      VxRunPendingEvents(30);
-      TComponent* f = ComponentOf(d);
+  {
+    // The user reads the matches and clicks OK; the count goes on.
+    VxRunTimeDialogAnswer answer([&](wxDialog*, TComponent* f) {
       hadCancel = f->FindComponent("bt_cancel") != nullptr;
       if (auto* m = dynamic_cast<wxTextCtrl*>(f->FindComponent("m_input"))) shownMatches = WxToStr(m->GetValue());
-      // The user's click on OK closes the dialog, and the count goes on.
-      okClicked = VxClickOn(dynamic_cast<TButton*>(f->FindComponent("bt_ok"))) && !d->IsModal();
-      if (d->IsModal()) d->EndModal(wxID_CANCEL);
     });
-  });
-  // Back on the Counter's tab, the user clicks Count.
-  p->pc->SetActivePageIndex(1);
-  VxRunPendingEvents(20);
-  ASSERT_TRUE(VxClickOn(p->bt_count));
-  VxRunPendingEvents(50);
-  SetRunTimeDialogHook(std::move(previous));
-  EXPECT_TRUE(okClicked);
+    // Back on the Counter's tab, the user clicks Count.
+    p->pc->SetActivePageIndex(1);
+    VxRunPendingEvents(20);
+    ASSERT_TRUE(VxClickOn(p->bt_count));
+    VxRunPendingEvents(50);
+    EXPECT_TRUE(answer.Clicked);
+  }
   EXPECT_EQ(shownMatches, "the");
   EXPECT_FALSE(hadCancel);
   EXPECT_EQ(Lines(p->m_counter_out->Text()).size(), 4u);  // E, H, T and the total

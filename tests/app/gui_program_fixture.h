@@ -20,11 +20,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "QNKDialogs.h"
 #include "QNKSplash.h"
 #include "VxLayout.h"
 #include "u_prog.h"
@@ -74,6 +76,35 @@ inline ::testing::Environment* const VxProgramTempRootCleanup =
     ::testing::AddGlobalTestEnvironment(new vx_program_detail::TTempRootCleanup(VxProgramTempRoot()));
 
 inline bool VxProgramEnded() { return prog == nullptr; }
+
+// Answers the next run-time dialogs of the program (input and message forms
+// built by the program) as a user does: AFill works the open form (reads it,
+// types into it), then a real click on its OK button closes it. Clicked
+// tells whether that click closed the dialog; a dialog it left open is
+// cancelled so that the test ends instead of waiting in the modal loop.
+class VxRunTimeDialogAnswer {
+ public:
+  using TFill = std::function<void(wxDialog* ADialog, TComponent* AForm)>;
+  explicit VxRunTimeDialogAnswer(TFill AFill = nullptr) : FFill(std::move(AFill)) {
+    FPrevious = SetRunTimeDialogHook([this](wxDialog* d) {
+      d->CallAfter([this, d] {
+        VxRunPendingEvents(30);
+        TComponent* form = ComponentOf(d);
+        if (FFill) FFill(d, form);
+        Clicked = form && VxClickOn(dynamic_cast<TButton*>(form->FindComponent("bt_ok"))) && !d->IsModal();
+        if (d->IsModal()) d->EndModal(wxID_CANCEL);
+      });
+    });
+  }
+  ~VxRunTimeDialogAnswer() { SetRunTimeDialogHook(std::move(FPrevious)); }
+  VxRunTimeDialogAnswer(const VxRunTimeDialogAnswer&) = delete;
+  VxRunTimeDialogAnswer& operator=(const VxRunTimeDialogAnswer&) = delete;
+  bool Clicked = false;
+
+ private:
+  TFill FFill;
+  TRunTimeDialogHook FPrevious;
+};
 
 // The bytes of a file (empty when it cannot be read).
 inline std::string VxReadFileBytes(const std::filesystem::path& AFile) {

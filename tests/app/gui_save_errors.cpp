@@ -178,11 +178,9 @@ std::vector<std::string> CreateWith(const std::string& ALength, const std::strin
                                     const std::string& AList) {
   prog->pc->SetActivePageIndex(0);
   prog->m_silben->SetText(AList);
-  prog->cb_laenge->SetText("");
-  prog->cb_anzahl->SetText("");
   VxRunPendingEvents(10);
-  EXPECT_TRUE(VxTypeInto(prog->cb_laenge, ALength));
-  EXPECT_TRUE(VxTypeInto(prog->cb_anzahl, ANumber));
+  EXPECT_TRUE(VxReplaceTextIn(prog->cb_laenge, ALength));
+  EXPECT_TRUE(VxReplaceTextIn(prog->cb_anzahl, ANumber));
   EXPECT_EQ(prog->cb_laenge->Text(), ALength);
   EXPECT_EQ(prog->cb_anzahl->Text(), ANumber);
   VxMessageBoxAnswerer boxes;
@@ -245,36 +243,26 @@ TEST(HonestMessages, LimitsAndImpossibleInputsAreNamedInTheInterfaceLanguage) {
   // A number range of more lines than the limit: the range dialog is
   // answered, the list stays as it was and the message names the limit.
   prog->m_silben->SetText(list);
-  // The range is typed over the field's text and confirmed by a click on OK.
-  bool typed = false;
-  bool okClicked = false;
-  auto previous = SetRunTimeDialogHook([&](wxDialog* d) {
-    d->CallAfter([&, d] {
-      VxRunPendingEvents(30);
-      TComponent* f = ComponentOf(d);
+  {
+    // The range is typed over the field's text and confirmed by a click on OK.
+    bool typed = false;
+    VxRunTimeDialogAnswer answer([&](wxDialog* d, TComponent*) {
       wxTextCtrl* field = nullptr;
       for (wxWindow* w : d->GetChildren())
         if (auto* e = dynamic_cast<wxTextCtrl*>(w); e && !field) field = e;
-      typed = field && VxFocus(field) && VxPressKey('a', wxMOD_CONTROL, field) && VxTypeText("1-10000001") &&
-              field->GetValue().utf8_string() == "1-10000001";
-      // The click itself must close the dialog.
-      okClicked = typed && VxClickOn(dynamic_cast<TButton*>(f->FindComponent("bt_ok"))) && !d->IsModal();
-      if (d->IsModal()) d->EndModal(wxID_CANCEL);
+      typed = field && VxReplaceTextIn(field, "1-10000001") && field->GetValue().utf8_string() == "1-10000001";
     });
-  });
-  {
     VxMessageBoxAnswerer boxes;
     TMenuItem* item = prog->MenuItem("m_silbenliste_zufall_zahlen");
     ASSERT_NE(item, nullptr);
     item->Click();
     VxRunPendingEvents(20);
     EXPECT_TRUE(typed);
-    EXPECT_TRUE(okClicked);
+    EXPECT_TRUE(answer.Clicked);
     ASSERT_EQ(boxes.Requests.size(), 1u);
     EXPECT_EQ(boxes.Requests[0].Kind, mtError);
     EXPECT_EQ(boxes.Requests[0].Text, "A number range can hold at most 10,000,000 numbers.");
   }
-  SetRunTimeDialogHook(std::move(previous));
   EXPECT_EQ(prog->m_silben->Text(), list);
 
   // A regular expression that runs out of its steps on this text.
@@ -287,7 +275,8 @@ TEST(HonestMessages, LimitsAndImpossibleInputsAreNamedInTheInterfaceLanguage) {
   VxRunPendingEvents(10);
   std::string text;
   for (int i = 0; i < 40; ++i) text += std::string(16, 'a') + "!";
-  prog->m_counter_in->SetText(text);
+  ASSERT_TRUE(VxReplaceTextIn(prog->m_counter_in, text));
+  EXPECT_EQ(prog->m_counter_in->Text(), text);
   {
     VxMessageBoxAnswerer boxes;
     EXPECT_TRUE(VxClickOn(prog->bt_count));

@@ -15,6 +15,7 @@
 //   VxRightClickOn(memo);
 //   VxFocus(edit);                           give the focus, check it is there
 //   VxTypeInto(edit, "abc");                 focus, then type (any Unicode text)
+//   VxReplaceTextIn(edit, "abc");            focus, Ctrl+A, type over the text
 //   VxPressKey(WXK_DELETE, wxMOD_CONTROL, memo);  the focus must be in memo
 #pragma once
 #include <atomic>
@@ -231,4 +232,11 @@ inline bool VxTypeText(const std::string& AText) {
 // Focuses AWindow, then types AText into it.
 inline bool VxTypeInto(wxWindow* AWindow, const std::string& AText) {
   return VxFocus(AWindow) && VxTypeText(AText);
+}
+
+// Replaces the text of AWindow as a user does: focus, Ctrl+A, then type
+// AText over the selection (Delete when AText is empty).
+inline bool VxReplaceTextIn(wxWindow* AWindow, const std::string& AText) {
+  if (!VxFocus(AWindow) || !VxPressKey('a', wxMOD_CONTROL, AWindow)) return false;
+  return AText.empty() ? VxPressKey(WXK_DELETE, wxMOD_NONE, AWindow) : VxTypeText(AText);
 }
