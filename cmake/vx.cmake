@@ -36,6 +36,9 @@ function(vx_test name label)
   endif()
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main)
+  if(label STREQUAL "gui")
+    target_link_libraries(${name} PRIVATE vx_gui_test_x11)
+  endif()
   # Shared test helpers (tests/platform) are found by name from every folder.
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/platform)
   # A warning in a test is an error: a literal the compiler reads otherwise

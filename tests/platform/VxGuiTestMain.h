@@ -33,6 +33,7 @@
 
 #include "VxApplication.h"
 #include "VxInputDriver.h"
+#include "VxKeyRepeat.h"
 
 inline void VxRunPendingEvents(int AMilliseconds = 0) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(AMilliseconds);
@@ -149,6 +150,7 @@ class VxGuiEnvironment : public ::testing::Environment {
     static char* argv[] = {arg0, nullptr};
     ASSERT_TRUE(wxEntryStart(argc, argv)) << "the toolkit could not start (is DISPLAY set?)";
     ASSERT_TRUE(wxTheApp->CallOnInit());
+    ASSERT_TRUE(VxTurnOffKeyRepeat()) << "the X server's key repeat could not be turned off";
     wxSetAssertHandler(VxFailOnToolkitAssert);
     wxInitAllImageHandlers();
     FLoop = new wxGUIEventLoop;
