@@ -15,7 +15,8 @@
 //   VxCloseProgram()   closes the window the user's way (close query, the
 //                      program object saves on close) and waits until it is
 //                      gone;
-//   VxEndProgram()     destroys the window without asking (end of a test).
+//   VxEndProgram()     destroys the window without asking (end of a test);
+//   VxChooseProgramMenuItem(name)  chooses a menu item by real input.
 #pragma once
 #include <cstdlib>
 #include <filesystem>
@@ -26,10 +27,13 @@
 
 #include <gtest/gtest.h>
 
+#include "AdvancedMemo.h"
 #include "QNKDialogs.h"
 #include "QNKSplash.h"
 #include "VxLayout.h"
 #include "u_prog.h"
+#include "VxMenuDriver.h"
+#include "VxMenus.h"
 
 namespace vx_program_detail {
 
@@ -140,4 +144,35 @@ inline void VxEndProgram() {
     VxRunPendingEvents(20);
   }
   SetScreenPPIOverride(0);
+}
+
+// Chooses the program's menu item AName as a user does (VxMenuDriver.h): an
+// item of the menu bar by F10 and the arrow keys, with the focus in the
+// active tab's first text box; an item of a text box's popup menu by a right
+// click on that box (its tab made the active one first) and the arrow keys.
+// True once Return was pressed on the item; the test fails otherwise.
+inline bool VxChooseProgramMenuItem(const std::string& AName) {
+  TMenuItem* item = prog ? prog->MenuItem(AName) : nullptr;
+  if (!item) {
+    ADD_FAILURE() << "menu: the program has no item " << AName;
+    return false;
+  }
+  TMenuItem* root = item;
+  while (root->Parent()) root = root->Parent();
+  if (root == prog->MainMenu) {
+    TAdvancedMemo* box = prog->pc->ActivePageIndex() == 0 ? prog->m_silben : prog->m_counter_in;
+    return VxFocus(box) && VxChooseMenuBarItem(prog, prog->MainMenu, item);
+  }
+  const std::pair<TAdvancedMemo*, int> boxes[] = {
+      {prog->m_silben, 0}, {prog->m_creator_out, 0}, {prog->m_counter_in, 1}, {prog->m_counter_out, 1}};
+  for (const auto& [box, tab] : boxes)
+    if (GetPopupMenu(box) == root) {
+      if (prog->pc->ActivePageIndex() != tab) {
+        prog->pc->SetActivePageIndex(tab);
+        VxRunPendingEvents(30);
+      }
+      return VxChoosePopupItem(box, item);
+    }
+  ADD_FAILURE() << "menu: no text box of the program shows the menu of " << AName;
+  return false;
 }

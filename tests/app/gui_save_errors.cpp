@@ -123,7 +123,7 @@ TEST(SaveErrors, EverySaveCommandShowsItsFailureAndKeepsTheOldFile) {
       {
         TFileSizeLimit limit(8);
         ASSERT_TRUE(limit.Active);
-        item->Click();
+        ASSERT_TRUE(VxChooseProgramMenuItem(c.item));
       }
       ASSERT_EQ(boxes.Requests.size(), 1u);
       EXPECT_EQ(boxes.Requests[0].Kind, mtError);
@@ -136,7 +136,7 @@ TEST(SaveErrors, EverySaveCommandShowsItsFailureAndKeepsTheOldFile) {
     {
       VxMessageBoxAnswerer boxes;
       TSaveAnswer answer(file);
-      item->Click();
+      ASSERT_TRUE(VxChooseProgramMenuItem(c.item));
       EXPECT_TRUE(boxes.Requests.empty());
     }
     EXPECT_NE(VxReadFileBytes(file), old);
@@ -253,9 +253,7 @@ TEST(HonestMessages, LimitsAndImpossibleInputsAreNamedInTheInterfaceLanguage) {
       typed = field && VxReplaceTextIn(field, "1-10000001") && field->GetValue().utf8_string() == "1-10000001";
     });
     VxMessageBoxAnswerer boxes;
-    TMenuItem* item = prog->MenuItem("m_silbenliste_zufall_zahlen");
-    ASSERT_NE(item, nullptr);
-    item->Click();
+    ASSERT_TRUE(VxChooseProgramMenuItem("m_silbenliste_zufall_zahlen"));
     VxRunPendingEvents(20);
     EXPECT_TRUE(typed);
     EXPECT_TRUE(answer.Clicked);
