@@ -68,13 +68,11 @@ class FilesWindow : public ::testing::Test {
     ASSERT_NE(VxStartProgram(50), nullptr);
   }
   void TearDown() override { VxEndProgram(); }
-  static TMenuItem* Menu(const std::string& AName) {
-    TMenuItem* m = prog->MenuItem(AName);
-    EXPECT_NE(m, nullptr) << AName;
-    return m;
-  }
+  // The user's way to a tab: a click on it (the menus follow the tab).
   static void Tab(int AIndex) {
-    prog->pc->SetActivePageIndex(AIndex);
+    if (prog->pc->ActivePageIndex() != AIndex) {
+      EXPECT_TRUE(VxClickTab(prog->pc, AIndex));
+    }
     VxRunPendingEvents(10);
   }
   fs::path Dir;
@@ -89,30 +87,30 @@ TEST_F(FilesWindow, LoadFillsTheMemoOfTheActiveTab) {
   {
     TFileAnswer answer(Dir / "u16.txt");
     Tab(0);
-    Menu("m_load_general")->Click();
+    ASSERT_TRUE(VxChooseProgramMenuItem("m_load_general"));
     EXPECT_EQ(answer.Shown, 1);
     EXPECT_EQ(prog->m_silben->Text(), "0570 ÄB");
   }
   {
     TFileAnswer answer(Dir / "w1252.txt");
     Tab(1);
-    Menu("m_load_general")->Click();
+    ASSERT_TRUE(VxChooseProgramMenuItem("m_load_general"));
     EXPECT_EQ(prog->m_counter_in->Text(), "Straße café");
     // The syllable list's own item fills the list whatever the tab.
-    Menu("pm_silben_load")->Click();
+    ASSERT_TRUE(VxChooseProgramMenuItem("pm_silben_load"));
     EXPECT_EQ(prog->m_silben->Text(), "Straße café");
   }
   // A cancelled dialog and an unreadable choice change nothing.
   {
     TFileAnswer cancel{fs::path()};
-    Menu("pm_counter_in_load")->Click();
+    ASSERT_TRUE(VxChooseProgramMenuItem("pm_counter_in_load"));
     EXPECT_EQ(cancel.Shown, 1);
     EXPECT_EQ(prog->m_counter_in->Text(), "Straße café");
   }
   {
     VxMessageBoxAnswerer boxes;
     TFileAnswer folder(Dir);
-    Menu("pm_counter_in_load")->Click();
+    ASSERT_TRUE(VxChooseProgramMenuItem("pm_counter_in_load"));
     EXPECT_EQ(prog->m_counter_in->Text(), "Straße café");
     ASSERT_EQ(boxes.Requests.size(), 1u);
     EXPECT_EQ(boxes.Requests[0].Kind, mtError);
@@ -141,7 +139,7 @@ TEST_F(FilesWindow, SaveDialogAndTheLastFolder) {
   const std::string before = prog->InitialDir();
   {
     TFileAnswer answer(Dir / "words");  // no extension: the chosen filter's ".odt" is added
-    Menu("pm_creator_out_save_odt")->Click();
+    ASSERT_TRUE(VxChooseProgramMenuItem("pm_creator_out_save_odt"));
     EXPECT_EQ(answer.Title, "Result");
     EXPECT_EQ(answer.FilterIndex, 3);
     EXPECT_EQ(answer.InitialDir, before);
@@ -157,7 +155,7 @@ TEST_F(FilesWindow, SaveDialogAndTheLastFolder) {
   prog->m_silben->SetText("0001 A\n0002 B");
   {
     TFileAnswer answer(Dir / "sub" / "list.rtf");
-    Menu("m_silbenliste_save")->Click();
+    ASSERT_TRUE(VxChooseProgramMenuItem("m_silbenliste_save"));
     EXPECT_EQ(answer.Title, "Syllable List");
     EXPECT_EQ(answer.FilterIndex, 3);
     EXPECT_EQ(answer.Filter, "Text File (*.txt)|*.txt");
@@ -171,13 +169,13 @@ TEST_F(FilesWindow, SaveDialogAndTheLastFolder) {
   {
     VxMessageBoxAnswerer boxes;
     TFileAnswer answer(Dir / "w.pdf");
-    Menu("m_save_result_general")->Click();
+    ASSERT_TRUE(VxChooseProgramMenuItem("m_save_result_general"));
     EXPECT_EQ(answer.FilterIndex, 1);
     EXPECT_TRUE(boxes.Requests.empty());
     EXPECT_FALSE(fs::exists(Dir / "w.pdf"));
     EXPECT_EQ(prog->InitialDir(), Dir.string() + "/");
     TFileAnswer cancel{fs::path()};
-    Menu("pm_silben_save")->Click();
+    ASSERT_TRUE(VxChooseProgramMenuItem("pm_silben_save"));
     EXPECT_EQ(prog->InitialDir(), Dir.string() + "/");
   }
 }
@@ -187,7 +185,7 @@ TEST_F(FilesWindow, FailedSaveShowsAMessageAndLosesNothing) {
   prog->m_creator_out->SetText("Alpha\nBeta\n");
   VxMessageBoxAnswerer boxes;
   TFileAnswer answer(Dir / "blocker" / "words.txt");
-  Menu("pm_creator_out_save_txt")->Click();
+  ASSERT_TRUE(VxChooseProgramMenuItem("pm_creator_out_save_txt"));
   ASSERT_EQ(boxes.Requests.size(), 1u);
   EXPECT_EQ(boxes.Requests[0].Kind, mtError);
   EXPECT_EQ(boxes.Requests[0].Caption, "Error");
@@ -200,22 +198,22 @@ TEST_F(FilesWindow, ClipboardTextsAndTheCounterTable) {
   Tab(1);
   prog->m_counter_in->SetText("AAAB");
   prog->bt_countClick(prog->bt_count);
-  Menu("pm_counter_out_clipboard_table")->Click();
+  ASSERT_TRUE(VxChooseProgramMenuItem("pm_counter_out_clipboard_table"));
   EXPECT_EQ(ClipboardGetText(), "A\t3\t75.00%\nB\t1\t25.00%");
   // Clearing the shown table keeps the result for the table forms.
-  Menu("pm_counter_out_clear")->Click();
+  ASSERT_TRUE(VxChooseProgramMenuItem("pm_counter_out_clear"));
   ClipboardSetText("x");
-  Menu("m_copy_result_to_clipboard_table")->Click();
+  ASSERT_TRUE(VxChooseProgramMenuItem("m_copy_result_to_clipboard_table"));
   EXPECT_EQ(ClipboardGetText(), "A\t3\t75.00%\nB\t1\t25.00%");
-  Menu("pm_counter_in_clipboard")->Click();
+  ASSERT_TRUE(VxChooseProgramMenuItem("pm_counter_in_clipboard"));
   EXPECT_EQ(ClipboardGetText(), "AAAB");
   prog->m_silben->SetText("0001 Ka\n0002 Lo");
-  Menu("pm_silben_clipboard")->Click();
+  ASSERT_TRUE(VxChooseProgramMenuItem("pm_silben_clipboard"));
   EXPECT_EQ(ClipboardGetText(), "0001 Ka\n0002 Lo");
   // After the reset the table is empty.
-  Menu("pm_counter_resetcounter")->Click();
+  ASSERT_TRUE(VxChooseProgramMenuItem("pm_counter_resetcounter"));
   ClipboardSetText("x");
-  Menu("pm_counter_out_clipboard_table")->Click();
+  ASSERT_TRUE(VxChooseProgramMenuItem("pm_counter_out_clipboard_table"));
   EXPECT_EQ(ClipboardGetText(), "");
 }
 
@@ -224,10 +222,10 @@ TEST_F(FilesWindow, CounterExportsThroughTheMenu) {
   prog->m_counter_in->SetText("AAAB");
   prog->bt_countClick(prog->bt_count);
   // Clearing the shown table still exports the last result.
-  Menu("pm_counter_out_clear")->Click();
+  ASSERT_TRUE(VxChooseProgramMenuItem("pm_counter_out_clear"));
   {
     TFileAnswer answer(Dir / "r.csv");
-    Menu("m_counter_out_save_csv")->Click();
+    ASSERT_TRUE(VxChooseProgramMenuItem("m_counter_out_save_csv"));
     EXPECT_EQ(answer.FilterIndex, 2);
     EXPECT_EQ(answer.Title, "Result");
     EXPECT_EQ(answer.Filter,
@@ -248,7 +246,7 @@ TEST_F(FilesWindow, CounterExportsThroughTheMenu) {
   // The format follows the chosen name, not the item.
   {
     TFileAnswer answer(Dir / "r.HTML");
-    Menu("pm_counter_out_save_csv")->Click();
+    ASSERT_TRUE(VxChooseProgramMenuItem("pm_counter_out_save_csv"));
   }
   EXPECT_EQ(VxReadFileBytes(Dir / "r.HTML").substr(0, 15), "<!DOCTYPE html>");
 }
@@ -321,7 +319,7 @@ TEST_F(FilesWindow, RealLoadDialogOpensAFileWithoutExtension) {
   VxMessageBoxAnswerer boxes;
   Tab(1);
   VxDialogDriver drive("Load File", VxDialogDriver::TypeLocation(file.string()));
-  Menu("m_load_general")->Click();
+  ASSERT_TRUE(VxChooseProgramMenuItem("m_load_general"));
   EXPECT_TRUE(drive.Join());
   EXPECT_TRUE(boxes.Requests.empty());
   EXPECT_EQ(prog->m_counter_in->Text(), "GNU GENERAL PUBLIC LICENSE\nVersion 3\n");
@@ -356,7 +354,7 @@ TEST_F(FilesWindow, RealSaveDialogWritesTheFormatOfThePreselectedFilter) {
   for (const Case& c : cases) {
     Tab(c.tab);
     VxDialogDriver drive("Result", VxDialogDriver::TypeSaveName((Dir / c.typed).string()));
-    Menu(c.item)->Click();
+    ASSERT_TRUE(VxChooseProgramMenuItem(c.item));
     EXPECT_TRUE(drive.Join()) << c.item;
     ASSERT_TRUE(fs::exists(Dir / c.written)) << c.item << ": " << c.written;
     EXPECT_EQ(ReadBack(Dir / c.written, Dir), c.content) << c.item;
@@ -387,14 +385,14 @@ TEST_F(FilesWindow, RealDialogsOpenAndSaveTwentyTimesWithoutAssertion) {
     WriteBytes(in, "0001 K" + n);
     {
       VxDialogDriver drive("Load File", VxDialogDriver::TypeLocation(in.string()));
-      Menu("pm_silben_load")->Click();
+      ASSERT_TRUE(VxChooseProgramMenuItem("pm_silben_load"));
       EXPECT_TRUE(drive.Join()) << i;
     }
     EXPECT_EQ(prog->m_silben->Text(), "0001 K" + n);
     const Save& save = saves[i % 5];
     {
       VxDialogDriver drive(save.title, VxDialogDriver::TypeSaveName((Dir / ("out" + n)).string()));
-      Menu(save.item)->Click();
+      ASSERT_TRUE(VxChooseProgramMenuItem(save.item));
       EXPECT_TRUE(drive.Join()) << i;
     }
     EXPECT_TRUE(fs::exists(Dir / ("out" + n + save.ext))) << i << " " << save.item;
@@ -415,7 +413,7 @@ TEST_F(FilesWindow, ZeroCharactersOfALoadedFileAreShownAsReplacementCharacters) 
     VxMessageBoxAnswerer boxes;
     Tab(1);
     VxDialogDriver drive("Load File", VxDialogDriver::TypeLocation(binary.string()));
-    Menu("m_load_general")->Click();
+    ASSERT_TRUE(VxChooseProgramMenuItem("m_load_general"));
     EXPECT_TRUE(drive.Join());
     ASSERT_EQ(boxes.Requests.size(), 1u);
     EXPECT_EQ(boxes.Requests[0].Kind, mtWarning);
@@ -511,23 +509,23 @@ TEST_F(FilesWindow, LargeResultsAndInputsKeepEveryMemoCommand) {
   ExpectDrawn(view);
 
   // Another run adds its words behind the first ones.
-  Menu("m_create_count")->Click();
+  ASSERT_TRUE(VxChooseProgramMenuItem("m_create_count"));
   EXPECT_EQ(out->Lines().size(), 400000u);
   EXPECT_EQ(out->Text().substr(0, words.size()), words);
 
   // Save as text, copy to the clipboard, drop a file on the view, clear.
   {
     TFileAnswer answer(Dir / "words.txt");
-    Menu("pm_creator_out_save_txt")->Click();
+    ASSERT_TRUE(VxChooseProgramMenuItem("pm_creator_out_save_txt"));
   }
   EXPECT_EQ(VxReadFileBytes(Dir / "words.txt"), out->Text());
   ClipboardSetText("");
-  Menu("pm_creator_out_clipboard")->Click();
+  ASSERT_TRUE(VxChooseProgramMenuItem("pm_creator_out_clipboard"));
   EXPECT_EQ(ClipboardGetText(), out->Text());
   WriteBytes(Dir / "list.txt", "0001 ab\n0002 cd\n");
   ASSERT_TRUE(SimulateDropFiles(view, {(Dir / "list.txt").string()}));
   EXPECT_EQ(prog->m_silben->Text(), "0001 ab\n0002 cd\n");
-  Menu("pm_creator_out_clear")->Click();
+  ASSERT_TRUE(VxChooseProgramMenuItem("pm_creator_out_clear"));
   EXPECT_EQ(out->Text(), "");
   EXPECT_FALSE(out->IsLargeText());
   EXPECT_TRUE(out->IsShownOnScreen());
@@ -540,7 +538,7 @@ TEST_F(FilesWindow, LargeResultsAndInputsKeepEveryMemoCommand) {
   Tab(1);
   {
     TFileAnswer answer(Dir / "input.txt");
-    Menu("m_load_general")->Click();
+    ASSERT_TRUE(VxChooseProgramMenuItem("m_load_general"));
   }
   TAdvancedMemo* in = prog->m_counter_in;
   ASSERT_TRUE(in->IsLargeText());
@@ -548,7 +546,7 @@ TEST_F(FilesWindow, LargeResultsAndInputsKeepEveryMemoCommand) {
   TLineView* inView = in->LargeTextView();
   EXPECT_EQ(inView->TopRow(), 0u);
   ExpectDrawn(inView);
-  Menu("m_create_count")->Click();
+  ASSERT_TRUE(VxChooseProgramMenuItem("m_create_count"));
   VxRunPendingEvents(50);
   // Every line holds one B, O and X (letters are counted without case).
   const size_t lines = static_cast<size_t>(std::count(input.begin(), input.end(), '\n'));

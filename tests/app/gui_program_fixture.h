@@ -31,6 +31,7 @@
 #include "QNKDialogs.h"
 #include "QNKSplash.h"
 #include "VxLayout.h"
+#include "VxLineView.h"
 #include "u_prog.h"
 #include "VxMenuDriver.h"
 #include "VxMenus.h"
@@ -149,7 +150,8 @@ inline void VxEndProgram() {
 // Chooses the program's menu item AName as a user does (VxMenuDriver.h): an
 // item of the menu bar by F10 and the arrow keys, with the focus in the
 // active tab's first text box; an item of a text box's popup menu by a right
-// click on that box (its tab made the active one first) and the arrow keys.
+// click on that box (after a click on its tab when another tab is active; on
+// its line view while it shows a large text) and the arrow keys.
 // True once Return was pressed on the item; the test fails otherwise.
 inline bool VxChooseProgramMenuItem(const std::string& AName) {
   TMenuItem* item = prog ? prog->MenuItem(AName) : nullptr;
@@ -161,17 +163,17 @@ inline bool VxChooseProgramMenuItem(const std::string& AName) {
   while (root->Parent()) root = root->Parent();
   if (root == prog->MainMenu) {
     TAdvancedMemo* box = prog->pc->ActivePageIndex() == 0 ? prog->m_silben : prog->m_counter_in;
-    return VxFocus(box) && VxChooseMenuBarItem(prog, prog->MainMenu, item);
+    wxWindow* shown = box->IsLargeText() ? static_cast<wxWindow*>(box->LargeTextView()) : box;
+    return VxFocus(shown) && VxChooseMenuBarItem(prog, prog->MainMenu, item);
   }
   const std::pair<TAdvancedMemo*, int> boxes[] = {
       {prog->m_silben, 0}, {prog->m_creator_out, 0}, {prog->m_counter_in, 1}, {prog->m_counter_out, 1}};
   for (const auto& [box, tab] : boxes)
     if (GetPopupMenu(box) == root) {
-      if (prog->pc->ActivePageIndex() != tab) {
-        prog->pc->SetActivePageIndex(tab);
-        VxRunPendingEvents(30);
-      }
-      return VxChoosePopupItem(box, item);
+      if (prog->pc->ActivePageIndex() != tab && !VxClickTab(prog->pc, tab)) return false;
+      // A large text is shown by the box's line view, which opens the box's menu.
+      wxWindow* shown = box->IsLargeText() ? static_cast<wxWindow*>(box->LargeTextView()) : box;
+      return VxChoosePopupItem(shown, root, item);
     }
   ADD_FAILURE() << "menu: no text box of the program shows the menu of " << AName;
   return false;

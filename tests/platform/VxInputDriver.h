@@ -18,6 +18,7 @@
 //   VxReplaceTextIn(edit, "abc");            focus, Ctrl+A, type over the text
 //   VxPressKey(WXK_DELETE, wxMOD_CONTROL, memo);  the focus must be in memo
 #pragma once
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -27,6 +28,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/display.h>
+#include <wx/notebook.h>
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
@@ -156,6 +158,37 @@ inline bool VxRightClickOn(wxWindow* AWindow, wxPoint APoint = wxDefaultPosition
 
 inline bool VxDoubleClickAt(wxWindow* AWindow, wxPoint APoint) {
   return VxClickAt(AWindow, APoint, wxMOD_NONE, wxMOUSE_BTN_LEFT, true);
+}
+
+// A real click in the middle of the tab of page AIndex of ABook (found with
+// the notebook's hit test along its tab strip); fails the test when the tab
+// cannot be found or the click does not select its page.
+inline bool VxClickTab(wxNotebook* ABook, int AIndex) {
+  using namespace vx_input_detail;
+  if (!ABook || AIndex < 0 || AIndex >= static_cast<int>(ABook->GetPageCount())) {
+    ADD_FAILURE() << "tab: no page " << AIndex;
+    return false;
+  }
+  SettledScreenRect(ABook);
+  const wxSize size = ABook->GetClientSize();
+  for (int y = 1; y < std::min(size.y, 120); y += 3) {
+    int from = -1, to = -1;
+    for (int x = 0; x < size.x; ++x) {
+      long flags = 0;
+      const bool on = ABook->HitTest(wxPoint(x, y), &flags) == AIndex;
+      if (on && from < 0) from = x;
+      if (on) to = x;
+      if (!on && from >= 0) break;
+    }
+    if (from < 0) continue;
+    if (!VxClickAt(ABook, wxPoint((from + to) / 2, y + 4))) return false;
+    for (int i = 0; i < 50 && ABook->GetSelection() != AIndex; ++i) Pump(20);
+    if (ABook->GetSelection() == AIndex) return true;
+    ADD_FAILURE() << "tab: the click on tab " << AIndex << " left page " << ABook->GetSelection() << " selected";
+    return false;
+  }
+  ADD_FAILURE() << "tab: the tab of page " << AIndex << " is not in the tab strip";
+  return false;
 }
 
 // True when the keyboard focus is in AWindow or one of its children; fails

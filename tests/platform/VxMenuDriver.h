@@ -3,13 +3,15 @@
 //   VxChooseMenuBarItem(frame, item);     F10 opens the menu bar, Right moves
 //                                         to the item's menu, Down (and Right
 //                                         into a submenu) to the item, Return
-//   VxChoosePopupItem(memo, item);        a right click opens the control's
+//   VxChoosePopupItem(memo, menu, item);  a right click opens the control's
 //                                         popup menu, then Down / Right /
 //                                         Return as above
 //
 // Each step waits until the toolkit reports which menu is open and which item
 // is highlighted (the events the menus send while they are on the screen), so
-// the keys follow what the screen shows rather than a count made in advance.
+// the keys follow what the screen shows rather than a count made in advance;
+// a menu bar item's command has run when VxChooseMenuBarItem returns, a popup
+// item's when VxChoosePopupItem returns.
 // An item that is hidden, disabled or in a disabled menu cannot be reached,
 // as for a user; the helpers fail the running test then, and when the menu
 // does not open or the highlight never reaches the item. They return true
@@ -60,10 +62,12 @@ class MenuWatch {
   explicit MenuWatch(wxWindow* AWindow) : FWindow(AWindow) {
     FWindow->Bind(wxEVT_MENU_HIGHLIGHT, &MenuWatch::OnHighlight, this);
     FWindow->Bind(wxEVT_MENU_OPEN, &MenuWatch::OnOpen, this);
+    FWindow->Bind(wxEVT_MENU, &MenuWatch::OnCommand, this);
   }
   ~MenuWatch() {
     FWindow->Unbind(wxEVT_MENU_HIGHLIGHT, &MenuWatch::OnHighlight, this);
     FWindow->Unbind(wxEVT_MENU_OPEN, &MenuWatch::OnOpen, this);
+    FWindow->Unbind(wxEVT_MENU, &MenuWatch::OnCommand, this);
   }
   MenuWatch(const MenuWatch&) = delete;
   MenuWatch& operator=(const MenuWatch&) = delete;
@@ -71,6 +75,8 @@ class MenuWatch {
   TMenuItem* Highlighted() const { return FindMenuItemByCommand(FHighlighted); }
   wxMenu* Opened() const { return FOpened; }
   int OpenCount() const { return FOpenCount; }
+  // The command ids the window received since the watch began.
+  const std::vector<int>& Commands() const { return FCommands; }
 
   // Walks APath from the open menu of its first item: Down until the
   // highlight is on the path's item of this level, Right into a submenu,
@@ -111,6 +117,12 @@ class MenuWatch {
     }
     e.Skip();
   }
+  // Handlers bound later run first, so this one sees the command before the
+  // program's handler takes it.
+  void OnCommand(wxCommandEvent& e) {
+    FCommands.push_back(e.GetId());
+    e.Skip();
+  }
   void OnOpen(wxMenuEvent& e) {
     FOpened = e.GetMenu();
     ++FOpenCount;
@@ -122,6 +134,7 @@ class MenuWatch {
   int FHighlightCount = 0;
   wxMenu* FOpened = nullptr;
   int FOpenCount = 0;
+  std::vector<int> FCommands;
 };
 
 }  // namespace vx_menu_detail
@@ -163,15 +176,28 @@ inline bool VxChooseMenuBarItem(wxFrame* AFrame, TMainMenu* AMenu, TMenuItem* AI
     sim.Char(WXK_RIGHT);
     VxWaitFor([&] { return watch.OpenCount() > before; }, 1000);
   }
-  return watch.Walk(path, 1);
+  if (!watch.Walk(path, 1)) return false;
+  // The menu runs its item once it has closed, after the key press was
+  // handled; the item's command (and whatever it opens) runs within this wait.
+  if (!VxWaitFor([&] { return !watch.Commands().empty(); }, 5000)) {
+    ADD_FAILURE() << "menu: Return on '" << AItem->Caption << "' ran no command";
+    return false;
+  }
+  if (FindMenuItemByCommand(watch.Commands().front()) != AItem) {
+    ADD_FAILURE() << "menu: Return ran another command than '" << AItem->Caption << "'";
+    return false;
+  }
+  return true;
 }
 
-// Chooses AItem of AWindow's popup menu: a real right click at APoint (the
-// middle by default) opens it, keys choose the item. The menu runs a loop of
-// its own, so the keys are sent from inside it once it reports being open.
-inline bool VxChoosePopupItem(wxWindow* AWindow, TMenuItem* AItem, wxPoint APoint = wxDefaultPosition) {
+// Chooses AItem of the popup menu ARoot that AWindow shows: a real right
+// click at APoint (the middle by default) opens it, keys choose the item. The
+// menu runs a loop of its own, so the keys are sent from inside it once it
+// reports being open.
+inline bool VxChoosePopupItem(wxWindow* AWindow, TMenuItem* ARoot, TMenuItem* AItem,
+                              wxPoint APoint = wxDefaultPosition) {
   using namespace vx_menu_detail;
-  TMenuItem* root = GetPopupMenu(AWindow);
+  TMenuItem* root = ARoot;
   const std::vector<TMenuItem*> path = PathTo(AItem, root);
   if (!root || path.empty() || path.front()->Parent() != root) {
     ADD_FAILURE() << "menu: the item is not in the control's popup menu";
