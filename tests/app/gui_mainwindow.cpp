@@ -39,24 +39,29 @@ namespace {
 
 fs::path StartFile() { return VxProgramStartFile(); }
 
-// Answers the input dialogs of the run-time dialog module with a text (or
-// cancels them when the text is "not given").
+// Answers the input dialogs of the run-time dialog module as a user does: the
+// text typed over the field's text and OK clicked (Cancel clicked when the
+// text is "not given").
 class TInputAnswer {
  public:
   explicit TInputAnswer(std::string AText) : FText(std::move(AText)) {
     FPrevious = SetRunTimeDialogHook([this](wxDialog* d) {
       ++Shown;
       d->CallAfter([this, d] {
+        VxRunPendingEvents(30);
         TComponent* f = ComponentOf(d);
         if (auto* e = dynamic_cast<wxTextCtrl*>(f->FindComponent("ed_input"))) {
           Default = WxToStr(e->GetValue());
-          if (!IsNotGiven(FText)) e->SetValue(StrToWx(FText));
+          if (!IsNotGiven(FText)) {
+            EXPECT_TRUE(VxReplaceTextIn(e, FText));
+          }
         }
         auto* b = dynamic_cast<TButton*>(f->FindComponent(IsNotGiven(FText) ? "bt_cancel" : "bt_ok"));
-        if (b)
-          b->Click();
-        else
+        EXPECT_TRUE(b && VxClickOn(b));
+        if (d->IsModal()) {
+          ADD_FAILURE() << "the input dialog stayed open";
           d->EndModal(mrCancel);
+        }
       });
     });
   }
@@ -161,8 +166,8 @@ TEST_F(MainWindow, MenuListThenCreateWritesTheWords) {
   VxMessageBoxAnswerer boxes;
 
   // A random Latin list from the menu: 26 letters, each "dddd X".
-  p->pc->SetActivePageIndex(1);
-  Menu("m_silbenliste_zufall_latein")->Click();
+  ASSERT_TRUE(VxClickTab(p->pc, 1));
+  ASSERT_TRUE(VxChooseProgramMenuItem("m_silbenliste_zufall_latein"));
   EXPECT_EQ(p->pc->ActivePageIndex(), 0);
   TStrArray lines = Lines(p->m_silben->Text());
   ASSERT_EQ(lines.size(), 26u);
@@ -176,12 +181,12 @@ TEST_F(MainWindow, MenuListThenCreateWritesTheWords) {
     if (langs->Items(i)->Caption == "German (Deutsch)") de = langs->Items(i);
   ASSERT_NE(de, nullptr);
   EXPECT_EQ(de->Tag(), 100101);
-  de->Click();
+  ASSERT_TRUE(VxChooseProgramMenuItem(de));
   EXPECT_EQ(p->m_silben->Text(), Implode(GetSyllableListByCode("de", true, false, false), "\n") + "\n");
 
   // Create: N words of 3 to 6 syllables, one per line, caret at the end.
-  p->cb_anzahl->SetText("25");
-  p->bt_create->Click();
+  ASSERT_TRUE(VxReplaceTextIn(p->cb_anzahl, "25"));
+  ASSERT_TRUE(VxClickOn(p->bt_create));
   EXPECT_TRUE(boxes.Requests.empty()) << boxes.Requests[0].Text;
   lines = Lines(p->m_creator_out->Text());
   ASSERT_EQ(lines.size(), 25u);
@@ -189,27 +194,27 @@ TEST_F(MainWindow, MenuListThenCreateWritesTheWords) {
   EXPECT_EQ(p->m_creator_out->SelStart(), static_cast<int>(MemoCharCount(p->m_creator_out->Text())));
   Screenshot("creator.png");
   // Ctrl+N on the Creator tab adds another run.
-  Menu("m_create_count")->Click();
+  ASSERT_TRUE(VxChooseProgramMenuItem("m_create_count"));
   EXPECT_EQ(Lines(p->m_creator_out->Text()).size(), 50u);
 
   // Equal frequencies from the popup menu.
-  Menu("pm_silben_change_freq_equal")->Click();
+  ASSERT_TRUE(VxChooseProgramMenuItem("pm_silben_change_freq_equal"));
   for (const auto& l : Lines(p->m_silben->Text())) EXPECT_EQ(l.substr(0, 5), "0001 ");
 
   // A bad number and an empty list give their messages and change nothing.
-  p->cb_anzahl->SetText("x");
-  p->bt_create->Click();
+  ASSERT_TRUE(VxReplaceTextIn(p->cb_anzahl, "x"));
+  ASSERT_TRUE(VxClickOn(p->bt_create));
   ASSERT_EQ(boxes.Requests.size(), 1u);
   EXPECT_EQ(boxes.Requests[0].Caption, "Error");
   EXPECT_EQ(boxes.Requests[0].Text, SprRes(SprResProgBase + 39));
-  p->cb_anzahl->SetText("3");
-  Menu("pm_silben_clear")->Click();
+  ASSERT_TRUE(VxReplaceTextIn(p->cb_anzahl, "3"));
+  ASSERT_TRUE(VxChooseProgramMenuItem("pm_silben_clear"));
   EXPECT_EQ(p->m_silben->Text(), "");
-  p->bt_create->Click();
+  ASSERT_TRUE(VxClickOn(p->bt_create));
   ASSERT_EQ(boxes.Requests.size(), 2u);
   EXPECT_EQ(boxes.Requests[1].Kind, mtError);
   EXPECT_EQ(Lines(p->m_creator_out->Text()).size(), 50u);
-  Menu("m_clear_result")->Click();
+  ASSERT_TRUE(VxChooseProgramMenuItem("m_clear_result"));
   EXPECT_EQ(p->m_creator_out->Text(), "");
 }
 
@@ -218,7 +223,7 @@ TEST_F(MainWindow, NumberRangeAndCustomCharactersAskFirst) {
   ASSERT_NE(p, nullptr);
   {
     TInputAnswer a(" 10 - 12 ");
-    Menu("m_silbenliste_zufall_zahlen")->Click();
+    ASSERT_TRUE(VxChooseProgramMenuItem("m_silbenliste_zufall_zahlen"));
     EXPECT_EQ(a.Shown, 1);
   }
   TStrArray lines = Lines(p->m_silben->Text());
@@ -229,21 +234,21 @@ TEST_F(MainWindow, NumberRangeAndCustomCharactersAskFirst) {
   {
     // The next dialog opens with the range last typed; a bad one changes nothing.
     TInputAnswer a("a-3");
-    Menu("m_silbenliste_zufall_zahlen")->Click();
+    ASSERT_TRUE(VxChooseProgramMenuItem("m_silbenliste_zufall_zahlen"));
     EXPECT_EQ(a.Shown, 1);
   }
   EXPECT_EQ(Lines(p->m_silben->Text()).size(), 3u);
   EXPECT_EQ(p->RandNumbers(), " 10 - 12 ");
   {
     TInputAnswer a(NotGivenStr());  // cancelled
-    Menu("m_silbenliste_zufall_benutzer")->Click();
+    ASSERT_TRUE(VxChooseProgramMenuItem("m_silbenliste_zufall_benutzer"));
     EXPECT_EQ(a.Shown, 1);
     EXPECT_EQ(a.Default, "ABCDEF");
   }
   EXPECT_EQ(Lines(p->m_silben->Text()).size(), 3u);
   {
     TInputAnswer a("XYZ");
-    Menu("m_silbenliste_zufall_benutzer")->Click();
+    ASSERT_TRUE(VxChooseProgramMenuItem("m_silbenliste_zufall_benutzer"));
   }
   lines = Lines(p->m_silben->Text());
   ASSERT_EQ(lines.size(), 3u);
@@ -268,8 +273,10 @@ TEST_F(MainWindow, EachClearCommandEmptiesItsOwnMemo) {
                                         &Tprog::m_counter_out};
   for (const TCase& c : cases) {
     for (auto m : all) (p->*m)->SetText("text");
-    p->pc->SetActivePageIndex(c.Page);
-    Menu(c.Item)->Click();
+    if (p->pc->ActivePageIndex() != c.Page) {
+      ASSERT_TRUE(VxClickTab(p->pc, c.Page));
+    }
+    ASSERT_TRUE(VxChooseProgramMenuItem(c.Item));
     for (auto m : all) EXPECT_EQ((p->*m)->Text(), m == c.Memo ? "" : "text") << c.Item << " on page " << c.Page;
   }
 }
@@ -279,7 +286,7 @@ TEST_F(MainWindow, ResetBringsBackTheDefaultRangeAndFolder) {
   ASSERT_NE(p, nullptr);
   {
     TInputAnswer a("3-4");
-    Menu("m_silbenliste_zufall_zahlen")->Click();
+    ASSERT_TRUE(VxChooseProgramMenuItem("m_silbenliste_zufall_zahlen"));
   }
   ASSERT_EQ(p->RandNumbers(), "3-4");
   p->KQ->MenuResetClick();
@@ -291,8 +298,7 @@ TEST_F(MainWindow, CountWritesTheTableAndTheResultBecomesAList) {
   Tprog* p = Start();
   ASSERT_NE(p, nullptr);
   VxMessageBoxAnswerer boxes;
-  p->pc->SetActivePageIndex(1);
-  p->pcChange(p->pc);
+  ASSERT_TRUE(VxClickTab(p->pc, 1));
   // The File menu follows the tab.
   EXPECT_EQ(Menu("m_create_count")->Caption, "Count");
   EXPECT_TRUE(Menu("m_counter_out_save_csv")->Visible);
@@ -300,7 +306,7 @@ TEST_F(MainWindow, CountWritesTheTableAndTheResultBecomesAList) {
   EXPECT_TRUE(Menu("m_use_result_as_list")->Visible);
 
   // An empty input only says so.
-  Menu("m_create_count")->Click();
+  ASSERT_TRUE(VxChooseProgramMenuItem("m_create_count"));
   ASSERT_EQ(boxes.Requests.size(), 1u);
   EXPECT_EQ(boxes.Requests[0].Caption, "Information");
 
@@ -308,10 +314,10 @@ TEST_F(MainWindow, CountWritesTheTableAndTheResultBecomesAList) {
   // against a plain count.
   const std::string text = "The cat and the dog, 42 times!";
   ASSERT_TRUE(ClipboardSetText(text));
-  p->m_counter_in->SetFocus();
-  p->m_counter_in->Paste();
+  ASSERT_TRUE(VxFocus(p->m_counter_in));
+  ASSERT_TRUE(VxPressKey('v', wxMOD_CONTROL, p->m_counter_in));
   ASSERT_TRUE(VxWaitFor([&] { return p->m_counter_in->Text() == text; }));
-  Menu("m_create_count")->Click();
+  ASSERT_TRUE(VxChooseProgramMenuItem("m_create_count"));
   ASSERT_EQ(boxes.Requests.size(), 1u);
   std::map<std::string, int> expected;
   int total = 0;
@@ -337,11 +343,11 @@ TEST_F(MainWindow, CountWritesTheTableAndTheResultBecomesAList) {
   Screenshot("counter.png");
 
   // Ctrl+Shift+C copies the result memo.
-  Menu("m_copy_result_to_clipboard_text")->Click();
+  ASSERT_TRUE(VxChooseProgramMenuItem("m_copy_result_to_clipboard_text"));
   EXPECT_EQ(ClipboardGetText(), p->m_counter_out->Text());
 
   // The result as a syllable list: frequency per ten thousand, element.
-  Menu("pm_counter_out_aslist")->Click();
+  ASSERT_TRUE(VxChooseProgramMenuItem("pm_counter_out_aslist"));
   EXPECT_EQ(p->pc->ActivePageIndex(), 0);
   const TStrArray lines = Lines(p->m_silben->Text());
   ASSERT_EQ(lines.size(), expected.size());
@@ -361,8 +367,7 @@ TEST_F(MainWindow, CountWritesTheTableAndTheResultBecomesAList) {
       if (auto* m = dynamic_cast<wxTextCtrl*>(f->FindComponent("m_input"))) shownMatches = WxToStr(m->GetValue());
     });
     // Back on the Counter's tab, the user clicks Count.
-    p->pc->SetActivePageIndex(1);
-    VxRunPendingEvents(20);
+    ASSERT_TRUE(VxClickTab(p->pc, 1));
     ASSERT_TRUE(VxClickOn(p->bt_count));
     VxRunPendingEvents(50);
     EXPECT_TRUE(answer.Clicked);
@@ -373,7 +378,7 @@ TEST_F(MainWindow, CountWritesTheTableAndTheResultBecomesAList) {
   s.ItemControlChange(psiCountRegex, TSOControlValue{"", false, 0});
 
   // Reset empties the result and the memo; the list command then writes nothing.
-  Menu("pm_counter_resetcounter")->Click();
+  ASSERT_TRUE(VxChooseProgramMenuItem("pm_counter_resetcounter"));
   EXPECT_EQ(p->m_counter_out->Text(), "");
   EXPECT_EQ(p->Engine().GlobalErg->Items.size(), 0u);
 }
@@ -399,7 +404,7 @@ TEST_F(MainWindow, LanguageSwitchRebuildsTheLanguageMenuCaptions) {
   EXPECT_EQ(langs->Items(8)->Tag(), 100101);
   EXPECT_EQ(langs->Items(11)->Caption, "English");
   EXPECT_EQ(langs->Items(43)->Caption, "Русский (Russian)");
-  langs->Items(8)->Click();
+  ASSERT_TRUE(VxChooseProgramMenuItem(langs->Items(8)));
   EXPECT_EQ(p->m_silben->Text(), Implode(GetSyllableListByCode("de", true, false, false), "\n") + "\n");
   p->KQ->SettingsLanguageChange(0);
   EXPECT_EQ(langs->Items(0)->Caption, "Afrikaans");
@@ -429,7 +434,7 @@ TEST_F(MainWindow, SplittersKeepTheirRatioAndTheirLimits) {
   // Dragging stores the new ratio.
   p->splitter_counter->SetTag(5000);
   p->ResizeAll(false);
-  p->pc->SetActivePageIndex(1);
+  ASSERT_TRUE(VxClickTab(p->pc, 1));
   VxRunPendingEvents(50);
   p->splitter_counter->MoveSplitter(-40);
   cw = p->pc->GetClientSize().x;
@@ -450,7 +455,7 @@ TEST_F(MainWindow, SettingsListRangeAndRatiosSurviveARestart) {
   p->m_silben->SetText("0100 ka\n0200 lo\n0300 mi");
   {
     TInputAnswer a("5-9");
-    Menu("m_silbenliste_zufall_zahlen")->Click();
+    ASSERT_TRUE(VxChooseProgramMenuItem("m_silbenliste_zufall_zahlen"));
   }
   p->m_silben->SetText("0100 ka\n0200 lo\n0300 mi");
   p->splitter_creator->SetTag(4200);
@@ -514,12 +519,12 @@ TEST_F(MainWindow, SettingsWindowTakesThePageSizeWhicheverWayThePageIsChosen) {
   const std::string creatorPage = "m_settings_tab" + std::to_string(p->SettingsPageCreator);
 
   // Through the Settings menu while the window is open on a short page.
-  Menu(shortPage)->Click();
+  ASSERT_TRUE(VxChooseProgramMenuItem(shortPage));
   VxRunPendingEvents(200);
   wxWindow* w = settingsWindow();
   ASSERT_NE(w, nullptr);
   const int shortHeight = w->GetSize().y;
-  Menu(creatorPage)->Click();
+  ASSERT_TRUE(VxChooseProgramMenuItem(creatorPage));
   VxRunPendingEvents(300);
   ASSERT_EQ(settingsWindow(), w);
   EXPECT_TRUE(creatorButtonsFit(w));
@@ -535,21 +540,21 @@ TEST_F(MainWindow, SettingsWindowTakesThePageSizeWhicheverWayThePageIsChosen) {
 
   // The same page chosen by clicking its tab gives the same size; so does
   // the Creator's settings button.
-  Menu(shortPage)->Click();
+  ASSERT_TRUE(VxChooseProgramMenuItem(shortPage));
   VxRunPendingEvents(200);
   w = settingsWindow();
   ASSERT_NE(w, nullptr);
   auto* pc = dynamic_cast<wxNotebook*>(wxWindow::FindWindowByName("pc", w));
   ASSERT_NE(pc, nullptr);
-  pc->SetSelection(static_cast<size_t>(p->SettingsPageCreator));
+  ASSERT_TRUE(VxClickTab(pc, p->SettingsPageCreator));
   VxRunPendingEvents(300);
   EXPECT_TRUE(creatorButtonsFit(w));
   EXPECT_EQ(w->GetSize().y, menuHeight);
   w->Close();
   VxWaitFor([&] { return settingsWindow() == nullptr; }, 3000);
-  Menu(shortPage)->Click();
+  ASSERT_TRUE(VxChooseProgramMenuItem(shortPage));
   VxRunPendingEvents(200);
-  p->ShowSettingsClick(p->bt_settings_creator);
+  ASSERT_TRUE(VxClickOn(p->bt_settings_creator));
   VxRunPendingEvents(300);
   w = settingsWindow();
   ASSERT_NE(w, nullptr);
@@ -570,7 +575,7 @@ TEST_F(MainWindow, NonLatinListsAndInterfaceLanguagesAreShown) {
   for (int i = 0; i < langs->Count(); ++i)
     if (langs->Items(i)->Caption.rfind("Hindi", 0) == 0) hindi = langs->Items(i);
   ASSERT_NE(hindi, nullptr);
-  hindi->Click();
+  ASSERT_TRUE(VxChooseProgramMenuItem(hindi));
   EXPECT_EQ(p->m_silben->Text(), Implode(GetSyllableListByCode("hi", true, false, false), "\n") + "\n");
   EXPECT_NE(p->m_silben->Text().find("\xE0\xA4"), std::string::npos);  // Devanagari
   Screenshot("list_hindi.png");
@@ -584,7 +589,7 @@ TEST_F(MainWindow, NonLatinListsAndInterfaceLanguagesAreShown) {
   EXPECT_NE(Menu("m_file")->Caption, "File");
   Screenshot("interface_korean.png");
   p->KQ->SettingsLanguageChange(LanguagesToSprLanguageId(langEN));
-  Menu("m_settings_language")->Click();
+  ASSERT_TRUE(VxChooseProgramMenuItem("m_settings_language"));
   VxRunPendingEvents(300);
   wxWindow* settings = nullptr;
   for (wxWindow* w : wxTopLevelWindows)

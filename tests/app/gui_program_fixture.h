@@ -147,16 +147,15 @@ inline void VxEndProgram() {
   SetScreenPPIOverride(0);
 }
 
-// Chooses the program's menu item AName as a user does (VxMenuDriver.h): an
+// Chooses the program's menu item (given or named) as a user does (VxMenuDriver.h): an
 // item of the menu bar by F10 and the arrow keys, with the focus in the
 // active tab's first text box; an item of a text box's popup menu by a right
 // click on that box (after a click on its tab when another tab is active; on
 // its line view while it shows a large text) and the arrow keys.
 // True once Return was pressed on the item; the test fails otherwise.
-inline bool VxChooseProgramMenuItem(const std::string& AName) {
-  TMenuItem* item = prog ? prog->MenuItem(AName) : nullptr;
-  if (!item) {
-    ADD_FAILURE() << "menu: the program has no item " << AName;
+inline bool VxChooseProgramMenuItem(TMenuItem* item) {
+  if (!prog || !item) {
+    ADD_FAILURE() << "menu: no item";
     return false;
   }
   TMenuItem* root = item;
@@ -175,6 +174,15 @@ inline bool VxChooseProgramMenuItem(const std::string& AName) {
       wxWindow* shown = box->IsLargeText() ? static_cast<wxWindow*>(box->LargeTextView()) : box;
       return VxChoosePopupItem(shown, root, item);
     }
-  ADD_FAILURE() << "menu: no text box of the program shows the menu of " << AName;
+  ADD_FAILURE() << "menu: no text box of the program shows the menu of " << item->Name();
   return false;
+}
+
+inline bool VxChooseProgramMenuItem(const std::string& AName) {
+  TMenuItem* item = prog ? prog->MenuItem(AName) : nullptr;
+  if (!item) {
+    ADD_FAILURE() << "menu: the program has no item " << AName;
+    return false;
+  }
+  return VxChooseProgramMenuItem(item);
 }
