@@ -29,6 +29,12 @@ bool RunDialog(TDirSelectDialog& ADialog, std::function<void(TDirSelectDialog*)>
     d->Form->CallAfter([d, AWork] {
       VxRunPendingEvents(30);
       AWork(d);
+      // The work ends with a click on OK or Cancel; a dialog that click left
+      // open is a failure, ended here so that the test goes on.
+      if (d->Form && d->Form->IsModal()) {
+        ADD_FAILURE() << "the folder dialog stayed open";
+        d->Form->EndModal(wxID_CANCEL);
+      }
     });
   });
   const bool result = ADialog.Execute();
@@ -90,7 +96,7 @@ TEST_F(FolderDialogTest, OkReturnsTheFolderChosenInTheTree) {
     VxWaitFor([&] { return wxWindow::FindFocus() == dlg->TreeView; }, 1000);
     dlg->TreeView->SetPath(P("beta/inner"));
     EXPECT_EQ(dlg->PathEdit->Text(), P("beta/inner"));
-    dlg->OkButton->Click();
+    EXPECT_TRUE(VxClickOn(dlg->OkButton));
   });
   EXPECT_TRUE(ok);
   EXPECT_EQ(d.SelectedDir, P("beta/inner"));
@@ -178,7 +184,7 @@ TEST_F(FolderDialogTest, TypedPathSelectsInTheTreeAndCancelReturnsFalse) {
     enter.m_keyCode = WXK_RETURN;
     dlg->PathEdit->GetEventHandler()->ProcessEvent(enter);
     EXPECT_EQ(dlg->TreeView->Path(), P("beta/inner"));
-    dlg->CancelButton->Click();
+    EXPECT_TRUE(VxClickOn(dlg->CancelButton));
   });
   EXPECT_FALSE(ok);
   // The properties followed the controls also with Cancel.
@@ -200,7 +206,7 @@ TEST_F(FolderDialogTest, EscapeCancelsAndEachExecuteBuildsANewForm) {
   EXPECT_TRUE(RunDialog(d, [](TDirSelectDialog* dlg) {
     EXPECT_EQ(dlg->Form->GetTitle(), "Pick");
     EXPECT_EQ(dlg->OkButton->Caption(), "Take");
-    dlg->OkButton->Click();
+    EXPECT_TRUE(VxClickOn(dlg->OkButton));
   }));
 }
 
@@ -215,13 +221,13 @@ TEST_F(FolderDialogTest, FilterButtonWidensTheFormAndSwapsTheSubFolderBox) {
       EXPECT_TRUE(dlg->SubFoldersCheckBox->IsShown());
       EXPECT_FALSE(dlg->FilterPanel->IsShown());
       const int width = dlg->Form->GetClientSize().x;
-      dlg->FilterButton->Click();
+      EXPECT_TRUE(VxClickOn(dlg->FilterButton));
       EXPECT_EQ(dlg->Form->GetClientSize().x, width + ScaleDesign(fileTypes ? 300 : 200));
       EXPECT_FALSE(dlg->SubFoldersCheckBox->IsShown());
       EXPECT_TRUE(dlg->FilterPanel->IsShown());
       EXPECT_FALSE(dlg->FilterButton->IsShown());
       EXPECT_EQ(dlg->FileTypePanel != nullptr, fileTypes);
-      dlg->CancelButton->Click();
+      EXPECT_TRUE(VxClickOn(dlg->CancelButton));
     });
   }
 }
@@ -241,7 +247,7 @@ TEST_F(FolderDialogTest, SubFolderBoxesMoveTogetherWithOneChange) {
     EXPECT_EQ(changes, 2);
     dlg->HiddenCheckBox->SetChecked(true);
     dlg->MatchCaseCheckBox->SetChecked(false);
-    dlg->OkButton->Click();
+    EXPECT_TRUE(VxClickOn(dlg->OkButton));
   });
   EXPECT_TRUE(d.SearchSubDirs);
   EXPECT_TRUE(d.AddHiddenFiles);
@@ -290,7 +296,7 @@ TEST_F(FolderDialogTest, FormatsAndFileTypesAsCheckBoxes) {
     EXPECT_EQ(dlg->FilterFileType, "");
     dlg->FileTypePanel->SetAllChecked(true);
     EXPECT_EQ(dlg->FilterFileType, "all");
-    dlg->OkButton->Click();
+    EXPECT_TRUE(VxClickOn(dlg->OkButton));
   });
   EXPECT_EQ(d.FilterExtensionCurrent, "all");
 }
@@ -326,7 +332,7 @@ TEST_F(FolderDialogTest, MultiSelectTypedFoldersSelectAllInTheTree) {
     dlg->PathEdit->SetFocus();
     dlg->PathEdit->SetText(P("beta") + "|" + P("alpha"));
     EXPECT_EQ(dlg->TreeView->Paths(), (TStrArray{P("alpha"), P("beta")}));
-    dlg->OkButton->Click();
+    EXPECT_TRUE(VxClickOn(dlg->OkButton));
   });
   EXPECT_EQ(d.SelectedDir, P("beta"));
   EXPECT_EQ(d.SelectedDirs(), (TStrArray{P("beta"), P("alpha")}));
@@ -362,7 +368,7 @@ TEST_F(FolderDialogTest, LanguageLayerFillsCaptionsFromTheTextTable) {
   RunDialog(de, [&](TDirSelectDialog* dlg) {
     EXPECT_EQ(WxToStr(dlg->Form->GetTitle()), SprRes(537));
     EXPECT_EQ(dlg->OkButton->Caption(), SprRes(197));
-    dlg->CancelButton->Click();
+    EXPECT_TRUE(VxClickOn(dlg->CancelButton));
   });
   SprSetLanguage(0);
 }
@@ -382,8 +388,16 @@ TEST_F(FolderDialogTest, Screenshots) {
     d.SetInitialDir(P("beta/inner"));
     const std::string file = dir + (lang == 0 ? "/folder_dialog_en.png" : "/folder_dialog_ar.png");
     fs::remove(file);
+    // A real click in left to right; the input driver cannot place clicks in
+    // a mirrored (right-to-left) window, whose buttons are pressed in code.
+    auto press = [lang](TButton* AButton) {
+      if (SprLanguageIsRightToLeft(lang))
+        AButton->Click();
+      else
+        EXPECT_TRUE(VxClickOn(AButton));
+    };
     RunDialog(d, [&](TDirSelectDialog* dlg) {
-      dlg->FilterButton->Click();
+      press(dlg->FilterButton);
       dlg->Form->Raise();
       VxRunPendingEvents(500);
       const wxRect r = dlg->Form->GetScreenRect();
@@ -393,7 +407,7 @@ TEST_F(FolderDialogTest, Screenshots) {
       // What the picture must show: every control inside the form, no
       // caption cut, in both reading directions.
       EXPECT_EQ(VxLayoutProblems(dlg->Form), std::vector<std::string>{}) << file;
-      dlg->CancelButton->Click();
+      press(dlg->CancelButton);
     });
     EXPECT_TRUE(fs::exists(file)) << "ImageMagick's import did not write " << file;
   }
