@@ -33,7 +33,7 @@
 
 #include "VxApplication.h"
 #include "VxInputDriver.h"
-#include "VxKeyRepeat.h"
+#include "VxX11.h"
 
 inline void VxRunPendingEvents(int AMilliseconds = 0) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(AMilliseconds);

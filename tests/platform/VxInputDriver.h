@@ -35,6 +35,7 @@
 #include <wx/window.h>
 
 #include "VxApplication.h"
+#include "VxX11.h"
 
 namespace vx_input_detail {
 
@@ -73,6 +74,17 @@ inline wxRect SettledScreenRect(wxWindow* AWindow) {
   return r;
 }
 
+// The innermost shown child of AWindow (AWindow itself when none) whose
+// place on the screen holds APoint; later children lie over earlier ones.
+inline wxWindow* ChildAt(wxWindow* AWindow, wxPoint APoint) {
+  const wxWindowList& children = AWindow->GetChildren();
+  for (auto node = children.GetLast(); node; node = node->GetPrevious()) {
+    wxWindow* c = node->GetData();
+    if (!c->IsTopLevel() && c->IsShown() && c->GetScreenRect().Contains(APoint)) return ChildAt(c, APoint);
+  }
+  return AWindow;
+}
+
 // The keys held for a click with modifiers.
 inline void Modifiers(wxUIActionSimulator& ASim, int AModifiers, bool ADown) {
   const int keys[] = {WXK_CONTROL, WXK_SHIFT, WXK_ALT};
@@ -109,7 +121,19 @@ inline bool VxClickTarget(wxWindow* AWindow, wxPoint APoint, wxPoint& AScreen) {
                   << " lies off the screen";
     return false;
   }
-  wxWindow* hit = wxFindWindowAtPoint(AScreen);
+  // The X server's stacking order tells which top-level window shows the
+  // point (another of the program's windows may lie over the control's).
+  wxWindow* top = wxGetTopLevelParent(AWindow);
+  const unsigned long shown = VxTopLevelXWindowAt(AScreen.x, AScreen.y);
+  if (!top || shown != VxXWindowOf(top->GetHandle())) {
+    wxWindow* over = nullptr;
+    for (wxWindow* w : wxTopLevelWindows)
+      if (VxXWindowOf(w->GetHandle()) == shown) over = w;
+    ADD_FAILURE() << "click: the point (" << AScreen.x << "," << AScreen.y << ") of " << Describe(AWindow)
+                  << " is covered by " << (over ? Describe(over) : std::string("a window not of this program"));
+    return false;
+  }
+  wxWindow* hit = ChildAt(top, AScreen);
   if (!IsSelfOrChild(hit, AWindow)) {
     ADD_FAILURE() << "click: the point (" << AScreen.x << "," << AScreen.y << ") of " << Describe(AWindow)
                   << " shows " << Describe(hit) << ", not the control";

@@ -1,6 +1,8 @@
 #include <stdexcept>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+#include <wx/button.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/mstream.h>
@@ -447,4 +449,29 @@ TEST(PageControl, FreeingItWithPagesFiresNothing) {
   delete pc;
   EXPECT_EQ(changes, 0);
   EXPECT_EQ(owner.ComponentCount(), 0);
+}
+
+// The test input checks where its click would land: a control that another
+// window covers is not clicked (the click would reach that window), and the
+// same control clicked once its window is on top gets the click.
+TEST(InputDriver, AClickOnACoveredControlFailsAndReachesItOnceOnTop) {
+  auto* under = new wxFrame(nullptr, wxID_ANY, "under", wxPoint(100, 100), wxSize(300, 200));
+  auto* button = new wxButton(under, wxID_ANY, "Press", wxPoint(20, 20), wxSize(120, 40));
+  int pressed = 0;
+  button->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { ++pressed; });
+  under->Show();
+  auto* over = new wxFrame(nullptr, wxID_ANY, "over", wxPoint(80, 80), wxSize(300, 200));
+  over->Show();
+  over->Raise();
+  VxRunPendingEvents(200);
+  EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(VxClickOn(button)), "is covered by wxFrame");
+  EXPECT_EQ(pressed, 0);
+  under->Raise();
+  VxRunPendingEvents(200);
+  EXPECT_TRUE(VxClickOn(button));
+  VxRunPendingEvents(50);
+  EXPECT_EQ(pressed, 1);
+  over->Destroy();
+  under->Destroy();
+  VxRunPendingEvents(50);
 }

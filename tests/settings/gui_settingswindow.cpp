@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/notebook.h>
 #include <wx/display.h>
 #include <wx/dialog.h>
 
@@ -714,7 +715,7 @@ TEST_F(SettingsWindowInProgram, ChangesReachTheMainWindow) {
   ASSERT_NE(p, nullptr);
   TSettingsObj& S = p->KQ->Settings();
   // The Settings button of the Creator tab opens the creator page.
-  p->bt_settings_creator->Click();
+  ASSERT_TRUE(VxClickOn(p->bt_settings_creator));
   VxRunPendingEvents(50);
   TSOWindow* w = SettingsWindowOf(S);
   ASSERT_NE(w, nullptr);
@@ -724,41 +725,53 @@ TEST_F(SettingsWindowInProgram, ChangesReachTheMainWindow) {
   auto* beside = dynamic_cast<TCheckBox*>(w->FindComponent("cb11"));
   auto* between = dynamic_cast<TEdit*>(w->FindComponent("ed12"));
   ASSERT_TRUE(beside && between);
-  beside->SetChecked(true);
-  between->SetText("-");
+  ASSERT_FALSE(beside->Checked());
+  ASSERT_TRUE(VxClickOn(beside));
+  ASSERT_TRUE(VxReplaceTextIn(between, "-"));
   EXPECT_TRUE(p->KQ->GetSettingsItemValueBool(11, false));
-  p->cb_anzahl->SetText("4");
+  // Back in the main window (brought to the front as the user's click on it
+  // would with a window manager): four words, Create.
+  p->Raise();
   p->m_creator_out->SetText("");
-  p->bt_create->Click();
+  ASSERT_TRUE(VxReplaceTextIn(p->cb_anzahl, "4"));
+  ASSERT_TRUE(VxClickOn(p->bt_create));
   VxRunPendingEvents(20);
   const std::string out = p->m_creator_out->Text();
   EXPECT_EQ(out.find('\n') == std::string::npos || out.find('\n') + 1 == out.size(), true) << out;
   EXPECT_GE(std::count(out.begin(), out.end(), '-'), 3) << out;
   // The font size reaches the memos at once.
-  w->SelectPage(0);
-  w->CaptionAndLayout();
+  w->Raise();
+  auto* tabs = dynamic_cast<wxNotebook*>(wxWindow::FindWindowByName("pc", w));
+  ASSERT_NE(tabs, nullptr);
+  ASSERT_TRUE(VxClickTab(tabs, 0));
   auto* size = dynamic_cast<TEdit*>(w->FindComponent("ed2"));
   ASSERT_NE(size, nullptr);
-  size->SetText("21");
+  ASSERT_TRUE(VxReplaceTextIn(size, "21"));
   VxRunPendingEvents(20);
   EXPECT_EQ(p->m_creator_out->GetFont().GetPointSize(), 21);
   // The counter page from the Counter tab's button.
-  p->bt_settings_counter->Click();
+  p->Raise();
+  ASSERT_TRUE(VxClickTab(p->pc, 1));
+  ASSERT_TRUE(VxClickOn(p->bt_settings_counter));
   VxRunPendingEvents(50);
   EXPECT_EQ(SettingsWindowOf(S), w);
   EXPECT_EQ(w->ActivePageID(), p->SettingsPageCounter);
   Screenshot(w, "settings_counter.png");
-  // Switching the language in the window re-captions the main window.
+  // Switching the language in the window re-captions the main window (the
+  // language page's tab may lie beyond the tab strip's scrolled part, so the
+  // page is chosen in code; the language is a click).
   w->SelectPage(SOTabLanguage);
   w->CaptionAndLayout();
+  w->Raise();
   auto* de = dynamic_cast<TRadioButton*>(w->FindComponent("rb_language_1"));
   ASSERT_NE(de, nullptr);
-  de->SetChecked(true);
+  ASSERT_TRUE(VxClickOn(de));
   VxRunPendingEvents(20);
   EXPECT_EQ(p->KQ->Language(), 1);
   EXPECT_EQ(p->tab_creator->Caption(), SprRes(976));
   auto* en = dynamic_cast<TRadioButton*>(w->FindComponent("rb_language_0"));
-  en->SetChecked(true);
+  ASSERT_NE(en, nullptr);
+  ASSERT_TRUE(VxClickOn(en));
   VxRunPendingEvents(20);
   EXPECT_EQ(p->KQ->Language(), 0);
   EXPECT_EQ(p->tab_creator->Caption(), "Creator");
@@ -785,11 +798,7 @@ TEST_F(SettingsWindow, EveryItemTypeChangedByRealClicksAndKeys) {
   // page scrolls to the control that takes the focus).
   auto click = [](wxWindow* AControl) { return VxFocus(AControl) && VxClickOn(AControl); };
   // Replaces the text of an edit by typing, as a user selects it all first.
-  auto retype = [](wxWindow* AEdit, const std::string& AText) {
-    if (!VxFocus(AEdit)) return;
-    VxPressKey('a', wxMOD_CONTROL, AEdit);
-    VxTypeText(AText);
-  };
+  auto retype = [](wxWindow* AEdit, const std::string& AText) { EXPECT_TRUE(VxReplaceTextIn(AEdit, AText)); };
   Changes.clear();
   // Check box: a click ticks it.
   ASSERT_TRUE(click(control(4)));

@@ -1,0 +1,20 @@
+// What GUI tests ask of the X server directly. Kept apart from the test
+// headers: Xlib's macros (None, Bool, Status...) would clash with names in
+// the code under test.
+#pragma once
+
+// The X server repeats a key held down past its repeat delay, and to the
+// server a simulated key is held from its press until its release. On a
+// loaded machine the program may take longer than that delay to handle the
+// press, and a typed "text" arrives as "texxxxxxt". GUI tests turn the
+// server's key repeat off before their first key press; the setting holds
+// while the test program stays connected. True when it is off.
+bool VxTurnOffKeyRepeat();
+
+// The X window of a toolkit widget (a GtkWidget*), 0 while it has none.
+unsigned long VxXWindowOf(void* AGtkWidget);
+
+// The top-level X window that shows the screen point (x, y): the topmost
+// viewable child of the root window containing it, in the server's stacking
+// order (0 when the point shows the root window).
+unsigned long VxTopLevelXWindowAt(int x, int y);
