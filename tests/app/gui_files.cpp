@@ -196,8 +196,8 @@ TEST_F(FilesWindow, FailedSaveShowsAMessageAndLosesNothing) {
 
 TEST_F(FilesWindow, ClipboardTextsAndTheCounterTable) {
   Tab(1);
-  prog->m_counter_in->SetText("AAAB");
-  prog->bt_countClick(prog->bt_count);
+  ASSERT_TRUE(VxReplaceTextIn(prog->m_counter_in, "AAAB"));
+  ASSERT_TRUE(VxClickOn(prog->bt_count));
   ASSERT_TRUE(VxChooseProgramMenuItem("pm_counter_out_clipboard_table"));
   EXPECT_EQ(ClipboardGetText(), "A\t3\t75.00%\nB\t1\t25.00%");
   // Clearing the shown table keeps the result for the table forms.
@@ -219,8 +219,8 @@ TEST_F(FilesWindow, ClipboardTextsAndTheCounterTable) {
 
 TEST_F(FilesWindow, CounterExportsThroughTheMenu) {
   Tab(1);
-  prog->m_counter_in->SetText("AAAB");
-  prog->bt_countClick(prog->bt_count);
+  ASSERT_TRUE(VxReplaceTextIn(prog->m_counter_in, "AAAB"));
+  ASSERT_TRUE(VxClickOn(prog->bt_count));
   // Clearing the shown table still exports the last result.
   ASSERT_TRUE(VxChooseProgramMenuItem("pm_counter_out_clear"));
   {
@@ -329,8 +329,8 @@ TEST_F(FilesWindow, RealSaveDialogWritesTheFormatOfThePreselectedFilter) {
   VxMessageBoxAnswerer boxes;
   prog->m_creator_out->SetText("Alpha\nBeta");
   Tab(1);
-  prog->m_counter_in->SetText("AAAB");
-  prog->bt_countClick(prog->bt_count);
+  ASSERT_TRUE(VxReplaceTextIn(prog->m_counter_in, "AAAB"));
+  ASSERT_TRUE(VxClickOn(prog->bt_count));
   const std::string table = "A|3|75.00%;B|1|25.00%\n";
   struct Case {
     int tab;
@@ -494,8 +494,8 @@ TEST_F(FilesWindow, LargeResultsAndInputsKeepEveryMemoCommand) {
   VxMessageBoxAnswerer boxes;
   // Creating 200,000 words: the result goes to the line view, which shows its end.
   Tab(0);
-  prog->cb_anzahl->SetText("200000");
-  prog->bt_create->Click();
+  ASSERT_TRUE(VxReplaceTextIn(prog->cb_anzahl, "200000"));
+  ASSERT_TRUE(VxClickOn(prog->bt_create));
   VxRunPendingEvents(100);
   TAdvancedMemo* out = prog->m_creator_out;
   ASSERT_TRUE(out->IsLargeText());

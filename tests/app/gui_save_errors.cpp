@@ -92,10 +92,9 @@ TEST(SaveErrors, EverySaveCommandShowsItsFailureAndKeepsTheOldFile) {
 
   prog->m_silben->SetText("0570 ka\n0300 ru\n0200 bo");
   prog->m_creator_out->SetText("Karubo\tTiranu\n  Ülo & {x} 😀\n");
-  prog->pc->SetActivePageIndex(1);
-  VxRunPendingEvents(10);
+  ASSERT_TRUE(VxClickTab(prog->pc, 1));
   prog->m_counter_in->SetText("Karubo Tiranu Lasobe Karubo Ülo");
-  prog->bt_countClick(prog->bt_count);
+  ASSERT_TRUE(VxClickOn(prog->bt_count));
   VxRunPendingEvents(10);
 
   struct Case {
