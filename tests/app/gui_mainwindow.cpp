@@ -44,34 +44,28 @@ fs::path StartFile() { return VxProgramStartFile(); }
 // text is "not given").
 class TInputAnswer {
  public:
-  explicit TInputAnswer(std::string AText) : FText(std::move(AText)) {
-    FPrevious = SetRunTimeDialogHook([this](wxDialog* d) {
-      ++Shown;
-      d->CallAfter([this, d] {
-        VxRunPendingEvents(30);
-        TComponent* f = ComponentOf(d);
-        if (auto* e = dynamic_cast<wxTextCtrl*>(f->FindComponent("ed_input"))) {
-          Default = WxToStr(e->GetValue());
-          if (!IsNotGiven(FText)) {
-            EXPECT_TRUE(VxReplaceTextIn(e, FText));
-          }
-        }
-        auto* b = dynamic_cast<TButton*>(f->FindComponent(IsNotGiven(FText) ? "bt_cancel" : "bt_ok"));
-        EXPECT_TRUE(b && VxClickOn(b));
-        if (d->IsModal()) {
-          ADD_FAILURE() << "the input dialog stayed open";
-          d->EndModal(mrCancel);
-        }
-      });
-    });
+  explicit TInputAnswer(std::string AText)
+      : FAnswer(
+            [this, AText](wxDialog*, TComponent* f) {
+              ++Shown;
+              if (auto* e = dynamic_cast<wxTextCtrl*>(f->FindComponent("ed_input"))) {
+                Default = WxToStr(e->GetValue());
+                if (!IsNotGiven(AText)) {
+                  EXPECT_TRUE(VxReplaceTextIn(e, AText));
+                }
+              }
+            },
+            IsNotGiven(AText) ? "bt_cancel" : "bt_ok") {}
+  ~TInputAnswer() {
+    if (Shown > 0) {
+      EXPECT_TRUE(FAnswer.Clicked) << "the input dialog stayed open";
+    }
   }
-  ~TInputAnswer() { SetRunTimeDialogHook(std::move(FPrevious)); }
   int Shown = 0;
   std::string Default;
 
  private:
-  std::string FText;
-  TRunTimeDialogHook FPrevious;
+  VxRunTimeDialogAnswer FAnswer;
 };
 
 class MainWindow : public ::testing::Test {

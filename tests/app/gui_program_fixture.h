@@ -84,19 +84,21 @@ inline bool VxProgramEnded() { return prog == nullptr; }
 
 // Answers the next run-time dialogs of the program (input and message forms
 // built by the program) as a user does: AFill works the open form (reads it,
-// types into it), then a real click on its OK button closes it. Clicked
+// types into it), then a real click on its OK button (or the button named)
+// closes it. Clicked
 // tells whether that click closed the dialog; a dialog it left open is
 // cancelled so that the test ends instead of waiting in the modal loop.
 class VxRunTimeDialogAnswer {
  public:
   using TFill = std::function<void(wxDialog* ADialog, TComponent* AForm)>;
-  explicit VxRunTimeDialogAnswer(TFill AFill = nullptr) : FFill(std::move(AFill)) {
+  explicit VxRunTimeDialogAnswer(TFill AFill = nullptr, std::string AButton = "bt_ok")
+      : FFill(std::move(AFill)), FButton(std::move(AButton)) {
     FPrevious = SetRunTimeDialogHook([this](wxDialog* d) {
       d->CallAfter([this, d] {
         VxRunPendingEvents(30);
         TComponent* form = ComponentOf(d);
         if (FFill) FFill(d, form);
-        Clicked = form && VxClickOn(dynamic_cast<TButton*>(form->FindComponent("bt_ok"))) && !d->IsModal();
+        Clicked = form && VxClickOn(dynamic_cast<TButton*>(form->FindComponent(FButton))) && !d->IsModal();
         if (d->IsModal()) d->EndModal(wxID_CANCEL);
       });
     });
@@ -108,6 +110,7 @@ class VxRunTimeDialogAnswer {
 
  private:
   TFill FFill;
+  std::string FButton;
   TRunTimeDialogHook FPrevious;
 };
 
@@ -160,19 +163,21 @@ inline bool VxChooseProgramMenuItem(TMenuItem* item) {
   }
   TMenuItem* root = item;
   while (root->Parent()) root = root->Parent();
+  // A large text is shown by the box's line view, which takes the keys and
+  // opens the box's menu.
+  auto shown = [](TAdvancedMemo* ABox) {
+    return ABox->IsLargeText() ? static_cast<wxWindow*>(ABox->LargeTextView()) : static_cast<wxWindow*>(ABox);
+  };
   if (root == prog->MainMenu) {
     TAdvancedMemo* box = prog->pc->ActivePageIndex() == 0 ? prog->m_silben : prog->m_counter_in;
-    wxWindow* shown = box->IsLargeText() ? static_cast<wxWindow*>(box->LargeTextView()) : box;
-    return VxFocus(shown) && VxChooseMenuBarItem(prog, prog->MainMenu, item);
+    return VxFocus(shown(box)) && VxChooseMenuBarItem(prog, prog->MainMenu, item);
   }
   const std::pair<TAdvancedMemo*, int> boxes[] = {
       {prog->m_silben, 0}, {prog->m_creator_out, 0}, {prog->m_counter_in, 1}, {prog->m_counter_out, 1}};
   for (const auto& [box, tab] : boxes)
     if (GetPopupMenu(box) == root) {
       if (prog->pc->ActivePageIndex() != tab && !VxClickTab(prog->pc, tab)) return false;
-      // A large text is shown by the box's line view, which opens the box's menu.
-      wxWindow* shown = box->IsLargeText() ? static_cast<wxWindow*>(box->LargeTextView()) : box;
-      return VxChoosePopupItem(shown, root, item);
+      return VxChoosePopupItem(shown(box), root, item);
     }
   ADD_FAILURE() << "menu: no text box of the program shows the menu of " << item->Name();
   return false;

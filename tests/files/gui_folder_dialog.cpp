@@ -389,10 +389,11 @@ TEST_F(FolderDialogTest, Screenshots) {
     const std::string file = dir + (lang == 0 ? "/folder_dialog_en.png" : "/folder_dialog_ar.png");
     fs::remove(file);
     // A real click in left to right; the input driver cannot place clicks in
-    // a mirrored (right-to-left) window, whose buttons are pressed in code.
+    // a mirrored (right-to-left) window, whose buttons are pressed as a
+    // keyboard user does: the focus on the button, then Space.
     auto press = [lang](TButton* AButton) {
       if (SprLanguageIsRightToLeft(lang))
-        AButton->Click();
+        EXPECT_TRUE(VxFocus(AButton) && VxPressKey(WXK_SPACE, wxMOD_NONE, AButton));
       else
         EXPECT_TRUE(VxClickOn(AButton));
     };

@@ -197,9 +197,8 @@ inline bool VxChooseMenuBarItem(wxFrame* AFrame, TMainMenu* AMenu, TMenuItem* AI
 inline bool VxChoosePopupItem(wxWindow* AWindow, TMenuItem* ARoot, TMenuItem* AItem,
                               wxPoint APoint = wxDefaultPosition) {
   using namespace vx_menu_detail;
-  TMenuItem* root = ARoot;
-  const std::vector<TMenuItem*> path = PathTo(AItem, root);
-  if (!root || path.empty() || path.front()->Parent() != root) {
+  const std::vector<TMenuItem*> path = PathTo(AItem, ARoot);
+  if (!ARoot || path.empty() || path.front()->Parent() != ARoot) {
     ADD_FAILURE() << "menu: the item is not in the control's popup menu";
     return false;
   }

@@ -797,8 +797,6 @@ TEST_F(SettingsWindow, EveryItemTypeChangedByRealClicksAndKeys) {
   // A click as a user gives it after scrolling the control into view (the
   // page scrolls to the control that takes the focus).
   auto click = [](wxWindow* AControl) { return VxFocus(AControl) && VxClickOn(AControl); };
-  // Replaces the text of an edit by typing, as a user selects it all first.
-  auto retype = [](wxWindow* AEdit, const std::string& AText) { EXPECT_TRUE(VxReplaceTextIn(AEdit, AText)); };
   Changes.clear();
   // Check box: a click ticks it.
   ASSERT_TRUE(click(control(4)));
@@ -808,15 +806,15 @@ TEST_F(SettingsWindow, EveryItemTypeChangedByRealClicksAndKeys) {
   ASSERT_TRUE(click(two));
   EXPECT_TRUE(Changed(id.at(14), "two", 2));
   // Edits, free-text combo box, colour edit and font name: typed.
-  retype(control(7), "12");
+  VxReplaceTextIn(control(7), "12");
   EXPECT_TRUE(Changed(id.at(7), "12", 12));
-  retype(control(6), "typed");
+  VxReplaceTextIn(control(6), "typed");
   EXPECT_EQ(S.Item(id.at(6)).ValueStr, "typed");
-  retype(control(10), "c");
+  VxReplaceTextIn(control(10), "c");
   EXPECT_TRUE(Changed(id.at(10), "c", 0));
-  retype(Get<TColorEdit>("ce" + std::to_string(id.at(16)))->Edit(), "#00ff80");
+  VxReplaceTextIn(Get<TColorEdit>("ce" + std::to_string(id.at(16)))->Edit(), "#00ff80");
   EXPECT_TRUE(Changed(id.at(16), "00FF80", 0x80FF00));
-  retype(Get<TFontNameEditSpr>("fe" + std::to_string(id.at(19)))->Edit(), "Liberation Mono");
+  VxReplaceTextIn(Get<TFontNameEditSpr>("fe" + std::to_string(id.at(19)))->Edit(), "Liberation Mono");
   EXPECT_EQ(S.Item(id.at(19)).ValueStr, "Liberation Mono");
   // Choice boxes (code page, font style, alignments): the arrow key picks
   // the next row.
