@@ -32,8 +32,9 @@ PACKAGES=(
   libimage-exiftool-perl qpdf poppler-utils mediainfo
   # locales for the date/time edits, icon themes for the system icons
   locales adwaita-icon-theme hicolor-icon-theme librsvg2-common
-  # real key presses and mouse moves in GUI tests
-  xdotool
+  # real key presses and mouse moves in GUI tests; Xlib for the tests' own
+  # questions to the X server (key repeat, which window is on top)
+  xdotool libx11-dev
 )
 
 # Locales the tests format dates and sort names in.
