@@ -21,8 +21,8 @@ const char* const kZeroCharacters[SprLanguageCount] = {
     "Caracteres nulos (NUL) en el texto: <X>. Un cuadro de texto no puede mostrarlos: cada uno se muestra como el "
     "carácter de reemplazo U+FFFD (\xEF\xBF\xBD); el resto del texto no cambia.",
     "文本中的空字符 (NUL)：<X>。文本框无法显示这些字符：每个都显示为替换字符 U+FFFD (\xEF\xBF\xBD)；文本的其余部分保持不变。",
-    "Caractères nuls (NUL) dans le texte\u00A0: <X>. Une zone de texte ne peut pas les afficher\u00A0: chacun est "
-    "affiché comme le caractère de remplacement U+FFFD (\xEF\xBF\xBD)\u00A0; le reste du texte est inchangé.",
+    "Caractères nuls (NUL) dans le texte: <X>. Une zone de texte ne peut pas les afficher: chacun est "
+    "affiché comme le caractère de remplacement U+FFFD (\xEF\xBF\xBD); le reste du texte est inchangé.",
     "Нулевых символов (NUL) в тексте: <X>. Текстовое поле не может их отобразить: каждый показан как символ "
     "замены U+FFFD (\xEF\xBF\xBD); остальной текст не изменён.",
     "Nultekens (NUL) in de tekst: <X>. Een tekstvak kan ze niet weergeven: elk wordt weergegeven als het "
@@ -55,7 +55,7 @@ const char* const kLimitTexts[][SprLanguageCount] = {
         "A expressão regular é complexa demais para este texto: a busca atingiu o limite de passos antes de terminar. Simplifique a expressão ou conte um texto mais curto.",
         "La expresión regular es demasiado compleja para este texto: la búsqueda alcanzó su límite de pasos antes de terminar. Simplifique la expresión o cuente un texto más corto.",
         "对于此文本，该正则表达式过于复杂：搜索在完成之前已达到步数上限。请简化表达式或统计较短的文本。",
-        "L’expression régulière est trop complexe pour ce texte\u00A0: la recherche a atteint sa limite d’étapes avant de se terminer. Simplifiez l’expression ou comptez un texte plus court.",
+        "L’expression régulière est trop complexe pour ce texte: la recherche a atteint sa limite d’étapes avant de se terminer. Simplifiez l’expression ou comptez un texte plus court.",
         "Регулярное выражение слишком сложно для этого текста: поиск исчерпал лимит шагов, не успев завершиться. Упростите выражение или подсчитайте более короткий текст.",
         "De reguliere expressie is te complex voor deze tekst: het zoeken bereikte de limiet van stappen voordat het klaar was. Vereenvoudig de expressie of tel een kortere tekst.",
         "L’espressione regolare è troppo complessa per questo testo: la ricerca ha raggiunto il limite di passi prima di terminare. Semplifica l’espressione o conta un testo più breve.",
@@ -201,7 +201,7 @@ const char* const kDiscardResult[SprLanguageCount] = {
     "O resultado não foi salvo nem copiado. Fechar o programa e descartá-lo?",
     "El resultado no se ha guardado ni copiado. ¿Cerrar el programa y descartarlo?",
     "结果既未保存也未复制。是否关闭程序并放弃该结果？",
-    "Le résultat n'a été ni enregistré ni copié. Fermer le programme et l'abandonner\u00A0?",
+    "Le résultat n’a été ni enregistré ni copié. Fermer le programme et l’abandonner?",
     "Результат не был ни сохранён, ни скопирован. Закрыть программу и отказаться от него?",
     "Het resultaat is niet opgeslagen en niet gekopieerd. Het programma sluiten en het resultaat verwerpen?",
     "Il risultato non è stato né salvato né copiato. Chiudere il programma e scartarlo?",

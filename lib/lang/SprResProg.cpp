@@ -45,10 +45,8 @@ void ProgTextsFillDerived(int32_t ABase, SprLanguageId ALanguage) {
   SprResSet(ABase + 117, SprRes(418) + ", " + SprRes(409));
   SprResSet(ABase + 118, SprRes(407) + ", " + SprRes(408));
   SprResSet(ABase + 119, SprRes(407) + ", " + SprRes(409));
-  // Chinese and Japanese write the compound without a blank.
-  const char* blank = ALanguage == 5 || ALanguage == 10 ? "" : " ";
-  SprResSet(ABase + 120, SprRes(ABase) + blank + SprRes(420));
-  SprResSet(ABase + 121, SprRes(ABase) + blank + SprRes(687));
+  SprResSet(ABase + 120, SprRes(ABase) + " " + SprRes(420));
+  SprResSet(ABase + 121, SprRes(ABase) + " " + SprRes(687));
   // Closing line of the Creator's messages about the syllable list: the help
   // page in the interface language where one exists, else the English one.
   TSprMakerUrl page = smuSyllablesEN;
@@ -58,9 +56,7 @@ void ProgTextsFillDerived(int32_t ABase, SprLanguageId ALanguage) {
     page = smuSyllablesES;
   else if (ALanguage == 6)
     page = smuSyllablesFR;
-  // French sets the colon off by a non-breaking space.
-  const char* colon = ALanguage == 6 ? "\u00A0: " : ": ";
-  SprResSet(ABase + 122, SprRes(853) + colon + SprMakerUrl(page));
+  SprResSet(ABase + 122, SprRes(853) + ": " + SprMakerUrl(page));
 }
 
 void ProgTextsSetLanguage(SprLanguageId ALanguage) {

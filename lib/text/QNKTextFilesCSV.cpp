@@ -337,10 +337,6 @@ void JoinModifierAndNoun(std::string& AResult, const std::string& ANoun, const s
     case 6:
     case 9:
     case 12:
-    case 13:
-      // Arabic, too, puts the modifier after its noun ("مستند DOCX"): in the
-      // other order a caption that ends in "..." shows the dots between the
-      // noun and the Latin format name in a right-to-left menu.
       AResult = ANoun + " " + AModifier;
       return;
     case 5:

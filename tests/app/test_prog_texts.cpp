@@ -19,9 +19,9 @@ class ProgTexts : public testing::Test {
 };
 
 TEST_F(ProgTexts, EveryLanguageHasEachMessageWithItsPlaceholder) {
-  const int32_t own[] = {ProgTextZeroCharacters,    ProgTextRegexTooComplex,   ProgTextWordLengthLimit,
-                         ProgTextWordCountLimit,    ProgTextWordCountTooSmall, ProgTextNegativeFrequency,
-                         ProgTextFrequencySumLimit, ProgTextNumberRangeLimit};
+  const int32_t own[] = {ProgTextZeroCharacters,    ProgTextDiscardResult,     ProgTextRegexTooComplex,
+                         ProgTextWordLengthLimit,   ProgTextWordCountLimit,    ProgTextWordCountTooSmall,
+                         ProgTextNegativeFrequency, ProgTextFrequencySumLimit, ProgTextNumberRangeLimit};
   SprSetLanguage(0);
   ASSERT_EQ(SprResCount(), ProgTextZeroCharacters + ProgExtraTextCount);
   std::vector<std::string> english;
@@ -38,11 +38,11 @@ TEST_F(ProgTexts, EveryLanguageHasEachMessageWithItsPlaceholder) {
       }
       EXPECT_EQ(text.find("<X>") != std::string::npos, english[k].find("<X>") != std::string::npos);
       EXPECT_EQ(ProgExtraText(own[k]), text);
-      // French sets ":", "?" and "!" off by a non-breaking space.
+      // French sets no blank and no no-break space before ":" or "?", and
+      // writes the apostrophe as "’".
       if (id == 6) {
-        for (size_t p = text.find_first_of(":?!"); p != std::string::npos; p = text.find_first_of(":?!", p + 1)) {
-          EXPECT_EQ(text.substr(p - 2, 2), "\u00A0") << p;
-        }
+        for (const char* mark : {" :", " ?", "\u00A0:", "\u00A0?", "\u00A0;", "'"})
+          EXPECT_EQ(text.find(mark), std::string::npos) << mark;
       }
     }
   }

@@ -951,18 +951,14 @@ TEST_F(FileListViewGui, HtmlExportKeepsBlanksAndEscapedCharactersOfNames) {
   EXPECT_EQ(h2.Paths(), expected);
 }
 
-TEST_F(FileListViewGui, PlaylistAndSourceCodeTypesAndTheExportSpeakTheListsLanguage) {
-  // The type and status cells, on screen and in an export, follow every
-  // language switch; the expected texts are the language files' own lines.
+TEST_F(FileListViewGui, PlaylistAndSourceCodeTypesKeepTheirCaptionsInEveryLanguage) {
+  // The playlist and source-code types are named "Playlist"/"Playlists" and
+  // "Source Code"/"Source Codes" in every language, on screen and in an
+  // export; the status cells beside them follow the language switch.
   const std::string dir = MakeTempDir();
   const TStrArray files = {dir + "/list.m3u", dir + "/main.cpp"};
   for (const auto& f : files) WriteFile(f, "x\n");
   const std::string out = MakeTempDir();
-  const std::string langDir = std::string(VX_SOURCE_DIR) + "/lib/lang/data/";
-  // The text of entry AEntry in a language file, read with awk.
-  const auto entry = [&](const char* AFile, int AEntry) {
-    return fltest::Shell("awk -F'\\t' '$1==" + std::to_string(AEntry) + " {print $2}' '" + langDir + AFile + "'");
-  };
   Host h;
   TFileListViewSpr* L = h.List;
   L->SetColumns({flvColName, flvColType, flvColStatus});
@@ -970,32 +966,29 @@ TEST_F(FileListViewGui, PlaylistAndSourceCodeTypesAndTheExportSpeakTheListsLangu
   L->Model().AddFiles(files, true);
   L->Sort(flvColName, 0, false);  // list.m3u, main.cpp
   ASSERT_EQ(h.Paths(), files);
-  struct TCase {
-    SprLanguageId Language;
-    const char* File;
-  };
-  for (const TCase& c : {TCase{1, "lib_de.txt"}, TCase{13, "lib_ar.txt"}, TCase{0, "lib_en.txt"}}) {
-    SCOPED_TRACE(c.File);
-    SprSetLanguage(c.Language);
+  for (const SprLanguageId language : {1, 13, 5, 0}) {
+    SCOPED_TRACE(language);
+    SprSetLanguage(language);
     L->SetLanguage();
     VxRunPendingEvents(50);
-    const std::string playlist = entry(c.File, 885), playlists = entry(c.File, 886);
-    const std::string source = entry(c.File, 887), sources = entry(c.File, 888);
-    ASSERT_FALSE(playlist.empty());
-    ASSERT_FALSE(source.empty());
-    EXPECT_EQ(WxToStr(L->GetItemText(0, 1)), playlist);
-    EXPECT_EQ(WxToStr(L->GetItemText(1, 1)), source);
-    EXPECT_EQ(L->Model().GetFileTypeName(11, true), playlists);
-    EXPECT_EQ(L->Model().GetFileTypeName(12, true), sources);
+    EXPECT_EQ(WxToStr(L->GetItemText(0, 1)), "Playlist");
+    EXPECT_EQ(WxToStr(L->GetItemText(1, 1)), "Source Code");
+    EXPECT_EQ(L->Model().GetFileTypeName(11, true), "Playlists");
+    EXPECT_EQ(L->Model().GetFileTypeName(12, true), "Source Codes");
     // The export: python's csv module reads the type and status cells.
-    const std::string csv = out + "/list" + std::to_string(c.Language) + ".csv";
+    const std::string csv = out + "/list" + std::to_string(language) + ".csv";
     ASSERT_TRUE(L->ExportFileListAs(csv));
     const std::string cells = fltest::Shell(
         "/usr/bin/python3 -c \"import csv,sys; rows=list(csv.reader(open(sys.argv[1], newline='', "
         "encoding='utf-8'))); print('|'.join(r[1]+'/'+r[2] for r in rows[1:]))\" '" + csv + "'");
-    EXPECT_EQ(cells, playlist + "/" + L->StatusNames()[0] + "|" + source + "/" + L->StatusNames()[0]);
+    EXPECT_EQ(cells, "Playlist/" + SprRes(246) + "|Source Code/" + SprRes(246));
     EXPECT_EQ(L->StatusNames()[0], SprRes(246));
   }
+  // The other categories still take the language's words.
+  SprSetLanguage(1);
+  EXPECT_EQ(TFileListViewSpr::GetFileTypeCaption(5), SprRes(608));
+  EXPECT_EQ(TFileListViewSpr::GetFileTypePluralCaption(6), SprRes(611));
+  SprSetLanguage(0);
 }
 
 TEST_F(FileListViewGui, RightToLeftCheckBoxesToggleWhereTheyAreDrawn) {

@@ -75,21 +75,20 @@ TEST_F(SprTable, EnglishTableMatchesItsDigests) {
       {500, 599, "2ff68cab7867b57383ab6e2c164cbbff62a04eaa83fbabd6664e34fd13f18cf1"},
       {600, 699, "e4f8db9c968f978f74339dd13968d464248de86a686355155be99da4e1327672"},
       {700, 799, "5343440d2adbea5fe0625324e2a8a575d9c09f4b40a12e84f597f14b71c0a2ac"},
-      {800, 899, "545761c7a128b9550d428ffa0ded6b2675448b3ed9d2deae7784d9ce5e064e19"},
+      {800, 899, "a52cc12010d861d83c452d0c5bae3f81a1c80e6d0a1e7a9780045b9910d46bf5"},
       {900, 999, "ad6249816bac88d74c4104af0b236bb8913c9d06620a57bd339048c3837a3a63"},
       {1000, 1097, "05c6647e49401a764ba92ef2e41b3b8ffc3b82ffea39e3c104a6bd5f92738ca2"},
-      {0, 1097, "603246dce91139f48a83fb23eec03b411fd7c64e392f33e317c9de46c1a5be21"},
+      {0, 1097, "ddcc5d5924237ebd2e28c49a98843a139e83edf0b76d9555d007e03a9c1083f4"},
   };
   for (const Block& b : blocks)
     EXPECT_EQ(BlockDigest(table, b.First, b.Last), b.Sha256) << b.First << ".." << b.Last;
 
-  // Library: 882 English entries (with the file-type captions 885-888), 8
-  // language-independent texts (entry 0 is empty) and 23 derived ones; every
-  // program text is set.
+  // Library: 878 English entries, 8 language-independent texts (entry 0 is
+  // empty) and 23 derived ones; every program text is set.
   int libraryTexts = 0, programTexts = 0;
   for (int32_t i = 0; i < 1098; ++i)
     if (!table[i].empty()) ++(i < SprResProgBase ? libraryTexts : programTexts);
-  EXPECT_EQ(libraryTexts, 882 + 8 + 23);
+  EXPECT_EQ(libraryTexts, 878 + 8 + 23);
   EXPECT_EQ(programTexts, 123);
 }
 

@@ -573,8 +573,11 @@ TEST(WordOrder, JoinModifierAndNoun) {
       {5, "X", "Y", "YX"},
       {16, "Document", "DOCX", "DOCX Document"},
       {-1, "Document", "DOCX", "DOCX Document"},
-      {13, "N", "M", "N M"},
-      {13, "\u0645\u0633\u062A\u0646\u062F", "DOCX", "\u0645\u0633\u062A\u0646\u062F DOCX"},
+      // Arabic, Korean and Bulgarian keep the English order: modifier, blank, noun.
+      {13, "N", "M", "M N"},
+      {13, "\u0645\u0633\u062A\u0646\u062F", "DOCX", "DOCX \u0645\u0633\u062A\u0646\u062F"},
+      {14, "N", "M", "M N"},
+      {15, "N", "M", "M N"},
       {7, "N", "M", "M-N"},
       {12, "N", "M", "N M"},
       {2, "N", "M N", "M N N"},

@@ -52,9 +52,12 @@ const TColumnCaption kColumnCaptions[] = {
 
 // By file-type category: folder, text, image, audio, video, document,
 // spreadsheet, web page, font, executable, archive, playlist, source code,
-// others.
-const int32_t kFileTypeSingular[14] = {263, 593, 614, 752, 769, 608, 610, 603, 619, 365, 612, 885, 887, 691};
-const int32_t kFileTypePlural[14] = {265, 595, 615, 753, 770, 609, 611, 600, 620, 366, 613, 886, 888, 691};
+// others. The text table has no entries for playlists and source code: those
+// two categories keep the same captions in every language (entry 0 below).
+const int32_t kFileTypeSingular[14] = {263, 593, 614, 752, 769, 608, 610, 603, 619, 365, 612, 0, 0, 691};
+const int32_t kFileTypePlural[14] = {265, 595, 615, 753, 770, 609, 611, 600, 620, 366, 613, 0, 0, 691};
+const char* const kFixedSingular[14] = {"", "", "", "", "", "", "", "", "", "", "", "Playlist", "Source Code", ""};
+const char* const kFixedPlural[14] = {"", "", "", "", "", "", "", "", "", "", "", "Playlists", "Source Codes", ""};
 
 }  // namespace
 
@@ -64,12 +67,14 @@ TFileListViewSpr::TFileListViewSpr(TComponent* AOwner, wxWindow* AParent) : TFil
 
 std::string TFileListViewSpr::GetFileTypeCaption(int32_t ACategory) {
   if (ACategory < 0 || ACategory > 13 || SprResCount() == 0) return "";
-  return R(kFileTypeSingular[ACategory]);
+  const int32_t entry = kFileTypeSingular[ACategory];
+  return entry > 0 ? R(entry) : kFixedSingular[ACategory];
 }
 
 std::string TFileListViewSpr::GetFileTypePluralCaption(int32_t ACategory) {
   if (ACategory < 0 || ACategory > 13 || SprResCount() == 0) return "";
-  return R(kFileTypePlural[ACategory]);
+  const int32_t entry = kFileTypePlural[ACategory];
+  return entry > 0 ? R(entry) : kFixedPlural[ACategory];
 }
 
 void TFileListViewSpr::GetSprColumnCategoryCaption(std::string& ACaption, TFileListViewColumnType AType) {
