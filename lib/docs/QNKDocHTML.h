@@ -35,10 +35,10 @@ class TDocHTML : public TBaseDocument {
   std::string LineEndingHTML;
   bool WriteBOM = false;
   int32_t Encoding = 65001;
-  // The code page the page is written in (see HTMLWriteCodePage).
-  int32_t WriteCodePage() const;
 
  private:
+  // The code page the page is written in (see HTMLWriteCodePage).
+  int32_t WriteCodePage() const;
   std::string BuildPage(int32_t& ACodePage) const;
   std::string HeadHTML(const std::string& ALabel) const;
 };

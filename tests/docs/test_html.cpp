@@ -168,7 +168,6 @@ TEST(DocHTML, CharsetLabelsMatchTheBytes) {
     doc.Page().Tables().AddTable({{c.text}});
     const std::string file = (dir / (std::to_string(c.cp) + ".html")).string();
     ASSERT_TRUE(doc.SaveToFile(file));
-    EXPECT_EQ(HTMLCharsetLabel(doc.WriteCodePage()), c.label);
     EXPECT_EQ(RunCommand("/usr/bin/python3 " + (dir / "check.py").string() + " " + file + " 2>&1"),
               std::string(c.label) + "|" + c.text + "|" + c.text);
   }
