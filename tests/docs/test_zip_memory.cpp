@@ -7,6 +7,7 @@
 #include <malloc.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 
@@ -87,6 +88,8 @@ Extracted Extract(const std::string& AArchive, uint64_t ACap) {
     r.Refused = true;
   }
   r.Peak = gPeak.load() - before;
+  std::printf("%-40s cap %9llu: %s, peak +%zu KiB\n", AArchive.substr(AArchive.rfind('/') + 1).c_str(),
+              static_cast<unsigned long long>(ACap), r.Refused ? "refused" : "read", r.Peak / 1024);
   return r;
 }
 
