@@ -64,8 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 2: {
       TDocODSMinimal doc;
       Limit(doc);
-      doc.LoadFromContentXML(input);
+      const bool read = doc.LoadFromContentXML(input);
       CheckLimits(doc, doc.MaxReadCells);
+      // A read stopped by a limit fails and keeps nothing.
+      if (!doc.ReadError().empty() && (read || !doc.Data().empty())) abort();
       std::string xml;
       doc.BuildContentXML(xml);
       break;

@@ -106,6 +106,8 @@ bool WalkFolder(const std::string& AFolder, bool ARecursive, bool AIncludeHidden
   return true;
 }
 
+int ReserveSpace(int AFd, size_t ALength);
+
 // Closes a descriptor and removes a temporary file on every way out.
 struct TCopyGuard {
   int Source = -1;
@@ -163,13 +165,67 @@ bool HasSubFolders(const std::string& AFolder) {
   return std::any_of(entries.begin(), entries.end(), [](const TEntry& e) { return e.Kind == TEntryKind::Folder; });
 }
 
+namespace {
+
+// The file a path names once symbolic links are followed (also a link whose
+// file does not exist yet: the copy creates that file, and the link stays).
+// Links that loop or chain too deeply leave the path as it is.
+std::string FollowLinks(const std::string& APath) {
+  std::filesystem::path p(APath);
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat st;
+    if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p.string();
+    std::error_code ec;
+    const std::filesystem::path to = std::filesystem::read_symlink(p, ec);
+    if (ec) return p.string();
+    p = to.is_absolute() ? to : p.parent_path() / to;
+  }
+  return APath;
+}
+
+// Copies the rest of AFrom into ATo from ATo's current position; 0, or -1
+// for a read error, or -2 for a write error.
+int CopyBlocks(int AFrom, int ATo) {
+  char buf[4096];
+  for (;;) {
+    ssize_t r = ::read(AFrom, buf, sizeof buf);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return -1;
+    if (r == 0) return 0;
+    if (!WriteAll(ATo, buf, static_cast<size_t>(r))) return -2;
+  }
+}
+
+// An unnamed scratch file holding a copy of ASource's content, read from its
+// start, or -1. It lives beside ATarget where that folder takes files (the
+// same file system), otherwise in the temporary folder.
+int StageCopy(int ASource, const std::string& ATarget, bool& AReadFailed) {
+  AReadFailed = false;
+  const std::string besides = std::filesystem::path(ATarget).parent_path().string();
+  int fd = ::open(besides.empty() ? "." : besides.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    std::error_code ec;
+    const std::string tmp = std::filesystem::temp_directory_path(ec).string();
+    fd = ::open(ec ? "/tmp" : tmp.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  }
+  if (fd < 0) return -1;
+  const int r = CopyBlocks(ASource, fd);
+  if (r != 0 || ::lseek(fd, 0, SEEK_SET) != 0) {
+    AReadFailed = r == -1;
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
 bool CopyFileWithFlags(const std::string& ASource, const std::string& ATarget, bool ARaiseErrors, int32_t AFlags) {
   struct stat srcStat;
   if (ASource.empty() || ATarget.empty()) return false;
   if (::stat(ASource.c_str(), &srcStat) != 0 || S_ISDIR(srcStat.st_mode)) return false;
   struct stat tgtStat;
-  const bool targetExists = ::lstat(ATarget.c_str(), &tgtStat) == 0;
-  if (targetExists && !(AFlags & cfOverwrite)) return false;
+  if (::lstat(ATarget.c_str(), &tgtStat) == 0 && !(AFlags & cfOverwrite)) return false;
   if (AFlags & cfCreateFolder) {
     const std::filesystem::path folder = std::filesystem::path(ATarget).parent_path();
     if (!folder.empty() && !IsDirectory(folder.string())) {
@@ -178,6 +234,9 @@ bool CopyFileWithFlags(const std::string& ASource, const std::string& ATarget, b
       if (!IsDirectory(folder.string())) return false;
     }
   }
+  // A symbolic link is written through: the file it points to gets the copy.
+  const std::string target = FollowLinks(ATarget);
+  const bool targetExists = ::stat(target.c_str(), &tgtStat) == 0;
 
   TCopyGuard g;
   for (int attempt = 0; attempt < 3; ++attempt) {
@@ -189,47 +248,92 @@ bool CopyFileWithFlags(const std::string& ASource, const std::string& ATarget, b
     if (ARaiseErrors) throw EFOpenError(Quoted("Unable to open file", ASource));
     return false;
   }
-
-  g.Temp = CreateTempBeside(ATarget, g.TempPath);
-  if (g.Temp < 0) {
+  auto createFailed = [&] {
     if (ARaiseErrors) throw EFCreateError(Quoted("Unable to create file", ATarget));
     return false;
-  }
-  if (targetExists && S_ISREG(tgtStat.st_mode)) ::fchmod(g.Temp, tgtStat.st_mode & 07777);
+  };
+  auto writeFailed = [&] {
+    if (ARaiseErrors) throw EWriteError(Quoted("Unable to write to file", ATarget));
+    return false;
+  };
+  // An existing target must be a file this process may write, as when it is
+  // opened for writing.
+  if (targetExists && (!S_ISREG(tgtStat.st_mode) || ::access(target.c_str(), W_OK) != 0)) return createFailed();
 
-  char buf[4096];
-  for (;;) {
-    ssize_t r = ::read(g.Source, buf, sizeof buf);
-    if (r < 0 && errno == EINTR) continue;
-    if (r < 0) return false;  // a read error: the copy is incomplete
-    if (r == 0) break;
-    if (!WriteAll(g.Temp, buf, static_cast<size_t>(r))) {
-      if (ARaiseErrors) throw EWriteError(Quoted("Unable to write to file", ATarget));
+  // A fresh file that replaces the target when complete, so that a failed
+  // copy leaves the old one intact. The old file must be the only name of its
+  // content (a hard link would be cut off) and the fresh file must take its
+  // owner and group; otherwise, and when the folder takes no new file (a
+  // writable file in a read-only folder), the target is written in place.
+  bool inPlace = targetExists && tgtStat.st_nlink > 1;
+  if (!inPlace) {
+    g.Temp = CreateTempBeside(target, g.TempPath);
+    if (g.Temp < 0) {
+      if (!targetExists || (errno != EACCES && errno != EPERM && errno != EROFS)) return createFailed();
+      inPlace = true;
+    } else if (targetExists) {
+      struct stat tmpStat;
+      bool sameOwner = ::fstat(g.Temp, &tmpStat) == 0 && tmpStat.st_uid == tgtStat.st_uid &&
+                       tmpStat.st_gid == tgtStat.st_gid;
+      if (!sameOwner) sameOwner = ::fchown(g.Temp, tgtStat.st_uid, tgtStat.st_gid) == 0;
+      if (sameOwner) {
+        ::fchmod(g.Temp, tgtStat.st_mode & 07777);
+      } else {
+        ::close(g.Temp);
+        g.Temp = -1;
+        ::unlink(g.TempPath.c_str());
+        g.TempPath.clear();
+        inPlace = true;
+      }
+    }
+  }
+
+  int out = g.Temp;
+  int staged = -1;
+  if (inPlace) {
+    // The whole source is read before the target is touched, and the space
+    // for it is reserved, so that a failing read or a full disk leaves the
+    // old content.
+    bool readFailed = false;
+    staged = StageCopy(g.Source, target, readFailed);
+    if (staged < 0 && readFailed) return false;
+    if (staged >= 0) {
+      ::close(g.Source);
+      g.Source = staged;
+    } else if (::lseek(g.Source, 0, SEEK_SET) != 0) {
       return false;
     }
+    g.Temp = out = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    if (out < 0) return createFailed();
+    struct stat from;
+    if (::fstat(g.Source, &from) != 0) return false;
+    if (ReserveSpace(out, static_cast<size_t>(from.st_size)) != 0) return writeFailed();
+  }
+  const int copied = CopyBlocks(g.Source, out);
+  if (copied == -1) return false;  // a read error: the copy is incomplete
+  if (copied == -2) return writeFailed();
+  if (inPlace) {
+    const off_t end = ::lseek(out, 0, SEEK_CUR);
+    if (end < 0 || ::ftruncate(out, end) != 0) return writeFailed();
   }
   if (AFlags & cfKeepModifiedTime) {
     struct timespec times[2];
     times[0].tv_sec = 0;
     times[0].tv_nsec = UTIME_OMIT;
     times[1] = srcStat.st_mtim;
-    ::futimens(g.Temp, times);
+    ::futimens(out, times);
   }
-  const bool flushed = ::fsync(g.Temp) == 0;
-  const bool closed = ::close(g.Temp) == 0;
+  const bool flushed = ::fsync(out) == 0;
+  const bool closed = ::close(out) == 0;
   g.Temp = -1;
-  if (!flushed || !closed) {
-    if (ARaiseErrors) throw EWriteError(Quoted("Unable to write to file", ATarget));
-    return false;
+  if (!flushed || !closed) return writeFailed();
+  if (!inPlace) {
+    if (::rename(g.TempPath.c_str(), target.c_str()) != 0) return createFailed();
+    g.TempPath.clear();  // renamed: nothing to remove
   }
-  if (::rename(g.TempPath.c_str(), ATarget.c_str()) != 0) {
-    if (ARaiseErrors) throw EFCreateError(Quoted("Unable to create file", ATarget));
-    return false;
-  }
-  g.TempPath.clear();  // renamed: nothing to remove
 
   struct stat after, srcAfter;
-  if (::stat(ATarget.c_str(), &after) != 0 || ::fstat(g.Source, &srcAfter) != 0) return false;
+  if (::stat(target.c_str(), &after) != 0 || ::fstat(g.Source, &srcAfter) != 0) return false;
   return after.st_size == srcAfter.st_size;
 }
 

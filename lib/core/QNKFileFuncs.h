@@ -43,8 +43,14 @@ constexpr int32_t cfKeepModifiedTime = 4; // give the target the source's modifi
 
 // True when AFolder holds a (not hidden) sub-folder.
 bool HasSubFolders(const std::string& AFolder);
-// Copies ASource to ATarget through a temporary file beside the target that is
-// renamed over it, so that a failed copy leaves an existing target intact.
+// Copies ASource to ATarget. A symbolic link as target is written through (the
+// link stays), an existing target keeps its permissions, owner and group, and
+// a failed copy leaves an existing target intact: the copy goes into a
+// temporary file beside the target that is renamed over it; where that would
+// cut a hard link, change the owner, or where the folder takes no new file
+// (a writable file in a read-only folder), the target is written in place
+// after the whole source was read and the space reserved. A target that
+// exists but may not be written is refused, as a file that cannot be created.
 // True when the target exists afterwards with the source's size. With
 // ARaiseErrors, failures to open, create or write raise EFOpenError,
 // EFCreateError or EWriteError; otherwise they give false.

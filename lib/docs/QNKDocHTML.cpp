@@ -72,41 +72,53 @@ std::string CSSString(const std::string& AText) {
 
 }  // namespace
 
-int32_t HTMLWriteCodePage(int32_t ACodePage) {
+namespace {
+
+// The label of a code page that browsers read a page in, in upper case;
+// nullptr for one they do not (UTF-7 and UTF-32, which HTML user agents must
+// not support, code page 437, which they do not know, and unknown ids). The
+// Windows code pages and GB18030 take their registered names, which browsers
+// know, and not the short names of the code-page table (WIN-1252, GB-18030),
+// which they do not.
+const char* BrowserCharsetLabel(int32_t ACodePage) {
   switch (ACodePage) {
-    case 1200:
-    case 1201:
-    case 1250:
-    case 1251:
-    case 1252:
-    case 1253:
-    case 88591:
-    case 88592:
-      return ACodePage;
-    case 54936:
-      // Only when the text layer really writes GB18030; otherwise the bytes
-      // are UTF-8 and must be labelled so.
-      return UTF8ToTextBytes("\xE4\xB8\xAD", 54936, false) != "\xE4\xB8\xAD" ? 54936 : 65001;
-    default:
-      // UTF-7, UTF-32 and code page 437 have no label that browsers honour
-      // (UTF-7 is refused for safety): the page is written as UTF-8.
-      return 65001;
+    case 0: return "US-ASCII";
+    case 1200: return "UTF-16LE";
+    case 1201: return "UTF-16BE";
+    case 1250: return "WINDOWS-1250";
+    case 1251: return "WINDOWS-1251";
+    case 1252: return "WINDOWS-1252";
+    case 1253: return "WINDOWS-1253";
+    case 54936: return "GB18030";
+    case 65001:
+    case 65002: return "UTF-8";
+    case 88591: return "ISO-8859-1";
+    case 88592: return "ISO-8859-2";
+    default: return nullptr;
   }
 }
 
-std::string HTMLCharsetLabel(int32_t ACodePage) {
-  switch (HTMLWriteCodePage(ACodePage)) {
-    case 1200: return "utf-16le";
-    case 1201: return "utf-16be";
-    case 1250: return "windows-1250";
-    case 1251: return "windows-1251";
-    case 1252: return "windows-1252";
-    case 1253: return "windows-1253";
-    case 88591: return "iso-8859-1";
-    case 88592: return "iso-8859-2";
-    case 54936: return "gb18030";
-    default: return "utf-8";
+bool IsSingleByteCodePage(int32_t ACodePage) {
+  return ACodePage == 0 || (ACodePage >= 1250 && ACodePage <= 1253) || ACodePage == 88591 || ACodePage == 88592;
+}
+
+}  // namespace
+
+int32_t HTMLWriteCodePage(int32_t ACodePage, const std::string& APage) {
+  if (!BrowserCharsetLabel(ACodePage)) return 65001;
+  // Only when the text layer really writes GB18030; otherwise the bytes
+  // are UTF-8 and must be labelled so.
+  if (ACodePage == 54936) return UTF8ToTextBytes("\xE4\xB8\xAD", 54936, false) != "\xE4\xB8\xAD" ? 54936 : 65001;
+  if (IsSingleByteCodePage(ACodePage)) {
+    TStrArray missing;
+    if (!FindUnencodableChars(ACodePage, APage, missing, 1)) return 65001;
   }
+  return ACodePage;
+}
+
+std::string HTMLCharsetLabel(int32_t AWriteCodePage) {
+  const char* label = BrowserCharsetLabel(AWriteCodePage);
+  return label ? label : "UTF-8";
 }
 
 std::string EscapeHTMLText(const std::string& AText) {
@@ -157,14 +169,24 @@ TDocHTML::TDocHTML() {
 TDocHTML::~TDocHTML() = default;
 
 bool TDocHTML::SaveToFile(const std::string& AFileName) {
-  const int32_t cp = HTMLWriteCodePage(Encoding);
+  int32_t cp = 65001;
+  const std::string page = BuildPage(cp);
   // A UTF-16 page is recognised by its byte-order mark alone.
   const bool bom = WriteBOM || cp == 1200 || cp == 1201;
-  return SaveTextFile(GetHTML(), AFileName, cp, bom, false, NotGivenStr());
+  return SaveTextFile(page, AFileName, cp, bom, false, NotGivenStr());
 }
 
-std::string TDocHTML::GetHeadHTML() const {
-  std::string s = "<meta charset=\"" + HTMLCharsetLabel(Encoding) + "\">" + LineEndingHTML;
+int32_t TDocHTML::WriteCodePage() const {
+  if (!IsSingleByteCodePage(Encoding)) return HTMLWriteCodePage(Encoding, std::string());
+  int32_t cp = 65001;
+  BuildPage(cp);
+  return cp;
+}
+
+std::string TDocHTML::GetHeadHTML() const { return HeadHTML(HTMLCharsetLabel(WriteCodePage())); }
+
+std::string TDocHTML::HeadHTML(const std::string& ALabel) const {
+  std::string s = "<meta charset=\"" + ALabel + "\">" + LineEndingHTML;
   // The title is text: escaped like paragraph text, so that "<" or "&" in it
   // cannot end the element or start markup.
   if (!DocumentTitle.empty()) s += "<title>" + EscapeHTMLText(DocumentTitle) + "</title>" + LineEndingHTML;
@@ -311,15 +333,34 @@ std::string TDocHTML::GetTableHTML(const TDocTable& ATable) const {
 }
 
 std::string TDocHTML::GetHTML() const {
+  int32_t cp = 65001;
+  return BuildPage(cp);
+}
+
+std::string TDocHTML::BuildPage(int32_t& ACodePage) const {
+  // The page is built with the label of Encoding; when its text does not fit
+  // into that code page, it is written as UTF-8 and the label says so. The
+  // label is the first text of the head, so it is found at once.
+  ACodePage = HTMLWriteCodePage(Encoding, std::string());
+  const std::string label = HTMLCharsetLabel(ACodePage);
   const std::string& le = LineEndingHTML;
   std::string s;
   s += "<!DOCTYPE html>" + le;
   s += "<html>" + le;
-  s += "<head>" + le + GetHeadHTML() + le + "</head>" + le;
+  s += "<head>" + le + HeadHTML(label) + le + "</head>" + le;
   s += "<body>" + le;
   THTMLSectionWriter w{*this, s};
   w.Section(Page());  // the body, written in place
   s += le + "</body>" + le;
   s += "</html>" + le;
+  if (IsSingleByteCodePage(ACodePage)) {
+    ACodePage = HTMLWriteCodePage(ACodePage, s);
+    const std::string fitted = HTMLCharsetLabel(ACodePage);
+    if (fitted != label) {
+      static const std::string kMeta = "<meta charset=\"";
+      const size_t at = s.find(kMeta) + kMeta.size();
+      s.replace(at, label.size(), fitted);
+    }
+  }
   return s;
 }

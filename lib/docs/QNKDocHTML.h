@@ -16,7 +16,7 @@ class TDocHTML : public TBaseDocument {
   ~TDocHTML() override;
 
   // Builds the page and writes it with SaveTextFile in the code page
-  // HTMLWriteCodePage(Encoding) (UTF-16 always with a byte-order mark).
+  // HTMLWriteCodePage(Encoding, page) (UTF-16 always with a byte-order mark).
   // True when the file was written; an existing file stays as it was
   // otherwise.
   bool SaveToFile(const std::string& AFileName);
@@ -35,6 +35,12 @@ class TDocHTML : public TBaseDocument {
   std::string LineEndingHTML;
   bool WriteBOM = false;
   int32_t Encoding = 65001;
+
+ private:
+  // The code page the page is written in (see HTMLWriteCodePage).
+  int32_t WriteCodePage() const;
+  std::string BuildPage(int32_t& ACodePage) const;
+  std::string HeadHTML(const std::string& ALabel) const;
 };
 
 // & < > ' " as entities (the ampersand first), then every byte outside a
@@ -44,11 +50,12 @@ std::string EscapeHTMLText(const std::string& AText);
 // blanks, or at the start or end of the text) as a no-break space entity.
 std::string HTMLTextKeepingBlanks(const std::string& AText);
 
-// The code page a page of Encoding ACodePage is written in: Windows-1250 to
-// 1253, ISO-8859-1 and -2, UTF-16 LE/BE and GB18030 (when the text layer
-// writes it) as they are, everything else (UTF-7, UTF-32, code page 437,
-// unknown ids) as UTF-8.
-int32_t HTMLWriteCodePage(int32_t ACodePage);
-// The standard charset label of that written code page ("utf-8",
-// "windows-1252", "utf-16le", ...).
-std::string HTMLCharsetLabel(int32_t ACodePage);
+// The code page a page of Encoding ACodePage is written in: its own when
+// browsers read pages in it (UTF-8, UTF-16 LE/BE, Windows-1250 to 1253,
+// ISO-8859-1 and -2, US-ASCII, and GB18030 when the text layer writes it) and
+// every character of APage fits into it; otherwise UTF-8 (UTF-7, UTF-32,
+// code page 437, unknown ids, and a text the code page cannot hold).
+int32_t HTMLWriteCodePage(int32_t ACodePage, const std::string& APage);
+// The charset label of a written code page, as the page's meta element gives
+// it: upper case with hyphens ("UTF-8", "WINDOWS-1252", "UTF-16LE", ...).
+std::string HTMLCharsetLabel(int32_t AWriteCodePage);

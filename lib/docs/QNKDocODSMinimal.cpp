@@ -251,6 +251,7 @@ int64_t AttributeAsInteger(const TSheetXMLScanner& ASc, std::string_view AName, 
 
 bool TDocODSMinimal::LoadFromFile(const std::string& AFileName) {
   FData.clear();
+  FReadError.clear();
   std::error_code ec;
   if (!std::filesystem::is_regular_file(AFileName, ec)) return false;
   std::string content;
@@ -264,6 +265,7 @@ bool TDocODSMinimal::LoadFromFile(const std::string& AFileName) {
 
 bool TDocODSMinimal::LoadFromContentXML(const std::string& AContentXML) {
   FData.clear();
+  FReadError.clear();
   const std::string& content = AContentXML;
   if (content.empty()) return false;
 
@@ -299,12 +301,24 @@ bool TDocODSMinimal::LoadFromContentXML(const std::string& AContentXML) {
   int64_t rowCost = 0;   // memory of the row being read
   int64_t heldCells = 0, heldElements = 0;
 
+  // A table that does not fit into the limits is not read at all: a table
+  // cut short would look like the whole one.
+  auto fail = [&](const std::string& AReason) {
+    if (FReadError.empty()) FReadError = AReason;
+    stop = true;
+    return false;
+  };
+  auto overBudget = [&] {
+    return fail("the table needs more than the " + std::to_string(budget) +
+                " bytes of memory that its size allows (its repeated rows and cells ask for more cells than the "
+                "file holds)");
+  };
+  auto tooManyCells = [&] { return fail("the table has more than " + std::to_string(MaxReadCells) + " cells"); };
   auto appendRow = [&](const TStrArray& ARow, int64_t ACost) -> bool {
-    if (static_cast<int64_t>(FData.size()) >= MaxReadRows ||
-        totalCells + static_cast<int64_t>(ARow.size()) > MaxReadCells || used + ACost > budget) {
-      stop = true;
-      return false;
-    }
+    if (static_cast<int64_t>(FData.size()) >= MaxReadRows)
+      return fail("the table has more than " + std::to_string(MaxReadRows) + " rows");
+    if (totalCells + static_cast<int64_t>(ARow.size()) > MaxReadCells) return tooManyCells();
+    if (used + ACost > budget) return overBudget();
     FData.push_back(ARow);
     totalCells += static_cast<int64_t>(ARow.size());
     used += ACost;
@@ -313,10 +327,7 @@ bool TDocODSMinimal::LoadFromContentXML(const std::string& AContentXML) {
   auto pushCells = [&](const std::string& X, int64_t ACount) -> bool {
     const int64_t cost = CellMemory(X);
     for (int64_t k = 0; k < ACount && static_cast<int64_t>(row.size()) < MaxReadColumns; ++k) {
-      if (used + rowCost + cost > budget) {
-        stop = true;
-        return false;
-      }
+      if (used + rowCost + cost > budget) return overBudget();
       row.push_back(X);
       rowCost += cost;
     }
@@ -368,8 +379,12 @@ bool TDocODSMinimal::LoadFromContentXML(const std::string& AContentXML) {
         break;
       }
     if (empty) {
-      if (totalCells + static_cast<int64_t>(row.size()) > MaxReadCells || used + rowCost > budget) {
-        stop = true;
+      if (totalCells + static_cast<int64_t>(row.size()) > MaxReadCells) {
+        tooManyCells();
+        return;
+      }
+      if (used + rowCost > budget) {
+        overBudget();
         return;
       }
       totalCells += static_cast<int64_t>(row.size());
@@ -463,17 +478,15 @@ bool TDocODSMinimal::LoadFromContentXML(const std::string& AContentXML) {
   }
   if (inCell && !stop) endCell();
   if (inRow && !stop) endRow();
-  if (!tableFound) {
+  if (!tableFound || stop) {
     FData.clear();
     return false;
   }
-  // Trailing empty rows are kept once each, however often they repeat.
+  // Trailing empty rows are kept once each, however often they repeat; they
+  // were counted against the limits when they were read.
   for (auto& p : pendingEmpty) {
-    if (stop) break;
-    const int64_t cost = static_cast<int64_t>(sizeof(TStrArray) + p.first.size() * sizeof(std::string));
-    totalCells -= static_cast<int64_t>(p.first.size());
-    used -= cost;
-    appendRow(p.first, cost);
+    if (static_cast<int64_t>(FData.size()) >= MaxReadRows) break;
+    FData.push_back(std::move(p.first));
   }
   return true;
 }

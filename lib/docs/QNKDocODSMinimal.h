@@ -21,11 +21,16 @@ class TDocODSMinimal : public TDocBaseSpreadsheetMinimal {
   bool SaveToFile(const std::string& AFileName);
   // Reads the first table's cell texts. False when the file is missing, has
   // no content.xml or no table at office:document-content/office:body/
-  // office:spreadsheet/table:table. Throws EZipError for a file that is not a
-  // readable ZIP archive.
+  // office:spreadsheet/table:table, and when the table's rows with content
+  // do not all fit into the reader limits below (ReadError says which); the
+  // table is empty then. Throws EZipError for a file that is not a readable
+  // ZIP archive.
   bool LoadFromFile(const std::string& AFileName);
   // The same from the text of content.xml.
   bool LoadFromContentXML(const std::string& AContentXML);
+  // Why the last read failed on a limit ("the table has more than 1048576
+  // rows"); empty after any other outcome.
+  const std::string& ReadError() const { return FReadError; }
 
   // Zoom or a freeze is set.
   bool NeedsSettings() const;
@@ -37,4 +42,7 @@ class TDocODSMinimal : public TDocBaseSpreadsheetMinimal {
   int32_t MaxReadColumns = 16384;           // cells per row; the rest of a row is dropped
   int32_t MaxReadRows = 1048576;            // rows; later rows are dropped
   int64_t MaxReadCells = 16 * 1024 * 1024;  // cells of the whole table
+
+ private:
+  std::string FReadError;
 };

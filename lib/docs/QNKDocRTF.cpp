@@ -94,12 +94,10 @@ std::string TextToRTF(const std::string& AText) {
       } else {
         unit(cp);
       }
-    } else if (cp == '\t') {
-      // A tab character in the text is no tab for every reader.
-      s += "\\tab ";
     } else if (cp == ' ' && ((i < AText.size() && AText[i] == ' ') || (i >= 2 && AText[i - 2] == ' '))) {
-      // Blanks of a run each in a group of their own: readers that treat a
-      // run of blanks in the text as spacing (not as blanks) keep them so.
+      // Blanks of a run each in a group of their own: LibreOffice's RTF
+      // import reads a run of blanks in the text as alternating narrow
+      // spaces (U+2006) and blanks, a blank in a group of its own as a blank.
       s += "{ }";
     } else if (cp == '\\' || cp == '{' || cp == '}') {
       s += '\\';

@@ -137,8 +137,56 @@ TStrArray TZipFileExtractor::GetEntryNames() {
   return names;
 }
 
+TZipEntryStream::TZipEntryStream(uint64_t ARoom) : FRoom(ARoom) {
+  FData.reserve(static_cast<size_t>(ARoom));
+}
+
+bool TZipEntryStream::Write(const char* AData, size_t ALength) {
+  if (ALength > FRoom - FData.size()) return false;
+  FData.append(AData, ALength);
+  return true;
+}
+
+TZipEntryStream& TZipFileExtractor::DoCreateStream(uint64_t ASize) {
+  FStream = std::make_unique<TZipEntryStream>(ASize);
+  return *FStream;
+}
+
+void TZipFileExtractor::DoDoneStream() {
+  FContent.clear();
+  if (FStream) FContent.swap(FStream->Data());
+  FStream.reset();
+}
+
+namespace {
+
+// Inflates entry AIndex in pieces of 64 KiB and hands each to ASink; stops
+// early when the sink returns false. The number of bytes handed over, the
+// refused piece included.
+template <class TSink>
+uint64_t InflateEntry(zip_t* AArchive, zip_uint64_t AIndex, const std::string& AEntryName, TSink&& ASink) {
+  zip_file_t* rawFile = zip_fopen_index(AArchive, AIndex, 0);
+  if (!rawFile) throw EZipError("Cannot open ZIP entry \"" + AEntryName + "\": " + ArchiveErrorText(AArchive));
+  std::unique_ptr<zip_file_t, ZipFileCloser> zf(rawFile);
+  std::unique_ptr<char[]> piece(new char[64 * 1024]);
+  uint64_t total = 0;
+  for (;;) {
+    const zip_int64_t got = zip_fread(zf.get(), piece.get(), 64 * 1024);
+    if (got < 0) {
+      const char* e = zip_file_strerror(zf.get());
+      throw EZipError("Cannot read ZIP entry \"" + AEntryName + "\": " + (e ? e : "unknown error"));
+    }
+    if (got == 0) return total;
+    total += static_cast<uint64_t>(got);
+    if (!ASink(piece.get(), static_cast<size_t>(got))) return total;
+  }
+}
+
+}  // namespace
+
 std::string TZipFileExtractor::GetFileContent(const std::string& AEntryName) {
   FContent.clear();
+  FStream.reset();
   auto za = OpenForReading(ZipFileName);
   const zip_int64_t n = zip_get_num_entries(za.get(), 0);
   zip_int64_t found = -1;
@@ -147,33 +195,42 @@ std::string TZipFileExtractor::GetFileContent(const std::string& AEntryName) {
     if (name && EqualIgnoreAsciiCase(name, AEntryName)) found = i;  // the last match wins
   }
   if (found < 0) return std::string();
+  const auto index = static_cast<zip_uint64_t>(found);
+  auto tooLarge = [&] {
+    return EZipError("ZIP entry \"" + AEntryName + "\" is larger than " + std::to_string(MaxEntrySize) + " bytes");
+  };
 
-  zip_file_t* rawFile = zip_fopen_index(za.get(), static_cast<zip_uint64_t>(found), 0);
-  if (!rawFile)
-    throw EZipError("Cannot open ZIP entry \"" + AEntryName + "\": " + ArchiveErrorText(za.get()));
-  std::unique_ptr<zip_file_t, ZipFileCloser> zf(rawFile);
-
-  // Read in doubling chunks; the header's size is not trusted, the cap is.
-  std::string buf;
-  size_t chunk = 1024;
-  for (;;) {
-    const uint64_t room = MaxEntrySize + 1 - buf.size();  // one byte more reveals an oversize entry
-    const size_t want = static_cast<size_t>(std::min<uint64_t>(chunk, room));
-    const size_t old = buf.size();
-    buf.resize(old + want);
-    const zip_int64_t got = zip_fread(zf.get(), buf.data() + old, want);
-    if (got < 0) {
-      const char* e = zip_file_strerror(zf.get());
-      throw EZipError("Cannot read ZIP entry \"" + AEntryName + "\": " + (e ? e : "unknown error"));
-    }
-    buf.resize(old + static_cast<size_t>(got));
-    if (buf.size() > MaxEntrySize)
-      throw EZipError("ZIP entry \"" + AEntryName + "\" is larger than " + std::to_string(MaxEntrySize) +
-                      " bytes");
-    if (got == 0) break;
-    if (chunk < (size_t{1} << 24)) chunk *= 2;
+  // The header's size is a hint only. An entry that keeps to it is inflated
+  // once into a stream of that size; one that passes it (or that has no size
+  // within the cap) is first inflated without keeping anything, counting its
+  // bytes and stopping as soon as it passes the cap, and then into a stream
+  // of exactly the size counted.
+  zip_stat_t st;
+  zip_stat_init(&st);
+  bool fits = false;
+  if (zip_stat_index(za.get(), index, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) && st.size <= MaxEntrySize) {
+    TZipEntryStream& stream = DoCreateStream(st.size);
+    fits = true;
+    InflateEntry(za.get(), index, AEntryName, [&](const char* AData, size_t ALength) {
+      return fits = stream.Write(AData, ALength);
+    });
   }
-  FContent.swap(buf);
+  if (!fits) {
+    FStream.reset();
+    uint64_t seen = 0;
+    const uint64_t counted = InflateEntry(za.get(), index, AEntryName, [&](const char*, size_t ALength) {
+      seen += ALength;
+      return seen <= MaxEntrySize;
+    });
+    if (counted > MaxEntrySize) throw tooLarge();
+    TZipEntryStream& stream = DoCreateStream(counted);
+    bool kept = true;
+    InflateEntry(za.get(), index, AEntryName, [&](const char* AData, size_t ALength) {
+      return kept = stream.Write(AData, ALength);
+    });
+    if (!kept) throw EZipError("ZIP entry \"" + AEntryName + "\" changed while it was read");
+  }
+  DoDoneStream();
   std::string result;
   result.swap(FContent);
   return result;

@@ -10,6 +10,7 @@
 // cap, a damaged entry) are thrown as EZipError; callers catch them.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -46,6 +47,23 @@ class TZipperFilelist {
   bool ZipFiles();
 };
 
+// The in-memory stream one entry is extracted into. It is made with room for
+// the bytes the entry is expected to hold and takes no byte beyond that room,
+// so that what it holds is never more than was allowed for.
+class TZipEntryStream {
+ public:
+  explicit TZipEntryStream(uint64_t ARoom);
+  // Appends ALength bytes; false, taking nothing, when they do not fit into
+  // the room.
+  bool Write(const char* AData, size_t ALength);
+  uint64_t Room() const { return FRoom; }
+  std::string& Data() { return FData; }
+
+ private:
+  uint64_t FRoom;
+  std::string FData;
+};
+
 class TZipFileExtractor {
  public:
   explicit TZipFileExtractor(const std::string& AZipFileName);
@@ -53,8 +71,8 @@ class TZipFileExtractor {
   // The archive to read.
   std::string ZipFileName;
   // Largest decompressed entry accepted, in bytes; a larger one (whatever its
-  // header claims) raises EZipError instead of being inflated on. Protects
-  // against zip bombs.
+  // header claims) raises EZipError as soon as inflating passes this size,
+  // without holding more than it. Protects against zip bombs.
   uint64_t MaxEntrySize = 256ull * 1024 * 1024;
 
   // The bytes of the entry named AEntryName (compared without regard to ASCII
@@ -66,6 +84,14 @@ class TZipFileExtractor {
   // Names of all entries in archive order (for diagnostics and tests).
   TStrArray GetEntryNames();
 
+  // Called for the entry being extracted: a new empty in-memory stream with
+  // room for ASize bytes, which the entry's inflated bytes are written into.
+  TZipEntryStream& DoCreateStream(uint64_t ASize);
+  // Called when the entry is complete: the stream's bytes become the content
+  // buffer (a later entry replaces them) and the stream is freed.
+  void DoDoneStream();
+
  private:
   std::string FContent;
+  std::unique_ptr<TZipEntryStream> FStream;
 };

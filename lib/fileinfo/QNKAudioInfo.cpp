@@ -233,6 +233,9 @@ bool TAudioInfo::ReadFLAC(const std::string& AFileName) {
   SampleRate = t.SampleRate;
   Channels = t.Channels();
   BitRate = t.BitRate;
+  // A file without a tag keeps its stream data and takes artist and title
+  // from its name, as a file whose tag reader fails does.
+  if (t.VorbisCommentOffset == 0) ReadFromFileName(AFileName);
   FinishTexts(AFileName);
   Format = aifFLAC;
   return true;
@@ -316,6 +319,9 @@ bool TAudioInfo::ReadWavPack(const std::string& AFileName) {
   Channels = w.GetChannels();
   SampleRate = w.SampleRate;
   BitRate = MediaRoundToInt32(w.Bitrate / 1024.0);
+  // A file without a tag keeps its stream data and takes artist and title
+  // from its name, as a file whose tag reader fails does.
+  if (!w.Exists) ReadFromFileName(AFileName);
   FinishTexts(AFileName);
   Format = aifWV;
   return true;
@@ -337,6 +343,9 @@ bool TAudioInfo::ReadMonkeysAudio(const std::string& AFileName) {
   Channels = m.GetChannels();
   SampleRate = static_cast<int32_t>(m.SampleRate);
   BitRate = MediaRoundToInt32(double(m.Bitrate) / 1024.0);
+  // A file without a tag keeps its stream data and takes artist and title
+  // from its name, as a file whose tag reader fails does.
+  if (!m.Exists) ReadFromFileName(AFileName);
   FinishTexts(AFileName);
   Format = aifAPE;
   return true;

@@ -177,6 +177,112 @@ TEST_F(FileFuncs, CopyFailuresLeaveTheOldTarget) {
   EXPECT_EQ(CountEntries("ro"), 1u);  // no temporary file is left
 }
 
+// An existing target is written the way a user sees it: through a symbolic
+// link (the link stays a link, its file gets the copy), into the file a hard
+// link shares (both names see the copy), keeping owner, group and
+// permissions; a target the user may not write is refused.
+TEST_F(FileFuncs, CopyWritesThroughLinksAndKeepsTheOwner) {
+  Write("src.txt", "new content");
+  Write("real.txt", "old");
+  ASSERT_EQ(symlink("real.txt", P("link.txt").c_str()), 0);
+  ASSERT_TRUE(CopyFileWithFlags(P("src.txt"), P("link.txt"), false, cfOverwrite));
+  struct stat st;
+  ASSERT_EQ(lstat(P("link.txt").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(Read("real.txt"), "new content");
+  // A link whose file does not exist yet: the file is made, the link stays.
+  ASSERT_EQ(symlink("sub/made.txt", P("dangling.txt").c_str()), 0);
+  fs::create_directories(P("sub"));
+  ASSERT_TRUE(CopyFileWithFlags(P("src.txt"), P("dangling.txt"), false, cfOverwrite));
+  ASSERT_EQ(lstat(P("dangling.txt").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(Read("sub/made.txt"), "new content");
+
+  Write("shared.txt", "old shared content");
+  ASSERT_EQ(link(P("shared.txt").c_str(), P("second.txt").c_str()), 0);
+  ASSERT_TRUE(CopyFileWithFlags(P("src.txt"), P("second.txt"), false, cfOverwrite));
+  EXPECT_EQ(Read("shared.txt"), "new content");
+  EXPECT_EQ(Read("second.txt"), "new content");
+  ASSERT_EQ(stat(P("shared.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_nlink, 2u);
+  // A hard link of the source itself as target: the content stays.
+  ASSERT_TRUE(CopyFileWithFlags(P("shared.txt"), P("second.txt"), false, cfOverwrite));
+  EXPECT_EQ(Read("shared.txt"), "new content");
+
+  // Owner and group of another user stay (the test runs as root, which may
+  // give the fresh file the old owner).
+  Write("theirs.txt", "old");
+  ASSERT_EQ(chown(P("theirs.txt").c_str(), kVxNobodyId, kVxNobodyId), 0);
+  chmod(P("theirs.txt").c_str(), 0664);
+  ASSERT_TRUE(CopyFileWithFlags(P("src.txt"), P("theirs.txt"), false, cfOverwrite));
+  ASSERT_EQ(stat(P("theirs.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, kVxNobodyId);
+  EXPECT_EQ(st.st_gid, kVxNobodyId);
+  EXPECT_EQ(st.st_mode & 0777, 0664u);
+  EXPECT_EQ(Read("theirs.txt"), "new content");
+  EXPECT_EQ(CountEntries(""), 8u);  // no temporary file left behind
+}
+
+// As an unprivileged user: a writable file in a read-only folder is written
+// in place; a file of another user that the group may write keeps its owner;
+// a read-only file is refused and stays; a copy that cannot complete leaves
+// the old content of a file written in place.
+TEST_F(FileFuncs, CopyIntoAWritableFileOfAReadOnlyFolder) {
+  Write("src.txt", "new content");
+  Write("big.txt", std::string(100000, 'b'));
+  Write("ro/mine.txt", "old content that is longer");
+  Write("ro/locked.txt", "locked");
+  Write("rw/group.txt", "old");
+  Write("rw/readonly.txt", "keep");
+  struct timespec past[2] = {{0, UTIME_OMIT}, {1000000000, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, P("src.txt").c_str(), past, 0), 0);
+  chown(P("ro/mine.txt").c_str(), kVxNobodyId, kVxNobodyId);
+  chmod(P("ro/locked.txt").c_str(), 0444);
+  chmod(P("ro").c_str(), 0555);
+  chmod(P("rw").c_str(), 0777);
+  chown(P("rw/group.txt").c_str(), 0, kVxNobodyId);
+  chmod(P("rw/group.txt").c_str(), 0664);
+  chown(P("rw/readonly.txt").c_str(), kVxNobodyId, kVxNobodyId);
+  chmod(P("rw/readonly.txt").c_str(), 0444);
+  VxOpenForOthers(root_);
+  const std::string failures = VxRunUnprivileged([&](VxChildChecks& c) {
+    c.Expect(access(P("ro").c_str(), W_OK) != 0, "the folder refuses new files");
+    c.Expect(CopyFileWithFlags(P("src.txt"), P("ro/mine.txt"), false, cfOverwrite | cfKeepModifiedTime),
+             "the writable file in the read-only folder is written");
+    c.Expect(Read("ro/mine.txt") == "new content", "the file holds the copy, cut to its length");
+    struct stat st {};
+    c.Expect(stat(P("ro/mine.txt").c_str(), &st) == 0 && st.st_mtim.tv_sec == 1000000000,
+             "the file took the source's modification time");
+    c.Expect(!CopyFileWithFlags(P("src.txt"), P("ro/locked.txt"), false, cfOverwrite), "a locked file fails");
+    c.ExpectThrow<EFCreateError>([&] { CopyFileWithFlags(P("src.txt"), P("ro/locked.txt"), true, cfOverwrite); },
+                                 "a locked file raises EFCreateError");
+    c.Expect(CopyFileWithFlags(P("src.txt"), P("rw/group.txt"), false, cfOverwrite),
+             "a file the group may write is written");
+    c.Expect(!CopyFileWithFlags(P("src.txt"), P("rw/readonly.txt"), false, cfOverwrite),
+             "an own read-only file is refused");
+    // A file-size limit below the source: the in-place copy fails before
+    // anything of the old content is touched.
+    std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit lim {};
+    getrlimit(RLIMIT_FSIZE, &lim);
+    lim.rlim_cur = 4096;
+    c.Expect(setrlimit(RLIMIT_FSIZE, &lim) == 0, "the limit is set");
+    c.ExpectThrow<EWriteError>([&] { CopyFileWithFlags(P("big.txt"), P("ro/mine.txt"), true, cfOverwrite); },
+                               "a copy over the limit raises EWriteError");
+    c.Expect(Read("ro/mine.txt") == "new content", "the failed copy left the old content");
+  });
+  EXPECT_EQ(failures, "");
+  struct stat st;
+  EXPECT_EQ(Read("ro/locked.txt"), "locked");
+  EXPECT_EQ(Read("rw/group.txt"), "new content");
+  ASSERT_EQ(stat(P("rw/group.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 0u);  // the owner stays root, though nobody wrote it
+  EXPECT_EQ(Read("rw/readonly.txt"), "keep");
+  chmod(P("ro").c_str(), 0755);
+  EXPECT_EQ(CountEntries("ro"), 2u);
+  EXPECT_EQ(CountEntries("rw"), 2u);
+}
+
 TEST_F(FileFuncs, SubFolders) {
   fs::create_directories(P("top/.hidden"));
   Write("top/file.txt", "x");

@@ -29,7 +29,7 @@ TEST(DocHTML, EmptyPageAndDefaults) {
   EXPECT_EQ(doc.DocumentCreator, DocCreatorText(" HTML Creator"));
   EXPECT_FLOAT_EQ(doc.Page().Tables().ParentWidth, 19.6f);
   const std::string html = doc.GetHTML();
-  EXPECT_EQ(html.rfind("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Title</title>"
+  EXPECT_EQ(html.rfind("<!DOCTYPE html><html><head><meta charset=\"UTF-8\"><title>Title</title>"
                        "<style type=\"text/css\">*{margin:0px;padding:0px;border:0px;}"
                        "body{padding:0.7cm 0.7cm 0.7cm 0.7cm;color:#000000;background-color:#FFFFFF;}"
                        "p,table{font-family:\"Times New Roman\";font-size:12pt}"
@@ -70,7 +70,7 @@ TEST(DocHTML, LineEndingsAndSectionKinds) {
             "<h3>H</h3>\n"
             "<p><b>b</b><br><em>raw</em></p><p></p>cut&nbsp;&nbsp;");  // the cut bytes as blanks, kept
   const std::string html = doc.GetHTML();
-  EXPECT_EQ(html.rfind("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>T</title>\n"
+  EXPECT_EQ(html.rfind("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"UTF-8\">\n<title>T</title>\n"
                        "<style type=\"text/css\">*{margin:0px;padding:0px;border:0px;}body{",
                        0),
             0u);
@@ -121,15 +121,17 @@ TEST(DocHTML, CounterTableReadByLxml) {
   const std::string bytes = ReadFile(file16);
   ASSERT_GE(bytes.size(), 4u);
   EXPECT_EQ(bytes.substr(0, 4), std::string("\xFF\xFE<\0", 4));
-  EXPECT_NE(doc.GetHeadHTML().find("<meta charset=\"utf-16le\">"), std::string::npos);
+  EXPECT_NE(doc.GetHeadHTML().find("<meta charset=\"UTF-16LE\">"), std::string::npos);
   // A target below a regular file cannot be written: the save says so.
   EXPECT_FALSE(doc.SaveToFile(file16 + "/below.html"));
   fs::remove_all(dir);
 }
 
-// The page declares a standard charset label, and its bytes decode with that
-// label (Python's codecs) to the text that was saved; UTF-7, UTF-32 and code
-// page 437, which browsers do not honour, are written as UTF-8.
+// The page declares its charset label in upper case, and its bytes decode
+// with that label (Python's codecs) to the text that was saved. A page is
+// written in the code page asked for when browsers read that code page and
+// the text fits into it; UTF-7, UTF-32 and code page 437, which browsers do
+// not honour, and a text the code page cannot hold are written as UTF-8.
 TEST(DocHTML, CharsetLabelsMatchTheBytes) {
   const fs::path dir = TempDir("charsets");
   struct Case {
@@ -137,11 +139,14 @@ TEST(DocHTML, CharsetLabelsMatchTheBytes) {
     const char* label;
     const char* text;
   } cases[] = {
-      {65001, "utf-8", "Ärmä 😀"},       {1200, "utf-16le", "Ärmä 😀"},   {1201, "utf-16be", "Ärmä 😀"},
-      {1250, "windows-1250", "Čapek"},   {1251, "windows-1251", "Жук"},  {1252, "windows-1252", "Ärmä €"},
-      {1253, "windows-1253", "Αλφα"},    {88591, "iso-8859-1", "Ärmä"},  {88592, "iso-8859-2", "Čapek"},
-      {65000, "utf-8", "Ärmä 😀"},       {12000, "utf-8", "Ärmä 😀"},    {12001, "utf-8", "Ärmä 😀"},
-      {437, "utf-8", "Ärmä 😀"},
+      {65001, "UTF-8", "Ärmä 😀"},       {1200, "UTF-16LE", "Ärmä 😀"},   {1201, "UTF-16BE", "Ärmä 😀"},
+      {1250, "WINDOWS-1250", "Čapek"},   {1251, "WINDOWS-1251", "Жук"},  {1252, "WINDOWS-1252", "Ärmä €"},
+      {1253, "WINDOWS-1253", "Αλφα"},    {88591, "ISO-8859-1", "Ärmä"},  {88592, "ISO-8859-2", "Čapek"},
+      {0, "US-ASCII", "plain text"},     {65002, "UTF-8", "Ärmä 😀"},
+      {65000, "UTF-8", "Ärmä 😀"},       {12000, "UTF-8", "Ärmä 😀"},    {12001, "UTF-8", "Ärmä 😀"},
+      {437, "UTF-8", "Ärmä 😀"},
+      // Texts the code page cannot hold.
+      {1252, "UTF-8", "Жук"},            {0, "UTF-8", "Ärmä"},           {88591, "UTF-8", "Čapek €"},
   };
   const char* script =
       "import re, sys, lxml.html\n"
@@ -163,7 +168,6 @@ TEST(DocHTML, CharsetLabelsMatchTheBytes) {
     doc.Page().Tables().AddTable({{c.text}});
     const std::string file = (dir / (std::to_string(c.cp) + ".html")).string();
     ASSERT_TRUE(doc.SaveToFile(file));
-    EXPECT_EQ(HTMLCharsetLabel(c.cp), c.label);
     EXPECT_EQ(RunCommand("/usr/bin/python3 " + (dir / "check.py").string() + " " + file + " 2>&1"),
               std::string(c.label) + "|" + c.text + "|" + c.text);
   }

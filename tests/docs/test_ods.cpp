@@ -236,3 +236,52 @@ TEST(ODSReader, EdgeCasesAndFailures) {
   WriteFile(d / "c.ods", "PK not really");
   EXPECT_THROW(doc.LoadFromFile(d / "c.ods"), EZipError);
 }
+
+// A table whose rows with content do not all fit into the reader's limits is
+// not read as the rows that fitted: the read fails and says why. The first
+// case ended at 149,796 rows with the row "last" lost, and reported success.
+TEST(ODSReader, ATableBeyondTheLimitsFailsWithItsReason) {
+  TempDir d;
+  MakeODS(d, d / "many.ods",
+          "<table:table table:name=\"T\"><table:table-row table:number-rows-repeated=\"300000\">"
+          "<table:table-cell><text:p>x</text:p></table:table-cell></table:table-row>"
+          "<table:table-row><table:table-cell><text:p>last</text:p></table:table-cell></table:table-row>"
+          "</table:table>");
+  TDocODSMinimal doc;
+  EXPECT_FALSE(doc.LoadFromFile(d / "many.ods"));
+  EXPECT_TRUE(doc.Data().empty());
+  EXPECT_NE(doc.ReadError().find("bytes of memory"), std::string::npos) << doc.ReadError();
+
+  // Within a larger budget the same file reads whole, "last" included.
+  doc.MinReadMemoryBudget = int64_t{64} << 20;
+  ASSERT_TRUE(doc.LoadFromFile(d / "many.ods"));
+  EXPECT_EQ(doc.ReadError(), "");
+  ASSERT_EQ(doc.Data().size(), 300001u);
+  EXPECT_EQ(doc.Data().back(), (TStrArray{"last"}));
+
+  // The row and cell limits: each named as the reason.
+  const std::string five =
+      "<table:table table:name=\"T\"><table:table-row table:number-rows-repeated=\"5\">"
+      "<table:table-cell table:number-columns-repeated=\"3\"><text:p>c</text:p></table:table-cell>"
+      "</table:table-row></table:table>";
+  MakeODS(d, d / "five.ods", five);
+  TDocODSMinimal rows;
+  rows.MaxReadRows = 4;
+  EXPECT_FALSE(rows.LoadFromFile(d / "five.ods"));
+  EXPECT_EQ(rows.ReadError(), "the table has more than 4 rows");
+  rows.MaxReadRows = 5;
+  EXPECT_TRUE(rows.LoadFromFile(d / "five.ods"));
+  EXPECT_EQ(rows.Data().size(), 5u);
+  TDocODSMinimal cells;
+  cells.MaxReadCells = 14;
+  EXPECT_FALSE(cells.LoadFromFile(d / "five.ods"));
+  EXPECT_EQ(cells.ReadError(), "the table has more than 14 cells");
+  EXPECT_TRUE(cells.Data().empty());
+  // Trailing empty rows repeated without end are no content: the read holds.
+  MakeODS(d, d / "tail.ods",
+          "<table:table table:name=\"T\"><table:table-row><table:table-cell><text:p>a</text:p></table:table-cell>"
+          "</table:table-row><table:table-row table:number-rows-repeated=\"1048575\"><table:table-cell/>"
+          "</table:table-row></table:table>");
+  EXPECT_TRUE(cells.LoadFromFile(d / "tail.ods"));
+  EXPECT_EQ(cells.Data(), (TStrArray2D{{"a"}, {""}}));
+}

@@ -82,7 +82,7 @@ TEST(DocRTF, EscapingFunctions) {
   // Beyond U+FFFF: a surrogate pair; UTF-16 units above 32767 are negative.
   EXPECT_EQ(TextToRTF("\xF0\x9F\x98\x80"), "\\u-10179?\\u-8704?");
   EXPECT_EQ(TextToRTF("\xEF\xBF\xBD"), "\\u-3?");
-  EXPECT_EQ(TextToRTF("a\tb"), "a\\tab b");
+  EXPECT_EQ(TextToRTF("a\tb"), "a\tb");  // a tab is written as it is
   EXPECT_EQ(TextToRTF("a\\b{c}\n"), "a\\\\b\\{c\\}\n");
   EXPECT_EQ(TextToRTF("x\xE9y"), "x\\u0233?y");          // a lone byte counts as its value
   EXPECT_EQ(TextToRTF(std::string("ab\0cd", 5)), "ab");  // the text ends at NUL

@@ -1,13 +1,15 @@
 // The ODS and XLSX readers on small crafted parts that ask for millions of
 // cells: each read, in a forked child, stays within a bound of memory (peak
-// resident size) and ends soon, and keeps what it read before its budget
-// ended.
+// resident size) and ends soon. The XLSX reader keeps what it read before its
+// budget ended; the ODS reader, which cannot keep every row with content,
+// fails with its reason and keeps nothing.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 
 #include "QNKDocODSMinimal.h"
 #include "QNKDocXLSXMinimal.h"
@@ -24,6 +26,7 @@ struct TChildResult {
   long Cells = -1;
   bool Loaded = false;
   bool RowsAlike = false;  // every row with text holds the same cells
+  char Reason[200] = {};   // the ODS reader's reason for a failed read
 };
 
 long PeakKiB() {
@@ -47,6 +50,7 @@ TChildResult ReadInChild(const TCrafted& ACase) {
       TDocODSMinimal doc;
       r.Loaded = doc.LoadFromContentXML(ACase.Content);
       data = doc.Data();
+      std::snprintf(r.Reason, sizeof r.Reason, "%s", doc.ReadError().c_str());
     } else {
       TDocXLSXMinimal doc;
       r.Loaded = doc.LoadFromParts(ACase.Content, ACase.Shared);
@@ -87,17 +91,25 @@ TEST(SheetReadLimits, CraftedRepeatsStayWithinMemoryBound) {
     SCOPED_TRACE(c.Name);
     EXPECT_LT(c.Content.size() + c.Shared.size(), c.Ods ? 1000u : 200000u);
     const TChildResult r = ReadInChild(c);
-    EXPECT_TRUE(r.Loaded);
     // 64 MiB of peak growth (the sanitizer build's own overhead included);
     // before the budget these reads took 0.5 to 1 GiB.
     EXPECT_GE(r.PeakGrowthKiB, 0);
     EXPECT_LT(r.PeakGrowthKiB, 64 * 1024);
     // A bound that catches a run through millions of cells, not a timing.
     EXPECT_LT(r.Millis, 10000);
-    // The table read up to the budget is kept, and every row with text is
-    // whole: the budget ends the table between rows.
-    EXPECT_GE(r.Rows, 1);
-    EXPECT_TRUE(r.RowsAlike);
+    if (c.Ods) {
+      // Every case asks for more rows with content than fit: no table, and
+      // the reason.
+      EXPECT_FALSE(r.Loaded);
+      EXPECT_EQ(r.Rows, 0);
+      EXPECT_NE(std::string(r.Reason).find("bytes of memory"), std::string::npos) << r.Reason;
+    } else {
+      // The table read up to the budget is kept, and every row with text is
+      // whole: the budget ends the table between rows.
+      EXPECT_TRUE(r.Loaded);
+      EXPECT_GE(r.Rows, 1);
+      EXPECT_TRUE(r.RowsAlike);
+    }
     RecordProperty(std::string(c.Name) + "_peak_kib", std::to_string(r.PeakGrowthKiB));
     std::printf("%-28s rows %8ld cells %9ld peak +%6ld KiB %5ld ms\n", c.Name, r.Rows, r.Cells, r.PeakGrowthKiB,
                 r.Millis);

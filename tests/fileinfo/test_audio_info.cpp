@@ -155,12 +155,13 @@ TEST(AudioInfo, WavFlacAndCleanTexts) {
   EXPECT_EQ(a.Comment, "one two");
 
   // FLAC whose only block is the stream information (no tags): the stream
-  // data still count, the title is the file name.
+  // data still count, artist and title come from the file name.
   std::string si = BE16(4096) + BE16(4096) + BE24(0) + BE24(0) + std::string("\x0A\xC4\x42\xF0", 4) + BE32(441000) + Zeros(16);
   std::string flac = "fLaC" + std::string("\x80", 1) + BE24(34) + si + Zeros(100);
   ASSERT_TRUE(a.ReadFromFile(dir.Write("Artist - Only.flac", flac)));
   EXPECT_EQ(a.Format, aifFLAC);
-  EXPECT_EQ(a.Title, "Artist - Only");
+  EXPECT_EQ(a.Artist, "Artist");
+  EXPECT_EQ(a.Title, "Only");
   EXPECT_EQ(a.SampleRate, 44100);
   EXPECT_DOUBLE_EQ(a.DurationExact, 10.0);
   std::string full = "fLaC" + std::string("\x00", 1) + BE24(34) + si + "\x84" + BE24(uint32_t(VorbisComments("v", {"TRACKNUMBER=0", "DISCNUMBER=1\t2"}).size())) +
@@ -267,4 +268,48 @@ TEST(AudioInfo, WavPackThroughTheReaderAndDetectionTable) {
   };
   int i = 0;
   for (const auto& c : cases) EXPECT_EQ(DetectAudioFormat(dir.Write("d" + std::to_string(i++), c.bytes)), c.want) << i;
+}
+
+// WavPack, Monkey's Audio and FLAC files without a tag keep their stream data
+// and take artist and title from the file name ("Band - Song.wv"); the same
+// streams with a tag take the tag's texts, and a name without " - " is the
+// title alone.
+TEST(AudioInfo, UntaggedLosslessFilesTakeTheirNames) {
+  TTempDir dir;
+  const std::string wv = "wvpk" + LE32(24 + 1000) + LE16(0x410) + LE16(0) + LE32(88200) + LE32(0) + LE32(88200) +
+                         LE32(1 | (9u << 23)) + LE32(0) + std::string(1000, '\x22');
+  const std::string ape = std::string("MAC ") + LE16(3990) + LE16(0) + LE32(52) + LE32(24) + Zeros(36) + LE16(2000) +
+                          LE16(0) + LE32(73728) + LE32(1000) + LE32(10) + LE16(16) + LE16(2) + LE32(44100) +
+                          Zeros(1000);
+  const std::string si = BE16(4096) + BE16(4096) + BE24(0) + BE24(0) + std::string("\x0A\xC4\x42\xF0", 4) +
+                          BE32(441000) + Zeros(16);
+  const std::string comments = VorbisComments("v", {"ARTIST=Tagged", "TITLE=Named"});
+  const std::string flacBare = "fLaC" + std::string("\x80", 1) + BE24(34) + si + Zeros(100);
+  const std::string flacTagged = "fLaC" + std::string("\x00", 1) + BE24(34) + si + "\x84" +
+                                 BE24(uint32_t(comments.size())) + comments + Zeros(100);
+  const std::string apeTag = ApeTag({{"Artist", "Tagged"}, {"Title", "Named"}});
+  struct Case {
+    std::string Name, Bytes;
+    TAudioInfoFormat Format;
+    double Seconds;
+    const char* Artist;
+    const char* Title;
+  } cases[] = {
+      {"Band - Song.wv", wv, aifWV, 2.0, "Band", "Song"},
+      {"Band - Song.ape", ape, aifAPE, (9 * 73728 + 1000) / 44100.0, "Band", "Song"},
+      {"Band - Song.flac", flacBare, aifFLAC, 10.0, "Band", "Song"},
+      {"Song only.wv", wv, aifWV, 2.0, "", "Song only"},
+      {"Band - Song2.wv", wv + apeTag, aifWV, 2.0, "Tagged", "Named"},
+      {"Band - Song2.ape", ape + apeTag, aifAPE, (9 * 73728 + 1000) / 44100.0, "Tagged", "Named"},
+      {"Band - Song2.flac", flacTagged, aifFLAC, 10.0, "Tagged", "Named"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TAudioInfo a;
+    ASSERT_TRUE(a.ReadFromFile(dir.Write(c.Name, c.Bytes)));
+    EXPECT_EQ(a.Format, c.Format);
+    EXPECT_NEAR(a.DurationExact, c.Seconds, 1e-9);
+    EXPECT_EQ(a.Artist, c.Artist);
+    EXPECT_EQ(a.Title, c.Title);
+  }
 }

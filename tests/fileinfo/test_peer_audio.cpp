@@ -70,3 +70,23 @@ TEST(PeerAudio, FilesOfTheEverydayEncoders) {
     }
   }
 }
+
+// Files of the real encoders without any tag, named "Band - Song": the
+// duration as ffprobe gives it, artist and title from the name.
+TEST(PeerAudio, UntaggedFilesTakeArtistAndTitleFromTheirNames) {
+  PEER_REQUIRE_TOOLS("sox wavpack flac metaflac ffprobe");
+  TTempDir dir;
+  ASSERT_TRUE(Make(dir, "sox -n -r 44100 -c 2 -b 16 st.wav synth 3 sine 440 && "
+                        "wavpack -q -y st.wav -o 'Band - Song.wv' && "
+                        "flac -s -f st.wav -o 'Band - Song.flac' && "
+                        "metaflac --remove --block-type=VORBIS_COMMENT,PADDING --dont-use-padding 'Band - Song.flac'"));
+  for (const char* name : {"Band - Song.wv", "Band - Song.flac"}) {
+    SCOPED_TRACE(name);
+    const std::string f = dir.File(name);
+    TAudioInfo a;
+    ASSERT_TRUE(a.ReadFromFile(f)) << a.Error;
+    ExpectDuration(a.DurationExact, Num(Probe(f, "a"), "format.duration"), name);
+    EXPECT_EQ(a.Artist, "Band");
+    EXPECT_EQ(a.Title, "Song");
+  }
+}
