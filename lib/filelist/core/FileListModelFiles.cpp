@@ -120,7 +120,9 @@ bool TFileListViewModel::ImportFileList(const std::string& AFileName, bool ADire
       std::string Ext = UTF8UpperCase(GetFileExtension(AFileName));
       try {
         if (Ext != "TXT" && Ext != "FILELIST" && OnImportFileListFormat) Result = OnImportFileListFormat(AFileName, Ext, ADirect);
-        else if (Ext == "XLSX" || Ext == "ODS" || Ext == "TSV" || Ext == "CSV") Result = ImportTableFileList(AFileName, Ext);
+        else if (Ext == "XLSX") Result = ImportXLSXFileList(AFileName, ADirect, false);
+        else if (Ext == "ODS") Result = ImportODSFileList(AFileName, ADirect, false);
+        else if (Ext == "TSV" || Ext == "CSV") Result = ImportCSVFileList(AFileName, ADirect, false);
         else if (Ext == "M3U8" || Ext == "M3U") Result = ImportM3UFileList(AFileName, ADirect);
         else if (Ext == "HTML" || Ext == "HTM") Result = ImportHTMLFileList(AFileName);
         else if (Ext == "EMP") Result = ImportEMPFileList(AFileName, ADirect);
@@ -267,6 +269,24 @@ bool TFileListViewModel::ImportTableFileList(const std::string& AFileName, const
     Doc.GetData(Rows);
   }
   return ImportFileListFromTable(Rows);
+}
+
+bool TFileListViewModel::ImportCSVFileList(const std::string& AFileName, bool /*ADirect*/, bool AFinish) {
+  const bool Result = PathExists(AFileName) && ImportTableFileList(AFileName, "CSV");
+  if (AFinish) FinishAdding();
+  return Result;
+}
+
+bool TFileListViewModel::ImportXLSXFileList(const std::string& AFileName, bool /*ADirect*/, bool AFinish) {
+  const bool Result = PathExists(AFileName) && ImportTableFileList(AFileName, "XLSX");
+  if (AFinish) FinishAdding();
+  return Result;
+}
+
+bool TFileListViewModel::ImportODSFileList(const std::string& AFileName, bool /*ADirect*/, bool AFinish) {
+  const bool Result = PathExists(AFileName) && ImportTableFileList(AFileName, "ODS");
+  if (AFinish) FinishAdding();
+  return Result;
 }
 
 bool TFileListViewModel::ImportHTMLFileList(const std::string& AFileName) {
