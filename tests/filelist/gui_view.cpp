@@ -258,7 +258,10 @@ TEST_F(FileListViewGui, EditedNamesReachTheHostWhichRenamesTheFile) {
   }));
   Key(WXK_ESCAPE);
   ASSERT_TRUE(VxWaitFor([&] { return !L->Editing(); }));
-  EXPECT_EQ(done, 1) << "moving on without a change stores nothing";
+  // Every commit ends in OnCellChangeDone, also one without a change; only
+  // the change reached the host.
+  EXPECT_EQ(done, 3);
+  EXPECT_EQ(changes.size(), 1u);
   // Without a host that renames, an edited name changes neither the disk nor the list.
   L->OnCellChange = nullptr;
   EXPECT_FALSE(L->SetCellValue(1, 0, "other.txt"));
@@ -271,7 +274,7 @@ TEST_F(FileListViewGui, EditedNamesReachTheHostWhichRenamesTheFile) {
   VxRunPendingEvents(80);
   Key(WXK_RETURN);
   VxRunPendingEvents(80);
-  EXPECT_EQ(done, 2);
+  EXPECT_EQ(done, 4);
   EXPECT_TRUE(wxFileExists(files[1]));
   EXPECT_FALSE(wxFileExists(dir + "/other.txt"));
   EXPECT_EQ(L->Model().Items()[1].FilePath, files[1]);

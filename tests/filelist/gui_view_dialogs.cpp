@@ -429,7 +429,7 @@ TEST(FileListViewDialogs, BinaryFilesAndClipboardCommands) {
   h.List->Model().SetReadOut(flrText, true);
   h.List->AddFolder(dir.Path.string());
   ASSERT_EQ(h.List->Model().ItemCount(), 4);
-  ASSERT_TRUE(VxWaitFor([&] { return h.List->ListHasBinaryFiles() && !h.List->Model().IsReading(); }, 8000));
+  ASSERT_TRUE(VxWaitFor([&] { return h.List->ListHasBinaryFiles() && h.List->AllReadersIdle(); }, 8000));
   TMenuItem* remove = h.PopupItem(8);
   ASSERT_NE(remove, nullptr);
   EXPECT_TRUE(remove->Visible);
