@@ -82,6 +82,18 @@ TEST_F(FileListImport, EveryExportFormatReadsBackTheSameNames) {
     }
     EXPECT_EQ(Empty.ItemCount(), 0);
   }
+  {
+    TFileListViewModel Empty;
+    EXPECT_FALSE(Empty.ImportHTMLFileList(Dir + "/lists/missing.html", false, true));
+    EXPECT_FALSE(Empty.ImportDIFFileList(Dir + "/lists/missing.dif", false, true));
+    EXPECT_FALSE(Empty.ImportM3UFileList(Dir + "/lists/missing.m3u", true, true));
+    EXPECT_FALSE(Empty.ImportEMPFileList(Dir + "/lists/missing.emp", true, true));
+    int Done = 0;
+    Empty.OnAddingDone = [&](const TIntArray&) { ++Done; };
+    EXPECT_TRUE(Empty.ImportHTMLFileList(Dir + "/lists/out.html", false, true));
+    EXPECT_EQ(Done, 1);
+    EXPECT_EQ(Empty.ItemCount(), static_cast<int32_t>(Paths.size()));
+  }
   // The written files as other programs read them: the path column of each
   // table, one path a row after the caption row. The page keeps runs of
   // blanks visible as no-break spaces, which a reader shows as blanks.

@@ -453,7 +453,10 @@ class TFileListViewModel {
   // that is no directive; EMP: the eighth "|" field of a line. In direct mode
   // the playlist entries are appended as they are (no admission checks), with
   // an audio record holding the playlist's artist, title and duration.
-  bool ImportFileListFromTable(const TStrArray2D& ARows);
+  // The readers take ADirect and AFinish alike: ADirect counts only for the
+  // playlists; AFinish runs the adding-done step once at the end. A missing
+  // list file gives false.
+  bool ImportFileListFromTable(const TStrArray2D& ARows, bool ADirect = false, bool AFinish = false);
   bool ImportTableFileList(const std::string& AFileName, const std::string& AUpperExt);
   // The table readers by format (CSV also reads TSV): false when the file is
   // missing or cannot be opened. ADirect has no effect on tables; AFinish
@@ -461,10 +464,10 @@ class TFileListViewModel {
   bool ImportCSVFileList(const std::string& AFileName, bool ADirect, bool AFinish);
   bool ImportXLSXFileList(const std::string& AFileName, bool ADirect, bool AFinish);
   bool ImportODSFileList(const std::string& AFileName, bool ADirect, bool AFinish);
-  bool ImportHTMLFileList(const std::string& AFileName);
-  bool ImportDIFFileList(const std::string& AFileName);
-  bool ImportM3UFileList(const std::string& AFileName, bool ADirect);
-  bool ImportEMPFileList(const std::string& AFileName, bool ADirect);
+  bool ImportHTMLFileList(const std::string& AFileName, bool ADirect = false, bool AFinish = false);
+  bool ImportDIFFileList(const std::string& AFileName, bool ADirect = false, bool AFinish = false);
+  bool ImportM3UFileList(const std::string& AFileName, bool ADirect, bool AFinish = false);
+  bool ImportEMPFileList(const std::string& AFileName, bool ADirect, bool AFinish = false);
   // Exports by the target's extension: the own format (also for TXT and no
   // extension), M3U and M3U8 (a header line, then the paths), or a table of
   // the given columns with a caption row (CSV, TSV, XLSX, ODS, DIF, HTML

@@ -939,8 +939,13 @@ TFileListViewCellInfo TFileListView::CellInfoAt(int32_t ARow, int32_t AVisibleCo
   c.ColumnType = col.ColumnType;
   c.EditType = col.EditType;
   c.FormatType = col.FormatType;
-  c.Text = CellText(item, rec);
+  c.Text = GetCellText(item, AVisibleColumn);
   return c;
+}
+
+std::string TFileListView::GetCellText(int32_t AItemIndex, int32_t AVisibleColumn) const {
+  if (AVisibleColumn < 0 || AVisibleColumn >= static_cast<int32_t>(FColumnIndexes.size())) return "";
+  return CellText(AItemIndex, FColumnIndexes[static_cast<size_t>(AVisibleColumn)]);
 }
 
 wxRect TFileListView::GetCellRect(int32_t ARow, int32_t AVisibleColumn) const {

@@ -370,6 +370,9 @@ class TFileListView : public TWinControl<wxListCtrl> {
   // found nothing) or, with ARowText, what the row shows in that cell.
   std::string CellText(int32_t AItemIndex, int32_t AColumnRecord, bool ARowText = false,
                        bool ASubItem = true) const;
+  // The single-cell value of the item in visible column AVisibleColumn; empty
+  // when that column does not exist.
+  std::string GetCellText(int32_t AItemIndex, int32_t AVisibleColumn) const;
   TFileListViewCellInfo CellInfoAt(int32_t ARow, int32_t AVisibleColumn) const;
   TFileListViewCellInfo GetCellInfoAt(int X, int Y) const;  // RowsWindow() coordinates
   wxRect GetCellRect(int32_t ARow, int32_t AVisibleColumn) const;  // RowsWindow() coordinates
