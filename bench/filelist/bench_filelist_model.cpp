@@ -1,4 +1,5 @@
-// Removing half of N rows and all of them (N up to 200,000);
+// Removing half of N rows and all of them (N up to 200,000), half also with
+// the row filter on and a deletion handler assigned;
 // adding and naturally sorting N real files, and `sort -V` over the same names
 // for comparison; reading the image information of 3,000 copies of a PNG, and
 // the image, audio and video information of 3,000 mixed media files through
@@ -139,6 +140,33 @@ void RemoveBench(benchmark::State& S, bool AAll) {
     benchmark::DoNotOptimize(M.ItemCount());
   }
 }
+// Removing every second row of N with the row filter on (every row shown)
+// and a handler assigned: the handler hears each item's row, which the
+// removal finds once for all items (target: 200,000 rows in at most 0.3 s).
+void BM_RemoveHalfFilteredWithHandler(benchmark::State& S) {
+  const auto& All = Files(200000);
+  const TStrArray P(All.begin(), All.begin() + S.range(0));
+  int64_t Asked = 0;
+  for (auto _ : S) {
+    S.PauseTiming();
+    TFileListViewModel M;
+    M.AddFiles(P, true);
+    M.Filters = {{flvColPath, ".txt", 1, false, 0}};
+    M.SetFilterOn(true);
+    M.OnDeleteItem = [&](int32_t ARow, int32_t, int32_t, bool& ACanDelete) {
+      Asked += ARow >= 0;
+      ACanDelete = true;
+    };
+    TIntArray Every2nd;
+    for (int32_t I = 0; I < M.ItemCount(); I += 2) Every2nd.push_back(I);
+    S.ResumeTiming();
+    M.RemoveItems(Every2nd);
+    benchmark::DoNotOptimize(M.RowCount());
+  }
+  S.counters["asked"] = static_cast<double>(Asked) / static_cast<double>(S.iterations());
+}
+BENCHMARK(BM_RemoveHalfFilteredWithHandler)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_RemoveHalf(benchmark::State& S) { RemoveBench(S, false); }
 void BM_RemoveAll(benchmark::State& S) { RemoveBench(S, true); }
 BENCHMARK(BM_RemoveHalf)->Arg(50000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -34,6 +35,7 @@
 #include "SprResGlobal.h"
 #include "VxLayout.h"
 #include "VxMenus.h"
+#include "../platform/VxMenuDriver.h"
 #include "VxStdCtrls.h"
 #include "filelist_test_util.h"
 
@@ -197,7 +199,11 @@ TEST_F(FileListViewGui, ColumnAutoSizeSharesTheWidthAndKeepsItWhenThereIsNothing
   EXPECT_EQ(L->AutoSizedWidths(10).size(), 3u);
 }
 
-TEST_F(FileListViewGui, InlineRenameRenamesTheFileOnDiskAndRefusesAClash) {
+// An edited name reaches the host through OnCellChange; the list itself
+// renames nothing (the host that wants the file renamed does it there).
+// Enter moves the editor down, Tab along the row and on to the next row's
+// first editable cell, Shift+Tab back to the previous row's last one.
+TEST_F(FileListViewGui, EditedNamesReachTheHostWhichRenamesTheFile) {
   const std::string dir = MakeTempDir();
   const TStrArray files = MakeFiles(dir, 3);
   Host h;
@@ -206,7 +212,17 @@ TEST_F(FileListViewGui, InlineRenameRenamesTheFileOnDiskAndRefusesAClash) {
   auto& nameCol = L->Model().ColumnInfos()[static_cast<size_t>(L->GetColumnInfoIndex(flvColName, 0, false))];
   nameCol.EditType = flvEditText;
   int done = 0;
+  std::vector<std::pair<std::string, std::string>> changes;
   L->OnCellChangeDone = [&](TFileListView*) { ++done; };
+  L->OnCellChange = [&](TFileListView* S, const TFileListViewCellInfo& ACell, int32_t AIndex, int32_t,
+                        const std::string& AOld, const std::string& ANew, bool& ACanChange) {
+    changes.emplace_back(AOld, ANew);
+    EXPECT_EQ(ACell.ColumnType, flvColName);
+    // The host's rename: the file on disk and the list's record.
+    const std::string target = dir + "/" + ANew;
+    ACanChange = std::rename(S->Model().Items()[static_cast<size_t>(AIndex)].FilePath.c_str(), target.c_str()) == 0 &&
+                 S->Model().RenameItem(AIndex, target);
+  };
   h.Focus();
   wxUIActionSimulator sim;
   sim.MouseMove(h.Cell(0, 0));
@@ -222,49 +238,57 @@ TEST_F(FileListViewGui, InlineRenameRenamesTheFileOnDiskAndRefusesAClash) {
   Key(WXK_RETURN);
   // Enter stores and moves the editor one row down.
   ASSERT_TRUE(VxWaitFor([&] { return L->Editing() && dynamic_cast<wxTextCtrl*>(L->CellEditor()); }));
+  EXPECT_EQ(changes, (std::vector<std::pair<std::string, std::string>>{{"file0.txt", "renamed.txt"}}));
   EXPECT_EQ(done, 1);
   EXPECT_TRUE(wxFileExists(dir + "/renamed.txt"));
   EXPECT_FALSE(wxFileExists(dir + "/file0.txt"));
-  EXPECT_EQ(L->Model().Items()[0].FilePath, dir + "/renamed.txt");
   EXPECT_EQ(L->GetItemText(0, 0), "renamed.txt");
-  // The model's duplicate test follows the rename.
-  EXPECT_TRUE(L->Model().IsInList(dir + "/renamed.txt"));
-  EXPECT_FALSE(L->Model().IsInList(files[0]));
-  // Renaming file1.txt to the name just taken is refused with a message;
-  // both files stay as they were.
-  auto* next = dynamic_cast<wxTextCtrl*>(L->CellEditor());
-  EXPECT_EQ(next->GetValue(), "file1.txt");
-  VxMessageBoxAnswerer answers;
-  next->SelectAll();
-  sim.Text("renamed.txt");
-  VxRunPendingEvents(80);
-  Key(WXK_RETURN);
-  ASSERT_TRUE(VxWaitFor([&] { return answers.Requests.size() == 1; }));
-  EXPECT_EQ(answers.Requests[0].Text, L->Texts().StrFileExists);
-  EXPECT_EQ(ReadFile(dir + "/renamed.txt"), "");
-  EXPECT_EQ(ReadFile(dir + "/file1.txt"), "x");
-  EXPECT_EQ(L->Model().Items()[1].FilePath, dir + "/file1.txt");
-  EXPECT_EQ(done, 1);
-  ASSERT_TRUE(VxWaitFor([&] { return L->Editing(); }));
+  EXPECT_EQ(dynamic_cast<wxTextCtrl*>(L->CellEditor())->GetValue(), "file1.txt");
+  // Tab: no further editable cell in row 1, so the name of row 2.
+  Key(WXK_TAB);
+  ASSERT_TRUE(VxWaitFor([&] {
+    auto* e = dynamic_cast<wxTextCtrl*>(L->CellEditor());
+    return L->Editing() && e && e->GetValue() == "file2.txt";
+  }));
+  // Shift+Tab: back to the last editable cell of row 1.
+  Key(WXK_TAB, wxMOD_SHIFT);
+  ASSERT_TRUE(VxWaitFor([&] {
+    auto* e = dynamic_cast<wxTextCtrl*>(L->CellEditor());
+    return L->Editing() && e && e->GetValue() == "file1.txt";
+  }));
   Key(WXK_ESCAPE);
   ASSERT_TRUE(VxWaitFor([&] { return !L->Editing(); }));
-  // Escape leaves the name alone; a slash in the name is refused.
-  sim.MouseMove(h.Cell(2, 0));
+  // Every commit ends in OnCellChangeDone, also one without a change; only
+  // the change reached the host.
+  EXPECT_EQ(done, 3);
+  EXPECT_EQ(changes.size(), 1u);
+  // Without a host that renames, an edited name changes neither the disk nor the list.
+  L->OnCellChange = nullptr;
+  EXPECT_FALSE(L->SetCellValue(1, 0, "other.txt"));
+  sim.MouseMove(h.Cell(1, 0));
   VxRunPendingEvents(30);
   sim.MouseDblClick();
   ASSERT_TRUE(VxWaitFor([&] { return L->Editing(); }));
-  Key(WXK_ESCAPE);
-  EXPECT_FALSE(L->Editing());
-  EXPECT_FALSE(L->SetCellValue(2, 0, "sub/name.txt"));
-  EXPECT_TRUE(wxFileExists(dir + "/file2.txt"));
-  // Without duplicates: the old name is free again, the new one is taken.
-  L->Model().AllowDublicates = false;
-  WriteFile(files[0], "new");
-  L->AddFiles({files[0], dir + "/renamed.txt"});
-  EXPECT_EQ(h.Paths(), (TStrArray{dir + "/renamed.txt", files[1], files[2], files[0]}));
+  dynamic_cast<wxTextCtrl*>(L->CellEditor())->SelectAll();
+  sim.Text("other.txt");
+  VxRunPendingEvents(80);
+  Key(WXK_RETURN);
+  VxRunPendingEvents(80);
+  EXPECT_EQ(done, 4);
+  EXPECT_TRUE(wxFileExists(files[1]));
+  EXPECT_FALSE(wxFileExists(dir + "/other.txt"));
+  EXPECT_EQ(L->Model().Items()[1].FilePath, files[1]);
+  // The neighbours at the edges are cleared records.
+  const TFileListViewCellInfo first = L->GetFirstCellOfRow(0), last = L->GetLastCellOfRow(2);
+  EXPECT_EQ(first.VisibleColumn, 0);
+  EXPECT_EQ(last.VisibleColumn, L->GetColumnCount() - 1);
+  EXPECT_EQ(L->GetNextCellLeft(first).ItemIndex, -1);
+  EXPECT_EQ(L->GetNextCellRight(last).ItemIndex, -1);
+  EXPECT_EQ(L->GetNextCellDown(last).ItemIndex, -1);
+  EXPECT_EQ(L->GetFirstCellOfRow(3).ItemIndex, -1);
 }
 
-TEST_F(FileListViewGui, ScrollingClosesTheEditorWithoutRenaming) {
+TEST_F(FileListViewGui, ScrollingClosesTheEditorWithoutStoring) {
   const std::string dir = MakeTempDir();
   const TStrArray files = MakeFiles(dir, 200);
   Host h;
@@ -362,12 +386,20 @@ TEST_F(FileListViewGui, PopupMenuShowsOnlyWhatApplies) {
     }
   // Clicking: the host item gets its ID and the selected row's item; "Remove not selected" works.
   int32_t gotId = 0, gotIndex = -5;
-  L->OnPopUpClick = [&](TFileListView*, int32_t AID, int32_t, int32_t AIndex, int32_t, const std::string&) {
+  TComponent* gotSender = nullptr;
+  L->OnPopUpClick = [&](TComponent* ASender, int32_t AID, int32_t, int32_t AIndex, int32_t, const std::string&) {
+    gotSender = ASender;
     gotId = AID;
     gotIndex = AIndex;
   };
   L->ClearSelection();
-  L->PopupMenuClick(100);
+  L->PopupMenuPopup();
+  TMenuItem* hostBelow = nullptr;
+  for (int i = 0; i < m->Count(); ++i)
+    if (m->Items(i)->Tag() == 100) hostBelow = m->Items(i);
+  ASSERT_NE(hostBelow, nullptr);
+  hostBelow->Click();
+  EXPECT_EQ(gotSender, hostBelow) << "the clicked menu item is the sender";
   EXPECT_EQ(gotId, 7);
   EXPECT_EQ(gotIndex, -1);
   L->SetItemState(3, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
@@ -377,6 +409,38 @@ TEST_F(FileListViewGui, PopupMenuShowsOnlyWhatApplies) {
   // Switched off and on, the menu is built afresh.
   L->SetShowStandardPopUpMenu(false);
   EXPECT_EQ(L->PopupMenu(), nullptr);
+}
+
+// With a filter on and every shown row selected the selection is still not
+// every item: both partial-selection commands are offered, and "Remove
+// selected", chosen with a right click and the keys, removes the shown rows.
+TEST_F(FileListViewGui, PopupMenuWithAFilterOnOffersRemovingTheSelection) {
+  Host h;
+  TFileListView* L = h.List;
+  L->Model().AddFiles(TStrArray(Files.begin(), Files.begin() + 6), true);
+  L->Model().Filters = {{flvColPath, ".*/file[0-2]\\.txt", 3, false, 0}};
+  L->SetFilterOn(true);
+  VxRunPendingEvents(50);
+  ASSERT_EQ(L->GetItemCount(), 3);
+  L->SetShowStandardPopUpMenu(true);
+  h.Focus();
+  Click(h.Cell(0, 0));
+  Key('A', wxMOD_CONTROL);
+  ASSERT_EQ(L->GetSelectedItemCount(), 3);
+  TMenuItem* m = L->PopupMenu();
+  TMenuItem *removeSelected = nullptr, *removeNotSelected = nullptr;
+  for (int i = 0; i < m->Count(); ++i) {
+    if (m->Items(i)->Tag() == 4) removeSelected = m->Items(i);
+    if (m->Items(i)->Tag() == 5) removeNotSelected = m->Items(i);
+  }
+  ASSERT_TRUE(removeSelected && removeNotSelected);
+  L->PopupMenuPopup();
+  EXPECT_TRUE(removeSelected->Visible);
+  EXPECT_TRUE(removeNotSelected->Visible);
+  ASSERT_TRUE(VxChoosePopupItem(L, m, removeSelected, L->ScreenToClient(h.Cell(1, 0))));
+  VxRunPendingEvents(50);
+  EXPECT_EQ(h.Paths(), (TStrArray{Files[3], Files[4], Files[5]}));
+  EXPECT_EQ(L->GetItemCount(), 0) << "the filter shows none of the rest";
 }
 
 TEST_F(FileListViewGui, LinkedMenuItemsAndButtonsRunCommandsUntilUnlinked) {
@@ -459,7 +523,9 @@ TEST_F(FileListViewGui, ExportEveryFormatAndImportBackGivesTheSameRows) {
   EXPECT_FALSE(L->ExportFileListAs("/nonexistent-folder-vx/list.xlsx"));
 }
 
-TEST_F(FileListViewGui, BrokenOrHugeImportShowsAMessageAndKeepsTheList) {
+// A list file that cannot be read gives false and shows no window: the host
+// decides what to tell the user. The list stays as it was.
+TEST_F(FileListViewGui, BrokenOrHugeImportShowsNoMessageAndKeepsTheList) {
   const std::string dir = MakeTempDir();
   Host h;
   TFileListView* L = h.List;
@@ -469,21 +535,36 @@ TEST_F(FileListViewGui, BrokenOrHugeImportShowsAMessageAndKeepsTheList) {
   WriteFile(dir + "/broken.ods", std::string(100, '\0'));
   WriteFile(dir + "/big.filelist", std::string(4096, 'a') + "\n" + Files[5] + "\n");
   L->ImportMaxBytes = 1024;
-  struct Case {
-    std::string File, Text;
-  } cases[] = {{dir + "/broken.xlsx", L->Texts().StrImportFailed},
-               {dir + "/broken.ods", L->Texts().StrImportFailed},
-               {dir + "/big.filelist", L->Texts().StrImportTooLarge},
-               {dir + "/missing.csv", L->Texts().StrImportFailed}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.File);
+  for (const std::string& file :
+       {dir + "/broken.xlsx", dir + "/broken.ods", dir + "/big.filelist", dir + "/missing.csv"}) {
+    SCOPED_TRACE(file);
     VxMessageBoxAnswerer answers;
-    EXPECT_FALSE(L->ImportFileLists({c.File, Files[7]}, false, true));
-    ASSERT_EQ(answers.Requests.size(), 1u);
-    EXPECT_EQ(answers.Requests[0].Text.rfind(c.Text, 0), 0u) << answers.Requests[0].Text;
-    EXPECT_EQ(answers.Requests[0].Kind, mtError);
+    EXPECT_FALSE(L->ImportFileLists({file, Files[7]}, false, true));
+    VxRunPendingEvents(50);
+    EXPECT_TRUE(answers.Requests.empty()) << answers.Requests[0].Text;
     EXPECT_EQ(h.Paths(), before);
   }
+}
+
+// A status without a name shows "?" in its row and as the cell's value.
+TEST_F(FileListViewGui, StatusWithoutANameShowsAQuestionMark) {
+  Host h;
+  TFileListView* L = h.List;
+  L->Model().AddFiles(TStrArray(Files.begin(), Files.begin() + 4), true);
+  L->SetColumns({flvColName, flvColStatus});
+  const int32_t statuses[] = {0, 11, 12, -1};
+  for (int32_t i = 0; i < 4; ++i) L->Model().ItemAt(i)->Status = statuses[i];
+  L->Refresh();
+  VxRunPendingEvents(50);
+  const char* const want[] = {"New", "Error - Saving Failed", "?", "?"};
+  for (int32_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(L->GetItemText(i, 1), want[i]) << statuses[i];
+    const wxPoint p = L->RowsWindow()->ScreenToClient(h.Cell(i, 1));
+    const TFileListViewCellInfo c = L->GetCellInfoAt(p.x, p.y);
+    EXPECT_EQ(c.ColumnType, flvColStatus);
+    EXPECT_EQ(c.Text, want[i]) << statuses[i];
+  }
+  EXPECT_EQ(L->GetStatusName(12), "?");
 }
 
 TEST_F(FileListViewGui, SettingsRoundTripAndReset) {

@@ -39,6 +39,7 @@
 #include "SprResGlobal.h"
 #include "VirtualListView.h"
 #include "VxLayout.h"
+#include "../platform/VxMenuDriver.h"
 #include "VxMenus.h"
 #include "VxStdCtrls.h"
 #include "filelist_test_util.h"
@@ -372,6 +373,51 @@ TEST(FileListViewDialogs, ListPropertiesCountTheList) {
   EXPECT_EQ(size, 15);
 }
 
+// The statistics window of a German list: the first column is captioned as
+// the list's type column on the types page and as its format column on the
+// formats page, the size column as the list's size column ("Größe").
+TEST(FileListViewDialogs, ListPropertiesSpeakTheListsLanguage) {
+  TTempDir dir("props_de");
+  dir.File("a.txt", "12345");
+  dir.File("c.png", "1234567");
+  Host h;
+  SprSetLanguage(1);
+  h.List->SetLanguage();
+  h.List->AddFolder(dir.Path.string());
+  const auto heads = [](wxListCtrl* AList) {
+    std::vector<std::string> r;
+    for (int i = 0; AList && i < AList->GetColumnCount(); ++i) {
+      wxListItem item;
+      item.SetMask(wxLIST_MASK_TEXT);
+      AList->GetColumn(i, item);
+      r.push_back(WxToStr(item.GetText()));
+    }
+    return r;
+  };
+  std::vector<std::string> byType, byFormat;
+  TFileListViewListInfoCreator::TShowHook prev;
+  OnNextShow<TFileListViewListInfoCreator>(prev, [&](TFileListViewListInfoCreator* c) {
+    byType = heads(c->ListByType);
+    byFormat = heads(c->ListByFormat);
+    Screenshot(c->Form, "list_properties_de.png");
+    Key(WXK_ESCAPE);
+  });
+  TMenuItem* props = h.PopupItem(13);
+  ASSERT_NE(props, nullptr);
+  EXPECT_TRUE(VxChoosePopupItem(h.List, h.List->PopupMenu(), props));
+  TFileListViewListInfoCreator::SetShowHook(prev);
+  const std::string type = SprRes(250), format = SprRes(313), size = SprRes(254);
+  SprSetLanguage(0);
+  h.List->SetLanguage();
+  ASSERT_GE(byType.size(), 3u);
+  ASSERT_GE(byFormat.size(), 3u);
+  EXPECT_EQ(byType[0], type);
+  EXPECT_NE(type, "File Type");
+  EXPECT_EQ(byFormat[0], format);
+  EXPECT_EQ(byType[2], "Gr\xC3\xB6\xC3\x9F" "e");
+  EXPECT_EQ(byFormat[2], size);
+}
+
 TEST(FileListViewDialogs, BinaryFilesAndClipboardCommands) {
   TTempDir dir("binary");
   dir.File("t1.txt", "plain text\n");
@@ -383,7 +429,7 @@ TEST(FileListViewDialogs, BinaryFilesAndClipboardCommands) {
   h.List->Model().SetReadOut(flrText, true);
   h.List->AddFolder(dir.Path.string());
   ASSERT_EQ(h.List->Model().ItemCount(), 4);
-  ASSERT_TRUE(VxWaitFor([&] { return h.List->ListHasBinaryFiles() && !h.List->Model().IsReading(); }, 8000));
+  ASSERT_TRUE(VxWaitFor([&] { return h.List->ListHasBinaryFiles() && h.List->AllReadersIdle(); }, 8000));
   TMenuItem* remove = h.PopupItem(8);
   ASSERT_NE(remove, nullptr);
   EXPECT_TRUE(remove->Visible);
@@ -415,6 +461,15 @@ TEST(FileListViewDialogs, BinaryFilesAndClipboardCommands) {
   wxTheClipboard->Close();
   EXPECT_EQ(WxToStr(text.GetText()), selected[0] + "\n" + selected[1]);
   Screenshot(h.Frame, "list_after_commands.png");
+  // Nothing selected: copying the paths empties the clipboard text.
+  h.List->ClearSelection();
+  h.List->CopyFilePathsToClipboard();
+  ASSERT_TRUE(wxTheClipboard->Open());
+  wxTextDataObject empty;
+  const bool haveText = wxTheClipboard->IsSupported(wxDF_UNICODETEXT) && wxTheClipboard->GetData(empty);
+  wxTheClipboard->Close();
+  EXPECT_EQ(haveText ? WxToStr(empty.GetText()) : std::string(), "");
+  EXPECT_NE(WxToStr(empty.GetText()), selected[0] + "\n" + selected[1]);
 }
 
 // ---- the columns a user shows are the columns the list computes ---------------------------------

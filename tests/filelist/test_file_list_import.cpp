@@ -48,6 +48,52 @@ TEST_F(FileListImport, EveryExportFormatReadsBackTheSameNames) {
     for (const auto& It : N.Items()) Back.push_back(It.FilePath);
     EXPECT_EQ(Back, Paths) << Ext;
   }
+  // The table readers by name, each finishing once when asked; a missing or
+  // broken file gives false and adds nothing.
+  using TReader = bool (TFileListViewModel::*)(const std::string&, bool, bool);
+  const std::pair<const char*, TReader> Readers[] = {{"csv", &TFileListViewModel::ImportCSVFileList},
+                                                    {"tsv", &TFileListViewModel::ImportCSVFileList},
+                                                    {"xlsx", &TFileListViewModel::ImportXLSXFileList},
+                                                    {"ods", &TFileListViewModel::ImportODSFileList}};
+  std::ofstream(Dir + "/lists/broken.xlsx") << "PK\x03\x04 no spreadsheet";
+  std::ofstream(Dir + "/lists/broken.ods") << std::string(64, '\0');
+  for (const auto& [Ext, Read] : Readers) {
+    TFileListViewModel N;
+    int Done = 0;
+    N.OnAddingDone = [&](const TIntArray&) { ++Done; };
+    EXPECT_TRUE((N.*Read)(Dir + "/lists/out." + Ext, false, true)) << Ext;
+    EXPECT_EQ(Done, 1) << Ext;
+    TStrArray Back;
+    for (const auto& It : N.Items()) Back.push_back(It.FilePath);
+    EXPECT_EQ(Back, Paths) << Ext;
+    TFileListViewModel Empty;
+    EXPECT_FALSE((Empty.*Read)(Dir + "/lists/missing." + Ext, true, false)) << Ext;
+    if (std::string(Ext) == "xlsx" || std::string(Ext) == "ods") {
+      // The document's own error reaches the caller of the reader (ImportFileList
+      // turns it into false).
+      bool Read2 = true;
+      try {
+        Read2 = (Empty.*Read)(Dir + "/lists/broken." + Ext, false, false);
+      } catch (const std::exception&) {
+        Read2 = false;
+      }
+      EXPECT_FALSE(Read2) << Ext;
+      EXPECT_FALSE(Empty.ImportFileList(Dir + "/lists/broken." + Ext, false, false)) << Ext;
+    }
+    EXPECT_EQ(Empty.ItemCount(), 0);
+  }
+  {
+    TFileListViewModel Empty;
+    EXPECT_FALSE(Empty.ImportHTMLFileList(Dir + "/lists/missing.html", false, true));
+    EXPECT_FALSE(Empty.ImportDIFFileList(Dir + "/lists/missing.dif", false, true));
+    EXPECT_FALSE(Empty.ImportM3UFileList(Dir + "/lists/missing.m3u", true, true));
+    EXPECT_FALSE(Empty.ImportEMPFileList(Dir + "/lists/missing.emp", true, true));
+    int Done = 0;
+    Empty.OnAddingDone = [&](const TIntArray&) { ++Done; };
+    EXPECT_TRUE(Empty.ImportHTMLFileList(Dir + "/lists/out.html", false, true));
+    EXPECT_EQ(Done, 1);
+    EXPECT_EQ(Empty.ItemCount(), static_cast<int32_t>(Paths.size()));
+  }
   // The written files as other programs read them: the path column of each
   // table, one path a row after the caption row. The page keeps runs of
   // blanks visible as no-break spaces, which a reader shows as blanks.

@@ -144,9 +144,11 @@ TEST_F(FileListModel, CellTextsMatchStatAndDate) {
     for (int32_t I = 0; I < M.ItemCount(); ++I) {
       const std::string Path = M.Items()[I].FilePath;
       // Dates beyond 2038 must not wrap.
-      EXPECT_EQ(M.GetCellText(I, flvColDate),
+      EXPECT_EQ(M.GetRowCellText(I, flvColDate, 0, false),
                 Shell("date -d @$(stat -c %Y '" + Path + "') '" + DateFmt + "'"))
           << Path;
+      // The single-cell value is the platform's date and time, whatever DateFormat says.
+      EXPECT_EQ(M.GetCellText(I, flvColDate), Shell("date -d @$(stat -c %Y '" + Path + "') '+%x %X'")) << Path;
     }
   }
   for (int32_t I = 0; I < M.ItemCount(); ++I) {
@@ -196,8 +198,10 @@ TEST_F(FileListModel, CustomNumbersShowInTheirColumnFormat) {
       {flvFormatShowOption, 5, "5"},
       {flvFormatLeadingZeros3, 7, "007"},
       {flvFormatPercentFromInt, 42, "42 %"},
-      // A file date after 2038 keeps its year.
-      {flvFormatFileDate, 2240000000, Shell("date -d @2240000000 '+%d.%m.%Y %H:%M:%S'")},
+      // A file date is a 32-bit value shown with the platform's date and time
+      // (not with DateFormat); a larger number counts by its low 32 bits.
+      {flvFormatFileDate, 1700000000, Shell("date -d @1700000000 '+%x %X'")},
+      {flvFormatFileDate, 2240000000, Shell("date -d @" + std::to_string(2240000000LL - (1LL << 32)) + " '+%x %X'")},
   };
   for (const auto& C : Cases) {
     M.ColumnInfos()[Col].FormatType = C.Format;
@@ -362,25 +366,27 @@ TEST_F(FileListModel, ReaderThreadsFillResultsThroughTheQueue) {
     if (It.FileName == "red.png" || It.FileName == "blue.jpg") {
       ASSERT_GE(It.ImageInfoIndex, 0);
       EXPECT_TRUE(M.ImageInfos()[It.ImageInfoIndex].Read);
-      EXPECT_EQ(M.GetCellText(I, flvColImageWidth) + " " + M.GetCellText(I, flvColImageHeight),
+      // A read record still gives no single-cell value for an information column.
+      EXPECT_EQ(M.GetCellText(I, flvColImageWidth), "?");
+      EXPECT_EQ(M.GetRowCellText(I, flvColImageWidth) + " " + M.GetRowCellText(I, flvColImageHeight),
                 Shell("identify -format '%w %h' '" + It.FilePath + "'"));
     } else if (It.FileName == "broken.png") {
       // A file the reader cannot read is marked read with no information.
       ASSERT_GE(It.ImageInfoIndex, 0);
       EXPECT_TRUE(M.ImageInfos()[It.ImageInfoIndex].Read);
-      EXPECT_EQ(M.GetCellText(I, flvColImageWidth), "0");
+      EXPECT_EQ(M.GetRowCellText(I, flvColImageWidth), "0");
     } else if (It.FileName.rfind("tone", 0) == 0) {
       ASSERT_GE(It.AudioInfoIndex, 0);
       EXPECT_TRUE(M.AudioInfos()[It.AudioInfoIndex].Read);
       const std::string Ch = Shell("ffprobe -v error -select_streams a:0 -show_entries stream=channels -of default=nw=1:nk=1 '" + It.FilePath + "'");
-      EXPECT_EQ(M.GetCellText(I, flvColAudioChannels), Ch == "1" ? "Mono" : Ch == "2" ? "Stereo" : "MultiChannel");
-      EXPECT_EQ(M.GetCellText(I, flvColAudioSampleRate), Shell("ffprobe -v error -select_streams a:0 -show_entries stream=sample_rate -of default=nw=1:nk=1 '" + It.FilePath + "'") + " Hz");
+      EXPECT_EQ(M.GetRowCellText(I, flvColAudioChannels), Ch == "1" ? "Mono" : Ch == "2" ? "Stereo" : "MultiChannel");
+      EXPECT_EQ(M.GetRowCellText(I, flvColAudioSampleRate), Shell("ffprobe -v error -select_streams a:0 -show_entries stream=sample_rate -of default=nw=1:nk=1 '" + It.FilePath + "'") + " Hz");
     } else if (It.FileName == "clip.mp4") {
       ASSERT_GE(It.VideoInfoIndex, 0);
-      EXPECT_EQ(M.GetCellText(I, flvColVideoWidth) + "x" + M.GetCellText(I, flvColVideoHeight),
+      EXPECT_EQ(M.GetRowCellText(I, flvColVideoWidth) + "x" + M.GetRowCellText(I, flvColVideoHeight),
                 Shell("ffprobe -v error -select_streams v:0 -show_entries stream=width,height -of csv=s=x:p=0 '" + It.FilePath + "'"));
-      EXPECT_EQ(M.GetCellText(I, flvColVideoFPS), "10");
-      EXPECT_EQ(M.GetCellText(I, flvColCombinedWidth), "64");
+      EXPECT_EQ(M.GetRowCellText(I, flvColVideoFPS), "10");
+      EXPECT_EQ(M.GetRowCellText(I, flvColCombinedWidth), "64");
     } else {
       EXPECT_EQ(It.ImageInfoIndex, -1);
       EXPECT_EQ(It.AudioInfoIndex, -1);
@@ -395,7 +401,7 @@ TEST_F(FileListModel, ReaderThreadsFillResultsThroughTheQueue) {
   Sync.UseThreads = false;
   Sync.ReadOutImageInfo = true;
   Sync.AddFile(P("red.png"), false);
-  EXPECT_EQ(Sync.GetCellText(0, flvColImageWidth), "37");
+  EXPECT_EQ(Sync.GetRowCellText(0, flvColImageWidth), "37");
 }
 
 TEST_F(FileListModel, ClearingOrDestroyingWhileReadingIsSafe) {
@@ -420,7 +426,7 @@ TEST_F(FileListModel, ClearingOrDestroyingWhileReadingIsSafe) {
     M.OnReadingOutDone = [&] { Done = true; };
     M.AddFiles({P("blue.jpg")}, true);
     ASSERT_TRUE(Q.DrainUntil([&] { return Done; }));
-    EXPECT_EQ(M.GetCellText(0, flvColImageWidth), "640");
+    EXPECT_EQ(M.GetRowCellText(0, flvColImageWidth), "640");
   }
   {
     TFileListViewModel M(&Q);

@@ -7,11 +7,13 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <clocale>
 #include <cstdio>
 #include <fstream>
 #include <string>
 
 #include "FileListViewModel.h"
+#include "QNKAttributeInfo.h"
 #include "QNKBasic.h"
 #include "filelist_test_util.h"
 
@@ -94,7 +96,8 @@ TEST_F(FileListServices, VetoKeepsRowsAndTheRemovedPathsAreCollected) {
   M.AddFiles(All(), true);
   M.CollectFilesRemoved = true;
   std::vector<std::pair<int32_t, int32_t>> Asked;
-  M.OnDeleteItem = [&](int32_t AIndex, int32_t AID, bool& ACanDelete) {
+  M.OnDeleteItem = [&](int32_t ARow, int32_t AIndex, int32_t AID, bool& ACanDelete) {
+    EXPECT_EQ(ARow, AIndex) << "without a filter each item is its own row";
     Asked.emplace_back(AIndex, AID);
     ACanDelete = M.Items()[AIndex].Extension != "PNG";
   };
@@ -141,9 +144,94 @@ TEST_F(FileListServices, VetoKeepsRowsAndTheRemovedPathsAreCollected) {
   EXPECT_EQ(Seen, (TStrArray{P("c.png"), P("d.mp3"), P("e.xyz"), P("f.txt")}));
   // At the limit with removal: the vetoed first row stays, the file comes in.
   M.RemoveFilesToEnsureFileLimit = true;
-  M.OnDeleteItem = [](int32_t, int32_t, bool& ACanDelete) { ACanDelete = false; };
+  M.OnDeleteItem = [](int32_t, int32_t, int32_t, bool& ACanDelete) { ACanDelete = false; };
   EXPECT_EQ(M.AddFile(P("c.png"), true), 2);
   EXPECT_EQ(M.ItemCount(), 3);
+}
+
+// With the row filter on, the handler hears the row that shows each item
+// (-1 for a hidden one); the rows are found once for the whole removal.
+TEST_F(FileListServices, FilteredRemovalNamesTheRowOfEachItem) {
+  TFileListViewModel M;
+  M.AddFiles(All(), true);
+  M.Filters = {{flvColPath, "txt", 1, true, 0}};  // a.txt, b.TXT, f.txt
+  M.SetFilterOn(true);
+  ASSERT_EQ(M.RowCount(), 3);
+  std::vector<std::pair<int32_t, int32_t>> Asked;  // (row, item)
+  M.OnDeleteItem = [&](int32_t ARow, int32_t AIndex, int32_t, bool& ACanDelete) {
+    Asked.emplace_back(ARow, AIndex);
+    ACanDelete = AIndex != 5;
+  };
+  EXPECT_EQ(M.RemoveItems({5, 2, 1}), 2);
+  EXPECT_EQ(Asked, (std::vector<std::pair<int32_t, int32_t>>{{1, 1}, {-1, 2}, {2, 5}}));
+  ASSERT_EQ(M.RowCount(), 2);
+  EXPECT_EQ(M.Items()[M.ItemIndexOfRow(1)].FileName, "f.txt");
+  // One item: its row too.
+  Asked.clear();
+  EXPECT_TRUE(M.RemoveItem(3));  // f.txt, shown in row 1
+  EXPECT_EQ(Asked, (std::vector<std::pair<int32_t, int32_t>>{{1, 3}}));
+}
+
+// The appending helpers, the duration pattern of totals by the shown
+// columns, and the starters of the eight reader kinds (read here: no way
+// back to a user-interface thread), after which every reader is idle.
+TEST_F(FileListServices, SmallServicesAndTheStartersOfEachKind) {
+  TIntArray Ints;
+  EXPECT_EQ(AddIntToArray(Ints, 7), 0);
+  EXPECT_EQ(AddIntToArray(Ints, 9), 1);
+  EXPECT_EQ(Ints, (TIntArray{7, 9}));
+  TFileListViewThreadFileList Work;
+  EXPECT_EQ(AddThreadFile(Work, "/a", 4), 0);
+  EXPECT_EQ(AddThreadFile(Work, "/b", 2), 1);
+  ASSERT_EQ(Work.size(), 2u);
+  EXPECT_EQ(Work[1].Path, "/b");
+  EXPECT_EQ(Work[1].Index, 2);
+
+  TFileListViewModel M;
+  M.AudioDurationPattern = "A";
+  M.VideoDurationPattern = "V";
+  M.CombinedDurationPattern = "C";
+  struct {
+    std::vector<TFileListViewColumnType> Shown;
+    const char* Want;
+  } Patterns[] = {{{flvColName}, "C"},
+                  {{flvColAudioDuration}, "A"},
+                  {{flvColVideoDuration, flvColName}, "V"},
+                  {{flvColAudioDuration, flvColVideoDuration}, "C"},
+                  {{flvColAudioDuration, flvColCombinedDuration}, "C"}};
+  for (const auto& C : Patterns) {
+    M.SetShownColumns(C.Shown);
+    std::string Pattern;
+    M.GetDurationPattern(Pattern);
+    EXPECT_EQ(Pattern, C.Want) << C.Shown.size();
+  }
+
+  for (const char* N : {"g.mp4", "h.pdf"}) std::ofstream(P(N)) << N;
+  M.AddFiles(All(), false);
+  M.AddFiles({P("g.mp4"), P("h.pdf")}, true);
+  M.SetShownColumns({flvColCheckSumMD5});
+  int Done = 0;
+  M.OnReadingOutDone = [&] { ++Done; };
+  using TStarter = void (TFileListViewModel::*)(bool);
+  const std::pair<TStarter, TFileListReaderKind> Starters[] = {
+      {&TFileListViewModel::StartAudioReaderThread, flrAudio},
+      {&TFileListViewModel::StartVideoInfoReaderThread, flrVideo},
+      {&TFileListViewModel::StartImageInfoReaderThread, flrImage},
+      {&TFileListViewModel::StartDocumentInfoReaderThread, flrDocument},
+      {&TFileListViewModel::StartTextInfoReaderThread, flrText},
+      {&TFileListViewModel::StartAttributeReaderThread, flrAttributes},
+      {&TFileListViewModel::StartVolumeInfoReaderThread, flrVolume},
+      {&TFileListViewModel::StartCheckSumReaderThread, flrCheckSums}};
+  // Files of each kind: one audio, video, image and document file, eight in all.
+  const int64_t Want[] = {1, 1, 1, 1, 8, 8, 8, 8};
+  for (size_t K = 0; K < 8; ++K) {
+    (M.*Starters[K].first)(true);
+    EXPECT_EQ(M.ReaderFilesRead(Starters[K].second), Want[K]) << K;
+    EXPECT_TRUE(M.AllReadersIdle());
+  }
+  EXPECT_EQ(Done, 8);
+  EXPECT_EQ(M.GetRowCellText(0, flvColTextLineCount), "1");
+  EXPECT_EQ(M.GetRowCellText(0, flvColCheckSumMD5), Shell("printf a.txt | md5sum | tr a-f A-F | cut -c1-32"));
 }
 
 TEST_F(FileListServices, CustomValuesDistinctValuesAndTheAddingLock) {
@@ -236,7 +324,7 @@ TEST_F(FileListServices, ColumnsAddToTheLoadedReadingDefaults) {
   EXPECT_FALSE(S.UseThreads);
   S.ReadOutTextInfo = true;
   S.AddFile(P("a.txt"), false);
-  EXPECT_EQ(S.GetCellText(0, flvColTextLineCount), "1");  // one line without a line break
+  EXPECT_EQ(S.GetRowCellText(0, flvColTextLineCount), "1");  // one line without a line break
   S.ReadOutDates = true;  // stored only
   EXPECT_TRUE(S.ReadOutDates);
 }
@@ -257,6 +345,41 @@ TEST_F(FileListServices, DateFormatFromThePlatformsFormats) {
   TFileListViewModel M;
   EXPECT_EQ(M.DateFormat, TFileListViewModel::DefaultDateFormat());
   EXPECT_EQ(M.InitialDir, GetProgramFolder());  // the test program does not run from /usr/bin/
+}
+
+// The locale's date and time formats, composite conversions (%r, %T, %D ...)
+// and the AM/PM marker included, give a date and a time in every locale:
+// what `date '+%x %X'` shows there, with a two-digit year widened to four
+// digits (the rule widens "yy"). DateTimeToStr is the locale's "%x %X" as it
+// stands.
+TEST(FileListDateFormat, EveryLocaleShowsDateAndTimeAsDateDoes) {
+  const std::string Saved = setlocale(LC_ALL, nullptr);
+  // 2023-11-14 at 09:05:07 and at 21:45:59 local time: one morning, one evening.
+  const std::string Morning = Shell("date -d '2023-11-14 09:05:07' +%s");
+  const std::string Evening = Shell("date -d '2023-11-14 21:45:59' +%s");
+  for (const char* L : {"de_DE.UTF-8", "en_US.UTF-8", "fr_FR.UTF-8", "ja_JP.UTF-8", "C"}) {
+    ASSERT_NE(setlocale(LC_ALL, L), nullptr) << "the locale " << L << " is missing";
+    const std::string Format = TFileListViewModel::DefaultDateFormat();
+    EXPECT_EQ(TFileListViewModel().DateFormat, Format) << L;
+    for (const std::string& T : {Morning, Evening}) {
+      const TDateTime When = UnixToLocalDateTime(std::stoll(T));
+      const std::string Date = Shell(std::string("LC_ALL=") + L + " date -d @" + T + " '+%x %X'");
+      ASSERT_FALSE(Date.empty()) << L;
+      EXPECT_EQ(DateTimeToStr(When), Date) << L;
+      // The year as %x shows it, widened where it has two digits.
+      std::string Want = Date;
+      if (Want.find("2023") == std::string::npos) {
+        const size_t P = Want.find("/23");
+        ASSERT_NE(P, std::string::npos) << Want;
+        Want.replace(P, 3, "/2023");
+      }
+      EXPECT_EQ(FormatDateTimeSimple(Format, When), Want) << L << ": " << Format;
+    }
+  }
+  // The en_US time holds the hour of the half day and the marker.
+  setlocale(LC_ALL, "en_US.UTF-8");
+  EXPECT_EQ(TFileListViewModel::DefaultDateFormat(), "mm/dd/yyyy hh:nn:ss ampm");
+  setlocale(LC_ALL, Saved.c_str());
 }
 
 }  // namespace

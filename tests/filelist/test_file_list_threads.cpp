@@ -123,8 +123,8 @@ TEST_F(FileListThreads, AddingAndRemovingWhileABigFileIsHashedNeverWaits) {
   for (int32_t I = 0; I < M.ItemCount(); ++I) {
     const std::string Path = M.Items()[I].FilePath;
     const std::string Md5 = Shell("md5sum '" + Path + "'"), Sha = Shell("sha256sum '" + Path + "'");
-    EXPECT_EQ(M.GetCellText(I, flvColCheckSumMD5), Upper(Md5.substr(0, 32))) << Path;
-    EXPECT_EQ(M.GetCellText(I, flvColCheckSumSHA2_256), Upper(Sha.substr(0, 64))) << Path;
+    EXPECT_EQ(M.GetRowCellText(I, flvColCheckSumMD5), Upper(Md5.substr(0, 32))) << Path;
+    EXPECT_EQ(M.GetRowCellText(I, flvColCheckSumSHA2_256), Upper(Sha.substr(0, 64))) << Path;
   }
 }
 
@@ -155,7 +155,7 @@ TEST_F(FileListThreads, EmptyingTheListDropsTheOldRunsResults) {
   ASSERT_EQ(M.ItemCount(), 2);
   ASSERT_EQ(M.CheckSumInfos().size(), 2u);  // no record for the big file's late result
   for (int32_t I = 0; I < 2; ++I)
-    EXPECT_EQ(M.GetCellText(I, flvColCheckSumMD5), Upper(Shell("md5sum '" + M.Items()[I].FilePath + "'").substr(0, 32)));
+    EXPECT_EQ(M.GetRowCellText(I, flvColCheckSumMD5), Upper(Shell("md5sum '" + M.Items()[I].FilePath + "'").substr(0, 32)));
 }
 
 // Columns shown after the files were added switch their readers on and fill
@@ -191,15 +191,15 @@ TEST_F(FileListThreads, ShownColumnsSwitchTheirReadersOnAndFillEveryCell) {
   ASSERT_TRUE(Q.DrainUntil([&] { return Done && !M.IsReading(); }));
   for (int32_t I = 0; I < M.ItemCount(); ++I) {
     const std::string F = M.Items()[I].FilePath;
-    EXPECT_EQ(M.GetCellText(I, flvColCheckSumMD5), Upper(Shell("md5sum '" + F + "'").substr(0, 32))) << F;
-    EXPECT_EQ(M.GetCellText(I, flvColCheckSumSHA2_256), Upper(Shell("sha256sum '" + F + "'").substr(0, 64))) << F;
+    EXPECT_EQ(M.GetRowCellText(I, flvColCheckSumMD5), Upper(Shell("md5sum '" + F + "'").substr(0, 32))) << F;
+    EXPECT_EQ(M.GetRowCellText(I, flvColCheckSumSHA2_256), Upper(Shell("sha256sum '" + F + "'").substr(0, 64))) << F;
     if (M.Items()[I].Extension == "TXT") {
       // Every line ends in LF: the list also counts the empty line after the
       // last break; an empty file has no line.
       const int Wc = std::stoi(Shell("wc -l < '" + F + "'"));
-      EXPECT_EQ(M.GetCellText(I, flvColTextLineCount), std::to_string(Wc == 0 ? 0 : Wc + 1)) << F;
+      EXPECT_EQ(M.GetRowCellText(I, flvColTextLineCount), std::to_string(Wc == 0 ? 0 : Wc + 1)) << F;
     } else {
-      EXPECT_EQ(M.GetCellText(I, flvColImageWidth), Shell("identify -format %w '" + F + "'")) << F;
+      EXPECT_EQ(M.GetRowCellText(I, flvColImageWidth), Shell("identify -format %w '" + F + "'")) << F;
     }
   }
   // A checksum column shown later computes only its own sums.
@@ -210,7 +210,7 @@ TEST_F(FileListThreads, ShownColumnsSwitchTheirReadersOnAndFillEveryCell) {
   ASSERT_TRUE(Q.DrainUntil([&] { return Done && !M.IsReading(); }));
   EXPECT_EQ(M.ReaderFilesRead(flrCheckSums), Before + M.ItemCount());
   for (int32_t I = 0; I < M.ItemCount(); ++I)
-    EXPECT_EQ(M.GetCellText(I, flvColCheckSumSHA1),
+    EXPECT_EQ(M.GetRowCellText(I, flvColCheckSumSHA1),
               Upper(Shell("sha1sum '" + M.Items()[I].FilePath + "'").substr(0, 40)));
 }
 

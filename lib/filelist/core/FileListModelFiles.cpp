@@ -120,11 +120,13 @@ bool TFileListViewModel::ImportFileList(const std::string& AFileName, bool ADire
       std::string Ext = UTF8UpperCase(GetFileExtension(AFileName));
       try {
         if (Ext != "TXT" && Ext != "FILELIST" && OnImportFileListFormat) Result = OnImportFileListFormat(AFileName, Ext, ADirect);
-        else if (Ext == "XLSX" || Ext == "ODS" || Ext == "TSV" || Ext == "CSV") Result = ImportTableFileList(AFileName, Ext);
-        else if (Ext == "M3U8" || Ext == "M3U") Result = ImportM3UFileList(AFileName, ADirect);
-        else if (Ext == "HTML" || Ext == "HTM") Result = ImportHTMLFileList(AFileName);
-        else if (Ext == "EMP") Result = ImportEMPFileList(AFileName, ADirect);
-        else if (Ext == "DIF") Result = ImportDIFFileList(AFileName);
+        else if (Ext == "XLSX") Result = ImportXLSXFileList(AFileName, ADirect, false);
+        else if (Ext == "ODS") Result = ImportODSFileList(AFileName, ADirect, false);
+        else if (Ext == "TSV" || Ext == "CSV") Result = ImportCSVFileList(AFileName, ADirect, false);
+        else if (Ext == "M3U8" || Ext == "M3U") Result = ImportM3UFileList(AFileName, ADirect, false);
+        else if (Ext == "HTML" || Ext == "HTM") Result = ImportHTMLFileList(AFileName, ADirect, false);
+        else if (Ext == "EMP") Result = ImportEMPFileList(AFileName, ADirect, false);
+        else if (Ext == "DIF") Result = ImportDIFFileList(AFileName, ADirect, false);
         else Result = ImportTextFileList(AFileName, false);
       } catch (...) {
         Result = false;
@@ -243,11 +245,12 @@ bool SaveFileThroughTemporary(const std::string& AFileName, const std::function<
   return Ok;
 }
 
-bool TFileListViewModel::ImportFileListFromTable(const TStrArray2D& ARows) {
+bool TFileListViewModel::ImportFileListFromTable(const TStrArray2D& ARows, bool /*ADirect*/, bool AFinish) {
   std::string Path;
   for (const auto& Row : ARows)
     for (const auto& Cell : Row)
       if (IsTablePath(Cell, Path)) AddFile(Path, false);
+  if (AFinish) FinishAdding();
   return true;
 }
 
@@ -269,7 +272,26 @@ bool TFileListViewModel::ImportTableFileList(const std::string& AFileName, const
   return ImportFileListFromTable(Rows);
 }
 
-bool TFileListViewModel::ImportHTMLFileList(const std::string& AFileName) {
+bool TFileListViewModel::ImportCSVFileList(const std::string& AFileName, bool /*ADirect*/, bool AFinish) {
+  const bool Result = PathExists(AFileName) && ImportTableFileList(AFileName, "CSV");
+  if (AFinish) FinishAdding();
+  return Result;
+}
+
+bool TFileListViewModel::ImportXLSXFileList(const std::string& AFileName, bool /*ADirect*/, bool AFinish) {
+  const bool Result = PathExists(AFileName) && ImportTableFileList(AFileName, "XLSX");
+  if (AFinish) FinishAdding();
+  return Result;
+}
+
+bool TFileListViewModel::ImportODSFileList(const std::string& AFileName, bool /*ADirect*/, bool AFinish) {
+  const bool Result = PathExists(AFileName) && ImportTableFileList(AFileName, "ODS");
+  if (AFinish) FinishAdding();
+  return Result;
+}
+
+bool TFileListViewModel::ImportHTMLFileList(const std::string& AFileName, bool /*ADirect*/, bool AFinish) {
+  if (!PathExists(AFileName)) return false;
   // Element texts that start with "/"; a well-formed page writes < and > in
   // a text as references, so only they end a text.
   std::vector<std::string> Groups;
@@ -278,14 +300,17 @@ bool TFileListViewModel::ImportHTMLFileList(const std::string& AFileName) {
     const std::string Path = Trim(DecodeHTMLText(G));
     if (PathExists(Path)) AddFile(Path, false);
   }
+  if (AFinish) FinishAdding();
   return true;
 }
 
-bool TFileListViewModel::ImportDIFFileList(const std::string& AFileName) {
+bool TFileListViewModel::ImportDIFFileList(const std::string& AFileName, bool /*ADirect*/, bool AFinish) {
+  if (!PathExists(AFileName)) return false;
   for (const auto& V : DIFStrings(LoadTextFile(AFileName))) {
     const std::string Path = Trim(V);
     if (!Path.empty() && Path[0] == '/' && PathExists(Path)) AddFile(Path, false);
   }
+  if (AFinish) FinishAdding();
   return true;
 }
 
@@ -312,7 +337,8 @@ int32_t TFileListViewModel::AppendDirect(const std::string& APath) {
   return ItemCount() - 1;
 }
 
-bool TFileListViewModel::ImportM3UFileList(const std::string& AFileName, bool ADirect) {
+bool TFileListViewModel::ImportM3UFileList(const std::string& AFileName, bool ADirect, bool AFinish) {
+  if (!PathExists(AFileName)) return false;
   TStrArray Lines;
   ExplodeByDetectedLineBreak(Lines, LoadTextFile(AFileName));
   std::string Artist, Title;
@@ -351,10 +377,12 @@ bool TFileListViewModel::ImportM3UFileList(const std::string& AFileName, bool AD
     }
   }
   EndAddingLock();
+  if (AFinish) FinishAdding();
   return true;
 }
 
-bool TFileListViewModel::ImportEMPFileList(const std::string& AFileName, bool ADirect) {
+bool TFileListViewModel::ImportEMPFileList(const std::string& AFileName, bool ADirect, bool AFinish) {
+  if (!PathExists(AFileName)) return false;
   TStrArray Lines;
   ExplodeByDetectedLineBreak(Lines, LoadTextFile(AFileName));
   if (ADirect) BeginAddingLock();
@@ -377,6 +405,7 @@ bool TFileListViewModel::ImportEMPFileList(const std::string& AFileName, bool AD
     A.Channels = 3;
   }
   if (ADirect) EndAddingLock();
+  if (AFinish) FinishAdding();
   return true;
 }
 

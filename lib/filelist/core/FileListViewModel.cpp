@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -141,9 +142,31 @@ const TFileListViewColumnDef* FileListViewColumnDef(TFileListViewColumnType ATyp
   return &kColumnDefs[AType];
 }
 
+namespace {
+// Position of the first "ampm" outside quoted text, npos when there is none.
+size_t FindOutsideQuotes(const std::string& AFormat, const char* AToken) {
+  const size_t N = strlen(AToken);
+  for (size_t I = 0; I < AFormat.size();) {
+    const char C = AFormat[I];
+    if (C == '"' || C == '\'') {
+      const size_t E = AFormat.find(C, I + 1);
+      if (E == std::string::npos) return std::string::npos;
+      I = E + 1;
+      continue;
+    }
+    if (AFormat.compare(I, N, AToken) == 0) return I;
+    ++I;
+  }
+  return std::string::npos;
+}
+}  // namespace
+
 std::string FormatDateTimeSimple(const std::string& AFormat, TDateTime AValue) {
   int32_t Y = 0, Mo = 0, D = 0, H = 0, Mi = 0, S = 0, Ms = 0;
   if (!DecodeDateTime(AValue, Y, Mo, D, H, Mi, S, Ms)) return "";
+  // With an AM/PM marker the hours count 12, 1, ..., 11 in each half.
+  const bool TwelveHours = FindOutsideQuotes(AFormat, "ampm") != std::string::npos;
+  const int32_t Hour = TwelveHours ? (H % 12 == 0 ? 12 : H % 12) : H;
   std::string R;
   size_t I = 0;
   auto Starts = [&](const char* AToken) { return AFormat.compare(I, strlen(AToken), AToken) == 0; };
@@ -154,14 +177,19 @@ std::string FormatDateTimeSimple(const std::string& AFormat, TDateTime AValue) {
       if (E == std::string::npos) E = AFormat.size();
       R += AFormat.substr(I + 1, E - I - 1);
       I = E + 1;
-    } else if (Starts("yyyy")) { R += Pad(Y, 4); I += 4; }
+    } else if (Starts("ampm")) {
+      const char* Marker = nl_langinfo(H < 12 ? AM_STR : PM_STR);
+      R += Marker && *Marker ? Marker : (H < 12 ? "AM" : "PM");
+      I += 4;
+    }
+    else if (Starts("yyyy")) { R += Pad(Y, 4); I += 4; }
     else if (Starts("yy")) { R += Pad(Y % 100, 2); I += 2; }
     else if (Starts("mm")) { R += Pad(Mo, 2); I += 2; }
     else if (Starts("m")) { R += IntStr(Mo); I += 1; }
     else if (Starts("dd")) { R += Pad(D, 2); I += 2; }
     else if (Starts("d")) { R += IntStr(D); I += 1; }
-    else if (Starts("hh")) { R += Pad(H, 2); I += 2; }
-    else if (Starts("h")) { R += IntStr(H); I += 1; }
+    else if (Starts("hh")) { R += Pad(Hour, 2); I += 2; }
+    else if (Starts("h")) { R += IntStr(Hour); I += 1; }
     else if (Starts("nn")) { R += Pad(Mi, 2); I += 2; }
     else if (Starts("n")) { R += IntStr(Mi); I += 1; }
     else if (Starts("ss")) { R += Pad(S, 2); I += 2; }
@@ -170,6 +198,40 @@ std::string FormatDateTimeSimple(const std::string& AFormat, TDateTime AValue) {
     else { R += C; ++I; }
   }
   return R;
+}
+
+std::string DateTimeToStr(TDateTime AValue) {
+  int32_t Y = 0, Mo = 0, D = 0, H = 0, Mi = 0, S = 0, Ms = 0;
+  if (!DecodeDateTime(AValue, Y, Mo, D, H, Mi, S, Ms)) return "";
+  struct tm T {};
+  T.tm_year = Y - 1900;
+  T.tm_mon = Mo - 1;
+  T.tm_mday = D;
+  T.tm_hour = H;
+  T.tm_min = Mi;
+  T.tm_sec = S;
+  T.tm_isdst = -1;
+  // The weekday and day of the year, which some locales' formats name.
+  struct tm Norm = T;
+  timegm(&Norm);
+  T.tm_wday = Norm.tm_wday;
+  T.tm_yday = Norm.tm_yday;
+  char Buf[256];
+  const size_t N = strftime(Buf, sizeof Buf, "%x %X", &T);
+  return std::string(Buf, N);
+}
+
+int32_t AddIntToArray(TIntArray& AArray, int32_t AValue) {
+  AArray.push_back(AValue);
+  return static_cast<int32_t>(AArray.size()) - 1;
+}
+
+int32_t AddThreadFile(TFileListViewThreadFileList& AList, const std::string& AFileName, int32_t AIndex) {
+  TFileListReaderWork W;
+  W.Index = AIndex;
+  W.Path = AFileName;
+  AList.push_back(std::move(W));
+  return static_cast<int32_t>(AList.size()) - 1;
 }
 
 // ---------------------------------------------------------------- readers
@@ -685,9 +747,14 @@ void TFileListViewModel::FinishAdding() {
   Added.swap(FRecentlyAddedItems);
   if (OnAddingDone) OnAddingDone(Added);
   if (UseThreads) {
-    for (TFileListReaderKind K : {flrAudio, flrVideo, flrText, flrCheckSums, flrImage, flrDocument,
-                                  flrAttributes, flrVolume})
-      if (ReadOutFlag(K)) StartReader(K, Sorted);
+    if (ReadOutAudioInfo) StartAudioReaderThread(Sorted);
+    if (ReadOutVideoInfo) StartVideoInfoReaderThread(Sorted);
+    if (ReadOutTextInfo) StartTextInfoReaderThread(Sorted);
+    if (ReadOutCheckSums) StartCheckSumReaderThread(Sorted);
+    if (ReadOutImageInfo) StartImageInfoReaderThread(Sorted);
+    if (ReadOutDocumentInfo) StartDocumentInfoReaderThread(Sorted);
+    if (ReadOutAttributes) StartAttributeReaderThread(Sorted);
+    if (ReadOutVolumeInfo) StartVolumeInfoReaderThread(Sorted);
   }
 }
 
@@ -706,8 +773,13 @@ void TFileListViewModel::DropPath(const std::string& APath) {
 bool TFileListViewModel::RemoveItem(int32_t AIndex) {
   if (AIndex < 0 || AIndex >= ItemCount()) return false;
   if (OnDeleteItem) {
+    int32_t Row = AIndex;
+    if (FFilterOn) {
+      auto Found = std::find(FFilteredIndexes.begin(), FFilteredIndexes.end(), AIndex);
+      Row = Found == FFilteredIndexes.end() ? -1 : static_cast<int32_t>(Found - FFilteredIndexes.begin());
+    }
     bool CanDelete = true;
-    OnDeleteItem(AIndex, FItems[AIndex].ID, CanDelete);
+    OnDeleteItem(Row, AIndex, FItems[AIndex].ID, CanDelete);
     if (!CanDelete) return false;
   }
   DropPath(FItems[AIndex].FilePath);
@@ -724,11 +796,21 @@ int32_t TFileListViewModel::RemoveItemsIf(const std::function<bool(int32_t AInde
   // Decide first, with the list intact (the veto handler may look at any
   // item), then close the gaps in one pass.
   std::vector<char> Remove(static_cast<size_t>(N), 0);
+  // The row of each item, found once for the whole removal (a search per
+  // item would make a filtered removal quadratic).
+  std::vector<int32_t> RowOf;
+  if (OnDeleteItem && FFilterOn) {
+    RowOf.assign(static_cast<size_t>(N), -1);
+    for (size_t R = 0; R < FFilteredIndexes.size(); ++R) {
+      const int32_t I = FFilteredIndexes[R];
+      if (I >= 0 && I < N) RowOf[static_cast<size_t>(I)] = static_cast<int32_t>(R);
+    }
+  }
   int32_t Count = 0;
   for (int32_t I = 0; I < N; ++I) {
     if (!APredicate(I)) continue;
     bool CanDelete = true;
-    if (OnDeleteItem) OnDeleteItem(I, FItems[I].ID, CanDelete);
+    if (OnDeleteItem) OnDeleteItem(FFilterOn ? RowOf[static_cast<size_t>(I)] : I, I, FItems[I].ID, CanDelete);
     if (CanDelete) {
       Remove[I] = 1;
       ++Count;
@@ -900,11 +982,50 @@ std::string TFileListViewModel::DefaultInitialDir() {
   return Dir;
 }
 
+namespace {
+// The first occurrence of AToken outside quoted text (npos when none).
+size_t FindToken(const std::string& AFormat, const char* AToken) { return FindOutsideQuotes(AFormat, AToken); }
+
+// AFormat lower-cased outside quoted text (quoted text is the locale's own).
+std::string LowerOutsideQuotes(const std::string& AFormat) {
+  std::string R;
+  size_t I = 0;
+  while (I < AFormat.size()) {
+    const char C = AFormat[I];
+    if (C == '"' || C == '\'') {
+      size_t E = AFormat.find(C, I + 1);
+      E = E == std::string::npos ? AFormat.size() : E + 1;
+      R += AFormat.substr(I, E - I);
+      I = E;
+      continue;
+    }
+    size_t E = I;
+    while (E < AFormat.size() && AFormat[E] != '"' && AFormat[E] != '\'') ++E;
+    R += UTF8LowerCase(AFormat.substr(I, E - I));
+    I = E;
+  }
+  return R;
+}
+}  // namespace
+
 std::string TFileListViewModel::DateFormatFrom(const std::string& AShortDate, const std::string& ALongTime) {
-  std::string F = UTF8LowerCase(AShortDate + " " + ALongTime);
+  std::string F = LowerOutsideQuotes(AShortDate + " " + ALongTime);
   auto Widen = [&](const char* AHave, const char* AFind, const char* AInto) {
-    if (F.find(AHave) != std::string::npos) return;
-    size_t P = F.find(AFind);
+    if (FindToken(F, AHave) != std::string::npos) return;
+    // The "m" of an AM/PM marker is no month.
+    size_t P = std::string::npos;
+    for (size_t From = 0;;) {
+      const size_t Q = FindToken(F.substr(From), AFind);
+      if (Q == std::string::npos) break;
+      const size_t At = From + Q;
+      const size_t Marker = FindToken(F, "ampm");
+      if (Marker != std::string::npos && At >= Marker && At < Marker + 4) {
+        From = Marker + 4;
+        continue;
+      }
+      P = At;
+      break;
+    }
     if (P != std::string::npos) F.replace(P, strlen(AFind), AInto);
   };
   Widen("dd", "d", "dd");
@@ -915,35 +1036,73 @@ std::string TFileListViewModel::DateFormatFrom(const std::string& AShortDate, co
 }
 
 namespace {
-// A strftime pattern of the locale in the letters of the date format.
-std::string LocalePattern(const char* AStrf) {
-  std::string R;
-  for (const char* P = AStrf; *P; ++P) {
+// A strftime pattern of the locale in the letters of the date format. The
+// composite conversions are expanded (%r through the locale's 12-hour time
+// format), %p becomes the AM/PM marker "ampm", and literal text that holds
+// letters or quotes is quoted so that no letter of it reads as a part of the
+// date. Names of days and months have no letters in this format and are left
+// out.
+std::string LocalePattern(const char* AStrf, int ADepth = 0) {
+  std::string R, Literal;
+  auto Flush = [&] {
+    if (Literal.empty()) return;
+    bool Plain = true;
+    for (unsigned char C : Literal)
+      if ((C < 0x80 && std::isalpha(C)) || C == '"' || C == '\'') Plain = false;
+    if (Plain) {
+      R += Literal;
+    } else {
+      // Quote characters of the text itself cannot be kept inside quotes.
+      std::string Q;
+      for (char C : Literal)
+        if (C != '"') Q += C;
+      R += "\"" + Q + "\"";
+    }
+    Literal.clear();
+  };
+  auto Expand = [&](const char* APattern) {
+    Flush();
+    if (ADepth < 4 && APattern) R += LocalePattern(APattern, ADepth + 1);
+  };
+  for (const char* P = AStrf; P && *P; ++P) {
     if (*P != '%' || !P[1]) {
-      R += *P;
+      Literal += *P;
       continue;
     }
     char C = *++P;
-    while ((C == 'E' || C == 'O' || C == '-' || C == '_' || C == '0') && P[1]) C = *++P;
+    while ((C == 'E' || C == 'O' || C == '-' || C == '_' || C == '0' || C == '^' || C == '#') && P[1]) C = *++P;
+    const char* Token = nullptr;
     switch (C) {
-      case 'd': R += "dd"; break;
-      case 'e': R += "d"; break;
-      case 'm': R += "mm"; break;
-      case 'y': R += "yy"; break;
-      case 'Y': R += "yyyy"; break;
-      case 'H': case 'I': R += "hh"; break;
-      case 'k': case 'l': R += "h"; break;
-      case 'M': R += "nn"; break;
-      case 'S': R += "ss"; break;
-      case 'D': R += "mm/dd/yy"; break;
-      case 'F': R += "yyyy-mm-dd"; break;
-      case 'T': R += "hh:nn:ss"; break;
-      case 'R': R += "hh:nn"; break;
-      case '%': R += '%'; break;
-      default: break;  // names of days, months, AM/PM: not part of this format
+      case 'd': Token = "dd"; break;
+      case 'e': Token = "d"; break;
+      case 'm': Token = "mm"; break;
+      case 'y': Token = "yy"; break;
+      case 'Y': Token = "yyyy"; break;
+      case 'H': case 'I': Token = "hh"; break;
+      case 'k': case 'l': Token = "h"; break;
+      case 'M': Token = "nn"; break;
+      case 'S': Token = "ss"; break;
+      case 'p': case 'P': Token = "ampm"; break;
+      case 'D': Expand("%m/%d/%y"); continue;
+      case 'F': Expand("%Y-%m-%d"); continue;
+      case 'T': Expand("%H:%M:%S"); continue;
+      case 'R': Expand("%H:%M"); continue;
+      case 'r': {
+        const char* Ampm = nl_langinfo(T_FMT_AMPM);
+        Expand(Ampm && *Ampm ? Ampm : "%I:%M:%S %p");
+        continue;
+      }
+      case 'x': Expand(nl_langinfo(D_FMT)); continue;
+      case 'X': Expand(nl_langinfo(T_FMT)); continue;
+      case 'n': case 't': Literal += ' '; continue;
+      case '%': Literal += '%'; continue;
+      default: continue;  // names of days and months: not part of this format
     }
+    Flush();
+    R += Token;
   }
-  return Trim(R);
+  Flush();
+  return ADepth == 0 ? Trim(R) : R;
 }
 }  // namespace
 
@@ -1091,7 +1250,8 @@ std::string TFileListViewModel::CustomIntText(const TFileListViewItem& AItem, in
     case flvFormatBytesToBestUnit:
       return FormatFileSize(V, FileSizeType, FileSizeDecimalPlaces, FileSizeIncludeUnit, true);
     case flvFormatFileDate:
-      return FormatDateTimeSimple(DateFormat, UnixToLocalDateTime(V));
+      // A file date is a 32-bit value.
+      return DateTimeToStr(UnixToLocalDateTime(static_cast<int32_t>(V)));
     case flvFormatLeadingZeros2: return PadLeftUTF8(IntStr(V), '0', 2);
     case flvFormatLeadingZeros3: return PadLeftUTF8(IntStr(V), '0', 3);
     case flvFormatLeadingZeros4: return PadLeftUTF8(IntStr(V), '0', 4);
@@ -1115,6 +1275,19 @@ std::string TFileListViewModel::CellText(int32_t AItemIndex, TFileListViewColumn
   if (AItemIndex < 0 || AItemIndex >= ItemCount()) return "";
   const auto& It = FItems[AItemIndex];
   const bool Row = AMode != 0;
+  // The single-cell value of an information column is "?": an editor starts
+  // from values the list holds itself, not from what a reader found.
+  if (!Row) {
+    switch (AType) {
+      case flvColName: case flvColExt: case flvColType: case flvColSize: case flvColDate: case flvColPath:
+      case flvColFolder: case flvColNumbering: case flvColPathLength: case flvColFolderLevel:
+      case flvColVolumeName: case flvColAudioArtist: case flvColAudioTitle: case flvColAudioAlbum:
+      case flvColAudioTrack: case flvColAudioDiscNumber: case flvColAudioYear: case flvColAudioGenre:
+      case flvColAudioComment: case flvColStatus: case flvColCustomStr: case flvColCustomInt:
+        break;
+      default: return "?";
+    }
+  }
   // What a column without its record shows: one blank in a row, "?" alone.
   const std::string Missing = Row ? " " : "?";
   // Plain pointers, not a structured binding: the lambdas below use them.
@@ -1142,7 +1315,7 @@ std::string TFileListViewModel::CellText(int32_t AItemIndex, TFileListViewColumn
     case flvColSize:
       if (!Row && It.IsFolder) return " ";
       return SizeText(It.Size, FileSizeType, FileSizeDecimalPlaces, FileSizeIncludeUnit);
-    case flvColDate: return FormatDateTimeSimple(DateFormat, It.Date);
+    case flvColDate: return Row ? FormatDateTimeSimple(DateFormat, It.Date) : DateTimeToStr(It.Date);
     case flvColPath: return It.FilePath;
     case flvColFolder: return GetFolderNameAt(It.FilePath, FolderNameLevel);
     case flvColNumbering: return IntStr(AItemIndex + 1);
@@ -1603,7 +1776,7 @@ void TFileListViewModel::ReportReadingStatus() {
 }
 
 void TFileListViewModel::ReadingOutDone() {
-  if (IsReading()) return;
+  if (!AllReadersIdle()) return;
   // Columns whose values do not come from the readers need no sort here.
   bool Base = (AutoSortColumn >= flvColName && AutoSortColumn <= flvColNumbering) ||
               (AutoSortColumn >= flvColPathLength && AutoSortColumn <= flvColVolumeName);
@@ -1623,6 +1796,17 @@ void TFileListViewModel::ReaderDone(TFileListReaderKind AKind) {
   } else {
     ReadingOutDone();
   }
+}
+
+void TFileListViewModel::GetDurationPattern(std::string& APattern) const {
+  auto Shown = [&](TFileListViewColumnType AType) {
+    return std::find(FShownColumns.begin(), FShownColumns.end(), AType) != FShownColumns.end();
+  };
+  const bool Audio = Shown(flvColAudioDuration), Video = Shown(flvColVideoDuration);
+  if (Shown(flvColCombinedDuration) || (Audio && Video)) APattern = CombinedDurationPattern;
+  else if (Audio) APattern = AudioDurationPattern;
+  else if (Video) APattern = VideoDurationPattern;
+  else APattern = CombinedDurationPattern;
 }
 
 void TFileListViewModel::SetShownColumns(const std::vector<TFileListViewColumnType>& ATypes) {
@@ -1687,7 +1871,7 @@ void TFileListViewModel::ReadMissingFolderInfos() {
 // order, from the first item (AFromStart) or from the start of the run of
 // unread items at the end of the list.
 void TFileListViewModel::CollectWork(TFileListReaderKind AKind, bool AFromStart,
-                                     std::vector<TFileListReaderWork>& AWork) {
+                                     TFileListViewThreadFileList& AWork) {
   const bool Typed = AKind == flrAudio || AKind == flrVideo || AKind == flrImage || AKind == flrDocument;
   auto Considers = [&](const TFileListViewItem& It) {
     switch (AKind) {
@@ -1744,7 +1928,7 @@ void TFileListViewModel::CollectWork(TFileListReaderKind AKind, bool AFromStart,
       }
       Idx = RegisterEntry(AKind, It.FilePath);
     }
-    if (Idx >= 0 && !IsRead(Idx)) AWork.push_back({Idx, It.FilePath, {}});
+    if (Idx >= 0 && !IsRead(Idx)) AddThreadFile(AWork, It.FilePath, Idx);
   }
   UseThreads = Sync;
 }
@@ -1772,7 +1956,7 @@ int SizeClass(int64_t ASize) {
 }
 }  // namespace
 
-void TFileListViewModel::CollectCheckSumWork(bool AFromStart, std::vector<TFileListReaderWork>& AWork) {
+void TFileListViewModel::CollectCheckSumWork(bool AFromStart, TFileListViewThreadFileList& AWork) {
   TCheckSumAlgorithms Alg = CheckSumAlgorithms(FShownColumns);
   if (Alg.empty()) return;
   int32_t P = 0;
@@ -1800,7 +1984,7 @@ void TFileListViewModel::CollectCheckSumWork(bool AFromStart, std::vector<TFileL
     const auto& Rec = FCheckSumInfos[It.CheckSumInfoIndex];
     bool Missing = false;
     for (const auto& P2 : Alg) Missing = Missing || Rec.Sums[P2.second].empty();
-    if (Missing) AWork.push_back(TFileListReaderWork{It.CheckSumInfoIndex, It.FilePath, Rec});
+    if (Missing) AWork[static_cast<size_t>(AddThreadFile(AWork, It.FilePath, It.CheckSumInfoIndex))].Known = Rec;
   }
 }
 
@@ -1821,7 +2005,7 @@ void TFileListViewModel::StartReader(TFileListReaderKind AKind, bool AFromStart)
     return;
   }
   // The work list is a copy: the worker never touches the model.
-  std::vector<TFileListReaderWork> Work;
+  TFileListViewThreadFileList Work;
   if (AKind == flrCheckSums) CollectCheckSumWork(AFromStart, Work);
   else CollectWork(AKind, AFromStart, Work);
   if (Work.empty()) {

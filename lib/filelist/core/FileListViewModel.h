@@ -238,9 +238,20 @@ const TFileListViewColumnDef* FileListViewColumnDef(TFileListViewColumnType ATyp
 bool SaveFileThroughTemporary(const std::string& AFileName, const std::function<bool(const std::string& ATmp)>& AWrite);
 
 // "dd", "d", "mm", "m", "yyyy", "yy", "hh", "h", "nn", "n", "ss", "s", "zzz"
-// are replaced by the parts of AValue; text in double or single quotes is
-// copied without quotes; everything else is copied.
+// are replaced by the parts of AValue, "ampm" by the locale's AM or PM text
+// (its presence makes "hh" and "h" count hours 1 to 12); text in double or
+// single quotes is copied without quotes; everything else is copied.
 std::string FormatDateTimeSimple(const std::string& AFormat, TDateTime AValue);
+// The platform's date-and-time text of AValue: the C library's date and time
+// representations of the current locale ("%x %X").
+std::string DateTimeToStr(TDateTime AValue);
+
+// One file of a reader's work list; the lists the starters hand to a worker.
+using TFileListViewThreadFileList = std::vector<TFileListReaderWork>;
+// Appends AValue and returns its position (the old length).
+int32_t AddIntToArray(TIntArray& AArray, int32_t AValue);
+// Appends a work entry for AFileName and the record AIndex; its position.
+int32_t AddThreadFile(TFileListViewThreadFileList& AList, const std::string& AFileName, int32_t AIndex);
 
 class TFileListViewModel {
  public:
@@ -325,9 +336,10 @@ class TFileListViewModel {
   // filled in place.
   std::function<void(int32_t AIndex, const std::string& AFileName, int32_t& AID, TStrArray& ACustomStrColumns,
                      TInt64Array& ACustomIntColumns)> OnFetchCustomColumnContent;
-  // Asked before an item is removed (except by RemoveAll and Clear); clearing
-  // ACanDelete keeps the item.
-  std::function<void(int32_t AIndex, int32_t AID, bool& ACanDelete)> OnDeleteItem;
+  // Asked before an item is removed (except by RemoveAll and Clear), with the
+  // row that shows it (-1 when the row filter hides it); clearing ACanDelete
+  // keeps the item.
+  std::function<void(int32_t ARow, int32_t AIndex, int32_t AID, bool& ACanDelete)> OnDeleteItem;
   // Opens a file or folder with the desktop; OpenFileExternally (the attribute
   // reader's module) by default.
   std::function<bool(const std::string& APath)> OnOpenExternally;
@@ -441,12 +453,21 @@ class TFileListViewModel {
   // that is no directive; EMP: the eighth "|" field of a line. In direct mode
   // the playlist entries are appended as they are (no admission checks), with
   // an audio record holding the playlist's artist, title and duration.
-  bool ImportFileListFromTable(const TStrArray2D& ARows);
+  // The readers take ADirect and AFinish alike: ADirect counts only for the
+  // playlists; AFinish runs the adding-done step once at the end. A missing
+  // list file gives false.
+  bool ImportFileListFromTable(const TStrArray2D& ARows, bool ADirect = false, bool AFinish = false);
   bool ImportTableFileList(const std::string& AFileName, const std::string& AUpperExt);
-  bool ImportHTMLFileList(const std::string& AFileName);
-  bool ImportDIFFileList(const std::string& AFileName);
-  bool ImportM3UFileList(const std::string& AFileName, bool ADirect);
-  bool ImportEMPFileList(const std::string& AFileName, bool ADirect);
+  // The table readers by format (CSV also reads TSV): false when the file is
+  // missing or cannot be opened. ADirect has no effect on tables; AFinish
+  // runs the adding-done step once at the end.
+  bool ImportCSVFileList(const std::string& AFileName, bool ADirect, bool AFinish);
+  bool ImportXLSXFileList(const std::string& AFileName, bool ADirect, bool AFinish);
+  bool ImportODSFileList(const std::string& AFileName, bool ADirect, bool AFinish);
+  bool ImportHTMLFileList(const std::string& AFileName, bool ADirect = false, bool AFinish = false);
+  bool ImportDIFFileList(const std::string& AFileName, bool ADirect = false, bool AFinish = false);
+  bool ImportM3UFileList(const std::string& AFileName, bool ADirect, bool AFinish = false);
+  bool ImportEMPFileList(const std::string& AFileName, bool ADirect, bool AFinish = false);
   // Exports by the target's extension: the own format (also for TXT and no
   // extension), M3U and M3U8 (a header line, then the paths), or a table of
   // the given columns with a caption row (CSV, TSV, XLSX, ODS, DIF, HTML
@@ -539,11 +560,29 @@ class TFileListViewModel {
   // ---- readers
   // Starts the reader of a kind for its entries not yet read (AFromStart:
   // every item, else only the unread items at the end of the list). While
-  // the kind runs, the call only marks it pending: the running worker keeps
-  // its work, and its done step starts the kind again for what is left. The
+  // the kind runs, the call marks it pending and asks the running worker to
+  // stop after its current file (whose result is still taken); the worker's
+  // done step then starts the kind again from the first item, which takes
+  // what it had not reached and what was added meanwhile. The
   // user-interface thread never waits for a worker.
   void StartReader(TFileListReaderKind AKind, bool AFromStart = true);
+  // The starters of the eight kinds.
+  void StartAudioReaderThread(bool AFromStart) { StartReader(flrAudio, AFromStart); }
+  void StartVideoInfoReaderThread(bool AFromStart) { StartReader(flrVideo, AFromStart); }
+  void StartImageInfoReaderThread(bool AFromStart) { StartReader(flrImage, AFromStart); }
+  void StartDocumentInfoReaderThread(bool AFromStart) { StartReader(flrDocument, AFromStart); }
+  void StartTextInfoReaderThread(bool AFromStart) { StartReader(flrText, AFromStart); }
+  void StartAttributeReaderThread(bool AFromStart) { StartReader(flrAttributes, AFromStart); }
+  void StartVolumeInfoReaderThread(bool AFromStart) { StartReader(flrVolume, AFromStart); }
+  void StartCheckSumReaderThread(bool AFromStart) { StartReader(flrCheckSums, AFromStart); }
   bool IsReading() const;
+  // No reader kind has a worker running.
+  bool AllReadersIdle() const { return !IsReading(); }
+  // The time format of duration totals (the list statistics): the combined
+  // pattern when the combined duration column or both duration columns are
+  // shown, the audio or video pattern when only that column is, else the
+  // combined pattern.
+  void GetDurationPattern(std::string& APattern) const;
   // The kind has a worker whose done step has not arrived.
   bool IsReaderRunning(TFileListReaderKind AKind) const;
   // Files the workers of a kind have read so far (every run counted).
@@ -596,8 +635,8 @@ class TFileListViewModel {
   };
   TItemRecords RecordsOf(const TFileListViewItem& AItem) const;
   void ReportReadingStatus();
-  void CollectWork(TFileListReaderKind AKind, bool AFromStart, std::vector<TFileListReaderWork>& AWork);
-  void CollectCheckSumWork(bool AFromStart, std::vector<TFileListReaderWork>& AWork);
+  void CollectWork(TFileListReaderKind AKind, bool AFromStart, TFileListViewThreadFileList& AWork);
+  void CollectCheckSumWork(bool AFromStart, TFileListViewThreadFileList& AWork);
   void ReadingOutDone();
   int32_t CreateRow(const std::string& APath, bool AIsFolder, const struct stat& ASt);
   void ApplyResult(TFileListReaderKind AKind, const TReaderResult& AResult);

@@ -1,7 +1,5 @@
 #include "FileListView.h"
 
-#include <errno.h>
-#include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +17,7 @@
 #include <wx/utils.h>
 
 #include "QNKBasic.h"
+#include "ControlArranger.h"
 #include "QNKCheckMarkImages.h"
 #include "QNKDocCSV.h"
 #include "QNKDocHTML.h"
@@ -129,22 +128,31 @@ void TFileListView::Unlink(TLinkKind AKind) {
   }
 }
 
-void TFileListView::RunLink(TLinkKind AKind) {
+void TFileListView::RunLink(TLinkKind AKind, TComponent* ASender) {
   switch (AKind) {
-    case lnkExport: ShowExportDialog(); break;
-    case lnkImport: ShowImportDialog(); break;
+    case lnkExport: MenuItemExportClick(ASender); break;
+    case lnkImport: MenuItemImportClick(ASender); break;
     case lnkAddFiles:
-    case lnkButtonAddFiles: ShowAddFilesDialog(); break;
+    case lnkButtonAddFiles: AddFilesClick(ASender); break;
     case lnkSearchFolder:
-    case lnkButtonSearchFolder: ShowSearchFolderDialog(); break;
+    case lnkButtonSearchFolder: SearchFolderClick(ASender); break;
     case lnkRemoveAll:
-    case lnkButtonRemoveAll: RemoveAll(); break;
-    case lnkRemoveSelected: RemoveSelected(); break;
-    case lnkRemoveNotSelected: RemoveNotSelected(); break;
-    case lnkButtonFilter: ShowFilterOptionsDialog(); break;
+    case lnkButtonRemoveAll: RemoveAllClick(ASender); break;
+    case lnkRemoveSelected: RemoveSelectedClick(ASender); break;
+    case lnkRemoveNotSelected: RemoveNotSelectedClick(ASender); break;
+    case lnkButtonFilter: FilterClick(ASender); break;
     default: break;
   }
 }
+
+void TFileListView::MenuItemExportClick(TComponent*) { ShowExportDialog(); }
+void TFileListView::MenuItemImportClick(TComponent*) { ShowImportDialog(); }
+void TFileListView::AddFilesClick(TComponent*) { ShowAddFilesDialog(); }
+void TFileListView::SearchFolderClick(TComponent*) { ShowSearchFolderDialog(); }
+void TFileListView::RemoveAllClick(TComponent*) { RemoveAll(); }
+void TFileListView::RemoveSelectedClick(TComponent*) { RemoveSelected(); }
+void TFileListView::RemoveNotSelectedClick(TComponent*) { RemoveNotSelected(); }
+void TFileListView::FilterClick(TComponent*) { ShowFilterOptionsDialog(); }
 
 void TFileListView::LinkMenuItem(TLinkKind AKind, TMenuItem* AItem) {
   if (LinkedMenuItem(AKind) == AItem && (AItem || !FLinks[AKind])) return;
@@ -152,8 +160,8 @@ void TFileListView::LinkMenuItem(TLinkKind AKind, TMenuItem* AItem) {
   if (!AItem) return;
   FLinks[AKind] = new TLinkGuard(AItem, this, AKind, &AItem->OnClick);
   std::weak_ptr<bool> alive = FAlive;
-  AItem->OnClick = [this, alive, AKind](TComponent*) {
-    if (alive.lock()) RunLink(AKind);
+  AItem->OnClick = [this, alive, AKind](TComponent* ASender) {
+    if (alive.lock()) RunLink(AKind, ASender);
   };
 }
 
@@ -163,8 +171,8 @@ void TFileListView::LinkButton(TLinkKind AKind, TButton* AButton) {
   if (!AButton) return;
   FLinks[AKind] = new TLinkGuard(AButton, this, AKind, &AButton->OnClick);
   std::weak_ptr<bool> alive = FAlive;
-  AButton->OnClick = [this, alive, AKind](TComponent*) {
-    if (alive.lock()) RunLink(AKind);
+  AButton->OnClick = [this, alive, AKind](TComponent* ASender) {
+    if (alive.lock()) RunLink(AKind, ASender);
   };
 }
 
@@ -207,8 +215,8 @@ TFileListView::TFileListView(TComponent* AOwner, wxWindow* AParent)
   // Every removal of the model (the control's commands, the file limit while
   // adding or when it is lowered) ends in the control's event.
   FModel->OnDeletionDone = [this] { FireEvent(OnDeletionDone, this); };
-  FModel->OnDeleteItem = [this](int32_t AIndex, int32_t AID, bool& ACanDelete) {
-    if (OnDeleteItem) GuardedCall([&] { OnDeleteItem(this, RowOfItem(AIndex), AIndex, AID, ACanDelete); });
+  FModel->OnDeleteItem = [this](int32_t ARow, int32_t AIndex, int32_t AID, bool& ACanDelete) {
+    if (OnDeleteItem) GuardedCall([&] { OnDeleteItem(this, ARow, AIndex, AID, ACanDelete); });
   };
   FModel->OnReadingOutDone = [this] {
     AutoSort();
@@ -382,10 +390,7 @@ std::string TFileListView::CellText(int32_t AItemIndex, int32_t AColumnRecord, b
   const TFileListViewColumnInfo& c = infos[static_cast<size_t>(AColumnRecord)];
   if (AItemIndex < 0 || AItemIndex >= FModel->ItemCount()) return "";
   // The status captions are the control's (they follow the language).
-  if (c.ColumnType == flvColStatus) {
-    const int32_t s = FModel->Items()[static_cast<size_t>(AItemIndex)].Status;
-    return s >= 0 && s < static_cast<int32_t>(FStatusNames.size()) ? FStatusNames[static_cast<size_t>(s)] : " ";
-  }
+  if (c.ColumnType == flvColStatus) return GetStatusName(FModel->Items()[static_cast<size_t>(AItemIndex)].Status);
   // So are the file-type captions.
   if (c.ColumnType == flvColType) {
     const int32_t t = FModel->Items()[static_cast<size_t>(AItemIndex)].FileType;
@@ -402,6 +407,11 @@ wxString TFileListView::OnGetItemText(long AItem, long AColumn) const {
   const int32_t item = ItemIndexOfRow(static_cast<int32_t>(AItem));
   if (item < 0 || AColumn < 0 || AColumn >= static_cast<long>(FColumnIndexes.size())) return wxString();
   return StrToWx(CellText(item, FColumnIndexes[static_cast<size_t>(AColumn)], true, AColumn > 0));
+}
+
+std::string TFileListView::GetStatusName(int32_t AStatus) const {
+  if (AStatus < 0 || AStatus >= static_cast<int32_t>(FStatusNames.size())) return "?";
+  return FStatusNames[static_cast<size_t>(AStatus)];
 }
 
 int TFileListView::OnGetItemImage(long AItem) const {
@@ -438,7 +448,7 @@ void TFileListView::SetColumns(std::initializer_list<TFileListViewColumnType> AT
 
 void TFileListView::SetColumnsFromArray(const std::vector<TFileListViewColumnType>& ATypes) {
   FColumnIndexes.clear();
-  for (auto t : ATypes) FColumnIndexes.push_back(FModel->GetColumnInfoIndex(t, 0, true));
+  for (auto t : ATypes) AddIntToArray(FColumnIndexes, FModel->GetColumnInfoIndex(t, 0, true));
   UpdateListColumns(true, true, true);
 }
 
@@ -688,14 +698,6 @@ void TFileListView::BeforeRemoval() {
   ClearSelection();
 }
 
-int32_t TFileListView::RowOfItem(int32_t AItemIndex) const {
-  if (!FModel->FilterOn()) return AItemIndex;
-  const int32_t rows = FModel->RowCount();
-  for (int32_t r = 0; r < rows; ++r)
-    if (FModel->ItemIndexOfRow(r) == AItemIndex) return r;
-  return -1;
-}
-
 // The removals run in one pass in the model, which asks OnDeleteItem for each
 // item and ends in one tail (row count, readers, OnDeletionDone).
 void TFileListView::RemoveItems(const TIntArray& AItemIndexes) {
@@ -744,7 +746,7 @@ void TFileListView::RemoveFilesByStatus(int32_t AStatus, bool AEqual) {
 void TFileListView::CopyFilePathsToClipboard() {
   TStrArray paths;
   GetSelectedFilePaths(paths);
-  if (paths.empty()) return;
+  // Nothing selected: the clipboard text becomes empty.
   std::string text;
   for (size_t i = 0; i < paths.size(); ++i) text += (i ? "\n" : "") + paths[i];
   if (wxTheClipboard->Open()) {
@@ -756,14 +758,18 @@ void TFileListView::CopyFilePathsToClipboard() {
 void TFileListView::CopyFilesToClipboard() {
   TStrArray paths;
   GetSelectedFilePaths(paths);
-  if (paths.empty()) return;
+  if (!paths.empty()) PlaceFilesOnClipboard(paths, false);
+}
+
+void PlaceFilesOnClipboard(const TStrArray& AFiles, bool /*AFlag*/) {
+  if (AFiles.empty()) return;
   // A file object (text/uri-list on this desktop) for file managers, and the
   // paths as plain text beside it.
   auto* files = new wxFileDataObject;
   std::string text;
-  for (size_t i = 0; i < paths.size(); ++i) {
-    files->AddFile(StrToWx(paths[i]));
-    text += (i ? "\n" : "") + paths[i];
+  for (size_t i = 0; i < AFiles.size(); ++i) {
+    files->AddFile(StrToWx(AFiles[i]));
+    text += (i ? "\n" : "") + AFiles[i];
   }
   auto* both = new wxDataObjectComposite;
   both->Add(files, true);
@@ -814,6 +820,15 @@ void TFileListView::OpenContainingFolders() {
     const std::string dir = slash == std::string::npos ? "." : p.substr(0, std::max<size_t>(slash, 1));
     if (done.insert(dir).second && PathExists(dir)) wxLaunchDefaultApplication(StrToWx(dir));
   }
+}
+
+void TFileListView::OpenFolderOfItem(int32_t AIndex) {
+  if (AIndex < 0 || AIndex >= FModel->ItemCount()) return;
+  OpenFolderInFileManager(FModel->Items()[static_cast<size_t>(AIndex)].FilePath);
+}
+
+void TFileListView::OpenFoldersOfSelection() {
+  for (int32_t i : SelectedItemIndexes()) OpenFolderOfItem(i);
 }
 
 void TFileListView::MoveSelectedRows(int32_t ATargetRow) {
@@ -924,8 +939,13 @@ TFileListViewCellInfo TFileListView::CellInfoAt(int32_t ARow, int32_t AVisibleCo
   c.ColumnType = col.ColumnType;
   c.EditType = col.EditType;
   c.FormatType = col.FormatType;
-  c.Text = CellText(item, rec);
+  c.Text = GetCellText(item, AVisibleColumn);
   return c;
+}
+
+std::string TFileListView::GetCellText(int32_t AItemIndex, int32_t AVisibleColumn) const {
+  if (AVisibleColumn < 0 || AVisibleColumn >= static_cast<int32_t>(FColumnIndexes.size())) return "";
+  return CellText(AItemIndex, FColumnIndexes[static_cast<size_t>(AVisibleColumn)]);
 }
 
 wxRect TFileListView::GetCellRect(int32_t ARow, int32_t AVisibleColumn) const {
@@ -1008,7 +1028,7 @@ void TFileListView::CommitCellEdit() {
     const TFileListViewCellInfo cell = FEditCellInfo;
     if (OnCellChange)
       GuardedCall([&] { OnCellChange(this, cell, cell.ItemIndex, cell.ID, cell.Text, value, canChange); });
-    if (canChange) canChange = SetCellValue(cell.ItemIndex, cell.VisibleColumn, value) || cell.ColumnType != flvColName;
+    if (canChange) SetCellValue(cell.ItemIndex, cell.VisibleColumn, value);
     // Leaving the editor again commits nothing twice.
     FEditCellInfo.Text = CellText(cell.ItemIndex, cell.ColumnIndex);
   }
@@ -1041,10 +1061,9 @@ void TFileListView::EditorKey(wxKeyEvent& AEvent) {
     return;
   }
   if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER) {
-    const TFileListViewCellInfo from = FEditCellInfo;
+    const TFileListViewCellInfo below = GetNextCellDown(FEditCellInfo);
     CommitCellEdit();
     EndCellEdit();
-    const TFileListViewCellInfo below = CellInfoAt(from.ListItem + 1, from.VisibleColumn);
     if (below.ItemIndex >= 0 && below.EditType != flvEditNone) {
       EnsureVisible(below.ListItem + 1 < GetItemCount() ? below.ListItem + 1 : below.ListItem);
       StartCellEdit(below);
@@ -1057,46 +1076,53 @@ void TFileListView::EditorKey(wxKeyEvent& AEvent) {
     CommitCellEdit();
     EndCellEdit();
     // The next editable cell along the row, then in the next (previous) rows.
-    const int32_t cols = static_cast<int32_t>(FColumnIndexes.size());
-    int32_t row = from.ListItem, col = from.VisibleColumn;
-    for (int32_t guard = 0; guard < cols * 2 + 2; ++guard) {
-      col += forward ? 1 : -1;
-      if (col >= cols || col < 0) {
-        row += forward ? 1 : -1;
-        if (row < 0 || row >= GetItemCount()) return;
-        col = forward ? 0 : cols - 1;
-      }
-      const TFileListViewCellInfo next = CellInfoAt(row, col);
-      if (next.EditType != flvEditNone) {
-        EnsureVisible(row);
+    TFileListViewCellInfo next = forward ? GetNextCellRight(from) : GetNextCellLeft(from);
+    int32_t row = from.ListItem;
+    for (int32_t guard = 0; guard < GetItemCount() + 2; ++guard) {
+      while (next.ItemIndex >= 0 && next.EditType == flvEditNone)
+        next = forward ? GetNextCellRight(next) : GetNextCellLeft(next);
+      if (next.ItemIndex >= 0) {
+        EnsureVisible(next.ListItem);
         StartCellEdit(next);
         return;
       }
+      row += forward ? 1 : -1;
+      if (row < 0 || row >= GetItemCount()) return;
+      next = forward ? GetFirstCellOfRow(row) : GetLastCellOfRow(row);
     }
     return;
   }
   AEvent.Skip();
 }
 
-bool TFileListView::RenameItemFile(int32_t AItemIndex, const std::string& ANewName) {
-  const auto& it = FModel->Items()[static_cast<size_t>(AItemIndex)];
-  if (ANewName.empty() || ANewName == "." || ANewName == ".." || ANewName.find('/') != std::string::npos ||
-      ANewName.find('\0') != std::string::npos) {
-    MessageDlg(FTexts.StrError, FTexts.StrRenameFailed, mtError, mbOK);
-    return false;
-  }
-  const size_t slash = it.FilePath.find_last_of('/');
-  const std::string dir = slash == std::string::npos ? "" : it.FilePath.substr(0, slash + 1);
-  const std::string target = dir + ANewName;
-  if (target == it.FilePath) return false;
-  // Never over an existing file: the rename itself refuses to replace one.
-  if (renameat2(AT_FDCWD, it.FilePath.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
-    const bool exists = errno == EEXIST || PathExists(target);
-    MessageDlg(FTexts.StrError, exists ? FTexts.StrFileExists : FTexts.StrRenameFailed, mtError, mbOK);
-    return false;
-  }
-  // The model keeps its duplicate map and the derived fields right.
-  return FModel->RenameItem(AItemIndex, target);
+TFileListViewCellInfo TFileListView::GetNextCellDown(const TFileListViewCellInfo& ACellInfo) const {
+  if (ACellInfo.ListItem < 0 || ACellInfo.VisibleColumn < 0) return TFileListViewCellInfo();
+  const TFileListViewCellInfo c = CellInfoAt(ACellInfo.ListItem + 1, ACellInfo.VisibleColumn);
+  return c.VisibleColumn < 0 ? TFileListViewCellInfo() : c;
+}
+
+TFileListViewCellInfo TFileListView::GetNextCellLeft(const TFileListViewCellInfo& ACellInfo) const {
+  if (ACellInfo.ListItem < 0 || ACellInfo.VisibleColumn <= 0) return TFileListViewCellInfo();
+  return CellInfoAt(ACellInfo.ListItem, ACellInfo.VisibleColumn - 1);
+}
+
+TFileListViewCellInfo TFileListView::GetNextCellRight(const TFileListViewCellInfo& ACellInfo) const {
+  if (ACellInfo.ListItem < 0 || ACellInfo.VisibleColumn < 0 ||
+      ACellInfo.VisibleColumn + 1 >= static_cast<int32_t>(FColumnIndexes.size()))
+    return TFileListViewCellInfo();
+  return CellInfoAt(ACellInfo.ListItem, ACellInfo.VisibleColumn + 1);
+}
+
+TFileListViewCellInfo TFileListView::GetFirstCellOfRow(int32_t ARow) const {
+  if (FColumnIndexes.empty()) return TFileListViewCellInfo();
+  const TFileListViewCellInfo c = CellInfoAt(ARow, 0);
+  return c.VisibleColumn < 0 ? TFileListViewCellInfo() : c;
+}
+
+TFileListViewCellInfo TFileListView::GetLastCellOfRow(int32_t ARow) const {
+  if (FColumnIndexes.empty()) return TFileListViewCellInfo();
+  const TFileListViewCellInfo c = CellInfoAt(ARow, static_cast<int32_t>(FColumnIndexes.size()) - 1);
+  return c.VisibleColumn < 0 ? TFileListViewCellInfo() : c;
 }
 
 bool TFileListView::SetCellValue(int32_t AItemIndex, int32_t AVisibleColumn, const std::string& AValue) {
@@ -1106,7 +1132,6 @@ bool TFileListView::SetCellValue(int32_t AItemIndex, int32_t AVisibleColumn, con
   auto& it = MutableItem(*FModel, AItemIndex);
   bool stored = false;
   switch (col.ColumnType) {
-    case flvColName: stored = RenameItemFile(AItemIndex, AValue); break;
     case flvColCustomStr:
       if (col.Index >= 0) {
         if (static_cast<int32_t>(it.CustomStrings.size()) <= col.Index) it.CustomStrings.resize(static_cast<size_t>(col.Index) + 1);
@@ -1144,7 +1169,8 @@ void TFileListView::CreateStandardPopupMenu() {
     m->SetTag(ATag);
     if (ATag == 20) m->Caption = "-";
     FPopupMenu->Add(m);
-    if (ATag != 20 && ATag != 6 && ATag != 7) m->OnClick = [this, ATag](TComponent*) { PopupMenuClick(ATag); };
+    if (ATag != 20 && ATag != 6 && ATag != 7)
+      m->OnClick = [this, ATag](TComponent* ASender) { PopupMenuClick(ATag, ASender); };
     return m;
   };
   for (size_t n = 0; n < PopUpCustomItems.size(); ++n)
@@ -1214,7 +1240,10 @@ void TFileListView::PopupMenuPopup() {
   if (!FPopupMenu) return;
   const int32_t selected = GetSelectedItemCount();
   const int32_t items = FModel->ItemCount();
-  const bool sel = selected > 0, any = items > 0, partial = sel && selected != GetItemCount();
+  // A selection is partial when it holds fewer rows than the list holds
+  // items (with a filter on, every shown row may be selected and still not
+  // every item).
+  const bool sel = selected > 0, any = items > 0, partial = sel && selected != items;
   const bool statusShown = IsColumnTypeVisible(flvColStatus);
   std::set<int32_t> statuses;
   if (any && statusShown)
@@ -1263,10 +1292,11 @@ void TFileListView::PopupMenuPopup() {
     for (TMenuItem* m : pending) m->Visible = false;
 }
 
-void TFileListView::PopupMenuClick(int32_t ATag) {
+void TFileListView::PopupMenuClick(int32_t ATag, TComponent* ASender) {
   switch (ATag) {
     case 1: OpenSelectedFiles(); break;
-    case 2: case 12: OpenContainingFolders(); break;
+    case 2: OpenContainingFolders(); break;
+    case 12: OpenFoldersOfSelection(); break;
     case 3: RemoveAll(); break;
     case 4: RemoveSelected(); break;
     case 5: RemoveNotSelected(); break;
@@ -1286,7 +1316,7 @@ void TFileListView::PopupMenuClick(int32_t ATag) {
         std::string path;
         int32_t id, index, item;
         GetSelectedItemInfo(path, id, index, item);
-        OnPopUpClick(this, PopUpCustomItems[static_cast<size_t>(ATag - 100)].ID, item, index, id, path);
+        OnPopUpClick(ASender, PopUpCustomItems[static_cast<size_t>(ATag - 100)].ID, item, index, id, path);
       }
       break;
   }
@@ -1666,18 +1696,22 @@ void TFileListView::ShowListProperties() {
   set(c.StrListProperties, t.StrListProperties); set(c.StrClose, t.StrClose); set(c.StrCopyAs, t.StrCopyAs);
   set(c.StrText, t.StrText); set(c.StrFileTypes, t.StrFileTypes); set(c.StrFileFormats, t.StrFileFormats);
   set(c.StrNumber, t.StrNumber); set(c.StrTotal, t.StrTotal); set(c.StrPercentage, t.StrPercentage);
-  set(c.StrColType, t.StrFileType); set(c.StrColExt, t.StrExtension); set(c.StrColLines, t.StrLines);
-  set(c.StrColChars, t.StrCharacters); set(c.StrColWords, t.StrWords);
+  // The columns are captioned as the list's own columns of the same kind.
+  const auto caption = [this](TFileListViewColumnType AType) {
+    const int32_t i = FModel->GetColumnInfoIndex(AType, 0, false);
+    return i < 0 ? std::string() : FModel->ColumnInfos()[static_cast<size_t>(i)].Caption;
+  };
+  set(c.StrColType, caption(flvColType)); set(c.StrColExt, caption(flvColExt));
+  set(c.StrColSize, caption(flvColSize)); set(c.StrColDuration, caption(flvColAudioDuration));
+  set(c.StrColLines, caption(flvColTextLineCount)); set(c.StrColChars, caption(flvColTextCharCount));
+  set(c.StrColWords, caption(flvColTextWordCount));
   const TStrArray plural = t.FileTypeCaptionsPlural;
   c.FileTypePluralName = [plural](int32_t AType) {
     return AType >= 0 && AType < static_cast<int32_t>(plural.size()) ? plural[static_cast<size_t>(AType)]
                                                                       : std::string();
   };
-  // The duration column follows the duration column the list shows.
-  c.DurationPattern = IsColumnVisible(flvColVideoDuration) && !IsColumnVisible(flvColAudioDuration)
-                          ? FModel->VideoDurationPattern
-                          : IsColumnVisible(flvColCombinedDuration) ? FModel->CombinedDurationPattern
-                                                                    : FModel->AudioDurationPattern;
+  SyncShownColumns();
+  GetDurationPattern(c.DurationPattern);
   c.Compute();
   c.ShowWindow();
 }
@@ -1724,25 +1758,17 @@ bool TFileListView::ExportFileListAs(const std::string& AFileName) {
                                   FTexts.StrFileListFileName.empty() ? "File List" : FTexts.StrFileListFileName);
 }
 
-void TFileListView::ImportMessage(const std::string& AText) { MessageDlg(FTexts.StrError, AText, mtError, mbOK); }
-
 bool TFileListView::ImportFileList(const std::string& AFileName, bool ADirect, bool AFinish) {
   // A list file that is missing or too large is refused before anything is
   // added; the model reads every list format (and adds nothing from a
-  // spreadsheet it cannot open).
+  // spreadsheet it cannot open). A failure is the result: the host decides
+  // what to tell the user.
   struct stat st {};
-  std::string error;
   bool ok = false;
-  if (stat(AFileName.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    error = FTexts.StrImportFailed;
-  } else if (st.st_size > ImportMaxBytes) {
-    error = FTexts.StrImportTooLarge;
-  } else {
+  if (stat(AFileName.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= ImportMaxBytes) {
     SyncAddingOptions();
     ok = FModel->ImportFileList(AFileName, ADirect, false);
-    if (!ok) error = FTexts.StrImportFailed;
   }
-  if (!ok) ImportMessage(error + "\n" + AFileName);
   if (AFinish) {
     FModel->FinishAdding();
     AutoSort();

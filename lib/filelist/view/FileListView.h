@@ -2,8 +2,9 @@
 // window-free model TFileListViewModel: the control holds only the row count
 // and asks the model for the texts of the rows it paints. On top of the model
 // it adds the column layout (which columns are shown, in which order and how
-// wide), header clicks that sort, check boxes, keys, in-place editing (the
-// name column renames the file on disk), dragging rows to rearrange them, the
+// wide), header clicks that sort, check boxes, keys, in-place editing (custom
+// columns store their values; a host stores others in OnCellChange), dragging
+// rows to rearrange them, the
 // standard popup menu (rebuilt each time it opens), links of host menu items
 // and buttons, export and import of file lists, and its settings section.
 //
@@ -79,10 +80,6 @@ struct TFileListViewStrRes {
               StrReadingAttributes, StrTablesFilter;
   // Messages of export and import (not part of the shared table).
   std::string StrExportFailed = "The file list could not be saved.";
-  std::string StrImportFailed = "The file list could not be read.";
-  std::string StrImportTooLarge = "The file list is too large to be read.";
-  std::string StrRenameFailed = "The file could not be renamed.";
-  std::string StrFileExists = "A file with this name already exists.";
   TStrArray FileTypeCaptions, FileTypeCaptionsPlural;  // 14 each, by file-type category
 };
 
@@ -150,6 +147,10 @@ class TFileListWxCallAfter : public TFileListCallAfter {
 using TFileListViewColumnCategoryCaptionFunc = void (*)(std::string& ACaption, TFileListViewColumnType AType);
 void DefaultColumnCategoryCaption(std::string& ACaption, TFileListViewColumnType AType);
 
+// Places files on the desktop's clipboard: a file list (text/uri-list) for
+// file managers and the paths as text beside it. AFlag is not used.
+void PlaceFilesOnClipboard(const TStrArray& AFiles, bool AFlag);
+
 class TFileListView : public TWinControl<wxListCtrl> {
  public:
   TFileListView(TComponent* AOwner, wxWindow* AParent);
@@ -188,7 +189,7 @@ class TFileListView : public TWinControl<wxListCtrl> {
   TSortingOrderType AutoSortOrder = soAscending;
   TFileListViewColumnTypeIndexRecArr ExportColumns;
   std::string FileListExportExt = "filelist";
-  // The most bytes an import reads; a larger list file is refused with a message.
+  // The most bytes an import reads; a larger list file is refused.
   int64_t ImportMaxBytes = 64 * 1024 * 1024;
   std::string InitialDir;
   TFileListViewPopUpCustomItemArray PopUpCustomItems;
@@ -266,7 +267,8 @@ class TFileListView : public TWinControl<wxListCtrl> {
       OnCheckItem;
   std::function<void(TFileListView* Sender, int32_t AItem, int32_t AIndex, int32_t AID, const std::string& AFileName)>
       OnDblClickItem;
-  std::function<void(TFileListView* Sender, int32_t APopUpItemID, int32_t AItem, int32_t AIndex, int32_t AID,
+  // Sender: the clicked menu item.
+  std::function<void(TComponent* Sender, int32_t APopUpItemID, int32_t AItem, int32_t AIndex, int32_t AID,
                      const std::string& AFileName)>
       OnPopUpClick;
   std::function<void(TFileListView* Sender, const TFileListViewCellInfo& ACellInfo, int32_t AIndex, int32_t AID,
@@ -339,12 +341,17 @@ class TFileListView : public TWinControl<wxListCtrl> {
   void RemoveBinaryFiles();
   bool ListHasBinaryFiles() const;
   bool ItemIsBinary(int32_t AItemIndex) const;
+  // The selected paths, joined by LF, as the clipboard text; nothing
+  // selected empties it.
   void CopyFilePathsToClipboard();
-  // The selected files as a file list on the clipboard (text/uri-list, and
-  // the paths as text for programs that read only text).
+  // The selected files onto the clipboard (PlaceFilesOnClipboard).
   void CopyFilesToClipboard();
   void OpenSelectedFiles();
   void OpenContainingFolders();
+  // Hands the item's path to the file manager (OpenFolderInFileManager, which
+  // opens nothing on this desktop); for every selected row's item.
+  void OpenFolderOfItem(int32_t AIndex);
+  void OpenFoldersOfSelection();
   // Moves the selected rows onto row ATargetRow (-1: to the end).
   void MoveSelectedRows(int32_t ATargetRow);
   void SetItemChecked(int32_t AItemIndex, bool AChecked);
@@ -354,6 +361,8 @@ class TFileListView : public TWinControl<wxListCtrl> {
   // whose texts (export, single-cell values) then speak the list's language.
   // Called after every change of language and before an export.
   void HandCaptionsToModel();
+  // The status caption of AStatus, "?" for a status without a name.
+  std::string GetStatusName(int32_t AStatus) const;
 
   // ---- cells and editing
   static void ClearCellInfo(TFileListViewCellInfo& ACellInfo) { ACellInfo = TFileListViewCellInfo(); }
@@ -361,16 +370,27 @@ class TFileListView : public TWinControl<wxListCtrl> {
   // found nothing) or, with ARowText, what the row shows in that cell.
   std::string CellText(int32_t AItemIndex, int32_t AColumnRecord, bool ARowText = false,
                        bool ASubItem = true) const;
+  // The single-cell value of the item in visible column AVisibleColumn; empty
+  // when that column does not exist.
+  std::string GetCellText(int32_t AItemIndex, int32_t AVisibleColumn) const;
   TFileListViewCellInfo CellInfoAt(int32_t ARow, int32_t AVisibleColumn) const;
   TFileListViewCellInfo GetCellInfoAt(int X, int Y) const;  // RowsWindow() coordinates
   wxRect GetCellRect(int32_t ARow, int32_t AVisibleColumn) const;  // RowsWindow() coordinates
+  // The neighbour cells the editor's Enter and Tab move to: a cleared record
+  // when there is none (no row below, column 0 or the last column reached, a
+  // row outside the list). ARow is the row in the list.
+  TFileListViewCellInfo GetNextCellDown(const TFileListViewCellInfo& ACellInfo) const;
+  TFileListViewCellInfo GetNextCellLeft(const TFileListViewCellInfo& ACellInfo) const;
+  TFileListViewCellInfo GetNextCellRight(const TFileListViewCellInfo& ACellInfo) const;
+  TFileListViewCellInfo GetFirstCellOfRow(int32_t ARow) const;
+  TFileListViewCellInfo GetLastCellOfRow(int32_t ARow) const;
   void StartCellEdit(const TFileListViewCellInfo& ACellInfo);
   void CommitCellEdit();
   void EndCellEdit();
   bool Editing() const { return FEditing; }
   wxWindow* CellEditor() const;
-  // Stores a value: custom text and number columns in the item; the name
-  // column renames the file on disk (refused when the new name exists).
+  // Stores a value into a custom text or number column of the item (a number
+  // only when it is a valid 32-bit integer); false for every other column.
   bool SetCellValue(int32_t AItemIndex, int32_t AVisibleColumn, const std::string& AValue);
   wxWindow* RowsWindow() const;
 
@@ -380,7 +400,8 @@ class TFileListView : public TWinControl<wxListCtrl> {
   void SetPopupMenuCaptions();
   // Decides which items are shown (called each time the menu opens).
   void PopupMenuPopup();
-  void PopupMenuClick(int32_t ATag);
+  // ASender: the clicked menu item (handed to OnPopUpClick).
+  void PopupMenuClick(int32_t ATag, TComponent* ASender = nullptr);
 
   // ---- adding (the control's switches go to the model first)
   void AddFiles(const TStrArray& AFiles);
@@ -417,6 +438,10 @@ class TFileListView : public TWinControl<wxListCtrl> {
   void ShowFilterOptionsDialog();
   void ShowColumnsDialog();
   void ShowListProperties();
+  // The time format of the statistics window's durations (the model's rule
+  // over the shown columns).
+  void GetDurationPattern(std::string& APattern) const { FModel->GetDurationPattern(APattern); }
+  bool AllReadersIdle() const { return FModel->AllReadersIdle(); }
   // Calls the installed category-caption function.
   void GetColumnCategoryCaption(std::string& ACaption, TFileListViewColumnType AType) const;
   TFileListViewColumnCategoryCaptionFunc ColumnCategoryCaptionFunc = DefaultColumnCategoryCaption;
@@ -445,6 +470,16 @@ class TFileListView : public TWinControl<wxListCtrl> {
   void SetButtonRemoveAll(TButton* A) { LinkButton(lnkButtonRemoveAll, A); }
   void SetButtonFilter(TButton* A) { LinkButton(lnkButtonFilter, A); }
 
+  // The click handlers of the linked menu items and buttons (Sender ignored).
+  void MenuItemExportClick(TComponent* Sender);
+  void MenuItemImportClick(TComponent* Sender);
+  void AddFilesClick(TComponent* Sender);
+  void SearchFolderClick(TComponent* Sender);
+  void RemoveAllClick(TComponent* Sender);
+  void RemoveSelectedClick(TComponent* Sender);
+  void RemoveNotSelectedClick(TComponent* Sender);
+  void FilterClick(TComponent* Sender);
+
   // ---- export and import
   // Writes the own list format (one full path and LF per item, UTF-8).
   bool ExportFileList(const std::string& AFileName);
@@ -454,8 +489,8 @@ class TFileListView : public TWinControl<wxListCtrl> {
   // file beside the target renamed over it; the result is the real outcome.
   bool ExportFileListAs(const std::string& AFileName);
   // Imports list files in order; stops at the first that fails. A file that
-  // cannot be read (missing, broken, too large) shows a message and leaves
-  // the list as it was.
+  // cannot be read (missing, broken, larger than ImportMaxBytes) gives false
+  // and leaves the list as it was; no message is shown.
   bool ImportFileLists(const TStrArray& AFiles, bool ADirect, bool AFinish);
   bool ImportFileList(const std::string& AFileName, bool ADirect, bool AFinish);
 
@@ -487,13 +522,12 @@ class TFileListView : public TWinControl<wxListCtrl> {
   void LinkMenuItem(TLinkKind AKind, TMenuItem* AItem);
   void LinkButton(TLinkKind AKind, TButton* AButton);
   void Unlink(TLinkKind AKind);
-  void RunLink(TLinkKind AKind);
+  void RunLink(TLinkKind AKind, TComponent* ASender);
 
   void RowCountChanged(int32_t ACount);
   // The removals run in the model; the open editor and the selection go first.
   void BeforeRemoval();
   void RemoveItems(const TIntArray& AItemIndexes);
-  int32_t RowOfItem(int32_t AItemIndex) const;
   // Hands the types of the shown columns to the model when they changed (the
   // checksum reader then computes the sums of newly shown checksum columns).
   void SyncShownColumns();
@@ -509,8 +543,6 @@ class TFileListView : public TWinControl<wxListCtrl> {
   void EditorFocusLost(wxFocusEvent& AEvent);
   void EndDrag(bool ADrop, const wxPoint& APoint);
   void ShowPopupAt(const wxPoint& AScreenPoint);
-  bool RenameItemFile(int32_t AItemIndex, const std::string& ANewName);
-  void ImportMessage(const std::string& AText);
 
   std::unique_ptr<TFileListWxCallAfter> FCallAfter;
   std::unique_ptr<TFileListViewModel> FModel;
