@@ -38,7 +38,7 @@ PACKAGES=(
 )
 
 # Locales the tests format dates and sort names in.
-LOCALES=(de_DE.UTF-8 en_US.UTF-8 ja_JP.UTF-8)
+LOCALES=(de_DE.UTF-8 en_US.UTF-8 fr_FR.UTF-8 ja_JP.UTF-8)
 
 # install_packages <stamp name> <packages...>: installs the missing ones. A
 # stamp in build/ remembers a complete check of the same list, so that a
