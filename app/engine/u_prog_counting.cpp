@@ -288,6 +288,7 @@ class TWordTable {
     for (uint32_t k = 0; k < FSlots.size(); ++k)
       if (FSlots[k].Len != 0) byOrder[FSlots[k].Order] = k;
     auto result = TIntStrArrayObj::CreateWithHash(AHashSize);
+    result->Items.reserve(FUsed);
     std::string key;
     for (const uint32_t k : byOrder) {
       const TSlot& s = FSlots[k];
