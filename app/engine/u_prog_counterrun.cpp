@@ -303,6 +303,25 @@ TCountResult TProgEngine::RunCount(const std::string& AInputText, const IProgSet
       src = &text;
     }
   }
+  // The letter groups of the list of counted characters (the presets of the
+  // character-list order, or the groups added with count 0 in step 8) are
+  // built only up to a limit: beyond it the run tells the user and changes
+  // nothing.
+  if (countType == 2 || countType == 3) {
+    auto characters = [](const std::string& AText) {
+      TStrArray chars;
+      return static_cast<uint64_t>(ExplodeCharacters(chars, AText));
+    };
+    const bool presets =
+        sorting == 5 && !only.empty() && !ASettings.GetSettingsItemValueBool(psiCountPositions, false);
+    const bool added = sorting != 5 && ASettings.GetSettingsItemValueBool(psiAddAllCountedChars, false);
+    if ((presets && !CombinationsFit(characters(only), countType)) ||
+        (added && !CombinationsFit(characters(onlyCharsSetting), countType))) {
+      res.Ran = false;
+      Message(res.Messages, pmkError, ProgExtraTextWithNumber(ProgTextCombinationLimit, cMaxCombinations));
+      return res;
+    }
+  }
   // 5. Counting.
   if (counted) {
     // Words counted with the folds above.

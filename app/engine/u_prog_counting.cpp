@@ -19,10 +19,6 @@
 // header) holds two of these types.
 namespace vx_counting {
 
-// Most strings CombineStrArrayObjItems produces: a longer list would exhaust
-// memory long before it is of any use to the counter.
-constexpr uint64_t cMaxCombinations = 10000000;
-
 // Byte length of the character (a code point and the combining marks after
 // it) at APos; 0 at the end of the text or at a NUL byte.
 inline size_t CharLenAt(std::string_view AText, size_t APos) {
@@ -539,19 +535,24 @@ bool IsInSeparatedList(const std::string& AItem, const std::string& AList) {
   return AList.find(needle) != std::string::npos;
 }
 
+bool CombinationsFit(uint64_t ACount, int32_t ALength) {
+  if (ALength <= 1 || ALength >= 4) return true;
+  if (ACount > cMaxCombinations) return false;
+  return ALength == 2 ? ACount * ACount <= cMaxCombinations : ACount * ACount * ACount <= cMaxCombinations;
+}
+
 std::unique_ptr<TStrArrayObj> CombineStrArrayObjItems(const TStrArrayObj& AItems, int32_t ALength) {
   auto result = std::make_unique<TStrArrayObj>();
   const auto& items = AItems.Items;
   const uint64_t n = items.size();
+  if (!CombinationsFit(n, ALength)) return result;
   if (ALength <= 1) {
     result->Items = items;
   } else if (ALength == 2) {
-    if (n * n > cMaxCombinations) return result;
     result->Items.reserve(n * n);
     for (const auto& a : items)
       for (const auto& b : items) result->Items.push_back(a + b);
   } else if (ALength == 3) {
-    if (n * n * n > cMaxCombinations) return result;
     result->Items.reserve(n * n * n);
     for (const auto& a : items)
       for (const auto& b : items) {

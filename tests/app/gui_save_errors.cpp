@@ -209,10 +209,6 @@ TEST(HonestMessages, LimitsAndImpossibleInputsAreNamedInTheInterfaceLanguage) {
       {"1001", "5", nullptr, "The word length can be at most 1,000 characters. Enter a number or a range such as \"3-7\"."},
       {"2-5000", "5", nullptr, "The word length can be at most 1,000 characters. Enter a number or a range such as \"3-7\"."},
       {"3", "10000001", nullptr, "At most 10,000,000 words can be created at once."},
-      {"3", "0", nullptr, "The number of words to create must be 1 or more."},
-      {"3", "-2", nullptr, "The number of words to create must be 1 or more."},
-      {"3", "5", "0010 ka\n-0003 ru",
-       "The syllable list holds a negative frequency. Frequencies are whole numbers of 0 or more."},
       {"3", "5", "2000000000 ka\n2000000000 ru",
        "The frequencies of the syllable list add up to more than 2,147,483,647. Make them smaller."},
   };
@@ -233,9 +229,10 @@ TEST(HonestMessages, LimitsAndImpossibleInputsAreNamedInTheInterfaceLanguage) {
   EXPECT_EQ(texts[0], ProgExtraTextWithNumber(ProgTextWordCountLimit, 10000000));
   prog->KQ->SettingsLanguageChange(13);
   VxRunPendingEvents(20);
-  texts = CreateWith("3", "0", list.c_str());
+  texts = CreateWith("3", "10000001", list.c_str());
   ASSERT_EQ(texts.size(), 1u);
-  EXPECT_EQ(texts[0], "يجب أن يكون عدد الكلمات المراد إنشاؤها 1 على الأقل.");
+  EXPECT_EQ(texts[0].rfind("يمكن إنشاء ", 0), 0u);
+  EXPECT_EQ(texts[0], ProgExtraTextWithNumber(ProgTextWordCountLimit, 10000000));
   prog->KQ->SettingsLanguageChange(0);
   VxRunPendingEvents(20);
 

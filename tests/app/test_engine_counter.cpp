@@ -322,6 +322,58 @@ TEST_F(CounterTest, RegularExpressionRunIsBoundedAsAWhole) {
   EXPECT_TRUE(r2.Messages.empty());
 }
 
+// More characters to count than the letter groups of the character-list
+// order (or the groups added with count 0) can be built for: the run names
+// the limit and changes nothing, never an empty list in silence.
+TEST_F(CounterTest, TooManyCombinationsOfTheCountedCharactersAreNamed) {
+  auto chars = [](uint32_t ACount) {
+    std::string t;
+    for (uint32_t i = 0; i < ACount; ++i) t += UnicodeToUTF8(0x4E00 + i);
+    return t;
+  };
+  const std::string limit = "At most 10,000,000 letter groups can be made from the characters to count. "
+                            "List fewer characters or count shorter groups.";
+  const struct {
+    int32_t Type, Sorting;
+    uint32_t Chars;
+    bool Only, AddAll, Positions, Refused;
+  } cases[] = {
+      {3, 5, 216, true, false, false, true},   // presets of the character-list order
+      {2, 5, 3163, true, false, false, true},
+      {3, 0, 216, false, true, false, true},   // groups added with count 0
+      {3, 0, 216, false, true, true, true},
+      {3, 5, 216, false, false, false, false},  // no list in use
+      {3, 5, 216, true, false, true, false},    // positions: no presets
+      {4, 5, 5000, true, false, false, false},  // no groups of four are listed
+      {3, 0, 216, true, false, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << c.Type << ", sorting " << c.Sorting << ", " << c.Chars);
+    Engine.GlobalErg = TIntStrArrayObj::Create();
+    Engine.GlobalErg->Add(3, "X");
+    Engine.GlobalErgTotal = 3;
+    Settings.SetInt(psiCountType, c.Type);
+    Settings.SetInt(psiSorting, c.Sorting);
+    Settings.Set(psiCountOnlyChars, chars(c.Chars));
+    Settings.SetBool(psiCountOnly, c.Only);
+    Settings.SetBool(psiAddAllCountedChars, c.AddAll);
+    Settings.SetBool(psiCountPositions, c.Positions);
+    auto r = Engine.RunCount("\u4E00\u4E01\u4E02\u4E03", Settings);
+    if (c.Refused) {
+      EXPECT_FALSE(r.Ran);
+      ASSERT_EQ(r.Messages.size(), 1u);
+      EXPECT_EQ(r.Messages[0].Kind, pmkError);
+      EXPECT_EQ(r.Messages[0].Text, limit);
+      EXPECT_EQ(Items(*Engine.GlobalErg), (Pairs{{"X", 3}}));
+      EXPECT_EQ(Engine.GlobalErgTotal, 3);
+    } else {
+      EXPECT_TRUE(r.Ran);
+      EXPECT_TRUE(r.Messages.empty());
+      EXPECT_NE(Items(*Engine.GlobalErg), (Pairs{{"X", 3}}));
+    }
+  }
+}
+
 TEST_F(CounterTest, AccumulationAndReset) {
   Settings.SetInt(psiCountType, 0);
   Settings.SetInt(psiSorting, 3);

@@ -183,6 +183,14 @@ TEST(Counting, Combinations) {
   EXPECT_EQ(CombineStrArrayObjItems(ab, 3)->Items.size(), 8u);
   EXPECT_EQ(CombineStrArrayObjItems(ab, 3)->Items[3], "ABB");
   EXPECT_TRUE(CombineStrArrayObjItems(ab, 4)->Items.empty());
+  // At most ten million strings; callers ask first.
+  EXPECT_TRUE(CombinationsFit(3162, 2));
+  EXPECT_FALSE(CombinationsFit(3163, 2));
+  EXPECT_TRUE(CombinationsFit(215, 3));
+  EXPECT_FALSE(CombinationsFit(216, 3));
+  EXPECT_FALSE(CombinationsFit(UINT64_MAX / 2, 3));
+  EXPECT_TRUE(CombinationsFit(UINT64_MAX, 1));
+  EXPECT_TRUE(CombinationsFit(5000, 4));
   EXPECT_EQ(CreateCharCombinationList("Äe\xCC\x81", 1)->Items, (TStrArray{"Ä", "e\xCC\x81"}));
   EXPECT_TRUE(IsInSeparatedList("AB", "\x1F" "A\x1F" "AB\x1F"));
   EXPECT_FALSE(IsInSeparatedList("B", "\x1F" "A\x1F" "AB\x1F"));
