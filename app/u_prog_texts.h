@@ -25,8 +25,8 @@ constexpr int32_t ProgTextWordCountLimit = ProgTextZeroCharacters + 4;
 // "At most <X> letter groups can be made from the characters to count. …"
 // (the counter's list of counted characters gives too many combinations).
 constexpr int32_t ProgTextCombinationLimit = ProgTextZeroCharacters + 5;
-// "The syllable list holds a negative frequency. …"
-constexpr int32_t ProgTextNegativeFrequency = ProgTextZeroCharacters + 6;
+// "A random syllable list can be made from at most <X> characters. …"
+constexpr int32_t ProgTextAlphabetLimit = ProgTextZeroCharacters + 6;
 // "The frequencies of the syllable list add up to more than <X>. …"
 constexpr int32_t ProgTextFrequencySumLimit = ProgTextZeroCharacters + 7;
 // "A number range can hold at most <X> numbers."

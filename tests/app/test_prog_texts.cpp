@@ -20,7 +20,7 @@ class ProgTexts : public testing::Test {
 
 TEST_F(ProgTexts, EveryLanguageHasEachMessageWithItsPlaceholder) {
   const int32_t own[] = {ProgTextZeroCharacters,    ProgTextRegexTooComplex,   ProgTextWordLengthLimit,
-                         ProgTextWordCountLimit,    ProgTextCombinationLimit , ProgTextNegativeFrequency,
+                         ProgTextWordCountLimit,    ProgTextCombinationLimit , ProgTextAlphabetLimit    ,
                          ProgTextFrequencySumLimit, ProgTextNumberRangeLimit};
   SprSetLanguage(0);
   ASSERT_EQ(SprResCount(), ProgTextZeroCharacters + ProgExtraTextCount);
