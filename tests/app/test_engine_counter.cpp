@@ -201,7 +201,7 @@ TEST_F(CounterTest, RegularExpressionFilter) {
 // (umlauts, Cyrillic, characters beyond U+FFFF, or plain ASCII only) do not
 // change what a pattern matches in it. A plain pattern runs on the byte
 // engine ("\w" an ASCII letter or digit), one with a non-ASCII character on
-// the UTF-16 engine ("\w" with "_" and the letters of every script).
+// the UTF-16 engine ("\w" with "_" and the German letters).
 TEST_F(CounterTest, RegularExpressionMatchesDoNotDependOnTheRestOfTheText) {
   std::string shown;
   Engine.OnShowMatches = [&](const std::string&, const std::string& AText, const std::string&) { shown = AText; };

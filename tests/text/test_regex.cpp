@@ -605,8 +605,8 @@ TEST(RegexFuncs, EngineIsChosenByThePattern) {
     RegExFindGroups(v, text, "(\\w+)@(\\w+)\\.(\\w+)", false);
     EXPECT_EQ(v, (std::vector<std::string>{"doe", "example", "org"}));
   }
-  // A pattern that needs the UTF-16 engine: "\w" holds "_" and letters of
-  // every script, whatever the text.
+  // A pattern that needs the UTF-16 engine: "\w" holds "_" and the German
+  // letters, whatever the text.
   RegExFindAll(v, "foo_bar", "\\w+|\xC3\xA4");
   EXPECT_EQ(v, (std::vector<std::string>{"foo_bar"}));
   RegExFindAll(v, "foo_bar \xC3\xB6", "\\w+|\xC3\xA4");
