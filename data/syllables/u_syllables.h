@@ -19,9 +19,9 @@
 // alphabet with more characters (blanks and control characters not counted)
 // gives an empty list and draws no random number: its list would pass
 // cMaxSyllableListLines. Callers ask RandomSyllableListChars first and tell
-// the user the limit. Up to the bound a list takes well under a second (the
+// the user the limit. Up to the bound a list takes about a second (the
 // pairs and triples are tallied through a hash index).
-inline constexpr int32_t cMaxRandomSyllableChars = 200000;
+inline constexpr int32_t cMaxRandomSyllableChars = 100000;
 
 // The number of characters CreateRandomSyllableList takes from AChars, counted
 // up to cMaxRandomSyllableChars + 1 (so a result above the bound means "too many").

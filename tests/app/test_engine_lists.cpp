@@ -161,7 +161,7 @@ TEST_F(ListsTest, LargeOwnAlphabetsNeverWipeTheListInSilence) {
       ASSERT_EQ(big.Messages.size(), 1u);
       EXPECT_EQ(big.Messages[0].Kind, pmkError);
       EXPECT_EQ(big.Messages[0].Text,
-                "A random syllable list can be made from at most 200,000 characters. Enter fewer characters.");
+                "A random syllable list can be made from at most 100,000 characters. Enter fewer characters.");
     } else {
       EXPECT_TRUE(big.Messages.empty());
     }
