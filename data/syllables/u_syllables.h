@@ -17,10 +17,11 @@
 
 // The most characters an alphabet of CreateRandomSyllableList may hold. An
 // alphabet with more characters (blanks and control characters not counted)
-// gives an empty list and draws no random number: its list would pass
-// cMaxSyllableListLines. Callers ask RandomSyllableListChars first and tell
-// the user the limit. Up to the bound a list takes about a second (the
-// pairs and triples are tallied through a hash index).
+// gives an empty list and draws no random number: its list (about four lines
+// a character) would take many seconds and grow toward cMaxSyllableListLines.
+// Callers ask RandomSyllableListChars first and tell the user the limit. Up
+// to the bound a list takes about a second (the pairs and triples are tallied
+// through a hash index).
 inline constexpr int32_t cMaxRandomSyllableChars = 100000;
 
 // The number of characters CreateRandomSyllableList takes from AChars, counted
