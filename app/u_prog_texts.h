@@ -22,10 +22,11 @@ constexpr int32_t ProgTextRegexTooComplex = ProgTextZeroCharacters + 2;
 constexpr int32_t ProgTextWordLengthLimit = ProgTextZeroCharacters + 3;
 // "At most <X> words can be created at once."
 constexpr int32_t ProgTextWordCountLimit = ProgTextZeroCharacters + 4;
-// "The number of words to create must be 1 or more."
-constexpr int32_t ProgTextWordCountTooSmall = ProgTextZeroCharacters + 5;
-// "The syllable list holds a negative frequency. …"
-constexpr int32_t ProgTextNegativeFrequency = ProgTextZeroCharacters + 6;
+// "At most <X> letter groups can be made from the characters to count. …"
+// (the counter's list of counted characters gives too many combinations).
+constexpr int32_t ProgTextCombinationLimit = ProgTextZeroCharacters + 5;
+// "A random syllable list can be made from at most <X> characters. …"
+constexpr int32_t ProgTextAlphabetLimit = ProgTextZeroCharacters + 6;
 // "The frequencies of the syllable list add up to more than <X>. …"
 constexpr int32_t ProgTextFrequencySumLimit = ProgTextZeroCharacters + 7;
 // "A number range can hold at most <X> numbers."

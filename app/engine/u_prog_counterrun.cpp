@@ -197,12 +197,9 @@ TCountResult TProgEngine::RunCount(const std::string& AInputText, const IProgSet
     const std::string expr = ASettings.GetSettingsItemValueStr(psiCountRegexExpr, "");
     if (!expr.empty()) {
       // The matches (or their groups) joined with line breaks, built without
-      // a list of them beside the joined text. The filter always runs on the
-      // UTF-16 engine, so that a pattern finds the same matches in a piece of
-      // text wherever it stands: the byte engine, chosen for texts of plain
-      // ASCII, has other word characters ("\w" without "_" and umlauts) and
-      // would make the matches depend on the rest of the text.
-      text = RegExFindJoinedW(AInputText, expr, ASettings.GetSettingsItemValueBool(psiCountRegexBrackets, true),
+      // a list of them beside the joined text; the engine is chosen by the
+      // pattern, as for every one-call function.
+      text = RegExFindJoined(AInputText, expr, ASettings.GetSettingsItemValueBool(psiCountRegexBrackets, true),
                              false, "\n");
       if (regexBudget.Exhausted()) {
         // Nothing was counted: the previous result stays as it is.
@@ -306,6 +303,25 @@ TCountResult TProgEngine::RunCount(const std::string& AInputText, const IProgSet
       src = &text;
     }
   }
+  // The letter groups of the list of counted characters (the presets of the
+  // character-list order, or the groups added with count 0 in step 8) are
+  // built only up to a limit: beyond it the run tells the user and changes
+  // nothing.
+  if (countType == 2 || countType == 3) {
+    auto characters = [](const std::string& AText) {
+      TStrArray chars;
+      return static_cast<uint64_t>(ExplodeCharacters(chars, AText));
+    };
+    const bool presets =
+        sorting == 5 && !only.empty() && !ASettings.GetSettingsItemValueBool(psiCountPositions, false);
+    const bool added = sorting != 5 && ASettings.GetSettingsItemValueBool(psiAddAllCountedChars, false);
+    if ((presets && !CombinationsFit(characters(only), countType)) ||
+        (added && !CombinationsFit(characters(onlyCharsSetting), countType))) {
+      res.Ran = false;
+      Message(res.Messages, pmkError, ProgExtraTextWithNumber(ProgTextCombinationLimit, cMaxCombinations));
+      return res;
+    }
+  }
   // 5. Counting.
   if (counted) {
     // Words counted with the folds above.
@@ -319,10 +335,28 @@ TCountResult TProgEngine::RunCount(const std::string& AInputText, const IProgSet
     counted = CountCharGroups(*src, countType, exclude, only, countBlanks, sorting == 5);
   }
   std::string().swap(text);
+  // The element filters of step 12, read here: in regular-expression mode
+  // they can run out of the run's budget, and then the run leaves the result
+  // (and the shown table) as it was before it, as the pre-filter does. For
+  // that the previous result is kept until the filters are through.
+  const bool caseSensitive = ASettings.GetSettingsItemValueBool(psiOnlyElementsCase, true);
+  const bool regex = ASettings.GetSettingsItemValueBool(psiOnlyElementsRegex, false);
+  const std::string starting = ASettings.GetSettingsItemValueStr(psiOnlyElementsStartingWith, "");
+  const std::string ending = ASettings.GetSettingsItemValueStr(psiOnlyElementsEndingWith, "");
+  const std::string containing = ASettings.GetSettingsItemValueStr(psiOnlyElementsContaining, "");
+  const bool regexFilters = regex && !(starting.empty() && ending.empty() && containing.empty());
+  const bool replaced = ASettings.GetSettingsItemValueBool(psiCountResetCounter, true) || !GlobalErg;
+  std::unique_ptr<TIntStrArrayObj> previous;
+  const int64_t previousTotal = GlobalErgTotal;
   // 6. Replace or accumulate.
-  if (ASettings.GetSettingsItemValueBool(psiCountResetCounter, true) || !GlobalErg) {
+  if (replaced) {
+    if (regexFilters) previous = std::move(GlobalErg);
     GlobalErg = std::move(counted);
   } else {
+    if (regexFilters) {
+      previous = TIntStrArrayObj::Create();
+      previous->Items = GlobalErg->Items;
+    }
     GlobalErg->MergeAdd(*counted);
     counted.reset();
   }
@@ -365,18 +399,23 @@ TCountResult TProgEngine::RunCount(const std::string& AInputText, const IProgSet
     if (n > 0) GlobalErg->DeleteIntBelow(n);
   }
   // 12. Element filters.
-  const bool caseSensitive = ASettings.GetSettingsItemValueBool(psiOnlyElementsCase, true);
-  const bool regex = ASettings.GetSettingsItemValueBool(psiOnlyElementsRegex, false);
-  const std::string starting = ASettings.GetSettingsItemValueStr(psiOnlyElementsStartingWith, "");
-  const std::string ending = ASettings.GetSettingsItemValueStr(psiOnlyElementsEndingWith, "");
-  const std::string containing = ASettings.GetSettingsItemValueStr(psiOnlyElementsContaining, "");
   if (!starting.empty()) GlobalErg->KeepStartingWith(starting, caseSensitive, regex);
   if (!ending.empty()) GlobalErg->KeepEndingWith(ending, caseSensitive, regex);
   if (!containing.empty()) GlobalErg->KeepContaining(containing, caseSensitive, regex);
   if (regexBudget.Exhausted()) {
+    // The result before this run comes back, and the table shown stays.
+    if (replaced) {
+      GlobalErg = previous ? std::move(previous) : TIntStrArrayObj::Create();
+    } else {
+      GlobalErg->Items = std::move(previous->Items);
+      GlobalErg->RebuildIndex();
+    }
+    GlobalErgTotal = previousTotal;
+    res.Ran = false;
     Message(res.Messages, pmkError, ProgExtraText(ProgTextRegexTooComplex));
     return res;
   }
+  previous.reset();
   // 13. Minimum length.
   const int32_t minLength = ASettings.GetSettingsItemValueInt(psiMinLength, 1);
   if (minLength > 1) GlobalErg->DeleteShorterThan(minLength);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -17,10 +18,6 @@
 // Named rather than anonymous: the word counter's state (declared in the
 // header) holds two of these types.
 namespace vx_counting {
-
-// Most strings CombineStrArrayObjItems produces: a longer list would exhaust
-// memory long before it is of any use to the counter.
-constexpr uint64_t cMaxCombinations = 10000000;
 
 // Byte length of the character (a code point and the combining marks after
 // it) at APos; 0 at the end of the text or at a NUL byte.
@@ -147,11 +144,26 @@ void CountGroups(TIntStrArrayObj& AResult, const std::string& AText, int32_t ALe
     if (pairMore[k] != 0) AResult.IncInt(pairItem[k], static_cast<int32_t>(pairMore[k]));
 }
 
-// What a code point is to the word count: a separator, a word letter, or a
-// word letter of a script written without blanks between words (Chinese,
-// Japanese, Thai, Lao, Khmer, Burmese), whose runs are split into words by
-// ICU's word-break iterator.
-enum TWordClass : int8_t { wcSeparator = 0, wcLetter = 1, wcUnspaced = 2 };
+// What a code point is to the word count, as flags: a word character (a
+// letter or a combining mark), of a script written without blanks between
+// words (Chinese, Japanese, Thai, Lao, Khmer, Burmese; its runs are split into
+// words by ICU's word-break iterator), of a script other than Latin, Greek and
+// Cyrillic, a Hebrew letter, a combining mark; or one of the characters that
+// belong inside a word only next to certain letters: the zero-width
+// non-joiner and joiner (after a letter of a script other than Latin, Greek
+// and Cyrillic: Persian, Arabic, Indic words hold them), the Hebrew geresh
+// (after a Hebrew letter) and gershayim (between two Hebrew letters), as
+// Unicode's word-boundary rules keep them.
+enum : uint8_t {
+  wfWord = 1,
+  wfUnspaced = 2,
+  wfOtherScript = 4,
+  wfHebrewLetter = 8,
+  wfMark = 16,
+  wfJoiner = 32,
+  wfGeresh = 64,
+  wfGershayim = 128,
+};
 
 bool IsUnspacedScript(UScriptCode AScript) {
   switch (AScript) {
@@ -175,15 +187,19 @@ bool IsUnspacedScript(UScriptCode AScript) {
 // separating words. The letters and marks of every other script are word
 // letters; a character shared by several scripts (the long-vowel mark of
 // Japanese, the Arabic kashida) counts by the scripts it is used in.
-TWordClass ClassifyWordChar(uint32_t ACodePoint) {
+uint8_t ClassifyWordChar(uint32_t ACodePoint) {
+  if (ACodePoint == 0x200C || ACodePoint == 0x200D) return wfJoiner;
+  if (ACodePoint == 0x05F3) return wfGeresh;
+  if (ACodePoint == 0x05F4) return wfGershayim;
   const UChar32 c = static_cast<UChar32>(ACodePoint);
   UErrorCode err = U_ZERO_ERROR;
   UScriptCode scripts[16];
   int n = uscript_getScriptExtensions(c, scripts, 16, &err);
   if (U_FAILURE(err)) n = 0;
-  bool unspaced = false, other = false;
+  bool unspaced = false, other = false, hebrew = false;
   for (int i = 0; i < n; ++i) {
     unspaced = unspaced || IsUnspacedScript(scripts[i]);
+    hebrew = hebrew || scripts[i] == USCRIPT_HEBREW;
     switch (scripts[i]) {
       case USCRIPT_LATIN:
       case USCRIPT_GREEK:
@@ -195,37 +211,166 @@ TWordClass ClassifyWordChar(uint32_t ACodePoint) {
         other = true;
     }
   }
-  const TWordClass letter = unspaced ? wcUnspaced : wcLetter;
-  if (IsCombiningMark(ACodePoint) || IsCasedLetter(UnicodeToUTF8(ACodePoint))) return letter;
-  if (other && (U_GET_GC_MASK(c) & (U_GC_L_MASK | U_GC_M_MASK)) != 0) return letter;
-  return wcSeparator;
+  const uint32_t gc = U_GET_GC_MASK(c);
+  uint8_t word = wfWord;
+  if (unspaced) word |= wfUnspaced | wfOtherScript;
+  if (other) word |= wfOtherScript;
+  if (IsCombiningMark(ACodePoint)) return word | wfMark;
+  if (hebrew && (gc & U_GC_L_MASK) != 0) word |= wfHebrewLetter;
+  if (IsCasedLetter(UnicodeToUTF8(ACodePoint))) return word;
+  if (other && (gc & (U_GC_L_MASK | U_GC_M_MASK)) != 0) return word;
+  return 0;
 }
 
-// The word classes of the code points met, looked up once each: a table for
-// the Basic Multilingual Plane (made when the first non-ASCII character
-// comes), a map beyond it.
+// The word classes of the non-ASCII code points met, looked up once each: a
+// table for the Basic Multilingual Plane (made when the first non-ASCII
+// character comes), a map beyond it.
 class TWordCharClasses {
  public:
-  TWordClass Of(uint32_t ACodePoint) {
-    if (ACodePoint < 128)
-      return (ACodePoint >= 'A' && ACodePoint <= 'Z') || (ACodePoint >= 'a' && ACodePoint <= 'z') ? wcLetter
-                                                                                                  : wcSeparator;
+  uint8_t Of(uint32_t ACodePoint) {
     if (ACodePoint < 0x10000) {
-      if (FBmp.empty()) FBmp.assign(0x10000, -1);
-      int8_t& k = FBmp[ACodePoint];
-      if (k < 0) k = ClassifyWordChar(ACodePoint);
-      return static_cast<TWordClass>(k);
+      if (FBmp.empty()) FBmp.assign(0x10000, 0xFF);
+      uint8_t& k = FBmp[ACodePoint];
+      // 0xFF: not yet known (no class has every flag).
+      if (k == 0xFF) k = ClassifyWordChar(ACodePoint);
+      return k;
     }
     auto it = FAstral.find(ACodePoint);
     if (it != FAstral.end()) return it->second;
-    const TWordClass r = ClassifyWordChar(ACodePoint);
+    const uint8_t r = ClassifyWordChar(ACodePoint);
     FAstral.emplace(ACodePoint, r);
     return r;
   }
 
  private:
-  std::vector<int8_t> FBmp;
-  std::unordered_map<uint32_t, TWordClass> FAstral;
+  std::vector<uint8_t> FBmp;
+  std::unordered_map<uint32_t, uint8_t> FAstral;
+};
+
+inline bool IsAsciiLetter(unsigned char AByte) { return static_cast<unsigned>((AByte | 0x20) - 'a') < 26u; }
+
+// The words counted so far: an open-addressing table whose slots hold the
+// words of up to 19 bytes themselves (a look-up touches one cache line), the
+// longer ones in an arena. Each word keeps the number of its first
+// occurrence, so the list is built in that order at the end.
+class TWordTable {
+ public:
+  TWordTable() { FSlots.resize(1024); }
+  void Add(std::string_view AWord) {
+    const uint64_t h = Hash(AWord);
+    const uint32_t tag = static_cast<uint32_t>(h >> 32);
+    size_t mask = FSlots.size() - 1;
+    for (size_t k = static_cast<size_t>(h) & mask;; k = (k + 1) & mask) {
+      TSlot& s = FSlots[k];
+      if (s.Len == 0) {
+        if (4 * (FUsed + 1) > 3 * FSlots.size()) {
+          Grow();
+          mask = FSlots.size() - 1;
+          k = static_cast<size_t>(h) & mask;
+          while (FSlots[k].Len != 0) k = (k + 1) & mask;
+        }
+        Store(FSlots[k], tag, AWord);
+        return;
+      }
+      if (s.Tag == tag && Equal(s, AWord)) {
+        s.Count += 1;  // wraps as the list's counts do
+        return;
+      }
+    }
+  }
+  // The words with their counts, in the order of their first occurrence.
+  std::unique_ptr<TIntStrArrayObj> Build(int32_t AHashSize) const {
+    std::vector<uint32_t> byOrder(FUsed);
+    for (uint32_t k = 0; k < FSlots.size(); ++k)
+      if (FSlots[k].Len != 0) byOrder[FSlots[k].Order] = k;
+    auto result = TIntStrArrayObj::CreateWithHash(AHashSize);
+    result->Items.reserve(FUsed);
+    std::string key;
+    for (const uint32_t k : byOrder) {
+      const TSlot& s = FSlots[k];
+      const std::string_view w = Word(s);
+      key.assign(w.data(), w.size());
+      result->Add(static_cast<int32_t>(s.Count), key);
+    }
+    return result;
+  }
+
+ private:
+  static constexpr size_t cInline = 19;
+  static constexpr uint8_t cLong = 0xFF;
+  struct TSlot {
+    uint32_t Tag = 0;
+    uint32_t Count = 0;
+    uint32_t Order = 0;
+    uint8_t Len = 0;  // 0 empty, 1..19 the word is in Inline, cLong in the arena
+    char Inline[cInline] = {};
+  };
+  static_assert(sizeof(TSlot) == 32);
+
+  static uint64_t Hash(std::string_view AWord) {
+    constexpr uint64_t m = 0xFF51AFD7ED558CCDull;
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ AWord.size();
+    const char* p = AWord.data();
+    size_t n = AWord.size();
+    while (n >= 8) {
+      uint64_t v;
+      std::memcpy(&v, p, 8);
+      h = (h ^ v) * m;
+      h ^= h >> 29;
+      p += 8;
+      n -= 8;
+    }
+    if (n > 0) {
+      uint64_t v = 0;
+      std::memcpy(&v, p, n);
+      h = (h ^ v) * m;
+      h ^= h >> 29;
+    }
+    h *= 0xC4CEB9FE1A85EC53ull;
+    h ^= h >> 32;
+    return h;
+  }
+  std::string_view Word(const TSlot& s) const {
+    if (s.Len != cLong) return std::string_view(s.Inline, s.Len);
+    uint64_t at, len;
+    std::memcpy(&at, s.Inline, 8);
+    std::memcpy(&len, s.Inline + 8, 8);
+    return std::string_view(FArena).substr(at, len);
+  }
+  bool Equal(const TSlot& s, std::string_view AWord) const {
+    if (s.Len != cLong) return s.Len == AWord.size() && std::memcmp(s.Inline, AWord.data(), s.Len) == 0;
+    return Word(s) == AWord;
+  }
+  void Store(TSlot& s, uint32_t ATag, std::string_view AWord) {
+    s.Tag = ATag;
+    s.Count = 1;
+    s.Order = static_cast<uint32_t>(FUsed++);
+    if (AWord.size() <= cInline) {
+      s.Len = static_cast<uint8_t>(AWord.size());
+      std::memcpy(s.Inline, AWord.data(), AWord.size());
+    } else {
+      s.Len = cLong;
+      const uint64_t at = FArena.size(), len = AWord.size();
+      FArena.append(AWord.data(), AWord.size());
+      std::memcpy(s.Inline, &at, 8);
+      std::memcpy(s.Inline + 8, &len, 8);
+    }
+  }
+  void Grow() {
+    std::vector<TSlot> old(FSlots.size() * 2);
+    old.swap(FSlots);
+    const size_t mask = FSlots.size() - 1;
+    for (const TSlot& s : old) {
+      if (s.Len == 0) continue;
+      size_t k = static_cast<size_t>(Hash(Word(s))) & mask;
+      while (FSlots[k].Len != 0) k = (k + 1) & mask;
+      FSlots[k] = s;
+    }
+  }
+
+  std::vector<TSlot> FSlots;
+  size_t FUsed = 0;
+  std::string FArena;
 };
 
 // ICU's word-break iterator over runs of letters of scripts written without
@@ -390,19 +535,24 @@ bool IsInSeparatedList(const std::string& AItem, const std::string& AList) {
   return AList.find(needle) != std::string::npos;
 }
 
+bool CombinationsFit(uint64_t ACount, int32_t ALength) {
+  if (ALength <= 1 || ALength >= 4) return true;
+  if (ACount > cMaxCombinations) return false;
+  return ALength == 2 ? ACount * ACount <= cMaxCombinations : ACount * ACount * ACount <= cMaxCombinations;
+}
+
 std::unique_ptr<TStrArrayObj> CombineStrArrayObjItems(const TStrArrayObj& AItems, int32_t ALength) {
   auto result = std::make_unique<TStrArrayObj>();
   const auto& items = AItems.Items;
   const uint64_t n = items.size();
+  if (!CombinationsFit(n, ALength)) return result;
   if (ALength <= 1) {
     result->Items = items;
   } else if (ALength == 2) {
-    if (n * n > cMaxCombinations) return result;
     result->Items.reserve(n * n);
     for (const auto& a : items)
       for (const auto& b : items) result->Items.push_back(a + b);
   } else if (ALength == 3) {
-    if (n * n * n > cMaxCombinations) return result;
     result->Items.reserve(n * n * n);
     for (const auto& a : items)
       for (const auto& b : items) {
@@ -439,19 +589,19 @@ std::unique_ptr<TIntStrArrayObj> CountCharGroupsWithPositions(const std::string&
 }
 
 struct TWordCounter::TState {
-  std::unique_ptr<TIntStrArrayObj> Result;
+  TWordTable Table;
+  int32_t HashSize = 0;
   std::string Exclude, Only;
   TWordCharClasses Classes;
   TUnspacedSplitter Splitter;
   // Per ASCII byte: -1 not yet known, 0 accepted, 1 rejects the word.
   int8_t AsciiReject[128];
   bool Stopped = false;
-  std::string Key;
 };
 
 TWordCounter::TWordCounter(const std::string& AExclude, const std::string& AOnly, size_t ATextBytes)
     : FState(std::make_unique<TState>()) {
-  FState->Result = TIntStrArrayObj::CreateWithHash(WordsHashSize(ATextBytes));
+  FState->HashSize = WordsHashSize(ATextBytes);
   FState->Exclude = AExclude;
   FState->Only = AOnly;
   for (auto& r : FState->AsciiReject) r = -1;
@@ -463,6 +613,7 @@ bool TWordCounter::Add(std::string_view APiece) {
   TState& st = *FState;
   if (st.Stopped) return false;
   const std::string_view text = APiece;
+  const size_t n = text.size();
   const std::string& exclude = st.Exclude;
   const std::string& only = st.Only;
   const bool filtered = !exclude.empty() || !only.empty();
@@ -499,48 +650,96 @@ bool TWordCounter::Add(std::string_view APiece) {
   bool inWord = false;
   bool rejected = false;
   bool unspaced = false;
-  auto count = [&](std::string_view AWord) {
-    st.Key.assign(AWord.data(), AWord.size());
-    st.Result->AddOrInc(st.Key, 1);
-  };
+  // The last letter of the current word (combining marks and joiners
+  // aside): of a script other than Latin, Greek and Cyrillic; Hebrew.
+  bool afterOther = false;
+  bool afterHebrew = false;
   auto finishWord = [&](size_t AEnd) {
     if (inWord && AEnd > wordStart) {
       const std::string_view run = text.substr(wordStart, AEnd - wordStart);
       if (!unspaced) {
-        if (!rejected) count(run);
+        if (!rejected) st.Table.Add(run);
       } else if (!st.Splitter.Split(run, [&](size_t AFrom, size_t ALen) {
                    const std::string_view word = run.substr(AFrom, ALen);
-                   if (!filtered || !rejectsWord(word)) count(word);
+                   if (!filtered || !rejectsWord(word)) st.Table.Add(word);
                  })) {
-        if (!rejected) count(run);
+        if (!rejected) st.Table.Add(run);
       }
     }
     inWord = false;
     rejected = false;
     unspaced = false;
+    afterOther = false;
+    afterHebrew = false;
   };
-  while (pos < text.size()) {
-    const unsigned char b = static_cast<unsigned char>(text[pos]);
-    uint32_t cp;
+  // The class of the code point at APos (0 at the end of the piece).
+  auto classAt = [&](size_t APos) -> uint8_t {
+    if (APos >= n) return 0;
+    const unsigned char b = static_cast<unsigned char>(text[APos]);
+    if (b < 0x80) return IsAsciiLetter(b) ? wfWord : 0;
     size_t len;
+    const uint32_t cp = UTF8CodepointAt(text, APos, len);
+    return cp == 0 ? 0 : st.Classes.Of(cp);
+  };
+  while (pos < n) {
+    const unsigned char b = static_cast<unsigned char>(text[pos]);
     if (b < 0x80) {
-      cp = b;
-      len = 1;
-    } else {
-      cp = UTF8CodepointAt(text, pos, len);
-      if (len == 0) len = 1;
+      if (IsAsciiLetter(b)) {
+        // A run of ASCII letters at once.
+        if (!inWord) {
+          inWord = true;
+          wordStart = pos;
+        }
+        afterOther = afterHebrew = false;
+        if (filtered) {
+          do {
+            if (!rejected) rejected = rejectsChar(text.substr(pos, 1));
+            ++pos;
+          } while (pos < n && IsAsciiLetter(static_cast<unsigned char>(text[pos])));
+        } else {
+          do ++pos;
+          while (pos < n && IsAsciiLetter(static_cast<unsigned char>(text[pos])));
+        }
+        continue;
+      }
+      if (b == 0) {
+        st.Stopped = true;
+        break;
+      }
+      finishWord(pos);
+      ++pos;
+      continue;
     }
+    size_t len;
+    const uint32_t cp = UTF8CodepointAt(text, pos, len);
+    if (len == 0) len = 1;
     if (cp == 0) {
       st.Stopped = true;
       break;
     }
-    const TWordClass k = st.Classes.Of(cp);
-    if (k != wcSeparator) {
+    const uint8_t k = st.Classes.Of(cp);
+    bool word = false;
+    if (k & wfWord) {
+      word = true;
+      if (!(k & wfMark)) {
+        afterOther = (k & wfOtherScript) != 0;
+        afterHebrew = (k & wfHebrewLetter) != 0;
+      }
+    } else if (k & wfJoiner) {
+      word = inWord && afterOther;
+    } else if (k & wfGeresh) {
+      word = inWord && afterHebrew;
+      afterHebrew = false;
+    } else if (k & wfGershayim) {
+      word = inWord && afterHebrew && (classAt(pos + len) & wfHebrewLetter) != 0;
+      afterHebrew = false;
+    }
+    if (word) {
       if (!inWord) {
         inWord = true;
         wordStart = pos;
       }
-      if (k == wcUnspaced) unspaced = true;
+      if (k & wfUnspaced) unspaced = true;
       if (!rejected && filtered) rejected = rejectsChar(text.substr(pos, len));
     } else {
       finishWord(pos);
@@ -551,7 +750,7 @@ bool TWordCounter::Add(std::string_view APiece) {
   return !st.Stopped;
 }
 
-std::unique_ptr<TIntStrArrayObj> TWordCounter::Finish() { return std::move(FState->Result); }
+std::unique_ptr<TIntStrArrayObj> TWordCounter::Finish() { return FState->Table.Build(FState->HashSize); }
 
 std::unique_ptr<TIntStrArrayObj> CountWords(const std::string& AText, const std::string& AExclude,
                                             const std::string& AOnly) {

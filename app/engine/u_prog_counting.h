@@ -27,7 +27,10 @@ std::unique_ptr<TIntStrArrayObj> CountCharGroupsWithPositions(const std::string&
 // with upper and lower case (and "ß"), in every other script all letters and
 // marks, and combining marks everywhere. Runs that hold letters of a script
 // written without blanks (Chinese, Japanese, Thai, Lao, Khmer, Burmese) are
-// split into words by ICU's word-break iterator. A word with a character of
+// split into words by ICU's word-break iterator. The zero-width non-joiner
+// and joiner after a letter of a script other than Latin, Greek and Cyrillic,
+// the Hebrew geresh after a Hebrew letter and the gershayim between two
+// belong to the word, as Unicode's word boundaries keep them. A word with a character of
 // AExclude, or (AOnly not empty) one missing from AOnly, is not counted.
 std::unique_ptr<TIntStrArrayObj> CountWords(const std::string& AText, const std::string& AExclude,
                                             const std::string& AOnly);
@@ -56,8 +59,13 @@ class TWordCounter {
 // of CombineStrArrayObjItems.
 std::unique_ptr<TStrArrayObj> CreateCharCombinationList(const std::string& AText, int32_t ALength);
 // ALength <= 1: a copy; 2: every ordered pair (n*n); 3: every ordered triple
-// (n*n*n); 4 or more: empty.
+// (n*n*n); 4 or more: empty. A list of more than cMaxCombinations strings
+// would exhaust memory long before it is of any use: it comes back empty, and
+// callers ask CombinationsFit first and tell the user the limit.
+inline constexpr uint64_t cMaxCombinations = 10000000;
 std::unique_ptr<TStrArrayObj> CombineStrArrayObjItems(const TStrArrayObj& AItems, int32_t ALength);
+// Whether CombineStrArrayObjItems builds the whole list for ACount items.
+bool CombinationsFit(uint64_t ACount, int32_t ALength);
 
 // True when AList holds the character 31, AItem and the character 31 in a row.
 bool IsInSeparatedList(const std::string& AItem, const std::string& AList);

@@ -435,28 +435,6 @@ bool IsDigitNumber(const std::string& AText) {
   return t.size() > from && t.find_first_not_of("0123456789", from) == std::string::npos;
 }
 
-// What keeps the frequencies of a syllable list from being drawn: 1 when a
-// line's frequency is negative, 2 when one frequency alone lies beyond the
-// 32-bit range (such a line would otherwise count as a line without
-// frequency), 0 otherwise.
-int FrequencyProblem(const std::string& ASilbenText) {
-  for (const std::string& raw : SplitMemoLines(ASilbenText)) {
-    const std::string line = Trim(raw);
-    if (line.empty() || line[0] == '#') continue;
-    const std::string spec = line.substr(0, line.find(' '));
-    size_t i = spec[0] == '-' ? 1 : 0;
-    const size_t first = i;
-    while (i < spec.size() && spec[i] >= '0' && spec[i] <= '9') ++i;
-    if (i == first || line.find(' ') == std::string::npos) continue;
-    if (first == 1 && spec.find_first_not_of('0', 1) < i) return 1;
-    const std::string digits = spec.substr(first, i - first);
-    const size_t lead = std::min(digits.find_first_not_of('0'), digits.size());
-    if (first == 0 && (digits.size() - lead > 10 || (digits.size() - lead == 10 && digits.substr(lead) > "2147483647")))
-      return 2;
-  }
-  return 0;
-}
-
 }  // namespace
 
 TCreateResult TProgEngine::RunCreate(const std::string& ALengthText, const std::string& ANumberText,
@@ -516,26 +494,14 @@ TCreateResult TProgEngine::RunCreate(const std::string& ALengthText, const std::
   }
   if (!countIsNumber && Trim(ANumberText)[0] == '-') count = -1;  // beyond the range, below 0
   if (!countIsNumber && count >= 0) count = cMaxWordCount + 1;  // beyond the range, above the limit
+  // A number of words of 0 or less creates nothing, and the run goes on.
   if (count > cMaxWordCount) {
     Message(res.Messages, pmkError, ProgExtraTextWithNumber(ProgTextWordCountLimit, cMaxWordCount));
     return finish(false);
   }
-  if (count <= 0) {
-    Message(res.Messages, pmkError, ProgExtraText(ProgTextWordCountTooSmall));
-    return finish(false);
-  }
-  // 5. Frequencies.
+  // 5. Frequencies. A frequency beyond the 32-bit range makes its line one
+  // without frequency.
   const std::string freqHelp = "\n\n" + SprRes(SprResProgBase + 37) + "\n\n" + SprRes(SprResProgBase + 38) + more;
-  switch (FrequencyProblem(ASilbenText)) {
-    case 1:
-      Message(res.Messages, pmkError, ProgExtraText(ProgTextNegativeFrequency) + freqHelp);
-      return finish(false);
-    case 2:
-      Message(res.Messages, pmkError, ProgExtraTextWithNumber(ProgTextFrequencySumLimit, INT32_MAX) + freqHelp);
-      return finish(false);
-    default:
-      break;
-  }
   switch (CheckSyllableListForFrequencies(ASilbenText)) {
     case 1:
       Message(res.Messages, pmkError, SprRes(SprResProgBase + 42) + more);
@@ -557,19 +523,11 @@ TCreateResult TProgEngine::RunCreate(const std::string& ALengthText, const std::
     Message(res.Messages, pmkError, SprRes(SprResProgBase + 42) + more);
     return finish(false);
   }
-  // Frequencies that the draw cannot use: a negative one, or a sum beyond
-  // the 32-bit range.
+  // Frequencies whose sum lies beyond the 32-bit range cannot be drawn as
+  // the list gives them. A negative frequency weighs nothing in the draw.
   {
     int64_t sum = 0;
-    bool bad = false;
-    for (const auto& item : GlobalSFA) {
-      if (item.Frequency < 0) bad = true;
-      sum += item.Frequency;
-    }
-    if (bad) {
-      Message(res.Messages, pmkError, ProgExtraText(ProgTextNegativeFrequency) + freqHelp);
-      return finish(false);
-    }
+    for (const auto& item : GlobalSFA) sum += std::max<int64_t>(item.Frequency, 0);
     if (sum > INT32_MAX) {
       Message(res.Messages, pmkError, ProgExtraTextWithNumber(ProgTextFrequencySumLimit, INT32_MAX) + freqHelp);
       return finish(false);

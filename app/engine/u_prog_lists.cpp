@@ -235,7 +235,14 @@ TSetListResult TProgEngine::m_setlist(const std::string& ASenderName, int32_t AT
     lines = CreateRandomSyllableList("აბგდევზთიკლმნოპჟრსტუფქღყშჩცძწჭხჯჰ", single, digrams, trigrams);
   } else if (n == "m_silbenliste_zufall_benutzer") {
     if (IsNotGiven(AInput) || AInput.empty()) return res;
+    // An alphabet beyond the bound is named, and the list stays as it was.
+    if (RandomSyllableListChars(AInput) > cMaxRandomSyllableChars) {
+      Message(res.Messages, pmkError, ProgExtraTextWithNumber(ProgTextAlphabetLimit, cMaxRandomSyllableChars));
+      return res;
+    }
     lines = CreateRandomSyllableList(AInput, single, digrams, trigrams);
+    // Characters that give no line (blanks only) leave the list as it was.
+    if (lines.empty()) return res;
   } else {
     return res;
   }

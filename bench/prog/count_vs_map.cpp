@@ -7,9 +7,10 @@
 // characters, pairs two neighbouring characters neither of which is an ASCII
 // blank, digit or punctuation mark, each kept in an
 // std::unordered_map<std::string, int>. Prints the medians of the paired
-// rounds (default 5) and their ratios. Targets: words <= 0.8, pairs <= 1.0.
+// rounds (default 5) in CPU seconds and their ratios. Targets: words <= 0.7,
+// pairs <= 1.0.
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -24,8 +25,12 @@
 
 namespace {
 
+// The CPU time of this thread (user and system), so that other programs
+// running beside the benchmark do not move the ratios much.
 double Now() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
 }
 
 double Median(std::vector<double> v) {

@@ -142,6 +142,12 @@ std::string FormatLine(int64_t AFrequency, const std::string& ASyllable) {
   return num + ' ' + ASyllable;
 }
 
+// The tallies of pairs and triples find their items through a hash index
+// (it grows with them), so a large alphabet costs time in proportion to its
+// draws, not to their square; the items and their order are those of a
+// tally searched item by item.
+constexpr int32_t kTallyBuckets = 1021;
+
 // Sorts the tally by its upper-case text and appends its lines.
 void AppendTally(TStrArray& AList, TIntStrArrayObj& ATally) {
   ATally.SortByStrAsc();
@@ -149,6 +155,18 @@ void AppendTally(TStrArray& AList, TIntStrArrayObj& ATally) {
 }
 
 }  // namespace
+
+int32_t RandomSyllableListChars(const std::string& AChars) {
+  std::string_view text = AChars;
+  std::size_t pos = 0;
+  int32_t n = 0;
+  while (pos < text.size() && n <= cMaxRandomSyllableChars) {
+    const uint32_t cp = DecodeUtf8(text, pos);
+    if (cp == 0) break;
+    if (cp > 0x20) ++n;
+  }
+  return n;
+}
 
 void CreateRandomSyllableList(TStrArray& AList, const std::string& AChars, bool ASingle, bool ADigrams,
                               bool ATrigrams) {
@@ -170,7 +188,7 @@ void CreateRandomSyllableList(TStrArray& AList, const std::string& AChars, bool 
     for (const std::string& ch : chars) AList.push_back(FormatLine(Random(1000), ch));
   }
   if (ADigrams && n > 0) {
-    auto tally = TIntStrArrayObj::Create();
+    auto tally = TIntStrArrayObj::CreateWithHash(kTallyBuckets);
     const int32_t d = TruncExtendedProduct(n, kMantissa13);
     for (int32_t k = 0; k <= d; ++k) {
       const int32_t f = Random(1000);
@@ -181,7 +199,7 @@ void CreateRandomSyllableList(TStrArray& AList, const std::string& AChars, bool 
     AppendTally(AList, *tally);
   }
   if (ATrigrams && n > 0) {
-    auto tally = TIntStrArrayObj::Create();
+    auto tally = TIntStrArrayObj::CreateWithHash(kTallyBuckets);
     const int32_t t = TruncExtendedProduct(n, kMantissa18);
     for (int32_t k = 0; k <= t; ++k) {
       const int32_t i1 = Random(n);

@@ -17,9 +17,16 @@
 
 // The most characters an alphabet of CreateRandomSyllableList may hold. An
 // alphabet with more characters (blanks and control characters not counted)
-// gives an empty list and draws no random number: a list of that size is of
-// no use to the creator, and its tallies would take minutes and much memory.
-inline constexpr int32_t cMaxRandomSyllableChars = 10000;
+// gives an empty list and draws no random number: its list (about four lines
+// a character) would take many seconds and grow toward cMaxSyllableListLines.
+// Callers ask RandomSyllableListChars first and tell the user the limit. Up
+// to the bound a list takes about a second (the pairs and triples are tallied
+// through a hash index).
+inline constexpr int32_t cMaxRandomSyllableChars = 100000;
+
+// The number of characters CreateRandomSyllableList takes from AChars, counted
+// up to cMaxRandomSyllableChars + 1 (so a result above the bound means "too many").
+int32_t RandomSyllableListChars(const std::string& AChars);
 
 // The most lines a syllable list built from the user's input may hold. A
 // random list of cMaxRandomSyllableChars characters stays far below it; the

@@ -10,16 +10,11 @@
 
 namespace {
 
-bool IsAscii(const std::string& s) {
-  for (char c : s)
-    if (static_cast<unsigned char>(c) >= 128) return false;
-  return true;
-}
-
-// The UTF-16 engine serves every pattern or text that is not plain ASCII.
-bool UseWide(const std::string& APattern, const std::string& AText) {
-  return NeedsWideRegExpr(APattern) || !IsAscii(APattern) || !IsAscii(AText);
-}
+// The engine is chosen by the pattern alone, so that a text finds the same
+// matches whatever else it holds: the UTF-16 engine for a pattern that
+// NeedsWideRegExpr, the byte engine (on the UTF-8 bytes as they are, "\w"
+// there being ASCII letters and digits) for the others.
+bool UseWide(const std::string& APattern) { return NeedsWideRegExpr(APattern); }
 
 struct CallBudgetState {
   int64_t Base = 0;  // 0: the engine default
@@ -169,7 +164,7 @@ std::string RegExReplaceW(const std::string& AText, const std::string& APattern,
 
 std::string RegExReplace(const std::string& AText, const std::string& APattern,
                          const std::string& AReplacement) {
-  if (UseWide(APattern + AReplacement, AText) || !IsAscii(AReplacement))
+  if (UseWide(APattern + AReplacement))
     return RegExReplaceW(AText, APattern, AReplacement);
   return RegExReplaceA(AText, APattern, AReplacement);
 }
@@ -255,7 +250,7 @@ void RegExFindAllW(std::vector<std::string>& AMatches, const std::string& AText,
 
 void RegExFindAll(std::vector<std::string>& AMatches, const std::string& AText,
                   const std::string& APattern) {
-  if (UseWide(APattern, AText))
+  if (UseWide(APattern))
     RegExFindAllW(AMatches, AText, APattern);
   else
     RegExFindAllA(AMatches, AText, APattern);
@@ -278,7 +273,7 @@ void RegExFindGroupsW(std::vector<std::string>& AGroups, const std::string& ATex
 
 void RegExFindGroups(std::vector<std::string>& AGroups, const std::string& AText,
                      const std::string& APattern, bool AFirstGroupOnly) {
-  if (UseWide(APattern, AText))
+  if (UseWide(APattern))
     RegExFindGroupsW(AGroups, AText, APattern, AFirstGroupOnly);
   else
     RegExFindGroupsA(AGroups, AText, APattern, AFirstGroupOnly);
@@ -311,12 +306,7 @@ std::string FindJoined(const std::string& AText, const std::string& APattern, bo
 
 std::string RegExFindJoined(const std::string& AText, const std::string& APattern, bool AGroups,
                             bool AFirstGroupOnly, const std::string& ASeparator) {
-  return FindJoined(AText, APattern, AGroups, AFirstGroupOnly, ASeparator, UseWide(APattern, AText));
-}
-
-std::string RegExFindJoinedW(const std::string& AText, const std::string& APattern, bool AGroups,
-                             bool AFirstGroupOnly, const std::string& ASeparator) {
-  return FindJoined(AText, APattern, AGroups, AFirstGroupOnly, ASeparator, true);
+  return FindJoined(AText, APattern, AGroups, AFirstGroupOnly, ASeparator, UseWide(APattern));
 }
 
 // ---------------------------------------------------------------------------
@@ -345,7 +335,7 @@ int32_t RegExPosW(const std::string& AText, const std::string& APattern) {
 }
 
 int32_t RegExPos(const std::string& AText, const std::string& APattern) {
-  return UseWide(APattern, AText) ? RegExPosW(AText, APattern) : RegExPosA(AText, APattern);
+  return UseWide(APattern) ? RegExPosW(AText, APattern) : RegExPosA(AText, APattern);
 }
 
 // ---------------------------------------------------------------------------
@@ -372,7 +362,7 @@ bool RegExMatchesWholeW(const std::string& AText, const std::string& APattern, b
 }
 
 bool RegExMatchesWhole(const std::string& AText, const std::string& APattern, bool ACaseSensitive) {
-  return UseWide(APattern, AText) ? RegExMatchesWholeW(AText, APattern, ACaseSensitive)
+  return UseWide(APattern) ? RegExMatchesWholeW(AText, APattern, ACaseSensitive)
                                   : RegExMatchesWholeA(AText, APattern, ACaseSensitive);
 }
 
@@ -406,6 +396,6 @@ bool RegExMatchEndsTextW(const std::string& AText, const std::string& APattern) 
 }
 
 bool RegExMatchEndsText(const std::string& AText, const std::string& APattern) {
-  return UseWide(APattern, AText) ? RegExMatchEndsTextW(AText, APattern)
+  return UseWide(APattern) ? RegExMatchEndsTextW(AText, APattern)
                                   : RegExMatchEndsTextA(AText, APattern);
 }

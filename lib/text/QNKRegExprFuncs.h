@@ -1,13 +1,17 @@
 // One-call regular-expression functions on UTF-8 text.
 //
-// Each function picks an engine: the byte engine (TRegExprA) when pattern and
-// text are plain ASCII, the UTF-16 engine (TRegExprW) otherwise, runs it with
-// the default modifiers and returns plain results. A pattern that does not
+// Each function picks its engine by the pattern alone (RegExReplace by pattern
+// and replacement): the UTF-16 engine (TRegExprW) when NeedsWideRegExpr is
+// true for it, the byte engine (TRegExprA) otherwise; so the matches in a text
+// never depend on what else the text holds. It runs the engine with the
+// default modifiers and returns plain results. A pattern that does not
 // compile simply yields no match. Positions are 1-based byte positions in the
-// UTF-8 text. No function ever returns invalid UTF-8 for valid UTF-8 input.
+// UTF-8 text.
 //
-// The *A and *W variants force one engine (the A variants work on the UTF-8
-// bytes as they are, the W variants convert to UTF-16 and back).
+// The *A and *W variants force one engine. The A variants work on the UTF-8
+// bytes as they are ("\w" is an ASCII letter or digit there, "." one byte);
+// the W variants convert to UTF-16 and back and never return invalid UTF-8
+// for valid UTF-8 input.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -84,10 +88,6 @@ void RegExFindGroupsW(std::vector<std::string>& AGroups, const std::string& ATex
 // joining their result, at the memory of the joined text alone.
 std::string RegExFindJoined(const std::string& AText, const std::string& APattern, bool AGroups,
                             bool AFirstGroupOnly, const std::string& ASeparator);
-// The same on the UTF-16 engine whatever the text: its matches on a piece of
-// text do not depend on what else the text holds.
-std::string RegExFindJoinedW(const std::string& AText, const std::string& APattern, bool AGroups,
-                             bool AFirstGroupOnly, const std::string& ASeparator);
 
 // 1-based byte position of the first match in AText, 0 when there is none.
 int32_t RegExPos(const std::string& AText, const std::string& APattern);

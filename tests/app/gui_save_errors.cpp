@@ -20,11 +20,13 @@
 
 #include "../platform/VxGuiTestMain.h"
 #include <wx/dialog.h>
+#include <wx/notebook.h>
 #include <wx/textctrl.h>
 
 #include "QNDProgObj.h"
 #include "QNKDialogs.h"
 #include "QNKRegExprFuncs.h"
+#include "QNKSettingsWindow.h"
 #include "SprResGlobal.h"
 #include "gui_program_fixture.h"
 #include "VxDialogs.h"
@@ -209,10 +211,6 @@ TEST(HonestMessages, LimitsAndImpossibleInputsAreNamedInTheInterfaceLanguage) {
       {"1001", "5", nullptr, "The word length can be at most 1,000 characters. Enter a number or a range such as \"3-7\"."},
       {"2-5000", "5", nullptr, "The word length can be at most 1,000 characters. Enter a number or a range such as \"3-7\"."},
       {"3", "10000001", nullptr, "At most 10,000,000 words can be created at once."},
-      {"3", "0", nullptr, "The number of words to create must be 1 or more."},
-      {"3", "-2", nullptr, "The number of words to create must be 1 or more."},
-      {"3", "5", "0010 ka\n-0003 ru",
-       "The syllable list holds a negative frequency. Frequencies are whole numbers of 0 or more."},
       {"3", "5", "2000000000 ka\n2000000000 ru",
        "The frequencies of the syllable list add up to more than 2,147,483,647. Make them smaller."},
   };
@@ -233,9 +231,10 @@ TEST(HonestMessages, LimitsAndImpossibleInputsAreNamedInTheInterfaceLanguage) {
   EXPECT_EQ(texts[0], ProgExtraTextWithNumber(ProgTextWordCountLimit, 10000000));
   prog->KQ->SettingsLanguageChange(13);
   VxRunPendingEvents(20);
-  texts = CreateWith("3", "0", list.c_str());
+  texts = CreateWith("3", "10000001", list.c_str());
   ASSERT_EQ(texts.size(), 1u);
-  EXPECT_EQ(texts[0], "يجب أن يكون عدد الكلمات المراد إنشاؤها 1 على الأقل.");
+  EXPECT_EQ(texts[0].rfind("يمكن إنشاء ", 0), 0u);
+  EXPECT_EQ(texts[0], ProgExtraTextWithNumber(ProgTextWordCountLimit, 10000000));
   prog->KQ->SettingsLanguageChange(0);
   VxRunPendingEvents(20);
 
@@ -363,4 +362,77 @@ TEST(HonestMessages, FailedSavesAndLoadsNameTheSystemsReason) {
               SprRes(159) + "\n\n" + dir.string() + "\n\n" + std::string(strerror(EISDIR)) + ".");
   }
   EXPECT_EQ(prog->m_counter_in->Text(), "kept");
+}
+
+// A regular expression that runs out of its steps in the counter's pre-filter,
+// switched on as a user does it: the Counter's settings button, the page of
+// the counted characters, a click on the box and the expression typed; then
+// the text typed and Count clicked. The message says the expression is too
+// complex for this text, and the result box keeps the table it showed.
+TEST(HonestMessages, TooComplexPreFilterLeavesTheResultBoxAsItWas) {
+  Tprog* p = VxStartProgram();
+  ASSERT_NE(p, nullptr);
+  // A first count fills the result box.
+  ASSERT_TRUE(VxClickTab(p->pc, 1));
+  ASSERT_TRUE(VxReplaceTextIn(p->m_counter_in, "abc abc"));
+  ASSERT_TRUE(VxClickOn(p->bt_count));
+  VxRunPendingEvents(20);
+  const std::string before = p->m_counter_out->Text();
+  ASSERT_NE(before.find("A"), std::string::npos) << before;
+
+  ASSERT_TRUE(VxClickOn(p->bt_settings_counter));
+  VxRunPendingEvents(100);
+  TSettingsObj& s = p->KQ->Settings();
+  TSOWindow* w = SettingsWindowOf(s);
+  ASSERT_NE(w, nullptr);
+  auto* box = dynamic_cast<TCheckBox*>(w->FindComponent("cb" + std::to_string(psiCountRegex)));
+  auto* expr = dynamic_cast<TEdit*>(w->FindComponent("ed" + std::to_string(psiCountRegexExpr)));
+  auto* tabs = dynamic_cast<wxNotebook*>(wxWindow::FindWindowByName("pc", w));
+  ASSERT_TRUE(box && expr && tabs);
+  // The tab of the page that holds the box.
+  int page = -1;
+  for (size_t i = 0; i < tabs->GetPageCount(); ++i)
+    for (wxWindow* c = box; c; c = c->GetParent())
+      if (c == tabs->GetPage(i)) page = static_cast<int>(i);
+  ASSERT_GE(page, 0);
+  w->Raise();
+  ASSERT_TRUE(VxClickTab(tabs, page));
+  VxRunPendingEvents(50);
+  ASSERT_FALSE(box->Checked());
+  ASSERT_TRUE(VxFocus(box) && VxClickOn(box));
+  EXPECT_TRUE(box->Checked());
+  ASSERT_TRUE(VxReplaceTextIn(expr, "(a|aa)*c|!"));
+  VxRunPendingEvents(20);
+  EXPECT_TRUE(p->KQ->GetSettingsItemValueBool(psiCountRegex, false));
+  EXPECT_EQ(p->KQ->GetSettingsItemValueStr(psiCountRegexExpr, ""), "(a|aa)*c|!");
+  if (const char* dir = std::getenv("VX_SCREENSHOT_DIR")) {
+    VxRunPendingEvents(300);
+    EXPECT_EQ(std::system((std::string("import -window root ") + dir + "/settings_regex_ticked.png").c_str()), 0);
+  }
+  w->Close();
+  VxWaitFor([&] { return SettingsWindowOf(s) == nullptr; }, 3000);
+
+  // A small step budget stands in for a long text: forty runs of "a" then
+  // cost more steps than the search may take.
+  SetRegExCallStepBudget(20000);
+  p->Raise();
+  VxRunPendingEvents(20);
+  ASSERT_TRUE(VxReplaceTextIn(p->m_counter_in, std::string(40, 'a')));
+  {
+    VxMessageBoxAnswerer boxes;
+    EXPECT_TRUE(VxClickOn(p->bt_count));
+    VxRunPendingEvents(20);
+    ASSERT_EQ(boxes.Requests.size(), 1u);
+    EXPECT_EQ(boxes.Requests[0].Kind, mtError);
+    EXPECT_EQ(boxes.Requests[0].Text, ProgExtraText(ProgTextRegexTooComplex));
+  }
+  SetRegExCallStepBudget(0);
+  EXPECT_EQ(p->m_counter_out->Text(), before);
+  if (const char* dir = std::getenv("VX_SCREENSHOT_DIR")) {
+    VxRunPendingEvents(300);
+    EXPECT_EQ(std::system((std::string("import -window root ") + dir + "/counter_after_too_complex.png").c_str()), 0);
+  }
+  s.ItemControlChange(psiCountRegex, TSOControlValue{"", false, 0});
+  s.ItemControlChange(psiCountRegexExpr, TSOControlValue{"", false, 0});
+  VxEndProgram();
 }

@@ -197,8 +197,11 @@ TEST_F(CounterTest, RegularExpressionFilter) {
 }
 
 // The filter finds the same matches in a piece of text wherever it stands:
-// the characters around it (umlauts, Cyrillic, characters beyond U+FFFF, or
-// plain ASCII only) do not change what a pattern matches in it.
+// the engine is chosen by the pattern, so the characters around a piece
+// (umlauts, Cyrillic, characters beyond U+FFFF, or plain ASCII only) do not
+// change what a pattern matches in it. A plain pattern runs on the byte
+// engine ("\w" an ASCII letter or digit), one with a non-ASCII character on
+// the UTF-16 engine ("\w" with "_" and the German letters).
 TEST_F(CounterTest, RegularExpressionMatchesDoNotDependOnTheRestOfTheText) {
   std::string shown;
   Engine.OnShowMatches = [&](const std::string&, const std::string& AText, const std::string&) { shown = AText; };
@@ -217,15 +220,16 @@ TEST_F(CounterTest, RegularExpressionMatchesDoNotDependOnTheRestOfTheText) {
     const char* Piece;
     const char* Matches;  // in the piece alone
   } cases[] = {
-      {"\\w+", false, "foo_bar baz", "foo_bar\nbaz"},
-      {"\\w+", false, "K\u00E4se, Stra\u00DFe", "K\u00E4se\nStra\u00DFe"},
+      {"\\w+", false, "foo_bar baz", "foo\nbar\nbaz"},
+      {"(\\w+)@(\\w+)\\.(\\w+)", true, "john_doe@example.org", "doe\nexample\norg"},
       {"[a-z_]+", false, "foo_bar-baz", "foo_bar\nbaz"},
-      {"\\w\\w", false, "a_b9", "a_\nb9"},
-      {"(\\w+)_(\\w+)", true, "snake_case x_y", "snake\ncase\nx\ny"},
-      {"\\bba\\w*", false, "foo_bar bar", "bar"},
-      {"o\\b", false, "foo_o foo", "o\no"},
-      {"\\S+", false, "a\u00E4 \u043C\u0438\u0440", "a\u00E4\n\u043C\u0438\u0440"},
-      {"[^\\w\\s]", false, "a-b_c \u00E4!", "-\n!"},
+      {"\\w\\w", false, "a_b9", "b9"},
+      {"\\bba\\w*", false, "foo_bar bar", "bar\nbar"},
+      {"\\w+|\u00FC", false, "foo_bar baz", "foo_bar\nbaz"},
+      {"\\w+|\u00FC", false, "K\u00E4se, Stra\u00DFe", "K\u00E4se\nStra\u00DFe"},
+      {"(\\w+)_(\\w+)|\u00FC", true, "snake_case x_y", "snake\ncase\nx\ny"},
+      {"o\\b|\u00FC", false, "foo_o foo", "o\no"},
+      {"\\S+|\u00FC", false, "a\u00E4 \u043C\u0438\u0440", "a\u00E4\n\u043C\u0438\u0440"},
   };
   const char* kContexts[] = {"plain ascii text", "\u00E4", "Gr\u00FC\u00DFe", "\u041F\u0440\u0438\u0432\u0435\u0442",
                              "\U0001F600", "x_y"};
@@ -240,6 +244,56 @@ TEST_F(CounterTest, RegularExpressionMatchesDoNotDependOnTheRestOfTheText) {
       EXPECT_EQ(filter(std::string(c.Piece) + "\n" + context), join(c.Matches, around));
       EXPECT_EQ(filter(std::string(context) + "\n" + c.Piece), join(around, c.Matches));
     }
+  }
+}
+
+// The element filters in regular-expression mode choose the engine by the
+// pattern as well: "^\w+$" (byte engine) keeps neither "äb_1" nor "ab_1".
+TEST_F(CounterTest, RegularExpressionElementFiltersChooseByThePattern) {
+  Settings.SetInt(psiCountType, 1);
+  Settings.SetBool(psiCountPositions, true);
+  Settings.SetBool(psiCombineLowUp, false);
+  Settings.SetInt(psiSorting, 4);
+  Settings.SetBool(psiOnlyElementsRegex, true);
+  Settings.Set(psiOnlyElementsContaining, "^\\w+$");
+  EXPECT_EQ(Count("\u00E4b ab"), (Pairs{}));
+  Settings.Set(psiOnlyElementsContaining, "^[a-z]+_1$");
+  EXPECT_EQ(Count("\u00E4b ab"), (Pairs{{"a_1", 1}}));
+  Settings.Set(psiOnlyElementsContaining, "^\\w+$|\u00FC");
+  EXPECT_EQ(Count("\u00E4b ab"), (Pairs{{"\u00E4_1", 1}, {"b_2", 2}, {"a_1", 1}}));
+}
+
+// A regular-expression element filter that runs out of the run's budget
+// leaves the result, its total and the shown table as they were before the
+// run, whether the run replaces the result or adds to it.
+TEST_F(CounterTest, ElementFilterOutOfBudgetKeepsThePreviousResult) {
+  Settings.SetInt(psiCountType, 0);
+  Settings.SetInt(psiSorting, 4);
+  for (const bool reset : {true, false}) {
+    SCOPED_TRACE(reset ? "replacing" : "accumulating");
+    Settings.SetBool(psiCountResetCounter, true);
+    Settings.SetBool(psiOnlyElementsRegex, false);
+    Settings.Set(psiOnlyElementsContaining, "");
+    Count("beta gamma beta");
+    const Pairs before = Items(*Engine.GlobalErg);
+    ASSERT_EQ(before, (Pairs{{"BETA", 2}, {"GAMMA", 1}}));
+    ASSERT_EQ(Engine.GlobalErgTotal, 3);
+    Settings.SetBool(psiCountResetCounter, reset);
+    Settings.SetBool(psiOnlyElementsRegex, true);
+    Settings.Set(psiOnlyElementsContaining, "(A|AA)*C|!");
+    SetRegExCallStepBudget(1000000);
+    auto r = Engine.RunCount(std::string(40, 'a') + " beta delta", Settings);
+    SetRegExCallStepBudget(0);
+    EXPECT_FALSE(r.Ran);  // the table shown stays
+    ASSERT_EQ(r.Messages.size(), 1u);
+    EXPECT_EQ(r.Messages[0].Text.rfind("The regular expression is too complex for this text", 0), 0u);
+    EXPECT_EQ(Items(*Engine.GlobalErg), before);
+    EXPECT_EQ(Engine.GlobalErgTotal, 3);
+    // The list still finds its items: a later run adds to them.
+    Settings.SetBool(psiCountResetCounter, false);
+    Settings.SetBool(psiOnlyElementsRegex, false);
+    Settings.Set(psiOnlyElementsContaining, "");
+    EXPECT_EQ(Count("gamma"), (Pairs{{"BETA", 2}, {"GAMMA", 2}}));
   }
 }
 
@@ -266,6 +320,58 @@ TEST_F(CounterTest, RegularExpressionRunIsBoundedAsAWhole) {
   auto r2 = Engine.RunCount(text.substr(0, 34), Settings);
   EXPECT_TRUE(r2.Ran);
   EXPECT_TRUE(r2.Messages.empty());
+}
+
+// More characters to count than the letter groups of the character-list
+// order (or the groups added with count 0) can be built for: the run names
+// the limit and changes nothing, never an empty list in silence.
+TEST_F(CounterTest, TooManyCombinationsOfTheCountedCharactersAreNamed) {
+  auto chars = [](uint32_t ACount) {
+    std::string t;
+    for (uint32_t i = 0; i < ACount; ++i) t += UnicodeToUTF8(0x4E00 + i);
+    return t;
+  };
+  const std::string limit = "At most 10,000,000 letter groups can be made from the characters to count. "
+                            "List fewer characters or count shorter groups.";
+  const struct {
+    int32_t Type, Sorting;
+    uint32_t Chars;
+    bool Only, AddAll, Positions, Refused;
+  } cases[] = {
+      {3, 5, 216, true, false, false, true},   // presets of the character-list order
+      {2, 5, 3163, true, false, false, true},
+      {3, 0, 216, false, true, false, true},   // groups added with count 0
+      {3, 0, 216, false, true, true, true},
+      {3, 5, 216, false, false, false, false},  // no list in use
+      {3, 5, 216, true, false, true, false},    // positions: no presets
+      {4, 5, 5000, true, false, false, false},  // no groups of four are listed
+      {3, 0, 216, true, false, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << c.Type << ", sorting " << c.Sorting << ", " << c.Chars);
+    Engine.GlobalErg = TIntStrArrayObj::Create();
+    Engine.GlobalErg->Add(3, "X");
+    Engine.GlobalErgTotal = 3;
+    Settings.SetInt(psiCountType, c.Type);
+    Settings.SetInt(psiSorting, c.Sorting);
+    Settings.Set(psiCountOnlyChars, chars(c.Chars));
+    Settings.SetBool(psiCountOnly, c.Only);
+    Settings.SetBool(psiAddAllCountedChars, c.AddAll);
+    Settings.SetBool(psiCountPositions, c.Positions);
+    auto r = Engine.RunCount("\u4E00\u4E01\u4E02\u4E03", Settings);
+    if (c.Refused) {
+      EXPECT_FALSE(r.Ran);
+      ASSERT_EQ(r.Messages.size(), 1u);
+      EXPECT_EQ(r.Messages[0].Kind, pmkError);
+      EXPECT_EQ(r.Messages[0].Text, limit);
+      EXPECT_EQ(Items(*Engine.GlobalErg), (Pairs{{"X", 3}}));
+      EXPECT_EQ(Engine.GlobalErgTotal, 3);
+    } else {
+      EXPECT_TRUE(r.Ran);
+      EXPECT_TRUE(r.Messages.empty());
+      EXPECT_NE(Items(*Engine.GlobalErg), (Pairs{{"X", 3}}));
+    }
+  }
 }
 
 TEST_F(CounterTest, AccumulationAndReset) {

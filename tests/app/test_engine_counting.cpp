@@ -126,6 +126,20 @@ TEST(Counting, Words) {
       {"cafe\xCC\x81 cafe", "", "", {{"cafe\xCC\x81", 1}, {"cafe", 1}}},
       {"Straße straße", "", "", {{"Straße", 1}, {"straße", 1}}},
       {"Привет мир, мир", "", "", {{"Привет", 1}, {"мир", 2}}},
+      // Zero-width non-joiner and joiner inside words of scripts other than
+      // Latin, Greek and Cyrillic, the geresh after and the gershayim between
+      // Hebrew letters belong to the word; elsewhere they separate as before.
+      {"غوست‌سكربت", "", "",
+       {{"غوست‌سكربت", 1}}},
+      {"क्‍ष ‌x", "", "", {{"क्‍ष", 1}, {"x", 1}}},
+      {"ג׳אווה דוא״ל ג׳ אבג״ ׳א",
+       "", "",
+       {{"ג׳אווה", 1}, {"דוא״ל", 1}, {"ג׳", 1},
+        {"אבג", 1}, {"א", 1}}},
+      {"Auf‌lage α‍β д‌а a׳b a״b", "", "",
+       {{"Auf", 1}, {"lage", 1}, {"α", 1}, {"β", 1}, {"д", 1}, {"а", 1}, {"a", 2}, {"b", 2}}},
+      // The apostrophe and the quotation mark stay separators after Hebrew too.
+      {"ג'א ד\"ל", "", "", {{"ג", 1}, {"א", 1}, {"ד", 1}, {"ל", 1}}},
       {"Hello world", "w", "", {{"Hello", 1}}},
       {"HELLO WORLD HE", "", "HELO", {{"HELLO", 1}, {"HE", 1}}},
       {"", "", "", {}},
@@ -169,6 +183,14 @@ TEST(Counting, Combinations) {
   EXPECT_EQ(CombineStrArrayObjItems(ab, 3)->Items.size(), 8u);
   EXPECT_EQ(CombineStrArrayObjItems(ab, 3)->Items[3], "ABB");
   EXPECT_TRUE(CombineStrArrayObjItems(ab, 4)->Items.empty());
+  // At most ten million strings; callers ask first.
+  EXPECT_TRUE(CombinationsFit(3162, 2));
+  EXPECT_FALSE(CombinationsFit(3163, 2));
+  EXPECT_TRUE(CombinationsFit(215, 3));
+  EXPECT_FALSE(CombinationsFit(216, 3));
+  EXPECT_FALSE(CombinationsFit(UINT64_MAX / 2, 3));
+  EXPECT_TRUE(CombinationsFit(UINT64_MAX, 1));
+  EXPECT_TRUE(CombinationsFit(5000, 4));
   EXPECT_EQ(CreateCharCombinationList("Äe\xCC\x81", 1)->Items, (TStrArray{"Ä", "e\xCC\x81"}));
   EXPECT_TRUE(IsInSeparatedList("AB", "\x1F" "A\x1F" "AB\x1F"));
   EXPECT_FALSE(IsInSeparatedList("B", "\x1F" "A\x1F" "AB\x1F"));
@@ -278,6 +300,16 @@ const struct {
      "רבים וציפורים ששרו על העצים. אחרי שעתיים של הליכה הגענו למעיין קטן, ושם ישבנו לאכול ולנוח. אבי "
      "סיפר לנו על הימים שבהם היה ילד וטייל באותם המקומות עם חבריו, ואמר לכולם שָׁלוֹם. בערב חזרנו "
      "הביתה עייפים אבל שמחים, והבטחנו לעצמנו לחזור להרים בקיץ הבא, אולי ב-2025."},
+    {"Hebrew with geresh and gershayim",
+     "בשנה שעברה למדתי ג׳אווה בקורס ערב, ושלחתי לחברים דוא״ל על כך. המורה, ד״ר כהן, אמר שצה״ל "
+     "מחפש מתכנתים צעירים. בסוף הקורס קיבלנו תעודה, וכל אחד מאיתנו קיבל גם ספר על ג׳אווהסקריפט. "
+     "בפעם הבאה נלמד עם ג׳ורג׳ על מחשבים ועל רשתות, אולי בחודש ה׳ של השנה, אם ירצה השם."},
+    {"Persian with zero-width non-joiners",
+     "امروز صبح به کتاب‌خانه‌ی شهر رفتم تا چند کتاب تازه بخوانم. کتاب‌ها روی قفسه‌های بلند چیده شده "
+     "بودند و بچه‌ها آرام در گوشه‌ای نشسته بودند. من می‌خواستم درباره‌ی تاریخ ایران بیشتر بدانم، پس "
+     "کتابی قدیمی برداشتم و کنار پنجره نشستم. هوا کمی سرد بود ولی آفتاب از پشت ابرها می‌تابید. بعد از "
+     "ظهر با دوستم به کافه‌ای رفتیم و درباره‌ی برنامه‌های تابستان حرف زدیم. او می‌گفت که سال ۱۴۰۳ سفر "
+     "خوبی به شیراز داشته است."},
     {"Hindi",
      "सुबह का समय था और गाँव में चारों ओर शांति थी। किसान अपने खेतों की ओर जा रहे थे और बच्चे "
      "स्कूल के लिए तैयार हो रहे थे। दादी ने आँगन में बैठकर सबके लिए चाय बनाई। दोपहर में आसमान में "

@@ -306,8 +306,6 @@ TEST_F(CreatorTest, BadInputsGiveTheirMessages) {
   };
   const std::string freqHelp = "\n\n" + P(37) + "\n\n" + P(38) + More();
   const std::string lengthLimit = "The word length can be at most 1,000 characters. Enter a number or a range such as \"3-7\".";
-  const std::string countTooSmall = "The number of words to create must be 1 or more.";
-  const std::string negative = "The syllable list holds a negative frequency. Frequencies are whole numbers of 0 or more.";
   const std::string sumLimit = "The frequencies of the syllable list add up to more than 2,147,483,647. Make them smaller.";
   const Case cases[] = {
       {"abc", "5", list.c_str(), pmkError, P(40)},
@@ -321,16 +319,10 @@ TEST_F(CreatorTest, BadInputsGiveTheirMessages) {
       {"3", "x", list.c_str(), pmkError, P(39)},
       {"3", "10000001", list.c_str(), pmkError, "At most 10,000,000 words can be created at once."},
       {"3", "99999999999", list.c_str(), pmkError, "At most 10,000,000 words can be created at once."},
-      {"3", "0", list.c_str(), pmkError, countTooSmall},
-      {"3", "-4", list.c_str(), pmkError, countTooSmall},
-      {"3", "-99999999999", list.c_str(), pmkError, countTooSmall},
       {"3", "5", "", pmkError, P(42) + More()},
       {"3", "5", "# only a comment\n\n", pmkError, P(42) + More()},
       {"3", "5", "A\nB", pmkError, P(35) + freqHelp},
-      {"3", "5", "0010 BA\n-0005 AN", pmkError, negative + freqHelp},
-      {"3", "5", "-0005 BA\n-0005 AN", pmkError, negative + freqHelp},
       {"3", "5", "2000000000 BA\n2000000000 AN", pmkError, sumLimit + freqHelp},
-      {"3", "5", "0010 BA\n3000000000 AN", pmkError, sumLimit + freqHelp},
       {"3", "5", "0010 BA\n0010 NE", pmkError, P(32) + More()},
       {"3", "5", "25B BA\n25E AN", pmkError, P(34) + "2 " + More()},
   };
@@ -353,6 +345,50 @@ TEST_F(CreatorTest, BadInputsGiveTheirMessages) {
   auto r = Engine.RunCreate("abc", "5", list, "old\n", Settings);
   EXPECT_TRUE(r.OutputChanged);
   EXPECT_EQ(r.OutputText, "");
+}
+
+// A number of words of 0 or less creates nothing and the run ends as a run
+// does (caret at the end, no message); a frequency beyond the 32-bit range
+// makes its line one without frequency (the information, and the run goes
+// on); a negative frequency weighs nothing in the draw.
+TEST_F(CreatorTest, OddNumbersAndFrequenciesLetTheRunGoOn) {
+  const std::string freqHelp = "\n\n" + P(37) + "\n\n" + P(38) + More();
+  for (const char* number : {"0", "-4", "-99999999999"}) {
+    auto r = Engine.RunCreate("3", number, "0010 BA\n0010 AN", "old\n", Settings);
+    EXPECT_TRUE(r.Success) << number;
+    EXPECT_TRUE(r.Messages.empty()) << number;
+    EXPECT_EQ(r.WordsCreated, 0) << number;
+    EXPECT_FALSE(r.OutputChanged) << number;
+    EXPECT_TRUE(r.CaretSet) << number;
+    EXPECT_EQ(r.CaretPos, 4) << number;
+  }
+  Settings.SetBool(psiReadableWords, false);
+  const struct {
+    const char* List;
+    const char* Word;  // every word of the run
+    bool Informed;
+  } cases[] = {
+      {"0010 BA\n3000000000 AN", "BABA", true},
+      {"0010 BA\n99999999999999999999 AN", "BABA", true},
+      {"0010 BA\n-0005 AN", "BABA", false},
+      {"-0005 AN\n0010 BA\n-2147483648 NE", "BABA", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.List);
+    auto r = Engine.RunCreate("2", "5", c.List, "", Settings);
+    EXPECT_TRUE(r.Success);
+    ASSERT_EQ(r.Messages.size(), c.Informed ? 1u : 0u);
+    if (c.Informed) {
+      EXPECT_EQ(r.Messages[0].Kind, pmkInformation);
+      EXPECT_EQ(r.Messages[0].Text, P(36) + freqHelp);
+    }
+    EXPECT_EQ(Lines(r.OutputText), std::vector<std::string>(5, c.Word));
+  }
+  // Only negative frequencies: no syllable can be drawn.
+  auto r = Engine.RunCreate("2", "5", "-0005 BA\n-0005 AN", "", Settings);
+  EXPECT_FALSE(r.Success);
+  ASSERT_EQ(r.Messages.size(), 1u);
+  EXPECT_EQ(r.Messages[0].Text, P(33) + More());
 }
 
 TEST_F(CreatorTest, SomeLinesWithoutFrequencyInformFirst) {

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "QNKBasic.h"
+#include "QNKUtf8Chars.h"
 #include "engine_test_util.h"
 #include "u_syllables.h"
 
@@ -129,6 +130,42 @@ TEST_F(ListsTest, UserCharactersAndDialogs) {
   EXPECT_EQ(Lines(r.MemoText).size(), 3u);
   EXPECT_FALSE(Set("m_silbenliste_zufall_benutzer", NotGivenStr()).Write);
   EXPECT_FALSE(Set("m_silbenliste_zufall_benutzer", "").Write);
+}
+
+// A large own alphabet gives its list (with every block) instead of an empty
+// one; an alphabet beyond the bound is named and the user's list stays as it
+// was, also with "delete the old list" on; so does one of blanks only.
+TEST_F(ListsTest, LargeOwnAlphabetsNeverWipeTheListInSilence) {
+  Settings.SetBool(psiAddDeleteOld, true);
+  Settings.SetBool(psiAddSingle, true);
+  Settings.SetBool(psiAddDigrams, true);
+  Settings.SetBool(psiAddTrigrams, true);
+  auto cjk = [](int32_t ACount) {
+    std::string t;
+    for (int32_t i = 0; i < ACount; ++i) t += UnicodeToUTF8(0x4E00 + static_cast<uint32_t>(i % 20000));
+    return t;
+  };
+  auto r = Set("m_silbenliste_zufall_benutzer", cjk(10001), "0500 OLD");
+  ASSERT_TRUE(r.Write);
+  EXPECT_TRUE(r.Messages.empty());
+  const TStrArray lines = Lines(r.MemoText);
+  EXPECT_GT(lines.size(), 10001u + 10000u);
+  EXPECT_LE(lines.size(), 10001u + 13002u + 18003u);
+  EXPECT_EQ(lines[0].substr(4), " \u4E00");
+  EXPECT_EQ(lines[10000].substr(4), " " + UnicodeToUTF8(0x4E00 + 10000));  // the 10,001st character
+  EXPECT_EQ(lines.back().size(), 4u + 1 + 9);   // a triple of three-byte characters
+  for (const std::string& input : {cjk(cMaxRandomSyllableChars + 1), std::string(" \t \n ")}) {
+    auto big = Set("m_silbenliste_zufall_benutzer", input, "0500 OLD");
+    EXPECT_FALSE(big.Write);
+    if (input.size() > 10) {
+      ASSERT_EQ(big.Messages.size(), 1u);
+      EXPECT_EQ(big.Messages[0].Kind, pmkError);
+      EXPECT_EQ(big.Messages[0].Text,
+                "A random syllable list can be made from at most 100,000 characters. Enter fewer characters.");
+    } else {
+      EXPECT_TRUE(big.Messages.empty());
+    }
+  }
 }
 
 TEST_F(ListsTest, NumbersList) {

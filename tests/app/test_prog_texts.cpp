@@ -20,8 +20,8 @@ class ProgTexts : public testing::Test {
 
 TEST_F(ProgTexts, EveryLanguageHasEachMessageWithItsPlaceholder) {
   const int32_t own[] = {ProgTextZeroCharacters,    ProgTextDiscardResult,     ProgTextRegexTooComplex,
-                         ProgTextWordLengthLimit,   ProgTextWordCountLimit,    ProgTextWordCountTooSmall,
-                         ProgTextNegativeFrequency, ProgTextFrequencySumLimit, ProgTextNumberRangeLimit};
+                         ProgTextWordLengthLimit,   ProgTextWordCountLimit,    ProgTextCombinationLimit,
+                         ProgTextAlphabetLimit,     ProgTextFrequencySumLimit, ProgTextNumberRangeLimit};
   SprSetLanguage(0);
   ASSERT_EQ(SprResCount(), ProgTextZeroCharacters + ProgExtraTextCount);
   std::vector<std::string> english;

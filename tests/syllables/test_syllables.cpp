@@ -489,6 +489,10 @@ TEST(RandomSyllableList, EmptyAndAbsurdAlphabets) {
   RandSeed(4);
   EXPECT_EQ(afterEmpty, Random(1 << 30)) << "no draws without characters";
 
+  // RandomSyllableListChars counts what the list takes, up to one past the bound.
+  EXPECT_EQ(RandomSyllableListChars(" a\tb\n\xC3\xA4 "), 3);
+  EXPECT_EQ(RandomSyllableListChars(std::string(cMaxRandomSyllableChars + 50, 'x')), cMaxRandomSyllableChars + 1);
+
   // Beyond the bound the list is refused whole, without drawing.
   std::string huge(cMaxRandomSyllableChars + 1, 'x');
   RandSeed(6);

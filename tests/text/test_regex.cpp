@@ -500,10 +500,15 @@ TEST(RegexFuncs, FindAllAndGroups) {
   EXPECT_EQ(v, (std::vector<std::string>{"one", "two"}));
   RegExFindAll(v, "---", "\\w+");
   EXPECT_TRUE(v.empty());
-  RegExFindAll(v, "a\xC3\xA4", "x*");  // empty matches at 1, 2 and the end, never inside "ä"
+  // A plain pattern runs on the byte engine, on the UTF-8 bytes as they are
+  // ("\w" holds no byte of "ü"); its empty matches never fall inside "ä".
+  RegExFindAll(v, "a\xC3\xA4", "x*");
   EXPECT_EQ(v, (std::vector<std::string>{"", "", ""}));
   RegExFindAll(v, "gr\xC3\xBC\xC3\x9F dich", "\\w+");
-  EXPECT_EQ(v, (std::vector<std::string>{"gr\xC3\xBC\xC3\x9F", "dich"}));
+  EXPECT_EQ(v, (std::vector<std::string>{"gr", "dich"}));
+  // A pattern that needs the UTF-16 engine works on characters.
+  RegExFindAll(v, "a\xC3\xA4", "x*|\xC3\xB6");
+  EXPECT_EQ(v, (std::vector<std::string>{"", "", ""}));
 
   RegExFindGroups(v, "1-2 3-", "(\\d)-(\\d)?", false);
   EXPECT_EQ(v, (std::vector<std::string>{"1", "2", "3"}));
@@ -581,10 +586,54 @@ TEST(RegexFuncs, PosWholeEnds) {
   EXPECT_TRUE(RegExMatchEndsText("a\xF0\x9F\x98\x80", "."));
 }
 
+// The engine is chosen by the pattern alone: what a pattern matches in a text
+// does not depend on other characters of the text. A plain pattern runs on
+// the byte engine, whose "\w" is an ASCII letter or digit (no "_").
+TEST(RegexFuncs, EngineIsChosenByThePattern) {
+  std::vector<std::string> v;
+  for (const std::string& text : {std::string("foo_bar"), std::string("foo_bar \xC3\xA4")}) {
+    SCOPED_TRACE(text);
+    RegExFindAll(v, text, "\\w+");
+    EXPECT_EQ(v, (std::vector<std::string>{"foo", "bar"}));
+    EXPECT_EQ(RegExFindJoined(text, "\\w+", false, false, "|"), "foo|bar");
+    EXPECT_EQ(RegExPos(text, "_"), 4);
+    EXPECT_FALSE(RegExMatchesWhole(text.substr(0, 7), "\\w+", true));
+    EXPECT_EQ(RegExReplace(text, "\\w+", "<$&>").substr(0, 11), "<foo>_<bar>");
+  }
+  for (const std::string& text : {std::string("john_doe@example.org"), std::string("john_doe@example.org \xC3\xA4")}) {
+    SCOPED_TRACE(text);
+    RegExFindGroups(v, text, "(\\w+)@(\\w+)\\.(\\w+)", false);
+    EXPECT_EQ(v, (std::vector<std::string>{"doe", "example", "org"}));
+  }
+  // A pattern that needs the UTF-16 engine: "\w" holds "_" and the German
+  // letters, whatever the text.
+  RegExFindAll(v, "foo_bar", "\\w+|\xC3\xA4");
+  EXPECT_EQ(v, (std::vector<std::string>{"foo_bar"}));
+  RegExFindAll(v, "foo_bar \xC3\xB6", "\\w+|\xC3\xA4");
+  EXPECT_EQ(v, (std::vector<std::string>{"foo_bar", "\xC3\xB6"}));
+  // The replacement takes part in the choice: "\w" of the UTF-16 engine.
+  EXPECT_EQ(RegExReplace("a_b", "\\w+", "\xC3\xA4"), "\xC3\xA4");
+  EXPECT_EQ(RegExReplace("a_b", "\\w+", "x"), "x_x");
+}
+
+// Two choices that differ from the one-call functions' plain rule, because
+// the plain rule gives wrong results there.
+TEST(RegexFuncs, EndsTextAndPosOfTheMatchItself) {
+  // RegExMatchEndsText chooses like the other functions: a pattern with "ä"
+  // runs on the UTF-16 engine, where "." is one character ("é"); on the byte
+  // engine "." is one byte and "ä.$" could never end at "é".
+  EXPECT_TRUE(RegExMatchEndsText("x\xC3\xA4\xC3\xA9", "\xC3\xA4.$"));
+  EXPECT_FALSE(RegExMatchEndsTextA("x\xC3\xA4\xC3\xA9", "\xC3\xA4.$"));
+  // RegExPos gives the byte position of the match, not of the first text
+  // equal to it: the second "äb" here (the first has no word boundary before it).
+  EXPECT_EQ(RegExPos("x\xC3\xA4" "b \xC3\xA4" "b", "\\b\xC3\xA4" "b"), 6);
+  EXPECT_EQ(RegExPosW("x\xC3\xA4" "b \xC3\xA4" "b", "\\b\xC3\xA4" "b"), 6);
+}
+
 TEST(RegexFuncs, OutputIsValidUtf8) {
   // Units of a split surrogate pair come back as U+FFFD, never as broken bytes.
   std::vector<std::string> v;
-  RegExFindAll(v, "\xF0\x9F\x98\x80", "\\x{D83D}");
+  RegExFindAllW(v, "\xF0\x9F\x98\x80", "\\x{D83D}");
   ASSERT_EQ(v.size(), 1u);
   EXPECT_EQ(v[0], "\xEF\xBF\xBD");
   // Invalid input bytes do not break the search.
@@ -605,10 +654,12 @@ std::string CostlySegments(int n, const std::string& tail = "") {
 }
 
 TEST(RegexLimits, OneCallSharesOneBudget) {
-  const std::string pat = "(a|aa)*c|!";
-  // Plain ASCII (byte engine) and a text with "ä" (UTF-16 engine).
+  // A plain pattern (byte engine) and one with a "ü" (UTF-16 engine) that
+  // never matches here; the text has an "ä" at its end in the second round.
   for (const std::string& tail : {std::string(), std::string("\xC3\xA4")}) {
     SCOPED_TRACE(tail.empty() ? "byte engine" : "UTF-16 engine");
+    const std::string wide = tail.empty() ? "" : "|\xC3\xBC";
+    const std::string pat = "(a|aa)*c|!" + wide;
     std::vector<std::string> v;
     {
       // Each search fits a budget of a million steps, the forty together do not:
@@ -618,7 +669,7 @@ TEST(RegexLimits, OneCallSharesOneBudget) {
       EXPECT_GT(v.size(), 0u);
       EXPECT_LT(v.size(), 40u);
       EXPECT_EQ(RegExLastCallError(), "Unknown Error");
-      RegExFindGroups(v, CostlySegments(40, tail), "((a|aa)*c|!)", true);
+      RegExFindGroups(v, CostlySegments(40, tail), "((a|aa)*c|!" + wide + ")", true);
       EXPECT_LT(v.size(), 40u);
       EXPECT_EQ(RegExLastCallError(), "Unknown Error");
       std::string r = RegExReplace(CostlySegments(40, tail), pat, "?");
@@ -632,6 +683,39 @@ TEST(RegexLimits, OneCallSharesOneBudget) {
     CallBudgetGuard g(1000000000);
     RegExFindAll(v, CostlySegments(40, tail), pat);
     EXPECT_EQ(v.size(), 40u);
+    EXPECT_EQ(RegExLastCallError(), "");
+  }
+}
+
+// The step budget (error 1016) and the backtrack limit (error 1017) keep a
+// search from running for minutes or taking gigabytes; a one-call function
+// that one of them ends says so through RegExLastCallError, with the engine's
+// message, on both engines.
+TEST(RegexLimits, BothLimitsAreReportedByTheOneCallFunctions) {
+  TRegExprA messages;
+  EXPECT_EQ(messages.ErrorMsg(qnkre::ErrStepBudget), "Unknown Error");
+  EXPECT_EQ(messages.ErrorMsg(qnkre::ErrBacktrackLimit), "Unknown Error");
+  struct TCase {
+    const char* What;
+    std::string Text, Pattern;
+  };
+  // Every letter of the long text is a pending choice of "(a|b)*".
+  std::string choices(2200000, 'a');
+  for (size_t i = 0; i < choices.size(); i += 3) choices[i] = 'b';
+  const TCase cases[] = {
+      {"step budget, byte engine", std::string(40, 'a'), "(a|aa)*c|!"},
+      {"step budget, UTF-16 engine", std::string(40, 'a'), "(a|aa)*c|\xC3\xA4"},
+      {"backtrack limit, byte engine", choices, "(a|b)*"},
+      {"backtrack limit, UTF-16 engine", choices, "(a|b)*|\xC3\xA4"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    std::vector<std::string> v{"stale"};
+    RegExFindAll(v, c.Text, c.Pattern);
+    EXPECT_TRUE(v.empty());
+    EXPECT_EQ(RegExLastCallError(), "Unknown Error");
+    // The next call that runs to its end clears the report.
+    EXPECT_EQ(RegExPos(c.Text, "[ab]"), 1);
     EXPECT_EQ(RegExLastCallError(), "");
   }
 }
