@@ -406,8 +406,10 @@ TEST(NumberComboBox, RowsValueAndEditing) {
   c->SetValueInterval(3);
   EXPECT_EQ(c->GetCount(), 4u);
   EXPECT_EQ(Line(c, 3), "9");
+  EXPECT_EQ(c->Value(), 6);  // no row shows 7: the list shows the step below it
+  EXPECT_EQ(WxToStr(c->GetValue()), "6");
   c->SetValue(5);
-  EXPECT_EQ(c->Value(), 7);
+  EXPECT_EQ(c->Value(), 6);
   c->SetValueInterval(0);  // refused: it would never end the rows
   EXPECT_EQ(c->ValueInterval(), 3);
   c->SetValueInterval(1);
@@ -439,10 +441,10 @@ TEST(NumberComboBox, RangesAreBuiltSafely) {
   c->SetValueMin(INT32_MAX - 2);
   EXPECT_EQ(c->GetCount(), 3u);
   c->SetValueMin(0);
-  EXPECT_EQ(static_cast<int>(c->GetCount()), TNumberComboBox::kMaxRows);
+  EXPECT_EQ(static_cast<int>(c->GetCount()), TNumberComboBox::kWindowRows);
 }
 
-// A range of more steps than the list holds rows: every value of the range
+// A range listed whole and one too large to list: every value of the range
 // is taken and shown, from either end, at any interval; values off the steps
 // or outside the range are still refused.
 TEST(NumberComboBox, EveryValueOfAWideRangeIsTaken) {
@@ -463,10 +465,11 @@ TEST(NumberComboBox, EveryValueOfAWideRangeIsTaken) {
     c->SetValueMax(r.Max);
     const int64_t steps = (static_cast<int64_t>(r.Max) - r.Min) / r.Interval + 1;
     EXPECT_EQ(c->StepCount(), steps);
-    EXPECT_EQ(static_cast<int>(c->GetCount()), TNumberComboBox::kMaxRows);
+    const int64_t rows = steps > TNumberComboBox::kListAllUpTo ? TNumberComboBox::kWindowRows : steps;
+    EXPECT_EQ(static_cast<int64_t>(c->GetCount()), rows);
     const int32_t last = static_cast<int32_t>(r.Min + (steps - 1) * r.Interval);
     const int32_t middle = static_cast<int32_t>(r.Min + (steps / 2) * r.Interval);
-    // (Each move of the window of rows builds 1,000 rows: few moves here.)
+    // (Each move of a window of rows builds 1,000 rows: few moves here.)
     for (const int32_t v : {middle, last, static_cast<int32_t>(last - r.Interval)}) {
       c->SetValue(v);
       EXPECT_EQ(c->Value(), v);
@@ -474,7 +477,7 @@ TEST(NumberComboBox, EveryValueOfAWideRangeIsTaken) {
       EXPECT_EQ(WxToStr(c->GetValue()), std::to_string(v));
       ASSERT_NE(c->GetSelection(), wxNOT_FOUND);
       EXPECT_EQ(Line(c, c->GetSelection()), std::to_string(v));
-      EXPECT_LE(static_cast<int>(c->GetCount()), TNumberComboBox::kMaxRows);
+      EXPECT_EQ(static_cast<int64_t>(c->GetCount()), rows);
     }
     // The text form reaches the last value too.
     c->SetValueAsString(std::to_string(last));
