@@ -348,22 +348,8 @@ void TFontSelectDialog::AdvancedClick() {
   if (!form) return;
   auto* options = Named<wxWindow>(form, "pa_options");
   auto* advanced = Named<wxWindow>(form, "bt_advanced");
-  // Wider by the options; taller too when they would not fit (never beyond
-  // the screen less the margin the form keeps).
-  int height = form->GetSize().y;
-  if (options) {
-    int need = 0;
-    for (wxWindow* c : options->GetChildren()) {
-      const TLayoutInfo* L = GetLayout(c);
-      need += c->GetSize().y + (L ? L->BorderSpacing.Top + L->BorderSpacing.Bottom : 0);
-    }
-    auto* client = Named<wxWindow>(form, "pa_client");
-    const int missing = need - (client ? client->GetSize().y : options->GetSize().y);
-    const wxRect screen = wxDisplay(static_cast<unsigned>(0)).GetClientArea();
-    const int limit = screen.height - static_cast<int>(std::lround(1.4 * ScreenPPI()));
-    if (missing > 0) height = std::max(height, std::min(height + missing, limit));
-  }
-  form->SetSize(form->GetSize().x + ScaleDesign(200), height);
+  // Wider by the options; the height stays.
+  form->SetSize(form->GetSize().x + ScaleDesign(200), form->GetSize().y);
   if (options) options->Show();
   if (advanced) advanced->Hide();
   if (auto* client = Named<wxWindow>(form, "pa_client")) Realign(client);
