@@ -356,6 +356,39 @@ TEST(TextComboBox, PlaceholdersAndLanguages) {
   EXPECT_EQ(c->GetTextReplaced(), "<tab>");
 }
 
+// Items, ItemIndex, DropDownCount and the arrow keys: the Down key in the
+// closed box steps to the next item as a change by the user.
+TEST(TextComboBox, ItemsIndexAndArrowKeys) {
+  Host h;
+  h.Frame->Show();
+  h.Frame->Raise();
+  auto* c = new TTextComboBox(nullptr, h.Panel);
+  c->SetSize(10, 10, 160, -1);
+  EXPECT_EQ(c->DropDownCount(), 8);
+  EXPECT_EQ(AppliedDropDownCount(c), 8);
+  EXPECT_TRUE(c->ArrowKeysTraverseList);
+  EXPECT_FALSE(c->AutoComplete());
+  EXPECT_EQ(c->ItemIndex(), -1);
+  c->SetItems({"<space>", "<tab>", "x"});
+  EXPECT_EQ(c->Items(), (TStrArray{"<space>", "<tab>", "x"}));
+  int changes = 0;
+  c->OnChange = [&](TComponent*) { ++changes; };
+  c->SetItemIndex(1);
+  EXPECT_EQ(c->TextRaw(), "<tab>");
+  EXPECT_EQ(changes, 0);  // an index written by the program is no change
+  VxRunPendingEvents(50);
+  ASSERT_TRUE(VxFocus(c));
+  ASSERT_TRUE(VxPressKey(WXK_DOWN, wxMOD_NONE, c));
+  EXPECT_EQ(c->ItemIndex(), 2);
+  EXPECT_EQ(c->TextRaw(), "x");
+  EXPECT_GE(changes, 1);
+  c->SetAutoComplete(true);
+  EXPECT_TRUE(c->AutoComplete());
+  EXPECT_TRUE(c->AutoCompleteText() & TTextComboBox::cbactEnabled);
+  c->SetDropDownCount(2);
+  EXPECT_EQ(AppliedDropDownCount(c), 2);
+}
+
 TEST(TextComboBox, DecimalSeparatorAndEvents) {
   Host h;
   auto* c = new TTextComboBox(nullptr, h.Panel);
