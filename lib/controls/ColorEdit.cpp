@@ -150,7 +150,18 @@ wxSize TColorEdit::PreferredSize() const {
   return wxSize(0, std::max(e.y, line));
 }
 
+void TColorEdit::SetBiDiMode(TBiDiMode AValue) {
+  FBiDiMode = AValue;
+  SetRightToLeft(AValue != bdLeftToRight);
+}
+
+void TColorEdit::SetAutoSize(bool AValue) {
+  FAutoSize = AValue;
+  if (AValue) SetSize(GetSize().x, PreferredSize().y);
+}
+
 wxSize TColorEdit::DoGetBestSize() const {
+  if (!FAutoSize) return GetSize();
   // The toolkit asks for a best size when it sizes by itself; the current
   // width stays (see PreferredSize).
   return wxSize(std::max(GetSize().x, 1), PreferredSize().y);

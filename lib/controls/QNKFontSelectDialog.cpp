@@ -148,7 +148,7 @@ void TFontSelectDialog::BuildForm() {
   auto* options = panel(client, "pa_options");
   SetConstraints(options, TSizeConstraints{ScaleDesign(150), 0, 0, 0});
   options->SetSize(ScaleDesign(200), options->GetSize().y);
-  options->SetAlign(RightToLeft ? alLeft : alRight);
+  options->SetAlign(RightToLeft() ? alLeft : alRight);
   auto* listPanel = panel(client, "pa_list");
   listPanel->SetAlign(alClient);
   // Children join their panels in creation order: the layout waits until
@@ -173,7 +173,7 @@ void TFontSelectDialog::BuildForm() {
   list->SetShowSubTitle(true);
   list->SetFontSize(16);
   list->OwnerData = true;
-  list->SetRightToLeft(RightToLeft);
+  list->SetRightToLeft(RightToLeft());
 
   // The options, top to bottom.
   bool firstHeading = true;
@@ -274,7 +274,7 @@ void TFontSelectDialog::BuildForm() {
   options->Hide();
   SetConstraints(options, TSizeConstraints{ScaleDesign(200), 0, 0, 0});
   Realign(form);
-  if (RightToLeft) FlipChildren(bottom, false);
+  if (RightToLeft()) FlipChildren(bottom, false);
   form->Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent& e) {
     FormShow();
     e.Skip();

@@ -599,7 +599,7 @@ TEST(FontSelectDialog, CancelTypedNamesAndRightToLeft) {
     EXPECT_FALSE(d.Execute());
   }
   // Right to left: options on the left, the button strip mirrored.
-  d.RightToLeft = true;
+  d.BiDiMode = bdRightToLeft;
   {
     DialogDriver drive([](TFontSelectDialog& D, wxDialog* F) {
       D.AdvancedClick();
@@ -836,6 +836,30 @@ TEST(ColorEdit, TypedAndWrittenColours) {
                         TKey{0xE4, false, false}, TKey{'v', true, true}, TKey{WXK_BACK, false, true},
                         TKey{WXK_LEFT, false, true}, TKey{WXK_DELETE, false, true}})
     EXPECT_EQ(TColorEdit::KeyAllowed(k.Code, k.Ctrl), k.Allowed) << k.Code;
+}
+
+// BiDiMode puts the "..." button at the left for every right-to-left mode;
+// without AutoSize the owner's height stays.
+TEST(ColorEdit, BiDiModeAndAutoSize) {
+  Host h;
+  auto* ce = new TColorEdit(nullptr, h.Panel);
+  auto* fe = new TFontNameEditSpr(nullptr, h.Panel);
+  EXPECT_EQ(ce->BiDiMode(), bdLeftToRight);
+  EXPECT_TRUE(ce->AutoSize());
+  EXPECT_TRUE(fe->AutoSize());
+  for (TBiDiMode m : {bdRightToLeft, bdRightToLeftNoAlign, bdLeftToRight}) {
+    ce->SetBiDiMode(m);
+    fe->SetBiDiMode(m);
+    const bool left = m != bdLeftToRight;
+    EXPECT_EQ(ce->Button()->GetPosition().x < ce->Edit()->GetPosition().x, left) << m;
+    EXPECT_EQ(fe->Button()->GetPosition().x < fe->Edit()->GetPosition().x, left) << m;
+  }
+  const int natural = ce->GetSize().y;
+  ce->SetAutoSize(false);
+  ce->SetSize(200, natural + 30);
+  EXPECT_EQ(ce->GetBestSize().y, natural + 30);
+  ce->SetAutoSize(true);
+  EXPECT_EQ(ce->GetSize().y, natural);
 }
 
 // A system colour (high byte 0x80, the theme colour's index below) reads
