@@ -99,4 +99,4 @@ void TMultiLineButton<TBase>::AdjustSize() {
 }
 
 template class TMultiLineButton<TCheckBox>;
-template class TMultiLineButton<TRadioButton>;
+template class TMultiLineButton<TRadioButton>;  // TRadioButtonML (RadioButtonML.h)

@@ -1,4 +1,5 @@
-// TCheckBoxML and TRadioButtonML: the check box and radio button with a
+// TCheckBoxML (and the template shared with TRadioButtonML of the module
+// RadioButtonML): the check box and radio button with a
 // caption that wraps onto several lines to fit the control's width. The
 // caption always holds the wrapped form (lines joined by line feeds) that
 // fits the current width; a change of width wraps it anew.
@@ -47,7 +48,8 @@ class TMultiLineButton : public TBase {
 };
 
 using TCheckBoxML = TMultiLineButton<TCheckBox>;
-using TRadioButtonML = TMultiLineButton<TRadioButton>;
 
 extern template class TMultiLineButton<TCheckBox>;
-extern template class TMultiLineButton<TRadioButton>;
+
+// The radio button of the same kind has its own module.
+#include "RadioButtonML.h"

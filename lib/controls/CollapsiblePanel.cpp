@@ -68,7 +68,9 @@ TLabel* CreateHeaderLabel(TComponent* AOwner, TRawPanel* ABar, const std::string
   auto* label = new TLabel(AOwner, ABar);
   label->SetCaption(ACaption);
   label->SetFont(label->GetFont().Bold());
-  label->Bind(wxEVT_LEFT_DOWN, [AToggle](wxMouseEvent&) { AToggle(); });
+  // Any press on the caption toggles, as a press on the bar around it does;
+  // a quick second press (a double click) toggles again.
+  BindMousePresses(label, [AToggle](TMouseButton, wxMouseEvent&) { AToggle(); });
   return label;
 }
 
@@ -83,7 +85,9 @@ TSectionPanel::TSectionPanel(TComponent* AOwner, wxWindow* AParent)
     : TWinControl<wxWindow>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxSize(ScaleDesign(150), ScaleDesign(100)),
                             wxBORDER_NONE | wxTAB_TRAVERSAL),
       FHeader(CreateSectionHeader(this, this)) {
-  Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
+  // A press of any button on the panel's own surface is its click, once per
+  // press: the release of a left click reports no second click.
+  BindMousePresses(this, [this](TMouseButton, wxMouseEvent& e) {
     FireEvent(OnClick, this);
     e.Skip();
   });

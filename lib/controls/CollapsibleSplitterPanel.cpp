@@ -276,13 +276,14 @@ bool TCollapsibleSplitterPanel::ApplySplitterPosition(int& APos, bool AUpdateRel
     if (edge == APos) return false;
     return TSplitterPanelCore::ApplySplitterPosition(APos, AUpdateRelative, AUpdateFixed);
   }
-  // Reversed: side A fills, so side B gets the rest of the requested size.
+  // Reversed: side A fills, so side B gets the rest of the requested size;
+  // side by side, one pixel less (side A ends one pixel past the position).
   FApplyOnResize = false;
   const int S = PanelSize(), T = SplitterThickness();
   if (APos > 0 && APos < S) {
     const wxRect r = B->GetRect();
     if (FOrientation == soHorizontal)
-      ::SetBounds(B, r.x, r.y, S - APos - T, r.height);
+      ::SetBounds(B, r.x, r.y, S - APos - T - 1, r.height);
     else
       ::SetBounds(B, r.x, r.y, r.width, S - APos - T);
   }

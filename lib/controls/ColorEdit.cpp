@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <wx/colordlg.h>
+#include <wx/settings.h>
 
 #include "CompositeControl.h"
 #include "QNKBasic.h"
@@ -14,7 +15,15 @@ namespace {
 
 constexpr int kSpacing = 1;
 
-wxColour ToWx(TColor C) { return wxColour(C & 0xFF, (C >> 8) & 0xFF, (C >> 16) & 0xFF); }
+// A colour value on the screen. A system colour (high byte 0x80, the theme
+// colour's index in the low byte, numbered as the toolkit numbers its system
+// colours) shows the theme's colour.
+wxColour ToWx(TColor C) {
+  const uint32_t u = static_cast<uint32_t>(C);
+  if ((u & 0xFF000000u) == 0x80000000u && (u & 0xFFFFFFu) < wxSYS_COLOUR_MAX)
+    return wxSystemSettings::GetColour(static_cast<wxSystemColour>(u & 0xFFFFFFu));
+  return wxColour(u & 0xFF, (u >> 8) & 0xFF, (u >> 16) & 0xFF);
+}
 TColor FromWx(const wxColour& C) {
   return static_cast<TColor>(C.Red()) | (static_cast<TColor>(C.Green()) << 8) | (static_cast<TColor>(C.Blue()) << 16);
 }
@@ -80,7 +89,7 @@ bool TColorEdit::KeyAllowed(int AKeyCode, bool ACtrl) {
 }
 
 void TColorEdit::SetColorAsTColor(TColor AColor) {
-  FColor = AColor & 0xFFFFFF;
+  FColor = AColor;  // all four bytes: a system colour reads back as written
   FEdit->SetBackgroundColour(ToWx(FColor));
   FEdit->SetForegroundColour(ToWx(GetContrastColor(FColor)));
   FEdit->Refresh();
@@ -141,7 +150,18 @@ wxSize TColorEdit::PreferredSize() const {
   return wxSize(0, std::max(e.y, line));
 }
 
+void TColorEdit::SetBiDiMode(TBiDiMode AValue) {
+  FBiDiMode = AValue;
+  SetRightToLeft(AValue != bdLeftToRight);
+}
+
+void TColorEdit::SetAutoSize(bool AValue) {
+  FAutoSize = AValue;
+  if (AValue) SetSize(GetSize().x, PreferredSize().y);
+}
+
 wxSize TColorEdit::DoGetBestSize() const {
+  if (!FAutoSize) return GetSize();
   // The toolkit asks for a best size when it sizes by itself; the current
   // width stays (see PreferredSize).
   return wxSize(std::max(GetSize().x, 1), PreferredSize().y);

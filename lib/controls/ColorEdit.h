@@ -56,6 +56,13 @@ class TColorEdit : public TWinControl<wxPanel> {
   // Puts the button at the left edge (right-to-left reading) or the right edge.
   void SetRightToLeft(bool ARightToLeft);
   bool RightToLeft() const { return FRightToLeft; }
+  // The reading direction: any right-to-left mode puts the button at the left.
+  TBiDiMode BiDiMode() const { return FBiDiMode; }
+  void SetBiDiMode(TBiDiMode AValue);
+  // With AutoSize (the default) the height follows the edit's preferred
+  // height; without, the height set by the owner stays.
+  bool AutoSize() const { return FAutoSize; }
+  void SetAutoSize(bool AValue);
   // The width the control asks for is 0: automatic sizing changes only the
   // height, so the owner's width stays.
   wxSize PreferredSize() const;
@@ -73,4 +80,6 @@ class TColorEdit : public TWinControl<wxPanel> {
   bool FParseText = true;
   int FChangesFired = 0;
   bool FRightToLeft = false;
+  TBiDiMode FBiDiMode = bdLeftToRight;
+  bool FAutoSize = true;
 };

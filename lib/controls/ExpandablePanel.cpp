@@ -19,18 +19,20 @@ TExpandablePanel::TExpandablePanel(TComponent* AOwner, wxWindow* AParent)
   ResizeAreaBottom = ScaleDesign(10);
   FStartHeight = ScaleDesign(150);
   Bind(wxEVT_PAINT, [this](wxPaintEvent&) { Paint(); });
-  Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
-    MouseDown(mbLeft, e.GetX(), e.GetY());
+  // A press of any button (the second press of a double click included).
+  BindMousePresses(this, [this](TMouseButton b, wxMouseEvent& e) {
+    MouseDown(b, e.GetX(), e.GetY());
     e.Skip();
   });
   Bind(wxEVT_MOTION, [this](wxMouseEvent& e) {
     MouseMove(e.GetX(), e.GetY());
     e.Skip();
   });
-  Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& e) {
-    MouseUp();
-    e.Skip();
-  });
+  for (const wxEventTypeTag<wxMouseEvent>& up : {wxEVT_LEFT_UP, wxEVT_RIGHT_UP, wxEVT_MIDDLE_UP})
+    Bind(up, [this](wxMouseEvent& e) {
+      MouseUp();
+      e.Skip();
+    });
   Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& e) {
     MouseLeave();
     e.Skip();
@@ -54,13 +56,13 @@ void TExpandablePanel::SetCursorKind(wxStockCursor ACursor) {
   SetCursor(wxCursor(ACursor));
 }
 
-void TExpandablePanel::MouseDown(TMouseButton AButton, int X, int Y) {
+void TExpandablePanel::MouseDown(TMouseButton /*AButton: any button*/, int X, int Y) {
   const wxSize s = GetClientSize();
   if (ExpandablePanelOnPlus(FShowButtonPlus, s.x, s.y, X, Y)) {
     FireEvent(OnButtonPlusClick, this);
     return;
   }
-  if (AButton == mbLeft && ExpandablePanelInStrip(ResizeAreaBottom, s.y, Y)) {
+  if (ExpandablePanelInStrip(ResizeAreaBottom, s.y, Y)) {
     FStartY = Y;
     FStartHeight = GetSize().y;
     FDragging = true;

@@ -66,7 +66,9 @@ void TFontNameEditSpr::ButtonClick() {
   }
   TFontSelectDialogSpr dlg(true);
   dlg.InitialFont = FFontName;
-  dlg.RightToLeft = FRightToLeft || GetLayoutDirection() == wxLayout_RightToLeft;
+  dlg.BiDiMode = FBiDiMode != bdLeftToRight                        ? FBiDiMode
+                 : GetLayoutDirection() == wxLayout_RightToLeft ? bdRightToLeft
+                                                                : bdLeftToRight;
   if (dlg.Execute()) SetFontName(dlg.InitialFont);
 }
 
@@ -87,7 +89,18 @@ void TFontNameEditSpr::SetRightToLeft(bool ARightToLeft) {
   Refresh();
 }
 
+void TFontNameEditSpr::SetBiDiMode(TBiDiMode AValue) {
+  FBiDiMode = AValue;
+  SetRightToLeft(AValue != bdLeftToRight);
+}
+
+void TFontNameEditSpr::SetAutoSize(bool AValue) {
+  FAutoSize = AValue;
+  if (AValue) SetSize(GetSize().x, PreferredSize().y);
+}
+
 wxSize TFontNameEditSpr::DoGetBestSize() const {
+  if (!FAutoSize) return GetSize();
   // The toolkit asks for a best size when it sizes by itself; the current
   // width stays (see PreferredSize).
   return wxSize(std::max(GetSize().x, 1), PreferredSize().y);

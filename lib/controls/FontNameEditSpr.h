@@ -35,6 +35,13 @@ class TFontNameEditSpr : public TWinControl<wxPanel> {
   // Puts the button at the left edge (right-to-left reading) or the right edge.
   void SetRightToLeft(bool ARightToLeft);
   bool RightToLeft() const { return FRightToLeft; }
+  // The reading direction: any right-to-left mode puts the button at the left.
+  TBiDiMode BiDiMode() const { return FBiDiMode; }
+  void SetBiDiMode(TBiDiMode AValue);
+  // With AutoSize (the default) the height follows the edit's preferred
+  // height; without, the height set by the owner stays.
+  bool AutoSize() const { return FAutoSize; }
+  void SetAutoSize(bool AValue);
   void ButtonClick();
 
   void SetFocus() override;
@@ -52,4 +59,6 @@ class TFontNameEditSpr : public TWinControl<wxPanel> {
   TButton* FButton;
   std::string FFontName;
   bool FRightToLeft = false;
+  TBiDiMode FBiDiMode = bdLeftToRight;
+  bool FAutoSize = true;
 };

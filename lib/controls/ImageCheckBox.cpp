@@ -49,13 +49,9 @@ std::vector<TImageCheckBoxShape> ImageCheckBoxShapes(TImageCheckBoxIconType ATyp
 TImageCheckBox::TImageCheckBox(TComponent* AOwner, wxWindow* AParent)
     : TWinControl<wxWindow>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxSize(25, 25), wxBORDER_NONE) {
   Bind(wxEVT_PAINT, [this](wxPaintEvent&) { Paint(); });
-  auto press = [this](TMouseButton b) {
-    return [this, b](wxMouseEvent&) { MouseDown(b); };
-  };
-  // The press is handled here only: no further handling of it.
-  Bind(wxEVT_LEFT_DOWN, press(mbLeft));
-  Bind(wxEVT_RIGHT_DOWN, press(mbRight));
-  Bind(wxEVT_MIDDLE_DOWN, press(mbMiddle));
+  // The press is handled here only: no further handling of it. The second
+  // press of a quick double click toggles again.
+  BindMousePresses(this, [this](TMouseButton b, wxMouseEvent&) { MouseDown(b); });
 }
 
 void TImageCheckBox::SetChecked(bool AValue) {

@@ -37,8 +37,9 @@ void TNumberComboBox::BuildItems() {
   Freeze();
   wxComboBox::Clear();
   const int64_t steps = StepCount();
-  FFirstStep = std::clamp<int64_t>(FFirstStep, 0, std::max<int64_t>(0, steps - kMaxRows));
-  const int64_t last = std::min(steps, FFirstStep + kMaxRows);
+  const int64_t shown = RowsShown();
+  FFirstStep = std::clamp<int64_t>(FFirstStep, 0, std::max<int64_t>(0, steps - shown));
+  const int64_t last = std::min(steps, FFirstStep + shown);
   wxArrayString rows;
   for (int64_t i = FFirstStep; i < last; ++i) rows.Add(StrToWx(std::to_string(FValueMin + i * FValueInterval)));
   Append(rows);
@@ -46,21 +47,52 @@ void TNumberComboBox::BuildItems() {
   FUpdating = false;
 }
 
+int64_t TNumberComboBox::RowsShown() const {
+  const int64_t steps = StepCount();
+  return steps > kListAllUpTo ? kWindowRows : steps;
+}
+
 void TNumberComboBox::MoveRowsTo(int64_t AStep) {
-  FFirstStep = AStep - kMaxRows / 2;
+  FFirstStep = AStep - RowsShown() / 2;
   BuildItems();
+}
+
+void TNumberComboBox::SelectStep(int64_t AStep) {
+  if (AStep < FFirstStep || AStep >= FFirstStep + static_cast<int64_t>(GetCount())) MoveRowsTo(AStep);
+  FUpdating = true;
+  SetSelection(static_cast<int>(AStep - FFirstStep));
+  FUpdating = false;
 }
 
 void TNumberComboBox::SetValue(int32_t AValue) {
   if (AValue == FValue || AValue < FValueMin || AValue > FValueMax) return;
   const int64_t offset = static_cast<int64_t>(AValue) - FValueMin;
   if (offset % FValueInterval != 0) return;  // no row shows it
-  const int64_t step = offset / FValueInterval;
-  if (step < FFirstStep || step >= FFirstStep + static_cast<int64_t>(GetCount())) MoveRowsTo(step);
-  FUpdating = true;
-  SetSelection(static_cast<int>(step - FFirstStep));
-  FUpdating = false;
+  SelectStep(offset / FValueInterval);
   FValue = AValue;
+}
+
+void TNumberComboBox::FitValueToRows() {
+  const int64_t steps = StepCount();
+  const int64_t lastRow = FValueMin + (steps - 1) * static_cast<int64_t>(FValueInterval);
+  int64_t v = std::clamp<int64_t>(FValue, FValueMin, std::max<int64_t>(FValueMin, lastRow));
+  const int64_t offset = v - FValueMin;
+  if (offset % FValueInterval == 0) {
+    FValue = static_cast<int32_t>(v);
+    SelectStep(offset / FValueInterval);
+    return;
+  }
+  if (FAllowEditing) {
+    // A typed value between two steps stays, shown as typed.
+    FValue = static_cast<int32_t>(v);
+    FUpdating = true;
+    ChangeValue(StrToWx(std::to_string(FValue)));
+    FUpdating = false;
+    return;
+  }
+  // A fixed list shows rows only: the step at or below the value.
+  FValue = static_cast<int32_t>(FValueMin + (offset / FValueInterval) * FValueInterval);
+  SelectStep(offset / FValueInterval);
 }
 
 void TNumberComboBox::SetValueAsString(const std::string& AText) {
@@ -73,12 +105,14 @@ void TNumberComboBox::SetValueMin(int32_t AValue) {
   FValueMin = AValue;
   FFirstStep = 0;
   BuildItems();
+  FitValueToRows();
 }
 
 void TNumberComboBox::SetValueMax(int32_t AValue) {
   if (AValue == FValueMax) return;
   FValueMax = AValue;
   BuildItems();
+  FitValueToRows();
 }
 
 void TNumberComboBox::SetValueInterval(int32_t AValue) {
@@ -86,6 +120,7 @@ void TNumberComboBox::SetValueInterval(int32_t AValue) {
   FValueInterval = AValue;
   FFirstStep = 0;
   BuildItems();
+  FitValueToRows();
 }
 
 void TNumberComboBox::SetAllowEditing(bool AValue) {
@@ -101,8 +136,8 @@ void TNumberComboBox::Change() {
   // A row chosen near an end of a window of rows, with more steps beyond
   // that end: the window moves to it once the list has closed.
   const int row = GetSelection();
-  const int64_t margin = kMaxRows / 10;
-  if (row != wxNOT_FOUND && ((row < margin && FFirstStep > 0) ||
+  const int64_t margin = kWindowRows / 10;
+  if (StepCount() > kListAllUpTo && row != wxNOT_FOUND && ((row < margin && FFirstStep > 0) ||
                              (row >= static_cast<int>(GetCount()) - margin &&
                               FFirstStep + static_cast<int64_t>(GetCount()) < StepCount())))
     CallAfter([this, step = FFirstStep + row] {

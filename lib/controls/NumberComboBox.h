@@ -2,10 +2,18 @@
 // of ValueInterval (at least the row ValueMin); with AllowEditing the user may
 // also type a number.
 //
-// A range of more steps than kMaxRows shows a window of kMaxRows rows: every
-// value of the range is still taken (the window moves to it), and a choice
-// near an end of the window moves the window, so that the user reaches every
-// value by the list too.
+// The list holds one row per step. Only a range of more than kListAllUpTo
+// steps, too many for the toolkit's drop-down list (it pops up as a window of
+// one item per row, and windows taller than 32,767 pixels fail), shows a
+// window of kWindowRows rows: every value of
+// the range is still taken (the window moves to it), and a choice near an end
+// of the window moves the window, so that the user reaches every value by the
+// list too.
+//
+// A new minimum, maximum or interval rebuilds the rows and keeps the value in
+// the range and shown: a value the new range leaves out moves to the nearest
+// row inside it (a list-only box also to the step at or below it); this is no
+// change by the user and fires nothing.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -17,8 +25,10 @@
 
 class TNumberComboBox : public TWinControl<wxComboBox> {
  public:
-  // At most this many rows are in the list at a time, however wide the range.
-  static constexpr int kMaxRows = 1000;
+  // Ranges of up to this many steps are listed whole.
+  static constexpr int64_t kListAllUpTo = 1000;
+  // The rows of the moving window of a range too large to list.
+  static constexpr int kWindowRows = 1000;
   // The rows the drop-down list shows before it scrolls.
   static constexpr int kDropDownCount = 15;
 
@@ -55,6 +65,13 @@ class TNumberComboBox : public TWinControl<wxComboBox> {
   void BuildItems();
   // Builds the rows again with the window of rows around AStep.
   void MoveRowsTo(int64_t AStep);
+  // The rows in the list at a time.
+  int64_t RowsShown() const;
+  // After the rows were rebuilt for a new range: keeps the value inside the
+  // range and shows it.
+  void FitValueToRows();
+  // Selects the row of step AStep (moving the window to it), without events.
+  void SelectStep(int64_t AStep);
   int64_t FFirstStep = 0;
   int32_t FValue = 0, FValueMin = 0, FValueMax = 10, FValueInterval = 1;
   bool FAllowEditing = false;

@@ -148,7 +148,7 @@ void TFontSelectDialog::BuildForm() {
   auto* options = panel(client, "pa_options");
   SetConstraints(options, TSizeConstraints{ScaleDesign(150), 0, 0, 0});
   options->SetSize(ScaleDesign(200), options->GetSize().y);
-  options->SetAlign(RightToLeft ? alLeft : alRight);
+  options->SetAlign(RightToLeft() ? alLeft : alRight);
   auto* listPanel = panel(client, "pa_list");
   listPanel->SetAlign(alClient);
   // Children join their panels in creation order: the layout waits until
@@ -173,7 +173,7 @@ void TFontSelectDialog::BuildForm() {
   list->SetShowSubTitle(true);
   list->SetFontSize(16);
   list->OwnerData = true;
-  list->SetRightToLeft(RightToLeft);
+  list->SetRightToLeft(RightToLeft());
 
   // The options, top to bottom.
   bool firstHeading = true;
@@ -274,7 +274,7 @@ void TFontSelectDialog::BuildForm() {
   options->Hide();
   SetConstraints(options, TSizeConstraints{ScaleDesign(200), 0, 0, 0});
   Realign(form);
-  if (RightToLeft) FlipChildren(bottom, false);
+  if (RightToLeft()) FlipChildren(bottom, false);
   form->Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent& e) {
     FormShow();
     e.Skip();
@@ -348,22 +348,8 @@ void TFontSelectDialog::AdvancedClick() {
   if (!form) return;
   auto* options = Named<wxWindow>(form, "pa_options");
   auto* advanced = Named<wxWindow>(form, "bt_advanced");
-  // Wider by the options; taller too when they would not fit (never beyond
-  // the screen less the margin the form keeps).
-  int height = form->GetSize().y;
-  if (options) {
-    int need = 0;
-    for (wxWindow* c : options->GetChildren()) {
-      const TLayoutInfo* L = GetLayout(c);
-      need += c->GetSize().y + (L ? L->BorderSpacing.Top + L->BorderSpacing.Bottom : 0);
-    }
-    auto* client = Named<wxWindow>(form, "pa_client");
-    const int missing = need - (client ? client->GetSize().y : options->GetSize().y);
-    const wxRect screen = wxDisplay(static_cast<unsigned>(0)).GetClientArea();
-    const int limit = screen.height - static_cast<int>(std::lround(1.4 * ScreenPPI()));
-    if (missing > 0) height = std::max(height, std::min(height + missing, limit));
-  }
-  form->SetSize(form->GetSize().x + ScaleDesign(200), height);
+  // Wider by the options; the height stays.
+  form->SetSize(form->GetSize().x + ScaleDesign(200), form->GetSize().y);
   if (options) options->Show();
   if (advanced) advanced->Hide();
   if (auto* client = Named<wxWindow>(form, "pa_client")) Realign(client);

@@ -41,7 +41,8 @@ class TFontSelectDialog {
   bool FilterNameIsRegEx = false;   // kept only
   // Reading direction of the form: right to left puts the options on the
   // left and mirrors the button strip.
-  bool RightToLeft = false;
+  TBiDiMode BiDiMode = bdLeftToRight;
+  bool RightToLeft() const { return BiDiMode != bdLeftToRight; }
 
   std::string StrCaption = "Select Font";
   std::string StrOk = "OK";

@@ -7,25 +7,30 @@ TFontSelectDialogSpr::TFontSelectDialogSpr(bool AShowAdvancedButton) : TFontSele
 }
 
 void TFontSelectDialogSpr::SetLanguage() {
-  if (SprResCount() <= 691) return;
-  StrCaption = SprRes(621);
-  StrOk = SprRes(197);
-  StrCancel = SprRes(205);
-  StrFilter = SprRes(96);
-  StrAdvanced = SprRes(28);
-  StrCharacterWidth = SprRes(631);
-  StrFixedWidth = SprRes(632);
-  StrVariableWidth = SprRes(633);
-  StrLineWeight = SprRes(634);
-  StrThin = SprRes(669);
-  StrAverage = SprRes(398);
-  StrThick = SprRes(668);
-  StrType = SprRes(250);
-  StrOthers = SprRes(691);
-  StrName = SprRes(249);
-  StrFilterDesMultiCommaSemicolon = SprRes(99);
-  StrExampleText = SprRes(618);
-  StrInterpretAsRegex = SprRes(115);
-  StrOptionen = SprRes(27);
-  StrFormat = SprRes(313);
+  // Only a table with entries sets captions; an entry the table does not
+  // reach keeps its caption.
+  if (SprResCount() <= 0) return;
+  auto take = [](std::string& ACaption, int32_t AEntry) {
+    if (AEntry < SprResCount()) ACaption = SprRes(AEntry);
+  };
+  take(StrCaption, 621);
+  take(StrOk, 197);
+  take(StrCancel, 205);
+  take(StrFilter, 96);
+  take(StrAdvanced, 28);
+  take(StrCharacterWidth, 631);
+  take(StrFixedWidth, 632);
+  take(StrVariableWidth, 633);
+  take(StrLineWeight, 634);
+  take(StrThin, 669);
+  take(StrAverage, 398);
+  take(StrThick, 668);
+  take(StrType, 250);
+  take(StrOthers, 691);
+  take(StrName, 249);
+  take(StrFilterDesMultiCommaSemicolon, 99);
+  take(StrExampleText, 618);
+  take(StrInterpretAsRegex, 115);
+  take(StrOptionen, 27);
+  take(StrFormat, 313);
 }

@@ -5,17 +5,11 @@
 
 TRawPanel::TRawPanel(TComponent* AOwner, wxWindow* AParent)
     : TWinControl<wxWindow>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxSize(100, 100), wxBORDER_NONE) {
-  auto press = [this](TMouseButton b) {
-    return [this, b](wxMouseEvent& e) {
-      MouseDown(b, ShiftStateOf(e), e.GetX(), e.GetY());
-      e.Skip();
-    };
-  };
-  Bind(wxEVT_LEFT_DOWN, press(mbLeft));
-  Bind(wxEVT_RIGHT_DOWN, press(mbRight));
-  Bind(wxEVT_MIDDLE_DOWN, press(mbMiddle));
-  Bind(wxEVT_AUX1_DOWN, press(mbExtra1));
-  Bind(wxEVT_AUX2_DOWN, press(mbExtra2));
+  // Every press is a click, the second press of a double click included.
+  BindMousePresses(this, [this](TMouseButton b, wxMouseEvent& e) {
+    MouseDown(b, ShiftStateOf(e), e.GetX(), e.GetY());
+    e.Skip();
+  });
   Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
     FireEvent(OnResize, this);
     e.Skip();

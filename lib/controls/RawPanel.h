@@ -1,6 +1,7 @@
 // TRawPanel: the plain container: no caption, no bevel, never focused; a
 // press of any mouse button is its click (reported right after OnMouseDown,
-// once per press; releases and double clicks report nothing).
+// once per press, the second press of a double click included; releases
+// report nothing and no double click is reported as such).
 #pragma once
 #include <functional>
 

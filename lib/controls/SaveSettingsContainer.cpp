@@ -109,6 +109,12 @@ void TSaveSettingsBox::SetTextQuietly(const std::string& AText) {
   --FQuiet;
 }
 
+void TSaveSettingsBox::SetTextReported(const std::string& AText) {
+  const std::string before = FLast;
+  SetTextQuietly(AText);
+  if (FLast != before) FireEvent(OnChange, this);
+}
+
 void TSaveSettingsBox::SetEditable(bool AValue) {
   FEditable = AValue;
   wxComboBox::SetEditable(AValue);
@@ -184,8 +190,10 @@ TSaveSettingsContainer::TSaveSettingsContainer(TComponent* AOwner, wxWindow* APa
     FValFormat = FormatOfBoxText(FFormatBox->Text());
     Changed();
   };
+  // A switch changes both radio buttons, and each reports its change.
   auto radio = [this](TComponent*) {
     FOptOverwriteFile = FRbOverwrite->Checked();
+    Changed();
     Changed();
   };
   FRbOverwrite->OnChange = radio;
@@ -223,8 +231,9 @@ TNotifyEvent* TSaveSettingsContainer::FindNotifyEvent(const std::string& AName) 
 }
 
 void TSaveSettingsContainer::Changed() {
-  // Values written by the program update the state quietly; only the
-  // user's changes are reported.
+  // Every change of a child control is reported, the program's writes
+  // (accessors, LoadSettings, ResetOptions) included; only building the
+  // panel and filling the boxes with a profile's choices stay quiet.
   if (FBuilding == 0) FireEvent(OnChange, this);
 }
 
@@ -342,30 +351,29 @@ void TSaveSettingsContainer::SetRightToLeft(bool AValue) {
 void TSaveSettingsContainer::SetValFolder(const std::string& AValue) {
   if (AValue == FValFolder) return;
   FValFolder = AValue;
-  FFolderBox->SetTextQuietly(AValue);
+  FFolderBox->SetTextReported(AValue);
 }
 
 void TSaveSettingsContainer::SetValName(const std::string& AValue) {
   if (AValue == FValName) return;
   FValName = AValue;
-  FNameBox->SetTextQuietly(AValue);
+  FNameBox->SetTextReported(AValue);
 }
 
 void TSaveSettingsContainer::SetValFormat(const std::string& AValue) {
   if (AValue == FValFormat) return;
   FValFormat = AValue;
-  FFormatBox->SetTextQuietly(AValue);
+  FFormatBox->SetTextReported(AValue);
 }
 
 void TSaveSettingsContainer::SetOptOverwriteFile(bool AValue) {
   if (AValue == FOptOverwriteFile) return;
   FOptOverwriteFile = AValue;
-  ++FBuilding;
+  // The radio buttons report the switch.
   if (AValue)
     FRbOverwrite->SetChecked(true);
   else
     FRbNewFile->SetChecked(true);
-  --FBuilding;
   FOptOverwriteFile = AValue;
 }
 
@@ -373,9 +381,7 @@ void TSaveSettingsContainer::SetOptOverwriteFile(bool AValue) {
   void TSaveSettingsContainer::Setter(bool AValue) { \
     if (AValue == Field) return;                  \
     Field = AValue;                               \
-    ++FBuilding;                                  \
-    Check->SetChecked(AValue);                    \
-    --FBuilding;                                  \
+    Check->SetChecked(AValue); /* it reports */   \
   }
 VX_OPT_SETTER(SetOptSaveOnlyInCaseOfChange, FOptSaveOnlyInCaseOfChange, FCbSaveOnly)
 VX_OPT_SETTER(SetOptKeepDateOfOriginalFile, FOptKeepDateOfOriginalFile, FCbKeepDate)

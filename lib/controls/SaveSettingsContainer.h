@@ -50,6 +50,9 @@ class TSaveSettingsBox : public TWinControl<wxComboBox> {
   std::string Text() const { return WxToStr(GetValue()); }
   // Shows AText without reporting a change.
   void SetTextQuietly(const std::string& AText);
+  // Shows AText and reports it when the text changed, as a text set by the
+  // program does.
+  void SetTextReported(const std::string& AText);
   void SetEditable(bool AValue);
   bool AllowEditing() const { return FEditable; }
   // Replaces the choices and selects choice ASelect (none when out of

@@ -26,6 +26,7 @@ TStyleSplitter::TStyleSplitter(TComponent* AOwner, wxWindow* AParent)
     FDragStart = IsVerticalBar() ? p.x : p.y;
     wxWindow* c = ResizeControl();
     FStartSize = c ? (IsVerticalBar() ? c->GetSize().x : c->GetSize().y) : 0;
+    FPendingSize = -1;
     if (!HasCapture()) CaptureMouse();
   });
   Bind(wxEVT_MOTION, [this](wxMouseEvent& e) {
@@ -36,12 +37,20 @@ TStyleSplitter::TStyleSplitter(TComponent* AOwner, wxWindow* AParent)
     const wxPoint p = ClientToScreen(e.GetPosition());
     int delta = (IsVerticalBar() ? p.x : p.y) - FDragStart;
     if (Align() == alRight || Align() == alBottom) delta = -delta;
-    ApplySize(FStartSize + delta);
+    // The owner may change or refuse the offset of the drag.
+    bool accept = true;
+    FireEvent(OnCanOffset, this, delta, accept);
+    if (!accept) return;
+    FPendingSize = FStartSize + delta;
+    // rsUpdate resizes while dragging; the other styles once, at the release.
+    if (ResizeStyle == rsUpdate) ApplySize(FPendingSize);
   });
   auto end = [this] {
     if (!FDragging) return;
     FDragging = false;
     if (HasCapture()) ReleaseMouse();
+    if (ResizeStyle != rsUpdate && FPendingSize >= 0) ApplySize(FPendingSize);
+    FPendingSize = -1;
     FireEvent(OnMoved, this);
   };
   Bind(wxEVT_LEFT_UP, [end](wxMouseEvent&) { end(); });
@@ -49,9 +58,8 @@ TStyleSplitter::TStyleSplitter(TComponent* AOwner, wxWindow* AParent)
 }
 
 void TStyleSplitter::SetStyle(TStyleSplitterStyle AStyle) {
-  if (AStyle == FStyle) return;
+  // Only stored: the next repaint draws the new style.
   FStyle = AStyle;
-  Refresh();
 }
 
 bool TStyleSplitter::IsVerticalBar() const { return Align() == alLeft || Align() == alRight; }

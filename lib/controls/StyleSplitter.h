@@ -13,17 +13,29 @@ class wxDC;
 enum TStyleSplitterStyle { ssStyleNone, ssStyleDots, ssStyleOrthLine, ssStyleDefault };
 
 using TCanResizeEvent = std::function<void(TComponent* Sender, int& ANewSize, bool& AAccept)>;
+// Asked during a drag with the offset from the drag's start (pixels towards
+// the far side); the handler may change it or refuse it.
+using TCanOffsetEvent = std::function<void(TComponent* Sender, int& ANewOffset, bool& AAccept)>;
+// How a drag shows itself: rsUpdate resizes the control while the mouse
+// moves; the other styles resize it once, when the button is released.
+enum TResizeStyle { rsLine, rsNone, rsPattern, rsUpdate };
 
 class TStyleSplitter : public TWinControl<wxWindow> {
  public:
   TStyleSplitter(TComponent* AOwner, wxWindow* AParent);
 
   TStyleSplitterStyle Style() const { return FStyle; }
+  // Stores the style; the bar shows it from its next repaint on.
   void SetStyle(TStyleSplitterStyle AStyle);
   int MinSize = 30;
   bool AutoSnap = true;
   bool Beveled = false;
+  // The side of the resized control that stays where it is; kept for the
+  // owner, the bar's alignment decides which control it resizes.
+  TAnchorKind ResizeAnchor = akLeft;
+  TResizeStyle ResizeStyle = rsUpdate;
   TNotifyEvent OnMoved;
+  TCanOffsetEvent OnCanOffset;
   TCanResizeEvent OnCanResize;
 
   // A vertical bar (aligned alLeft or alRight) moves across, every other
@@ -60,4 +72,5 @@ class TStyleSplitter : public TWinControl<wxWindow> {
   bool FDragging = false;
   int FDragStart = 0;
   int FStartSize = 0;
+  int FPendingSize = -1;  // the size a drag asks for, applied at the release unless rsUpdate
 };

@@ -19,7 +19,10 @@ TTabPanel::TTabPanel(TComponent* AOwner, wxWindow* AParent)
 
 TTabPanel::~TTabPanel() {
   FDestroying = true;
-  for (TTabPanelTab* p : FPages) p->FPanel = nullptr;
+  for (TTabPanelTab* p : FPages) {
+    if (p->FPanel == this) p->FPanel = nullptr;
+    std::erase(p->FHeldBy, this);
+  }
   FPages.clear();
 }
 
@@ -33,6 +36,8 @@ TTabPanelTab* TTabPanel::AddTab(const std::string& ACaption) {
 void TTabPanel::RegisterPage(TTabPanelTab* APage) {
   APage->Hide();
   APage->FPanel = this;
+  if (std::find(APage->FHeldBy.begin(), APage->FHeldBy.end(), this) == APage->FHeldBy.end())
+    APage->FHeldBy.push_back(this);
   FPages.push_back(APage);
   FStrip->SetTabCaption(TabCount() - 1, APage->Caption());
   if (FTabIndex == -1) SetTabIndex(TabCount() - 1);
@@ -99,19 +104,31 @@ TTabPanelTab::TTabPanelTab(TComponent* AOwner, wxWindow* AParent, const std::str
 }
 
 TTabPanelTab::~TTabPanelTab() {
-  if (!FPanel || FPanel->FDestroying) return;
-  // A page freed by its owner leaves the panel's pages and strip.
-  auto& v = FPanel->FPages;
-  auto it = std::find(v.begin(), v.end(), this);
-  if (it == v.end()) return;
-  const int i = static_cast<int>(it - v.begin());
-  v.erase(it);
-  TStrArray tabs = FPanel->FStrip->Tabs();
-  tabs.erase(tabs.begin() + i);
-  const int shown = FPanel->FTabIndex;
-  FPanel->FTabIndex = -1;
-  FPanel->FStrip->SetTabs(tabs);
-  if (shown >= 0 && !v.empty()) FPanel->SetTabIndex(std::min(shown > i ? shown - 1 : shown, (int)v.size() - 1));
+  // A page freed by its owner leaves the pages and strips of its panels.
+  const std::vector<TTabPanel*> panels = FHeldBy;
+  for (TTabPanel* panel : panels) {
+    if (panel->FDestroying) continue;
+    auto& v = panel->FPages;
+    for (auto it = std::find(v.begin(), v.end(), this); it != v.end(); it = std::find(v.begin(), v.end(), this)) {
+      const int i = static_cast<int>(it - v.begin());
+      v.erase(it);
+      TStrArray tabs = panel->FStrip->Tabs();
+      if (i < static_cast<int>(tabs.size())) tabs.erase(tabs.begin() + i);
+      const int shown = panel->FTabIndex;
+      panel->FTabIndex = -1;
+      panel->FStrip->SetTabs(tabs);
+      if (shown >= 0 && !v.empty()) panel->SetTabIndex(std::min(shown > i ? shown - 1 : shown, (int)v.size() - 1));
+    }
+  }
+}
+
+bool TTabPanelTab::Reparent(wxWindowBase* ANewParent) {
+  if (ANewParent == GetParent()) return false;
+  const bool r = TWinControl<wxWindow>::Reparent(ANewParent);
+  // The panel left keeps the page in its pages and strip.
+  FPanel = nullptr;
+  if (auto* p = dynamic_cast<TTabPanel*>(static_cast<wxWindow*>(ANewParent))) p->RegisterPage(this);
+  return r;
 }
 
 int TTabPanelTab::Index() const {

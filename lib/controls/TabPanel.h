@@ -70,12 +70,14 @@ class TTabPanel : public TWinControl<wxWindow> {
   bool FDestroying = false;
 };
 
-// One page of a tab panel. Created with a tab panel as parent it joins the
-// panel's pages with ACaption as its tab text.
+// One page of a tab panel. Created with a tab panel as parent, or moved onto
+// one later, it joins the panel's pages with its caption as its tab text. A
+// page that moves away keeps its place and tab in the panel it leaves.
 class TTabPanelTab : public TWinControl<wxWindow> {
  public:
   TTabPanelTab(TComponent* AOwner, wxWindow* AParent, const std::string& ACaption = "");
   ~TTabPanelTab() override;
+  bool Reparent(wxWindowBase* ANewParent) override;
   const std::string& Caption() const { return FCaption; }
   void SetCaption(const std::string& AValue);
   std::string StrID;
@@ -85,5 +87,8 @@ class TTabPanelTab : public TWinControl<wxWindow> {
  private:
   friend class TTabPanel;
   std::string FCaption;
+  // The tab panel the page is on (nullptr elsewhere) and every panel whose
+  // pages hold it, so that a freed page leaves all of them.
   TTabPanel* FPanel = nullptr;
+  std::vector<TTabPanel*> FHeldBy;
 };

@@ -6,6 +6,7 @@
 #include <wx/settings.h>
 
 #include "VxApplication.h"
+#include "VxInput.h"
 #include "VxLayout.h"
 
 TTabbedLabelDrawing TabbedLabelLayout(const TTabbedLabelSettings& S, int AWidth, int AHeight,
@@ -78,13 +79,12 @@ TTabbedLabel::TTabbedLabel(TComponent* AOwner, wxWindow* AParent)
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   SetCursor(wxCursor(wxCURSOR_HAND));
   Bind(wxEVT_PAINT, [this](wxPaintEvent&) { Paint(); });
-  // A quick second press arrives as a double click; it is a press all the same.
-  auto press = [this](wxMouseEvent& e) {
+  // A press of any button picks the tab under it; a quick second press
+  // arrives as a double click and is a press all the same.
+  BindMousePresses(this, [this](TMouseButton, wxMouseEvent& e) {
     MouseDown(e.GetX(), e.GetY());
     e.Skip();
-  };
-  Bind(wxEVT_LEFT_DOWN, press);
-  Bind(wxEVT_LEFT_DCLICK, press);
+  });
   Bind(wxEVT_MOTION, [this](wxMouseEvent& e) {
     MouseMove(e.GetX(), e.GetY());
     e.Skip();

@@ -1,7 +1,9 @@
 #include "TextComboBox.h"
 
+#include <algorithm>
 #include <cctype>
 
+#include "DropDownCount.h"
 #include "QNKBasic.h"
 #include "VxApplication.h"
 
@@ -70,6 +72,58 @@ TTextComboBox::TTextComboBox(TComponent* AOwner, wxWindow* AParent)
   Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
     if (!FConverting) Change();
   });
+  ApplyDropDownCount(this, FDropDownCount);
+  Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
+    const int key = e.GetKeyCode();
+    if (!ArrowKeysTraverseList || e.HasAnyModifiers() || (key != WXK_UP && key != WXK_DOWN) || GetCount() == 0) {
+      e.Skip();
+      return;
+    }
+    const int cur = GetSelection();
+    const int last = static_cast<int>(GetCount()) - 1;
+    const int next = cur == wxNOT_FOUND ? 0 : std::clamp(cur + (key == WXK_DOWN ? 1 : -1), 0, last);
+    if (next == cur) return;
+    SetItemIndex(next);
+    Change();
+  });
+}
+
+void TTextComboBox::SetItems(const TStrArray& AItems) {
+  FConverting = true;
+  const wxString text = GetValue();
+  wxComboBox::Clear();
+  for (const std::string& item : AItems) Append(StrToWx(item));
+  ChangeValue(text);
+  FConverting = false;
+  ApplyAutoComplete();
+}
+
+void TTextComboBox::SetItemIndex(int AIndex) {
+  if (AIndex < -1 || AIndex >= static_cast<int>(GetCount())) return;
+  FConverting = true;
+  SetSelection(AIndex);
+  FConverting = false;
+}
+
+void TTextComboBox::SetDropDownCount(int ACount) {
+  FDropDownCount = ACount;
+  ApplyDropDownCount(this, ACount);
+}
+
+void TTextComboBox::SetAutoComplete(bool AValue) {
+  SetAutoCompleteText(AValue ? (FAutoCompleteText | cbactEnabled) : (FAutoCompleteText & ~cbactEnabled));
+}
+
+void TTextComboBox::SetAutoCompleteText(uint8_t AValue) {
+  FAutoCompleteText = AValue;
+  ApplyAutoComplete();
+}
+
+void TTextComboBox::ApplyAutoComplete() {
+  wxArrayString items;
+  if (AutoComplete())
+    for (unsigned i = 0; i < GetCount(); ++i) items.Add(GetString(i));
+  wxTextEntry::AutoComplete(items);  // an empty list switches completion off
 }
 
 TNotifyEvent* TTextComboBox::FindNotifyEvent(const std::string& AName) {

@@ -31,7 +31,33 @@ class TTextComboBox : public TWinControl<wxComboBox> {
 
   // The offered texts, in placeholder form.
   TStrArray ItemsList() const;
+  TStrArray Items() const { return ItemsList(); }
+  // Replaces the offered texts; the box's text stays.
+  void SetItems(const TStrArray& AItems);
   void AddItem(const std::string& AText) { Append(StrToWx(AText)); }
+  // The chosen item, -1 for none. Writing it shows that item and fires
+  // nothing (an index set by the program is no change).
+  int ItemIndex() const { return GetSelection(); }
+  void SetItemIndex(int AIndex);
+  // The rows the drop-down list shows before it scrolls (8 at creation).
+  int DropDownCount() const { return FDropDownCount; }
+  void SetDropDownCount(int ACount);
+  // The Up and Down keys in the closed box step through the items, each
+  // step a change by the user.
+  bool ArrowKeysTraverseList = true;
+  // Typing offers the matching items to complete the text.
+  bool AutoComplete() const { return (FAutoCompleteText & cbactEnabled) != 0; }
+  void SetAutoComplete(bool AValue);
+  enum TComboBoxAutoCompleteTextOption : uint8_t {
+    cbactEnabled = 1,
+    cbactEndOfLineComplete = 2,
+    cbactRetainPrefixCase = 4,
+    cbactSearchCaseSensitive = 8,
+    cbactSearchAscending = 16,
+  };
+  // A set of the options above; cbactEnabled is AutoComplete.
+  uint8_t AutoCompleteText() const { return FAutoCompleteText; }
+  void SetAutoCompleteText(uint8_t AValue);
 
   bool ReplaceSpace = true;
   bool ReplaceTab = true;
@@ -51,6 +77,9 @@ class TTextComboBox : public TWinControl<wxComboBox> {
   void Change();
 
  private:
+  void ApplyAutoComplete();
   int FLanguage = 0;
   bool FConverting = false;
+  int FDropDownCount = 8;
+  uint8_t FAutoCompleteText = cbactEndOfLineComplete | cbactSearchAscending;
 };

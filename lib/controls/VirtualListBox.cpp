@@ -102,6 +102,12 @@ TVirtualListBox::TVirtualListBox(TComponent* AOwner, wxWindow* AParent)
     FPressPoint = e.GetPosition();
     FPressItem = VirtualHitTest(e.GetY());
     FPendingSingleSelect = false;
+    // Without MultiSelect, Ctrl and Shift clicks select the one line only.
+    if (!MultiSelect) {
+      e.SetControlDown(false);
+      e.SetRawControlDown(false);
+      e.SetShiftDown(false);
+    }
     // A press on a line of a selection of several keeps the selection, so
     // that it can be dragged; without a drag the release selects the line.
     if (AllowItemRearranging && FPressItem >= 0 && IsSelected(FPressItem) && GetSelectedCount() > 1 &&

@@ -69,7 +69,9 @@ class TVirtualListBox : public TWinControl<wxVListBox> {
 
   bool AllowDelKey = true;
   bool AllowItemRearranging = true;
-  bool MultiSelect = true;
+  // Several lines may be selected (Ctrl and Shift clicks, Ctrl+A); off by
+  // default: one line at most.
+  bool MultiSelect = false;
   // Line height in pixels; 0 or less: the text height of "Wg".
   int ItemHeight = 0;
   wxColour ColorHighlight;

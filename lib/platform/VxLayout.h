@@ -21,6 +21,9 @@ class wxWindow;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 
+// Reading direction of a control or form.
+enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
+
 enum TAnchorKind : uint8_t { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
 using TAnchors = uint8_t;  // a set of TAnchorKind bits
 constexpr TAnchors DefaultAnchors = akLeft | akTop;

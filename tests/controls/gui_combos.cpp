@@ -356,6 +356,39 @@ TEST(TextComboBox, PlaceholdersAndLanguages) {
   EXPECT_EQ(c->GetTextReplaced(), "<tab>");
 }
 
+// Items, ItemIndex, DropDownCount and the arrow keys: the Down key in the
+// closed box steps to the next item as a change by the user.
+TEST(TextComboBox, ItemsIndexAndArrowKeys) {
+  Host h;
+  h.Frame->Show();
+  h.Frame->Raise();
+  auto* c = new TTextComboBox(nullptr, h.Panel);
+  c->SetSize(10, 10, 160, -1);
+  EXPECT_EQ(c->DropDownCount(), 8);
+  EXPECT_EQ(AppliedDropDownCount(c), 8);
+  EXPECT_TRUE(c->ArrowKeysTraverseList);
+  EXPECT_FALSE(c->AutoComplete());
+  EXPECT_EQ(c->ItemIndex(), -1);
+  c->SetItems({"<space>", "<tab>", "x"});
+  EXPECT_EQ(c->Items(), (TStrArray{"<space>", "<tab>", "x"}));
+  int changes = 0;
+  c->OnChange = [&](TComponent*) { ++changes; };
+  c->SetItemIndex(1);
+  EXPECT_EQ(c->TextRaw(), "<tab>");
+  EXPECT_EQ(changes, 0);  // an index written by the program is no change
+  VxRunPendingEvents(50);
+  ASSERT_TRUE(VxFocus(c));
+  ASSERT_TRUE(VxPressKey(WXK_DOWN, wxMOD_NONE, c));
+  EXPECT_EQ(c->ItemIndex(), 2);
+  EXPECT_EQ(c->TextRaw(), "x");
+  EXPECT_GE(changes, 1);
+  c->SetAutoComplete(true);
+  EXPECT_TRUE(c->AutoComplete());
+  EXPECT_TRUE(c->AutoCompleteText() & TTextComboBox::cbactEnabled);
+  c->SetDropDownCount(2);
+  EXPECT_EQ(AppliedDropDownCount(c), 2);
+}
+
 TEST(TextComboBox, DecimalSeparatorAndEvents) {
   Host h;
   auto* c = new TTextComboBox(nullptr, h.Panel);
@@ -406,8 +439,10 @@ TEST(NumberComboBox, RowsValueAndEditing) {
   c->SetValueInterval(3);
   EXPECT_EQ(c->GetCount(), 4u);
   EXPECT_EQ(Line(c, 3), "9");
+  EXPECT_EQ(c->Value(), 6);  // no row shows 7: the list shows the step below it
+  EXPECT_EQ(WxToStr(c->GetValue()), "6");
   c->SetValue(5);
-  EXPECT_EQ(c->Value(), 7);
+  EXPECT_EQ(c->Value(), 6);
   c->SetValueInterval(0);  // refused: it would never end the rows
   EXPECT_EQ(c->ValueInterval(), 3);
   c->SetValueInterval(1);
@@ -439,10 +474,10 @@ TEST(NumberComboBox, RangesAreBuiltSafely) {
   c->SetValueMin(INT32_MAX - 2);
   EXPECT_EQ(c->GetCount(), 3u);
   c->SetValueMin(0);
-  EXPECT_EQ(static_cast<int>(c->GetCount()), TNumberComboBox::kMaxRows);
+  EXPECT_EQ(static_cast<int>(c->GetCount()), TNumberComboBox::kWindowRows);
 }
 
-// A range of more steps than the list holds rows: every value of the range
+// A range listed whole and one too large to list: every value of the range
 // is taken and shown, from either end, at any interval; values off the steps
 // or outside the range are still refused.
 TEST(NumberComboBox, EveryValueOfAWideRangeIsTaken) {
@@ -463,10 +498,11 @@ TEST(NumberComboBox, EveryValueOfAWideRangeIsTaken) {
     c->SetValueMax(r.Max);
     const int64_t steps = (static_cast<int64_t>(r.Max) - r.Min) / r.Interval + 1;
     EXPECT_EQ(c->StepCount(), steps);
-    EXPECT_EQ(static_cast<int>(c->GetCount()), TNumberComboBox::kMaxRows);
+    const int64_t rows = steps > TNumberComboBox::kListAllUpTo ? TNumberComboBox::kWindowRows : steps;
+    EXPECT_EQ(static_cast<int64_t>(c->GetCount()), rows);
     const int32_t last = static_cast<int32_t>(r.Min + (steps - 1) * r.Interval);
     const int32_t middle = static_cast<int32_t>(r.Min + (steps / 2) * r.Interval);
-    // (Each move of the window of rows builds 1,000 rows: few moves here.)
+    // (Each move of a window of rows builds 1,000 rows: few moves here.)
     for (const int32_t v : {middle, last, static_cast<int32_t>(last - r.Interval)}) {
       c->SetValue(v);
       EXPECT_EQ(c->Value(), v);
@@ -474,7 +510,7 @@ TEST(NumberComboBox, EveryValueOfAWideRangeIsTaken) {
       EXPECT_EQ(WxToStr(c->GetValue()), std::to_string(v));
       ASSERT_NE(c->GetSelection(), wxNOT_FOUND);
       EXPECT_EQ(Line(c, c->GetSelection()), std::to_string(v));
-      EXPECT_LE(static_cast<int>(c->GetCount()), TNumberComboBox::kMaxRows);
+      EXPECT_EQ(static_cast<int64_t>(c->GetCount()), rows);
     }
     // The text form reaches the last value too.
     c->SetValueAsString(std::to_string(last));

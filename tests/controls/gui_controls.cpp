@@ -262,6 +262,64 @@ TEST(StyleSplitter, ResizesItsControlWithinLimitsAndReportsMoves) {
   delete right;
 }
 
+// A new style waits for the next repaint; a drag asks OnCanOffset, and with
+// a style other than rsUpdate the control is resized once, at the release.
+TEST(StyleSplitter, StyleWaitsForARepaintAndDragsAskForTheOffset) {
+  Host h(400, 300);
+  auto* left = new TRawPanel(nullptr, h.box);
+  left->SetWidth(100);
+  left->SetAlign(alLeft);
+  auto* bar = new TStyleSplitter(nullptr, h.box);
+  auto* right = new TRawPanel(nullptr, h.box);
+  right->SetAlign(alClient);
+  EXPECT_EQ(bar->ResizeStyle, rsUpdate);
+  EXPECT_EQ(bar->ResizeAnchor, akLeft);
+  int paints = 0;
+  bar->Bind(wxEVT_PAINT, [&](wxPaintEvent& e) {
+    ++paints;
+    e.Skip();
+  });
+  bar->Refresh();
+  VxRunPendingEvents(100);
+  ASSERT_GT(paints, 0);
+  paints = 0;
+  bar->SetStyle(ssStyleDots);
+  VxRunPendingEvents(100);
+  EXPECT_EQ(paints, 0);
+  EXPECT_EQ(bar->Style(), ssStyleDots);
+
+  // A real drag of 40 pixels, halved by the owner.
+  std::vector<int> offsets;
+  bar->OnCanOffset = [&](TComponent*, int& AOffset, bool&) {
+    offsets.push_back(AOffset);
+    AOffset /= 2;
+  };
+  auto drag = [&](int ADx, bool ACheckMidway) {
+    wxUIActionSimulator sim;
+    const wxPoint from = bar->GetScreenPosition() + wxPoint(2, 50);
+    sim.MouseMove(from);
+    VxRunPendingEvents(30);
+    sim.MouseDown();
+    VxRunPendingEvents(30);
+    for (int dx = 4; dx <= ADx; dx += 4) {
+      sim.MouseMove(from + wxPoint(dx, 0));
+      VxRunPendingEvents(10);
+    }
+    const int midway = left->Width();
+    sim.MouseUp();
+    VxRunPendingEvents(50);
+    return ACheckMidway ? midway : left->Width();
+  };
+  EXPECT_EQ(drag(40, false), 120);
+  ASSERT_FALSE(offsets.empty());
+  EXPECT_EQ(offsets.back(), 40);
+  // rsLine: nothing moves while dragging, the release applies the size.
+  bar->ResizeStyle = rsLine;
+  bar->OnCanOffset = nullptr;
+  EXPECT_EQ(drag(40, true), 120);
+  EXPECT_EQ(left->Width(), 160);
+}
+
 TEST(StyleSplitter, PaintsItsStyles) {
   Host h;
   auto* bar = new TStyleSplitter(nullptr, h.box);
@@ -383,7 +441,18 @@ TEST(RawPanel, AnyPressIsOneClickRightAfterMouseDown) {
   send(wxEVT_LEFT_UP);
   send(wxEVT_LEFT_DCLICK);
   send(wxEVT_MIDDLE_DOWN);
-  EXPECT_EQ(log, (std::vector<std::string>{"down1@3,4", "click", "down0@3,4", "click", "down2@3,4", "click"}));
+  // The toolkit's double click stands for the second press of a double click.
+  EXPECT_EQ(log, (std::vector<std::string>{"down1@3,4", "click", "down0@3,4", "click", "down0@3,4", "click",
+                                           "down2@3,4", "click"}));
+  // Real presses: a double click is two clicks, right and middle one each.
+  log.clear();
+  std::vector<TMouseButton> buttons;
+  p->OnMouseDown = [&](TComponent*, TMouseButton b, TShiftState, int, int) { buttons.push_back(b); };
+  ASSERT_TRUE(VxDoubleClickAt(p, wxPoint(10, 10)));
+  ASSERT_TRUE(VxClickAt(p, wxPoint(10, 10), wxMOD_NONE, wxMOUSE_BTN_RIGHT));
+  ASSERT_TRUE(VxClickAt(p, wxPoint(10, 10), wxMOD_NONE, wxMOUSE_BTN_MIDDLE));
+  EXPECT_EQ(buttons, (std::vector<TMouseButton>{mbLeft, mbLeft, mbRight, mbMiddle}));
+  EXPECT_EQ(log.size(), 4u);
 
   p->SetAutoSize(true);
   EXPECT_EQ(p->GetSize(), wxSize(0, 0));

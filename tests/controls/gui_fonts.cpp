@@ -9,6 +9,7 @@
 // (font_dialog_<ppi>.png); VX_SCREENSHOT_PPI=144 lays them out for 144 pixels
 // per inch (run with GDK_DPI_SCALE=1.5 so that the texts scale too).
 #include <gtest/gtest.h>
+#include <wx/settings.h>
 #include <wx/dialog.h>
 #include <wx/modalhook.h>
 #include <wx/timer.h>
@@ -455,11 +456,12 @@ TEST(FontSelectDialog, FiltersPreviewsAndReturnsAFamily) {
     // The options wait behind Advanced.
     auto* options = Named<wxWindow>(F, "pa_options");
     EXPECT_FALSE(options->IsShown());
-    const int width = F->GetSize().x;
+    const int width = F->GetSize().x, height = F->GetSize().y;
     Click(F, "bt_advanced");
     EXPECT_TRUE(options->IsShown());
     EXPECT_FALSE(Named<wxWindow>(F, "bt_advanced")->IsShown());
     EXPECT_EQ(F->GetSize().x, width + ScaleDesign(200));
+    EXPECT_EQ(F->GetSize().y, height);  // wider only
     EXPECT_GT(options->GetPosition().x, Named<wxWindow>(F, "pa_list")->GetPosition().x);
     // The filter and the sample text.
     Named<TEdit>(F, "ed_filter")->SetText("serif,-sans");
@@ -597,7 +599,7 @@ TEST(FontSelectDialog, CancelTypedNamesAndRightToLeft) {
     EXPECT_FALSE(d.Execute());
   }
   // Right to left: options on the left, the button strip mirrored.
-  d.RightToLeft = true;
+  d.BiDiMode = bdRightToLeft;
   {
     DialogDriver drive([](TFontSelectDialog& D, wxDialog* F) {
       D.AdvancedClick();
@@ -624,7 +626,16 @@ TEST(FontSelectDialog, LanguageLayer) {
   EXPECT_EQ(empty.StrCaption, "Select Font");
   EXPECT_EQ(empty.StrFilterDesMultiCommaSemicolon, "");
   SprResSetLength(before);
+  // A table with entries sets the captions it holds, however short it is.
   SprSetLanguage(1);
+  const std::string german = SprRes(621), others = SprRes(691);
+  SprResSetLength(650);
+  TFontSelectDialogSpr shortTable(false);
+  EXPECT_EQ(shortTable.StrCaption, german);
+  EXPECT_NE(german, "Select Font");
+  EXPECT_EQ(shortTable.StrOthers, "Others");  // entry 691 lies beyond the table
+  SprSetLanguage(1);
+  EXPECT_EQ(SprRes(691), others);
   TFontSelectDialogSpr de(false);
   EXPECT_EQ(de.StrCaption, SprRes(621));
   EXPECT_NE(de.StrCaption, "Select Font");
@@ -730,6 +741,13 @@ TEST(FontStyleComboBox, ValuesKeywordsAndLanguage) {
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(c->FontStyleTypeAsInt(), 3);
   EXPECT_EQ(c->FontStyleTypeAsString(), "bold-italic");
+  // A short German table: the items it reaches are translated.
+  SprSetLanguage(1);
+  SprResSetLength(628);
+  c->SetLanguage();
+  EXPECT_EQ(WxToStr(c->GetString(0)), SprRes(626));
+  EXPECT_EQ(WxToStr(c->GetString(1)), SprRes(627));
+  EXPECT_EQ(WxToStr(c->GetString(2)), "Italic");
   // German texts; bold italic is bold and italic joined by a blank.
   SprSetLanguage(1);
   c->SetLanguage();
@@ -818,6 +836,46 @@ TEST(ColorEdit, TypedAndWrittenColours) {
                         TKey{0xE4, false, false}, TKey{'v', true, true}, TKey{WXK_BACK, false, true},
                         TKey{WXK_LEFT, false, true}, TKey{WXK_DELETE, false, true}})
     EXPECT_EQ(TColorEdit::KeyAllowed(k.Code, k.Ctrl), k.Allowed) << k.Code;
+}
+
+// BiDiMode puts the "..." button at the left for every right-to-left mode;
+// without AutoSize the owner's height stays.
+TEST(ColorEdit, BiDiModeAndAutoSize) {
+  Host h;
+  auto* ce = new TColorEdit(nullptr, h.Panel);
+  auto* fe = new TFontNameEditSpr(nullptr, h.Panel);
+  EXPECT_EQ(ce->BiDiMode(), bdLeftToRight);
+  EXPECT_TRUE(ce->AutoSize());
+  EXPECT_TRUE(fe->AutoSize());
+  for (TBiDiMode m : {bdRightToLeft, bdRightToLeftNoAlign, bdLeftToRight}) {
+    ce->SetBiDiMode(m);
+    fe->SetBiDiMode(m);
+    const bool left = m != bdLeftToRight;
+    EXPECT_EQ(ce->Button()->GetPosition().x < ce->Edit()->GetPosition().x, left) << m;
+    EXPECT_EQ(fe->Button()->GetPosition().x < fe->Edit()->GetPosition().x, left) << m;
+  }
+  const int natural = ce->GetSize().y;
+  ce->SetAutoSize(false);
+  ce->SetSize(200, natural + 30);
+  EXPECT_EQ(ce->GetBestSize().y, natural + 30);
+  ce->SetAutoSize(true);
+  EXPECT_EQ(ce->GetSize().y, natural);
+}
+
+// A system colour (high byte 0x80, the theme colour's index below) reads
+// back as written and shows the theme's colour.
+TEST(ColorEdit, SystemColourReadsBackAsWritten) {
+  Host h;
+  auto* ce = new TColorEdit(nullptr, h.Panel);
+  const TColor btnFace = 0x80000000u | wxSYS_COLOUR_BTNFACE;
+  ce->SetColorAsTColor(btnFace);
+  EXPECT_EQ(ce->ColorAsTColor(), btnFace);
+  EXPECT_EQ(ce->ColorAsHexColor(), ColorToHexColor(btnFace));
+  EXPECT_EQ(ce->Edit()->GetBackgroundColour(), wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+  // A plain colour with a high byte keeps it as well.
+  ce->SetColorAsTColor(0x01336699u);
+  EXPECT_EQ(ce->ColorAsTColor(), 0x01336699u);
+  EXPECT_EQ(ce->Edit()->Text(), "#996633");
 }
 
 // The colour edit as a user works it: a click into the edit, Ctrl+A and the

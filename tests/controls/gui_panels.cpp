@@ -220,6 +220,25 @@ TEST(CollapsibleSplitterPanel, ClosingSideBStacksAndReopeningRestores) {
   EXPECT_EQ(p->GetSide(1)->GetPosition().x, sideA + 5);
 }
 
+// In the reversed arrangement (side B docked at the far edge, side A
+// filling) a position is side A's size: side B takes the rest less the
+// splitter and one pixel side by side, the full rest in a stack.
+TEST(CollapsibleSplitterPanel, ReversedSidesTakeTheRestOfThePosition) {
+  Host h;
+  for (const bool stacked : {false, true}) {
+    SCOPED_TRACE(stacked ? "stacked" : "side by side");
+    auto* p = MakeSplitter<TCollapsibleSplitterPanel>(h, 800, 400);
+    if (stacked) p->SetSplitterOrientation(soVertical);
+    p->SetAutoSizeSide(cspSideB);
+    ASSERT_TRUE(p->SidesReversed());
+    const int S = stacked ? 400 : 800;
+    p->SetSplitterPosition(S / 2);
+    const wxRect b = p->GetSide(1)->GetRect();
+    EXPECT_EQ(stacked ? b.height : b.width, S - S / 2 - 5 - (stacked ? 0 : 1));
+    p->Destroy();
+  }
+}
+
 TEST(CollapsibleSplitterPanel, OpenStates) {
   Host h;
   struct Case {
@@ -389,6 +408,43 @@ TEST(CollapsiblePanel, HeaderClickClosesAndMenuItemFollows) {
   EXPECT_TRUE(p->IsOpen());
 }
 
+// A quick second click on the header is a second toggle: a double click on
+// the bar, the caption or the marker closes and opens again. The panel's own
+// surface reports a press of any button as one click.
+TEST(CollapsiblePanel, DoubleClicksToggleTwiceAndEveryButtonClicks) {
+  Host h;
+  auto* p = new TCollapsiblePanel(nullptr, h.Panel);
+  SetBounds(p, 10, 10, 300, 200);
+  VxRunPendingEvents(30);
+  int changes = 0;
+  p->OnChange = [&](TComponent*) { ++changes; };
+  const struct {
+    const char* Name;
+    wxWindow* Target;
+    wxPoint At;
+  } places[] = {{"bar", p->Header(), wxPoint(200, 3)},
+                {"caption", p->CaptionLabel(), wxPoint(3, 3)},
+                {"marker", p->Marker(), wxPoint(3, 3)}};
+  for (const auto& place : places) {
+    SCOPED_TRACE(place.Name);
+    changes = 0;
+    ASSERT_TRUE(VxDoubleClickAt(place.Target, place.At));
+    EXPECT_EQ(changes, 2);
+    EXPECT_TRUE(p->Open());
+  }
+  // The panel's own surface below the closed header.
+  p->SetOpen(false);
+  int clicks = 0;
+  p->OnClick = [&](TComponent*) { ++clicks; };
+  const wxPoint below(150, p->Header()->GetSize().y + 40);
+  ASSERT_TRUE(VxClickAt(p, below));
+  EXPECT_EQ(clicks, 1);  // one click for one press and release
+  ASSERT_TRUE(VxClickAt(p, below, wxMOD_NONE, wxMOUSE_BTN_RIGHT));
+  ASSERT_TRUE(VxClickAt(p, below, wxMOD_NONE, wxMOUSE_BTN_MIDDLE));
+  EXPECT_EQ(clicks, 3);
+  EXPECT_FALSE(p->Open());
+}
+
 TEST(CollapsiblePanel, ShrinkTakesTheBottomSpacingWhileClosed) {
   Host h;
   auto* p = new TCollapsiblePanel(nullptr, h.Panel);
@@ -522,4 +578,17 @@ TEST(ExpandablePanel, DraggingTheBottomStrip) {
   p->MouseDown(mbLeft, p->GetSize().x - 3, hgt - 3);
   EXPECT_TRUE(p->Dragging());
   EXPECT_EQ(plus, 1);
+  p->MouseUp();
+  // Real presses on the plus button: right and middle press it too, and a
+  // double click presses it twice.
+  p->SetShowButtonPlus(true);
+  VxRunPendingEvents(30);
+  const wxPoint corner(p->GetClientSize().x - 4, p->GetClientSize().y - 4);
+  ASSERT_TRUE(VxClickAt(p, corner, wxMOD_NONE, wxMOUSE_BTN_RIGHT));
+  EXPECT_EQ(plus, 2);
+  ASSERT_TRUE(VxClickAt(p, corner, wxMOD_NONE, wxMOUSE_BTN_MIDDLE));
+  EXPECT_EQ(plus, 3);
+  ASSERT_TRUE(VxDoubleClickAt(p, corner));
+  EXPECT_EQ(plus, 5);
+  EXPECT_FALSE(p->Dragging());
 }

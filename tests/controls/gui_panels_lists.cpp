@@ -39,12 +39,12 @@ struct Host {
   }
 };
 
-void ClickAt(wxWindow* w, int x, int y, int modifiers = 0) {
+void ClickAt(wxWindow* w, int x, int y, int modifiers = 0, int button = wxMOUSE_BTN_LEFT) {
   wxUIActionSimulator sim;
   sim.MouseMove(w->GetScreenPosition() + wxPoint(x, y));
   VxRunPendingEvents(20);
   if (modifiers) sim.KeyDown(0, modifiers);
-  sim.MouseClick();
+  sim.MouseClick(button);
   if (modifiers) sim.KeyUp(0, modifiers);
   VxRunPendingEvents(40);
 }
@@ -150,6 +150,63 @@ TEST(TabPanel, PagesEventsAndIndex) {
   EXPECT_EQ(p->TabCount(), 2);
   EXPECT_EQ(s->Tabs(), (TStrArray{"General", "Extra"}));
   EXPECT_EQ(p->GetTab(p->TabIndex()), c);
+}
+
+// A right or middle press on a tab picks it as a left press does.
+TEST(TabbedLabel, EveryButtonPicksATab) {
+  Host h;
+  auto* p = new TTabPanel(nullptr, h.Panel);
+  SetBounds(p, 10, 10, 500, 300);
+  p->AddTab("One");
+  p->AddTab("Two");
+  p->AddTab("Three");
+  std::vector<int> changes;
+  p->OnTabChange = [&](TComponent*, int i) { changes.push_back(i); };
+  VxRunPendingEvents(30);
+  TTabbedLabel* s = p->Strip();
+  ClickAt(s, TextX(s, 2) + 3, s->GetSize().y / 2, 0, wxMOUSE_BTN_RIGHT);
+  EXPECT_EQ(p->TabIndex(), 2);
+  ClickAt(s, TextX(s, 1) + 3, s->GetSize().y / 2, 0, wxMOUSE_BTN_MIDDLE);
+  EXPECT_EQ(p->TabIndex(), 1);
+  EXPECT_EQ(changes, (std::vector<int>{2, 1}));
+}
+
+// A page made elsewhere and then moved onto a tab panel joins its pages with
+// a tab; moved on, it keeps its tab in the panel it left.
+TEST(TabPanel, PageMovedOntoThePanelGetsATab) {
+  Host h;
+  auto* p = new TTabPanel(nullptr, h.Panel);
+  SetBounds(p, 10, 10, 500, 300);
+  std::vector<int> changes;
+  p->OnTabChange = [&](TComponent*, int i) { changes.push_back(i); };
+  auto* a = new TTabPanelTab(nullptr, h.Panel, "Moved");
+  auto* b = new TTabPanelTab(nullptr, h.Panel, "Second");
+  EXPECT_EQ(a->Index(), -1);
+  a->Reparent(p);
+  b->Reparent(p);
+  EXPECT_EQ(p->TabCount(), 2);
+  EXPECT_EQ(p->Strip()->Tabs(), (TStrArray{"Moved", "Second"}));
+  EXPECT_EQ(b->Index(), 1);
+  EXPECT_EQ(changes, (std::vector<int>{0}));  // the first page is shown
+  EXPECT_TRUE(a->IsShown());
+  // The user clicks the moved page's tab.
+  VxRunPendingEvents(30);
+  TTabbedLabel* s = p->Strip();
+  ClickAt(s, TextX(s, 1) + 3, s->GetSize().y / 2);
+  EXPECT_EQ(p->TabIndex(), 1);
+  EXPECT_TRUE(b->IsShown());
+  // Moving on to another panel: a tab there, the old panel keeps its own.
+  auto* q = new TTabPanel(nullptr, h.Panel);
+  SetBounds(q, 10, 320, 500, 300);
+  b->Reparent(q);
+  EXPECT_EQ(q->TabCount(), 1);
+  EXPECT_EQ(b->Index(), 0);
+  EXPECT_EQ(p->TabCount(), 2);
+  // Freed, the page leaves both.
+  delete b;
+  EXPECT_EQ(q->TabCount(), 0);
+  EXPECT_EQ(p->TabCount(), 1);
+  EXPECT_EQ(p->Strip()->Tabs(), (TStrArray{"Moved"}));
 }
 
 // ---- multi-caption label ----------------------------------------------------------
@@ -335,6 +392,7 @@ TEST(VirtualListBox, AMillionRowsAskOnlyForTheVisibleOnes) {
   std::vector<std::string> events;
   l->OnSelectionChange = [&](TComponent*) { events.push_back("sel"); };
   l->OnDeletionDone = [&](TComponent*) { events.push_back("done"); };
+  l->MultiSelect = true;
   ClickLine(l, 2);
   ClickLine(l, 4, wxMOD_SHIFT);
   EXPECT_EQ(l->GetSelectedCount(), 3u);
@@ -390,7 +448,17 @@ TEST(VirtualListBox, DraggingTheSelection) {
   int done = 0;
   l->OnRearrangingInit = [&](TComponent*, const TIntArray& AOrder, bool&) { proposals.push_back(AOrder); };
   l->OnRearrangingDone = [&](TComponent*) { ++done; };
+  // By default one line at most: a Ctrl-click moves the selection.
+  EXPECT_FALSE(l->MultiSelect);
+  ClickLine(l, 2);
+  ClickLine(l, 4, wxMOD_CONTROL);
+  EXPECT_EQ(l->SelectedLines(), (std::vector<bool>{false, false, false, false, true, false}));
+  ClickLine(l, 1, wxMOD_SHIFT);
+  EXPECT_EQ(l->SelectedLines(), (std::vector<bool>{false, true, false, false, false, false}));
+  l->KeyDown('A', ssCtrl);  // no select-all either
+  EXPECT_EQ(l->GetSelectedCount(), 1u);
   // Select lines 3 and 4 with the mouse, then drag them onto line 1.
+  l->MultiSelect = true;
   ClickLine(l, 3);
   ClickLine(l, 4, wxMOD_CONTROL);
   ASSERT_EQ(l->GetSelectedCount(), 2u);

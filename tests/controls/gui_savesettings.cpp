@@ -119,20 +119,44 @@ TEST(SaveSettingsContainer, UserChangesAndWrites) {
   p->FormatBox()->SetValue("txt ");
   EXPECT_EQ(p->ValFormat(), "txt");
   EXPECT_EQ(changes, 2);
-  // Check boxes and radio buttons set by the user.
-  p->DeleteCheck()->SetChecked(true);
+  // Check boxes and radio buttons clicked by the user: a switch of the radio
+  // buttons changes both of them, and each reports.
+  h.Frame->Show();
+  h.Frame->Raise();
+  SetBounds(p, 0, 0, 400, 400);
+  VxRunPendingEvents(80);
+  auto clickBox = [](wxWindow* AControl) { return VxClickAt(AControl, wxPoint(8, AControl->GetSize().y / 2)); };
+  ASSERT_TRUE(clickBox(p->DeleteCheck()));
   EXPECT_TRUE(p->OptDeleteOriginalFile());
-  p->OverwriteRadio()->SetChecked(true);
+  EXPECT_EQ(changes, 3);
+  ASSERT_TRUE(clickBox(p->OverwriteRadio()));
   EXPECT_TRUE(p->OptOverwriteFile());
-  EXPECT_EQ(changes, 4);
-  // Writes by the program show in the children and report nothing.
+  EXPECT_EQ(changes, 5);
+  // Writes by the program show in the children, which report them.
   p->SetOptOverwriteFile(false);
   EXPECT_TRUE(p->NewFileRadio()->Checked());
+  EXPECT_EQ(changes, 7);
   p->SetValFolder("/tmp/out");
   EXPECT_EQ(p->FolderBox()->Text(), "/tmp/out");
+  EXPECT_EQ(changes, 8);
   p->SetOptKeepDateOfOriginalFile(true);
   EXPECT_TRUE(p->KeepDateCheck()->Checked());
-  EXPECT_EQ(changes, 4);
+  EXPECT_EQ(changes, 9);
+  p->SetOptKeepDateOfOriginalFile(true);  // unchanged: nothing
+  p->SetValFolder("/tmp/out");
+  EXPECT_EQ(changes, 9);
+  // ResetOptions: delete and keep-date go back to their defaults.
+  p->ResetOptions();
+  EXPECT_FALSE(p->OptDeleteOriginalFile());
+  EXPECT_EQ(changes, 11);
+  // LoadSettings: a new name and the overwrite option.
+  TDocINI ini;
+  ini.WriteString("s", "name", "loaded");
+  ini.WriteBool("s", "overwrite_file", true);
+  p->LoadSettings(ini, "s", false);
+  EXPECT_EQ(p->ValName(), "loaded");
+  EXPECT_TRUE(p->OptOverwriteFile());
+  EXPECT_EQ(changes, 14);
 }
 
 TEST(SaveSettingsContainer, StorageProfiles) {

@@ -292,21 +292,22 @@ TEST(AdvancedComboBox, DropDownCountReachesTheList) {
   VxWaitFor([&] { return DropDownListHeight(id) == 0; }, 2000);
 }
 
-// The number combo box of 100,000 steps as a user works it: its list pops
-// up at a click on its arrow, shows 15 rows and scrolls, and a row chosen by
-// keys near the end of the window of rows moves the window so that the
-// values beyond it can be reached.
+// The number combo box of 200,000 steps, too many to list, as a user works
+// it: its list pops up at a click on its arrow, shows 15 rows and scrolls,
+// and a row chosen by keys near the end of the window of rows moves the
+// window so that the values beyond it can be reached.
 TEST(NumberComboBox, ChosenByClickAndKeysInAWideRange) {
   Host h(true);
   auto* c = new TNumberComboBox(nullptr, h.Panel);
   c->SetSize(10, 10, 160, -1);
-  c->SetValueMax(99999);
-  c->SetValue(99999);
-  EXPECT_EQ(WxToStr(c->GetValue()), "99999");
+  c->SetValueMax(199999);
+  ASSERT_GT(c->StepCount(), TNumberComboBox::kListAllUpTo);
+  c->SetValue(199999);
+  EXPECT_EQ(WxToStr(c->GetValue()), "199999");
   c->SetValue(950);
-  ASSERT_EQ(c->FirstRowStep(), 950 - TNumberComboBox::kMaxRows / 2);
+  ASSERT_EQ(c->FirstRowStep(), 950 - TNumberComboBox::kWindowRows / 2);
   c->SetValue(1390);  // in the same window, near its end
-  ASSERT_EQ(c->FirstRowStep(), 950 - TNumberComboBox::kMaxRows / 2);
+  ASSERT_EQ(c->FirstRowStep(), 950 - TNumberComboBox::kWindowRows / 2);
   int changes = 0;
   c->OnChange = [&](TComponent*) { ++changes; };
   VxRunPendingEvents(50);
@@ -326,9 +327,57 @@ TEST(NumberComboBox, ChosenByClickAndKeysInAWideRange) {
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(WxToStr(c->GetValue()), "1391");
   // The window of rows moved: 1391 is in its middle now.
-  EXPECT_EQ(c->FirstRowStep(), 1391 - TNumberComboBox::kMaxRows / 2);
+  EXPECT_EQ(c->FirstRowStep(), 1391 - TNumberComboBox::kWindowRows / 2);
   ASSERT_NE(c->GetSelection(), wxNOT_FOUND);
   EXPECT_EQ(Line(c, c->GetSelection()), "1391");
+}
+
+// One row per step for every range the list can show; a new maximum or
+// minimum keeps the value shown and inside the range.
+TEST(NumberComboBox, NewRangeKeepsTheValueShown) {
+  Host h(true);
+  auto* c = new TNumberComboBox(nullptr, h.Panel);
+  c->SetSize(10, 10, 160, -1);
+  c->SetValueMax(TNumberComboBox::kListAllUpTo - 1);  // one row each
+  EXPECT_EQ(static_cast<int64_t>(c->GetCount()), TNumberComboBox::kListAllUpTo);
+  EXPECT_EQ(Line(c, 999), "999");
+  c->SetValueMax(5000);  // more than the toolkit's list can show
+  EXPECT_EQ(static_cast<int>(c->GetCount()), TNumberComboBox::kWindowRows);
+  EXPECT_EQ(c->FirstRowStep(), 0);
+  int changes = 0;
+  c->OnChange = [&](TComponent*) { ++changes; };
+
+  c->SetValueMax(10);
+  c->SetValue(5);
+  c->SetValueMax(99999);
+  EXPECT_EQ(c->Value(), 5);
+  EXPECT_EQ(WxToStr(c->GetValue()), "5");
+  ASSERT_NE(c->GetSelection(), wxNOT_FOUND);
+  EXPECT_EQ(Line(c, c->GetSelection()), "5");
+  // The program's writes before fired nothing; the user's choice does.
+  EXPECT_EQ(changes, 0);
+  c->SetSelection(6);
+  c->Change();
+  EXPECT_EQ(c->Value(), 6);
+  EXPECT_EQ(changes, 1);
+
+  // A minimum above the value takes the value along; a maximum below it too.
+  c->SetValueMin(10);
+  EXPECT_EQ(c->Value(), 10);
+  EXPECT_EQ(WxToStr(c->GetValue()), "10");
+  c->SetValue(500);
+  c->SetValueMax(300);
+  EXPECT_EQ(c->Value(), 300);
+  EXPECT_EQ(WxToStr(c->GetValue()), "300");
+  // A new interval: a fixed list shows the step at or below the value.
+  c->SetValue(17);
+  c->SetValueInterval(5);
+  EXPECT_EQ(c->Value(), 15);
+  EXPECT_EQ(WxToStr(c->GetValue()), "15");
+  // Writing the value it shows again is no change, and it stays shown.
+  c->SetValue(15);
+  EXPECT_EQ(WxToStr(c->GetValue()), "15");
+  EXPECT_EQ(changes, 1);  // the program's writes fire nothing
 }
 
 // ---- edits ----------------------------------------------------------------------------------
@@ -383,6 +432,39 @@ TEST(AdvancedEdit, OnlyDigitsFiltersTypedKeysOnly) {
   EXPECT_EQ(e->Text(), "12");
   ASSERT_TRUE(VxPressKey(WXK_BACK, wxMOD_NONE, e));
   EXPECT_EQ(e->Text(), "1");
+}
+
+// Characters typed with Shift or AltGr are typed characters too: the filter
+// refuses them, while Ctrl shortcuts keep working.
+TEST(AdvancedEdit, OnlyDigitsRefusesShiftAndAltGrCharacters) {
+  Host h(true);
+  auto* e = new TAdvancedEdit(nullptr, h.Panel);
+  e->SetSize(150, -1);
+  e->SetAllowedCharacters(acOnlyDigits);
+  std::vector<char32_t> seen;
+  e->OnKeyPress = [&](TComponent*, char32_t& AKey) { seen.push_back(AKey); };
+  ASSERT_TRUE(VxTypeInto(e, "12"));
+  ASSERT_TRUE(VxPressKey('a', wxMOD_SHIFT, e));  // "A"
+  ASSERT_TRUE(VxPressKey('3', wxMOD_SHIFT, e));  // "#"
+  ASSERT_TRUE(VxTypeText("@%"));                  // Shift+2, Shift+5
+  EXPECT_EQ(e->Text(), "12");
+  EXPECT_EQ(seen, (std::vector<char32_t>{U'1', U'2', 0, 0, 0, 0}));
+  // AltGr: a German layout types "@" with AltGr+Q and a "2" without it.
+  ASSERT_EQ(std::system("setxkbmap -layout de"), 0);
+  VxRunPendingEvents(200);
+  ASSERT_EQ(std::system("xdotool key ISO_Level3_Shift+q 2 ISO_Level3_Shift+7"), 0);
+  VxRunPendingEvents(200);
+  const std::string afterAltGr = e->Text();
+  ASSERT_EQ(std::system("setxkbmap -layout us"), 0);
+  VxRunPendingEvents(200);
+  EXPECT_EQ(afterAltGr, "122");
+  // Ctrl shortcuts are no typed characters: select all and type over it.
+  ASSERT_TRUE(VxReplaceTextIn(e, "7"));
+  EXPECT_EQ(e->Text(), "7");
+  // With every character allowed, Shift types as usual.
+  e->SetAllowedCharacters(acAllowAll);
+  ASSERT_TRUE(VxPressKey('a', wxMOD_SHIFT, e));
+  EXPECT_EQ(e->Text(), "7A");
 }
 
 TEST(TimeShiftEdit, NumberAndUnit) {
@@ -495,3 +577,5 @@ TEST(DateTimeEdit, OtherLocales) {
   EXPECT_TRUE(ja->TypeChar(U'3'));
   EXPECT_EQ(ja->DateTimeAsYYYYMMDDHHIISSStringWithoutSeparator(), "20240329153000");
 }
+
+

@@ -162,8 +162,7 @@ class TDirSelectOptionsPanel : public TRawPanel {
 
 enum TDirSelectDialogFilterOptions { dsfoNone = 0, dsfoCollapsible = 1, dsfoVisible = 2 };
 
-// Text direction of a form.
-enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
+// Text direction of a form: TBiDiMode (VxLayout.h).
 
 // The text typed into the path edit as folders: with AMultiSelect and the
 // separator in the text, the pieces between separators whose trimmed text

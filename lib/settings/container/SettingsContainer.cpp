@@ -807,20 +807,7 @@ void TSettingsContainer::UpdateControls() {
         if (auto* cb = dynamic_cast<TAdvancedComboBox*>(w)) cb->SetText(c.ValueStr);
         break;
       case sckNumberCombo: case sckNumberComboLabel:
-        if (auto* cb = dynamic_cast<TNumberComboBox*>(w)) {
-          cb->SetValue(c.ValueInt);
-          // The combo takes a value equal to the one it last had as no
-          // change, even when it shows nothing (a fresh combo, or one whose
-          // rows were rebuilt): select the row itself then.
-          const wxString want = StrToWx(std::to_string(c.ValueInt));
-          if (cb->GetValue() != want) {
-            const int row = cb->FindString(want, true);
-            if (row != wxNOT_FOUND)
-              cb->SetSelection(row);
-            else if (cb->AllowEditing())
-              cb->ChangeValue(want);
-          }
-        }
+        if (auto* cb = dynamic_cast<TNumberComboBox*>(w)) cb->SetValue(c.ValueInt);
         break;
       case sckFileFormatCombo: case sckFileFormatComboLabel:
         if (auto* cb = dynamic_cast<TFileFormatComboBox*>(w)) cb->SetExtension(c.ValueStr);
