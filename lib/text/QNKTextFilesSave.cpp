@@ -82,6 +82,20 @@ void ForEachCodePointStrict(const std::string& AText, F&& AFn) {
   }
 }
 
+// Walk of the UTF-32 writers: a lone byte is the code point of its value.
+template <class F>
+void ForEachCodePointLenient(const std::string& AText, F&& AFn) {
+  size_t i = 0;
+  const size_t n = AText.size();
+  while (i < n) {
+    size_t len;
+    TUtf8Kind kind;
+    const uint32_t cp = DecodeUTF8At(AText, i, len, kind);
+    AFn(kind == TUtf8Kind::Overlong ? 0xFFFDu : cp);
+    i += len;
+  }
+}
+
 std::u16string ToUTF16(const std::string& AText, bool ABmpOnly) {
   std::u16string out;
   out.reserve(AText.size());
@@ -162,7 +176,6 @@ bool FindUnencodableChars(int ACodePage, const std::string& AText, TStrArray& AC
     default:
       return false;
   }
-  if (AMaxCount == 0) return true;
   bool result = true;
   size_t i = 0;
   const size_t n = AText.size();
@@ -179,6 +192,8 @@ bool FindUnencodableChars(int ACodePage, const std::string& AText, TStrArray& AC
       ok = cp <= maxCp;
     if (!ok) {
       result = false;
+      // AMaxCount 0 asks only whether everything can be written.
+      if (AMaxCount == 0) break;
       std::string ch = AText.substr(i, len);
       bool seen = false;
       for (const auto& c : AChars) {
@@ -217,7 +232,10 @@ std::string UTF8ToTextBytes(const std::string& AText, int ACodePage, bool AWrite
       const bool big = ACodePage == 12001;
       if (AWriteBOM) out = big ? std::string("\x00\x00\xFE\xFF", 4) : std::string("\xFF\xFE\x00\x00", 4);
       out.reserve(out.size() + AText.size() * 4);
-      ForEachCodePointStrict(AText, [&](uint32_t cp) {
+      // A byte that starts no well-formed sequence stands for the code point
+      // of its own value (0xC3 alone gives U+00C3), as FindUnencodableChars
+      // reads it; an over-long form gives U+FFFD.
+      ForEachCodePointLenient(AText, [&](uint32_t cp) {
         const char b[4] = {static_cast<char>(cp & 0xFF), static_cast<char>((cp >> 8) & 0xFF),
                            static_cast<char>((cp >> 16) & 0xFF), static_cast<char>(cp >> 24)};
         if (big) {
@@ -251,6 +269,12 @@ std::string UTF8ToTextBytes(const std::string& AText, int ACodePage, bool AWrite
     case 1253:
     case 88591:
     case 88592: {
+      // The Windows pages leave out a character they have no byte for
+      // (FindUnencodableChars lets a caller warn first, or SaveTextFile's
+      // replacement put something in its place) and read a lone byte as the
+      // code point of its value, as FindUnencodableChars does. 437 and the
+      // ISO pages write "?" for it, as the system's conversion does.
+      const bool windows = ACodePage >= 1250 && ACodePage <= 1253;
       const TInverseTable* inv = InverseTable(ACodePage);
       out.reserve(AText.size());
       size_t i = 0;
@@ -259,15 +283,21 @@ std::string UTF8ToTextBytes(const std::string& AText, int ACodePage, bool AWrite
         const unsigned char b = static_cast<unsigned char>(AText[i]);
         if (b < 0x80) {
           const int v = inv->Lookup(b);
-          out.push_back(v >= 0 ? static_cast<char>(v) : '?');
+          if (v >= 0)
+            out.push_back(static_cast<char>(v));
+          else if (!windows)
+            out.push_back('?');
           ++i;
           continue;
         }
         size_t len;
         TUtf8Kind kind;
         const uint32_t cp = DecodeUTF8At(AText, i, len, kind);
-        const int v = kind == TUtf8Kind::Ok ? inv->Lookup(cp) : -1;
-        out.push_back(v >= 0 ? static_cast<char>(v) : '?');
+        const int v = kind == TUtf8Kind::Ok || (windows && kind == TUtf8Kind::Malformed) ? inv->Lookup(cp) : -1;
+        if (v >= 0)
+          out.push_back(static_cast<char>(v));
+        else if (!windows)
+          out.push_back('?');
         i += len;
       }
       return out;
