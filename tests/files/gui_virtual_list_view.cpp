@@ -435,7 +435,7 @@ TEST(VirtualListView, CellColoursShowInTheirOwnCells) {
   const TGraphicsColor red = 0x0000FF, blue = 0xFF0000, green = 0x00C000;
   L->ItemRecords[1].CellFontColors = {0, red, blue};
   L->ItemRecords[2].CellFontColors = {0, red, blue};
-  L->ItemRecords[3].FontColor = green;  // the row's colour; cell 0 the theme's, cell 2 the row's
+  L->ItemRecords[3].FontColor = green;  // the row's colour; cell 0 colour 0 (black), cell 2 the row's
   L->ItemRecords[3].CellFontColors = {0, red};
   L->SetRowSelected(2, true);
   L->Refresh();
@@ -474,7 +474,7 @@ TEST(VirtualListView, CellColoursShowInTheirOwnCells) {
   EXPECT_EQ(InkIn(img, cell(2, 1), Ink::Red).Count, 0);
   EXPECT_EQ(InkIn(img, cell(2, 2), Ink::Blue).Count, 0);
 
-  // Row 3: the row is green, its first cell the theme's colour, its second
+  // Row 3: the row is green, its first cell colour 0 (black), its second
   // red, its third (no entry) the row's green.
   EXPECT_GT(InkIn(img, cell(3, 0), Ink::Dark).Count, 5);
   EXPECT_EQ(InkIn(img, cell(3, 0), Ink::Green).Count, 0);
@@ -499,6 +499,9 @@ TEST(VirtualListView, ColourZeroIsBlackAndEmptySelectedCellsTakeTheHighlight) {
   L->AddItem(2, {"name", ""}, {});
   ASSERT_EQ(L->ColorHighlight, vlvClHighlight);
   L->ColorHighlight = 0x00FF00;  // pure green (blue-green-red order)
+  // A theme whose text colour is not black (Xvfb's default theme draws
+  // black text, which would hide the difference).
+  L->SetForegroundColour(wxColour(0, 0, 200));
   h.Focus();
   Click(h.Cell(1, 0));  // a real click selects row 1 and keeps the focus in the list
   ASSERT_TRUE(L->IsRowSelected(1));
@@ -523,9 +526,10 @@ TEST(VirtualListView, ColourZeroIsBlackAndEmptySelectedCellsTakeTheHighlight) {
         if (img.GetGreen(x, y) > 220 && img.GetRed(x, y) < 40 && img.GetBlue(x, y) < 40) ++green;
     return all ? double(green) / all : 0.0;
   };
-  // Row 0's text is black (the theme's text colour is a dark grey).
+  // Row 0's text is black, not the list's (theme's) blue.
   EXPECT_LE(darkest(L->GetCellRect(0, 0)), 30);
   EXPECT_LE(darkest(L->GetCellRect(0, 1)), 30);
+  EXPECT_EQ(InkIn(img, L->GetCellRect(0, 0), Ink::Blue).Count, 0);
   // The selected row's empty cell is filled with the highlight colour; its
   // cell with text and the unselected row's empty cell are not.
   EXPECT_GT(greenShare(L->GetCellRect(1, 1)), 0.8);
