@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -82,16 +83,18 @@ void ForEachCodePointStrict(const std::string& AText, F&& AFn) {
   }
 }
 
-// Walk of the UTF-32 writers: a lone byte is the code point of its value.
+// Walks the characters of a UTF-8 text as DecodeUTF8At reads them (a lone
+// byte is the code point of its value): AFn(code point, kind, position,
+// length) returns false to stop.
 template <class F>
-void ForEachCodePointLenient(const std::string& AText, F&& AFn) {
+void WalkUTF8(const std::string& AText, F&& AFn) {
   size_t i = 0;
   const size_t n = AText.size();
   while (i < n) {
     size_t len;
     TUtf8Kind kind;
     const uint32_t cp = DecodeUTF8At(AText, i, len, kind);
-    AFn(kind == TUtf8Kind::Overlong ? 0xFFFDu : cp);
+    if (!AFn(cp, kind, i, len)) return;
     i += len;
   }
 }
@@ -177,38 +180,20 @@ bool FindUnencodableChars(int ACodePage, const std::string& AText, TStrArray& AC
       return false;
   }
   bool result = true;
-  size_t i = 0;
-  const size_t n = AText.size();
   // The whole text is examined (also behind a U+0000), because the writers
   // write the whole text.
-  while (i < n) {
-    size_t len;
-    TUtf8Kind kind;
-    const uint32_t cp = DecodeUTF8At(AText, i, len, kind);
-    bool ok;
-    if (inv != nullptr)
-      ok = inv->Lookup(cp) >= 0 && !(ACodePage == 1253 && IsCP1253NotCountedAsEncodable(cp));
-    else
-      ok = cp <= maxCp;
-    if (!ok) {
-      result = false;
-      // AMaxCount 0 asks only whether everything can be written.
-      if (AMaxCount == 0) break;
-      std::string ch = AText.substr(i, len);
-      bool seen = false;
-      for (const auto& c : AChars) {
-        if (c == ch) {
-          seen = true;
-          break;
-        }
-      }
-      if (!seen) {
-        AChars.push_back(std::move(ch));
-        if (AMaxCount >= 0 && static_cast<int>(AChars.size()) >= AMaxCount) break;
-      }
-    }
-    i += len;
-  }
+  WalkUTF8(AText, [&](uint32_t cp, TUtf8Kind, size_t i, size_t len) {
+    const bool ok = inv != nullptr ? inv->Lookup(cp) >= 0 && !(ACodePage == 1253 && IsCP1253NotCountedAsEncodable(cp))
+                                   : cp <= maxCp;
+    if (ok) return true;
+    result = false;
+    // AMaxCount 0 asks only whether everything can be written.
+    if (AMaxCount == 0) return false;
+    std::string ch = AText.substr(i, len);
+    if (std::find(AChars.begin(), AChars.end(), ch) != AChars.end()) return true;
+    AChars.push_back(std::move(ch));
+    return !(AMaxCount >= 0 && static_cast<int>(AChars.size()) >= AMaxCount);
+  });
   return result;
 }
 
@@ -235,7 +220,8 @@ std::string UTF8ToTextBytes(const std::string& AText, int ACodePage, bool AWrite
       // A byte that starts no well-formed sequence stands for the code point
       // of its own value (0xC3 alone gives U+00C3), as FindUnencodableChars
       // reads it; an over-long form gives U+FFFD.
-      ForEachCodePointLenient(AText, [&](uint32_t cp) {
+      WalkUTF8(AText, [&](uint32_t cp, TUtf8Kind kind, size_t, size_t) {
+        if (kind == TUtf8Kind::Overlong) cp = 0xFFFDu;
         const char b[4] = {static_cast<char>(cp & 0xFF), static_cast<char>((cp >> 8) & 0xFF),
                            static_cast<char>((cp >> 16) & 0xFF), static_cast<char>(cp >> 24)};
         if (big) {
@@ -246,6 +232,7 @@ std::string UTF8ToTextBytes(const std::string& AText, int ACodePage, bool AWrite
         } else {
           out.append(b, 4);
         }
+        return true;
       });
       return out;
     }
