@@ -45,6 +45,14 @@ function(vx_test name label)
   # than it was meant (a hex escape that runs on, a narrowing constant) makes
   # a check compare the wrong values and pass on nothing.
   target_compile_options(${name} PRIVATE -Werror)
+  # g++ 12 at -O2/-O3 reports `"literal" + std::string(...)` inside
+  # libstdc++'s basic_string::insert as a memcpy of more than 2^63 bytes
+  # (-Wstringop-overflow, -Warray-bounds; GCC bug 105651). Those false
+  # positives stopped the Release build of the tests; they are left out of
+  # the test programs only, whose warnings are errors.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12)
+    target_compile_options(${name} PRIVATE -Wno-stringop-overflow -Wno-array-bounds)
+  endif()
   target_compile_definitions(${name} PRIVATE VX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                              VX_BINARY_DIR="${CMAKE_BINARY_DIR}")
   set_target_properties(${name} PROPERTIES VX_TEST_LABEL ${label})

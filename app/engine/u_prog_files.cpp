@@ -278,11 +278,15 @@ bool ReadTextFileForMemo(const std::string& AFileName, std::string& AText) {
   std::error_code ec;
   // Only regular files: a folder gives nothing and a pipe would block.
   if (AFileName.empty() || !fs::is_regular_file(fs::u8path(AFileName), ec)) return false;
-  AText = LoadTextFile(AFileName);
-  if (!AText.empty()) return true;
-  // An empty result is an empty file unless the file cannot be opened.
-  std::ifstream in(fs::u8path(AFileName), std::ios::binary);
-  return in.is_open();
+  // A file that cannot be opened or read raises; the message then names the
+  // system's reason (LoadFailedMessage).
+  try {
+    AText = LoadTextFile(AFileName);
+  } catch (const EStreamError&) {
+    AText.clear();
+    return false;
+  }
+  return true;
 }
 
 TProgMessage LoadFailedMessage(const std::string& AFileName) {

@@ -80,12 +80,13 @@ void TFileFinderObj::SearchFolder(const std::string& AFolder, int ADepth, std::v
     const std::string p = f + name;
     TFileFinderSearchRec rec;
     rec.Name = name;
-    // Links are followed; entries that are neither folders nor regular files
-    // (sockets, pipes, devices, dangling links) are not examined: reading a
-    // pipe would block the walk.
-    if (::stat(p.c_str(), &rec.Stat) != 0) continue;
+    // Links are followed. Every entry that is no folder is a file: sockets,
+    // pipes, devices and dangling links (with the link's own entry) too. Only
+    // regular files are ever opened for the text-or-binary test: reading a
+    // pipe would block the walk, a device might never end.
+    if (::stat(p.c_str(), &rec.Stat) != 0 && ::lstat(p.c_str(), &rec.Stat) != 0) continue;
     rec.IsFolder = S_ISDIR(rec.Stat.st_mode);
-    if (!rec.IsFolder && !S_ISREG(rec.Stat.st_mode)) continue;
+    const bool regular = S_ISREG(rec.Stat.st_mode);
     if (rec.IsFolder) {
       ++FFoldersSearched;
       if (AddFolders) {
@@ -113,6 +114,8 @@ void TFileFinderObj::SearchFolder(const std::string& AFolder, int ADepth, std::v
           ok = ExtensionFilter->IsExtensionAllowed(e, false);
         }
         if (ok && FUseNameTest) ok = NameFilter->IsFileNameAllowed(name);
+        // A special file has no content to test: it passes neither test.
+        if (ok && (OnlyTextFiles || OnlyBinaryFiles) && !regular) ok = false;
         if (ok && OnlyTextFiles) ok = !IsBinaryFile(p, 10000, 100000);
         if (ok && OnlyBinaryFiles) ok = IsBinaryFile(p, 10000, 100000);
         if (ok) {

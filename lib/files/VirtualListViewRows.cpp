@@ -196,28 +196,33 @@ bool ContainsAny(const std::string& AText, const std::string& ASep) {
 
 std::string VirtualListJoinTable(const TStrArray2D& AData, const std::string& ALineSeparator,
                                  const std::string& AFieldSeparator, char AQuote) {
-  std::string r;
+  // ImplodeCSV2D joins the table; a cell holding a lone carriage return (and
+  // nothing else that makes ImplodeCSV2D quote it) is quoted as well:
+  // readers that end lines at CR, LF and CR LF alike (Python's csv module,
+  // LibreOffice Calc reading or pasting the text) would split its row there.
+  auto loneCR = [&](const std::string& e) {
+    return e.find('\r') != std::string::npos && e.find(AQuote) == std::string::npos &&
+           !ContainsAny(e, ALineSeparator) && !ContainsAny(e, AFieldSeparator);
+  };
+  bool any = false;
+  for (const TStrArray& row : AData)
+    any = any || std::any_of(row.begin(), row.end(), loneCR);
+  if (!any) return ImplodeCSV2D(AData, ALineSeparator, AFieldSeparator, AQuote, false);
+  // Cell by cell: ImplodeCSV2D quotes each one, the lone CR is quoted here;
+  // rows without cells are left out as ImplodeCSV2D leaves them out.
   const std::string q(1, AQuote);
-  for (size_t row = 0; row < AData.size(); ++row) {
-    if (row > 0) r += ALineSeparator;
-    const TStrArray& cells = AData[row];
-    for (size_t c = 0; c < cells.size(); ++c) {
-      if (c > 0) r += AFieldSeparator;
-      const std::string& e = cells[c];
-      if (e.find(AQuote) != std::string::npos || ContainsAny(e, ALineSeparator) || ContainsAny(e, AFieldSeparator) ||
-          e.find('\r') != std::string::npos || e.find('\n') != std::string::npos) {
-        r += q;
-        for (char ch : e) {
-          r += ch;
-          if (ch == AQuote) r += ch;
-        }
-        r += q;
-      } else {
-        r += e;
-      }
+  std::string text;
+  bool first = true;
+  for (const TStrArray& row : AData) {
+    if (row.empty()) continue;
+    if (!first) text += ALineSeparator;
+    first = false;
+    for (size_t c = 0; c < row.size(); ++c) {
+      if (c > 0) text += AFieldSeparator;
+      text += loneCR(row[c]) ? q + row[c] + q : ImplodeCSV2D({{row[c]}}, ALineSeparator, AFieldSeparator, AQuote, false);
     }
   }
-  return r;
+  return text;
 }
 
 // ===========================================================================
@@ -232,12 +237,13 @@ void TVirtualListViewRows::SetColumnAutoSize(bool AValue) {
 void TVirtualListViewRows::SetItemLimit(int32_t AValue) {
   if (AValue < 0) AValue = 0;
   FItemLimit = AValue;
-  if (AValue == 0 || static_cast<int32_t>(ItemRecords.size()) <= AValue) return;
+  // The items beyond the new limit are cut (0 empties the list); adding
+  // never checks the limit. No event and no row count update follow, except
+  // that shown rows of a filtered list must not point at cut items.
+  if (static_cast<int32_t>(ItemRecords.size()) <= AValue) return;
   ItemRecords.resize(static_cast<size_t>(AValue));
+  FVisibleStale = true;
   if (FFilterOn) ApplyFilter();
-  UpdateItemCount();
-  Fire(OnDeletionDone);
-  FireChange();
 }
 
 void TVirtualListViewRows::SetFilterOn(bool AValue) {
@@ -399,7 +405,10 @@ void TVirtualListViewRows::FillNewItemCells(TVirtualListViewItem& AItem) const {
 
 void TVirtualListViewRows::AfterItemsChanged() {
   if (FUpdating) return;  // EndUpdate brings the rows up to date
-  if (FFilterOn)
+  // The filter is applied when it is switched on and after sorting; a change
+  // of the items rebuilds the shown rows only where they would point at
+  // other or missing items (an item inserted before the end, items removed).
+  if (FFilterOn && FVisibleStale)
     ApplyFilter();
   else
     UpdateItemCount();
@@ -437,6 +446,7 @@ int32_t TVirtualListViewRows::NewItem(int32_t AID, bool AInsertAtTop) {
     FillNewItemCells(it);
     ItemRecords.insert(ItemRecords.begin(), std::move(it));
     idx = 0;
+    FVisibleStale = true;
   } else {
     // Built in place: adding a million rows should not move each twice.
     TVirtualListViewItem& it = ItemRecords.emplace_back();
@@ -529,13 +539,7 @@ bool TVirtualListViewRows::ReplaceItemCells(int32_t AIndex, const TStrArray& ASt
   TVirtualListViewItem& it = ItemRecords[static_cast<size_t>(AIndex)];
   std::copy_n(AStrCells.begin(), std::min(AStrCells.size(), it.StrCells.size()), it.StrCells.begin());
   for (size_t i = 0; i < std::min(AIntCells.size(), it.IntCells.size()); ++i) it.IntCells[i] = AIntCells[i];
-  if (!FUpdating) {
-    // A changed cell may change what the filter lets through.
-    if (FFilterOn)
-      ApplyFilter();
-    else
-      DoRepaint();
-  }
+  if (!FUpdating) DoRepaint();
   if (OnReplacingDone) OnReplacingDone(this, AIndex);
   FireChange();
   return true;
@@ -554,6 +558,7 @@ int32_t TVirtualListViewRows::SetOrAddItem(int32_t AID, const TStrArray& AStrCel
 void TVirtualListViewRows::ClearSilent() {
   ItemRecords.clear();
   FVisibleItems.clear();
+  FVisibleStale = false;
   UpdateItemCount();
 }
 
@@ -616,7 +621,7 @@ bool TVirtualListViewRows::SetCellText(int32_t AItem, int32_t AColumn, const std
 
 void TVirtualListViewRows::EndUpdate() {
   FUpdating = false;
-  if (FFilterOn)
+  if (FFilterOn && FVisibleStale)
     ApplyFilter();
   else
     UpdateItemCount();
@@ -648,6 +653,7 @@ int32_t TVirtualListViewRows::RowOfItemIndex(int32_t AItem) const {
 
 void TVirtualListViewRows::ApplyFilter() {
   FVisibleItems.clear();
+  FVisibleStale = false;
   for (size_t i = 0; i < ItemRecords.size(); ++i) {
     const TVirtualListViewItem& it = ItemRecords[i];
     // Every applicable filter must hold; an item that no filter applies to
@@ -797,6 +803,11 @@ TGraphicsColor TVirtualListViewRows::CellFontColor(int32_t AItem, int32_t AColum
 // ===========================================================================
 // Sorting
 
+void TVirtualListViewRows::WriteSortOrder() {
+  if (!SortStable) return;
+  for (size_t i = 0; i < ItemRecords.size(); ++i) ItemRecords[i].SortOrder = static_cast<int32_t>(i);
+}
+
 void TVirtualListViewRows::Sort(TVirtualListViewColumnType AColumnType, int32_t ACellIndex, bool ADescending) {
   const int32_t n = GetItemCount();
   if (n < 2) return;
@@ -813,16 +824,20 @@ void TVirtualListViewRows::Sort(TVirtualListViewColumnType AColumnType, int32_t 
     }
     std::mt19937_64 gen(FRandomState);
     std::uniform_int_distribution<int32_t> dist(0, 999999);
-    std::vector<int32_t> keys(static_cast<size_t>(sorted));
+    // Every item's SortOrder holds its random key (the owner may read it).
+    std::vector<int32_t> keys(static_cast<size_t>(n));
     for (int32_t& k : keys) k = dist(gen);
     FRandomState = gen();
-    for (int32_t i = 0; i < sorted; ++i) ItemRecords[static_cast<size_t>(i)].SortOrder = keys[static_cast<size_t>(i)];
+    for (int32_t i = 0; i < n; ++i) ItemRecords[static_cast<size_t>(i)].SortOrder = keys[static_cast<size_t>(i)];
     StableSortIndexes(idx, [&](int32_t a, int32_t b) { return keys[static_cast<size_t>(a)] < keys[static_cast<size_t>(b)]; });
   } else if (AColumnType == vlvColCustomInt) {
     if (ACellIndex < 0 || ACellIndex >= FIntCellCount) return;
+    // The keys stay with the items (SortNumber, and SortOrder the former
+    // index when the sort is stable), for the owner to read.
+    WriteSortOrder();
+    for (TVirtualListViewItem& it : ItemRecords) it.SortNumber = it.IntCells[static_cast<size_t>(ACellIndex)];
     std::vector<int64_t> keys(static_cast<size_t>(sorted));
-    for (int32_t i = 0; i < sorted; ++i)
-      keys[static_cast<size_t>(i)] = ItemRecords[static_cast<size_t>(i)].IntCells[static_cast<size_t>(ACellIndex)];
+    for (int32_t i = 0; i < sorted; ++i) keys[static_cast<size_t>(i)] = ItemRecords[static_cast<size_t>(i)].SortNumber;
     if (ADescending)
       StableSortIndexes(idx, [&](int32_t a, int32_t b) { return keys[static_cast<size_t>(b)] < keys[static_cast<size_t>(a)]; });
     else
@@ -830,19 +845,15 @@ void TVirtualListViewRows::Sort(TVirtualListViewColumnType AColumnType, int32_t 
   } else if (AColumnType == vlvColCustomStr) {
     if (ACellIndex < 0 || ACellIndex >= FStrCellCount) return;
     const bool upper = SortIgnoreCase && (SortType == vlvSortTypeAlphabetical || SortType == vlvSortTypeNatural);
-    std::vector<std::string> upperKeys;
-    std::vector<const std::string*> keys(static_cast<size_t>(sorted));
-    if (upper) {
-      upperKeys.resize(static_cast<size_t>(sorted));
-      for (int32_t i = 0; i < sorted; ++i) {
-        upperKeys[static_cast<size_t>(i)] =
-            UTF8UpperCase(ItemRecords[static_cast<size_t>(i)].StrCells[static_cast<size_t>(ACellIndex)]);
-        keys[static_cast<size_t>(i)] = &upperKeys[static_cast<size_t>(i)];
-      }
-    } else {
-      for (int32_t i = 0; i < sorted; ++i)
-        keys[static_cast<size_t>(i)] = &ItemRecords[static_cast<size_t>(i)].StrCells[static_cast<size_t>(ACellIndex)];
+    // The keys stay with the items (SortText, and SortOrder the former index
+    // when the sort is stable), for the owner to read.
+    WriteSortOrder();
+    for (TVirtualListViewItem& it : ItemRecords) {
+      const std::string& cell = it.StrCells[static_cast<size_t>(ACellIndex)];
+      it.SortText = upper ? UTF8UpperCase(cell) : cell;
     }
+    std::vector<const std::string*> keys(static_cast<size_t>(sorted));
+    for (int32_t i = 0; i < sorted; ++i) keys[static_cast<size_t>(i)] = &ItemRecords[static_cast<size_t>(i)].SortText;
     std::function<int(const std::string&, const std::string&)> cmp;
     if (SortType == vlvSortTypeAlphabetical)
       cmp = [](const std::string& a, const std::string& b) { return a.compare(b); };
@@ -1149,7 +1160,6 @@ bool TVirtualListViewRows::PrepareCellEdit(const TVirtualListViewCellInfo& ACell
   if (OnCellChange) OnCellChange(this, ACellInfo, ACellInfo.ItemIndex, ACellInfo.ID, ACellInfo.Text, v, canChange);
   if (canChange) {
     SetCellText(ACellInfo.ItemIndex, ACellInfo.ColumnIndex, v);
-    if (FFilterOn) ApplyFilter();
     DoRepaint();
     Fire(OnCellChangeDone);
     FireChange();
@@ -1176,10 +1186,7 @@ void TVirtualListViewRows::CommitCellEdit(const TVirtualListViewCellInfo& ACellI
   }
   if (!IsNotGiven(n) && n != o) {
     if (OnCellChange) OnCellChange(this, ACellInfo, ACellInfo.ItemIndex, ACellInfo.ID, o, n, canChange);
-    if (canChange && SetCellText(ACellInfo.ItemIndex, ACellInfo.ColumnIndex, n)) {
-      if (FFilterOn) ApplyFilter();
-      DoRepaint();
-    }
+    if (canChange && SetCellText(ACellInfo.ItemIndex, ACellInfo.ColumnIndex, n)) DoRepaint();
   }
   if (canChange) {
     Fire(OnCellChangeDone);
@@ -1221,7 +1228,7 @@ void TVirtualListViewRows::SetItemsFromStrArray2D(const TStrArray2D& AData, bool
                                                   bool AClearFirst) {
   if (AClearFirst) {
     ItemRecords.clear();
-    FVisibleItems.clear();
+    FVisibleStale = true;
   }
   const size_t a = (AWithIDs ? 2 : 0) + (AWithChecked ? 1 : 0);
   const size_t w = a + static_cast<size_t>(FStrCellCount) + static_cast<size_t>(FIntCellCount);
@@ -1244,7 +1251,7 @@ void TVirtualListViewRows::SetItemsFromStrArray2D(const TStrArray2D& AData, bool
   }
   FUpdating = wasUpdating;
   if (!wasUpdating) {
-    if (FFilterOn)
+    if (FFilterOn && FVisibleStale)
       ApplyFilter();
     else
       UpdateItemCount();

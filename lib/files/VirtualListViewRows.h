@@ -164,8 +164,8 @@ class TVirtualListViewRows {
   virtual void SetAllowItemRearranging(bool AValue) { FAllowItemRearranging = AValue; }
   bool ColumnAutoSize() const { return FColumnAutoSize; }
   void SetColumnAutoSize(bool AValue);
-  // The most items the list keeps; 0 means no limit. Writing a smaller limit
-  // cuts the items beyond it (with the row count update and change events).
+  // Writing the limit cuts the items beyond it (0 empties the list), without
+  // an event or a row count update; adding never checks it.
   int32_t ItemLimit() const { return FItemLimit; }
   void SetItemLimit(int32_t AValue);
   bool FilterOn() const { return FFilterOn; }
@@ -287,6 +287,8 @@ class TVirtualListViewRows {
     Sort(AColumnType, ACellIndex, true);
   }
   void Sort(TVirtualListViewColumnType AColumnType, int32_t ACellIndex, bool ADescending);
+  // With SortStable, every item's SortOrder := its index before the sort.
+  void WriteSortOrder();
   // A click on the header of visible column AColumn: clears the selection
   // and sorts ascending and descending in turn.
   void ColumnHeaderClicked(int32_t AColumn);
@@ -368,6 +370,10 @@ class TVirtualListViewRows {
   TVirtualListViewColumnInfos FColumnInfos;
   TIntArray FColumnMap;
   TIntArray FVisibleItems;
+  // The shown rows would point at other or missing items (an item was
+  // inserted before the end or items were removed): the next update of the
+  // rows applies the filter again.
+  bool FVisibleStale = false;
   std::vector<uint8_t> FSelection;  // headless selection, one flag per row
   int32_t FStrCellCount = 0;
   int32_t FIntCellCount = 0;
@@ -384,9 +390,10 @@ class TVirtualListViewRows {
   uint64_t FRandomState = 0;
 };
 
-// Joins a table the way the list's text export does: rows by ALineSeparator,
-// cells by AFieldSeparator; a cell holding the quote, either separator, a
-// CR or an LF is quoted (quotes doubled), empty cells stay unquoted.
+// Joins a table the way the list's text export does: ImplodeCSV2D (rows by
+// ALineSeparator, cells by AFieldSeparator, rows without cells left out, a
+// cell holding the quote or a separator quoted, empty cells unquoted), and a
+// cell holding a lone CR quoted too.
 std::string VirtualListJoinTable(const TStrArray2D& AData, const std::string& ALineSeparator,
                                  const std::string& AFieldSeparator, char AQuote);
 

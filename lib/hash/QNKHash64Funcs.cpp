@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 // ---------------------------------------------------------------------------
 // UTF-8 helpers
@@ -378,8 +379,12 @@ int64_t THashResult::GetHashCode() const {
 // THashBase
 // ---------------------------------------------------------------------------
 
+// Streams are read 256 KiB at a time: the read buffer and the page-cache
+// pages being copied stay in the CPU's second-level cache, so the hash reads
+// its input from there (with 1 MiB, fast hashes such as CRC-32 ran some 10 %
+// slower beside coreutils' cksum).
 THashBase::THashBase(int32_t AHashSize, int32_t ABlockSize)
-    : FStreamChunk(1 << 20), FBlockLength(ABlockSize), FDigestLength(AHashSize) {}
+    : FStreamChunk(256 << 10), FBlockLength(ABlockSize), FDigestLength(AHashSize) {}
 
 IDigestResultPtr THashBase::HashText(const std::string& AText, THashTextEncoding AEncoding) {
   // Well-formed UTF-8 is hashed in place: its UTF-8 bytes are its own bytes.
@@ -450,6 +455,7 @@ void THashBase::AddStream(std::istream* AStream, int64_t ALength) {
   // Nothing to do when the position already stands at the end (streams that
   // cannot tell their size are simply read).
   const std::streampos pos = s.tellg();
+  uint64_t remaining = UINT64_MAX;  // unknown
   if (pos != std::streampos(-1)) {
     s.seekg(0, std::ios::end);
     const std::streampos size = s.tellg();
@@ -457,18 +463,26 @@ void THashBase::AddStream(std::istream* AStream, int64_t ALength) {
     if (!s.good()) {
       s.clear();
       s.seekg(pos);
-    } else if (size != std::streampos(-1) && pos >= size) {
-      guard.Finish();
-      return;
+    } else if (size != std::streampos(-1)) {
+      if (pos >= size) {
+        guard.Finish();
+        return;
+      }
+      remaining = static_cast<uint64_t>(size - pos);
     }
   }
 
-  const size_t chunk = FStreamChunk > 0 ? static_cast<size_t>(FStreamChunk) : 65536;
-  std::vector<char> buffer(chunk);
-  const auto* data = reinterpret_cast<const uint8_t*>(buffer.data());
+  // The read buffer is not zero-filled and is no larger than the data (a file
+  // of a few bytes must not pay for touching a megabyte of fresh pages: in a
+  // short-lived process that costs more than hashing a few megabytes). One
+  // byte more than the known size lets the first read see the end at once.
+  size_t chunk = FStreamChunk > 0 ? static_cast<size_t>(FStreamChunk) : 65536;
+  if (remaining < chunk) chunk = static_cast<size_t>(remaining) + 1;
+  const std::unique_ptr<char[]> buffer(new char[chunk]);
+  const auto* data = reinterpret_cast<const uint8_t*>(buffer.get());
   if (ALength < 0) {
     for (;;) {
-      s.read(buffer.data(), static_cast<std::streamsize>(chunk));
+      s.read(buffer.get(), static_cast<std::streamsize>(chunk));
       const size_t n = static_cast<size_t>(s.gcount());
       if (n) AddBytes(data, n);
       if (n < chunk) break;
@@ -477,7 +491,7 @@ void THashBase::AddStream(std::istream* AStream, int64_t ALength) {
     uint64_t total = 0;
     const uint64_t want = static_cast<uint64_t>(ALength);
     for (;;) {
-      s.read(buffer.data(), static_cast<std::streamsize>(chunk));
+      s.read(buffer.get(), static_cast<std::streamsize>(chunk));
       const size_t n = static_cast<size_t>(s.gcount());
       if (total + n >= want) {
         if (want > total) AddBytes(data, static_cast<size_t>(want - total));

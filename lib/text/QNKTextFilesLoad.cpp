@@ -8,9 +8,12 @@
 // they are the text, so nothing is decoded or copied again), or decodes them as
 // UTF-16 at once when the first chunk looks like UTF-16; a single-byte text is
 // decoded from the bytes in memory (holding the bytes and the text for a
-// moment). A file that is missing, is no
-// regular file, cannot be opened or read, or shrinks while being read gives
-// the failure result ("" / 0 / false) or the bytes that could be read.
+// moment). A missing file gives "" (detection 0). A file that exists but
+// cannot be opened or read raises EFOpenError or EStreamError (QNKFileFuncs.h)
+// with the system's reason, so that a caller can tell it from an empty file;
+// a folder, pipe, socket or device is refused the same way before anything is
+// read from it (a pipe would block, a device might never end). A file that
+// shrinks while being read gives the bytes that could be read.
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -28,6 +31,7 @@
 #endif
 
 #include "QNKCodePageTables.h"
+#include "QNKFileFuncs.h"
 #include "QNKTextFilesCharsetDetect.h"
 #include "QNKTextFiles.h"
 #include "QNKTextFilesIntern.h"
@@ -90,24 +94,32 @@ class TByteSource {
   virtual size_t ReadAt(int64_t AOffset, char* ABuf, size_t AN) = 0;
 };
 
+[[noreturn]] void RaiseOpenError(const std::string& AFileName, const std::string& AReason) {
+  throw EFOpenError("Unable to open file \"" + AFileName + "\": " + AReason);
+}
+
+// An open file of the loaders and of detection; the constructor raises
+// EFOpenError when the file cannot be opened or is no regular file.
 class TFileSource : public TByteSource {
  public:
-  explicit TFileSource(const std::string& AFileName) {
+  explicit TFileSource(const std::string& AFileName) : FFileName(AFileName) {
     // O_NONBLOCK: opening a FIFO must not wait for a writer (it is refused below).
     FFd = ::open(AFileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (FFd < 0) return;
+    if (FFd < 0) RaiseOpenError(AFileName, std::strerror(errno));
     struct stat st {};
-    if (::fstat(FFd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int statError = ::fstat(FFd, &st) != 0 ? errno : 0;
+    if (statError != 0 || !S_ISREG(st.st_mode)) {
       ::close(FFd);
       FFd = -1;
-      return;
+      RaiseOpenError(AFileName, statError != 0       ? std::strerror(statError)
+                                : S_ISDIR(st.st_mode) ? std::strerror(EISDIR)
+                                                      : "Not a regular file");
     }
     FSize = st.st_size;
   }
   ~TFileSource() override {
     if (FFd >= 0) ::close(FFd);
   }
-  bool Ok() const { return FFd >= 0; }
   int64_t Size() const override { return FSize; }
   size_t ReadAt(int64_t AOffset, char* ABuf, size_t AN) override {
     size_t got = 0;
@@ -115,7 +127,7 @@ class TFileSource : public TByteSource {
       const ssize_t r = ::pread(FFd, ABuf + got, AN - got, static_cast<off_t>(AOffset + got));
       if (r < 0) {
         if (errno == EINTR) continue;
-        break;
+        throw EStreamError("Read error in file \"" + FFileName + "\": " + std::strerror(errno));
       }
       if (r == 0) break;
       got += static_cast<size_t>(r);
@@ -124,6 +136,7 @@ class TFileSource : public TByteSource {
   }
 
  private:
+  std::string FFileName;
   int FFd = -1;
   int64_t FSize = 0;
 };
@@ -907,7 +920,6 @@ int DetectBufferCodePage(const std::string& ABytes, bool AFlagBOM, int64_t AMaxB
 int DetectFileCodePage(const std::string& AFileName, bool AFlagBOM, int64_t AMaxBytes) {
   if (!FileExists(AFileName)) return 0;
   TFileSource src(AFileName);
-  if (!src.Ok()) return 0;
   return DetectSource(src, AFlagBOM, AMaxBytes);
 }
 
@@ -928,7 +940,6 @@ void LoadTextFileInCodePage(std::string& AText, const std::string& AFileName, in
   AText.clear();
   if (!FileExists(AFileName)) return;
   TFileSource src(AFileName);
-  if (!src.Ok()) return;
   LoadSource(src, AText, ACodePage, AStartPos, AMaxBytes);
 }
 
@@ -944,7 +955,6 @@ void LoadTextFilePart(std::string& AText, const std::string& AFileName, int64_t 
   AText.clear();
   if (!FileExists(AFileName)) return;
   TFileSource src(AFileName);
-  if (!src.Ok()) return;
   DetectAndLoad(src, AText, AStartPos, AMaxBytes, ADetectMaxBytes > 0 ? ADetectMaxBytes : 0);
 }
 
@@ -957,10 +967,17 @@ std::string LoadTextFile(const std::string& AFileName) {
 bool IsBinaryFile(const std::string& AFileName, int64_t AMaxBytes, int64_t ADetectMaxBytes) {
   if (!FileExists(AFileName)) return false;
   std::string text;
-  if (AMaxBytes == 0)
-    text = LoadTextFile(AFileName);
-  else
-    LoadTextFilePart(text, AFileName, 0, AMaxBytes, ADetectMaxBytes);
+  // A yes/no test for the file lists' filters (some run outside the user
+  // interface thread, where nothing could report an error): a file that
+  // cannot be read is not found to be binary, as a missing one.
+  try {
+    if (AMaxBytes == 0)
+      text = LoadTextFile(AFileName);
+    else
+      LoadTextFilePart(text, AFileName, 0, AMaxBytes, ADetectMaxBytes);
+  } catch (const EStreamError&) {
+    return false;
+  }
   size_t n = text.size();
   if (AMaxBytes > 0 && n > 1000) n -= 10;
   for (size_t i = 0; i < n; ++i) {

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -78,6 +79,22 @@ void ForEachCodePointStrict(const std::string& AText, F&& AFn) {
     TUtf8Kind kind;
     const uint32_t cp = DecodeUTF8At(AText, i, len, kind);
     AFn(kind == TUtf8Kind::Ok ? cp : 0xFFFDu);
+    i += len;
+  }
+}
+
+// Walks the characters of a UTF-8 text as DecodeUTF8At reads them (a lone
+// byte is the code point of its value): AFn(code point, kind, position,
+// length) returns false to stop.
+template <class F>
+void WalkUTF8(const std::string& AText, F&& AFn) {
+  size_t i = 0;
+  const size_t n = AText.size();
+  while (i < n) {
+    size_t len;
+    TUtf8Kind kind;
+    const uint32_t cp = DecodeUTF8At(AText, i, len, kind);
+    if (!AFn(cp, kind, i, len)) return;
     i += len;
   }
 }
@@ -162,38 +179,21 @@ bool FindUnencodableChars(int ACodePage, const std::string& AText, TStrArray& AC
     default:
       return false;
   }
-  if (AMaxCount == 0) return true;
   bool result = true;
-  size_t i = 0;
-  const size_t n = AText.size();
   // The whole text is examined (also behind a U+0000), because the writers
   // write the whole text.
-  while (i < n) {
-    size_t len;
-    TUtf8Kind kind;
-    const uint32_t cp = DecodeUTF8At(AText, i, len, kind);
-    bool ok;
-    if (inv != nullptr)
-      ok = inv->Lookup(cp) >= 0 && !(ACodePage == 1253 && IsCP1253NotCountedAsEncodable(cp));
-    else
-      ok = cp <= maxCp;
-    if (!ok) {
-      result = false;
-      std::string ch = AText.substr(i, len);
-      bool seen = false;
-      for (const auto& c : AChars) {
-        if (c == ch) {
-          seen = true;
-          break;
-        }
-      }
-      if (!seen) {
-        AChars.push_back(std::move(ch));
-        if (AMaxCount >= 0 && static_cast<int>(AChars.size()) >= AMaxCount) break;
-      }
-    }
-    i += len;
-  }
+  WalkUTF8(AText, [&](uint32_t cp, TUtf8Kind, size_t i, size_t len) {
+    const bool ok = inv != nullptr ? inv->Lookup(cp) >= 0 && !(ACodePage == 1253 && IsCP1253NotCountedAsEncodable(cp))
+                                   : cp <= maxCp;
+    if (ok) return true;
+    result = false;
+    // AMaxCount 0 asks only whether everything can be written.
+    if (AMaxCount == 0) return false;
+    std::string ch = AText.substr(i, len);
+    if (std::find(AChars.begin(), AChars.end(), ch) != AChars.end()) return true;
+    AChars.push_back(std::move(ch));
+    return !(AMaxCount >= 0 && static_cast<int>(AChars.size()) >= AMaxCount);
+  });
   return result;
 }
 
@@ -217,7 +217,11 @@ std::string UTF8ToTextBytes(const std::string& AText, int ACodePage, bool AWrite
       const bool big = ACodePage == 12001;
       if (AWriteBOM) out = big ? std::string("\x00\x00\xFE\xFF", 4) : std::string("\xFF\xFE\x00\x00", 4);
       out.reserve(out.size() + AText.size() * 4);
-      ForEachCodePointStrict(AText, [&](uint32_t cp) {
+      // A byte that starts no well-formed sequence stands for the code point
+      // of its own value (0xC3 alone gives U+00C3), as FindUnencodableChars
+      // reads it; an over-long form gives U+FFFD.
+      WalkUTF8(AText, [&](uint32_t cp, TUtf8Kind kind, size_t, size_t) {
+        if (kind == TUtf8Kind::Overlong) cp = 0xFFFDu;
         const char b[4] = {static_cast<char>(cp & 0xFF), static_cast<char>((cp >> 8) & 0xFF),
                            static_cast<char>((cp >> 16) & 0xFF), static_cast<char>(cp >> 24)};
         if (big) {
@@ -228,6 +232,7 @@ std::string UTF8ToTextBytes(const std::string& AText, int ACodePage, bool AWrite
         } else {
           out.append(b, 4);
         }
+        return true;
       });
       return out;
     }
@@ -251,6 +256,12 @@ std::string UTF8ToTextBytes(const std::string& AText, int ACodePage, bool AWrite
     case 1253:
     case 88591:
     case 88592: {
+      // The Windows pages leave out a character they have no byte for
+      // (FindUnencodableChars lets a caller warn first, or SaveTextFile's
+      // replacement put something in its place) and read a lone byte as the
+      // code point of its value, as FindUnencodableChars does. 437 and the
+      // ISO pages write "?" for it, as the system's conversion does.
+      const bool windows = ACodePage >= 1250 && ACodePage <= 1253;
       const TInverseTable* inv = InverseTable(ACodePage);
       out.reserve(AText.size());
       size_t i = 0;
@@ -259,15 +270,21 @@ std::string UTF8ToTextBytes(const std::string& AText, int ACodePage, bool AWrite
         const unsigned char b = static_cast<unsigned char>(AText[i]);
         if (b < 0x80) {
           const int v = inv->Lookup(b);
-          out.push_back(v >= 0 ? static_cast<char>(v) : '?');
+          if (v >= 0)
+            out.push_back(static_cast<char>(v));
+          else if (!windows)
+            out.push_back('?');
           ++i;
           continue;
         }
         size_t len;
         TUtf8Kind kind;
         const uint32_t cp = DecodeUTF8At(AText, i, len, kind);
-        const int v = kind == TUtf8Kind::Ok ? inv->Lookup(cp) : -1;
-        out.push_back(v >= 0 ? static_cast<char>(v) : '?');
+        const int v = kind == TUtf8Kind::Ok || (windows && kind == TUtf8Kind::Malformed) ? inv->Lookup(cp) : -1;
+        if (v >= 0)
+          out.push_back(static_cast<char>(v));
+        else if (!windows)
+          out.push_back('?');
         i += len;
       }
       return out;

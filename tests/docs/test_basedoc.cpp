@@ -256,9 +256,12 @@ TEST(BaseDocument, TableCellsBuiltWhenAskedFor) {
   EXPECT_EQ(*t->UnbuiltCellText(0, 0), "a");  // the row's other cells wait
   EXPECT_FALSE(t->GetCell(0, 1)->Section().HasContent());
   EXPECT_FALSE(t->GetCell(1, 2)->Section().HasContent());
-  ASSERT_NE(t->GetRow(1), nullptr);
-  EXPECT_EQ(t->GetRow(1), t->GetRow(1));
-  EXPECT_EQ(t->GetRow(1)->HeightMin, 0);
+  TDocTableRow* row1 = t->GetRow(1);
+  ASSERT_NE(row1, nullptr);
+  EXPECT_NE(row1, t->GetRow(0));  // a row of its own, not the first one again
+  EXPECT_EQ(row1->HeightMin, 0);
+  row1->HeightExact = 12.5;
+  EXPECT_EQ(t->GetRow(1)->HeightExact, 12.5);  // the same row on every call
   EXPECT_EQ(t->GetRow(2), nullptr);
 
   // SetSize builds every cell at once, with nothing left to build.

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -254,47 +255,58 @@ TEST_F(FolderDialogTest, SubFolderBoxesMoveTogetherWithOneChange) {
   EXPECT_FALSE(d.FilterNameMatchCase);
 }
 
-TEST_F(FolderDialogTest, FormatsAndFileTypesAsCheckBoxes) {
+// The format and file-type sections are the library's options panel (three
+// columns, "all" for every box, the select-all menu); with dsfoVisible the
+// filter panel is open from the start and the filter button stays.
+TEST_F(FolderDialogTest, FormatsAndFileTypesInTheOptionsPanel) {
   TDirSelectDialog d(true);
   d.FilterOptions = dsfoVisible;
   d.ShowFilterFileType = true;
   d.FilterExtensionGeneral = "JPG,PNG,GIF";
-  d.FilterExtensionCurrent = "png";
+  d.FilterExtensionCurrent = "PNG";
   RunDialog(d, [&](TDirSelectDialog* dlg) {
+    EXPECT_TRUE(dlg->FilterPanel->IsShown());
+    EXPECT_FALSE(dlg->SubFoldersCheckBox->IsShown());
+    EXPECT_TRUE(dlg->FilterButton->IsShown()) << "dsfoVisible keeps the filter button";
     EXPECT_EQ(dlg->ExtensionEdit, nullptr);
     ASSERT_NE(dlg->FormatPanel, nullptr);
     ASSERT_NE(dlg->FileTypePanel, nullptr);
-    // Three check boxes per row; file types in their fixed order, all
-    // checked for "all".
+    EXPECT_NE(dynamic_cast<TOptionsPanel*>(dlg->FileTypePanel), nullptr);
+    EXPECT_EQ(dlg->FileTypePanel->Columns(), 3);
+    EXPECT_TRUE(dlg->FileTypePanel->UseValueStrAll);
+    EXPECT_EQ(dlg->FileTypePanel->FixedControlWidth, 1);
+    EXPECT_TRUE(dlg->FileTypePanel->ShowPopUpMenuSelectAll());
+    // File types in their fixed order, three to a row, all checked for "all".
     std::vector<std::string> fileTypes;
-    for (auto* w : dlg->FileTypePanel->GetChildren()) {
-      auto* b = dynamic_cast<TCheckBox*>(w);
-      ASSERT_NE(b, nullptr);
-      EXPECT_TRUE(b->Checked());
-      fileTypes.push_back(b->Caption());
+    for (const TOptionsPanelItem& it : dlg->FileTypePanel->Items()) {
+      ASSERT_NE(it.CheckBox, nullptr);
+      EXPECT_TRUE(it.CheckBox->Checked());
+      fileTypes.push_back(it.CheckBox->Caption());
     }
     EXPECT_EQ(fileTypes, (std::vector<std::string>{"Audio Files", "Text Files", "Archives", "Videos",
                                                    "Documents", "Executables", "Images", "Spreadsheets",
                                                    "Source Codes", "Fonts", "Websites", "Playlists", "Others"}));
+    EXPECT_EQ(dlg->FileTypePanel->RowPanels().size(), 5u);
     std::vector<TCheckBox*> formats;
-    for (auto* w : dlg->FormatPanel->GetChildren()) formats.push_back(dynamic_cast<TCheckBox*>(w));
+    for (const TOptionsPanelItem& it : dlg->FormatPanel->Items()) formats.push_back(it.CheckBox);
     ASSERT_EQ(formats.size(), 3u);
     EXPECT_FALSE(formats[0]->Checked());
     EXPECT_TRUE(formats[1]->Checked());
-    EXPECT_EQ(formats[1]->GetPosition().y, formats[0]->GetPosition().y);
-    formats[2]->SetChecked(true);
+    EXPECT_EQ(formats[1]->GetParent(), formats[0]->GetParent()) << "one row";
+    // Real clicks tick the boxes.
+    EXPECT_TRUE(VxClickOn(formats[2]));
     EXPECT_EQ(dlg->FilterExtensionCurrent, "PNG,GIF");
-    formats[0]->SetChecked(true);
+    EXPECT_TRUE(VxClickOn(formats[0]));
     EXPECT_EQ(dlg->FilterExtensionCurrent, "all");
-    auto* audio = dynamic_cast<TCheckBox*>(dlg->FileTypePanel->GetChildren()[0]);
-    audio->SetChecked(false);
+    EXPECT_TRUE(VxClickOn(dlg->FileTypePanel->Items()[0].CheckBox));
     EXPECT_EQ(dlg->FilterFileType,
               "text,archive,video,document,executable,image,spreadsheet,sourcecode,font,website,playlist,other");
     // The panel's menu checks or unchecks every box at once.
-    EXPECT_EQ(dlg->FileTypePanel->StrDeactivateAll, "Deactivate All");
-    dlg->FileTypePanel->SetAllChecked(false);
+    ASSERT_NE(dlg->FileTypePanel->PopupMenu(), nullptr);
+    dlg->FileTypePanel->PreparePopup();
+    dlg->FileTypePanel->PopupClick(2);
     EXPECT_EQ(dlg->FilterFileType, "");
-    dlg->FileTypePanel->SetAllChecked(true);
+    dlg->FileTypePanel->PopupClick(1);
     EXPECT_EQ(dlg->FilterFileType, "all");
     EXPECT_TRUE(VxClickOn(dlg->OkButton));
   });
@@ -331,7 +343,11 @@ TEST_F(FolderDialogTest, MultiSelectTypedFoldersSelectAllInTheTree) {
   RunDialog(d, [&](TDirSelectDialog* dlg) {
     dlg->PathEdit->SetFocus();
     dlg->PathEdit->SetText(P("beta") + "|" + P("alpha"));
-    EXPECT_EQ(dlg->TreeView->Paths(), (TStrArray{P("alpha"), P("beta")}));
+    // Both folders are selected (in the tree's order, which is the order
+    // the system lists them).
+    TStrArray paths = dlg->TreeView->Paths();
+    std::sort(paths.begin(), paths.end());
+    EXPECT_EQ(paths, (TStrArray{P("alpha"), P("beta")}));
     EXPECT_TRUE(VxClickOn(dlg->OkButton));
   });
   EXPECT_EQ(d.SelectedDir, P("beta"));

@@ -2,9 +2,11 @@
 // folders, a link loop, a pipe, an unreadable folder and 10,000 folders in
 // one parent; opening the tree down to a path, relative paths, roots and
 // multiple selection.
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -69,7 +71,20 @@ TEST_F(FolderTreeTest, RootShowsVisibleFoldersLazily) {
   ASSERT_TRUE(top.IsOk());
   EXPECT_EQ(tree_->Caption(top), P());
   EXPECT_TRUE(tree_->IsExpanded(top));
-  EXPECT_EQ(Children(top), (std::vector<std::string>{"alpha", "beta", "locked", "loopy", "many", "shrink"}));
+  // Every folder, the hidden one too, in the order the system lists them.
+  std::vector<std::string> listed;
+  for (DIR* d = ::opendir(P().c_str()); d != nullptr; d = nullptr) {
+    while (dirent* e = ::readdir(d)) {
+      const std::string n = e->d_name;
+      if (n != "." && n != ".." && fs::is_directory(root_ / n)) listed.push_back(n);
+    }
+    ::closedir(d);
+  }
+  EXPECT_EQ(Children(top), listed);
+  std::vector<std::string> sorted = Children(top);
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(sorted, (std::vector<std::string>{".hidden", "alpha", "beta", "locked", "loopy", "many", "shrink"}));
+  EXPECT_TRUE(tree_->ItemHasChildren(tree_->FindChild(top, ".hidden")));
   // Children are read only when a node opens; the expander shows before.
   const wxTreeItemId many = tree_->FindChild(top, "many");
   EXPECT_TRUE(tree_->ItemHasChildren(many));
@@ -119,24 +134,23 @@ TEST_F(FolderTreeTest, SetPathOpensAndSelectsOnlyReachableFolders) {
     tree_->SetPath(p);
     EXPECT_EQ(tree_->Path(), P("beta/inner/core")) << p;
   }
-  // A step the tree does not show (a hidden folder): the walk stops there
-  // and the last folder reached is selected.
-  const struct {
-    std::string Path, Selected;
-  } hidden[] = {
-      {P(".hidden/x"), P() + "/"},
-      {P("beta/.deep/x"), P("beta")},
-      {P("beta/inner/.deep"), P("beta/inner")},
-  };
-  fs::create_directories(P("beta/.deep/x"));
-  fs::create_directories(P("beta/inner/.deep"));
-  for (const auto& c : hidden) {
+  // Hidden folders are in the tree like any other.
+  tree_->SetPath(P(".hidden/x"));
+  EXPECT_EQ(tree_->Path(), P(".hidden/x"));
+  // A step the tree does not show (a folder made after its parent node was
+  // opened, which SetPath does not read again): the walk stops there, and
+  // the selection stays where it was.
+  fs::create_directories(P("beta/later/x"));
+  fs::create_directories(P("beta/inner/later"));
+  for (const std::string& p : {P("beta/later/x"), P("beta/inner/later")}) {
     tree_->SetPath(P("alpha"));
-    tree_->SetPath(c.Path);
-    EXPECT_EQ(tree_->Path(), c.Selected) << c.Path;
+    ASSERT_EQ(tree_->Path(), P("alpha"));
+    tree_->SetPath(p);
+    EXPECT_EQ(tree_->Path(), P("alpha")) << p;
   }
-  fs::remove_all(P("beta/.deep"));
-  fs::remove_all(P("beta/inner/.deep"));
+  EXPECT_TRUE(tree_->IsExpanded(tree_->FindChild(tree_->FindChild(tree_->GetRootItem(), "beta"), "inner")));
+  fs::remove_all(P("beta/later"));
+  fs::remove_all(P("beta/inner/later"));
   // The root itself is the top node, read with a trailing "/".
   tree_->SetPath(P());
   EXPECT_EQ(tree_->Path(), P() + "/");
@@ -196,7 +210,15 @@ TEST_F(FolderTreeTest, MultiSelectListsPathsInTreeOrder) {
   tree_->SetPath(P("many"));
   tree_->SetPath(P("alpha"));
   tree_->SetPath(P("beta/inner"));
-  EXPECT_EQ(tree_->Paths(), (TStrArray{P("alpha"), P("beta/inner"), P("many")}));
+  // Tree order: the top node's folders in the order the tree shows them.
+  const std::vector<std::string> top = Children(tree_->GetRootItem());
+  TStrArray expected = {P("alpha"), P("beta/inner"), P("many")};
+  auto place = [&](const std::string& APath) {
+    const std::string first = fs::relative(APath, root_).begin()->string();
+    return std::find(top.begin(), top.end(), first) - top.begin();
+  };
+  std::sort(expected.begin(), expected.end(), [&](const std::string& A, const std::string& B) { return place(A) < place(B); });
+  EXPECT_EQ(tree_->Paths(), expected);
   EXPECT_GE(changes, 3);
   tree_->ClearSelection();
   EXPECT_TRUE(tree_->Paths().empty());

@@ -3,6 +3,7 @@
 // boxes, dragging rows, header clicks; painting asks only for rows shown; the
 // theme's check-mark pictures. With VX_SCREENSHOT_DIR set, saves pictures of
 // the list (left to right and right to left).
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -248,6 +249,25 @@ TEST(VirtualListView, CheckBoxesToggleOnTheirPictureOrTheRow) {
   EXPECT_EQ(h.List->RowImageIndex(1), 1);
 }
 
+// The area a click toggles is the 17 pixels at the row's start, whatever
+// the size of the theme's check-box picture.
+TEST(VirtualListView, CheckBoxAreaIsSeventeenPixels) {
+  Host h;
+  FillNames(h.List, 3);
+  h.List->SetCheckboxes(true);
+  EXPECT_EQ(h.List->CheckboxAreaWidth(), ScaleDesign(17));
+  int w = 0, ht = 0;
+  h.List->Images()->GetSize(0, w, ht);
+  h.Focus();
+  Click(h.RowAtX(0, ScaleDesign(17)));
+  EXPECT_TRUE(h.List->ItemRecords[0].Checked) << "on the edge of the area";
+  // Beyond 17 pixels, also where the picture and its margin would reach.
+  const int beyond = std::max(ScaleDesign(17) + 2, std::min(w + 3, ScaleDesign(17) + 6));
+  Click(h.RowAtX(1, beyond));
+  EXPECT_FALSE(h.List->ItemRecords[1].Checked) << "x = " << beyond << ", picture " << w << " wide";
+  EXPECT_TRUE(h.List->IsRowSelected(1));
+}
+
 // Right to left the check box is at the row's right end, and so is the area
 // a click toggles.
 TEST(VirtualListView, CheckBoxAreaRightToLeft) {
@@ -415,7 +435,7 @@ TEST(VirtualListView, CellColoursShowInTheirOwnCells) {
   const TGraphicsColor red = 0x0000FF, blue = 0xFF0000, green = 0x00C000;
   L->ItemRecords[1].CellFontColors = {0, red, blue};
   L->ItemRecords[2].CellFontColors = {0, red, blue};
-  L->ItemRecords[3].FontColor = green;  // the row's colour; cell 0 the theme's, cell 2 the row's
+  L->ItemRecords[3].FontColor = green;  // the row's colour; cell 0 colour 0 (black), cell 2 the row's
   L->ItemRecords[3].CellFontColors = {0, red};
   L->SetRowSelected(2, true);
   L->Refresh();
@@ -454,7 +474,7 @@ TEST(VirtualListView, CellColoursShowInTheirOwnCells) {
   EXPECT_EQ(InkIn(img, cell(2, 1), Ink::Red).Count, 0);
   EXPECT_EQ(InkIn(img, cell(2, 2), Ink::Blue).Count, 0);
 
-  // Row 3: the row is green, its first cell the theme's colour, its second
+  // Row 3: the row is green, its first cell colour 0 (black), its second
   // red, its third (no entry) the row's green.
   EXPECT_GT(InkIn(img, cell(3, 0), Ink::Dark).Count, 5);
   EXPECT_EQ(InkIn(img, cell(3, 0), Ink::Green).Count, 0);
@@ -465,6 +485,56 @@ TEST(VirtualListView, CellColoursShowInTheirOwnCells) {
   // while it paints.
   EXPECT_EQ(L->GetItemText(1, 1), "note");
   }
+}
+
+// Font colour 0 is black, not the theme's text colour; the empty cells of a
+// selected row take ColorHighlight while the list has the focus.
+TEST(VirtualListView, ColourZeroIsBlackAndEmptySelectedCellsTakeTheHighlight) {
+  Host h;
+  TVirtualListView* L = h.List;
+  L->AddColumn(vlvColCustomStr, 0, "Name", 120, 1);
+  L->AddColumn(vlvColCustomStr, 1, "Note", 120, 2);
+  L->AddItem(0, {"name", "note"}, {});
+  L->AddItem(1, {"name", ""}, {});
+  L->AddItem(2, {"name", ""}, {});
+  ASSERT_EQ(L->ColorHighlight, vlvClHighlight);
+  L->ColorHighlight = 0x00FF00;  // pure green (blue-green-red order)
+  // A theme whose text colour is not black (Xvfb's default theme draws
+  // black text, which would hide the difference).
+  L->SetForegroundColour(wxColour(0, 0, 200));
+  h.Focus();
+  Click(h.Cell(1, 0));  // a real click selects row 1 and keeps the focus in the list
+  ASSERT_TRUE(L->IsRowSelected(1));
+  L->Refresh();
+  L->Update();
+  VxRunPendingEvents(300);
+  const wxImage img = GrabRows(h);
+  ASSERT_TRUE(img.IsOk());
+  auto darkest = [&](const wxRect& ARect) {
+    int best = 3 * 255;
+    const wxRect r = ARect.Intersect(wxRect(img.GetSize()));
+    for (int y = r.GetTop(); y <= r.GetBottom(); ++y)
+      for (int x = r.GetLeft(); x <= r.GetRight(); ++x)
+        best = std::min(best, img.GetRed(x, y) + img.GetGreen(x, y) + img.GetBlue(x, y));
+    return best;
+  };
+  auto greenShare = [&](const wxRect& ARect) {
+    int green = 0, all = 0;
+    const wxRect r = ARect.Intersect(wxRect(img.GetSize()));
+    for (int y = r.GetTop(); y <= r.GetBottom(); ++y)
+      for (int x = r.GetLeft(); x <= r.GetRight(); ++x, ++all)
+        if (img.GetGreen(x, y) > 220 && img.GetRed(x, y) < 40 && img.GetBlue(x, y) < 40) ++green;
+    return all ? double(green) / all : 0.0;
+  };
+  // Row 0's text is black, not the list's (theme's) blue.
+  EXPECT_LE(darkest(L->GetCellRect(0, 0)), 30);
+  EXPECT_LE(darkest(L->GetCellRect(0, 1)), 30);
+  EXPECT_EQ(InkIn(img, L->GetCellRect(0, 0), Ink::Blue).Count, 0);
+  // The selected row's empty cell is filled with the highlight colour; its
+  // cell with text and the unselected row's empty cell are not.
+  EXPECT_GT(greenShare(L->GetCellRect(1, 1)), 0.8);
+  EXPECT_LT(greenShare(L->GetCellRect(1, 0)), 0.1);
+  EXPECT_LT(greenShare(L->GetCellRect(2, 1)), 0.1);
 }
 
 TEST(CheckMarkImages, TwoThemePicturesOnWhite) {

@@ -174,11 +174,41 @@ TEST_F(FileFinderTest, SortingAndSelectionByFolderAndExt) {
   EXPECT_TRUE(sel.empty());
 }
 
-TEST_F(FileFinderTest, LinkCycleAndSpecialFilesAreSafe) {
+TEST_F(FileFinderTest, SpecialFilesAreFoundButNeverOpenedAndLinkCyclesEnd) {
   fs::create_directory_symlink(root_, root_ / "sub" / "loop");
   ASSERT_EQ(::mkfifo((root_ / "pipe.txt").c_str(), 0600), 0);
-  TFileFinderObj f(R(), true);
-  f.OnlyTextFiles = true;
-  ASSERT_TRUE(f.Search());
-  EXPECT_EQ(f.FoundFiles.size(), 5u);  // every file but c.bin; no pipe, no endless loop
+  fs::create_symlink(root_ / "gone.txt", root_ / "broken.txt");
+  fs::create_symlink("/dev/null", root_ / "device.txt");
+  const std::vector<std::string> special = {R("pipe.txt"), R("broken.txt"), R("device.txt")};
+  // Without a content test, FIFOs, devices and dangling links are files like
+  // any other: counted, found, reported.
+  {
+    TFileFinderObj f(R(), false);
+    std::vector<std::string> reported;
+    f.OnFound = [&](TFileFinderObj*, const std::string& p, int, int, int, int, bool folder) {
+      if (!folder) reported.push_back(p);
+    };
+    int searched = 0;
+    f.OnEntryDone = [&](TFileFinderObj*, const std::string&, const std::string&, int, int s, int, int) {
+      searched = s;
+    };
+    ASSERT_TRUE(f.Search());
+    EXPECT_EQ(Sorted(f.FoundFiles),
+              Sorted({R("a.txt"), R("b.JPG"), R("c.bin"), R("report.doc"), special[0], special[1], special[2]}));
+    EXPECT_EQ(Sorted(reported), Sorted(f.FoundFiles));
+    EXPECT_EQ(searched, 7);
+    EXPECT_EQ(f.FoundFileRecs.size(), 7u);
+  }
+  // With a content test they are never opened (the pipe has no writer: a
+  // read would block the walk) and pass neither test; the walk ends in
+  // spite of the link cycle.
+  for (bool text : {true, false}) {
+    TFileFinderObj f(R(), true);
+    (text ? f.OnlyTextFiles : f.OnlyBinaryFiles) = true;
+    ASSERT_TRUE(f.Search());
+    if (text)
+      EXPECT_EQ(f.FoundFiles.size(), 5u);  // every regular file but c.bin
+    else
+      EXPECT_EQ(f.FoundFiles, (TStrArray{R("c.bin")}));
+  }
 }

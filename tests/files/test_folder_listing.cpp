@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -59,9 +61,30 @@ const TTreeFolderRec* Find(const TTreeFolderRecArr& A, const std::string& AName)
   return nullptr;
 }
 
-TEST_F(FolderListingTest, ListsFoldersAndLinksSortedWithoutHiddenFilesOrPipes) {
+// The folders (links to folders too) in the order the system lists them, as
+// Python's os.listdir gives them (both read the directory in its order).
+std::vector<std::string> PythonListedFolders(const std::string& AFolder, bool AHidden) {
+  const std::string out = testing::TempDir() + "vx_listdir.txt";
+  const std::string cmd = "/usr/bin/python3 -c \"import os,sys; p=sys.argv[1]; "
+                          "print('\\n'.join(n for n in os.listdir(p) if os.path.isdir(os.path.join(p,n)) and "
+                          "(sys.argv[2]=='1' or not n.startswith('.'))))\" '" +
+                          AFolder + "' " + (AHidden ? "1" : "0") + " > '" + out + "'";
+  EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  std::ifstream in(out);
+  std::vector<std::string> names;
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty()) names.push_back(line);
+  std::remove(out.c_str());
+  return names;
+}
+
+TEST_F(FolderListingTest, ListsFoldersAndLinksInTheSystemsOrderWithoutFilesOrPipes) {
   const TTreeFolderRecArr list = ListTreeSubFolders(P(), FolderIdsOfPath(P()), false);
-  EXPECT_EQ(Names(list), (std::vector<std::string>{"alpha", "beta", "deep", "locked", "onlyhidden", "tobeta"}));
+  std::vector<std::string> names = Names(list);
+  EXPECT_EQ(names, PythonListedFolders(P(), false)) << "not sorted: the order of the listing";
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"alpha", "beta", "deep", "locked", "onlyhidden", "tobeta"}));
+  EXPECT_EQ(Names(ListTreeSubFolders(P(), FolderIdsOfPath(P()), true)), PythonListedFolders(P(), true));
   EXPECT_FALSE(Find(list, "alpha")->HasSubFolders);  // a pipe is no folder
   EXPECT_TRUE(Find(list, "beta")->HasSubFolders);
   EXPECT_TRUE(Find(list, "tobeta")->HasSubFolders);  // followed

@@ -303,25 +303,30 @@ TEST(VirtualListRows, IdsAndCellTexts) {
   EXPECT_EQ(t, "name");
 }
 
-TEST(VirtualListRows, ItemLimitCutsWithEventsAndZeroMeansNoLimit) {
+TEST(VirtualListRows, ItemLimitCutsSilentlyAndZeroEmptiesTheList) {
   TCountingRows L;
   TwoStrOneInt(L);
   for (int i = 0; i < 5; ++i) L.AddItem(i, {"r"}, {});
   int deletions = 0, changes = 0;
   L.OnDeletionDone = [&](TVirtualListViewRows*) { ++deletions; };
   L.OnChange = [&](TVirtualListViewRows*) { ++changes; };
-  L.SetItemLimit(0);
-  EXPECT_EQ(L.GetItemCount(), 5);
-  EXPECT_EQ(deletions + changes, 0);
   L.SetItemLimit(3);
   EXPECT_EQ(IDs(L), (TIntArray{0, 1, 2}));
-  EXPECT_EQ(L.RowCount(), 3);
-  EXPECT_EQ(L.LastRowCount, 3);
-  EXPECT_EQ(deletions, 1);
-  EXPECT_EQ(changes, 1);
-  L.SetItemLimit(0);  // back to no limit: nothing is cut
-  EXPECT_EQ(L.GetItemCount(), 3);
-  EXPECT_EQ(deletions, 1);
+  EXPECT_EQ(L.ItemLimit(), 3);
+  EXPECT_EQ(L.LastRowCount, 5) << "no row count update";
+  EXPECT_EQ(deletions + changes, 0) << "no event";
+  EXPECT_EQ(L.ItemIndexOfRow(4), -1) << "a row beyond the items shows no item";
+  // Adding does not check the limit.
+  L.AddItem(7, {"r"}, {});
+  EXPECT_EQ(L.GetItemCount(), 4);
+  EXPECT_EQ(L.LastRowCount, 4);
+  deletions = changes = 0;
+  // 0 written over another value empties the list.
+  L.SetItemLimit(0);
+  EXPECT_EQ(L.GetItemCount(), 0);
+  EXPECT_EQ(deletions + changes, 0);
+  L.AddItem(8, {"r"}, {});
+  EXPECT_EQ(IDs(L), (TIntArray{8}));
 }
 
 TEST(VirtualListRows, ColumnAutoSizeSharesTheWidthOrKeepsItWhenNothingIsLeft) {
@@ -376,14 +381,22 @@ TEST(VirtualListRows, FilterOperatorsAndCombination) {
   EXPECT_EQ(L.RowCount(), 4);
 }
 
-TEST(VirtualListRows, FilteredRowsFollowEveryChangeOfTheItems) {
+TEST(VirtualListRows, FilterIsAppliedWhenSwitchedOnAndWhereRowsWouldPointAtOtherItems) {
   TVirtualListViewRows L;
   TwoStrOneInt(L);
   for (int i = 0; i < 6; ++i) L.AddItem(i, {"n", i % 2 ? "odd" : "even"}, {});
   L.Filters = {{1, 1, "odd", 0, 0, 0, 0}};
   L.SetFilterOn(true);
   EXPECT_EQ(ShownIDs(L), (TIntArray{1, 3, 5}));
+  // An appended item leaves the shown rows as they are ...
   L.AddItem(7, {"n", "odd"}, {});
+  EXPECT_EQ(ShownIDs(L), (TIntArray{1, 3, 5}));
+  // ... and so does a changed cell: the filter is not applied again.
+  EXPECT_TRUE(L.ReplaceItemCells(L.IndexOfID(3), {"n", "even"}, {}));
+  EXPECT_EQ(ShownIDs(L), (TIntArray{1, 3, 5}));
+  EXPECT_TRUE(L.ReplaceItemCells(L.IndexOfID(3), {"n", "odd"}, {}));
+  // An item inserted at the top moves every item: the shown rows would show
+  // other items, so the filter is applied again (now with item 7).
   L.AddItem(8, {"n", "even"}, {}, true);
   EXPECT_EQ(ShownIDs(L), (TIntArray{1, 3, 5, 7}));
   // Delete the shown row of item 3: the hidden items stay.
@@ -397,10 +410,18 @@ TEST(VirtualListRows, FilteredRowsFollowEveryChangeOfTheItems) {
   L.MoveSelectedRows(0);
   EXPECT_EQ(ShownIDs(L), (TIntArray{7, 1, 5}));
   EXPECT_EQ(IDs(L), (TIntArray{8, 0, 7, 2, 4, 1, 5}));
-  EXPECT_TRUE(L.ReplaceItemCells(L.IndexOfID(7), {"n", "even"}, {}));
-  EXPECT_EQ(ShownIDs(L), (TIntArray{1, 5}));
+  // Under the update lock appended items wait for nothing either.
+  L.BeginUpdate();
+  L.AddItem(9, {"n", "odd"}, {});
+  L.EndUpdate();
+  EXPECT_EQ(ShownIDs(L), (TIntArray{7, 1, 5}));
+  // Switching the filter on again applies it to every item.
+  L.SetFilterOn(false);
+  L.SetFilterOn(true);
+  EXPECT_EQ(ShownIDs(L), (TIntArray{7, 1, 5, 9}));
+  // Items cut by the limit are never shown.
   L.SetItemLimit(6);
-  EXPECT_EQ(ShownIDs(L), (TIntArray{1}));
+  EXPECT_EQ(ShownIDs(L), (TIntArray{7, 1}));
   L.Clear();
   EXPECT_EQ(L.RowCount(), 0);
   EXPECT_EQ(L.ItemIndexOfRow(0), -1);
@@ -535,6 +556,53 @@ TEST(VirtualListRows, SortIsStableKeepsFixedRowsAndOrdersEveryKind) {
     EXPECT_EQ(ids.back(), 99);
     std::sort(ids.begin(), ids.end());
     EXPECT_EQ(ids, (TIntArray{1, 2, 3, 4, 99}));
+  }
+}
+
+// The sort keys stay in the items for the owner to read: SortText (upper
+// case where case is ignored), SortNumber, and SortOrder (the index before a
+// stable sort, or the random key).
+TEST(VirtualListRows, SortKeysAreLeftInTheItems) {
+  TVirtualListViewRows L;
+  TwoStrOneInt(L);
+  L.AddItem(1, {"b\xC3\xA4r", ""}, {7});
+  L.AddItem(2, {"Apfel", ""}, {-2});
+  L.AddItem(3, {"apfel", ""}, {7});
+  struct TKeys {
+    int32_t ID;
+    std::string Text;
+    int64_t Number;
+    int32_t Order;
+  };
+  auto keys = [&] {
+    std::vector<TKeys> r;
+    for (const auto& it : L.ItemRecords) r.push_back({it.ID, it.SortText, it.SortNumber, it.SortOrder});
+    return r;
+  };
+  auto same = [](const std::vector<TKeys>& A, const std::vector<TKeys>& B) {
+    if (A.size() != B.size()) return false;
+    for (size_t i = 0; i < A.size(); ++i)
+      if (A[i].ID != B[i].ID || A[i].Text != B[i].Text || A[i].Number != B[i].Number || A[i].Order != B[i].Order)
+        return false;
+    return true;
+  };
+  L.SortType = vlvSortTypeNatural;  // ignoring case: the keys in upper case
+  L.SortAscending(vlvColCustomStr, 0);
+  EXPECT_TRUE(same(keys(), {{2, "APFEL", 0, 1}, {3, "APFEL", 0, 2}, {1, "B\xC3\x84R", 0, 0}}));
+  L.SortType = vlvSortTypeAlphabetical;
+  L.SortIgnoreCase = false;
+  L.SortAscending(vlvColCustomStr, 0);
+  EXPECT_TRUE(same(keys(), {{2, "Apfel", 0, 0}, {3, "apfel", 0, 1}, {1, "b\xC3\xA4r", 0, 2}}));
+  L.SortDescending(vlvColCustomInt, 0);
+  EXPECT_TRUE(same(keys(), {{3, "apfel", 7, 1}, {1, "b\xC3\xA4r", 7, 2}, {2, "Apfel", -2, 0}}));
+  // A random order leaves each item its random key, the order it came in.
+  L.SortType = vlvSortTypeRandom;
+  L.Sort(vlvColCustomStr, 0, false);
+  for (size_t i = 1; i < L.ItemRecords.size(); ++i)
+    EXPECT_LE(L.ItemRecords[i - 1].SortOrder, L.ItemRecords[i].SortOrder);
+  for (const auto& it : L.ItemRecords) {
+    EXPECT_GE(it.SortOrder, 0);
+    EXPECT_LE(it.SortOrder, 999999);
   }
 }
 
@@ -936,6 +1004,21 @@ TEST(VirtualListRows, ContentAsTsvAndCsvReadBackByPython) {
   S.AddItem(0, {"a b", "12"}, {});
   S.GetContentAsTSV(tsv, true, false);
   EXPECT_EQ(tsv, "Name\tSize\na b\t12");
+  // The join is the library's ImplodeCSV2D ...
+  S.AddItem(1, {"say \"hi\"", "x\ty"}, {});
+  S.AddItem(2, {"", "two\nlines"}, {});
+  TStrArray2D content;
+  S.GetContentAsStrArray2D(content, true, false);
+  S.GetContentAsTSV(tsv, true, false);
+  EXPECT_EQ(tsv, ImplodeCSV2D(content, "\n", "\t", '"', false));
+  // ... so rows without a visible column give no lines at all.
+  TVirtualListViewRows N;
+  for (int i = 0; i < 3; ++i) N.AddItem(i, {}, {});
+  std::string none = "old";
+  N.GetContentAsTSV(none, true, false);
+  EXPECT_EQ(none, "");
+  N.GetContentAsCSV(none, false, false);
+  EXPECT_EQ(none, "");
   // Under a decimal comma the CSV separator is the semicolon.
   DefaultFormatSettings().DecimalSeparator = ',';
   std::string csv;

@@ -548,7 +548,14 @@ TEST(HashFrontEnd, IdsBasesAndText) {
   // Every id gives twice its digest length in hex digits.
   for (int32_t id : HashAlgorithmIDs()) {
     EXPECT_EQ(GetStringHash("abc", id).size(), 2u * CreateHashObject(id)->DigestLength()) << id;
-    EXPECT_EQ(GetStringHash("abc", id), GetStringHash("abc", id));
+    // The front end agrees with the object fed the three bytes directly, and
+    // with the published digest where the table has one.
+    EXPECT_EQ(GetStringHash("abc", id), CreateHashObject(id)->HashBytes(THashBytes{'a', 'b', 'c'})->HexText()) << id;
+    for (const auto& v : kVectors) {
+      if (v.id == id && v.text == "abc") {
+        EXPECT_EQ(GetStringHash("abc", id), v.hex) << id;
+      }
+    }
   }
   EXPECT_EQ(CreateHashObject(5003)->AlgorithmName(), "THashMD5");
   EXPECT_EQ(CreateHashObject(2001)->AlgorithmName(), "THashCRC32_BZIP2_REVERSED");

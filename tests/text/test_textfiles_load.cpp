@@ -8,6 +8,8 @@
 
 #include "QNKTextFiles.h"
 #include "QNKTextFilesCharsetDetect.h"
+#include "QNKFileFuncs.h"
+#include "VxUnprivileged.h"
 #include "test_textfiles_util.h"
 
 using namespace textfiles_test;
@@ -265,7 +267,7 @@ TEST(TextFilesLoad, FirstReadLooksLikeUTF16ButTheWholeFileDoesNot) {
   EXPECT_TRUE(LoadTextFile(f) == TextBytesToUTF8(s, 1200));
 }
 
-TEST(TextFilesLoad, MissingFolderAndUnreadableGiveFailureResults) {
+TEST(TextFilesLoad, MissingFileIsEmptyButAFileThatCannotBeReadRaises) {
   TScratchDir dir;
   const std::string missing = dir.Path("missing.txt");
   EXPECT_EQ(LoadTextFile(missing), "");
@@ -274,24 +276,59 @@ TEST(TextFilesLoad, MissingFolderAndUnreadableGiveFailureResults) {
   std::string text = "old";
   LoadTextFileInCodePage(text, missing, 65001, 0, 0);
   EXPECT_EQ(text, "");
-  // A folder.
-  EXPECT_EQ(LoadTextFile(dir.Root()), "");
-  EXPECT_EQ(DetectFileCodePage(dir.Root(), false, 0), 0);
-  EXPECT_FALSE(IsBinaryFile(dir.Root(), 0, 0));
   EXPECT_EQ(LoadTextFile(""), "");
-  // A FIFO without a writer: refused at once instead of waiting.
+  // An empty file is an empty text, no error.
+  const std::string empty = dir.Path("empty.txt");
+  WriteRaw(empty, "");
+  EXPECT_EQ(LoadTextFile(empty), "");
+
+  // A folder, a FIFO without a writer (refused at once instead of waiting)
+  // and a device exist but hold no text a loader may read: every loader and
+  // the detection raise an error whose text names the file and the reason.
   const std::string fifo = dir.Path("fifo");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  EXPECT_EQ(LoadTextFile(fifo), "");
-  EXPECT_EQ(DetectFileCodePage(fifo, false, 0), 0);
-  // No read permission (meaningless for root, who reads anyway).
+  struct TOdd {
+    std::string Path, Reason;
+  };
+  for (const TOdd& odd : {TOdd{dir.Root(), "Is a directory"}, TOdd{fifo, "Not a regular file"},
+                          TOdd{"/dev/zero", "Not a regular file"}}) {
+    try {
+      LoadTextFile(odd.Path);
+      ADD_FAILURE() << odd.Path << ": no error";
+    } catch (const EFOpenError& e) {
+      EXPECT_NE(std::string(e.what()).find(odd.Path), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(odd.Reason), std::string::npos) << e.what();
+    }
+    std::string part = "old";
+    EXPECT_THROW(LoadTextFilePart(part, odd.Path, 0, 100, 100), EFOpenError) << odd.Path;
+    EXPECT_THROW(LoadTextFileInCodePage(part, odd.Path, 65001, 0, 0), EFOpenError) << odd.Path;
+    EXPECT_EQ(part, "") << odd.Path;
+    EXPECT_THROW(DetectFileCodePage(odd.Path, false, 0), EFOpenError) << odd.Path;
+    int cp = -1;
+    bool bom = true;
+    EXPECT_THROW(DetectCodePageAndBOM(odd.Path, cp, bom), EFOpenError) << odd.Path;
+    // The yes/no test of the file lists answers without raising.
+    EXPECT_FALSE(IsBinaryFile(odd.Path, 10000, 100000)) << odd.Path;
+  }
+
+  // No read permission: the system's reason reaches the caller (run as the
+  // user nobody, as root reads anyway).
   const std::string locked = dir.Path("locked.txt");
   WriteRaw(locked, "secret");
   ::chmod(locked.c_str(), 0);
-  if (::geteuid() != 0) {
-    EXPECT_EQ(LoadTextFile(locked), "");
-    EXPECT_EQ(DetectFileCodePage(locked, false, 0), 0);
-  }
+  VxOpenForOthers(dir.Root());
+  EXPECT_EQ(VxRunUnprivileged([&](VxChildChecks& c) {
+              try {
+                LoadTextFile(locked);
+                c.Expect(false, "reading a locked file raised nothing");
+              } catch (const EFOpenError& e) {
+                c.Expect(std::string(e.what()).find("Permission denied") != std::string::npos,
+                         std::string("the reason is given: ") + e.what());
+              }
+              c.ExpectThrow<EFOpenError>([&] { DetectFileCodePage(locked, false, 0); }, "detection raises");
+              c.Expect(!IsBinaryFile(locked, 10000, 100000), "IsBinaryFile answers false");
+            }),
+            "");
 }
 
 TEST(TextFilesLoad, InCodePageSkipsBOMsAndHonoursRange) {

@@ -46,7 +46,7 @@ TEST(TextFilesSave, BytesPerCodePage) {
       {kEAcute, 0, true, ng, "??"},
       {kEAcute, 0, false, "_", "_"},
       {kEuro, 1252, false, ng, "\x80"},
-      {kSharpS, 1251, false, ng, "?"},  // no byte: "?" as on the other single-byte pages
+      {"a" + kSharpS + "b", 1251, false, ng, "ab"},  // no byte in a Windows page: left out
       {kSharpS, 1251, false, "?", "?"},
       {kSharpS + "x", 1251, false, "<>", "<>x"},
       {"\xC2\x81\xC2\x98", 1250, false, ng, "\x81\x98"},
@@ -57,7 +57,9 @@ TEST(TextFilesSave, BytesPerCodePage) {
        "E"},
       {"\xE2\x94\x80", 437, false, ng, "\xC4"},
       {std::string("a\0b", 3), 12000, false, ng, Bytes({'a', 0, 0, 0, 0, 0, 0, 0, 'b', 0, 0, 0})},
-      {"a\xC3", 12000, false, ng, Bytes({'a', 0, 0, 0, 0xFD, 0xFF, 0, 0})},  // malformed: U+FFFD
+      // A lone byte is the code point of its value.
+      {"a\xC3", 12000, false, ng, Bytes({'a', 0, 0, 0, 0xC3, 0, 0, 0})},
+      {"\xE9z", 12001, false, ng, Bytes({0, 0, 0, 0xE9, 0, 0, 0, 'z'})},
       {"a" + kEmoji, 65000, false, ng, "a?"},
       {"a" + kEmoji, 64999, true, ng, "a+2D3eAA"},
       {"abc", 65000, true, ng, "+/v8-abc"},
@@ -65,7 +67,8 @@ TEST(TextFilesSave, BytesPerCodePage) {
       {"x" + kEAcute, 54936, true, ng, "x" + kEAcute},  // unknown to the writer: bytes as they are
       {"a\xFF"
        "b",
-       1252, false, ng, "a?b"},
+       1252, false, ng, "a\xFF" "b"},  // the lone byte as U+00FF, which the page holds
+      {"x" + kEmoji + "\xE4\xB8\xAD" + "y", 1250, false, ng, "xy"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.CodePage) + " " + c.Text);
@@ -186,6 +189,13 @@ TEST(TextFilesSave, FindUnencodableChars) {
   EXPECT_EQ(chars, (TStrArray{"\xC3\xA4", "\xC3\xB6"}));
   EXPECT_FALSE(FindUnencodableChars(0, aeoe, chars, 1));
   EXPECT_EQ(chars, (TStrArray{"\xC3\xA4"}));
+  // AMaxCount 0 only answers the question: false, and no entry.
+  chars = {"stale"};
+  EXPECT_FALSE(FindUnencodableChars(0, aeoe, chars, 0));
+  EXPECT_TRUE(chars.empty());
+  EXPECT_FALSE(FindUnencodableChars(1252, "ok " + kEmoji, chars, 0));
+  EXPECT_TRUE(chars.empty());
+  EXPECT_TRUE(FindUnencodableChars(0, "abc", chars, 0));
   EXPECT_TRUE(FindUnencodableChars(88591, aeoe, chars, -1));
   EXPECT_TRUE(chars.empty());
   EXPECT_TRUE(FindUnencodableChars(1200, kEmoji, chars, -1));
@@ -325,6 +335,39 @@ TEST(TextFilesSave, OutsideDecodersReadOurBytes) {
       ASSERT_TRUE(PythonToUTF8(f, p.Python, decoded));
     }
     EXPECT_EQ(decoded, text);
+  }
+}
+
+TEST(TextFilesSave, WindowsPagesLeaveOutWhatTheyCannotHoldAsPythonDoes) {
+  // python3's codecs with errors="ignore" leave out a character the page has
+  // no byte for; our writer must give the same bytes, and FindUnencodableChars
+  // names exactly the characters left out.
+  TScratchDir dir;
+  const std::string in = dir.Path("in.txt"), f = dir.Path("out.txt");
+  const std::string mixed = "A\xC3\xA9\xC3\x9F \xD0\x96\xCE\xA9 \xC5\x91\xC4\x8D " + kEuro + " \xE4\xB8\xAD" + kEmoji +
+                            " \xE2\x80\x9E\xE2\x84\xA2 z";  // Latin, Cyrillic, Greek, CE, CJK, emoji
+  struct TPage {
+    int Id;
+    const char* Codec;
+  };
+  for (const TPage& p : {TPage{1250, "cp1250"}, TPage{1251, "cp1251"}, TPage{1252, "cp1252"}, TPage{1253, "cp1253"}}) {
+    SCOPED_TRACE(p.Codec);
+    WriteRaw(in, mixed);
+    std::string expected;
+    ASSERT_TRUE(PythonFromUTF8(in, p.Codec, expected, "ignore"));
+    ASSERT_TRUE(SaveTextFile(mixed, f, p.Id, false, false));
+    EXPECT_EQ(ReadRaw(f), expected);
+    EXPECT_LT(expected.size(), mixed.size());
+    // Writing the text without the reported characters gives the same bytes.
+    TStrArray chars;
+    EXPECT_FALSE(FindUnencodableChars(p.Id, mixed, chars, -1));
+    std::string kept = mixed;
+    for (const std::string& c : chars)
+      for (size_t at = kept.find(c); at != std::string::npos; at = kept.find(c)) kept.erase(at, c.size());
+    std::string expectedKept;
+    WriteRaw(in, kept);
+    ASSERT_TRUE(PythonFromUTF8(in, p.Codec, expectedKept));  // strict: all of it fits now
+    EXPECT_EQ(expectedKept, expected);
   }
 }
 

@@ -75,13 +75,16 @@ inline bool PythonToUTF8(const std::string& AFile, const std::string& ACodec, st
   return true;
 }
 
-// Encodes the UTF-8 file AFile with a codec of python3 into AOut bytes.
-inline bool PythonFromUTF8(const std::string& AFile, const std::string& ACodec, std::string& AOut) {
+// Encodes the UTF-8 file AFile with a codec of python3 into AOut bytes;
+// AErrors is python's error handler ("strict", or "ignore" to leave out what
+// the codec cannot hold).
+inline bool PythonFromUTF8(const std::string& AFile, const std::string& ACodec, std::string& AOut,
+                           const std::string& AErrors = "strict") {
   const std::string out = AFile + ".pyenc";
   const std::string cmd =
       "/usr/bin/python3 -c \"import sys; d=open(sys.argv[1],'rb').read().decode('utf-8'); "
-      "open(sys.argv[3],'wb').write(d.encode(sys.argv[2]))\" '" +
-      AFile + "' " + ACodec + " '" + out + "' 2>/dev/null";
+      "open(sys.argv[3],'wb').write(d.encode(sys.argv[2], sys.argv[4]))\" '" +
+      AFile + "' " + ACodec + " '" + out + "' " + AErrors + " 2>/dev/null";
   if (!RunShell(cmd)) return false;
   AOut = ReadRaw(out);
   ::unlink(out.c_str());

@@ -100,7 +100,8 @@ void TDirTreeView::SetRoot(const std::string& AValue) {
 }
 
 bool TDirTreeView::AddSubFolders(const wxTreeItemId& AParentNode, const std::string& AFolder) {
-  const TTreeFolderRecArr folders = ListTreeSubFolders(AFolder, FolderIdsOfPath(ExpandFolderPath(AFolder)), false);
+  // Every sub-folder, hidden ones too, in the order the system lists them.
+  const TTreeFolderRecArr folders = ListTreeSubFolders(AFolder, FolderIdsOfPath(ExpandFolderPath(AFolder)), true);
   if (folders.empty()) return false;
   const int icon = FShowFileIcons ? Icons->GetFolderIconIndex(AFolder) : -1;
   wxWindowUpdateLocker lock(this);
@@ -195,10 +196,11 @@ void TDirTreeView::SetPath(const std::string& APath) {
   Expand(top);
   wxTreeItemId node = top;
   for (const std::string& part : parts) {
-    // A folder the tree does not show (a hidden one) ends the walk: the
-    // last folder reached on the way is selected.
+    // A folder the tree does not show (one made after its parent node was
+    // opened) ends the walk: the folders matched so far stay open, and the
+    // selection stays as it was.
     const wxTreeItemId child = FindChild(node, part);
-    if (!child.IsOk()) break;
+    if (!child.IsOk()) return;
     node = child;
     Expand(node);
   }

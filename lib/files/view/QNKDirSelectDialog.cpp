@@ -184,9 +184,10 @@ void TDirSelectDialog::BuildForm() {
     SubFoldersCheckBox->Hide();
     FilterPanel->Hide();
   } else if (FilterOptions == dsfoVisible) {
+    // The filter panel is open from the start; the filter button stays (a
+    // click widens the form as in the other variants).
     SubFoldersCheckBox->Hide();
     FilterPanel->Show();
-    FilterButton->Hide();
   } else {
     SubFoldersCheckBox->Show();
     FilterPanel->Hide();
@@ -194,6 +195,49 @@ void TDirSelectDialog::BuildForm() {
   // The button row reads from the right for right-to-left languages; the
   // toolkit mirrors the places of every child of a right-to-left form, so
   // the row is not flipped a second time here.
+}
+
+// An options panel of the filter panel: three columns, "all" for every box,
+// the select-all popup menu; values and captions go in as two lists joined
+// by ";".
+TOptionsPanel* TDirSelectDialog::AddOptionsPanel(const std::string& AName, const std::string& AChecked,
+                                                 const TStrArray& AValues, const TStrArray& ACaptions,
+                                                 int AFixedControlWidth) {
+  auto* p = new TOptionsPanel(Form, FilterPanel);
+  p->SetName(AName);
+  p->SetSize(FilterPanel->GetClientSize().x, p->GetSize().y);
+  p->SetColumns(3);
+  p->UseValueStrAll = true;
+  p->FixedControlWidth = AFixedControlWidth;
+  p->SetShowPopUpMenuSelectAll(true);
+  p->SetPopupMenuCaptions(StrActivateAll, StrDeactivateAll);
+  p->SetOptions(AChecked, Implode(AValues, ";"), Implode(ACaptions, ";"));
+  // Boxes made on one spot may come out of order within their row panel:
+  // place them in item order.
+  for (TRawPanel* row : p->RowPanels()) {
+    int x = 0;
+    for (const TOptionsPanelItem& it : p->Items())
+      if (it.CheckBox && it.CheckBox->GetParent() == row) {
+        it.CheckBox->Move(x, it.CheckBox->GetPosition().y);
+        x += it.CheckBox->GetSize().x + 1;
+      }
+    Realign(row);
+  }
+  SetAlign(p, alTop);
+  SetDesignBorderSpacing(p, 10, 0, 10, 4);
+  p->OnChange = [this](TComponent* s) { ControlChange(s); };
+  // The filter panel grows to the width the three columns need (equal
+  // widths: three times the widest box and two gaps of 10; shared width:
+  // three times the widest box and the 1 pixel per column the rule takes).
+  int widest = 1;
+  for (const TOptionsPanelItem& it : p->Items())
+    if (it.CheckBox) widest = std::max(widest, it.CheckBox->GetBestSize().x);
+  const int columns = p->Columns();
+  const int need = (AFixedControlWidth == 1 ? columns * widest + (columns - 1) * ScaleDesign(10)
+                                            : columns * (widest + columns)) +
+                   ScaleDesign(20);
+  if (need > FilterPanel->GetSize().x) FilterPanel->SetSize(need, FilterPanel->GetSize().y);
+  return p;
 }
 
 void TDirSelectDialog::BuildFilterPanel() {
@@ -223,33 +267,17 @@ void TDirSelectDialog::BuildFilterPanel() {
     ExtensionEdit->OnChange = [this](TComponent* s) { ControlChange(s); };
   } else {
     AddHeading(StrFormat, false);
-    FormatPanel = new TDirSelectOptionsPanel(Form, FilterPanel);
-    FormatPanel->SetName("FormatPanel");
-    FormatPanel->StrActivateAll = StrActivateAll;
-    FormatPanel->StrDeactivateAll = StrDeactivateAll;
     TStrArray formats;
     ExplodeBySetTrimmed(formats, FilterExtensionGeneral, true, true, true, TCharSet(",;"));
-    FormatPanel->SetOptions(FilterExtensionCurrent, formats, formats);
-    FormatPanel->SetSize(FilterPanel->GetSize().x, FormatPanel->NeededHeight());
-    SetAlign(FormatPanel, alTop);
-    SetDesignBorderSpacing(FormatPanel, 10, 0, 10, 4);
-    FormatPanel->OnChange = [this](TComponent* s) { ControlChange(s); };
+    FormatPanel = AddOptionsPanel("FormatPanel", FilterExtensionCurrent, formats, formats, 0);
   }
 
   if (ShowFilterFileType) {
     AddHeading(StrFileType, false);
-    FileTypePanel = new TDirSelectOptionsPanel(Form, FilterPanel);
-    FileTypePanel->SetName("FileTypePanel");
-    FileTypePanel->StrActivateAll = StrActivateAll;
-    FileTypePanel->StrDeactivateAll = StrDeactivateAll;
     // The same options, in the same order, as the file list's filter dialog.
     TStrArray keys, captions;
     FileFilterFileTypeOptions(*this, keys, captions);
-    FileTypePanel->SetOptions(FilterFileType, keys, captions);
-    FileTypePanel->SetSize(FilterPanel->GetSize().x, FileTypePanel->NeededHeight());
-    SetAlign(FileTypePanel, alTop);
-    SetDesignBorderSpacing(FileTypePanel, 10, 0, 10, 4);
-    FileTypePanel->OnChange = [this](TComponent* s) { ControlChange(s); };
+    FileTypePanel = AddOptionsPanel("FileTypePanel", FilterFileType, keys, captions, 1);
   }
 
   AddHeading(StrOptionen, false);

@@ -23,6 +23,7 @@
 
 #include "QNKBasic.h"
 #include "QNKFileExtensions.h"
+#include "OptionsPanel.h"
 #include "QNKTypes.h"
 #include "RawPanel.h"
 #include "VxApplication.h"
@@ -45,119 +46,6 @@ class TDirSelectForm : public TWinControl<wxDialog> {
                               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER) {
     BindModalCancel(*this);
   }
-};
-
-// ---- the check-box grid of the format and file-type sections --------------------
-
-// A grid of check boxes in Columns columns, filled row by row; each box has
-// a value and a caption. Its popup menu checks or unchecks all boxes.
-class TDirSelectOptionsPanel : public TRawPanel {
- public:
-  TDirSelectOptionsPanel(TComponent* AOwner, wxWindow* AParent) : TRawPanel(AOwner, AParent) {
-    Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
-      e.Skip();
-      ArrangeBoxes();
-    });
-    Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent&) { ShowMenu(); });
-  }
-
-  int Columns = 3;
-  std::string StrActivateAll = "Activate All";
-  std::string StrDeactivateAll = "Deactivate All";
-  TNotifyEvent OnChange;
-
-  // AChecked: "all" or values separated by "," or ";" (ASCII case ignored).
-  void SetOptions(const std::string& AChecked, const TStrArray& AValues, const TStrArray& ACaptions) {
-    for (TCheckBox* b : FBoxes) b->Destroy();
-    FBoxes.clear();
-    FValues = AValues;
-    TStrArray checked;
-    ExplodeBySetTrimmed(checked, AChecked, true, true, true, TCharSet(",;"));
-    const bool all = checked.size() == 1 && SameTextAscii(checked[0], "all");
-    for (size_t i = 0; i < AValues.size(); ++i) {
-      auto* b = new TCheckBox(this, this);
-      b->SetCaption(i < ACaptions.size() ? ACaptions[i] : AValues[i]);
-      b->SetValue(all || std::any_of(checked.begin(), checked.end(),
-                                     [&](const std::string& c) { return SameTextAscii(c, AValues[i]); }));
-      b->OnChange = [this](TComponent*) { FireEvent(OnChange, this); };
-      FBoxes.push_back(b);
-    }
-    ArrangeBoxes();
-  }
-
-  // The checked values joined by ASeparator; "all" when every box is checked.
-  std::string GetCheckedValues(const std::string& ASeparator) const {
-    if (!FBoxes.empty() &&
-        std::all_of(FBoxes.begin(), FBoxes.end(), [](const TCheckBox* b) { return b->Checked(); }))
-      return "all";
-    std::string out;
-    for (size_t i = 0; i < FBoxes.size(); ++i)
-      if (FBoxes[i]->Checked()) out += (out.empty() ? "" : ASeparator) + FValues[i];
-    return out;
-  }
-
-  void SetAllChecked(bool AChecked) {
-    bool changed = false;
-    for (TCheckBox* b : FBoxes)
-      if (b->GetValue() != AChecked) {
-        b->SetValue(AChecked);
-        changed = true;
-      }
-    if (changed) FireEvent(OnChange, this);
-  }
-
-  const std::vector<TCheckBox*>& Boxes() const { return FBoxes; }
-
-  // The height the grid needs for its rows at its current width.
-  int NeededHeight() const {
-    const int cols = EffectiveColumns();
-    const int rows = (static_cast<int>(FBoxes.size()) + cols - 1) / cols;
-    return rows * RowHeight();
-  }
-
-  // Columns as asked, fewer where the widest caption would not fit: a box
-  // narrower than its caption cannot be drawn by the toolkit.
-  int EffectiveColumns() const {
-    int cols = std::max(1, Columns);
-    int widest = 0;
-    for (const TCheckBox* b : FBoxes) widest = std::max(widest, b->GetBestSize().x);
-    const int width = GetClientSize().x;
-    while (cols > 1 && width / cols < widest) --cols;
-    return cols;
-  }
-
- private:
-  int RowHeight() const { return FBoxes.empty() ? 0 : FBoxes[0]->GetBestSize().y + ScaleDesign(2); }
-
-  void ArrangeBoxes() {
-    const int cols = EffectiveColumns();
-    const int h = RowHeight();
-    int w = GetClientSize().x / cols;
-    for (const TCheckBox* b : FBoxes) w = std::max(w, b->GetBestSize().x);
-    for (size_t i = 0; i < FBoxes.size(); ++i) {
-      const int col = static_cast<int>(i) % cols, row = static_cast<int>(i) / cols;
-      FBoxes[i]->SetSize(col * w, row * h, w, h);
-    }
-    // Fewer columns take more rows: the grid grows and its parent lays out.
-    const int needed = NeededHeight();
-    if (needed != GetSize().y && GetParent()) {
-      SetSize(GetSize().x, needed);
-      Realign(GetParent());
-    }
-  }
-
-  void ShowMenu() {
-    wxMenu menu;
-    const int idOn = wxWindow::NewControlId(), idOff = wxWindow::NewControlId();
-    menu.Append(idOn, StrToWx(StrActivateAll));
-    menu.Append(idOff, StrToWx(StrDeactivateAll));
-    const int chosen = GetPopupMenuSelectionFromUser(menu);
-    if (chosen == idOn) SetAllChecked(true);
-    if (chosen == idOff) SetAllChecked(false);
-  }
-
-  std::vector<TCheckBox*> FBoxes;
-  TStrArray FValues;
 };
 
 enum TDirSelectDialogFilterOptions { dsfoNone = 0, dsfoCollapsible = 1, dsfoVisible = 2 };
@@ -282,8 +170,8 @@ class TDirSelectDialog : public TDialogShowHook<TDirSelectDialog>, public TFileF
   TCheckBoxML* RegExCheckBox = nullptr;
   TCheckBoxML* MatchAllCheckBox = nullptr;
   TEdit* ExtensionEdit = nullptr;
-  TDirSelectOptionsPanel* FormatPanel = nullptr;
-  TDirSelectOptionsPanel* FileTypePanel = nullptr;
+  TOptionsPanel* FormatPanel = nullptr;    // the library's options panel
+  TOptionsPanel* FileTypePanel = nullptr;
   TCheckBoxML* SubFoldersCheckBox2 = nullptr;
   TCheckBoxML* HiddenCheckBox = nullptr;
   TCheckBoxML* OnlyTextCheckBox = nullptr;
@@ -303,6 +191,8 @@ class TDirSelectDialog : public TDialogShowHook<TDirSelectDialog>, public TFileF
   void LayoutPanels();
   TLabel* AddHeading(const std::string& ACaption, bool AFirst);
   TCheckBoxML* AddFilterCheckBox(const std::string& ACaption, bool AChecked, const std::string& AHint);
+  TOptionsPanel* AddOptionsPanel(const std::string& AName, const std::string& AChecked, const TStrArray& AValues,
+                                 const TStrArray& ACaptions, int AFixedControlWidth);
 
   TStrArray FSelectedDirs;
   bool FQuietPathEdit = false;   // the path edit's change is not followed

@@ -125,7 +125,8 @@ inline bool FolderHasSubFolder(const std::string& AFolder, bool AIncludeHidden) 
   return false;
 }
 
-// The sub-folders of AFolder for one tree node, sorted by name (byte order).
+// The sub-folders of AFolder for one tree node, in the order the system
+// lists them (not sorted).
 // AAbove are the identities of AFolder and of the folders above it in the
 // tree (FolderIdsOfPath of the node's path); a sub-folder that is one of
 // them is listed with IsLoop and without sub-folders.
@@ -152,8 +153,6 @@ inline TTreeFolderRecArr ListTreeSubFolders(const std::string& AFolder, const TF
       result.push_back(std::move(rec));
     }
   }
-  std::sort(result.begin(), result.end(),
-            [](const TTreeFolderRec& a, const TTreeFolderRec& b) { return a.Name < b.Name; });
   for (TTreeFolderRec& rec : result)
     if (!rec.IsLoop) rec.HasSubFolders = FolderHasSubFolder(rec.Path, AIncludeHidden);
   return result;

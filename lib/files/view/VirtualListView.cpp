@@ -128,13 +128,9 @@ void TVirtualListView::SetShowIcons(bool AValue) {
   Refresh();
 }
 
-int TVirtualListView::CheckboxAreaWidth() const {
-  int w = 0, h = 0;
-  if (FImages && FImages->GetSize() != wxSize(0, 0)) FImages->GetSize(0, w, h);
-  // At least the 17 pixels of a 96-ppi design; the picture and its margin
-  // when the theme's check box is larger.
-  return std::max(ScaleDesign(17), w + 4);
-}
+// A click toggles the check box when it lies at most 17 pixels (of a 96-ppi
+// design) from the list's leading edge.
+int TVirtualListView::CheckboxAreaWidth() const { return ScaleDesign(17); }
 
 void TVirtualListView::BeginUpdate() {
   if (!FFrozen) {
@@ -179,11 +175,11 @@ wxItemAttr* TVirtualListView::AttrFor(long AItem, long AColumn) const {
   if (item < 0) return nullptr;
   const TVirtualListViewItem& it = ItemRecords[static_cast<size_t>(item)];
   // The row's colour for the row; a cell's own where the list asks per cell.
-  // Colour 0 is the theme's text colour.
+  // Colour 0 is black, as every other colour value is the colour it names
+  // (selected rows keep the selection's text colour).
   const TGraphicsColor colour = AColumn < 0 ? it.FontColor : CellFontColor(item, static_cast<int32_t>(AColumn));
-  if (colour == 0 && it.FontStyle == 0) return nullptr;
   FAttr = wxItemAttr();
-  if (colour != 0) FAttr.SetTextColour(ToWxColour(colour));
+  FAttr.SetTextColour(ToWxColour(colour));
   if (it.FontStyle != 0) FAttr.SetFont(RowFont(GetFont(), it.FontStyle));
   return &FAttr;
 }
@@ -210,7 +206,27 @@ void TVirtualListView::PaintCellColours(wxWindow* ARows) {
   const long last = std::min(rowCount - 1, first + GetCountPerPage() + 1);
   const wxRegion update = ARows->GetUpdateRegion();
   std::unique_ptr<wxPaintDC> dc;  // only when a cell is to be drawn
+  // Empty cells after the first of a selected row are filled with
+  // ColorHighlight while the list has the keyboard focus, so that they do
+  // not break the selection bar whatever colour the owner chose.
+  const wxWindow* focus = wxWindow::FindFocus();
+  const bool focused = focus == ARows || focus == this;
   for (long row = first; row <= last; ++row) {
+    if (focused && IsRowSelected(static_cast<int32_t>(row))) {
+      const int32_t item = ItemIndexOfRow(static_cast<int32_t>(row));
+      for (int col = 1; item >= 0 && col < columns; ++col) {
+        const wxRect cell = GetCellRect(static_cast<int32_t>(row), col);
+        if (cell.IsEmpty() || update.Contains(cell) == wxOutRegion) continue;
+        if (!CellDisplayText(item, col).empty()) continue;
+        if (!dc) {
+          dc = std::make_unique<wxPaintDC>(ARows);
+          dc->SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+        }
+        dc->SetPen(*wxTRANSPARENT_PEN);
+        dc->SetBrush(wxBrush(ToWxColour(ColorHighlight)));
+        dc->DrawRectangle(cell);
+      }
+    }
     for (int col = 0; col < columns; ++col) {
       if (!DrawsCellItself(row, col)) continue;
       const wxRect cell = GetCellRect(static_cast<int32_t>(row), col);
@@ -222,7 +238,7 @@ void TVirtualListView::PaintCellColours(wxWindow* ARows) {
       const int32_t item = ItemIndexOfRow(static_cast<int32_t>(row));
       const TVirtualListViewItem& it = ItemRecords[static_cast<size_t>(item)];
       const TGraphicsColor colour = CellFontColor(item, col);
-      dc->SetTextForeground(colour != 0 ? ToWxColour(colour) : ARows->GetForegroundColour());
+      dc->SetTextForeground(ToWxColour(colour));
       dc->SetFont(it.FontStyle != 0 ? RowFont(GetFont(), it.FontStyle) : GetFont());
       // Where the list puts a cell's text: 2 pixels in, 8 pixels less wide,
       // after the row's picture in the first column.
