@@ -26,7 +26,10 @@ class TQNDFormAdapter : public IProgObjForm {
     p.Top = r.y;
     p.Width = r.width;
     p.Height = r.height;
-    p.FixedSize = (FForm->GetWindowStyleFlag() & wxRESIZE_BORDER) == 0;
+    // A single border: a caption and a frame that cannot be dragged. A window
+    // without a border or with a tool window's frame is no single border.
+    const long style = FForm->GetWindowStyleFlag();
+    p.SingleBorder = (style & wxRESIZE_BORDER) == 0 && (style & wxCAPTION) != 0 && (style & wxFRAME_TOOL_WINDOW) == 0;
     return p;
   }
 

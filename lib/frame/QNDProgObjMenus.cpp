@@ -300,7 +300,9 @@ void TProgObjTray::SetLanguage(const std::string& AHint, const std::string& AOpe
 
 void TProgObjTray::TrayRestoreClick() {
   if (!FForm || !FCreated) return;
+  // The window comes back in its normal state, also when it was maximized.
   FForm->Iconize(false);
+  if (FForm->IsMaximized()) FForm->Maximize(false);
   FForm->Show();
   FForm->Raise();
   FForm->SetFocus();

@@ -467,14 +467,7 @@ void TSOWindow::BuildItem(int32_t AIndex, wxWindow* AParent, TControlArranger& A
           if (FSettings) FSettings->ResetButtonClick(static_cast<int32_t>(S->Tag()));
         };
       else
-        // A file list button acts on the file list linked to its item,
-        // through the handler the file list installed.
-        c->OnClick = [this](TComponent* S) {
-          if (!FSettings) return;
-          const int32_t i = static_cast<int32_t>(S->Tag());
-          const TFileListButtonHandler h = FileListButtonHandlerRef();
-          if (h) h(FSettings->ItemRef(i).LinkedObject);
-        };
+        c->OnClick = [this](TComponent* S) { FileListButtonClick(S); };
       control = c;
       component = c;
       break;
@@ -1359,6 +1352,14 @@ void TSOWindow::CodePageChange(TComponent* Sender) {
 void TSOWindow::AlwaysOnTopCheckBoxChange(TComponent* Sender) {
   auto* c = dynamic_cast<TCheckBox*>(Sender);
   if (FSettings && c) FSettings->SetAlwaysOnTop(c->Checked());
+}
+
+void TSOWindow::FileListButtonClick(TComponent* Sender) {
+  if (!FSettings || !Sender) return;
+  const int32_t i = static_cast<int32_t>(Sender->Tag());
+  if (i < 0 || i >= FSettings->ItemCount()) return;
+  const TFileListButtonHandler h = FileListButtonHandlerRef();
+  if (h) h(FSettings->ItemRef(i).LinkedObject);
 }
 
 // ---------------------------------------------------------------------------
