@@ -36,7 +36,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-[[maybe_unused]] void Screenshot(wxWindow* AWindow, const std::string& AName) {
+void Screenshot(wxWindow* AWindow, const std::string& AName) {
   const char* dir = std::getenv("VX_SCREENSHOT_DIR");
   if (!dir || !AWindow) return;
   AWindow->Raise();
@@ -153,4 +153,137 @@ TEST_F(Desktop, EscapeClosesAnOpenMenuAndLeavesTheProgramRunning) {
   VxPressKey(WXK_ESCAPE, wxMOD_NONE, prog->m_counter_in);
   EXPECT_TRUE(VxWaitFor(VxProgramEnded, 3000));
   EXPECT_TRUE(boxes.Requests.empty());
+}
+
+namespace {
+
+// The place on the screen of the frame the window manager put around the
+// main window (its top-left corner), as the X server has it.
+wxPoint FramePlace() {
+  int x = 0, y = 0, w = 0, h = 0;
+  const unsigned long frame = prog ? VxXFrameOf(VxXWindowOf(prog->GetHandle())) : 0;
+  if (!frame || !VxXWindowRect(frame, x, y, w, h)) {
+    ADD_FAILURE() << "the main window's frame is not on the screen";
+    return wxDefaultPosition;
+  }
+  return {x, y};
+}
+
+}  // namespace
+
+TEST_F(Desktop, TheWindowOpensWhereItWasClosed) {
+  fs::remove(VxProgramStartFile());
+  ASSERT_NE(VxStartProgram(), nullptr);
+  prog->KQ->SetSettingsAutoSaveOnExit(true);
+  ASSERT_TRUE(prog->KQ->Settings().GetSaveWindowSize());
+  // The window moved to (600, 300), as a user drags it.
+  prog->Move(600, 300);
+  EXPECT_TRUE(VxWaitFor([] { return FramePlace() == wxPoint(600, 300); }, 3000))
+      << "the frame is at (" << FramePlace().x << ", " << FramePlace().y << ")";
+  VxCloseProgram();
+  ASSERT_EQ(prog, nullptr);
+  const std::string file = VxReadFileBytes(VxProgramStartFile());
+  EXPECT_NE(file.find("top=300\n"), std::string::npos) << file;
+  EXPECT_NE(file.find("left=600\n"), std::string::npos) << file;
+
+  // The next start opens the window there, and so on.
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE("start " + std::to_string(run + 2));
+    ASSERT_NE(VxStartProgram(), nullptr);
+    EXPECT_TRUE(VxWaitFor([] { return FramePlace() == wxPoint(600, 300); }, 3000))
+        << "the frame is at (" << FramePlace().x << ", " << FramePlace().y << ")";
+    VxCloseProgram();
+    const std::string again = VxReadFileBytes(VxProgramStartFile());
+    EXPECT_NE(again.find("top=300\n"), std::string::npos) << again;
+    EXPECT_NE(again.find("left=600\n"), std::string::npos) << again;
+  }
+}
+
+namespace {
+
+// Pairs of shown sibling controls below ARoot whose places overlap.
+void CollectOverlaps(wxWindow* ARoot, std::vector<std::string>& AProblems) {
+  std::vector<wxWindow*> shown;
+  for (wxWindow* c : ARoot->GetChildren())
+    if (c->IsShown() && !c->IsTopLevel() && c->GetSize().x > 0 && c->GetSize().y > 0) shown.push_back(c);
+  for (size_t i = 0; i < shown.size(); ++i)
+    for (size_t j = i + 1; j < shown.size(); ++j)
+      if (shown[i]->GetRect().Intersects(shown[j]->GetRect()))
+        AProblems.push_back(vx_layout_detail::Describe(shown[i]) + " overlaps " +
+                            vx_layout_detail::Describe(shown[j]));
+  for (wxWindow* c : shown) CollectOverlaps(c, AProblems);
+}
+
+}  // namespace
+
+TEST_F(Desktop, AtItsMinimumSizeEveryControlOfBothTabsKeepsItsPlace) {
+  for (const SprLanguageId language : {SprLanguageId(0), SprLanguageId(1)}) {
+    SCOPED_TRACE("language " + std::to_string(language));
+    fs::remove(VxProgramStartFile());
+    ASSERT_NE(VxStartProgram(), nullptr);
+    prog->KQ->SettingsLanguageChange(language);
+    VxRunPendingEvents(50);
+    // As small as the window lets itself be made.
+    prog->SetSize(100, 100);
+    VxRunPendingEvents(300);
+    const wxSize least = prog->GetClientSize();
+    EXPECT_GE(least.x, 450);
+    EXPECT_GE(least.y, 480);
+    for (int tab = 0; tab < 2; ++tab) {
+      SCOPED_TRACE("tab " + std::to_string(tab));
+      ASSERT_TRUE(VxClickTab(prog->pc, tab));
+      VxRunPendingEvents(100);
+      wxWindow* page = prog->pc->GetPage(static_cast<size_t>(tab));
+      EXPECT_EQ(VxLayoutProblems(page), std::vector<std::string>{});
+      std::vector<std::string> overlaps;
+      CollectOverlaps(page, overlaps);
+      EXPECT_EQ(overlaps, std::vector<std::string>{});
+      // The footer's controls stand in one row: the link at the left, the
+      // two buttons at the right edge.
+      TLabel* link = tab == 0 ? prog->la_donate1 : prog->la_donate2;
+      TButton* settings = tab == 0 ? prog->bt_settings_creator : prog->bt_settings_counter;
+      TButton* run = tab == 0 ? prog->bt_create : prog->bt_count;
+      EXPECT_LT(link->GetRect().GetRight(), settings->GetRect().x);
+      EXPECT_LT(settings->GetRect().GetRight(), run->GetRect().x);
+      EXPECT_EQ(run->GetRect().GetRight() + 1 + 8, run->GetParent()->GetClientSize().x);
+      Screenshot(prog, "minimum_" + std::to_string(language) + "_" + std::to_string(tab) + ".png");
+    }
+    VxEndProgram();
+  }
+}
+
+TEST_F(Desktop, SettingsWindowShowsEveryControlOfEveryPageAtItsOpeningSize) {
+  fs::remove(VxProgramStartFile());
+  ASSERT_NE(VxStartProgram(), nullptr);
+  TSettingsObj& S = prog->KQ->Settings();
+  std::vector<int32_t> pages;
+  for (int32_t i = 0; i < S.GetCustomTabCount(); ++i) pages.push_back(i);
+  for (int32_t standard : {SOTabCodePage, SOTabSystemIntegration, SOTabLanguage, SOTabSave}) pages.push_back(standard);
+  for (const SprLanguageId language : {SprLanguageId(0), SprLanguageId(1), SprLanguageId(13)}) {
+    prog->KQ->SettingsLanguageChange(language);
+    VxRunPendingEvents(30);
+    for (const int32_t page : pages) {
+      SCOPED_TRACE("language " + std::to_string(language) + ", page " + std::to_string(page));
+      // A window opened on the page: its opening size.
+      S.ShowSettingsDialog(page);
+      VxRunPendingEvents(200);
+      TSOWindow* w = SettingsWindowOf(S);
+      ASSERT_NE(w, nullptr);
+      if (w->ActivePageID() != page) continue;  // a standard page this program does not show
+      wxWindow* sheet = w->pc->GetCurrentPage();
+      ASSERT_NE(sheet, nullptr);
+      EXPECT_EQ(VxLayoutProblems(sheet), std::vector<std::string>{});
+      // Every control lies inside the part of the page the screen shows.
+      const wxRect shown = sheet->GetScreenRect();
+      for (wxWindow* c : sheet->GetChildren())
+        if (c->IsShown()) {
+          EXPECT_TRUE(shown.Contains(c->GetScreenRect())) << vx_layout_detail::Describe(c);
+        }
+      Screenshot(w, "settings_" + std::to_string(language) + "_" + std::to_string(page) + ".png");
+      w->Close();
+      ASSERT_TRUE(VxWaitFor([&] { return SettingsWindowOf(S) == nullptr; }, 3000));
+      VxRunPendingEvents(50);
+    }
+  }
+  prog->KQ->SettingsLanguageChange(0);
 }

@@ -101,6 +101,19 @@ bool VxWindowManagerRunning() {
   return w != 0 && CheckWindowOf(d, w) == w;
 }
 
+bool VxXWindowRect(unsigned long AWindow, int& x, int& y, int& AWidth, int& AHeight) {
+  Display* d = Connection();
+  if (!d || !AWindow) return false;
+  TIgnoreXErrors ignore(d);
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(d, AWindow, &a)) return false;
+  Window child = 0;
+  if (!XTranslateCoordinates(d, AWindow, DefaultRootWindow(d), 0, 0, &x, &y, &child)) return false;
+  AWidth = a.width;
+  AHeight = a.height;
+  return true;
+}
+
 unsigned long VxTopLevelXWindowAt(int x, int y) {
   Display* d = Connection();
   if (!d) return 0;

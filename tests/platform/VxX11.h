@@ -27,3 +27,7 @@ unsigned long VxXFrameOf(unsigned long AWindow);
 // live check window of the manager's (_NET_SUPPORTING_WM_CHECK, which the
 // check window names again).
 bool VxWindowManagerRunning();
+
+// The place of AWindow's top-left corner on the screen (root coordinates)
+// and its size; false when the window cannot be asked.
+bool VxXWindowRect(unsigned long AWindow, int& x, int& y, int& AWidth, int& AHeight);
