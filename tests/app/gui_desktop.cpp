@@ -176,7 +176,10 @@ TEST_F(Desktop, TheWindowOpensWhereItWasClosed) {
   ASSERT_NE(VxStartProgram(), nullptr);
   prog->KQ->SetSettingsAutoSaveOnExit(true);
   ASSERT_TRUE(prog->KQ->Settings().GetSaveWindowSize());
-  // The window moved to (600, 300), as a user drags it.
+  // The window made larger and moved to (600, 300), as a user drags its
+  // border and its title bar.
+  prog->SetSize(640, 660);
+  VxRunPendingEvents(200);
   prog->Move(600, 300);
   EXPECT_TRUE(VxWaitFor([] { return FramePlace() == wxPoint(600, 300); }, 3000))
       << "the frame is at (" << FramePlace().x << ", " << FramePlace().y << ")";
@@ -192,6 +195,7 @@ TEST_F(Desktop, TheWindowOpensWhereItWasClosed) {
     ASSERT_NE(VxStartProgram(), nullptr);
     EXPECT_TRUE(VxWaitFor([] { return FramePlace() == wxPoint(600, 300); }, 3000))
         << "the frame is at (" << FramePlace().x << ", " << FramePlace().y << ")";
+    EXPECT_EQ(prog->GetSize(), wxSize(640, 660));
     VxCloseProgram();
     const std::string again = VxReadFileBytes(VxProgramStartFile());
     EXPECT_NE(again.find("top=300\n"), std::string::npos) << again;
@@ -286,4 +290,41 @@ TEST_F(Desktop, SettingsWindowShowsEveryControlOfEveryPageAtItsOpeningSize) {
     }
   }
   prog->KQ->SettingsLanguageChange(0);
+}
+
+// The program itself, started as a user starts it, with a settings file that
+// holds another size and place than its own: it is the first window of its
+// process, which the toolkit shows only once the window manager has told it
+// the size of its frame.
+TEST_F(Desktop, TheProgramStartsAtTheStoredPlaceAndSize) {
+  const fs::path config = VxProgramTempRoot() / "real-config";
+  fs::create_directories(config / "Quendral" / "Vorlix");
+  std::ofstream(config / "Quendral" / "Vorlix" / "start.vxs", std::ios::binary)
+      << "[windowsize]\ntop=300\nleft=600\nwidth=640\nheight=660\n";
+  const std::string program = std::string(VX_BINARY_DIR) + "/app/vorlix";
+  ASSERT_TRUE(fs::exists(program)) << program;
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    std::freopen("/dev/null", "w", stdout);
+    std::freopen("/dev/null", "w", stderr);
+    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  unsigned long window = 0;
+  EXPECT_TRUE(VxWaitFor([&] { return (window = VxXFindWindowOfProcess(pid, "Vorlix")) != 0; }, 20000))
+      << "the program's window did not appear";
+  int x = 0, y = 0, w = 0, h = 0;
+  auto frameAt = [&] {
+    return window && VxXWindowRect(VxXFrameOf(window), x, y, w, h) && x == 600 && y == 300 && w == 640 && h == 660;
+  };
+  EXPECT_TRUE(VxWaitFor(frameAt, 5000)) << "the frame is at (" << x << ", " << y << ") " << w << "x" << h;
+  // It stays there.
+  VxRunPendingEvents(500);
+  EXPECT_TRUE(frameAt()) << "the frame is at (" << x << ", " << y << ") " << w << "x" << h;
+  kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
 }

@@ -1,5 +1,7 @@
 #include "VxX11.h"
 
+#include <string>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -99,6 +101,46 @@ bool VxWindowManagerRunning() {
   TIgnoreXErrors ignore(d);
   const Window w = CheckWindowOf(d, DefaultRootWindow(d));
   return w != 0 && CheckWindowOf(d, w) == w;
+}
+
+namespace {
+unsigned long FindWindowOfProcess(Display* d, Window AWindow, int APid, const char* ATitle, int ADepth) {
+  XWindowAttributes a;
+  if (XGetWindowAttributes(d, AWindow, &a) && a.map_state == IsViewable) {
+    const Atom pidAtom = XInternAtom(d, "_NET_WM_PID", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool ours = false;
+    if (XGetWindowProperty(d, AWindow, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after, &data) ==
+            Success &&
+        data && format == 32 && items == 1)
+      ours = static_cast<int>(*reinterpret_cast<unsigned long*>(data)) == APid;
+    if (data) XFree(data);
+    char* name = nullptr;
+    if (ours && XFetchName(d, AWindow, &name) && name) {
+      const bool same = std::string(name) == ATitle;
+      XFree(name);
+      if (same) return AWindow;
+    }
+  }
+  if (ADepth > 8) return 0;
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(d, AWindow, &root, &parent, &children, &count)) return 0;
+  unsigned long found = 0;
+  for (unsigned int i = 0; i < count && !found; ++i) found = FindWindowOfProcess(d, children[i], APid, ATitle, ADepth + 1);
+  if (children) XFree(children);
+  return found;
+}
+}  // namespace
+
+unsigned long VxXFindWindowOfProcess(int APid, const char* ATitle) {
+  Display* d = Connection();
+  if (!d) return 0;
+  TIgnoreXErrors ignore(d);
+  return FindWindowOfProcess(d, DefaultRootWindow(d), APid, ATitle, 0);
 }
 
 bool VxXWindowRect(unsigned long AWindow, int& x, int& y, int& AWidth, int& AHeight) {

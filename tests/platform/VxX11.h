@@ -30,4 +30,8 @@ bool VxWindowManagerRunning();
 
 // The place of AWindow's top-left corner on the screen (root coordinates)
 // and its size; false when the window cannot be asked.
+// A shown window of process APid (its _NET_WM_PID) whose title (WM_NAME)
+// is ATitle, searched through the whole window tree; 0 when there is none.
+unsigned long VxXFindWindowOfProcess(int APid, const char* ATitle);
+
 bool VxXWindowRect(unsigned long AWindow, int& x, int& y, int& AWidth, int& AHeight);
