@@ -315,7 +315,7 @@ TEST_F(SettingsWindow, LayoutOfRowsIndentsAndStretching) {
   EXPECT_EQ(stretched->GetSize().x, widthBefore + 100);
   // The tall page made the window grow; a shorter one does not shrink it.
   const int height = w->GetSize().y;
-  EXPECT_GE(height, w->LastNextTop() + 45);
+  EXPECT_GE(w->GetClientSize().y, w->LastNextTop() + 45);
   Open(0);
   EXPECT_EQ(w->GetSize().y, height);
 }
