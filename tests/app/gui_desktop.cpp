@@ -276,7 +276,10 @@ TEST_F(Desktop, SettingsWindowShowsEveryControlOfEveryPageAtItsOpeningSize) {
       if (w->ActivePageID() != page) continue;  // a standard page this program does not show
       wxWindow* sheet = w->pc->GetCurrentPage();
       ASSERT_NE(sheet, nullptr);
-      EXPECT_EQ(VxLayoutProblems(sheet), std::vector<std::string>{});
+      // (The window manager may take a moment to give the window its size.)
+      std::vector<std::string> problems;
+      VxWaitFor([&] { return (problems = VxLayoutProblems(sheet)).empty(); }, 3000);
+      EXPECT_EQ(problems, std::vector<std::string>{});
       // Every control lies inside the part of the page the screen shows.
       const wxRect shown = sheet->GetScreenRect();
       for (wxWindow* c : sheet->GetChildren())

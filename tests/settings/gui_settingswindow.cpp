@@ -864,3 +864,27 @@ TEST_F(SettingsWindow, EveryItemTypeChangedByRealClicksAndKeys) {
   ASSERT_TRUE(click(Get<TCheckBox>("cb52")));
   EXPECT_NE(S.GetItemValueStr(50, "").find("ÄÖÜ"), std::string::npos) << S.GetItemValueStr(50, "");
 }
+
+TEST_F(SettingsWindow, FileListButtonHandsItsLinkedObjectOn) {
+  const int32_t page = S.AddTab(15, "filelist");
+  const int32_t item = S.AddItem(page, 30, false, "", 0, "", -1, false, 0, 0);
+  S.ItemRef(item).ItemType = ctFileListButton;
+  int linked = 0;
+  S.ItemRef(item).LinkedObject = &linked;
+  std::vector<void*> got;
+  TFileListButtonHandler previous = SetFileListButtonHandler([&](void* AObject) { got.push_back(AObject); });
+  TSOWindow* w = Open(page);
+  ASSERT_NE(w, nullptr);
+  auto* button = Get<TPaddingButton>("bt" + std::to_string(item));
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(VxClickOn(button));
+  EXPECT_EQ(got, std::vector<void*>{&linked});
+  // The window's method does the same for the button as sender; without a
+  // handler the button does nothing.
+  w->FileListButtonClick(button);
+  EXPECT_EQ(got.size(), 2u);
+  SetFileListButtonHandler({});
+  w->FileListButtonClick(button);
+  EXPECT_EQ(got.size(), 2u);
+  SetFileListButtonHandler(std::move(previous));
+}
