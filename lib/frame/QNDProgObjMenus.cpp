@@ -302,8 +302,8 @@ void TProgObjTray::TrayRestoreClick() {
   if (!FForm || !FCreated) return;
   // The window comes back in its normal state, also when it was maximized.
   FForm->Iconize(false);
-  if (FForm->IsMaximized()) FForm->Maximize(false);
   FForm->Show();
+  FForm->Maximize(false);
   FForm->Raise();
   FForm->SetFocus();
   if (!TrayIconAlwaysVisible) SetVisible(false);

@@ -25,6 +25,7 @@
 #include "../platform/VxWindowManager.h"
 #include "gui_program_fixture.h"
 #include "QNDProgObj.h"
+#include "QNDProgObjMenus.h"
 #include "QNKSettingsObject.h"
 #include "QNKSettingsWindow.h"
 #include "RawPanel.h"
@@ -330,4 +331,28 @@ TEST_F(Desktop, TheProgramStartsAtTheStoredPlaceAndSize) {
   kill(pid, SIGKILL);
   int status = 0;
   waitpid(pid, &status, 0);
+}
+
+// Restoring from the tray gives the window its normal state, also when it
+// was maximized before it went to the tray.
+TEST_F(Desktop, RestoringFromTheTrayGivesTheNormalState) {
+  TForm* form = new TForm(nullptr, "TTrayTest");
+  form->SetClientSize(300, 200);
+  form->Show();
+  VxRunPendingEvents(200);
+  {
+    TProgObjTray tray(form);
+    ASSERT_TRUE(tray.Create(wxIcon(), true));
+    form->Maximize(true);
+    ASSERT_TRUE(VxWaitFor([&] { return form->IsMaximized(); }, 3000)) << "the window manager did not maximize";
+    // Minimized to the tray: the window is hidden.
+    form->Iconize(true);
+    ASSERT_TRUE(VxWaitFor([&] { return !form->IsShown(); }, 3000)) << "minimizing did not hide the window";
+    tray.TrayRestoreClick();
+    EXPECT_TRUE(VxWaitFor([&] { return form->IsShownOnScreen() && !form->IsIconized(); }, 3000));
+    VxRunPendingEvents(300);
+    EXPECT_FALSE(form->IsMaximized());
+  }
+  form->Destroy();
+  VxRunPendingEvents(50);
 }
