@@ -37,18 +37,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void Screenshot(wxWindow* AWindow, const std::string& AName) {
-  const char* dir = std::getenv("VX_SCREENSHOT_DIR");
-  if (!dir || !AWindow) return;
-  AWindow->Raise();
-  AWindow->Refresh();
-  AWindow->Update();
-  VxRunPendingEvents(500);
-  const wxRect r = AWindow->GetScreenRect();
-  const std::string cmd = "import -window root -crop " + std::to_string(r.width) + "x" + std::to_string(r.height) +
-                          "+" + std::to_string(r.x) + "+" + std::to_string(r.y) + " " + dir + "/" + AName;
-  EXPECT_EQ(std::system(cmd.c_str()), 0);
-}
+void Screenshot(wxWindow* AWindow, const std::string& AName) { VxScreenshotOf(AWindow, AName); }
 
 // Counts the menus the frame reports open and closed.
 class TMenuOpenings {

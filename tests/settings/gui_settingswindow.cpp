@@ -51,18 +51,7 @@ struct TChange {
 };
 
 // Writes a picture of the window (cut from the screen) when asked to.
-void Screenshot(wxWindow* AWindow, const char* AName) {
-  const char* dir = std::getenv("VX_SCREENSHOT_DIR");
-  if (!dir || !AWindow) return;
-  AWindow->Raise();
-  AWindow->Refresh();
-  AWindow->Update();
-  VxRunPendingEvents(700);
-  const wxRect r = AWindow->GetScreenRect();
-  const std::string cmd = "import -window root -crop " + std::to_string(r.width) + "x" + std::to_string(r.height) +
-                          "+" + std::to_string(r.x) + "+" + std::to_string(r.y) + " " + dir + "/" + AName;
-  EXPECT_EQ(std::system(cmd.c_str()), 0);
-}
+void Screenshot(wxWindow* AWindow, const char* AName) { VxScreenshotOf(AWindow, AName); }
 
 class SettingsWindow : public ::testing::Test {
  protected:
