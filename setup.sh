@@ -33,8 +33,9 @@ PACKAGES=(
   # locales for the date/time edits, icon themes for the system icons
   locales adwaita-icon-theme hicolor-icon-theme librsvg2-common
   # real key presses and mouse moves in GUI tests; Xlib for the tests' own
-  # questions to the X server (key repeat, which window is on top)
-  xdotool libx11-dev
+  # questions to the X server (key repeat, which window is on top); a window
+  # manager for the tests where menus, focus or window placement matter
+  xdotool libx11-dev openbox
 )
 
 # Locales the tests format dates and sort names in.

@@ -4,6 +4,7 @@
 // the program object and the settings declarations in u_prog_kq.cpp.
 #include "u_prog.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <functional>
@@ -11,6 +12,7 @@
 #include <wx/app.h>
 #include <wx/utils.h>
 
+#include "DropDownCount.h"
 #include "QNKControlHelpers.h"
 #include "QNKDialogs.h"
 #include "QNKDocImageSize.h"
@@ -150,6 +152,20 @@ void Tprog::FormCreate(TComponent*) {
     AEvent.Skip();
     pcResize(pc);
   });
+  // The footers' links fit the room their buttons leave, also at the
+  // window's least size.
+  for (const char* footer : {"pa_creator_footer", "pa_counter_footer"})
+    if (auto* f = dynamic_cast<wxWindow*>(FindComponent(footer)))
+      f->Bind(wxEVT_SIZE, [this](wxSizeEvent& AEvent) {
+        AEvent.Skip();
+        CallAfter([this] { FitDonateLinks(); });
+      });
+  // The length box's list drops down with up to 15 rows.
+  ApplyDropDownCount(cb_laenge, 15);
+  m_silben->Bind(wxEVT_KEY_UP, [this](wxKeyEvent& AEvent) {
+    AEvent.Skip();
+    m_silbenKeyUp(m_silben, AEvent.GetKeyCode());
+  });
 
   // The description's placeholder lines go; the number range starts anew.
   m_silben->SetText("");
@@ -236,6 +252,57 @@ void Tprog::ResizeAll(bool AFirst) {
 
 void Tprog::pcResize(TComponent*) {
   if (FCreated) ResizeAll(false);
+}
+
+void Tprog::m_silbenKeyUp(TComponent*, int) { SetRequiredWidthForMemo(); }
+
+void Tprog::FitDonateLink(TLabel* ALink, TButton* ASettings, TButton* ARun) {
+  wxWindow* footer = ALink ? ALink->GetParent() : nullptr;
+  if (!footer || !ASettings || !ARun) return;
+  // The caption in one line (a broken one is joined again first).
+  std::string text = ALink->Caption();
+  for (char& c : text)
+    if (c == '\n') c = ' ';
+  const TLayoutInfo* linkLayout = GetLayout(ALink);
+  const TLayoutInfo* settingsLayout = GetLayout(ASettings);
+  const TLayoutInfo* runLayout = GetLayout(ARun);
+  if (!linkLayout || !settingsLayout || !runLayout) return;
+  const int room = footer->GetClientSize().x - linkLayout->BorderSpacing.Left - ASettings->GetSize().x -
+                   settingsLayout->BorderSpacing.Right - ARun->GetSize().x - runLayout->BorderSpacing.Right -
+                   ScaleDesign(6);
+  int width = 0, height = 0;
+  ALink->GetTextExtent(StrToWx(text), &width, &height);
+  std::string shown = text;
+  int lines = 1;
+  if (width > room) {
+    // Broken at the last blank that lets the first line fit (at the first
+    // blank when none does).
+    size_t cut = std::string::npos;
+    for (size_t at = text.find(' '); at != std::string::npos; at = text.find(' ', at + 1)) {
+      int w = 0, h = 0;
+      ALink->GetTextExtent(StrToWx(text.substr(0, at)), &w, &h);
+      if (w > room && cut != std::string::npos) break;
+      cut = at;
+    }
+    if (cut != std::string::npos) {
+      shown = text.substr(0, cut) + "\n" + text.substr(cut + 1);
+      lines = 2;
+    }
+  }
+  // One line stands where the form puts it; two lines stay centred in the
+  // footer.
+  TBorderSpacing spacing = linkLayout->BorderSpacing;
+  spacing.Top = lines == 1 ? ScaleDesign(13) : std::max(0, (footer->GetClientSize().y - 2 * height) / 2);
+  if (shown == ALink->Caption() && spacing.Top == linkLayout->BorderSpacing.Top) return;
+  ALink->SetCaption(shown);
+  SetBorderSpacing(ALink, spacing);
+  ALink->InvalidateBestSize();
+  Realign(footer);
+}
+
+void Tprog::FitDonateLinks() {
+  FitDonateLink(la_donate1, bt_settings_creator, bt_create);
+  FitDonateLink(la_donate2, bt_settings_counter, bt_count);
 }
 
 void Tprog::splitter_creatorMoved(TComponent*) {

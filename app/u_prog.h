@@ -57,6 +57,11 @@ class Tprog : public TForm {
   void splitter_counterMoved(TComponent* Sender);
   void cb_laengeChange(TComponent*) {}
   void cb_anzahlChange(TComponent*) {}
+  // A key released in the syllable list: asks for the list's width, which
+  // changes nothing (the memo takes the width its panel gives it).
+  void m_silbenKeyUp(TComponent* Sender, int AKey);
+  void SetRequiredWidthForMemo() {}
+  void SetSilbenMemoWidth() {}
   void m_create_countClick(TComponent* Sender);
   void m_copy_result_to_clipboard_textClick(TComponent* Sender);
   void bt_createClick(TComponent* Sender);
@@ -120,6 +125,10 @@ class Tprog : public TForm {
   // The text of AMemo (a result memo) is now saved or copied.
   void MarkResultKept(const TAdvancedMemo* AMemo);
   void WriteSyllableMemo(const TSetListResult& AResult);
+  // The donation link of a tab's footer keeps to the room left of the
+  // buttons: it breaks into two lines where one line would reach under them.
+  void FitDonateLink(TLabel* ALink, TButton* ASettings, TButton* ARun);
+  void FitDonateLinks();
   void PlaceSplitter(TStyleSplitter* ASplitter, TRawPanel* ALeft, TRawPanel* ARight, bool AFirst, int ADefault);
   int PcClientWidth() const;
 

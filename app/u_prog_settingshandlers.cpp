@@ -39,9 +39,8 @@ void Tprog::KQWindowSizeLoad(const std::string& APreferredSection, TConfigSaver&
   int32_t v = 0;
   if (ASettings.TryReadInteger(APreferredSection, "ratio_creator", v)) splitter_creator->SetTag(v);
   if (ASettings.TryReadInteger(APreferredSection, "ratio_counter", v)) splitter_counter->SetTag(v);
-  // After start-up the splitters follow a loaded profile at once; while the
-  // window is being created, FormCreate places them at its end.
-  if (FCreated) ResizeAll(false);
+  // The splitters take the loaded ratios at the next resize of the page
+  // control (FormCreate places them at the end of the start-up).
 }
 
 void Tprog::KQSettingsSave(TConfigSaver& ASettings) {
@@ -212,4 +211,7 @@ void Tprog::SetLanguage(int32_t ALanguage) {
   }
   MainMenu->Rebuild();
   Refresh();
+  // The program object captions the donation links after this: they are
+  // fitted to their footers once that is done.
+  CallAfter([this] { FitDonateLinks(); });
 }

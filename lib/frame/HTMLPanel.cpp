@@ -58,8 +58,13 @@ class TWxHTMLMeasurer : public THTMLMeasurer {
     if (it == FPictures.end()) {
       wxImage img;
       std::optional<wxBitmap> bmp;
-      if (LoadPictureResource(AName, img) || LoadPictureResource(UTF8LowerCase(AName), img)) {
-        if (FTransparent.IsOk() && !img.HasAlpha() && !img.HasMask())
+      std::string name = AName;
+      bool found = LoadPictureResource(name, img);
+      if (!found) found = LoadPictureResource(name = UTF8LowerCase(AName), img);
+      if (found) {
+        // The transparent colour applies to bitmap resources only; PNG and
+        // JPEG pictures are drawn as they are.
+        if (FTransparent.IsOk() && PictureResourceIsBitmap(name) && !img.HasAlpha() && !img.HasMask())
           img.SetMaskColour(FTransparent.Red(), FTransparent.Green(), FTransparent.Blue());
         bmp = wxBitmap(img);
       }

@@ -2,6 +2,7 @@
 
 #include <wx/app.h>
 #include <wx/display.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
 
 #include "QNKBasic.h"
@@ -9,13 +10,17 @@
 #include "VxForms.h"
 #include "VxLayout.h"
 #include "VxMenus.h"
+#include "VxServices.h"
 
 namespace {
 
 // The main window as the program object sees it.
 class TQNDFormAdapter : public IProgObjForm {
  public:
-  explicit TQNDFormAdapter(TForm* AForm) : FForm(AForm) {}
+  explicit TQNDFormAdapter(TForm* AForm) : FForm(AForm) {
+    FPlaceTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { CheckPlace(); });
+  }
+  ~TQNDFormAdapter() override { FPlaceTimer.Stop(); }
 
   TWindowPlacement GetPlacement() const override {
     TWindowPlacement p;
@@ -26,7 +31,10 @@ class TQNDFormAdapter : public IProgObjForm {
     p.Top = r.y;
     p.Width = r.width;
     p.Height = r.height;
-    p.FixedSize = (FForm->GetWindowStyleFlag() & wxRESIZE_BORDER) == 0;
+    // A single border: a caption and a frame that cannot be dragged. A window
+    // without a border or with a tool window's frame is no single border.
+    const long style = FForm->GetWindowStyleFlag();
+    p.SingleBorder = (style & wxRESIZE_BORDER) == 0 && (style & wxCAPTION) != 0 && (style & wxFRAME_TOOL_WINDOW) == 0;
     return p;
   }
 
@@ -54,6 +62,55 @@ class TQNDFormAdapter : public IProgObjForm {
     if (B.HasWidth) r.width = B.Width;
     if (B.HasHeight) r.height = B.Height;
     FForm->SetSize(r.x, r.y, r.width, r.height, wxSIZE_ALLOW_MINUS_ONE);
+    if ((B.HasLeft || B.HasTop) && !FForm->IsShown()) KeepPlaceWhenShown(r);
+  }
+
+  // A window first shown under a window manager is shown by the toolkit only
+  // once the manager told it the size of its frame; it is mapped then at the
+  // screen's corner, whatever place it was given while hidden, and the
+  // toolkit still reports the place it was given. So the place restored from
+  // the settings is given again once the window is on the screen, within
+  // the first moments after it was shown (a later move is the user's).
+  void KeepPlaceWhenShown(const wxRect& ABounds) {
+    FWanted = ABounds;
+    FPlaceChecks = 0;
+    FLastPlace = wxDefaultPosition;
+    FPlaceTimer.Start(50);
+  }
+  // Once the frame has stood still for a moment on the screen, it is moved
+  // (and sized) as restored, once.
+  void CheckPlace() {
+    if (!FForm || ++FPlaceChecks > 100) {
+      FPlaceTimer.Stop();
+      return;
+    }
+    if (!FForm->IsShownOnScreen()) return;
+    const wxPoint place = ScreenPlace();
+    const bool settled = place == FLastPlace;
+    FLastPlace = place;
+    if (!settled) return;
+    FPlaceTimer.Stop();
+    if (place == FWanted.GetPosition()) return;
+    // The toolkit's own record may already hold the wanted place: a move
+    // elsewhere and back makes it move the window for real.
+    FForm->Move(FWanted.x + 1, FWanted.y);
+    FForm->SetSize(FWanted);
+  }
+  // Where the X server has the window's frame (the toolkit's own record may
+  // be older).
+  wxPoint ScreenPlace() const {
+    struct TRect {
+      int x, y, width, height;
+    };
+    using TGetWindow = void* (*)(void*);
+    using TFrameExtents = void (*)(void*, TRect*);
+    static const auto getWindow = ToolkitFunction<TGetWindow>("gtk_widget_get_window");
+    static const auto frameExtents = ToolkitFunction<TFrameExtents>("gdk_window_get_frame_extents");
+    void* window = getWindow && FForm->GetHandle() ? getWindow(FForm->GetHandle()) : nullptr;
+    if (!window || !frameExtents) return FForm->GetPosition();
+    TRect r{0, 0, 0, 0};
+    frameExtents(window, &r);
+    return {r.x, r.y};
   }
 
   TScreenInfo Desktop() const override {
@@ -143,6 +200,10 @@ class TQNDFormAdapter : public IProgObjForm {
 
  private:
   wxWeakRef<TForm> FForm;
+  wxTimer FPlaceTimer;
+  wxRect FWanted;
+  wxPoint FLastPlace;
+  int FPlaceChecks = 0;
 };
 
 // A combo box of the program whose text the settings files keep.

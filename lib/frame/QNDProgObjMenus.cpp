@@ -300,8 +300,10 @@ void TProgObjTray::SetLanguage(const std::string& AHint, const std::string& AOpe
 
 void TProgObjTray::TrayRestoreClick() {
   if (!FForm || !FCreated) return;
+  // The window comes back in its normal state, also when it was maximized.
   FForm->Iconize(false);
   FForm->Show();
+  FForm->Maximize(false);
   FForm->Raise();
   FForm->SetFocus();
   if (!TrayIconAlwaysVisible) SetVisible(false);

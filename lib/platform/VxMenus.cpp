@@ -1,6 +1,7 @@
 #include "VxMenus.h"
 
 #include <algorithm>
+#include <set>
 #include <unordered_map>
 
 #include <wx/accel.h>
@@ -132,6 +133,11 @@ std::unordered_map<wxFrame*, bool>& ShortCutFrames() {
   static std::unordered_map<wxFrame*, bool> m;
   return m;
 }
+// The menus of each frame that are open on the screen now.
+std::unordered_map<wxFrame*, std::set<wxMenu*>>& OpenMenusOfFrame() {
+  static std::unordered_map<wxFrame*, std::set<wxMenu*>> m;
+  return m;
+}
 
 TMenuItem* FindShortCutIn(const TMenuItem* AMenu, int AKeyCode, int AModifiers) {
   for (int i = 0; i < AMenu->Count(); ++i) {
@@ -148,11 +154,33 @@ TMenuItem* FindShortCutIn(const TMenuItem* AMenu, int AKeyCode, int AModifiers) 
 }
 
 // The key press reaches the frame's hook before the focused control: a key
-// that is a menu shortcut runs the item and goes no further.
+// that is a menu shortcut runs the item and goes no further. While one of
+// the frame's menus is open, the keys are the menu's (under a window manager
+// they pass this hook first): Escape closes the menu and no shortcut runs,
+// so Escape never reaches the window's Close item then.
 void BindShortCuts(wxFrame* AFrame) {
   if (ShortCutFrames()[AFrame]) return;
   ShortCutFrames()[AFrame] = true;
+  AFrame->Bind(wxEVT_MENU_OPEN, [AFrame](wxMenuEvent& e) {
+    if (e.GetMenu()) OpenMenusOfFrame()[AFrame].insert(e.GetMenu());
+    e.Skip();
+  });
+  AFrame->Bind(wxEVT_MENU_CLOSE, [AFrame](wxMenuEvent& e) {
+    auto open = OpenMenusOfFrame().find(AFrame);
+    if (open != OpenMenusOfFrame().end()) {
+      if (e.GetMenu())
+        open->second.erase(e.GetMenu());
+      else
+        open->second.clear();
+    }
+    e.Skip();
+  });
   AFrame->Bind(wxEVT_CHAR_HOOK, [AFrame](wxKeyEvent& e) {
+    auto open = OpenMenusOfFrame().find(AFrame);
+    if (open != OpenMenusOfFrame().end() && !open->second.empty()) {
+      e.Skip();
+      return;
+    }
     auto it = MenuOfFrame().find(AFrame);
     int key = e.GetKeyCode();
     if (key == WXK_NUMPAD_DELETE) key = WXK_DELETE;
@@ -169,6 +197,7 @@ void BindShortCuts(wxFrame* AFrame) {
     if (e.GetEventObject() == AFrame) {
       MenuOfFrame().erase(AFrame);
       ShortCutFrames().erase(AFrame);
+      OpenMenusOfFrame().erase(AFrame);
     }
     e.Skip();
   });
@@ -205,6 +234,8 @@ void TMainMenu::Rebuild() {
   wxMenuBar* old = FFrame->GetMenuBar();
   FFrame->SetMenuBar(bar);
   delete old;
+  // The old bar's menus are gone, open or not.
+  OpenMenusOfFrame().erase(FFrame);
   BindCommands(FFrame);
 }
 

@@ -159,6 +159,11 @@ bool LoadPictureResource(const std::string& AName, wxImage& AImage) {
   return true;
 }
 
+bool PictureResourceIsBitmap(const std::string& AName) {
+  auto it = Pictures().find(AName);
+  return it != Pictures().end() && it->second->size >= 2 && it->second->data[0] == 'B' && it->second->data[1] == 'M';
+}
+
 // ---- fonts and measuring ---------------------------------------------------------------
 
 namespace {

@@ -65,6 +65,8 @@ void RegisterPictureResources(const VxEmbeddedFile* AFiles, std::size_t ACount);
 // is not a picture.
 bool LoadPictureResource(const std::string& AName, wxImage& AImage);
 bool HasPictureResource(const std::string& AName);
+// True when the registered picture of that name is a bitmap (BMP data, "BM").
+bool PictureResourceIsBitmap(const std::string& AName);
 
 // ---- screen fonts and measuring ---------------------------------------------------
 

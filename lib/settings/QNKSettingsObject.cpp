@@ -403,7 +403,8 @@ void TSettingsObj::UpdateRegisteredControlsLanguage(SprLanguageId ALanguage) {
         c.Control->SetLanguage(ALanguage);
         break;
       case rcRawPanel:
-        c.Control->SetRightToLeft(ALanguage == 13);
+        // Only a panel registered with its first flag set is mirrored.
+        if (c.WithIDs) c.Control->SetRightToLeft(SprLanguageIsRightToLeft(ALanguage));
         break;
       default:
         break;

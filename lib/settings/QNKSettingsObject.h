@@ -273,6 +273,7 @@ class TSettingsObj {
   TSOItemRec& ItemRef(int32_t AID) { return FItems.at(static_cast<size_t>(AID)); }
   const std::vector<TSOTabRec>& Tabs() const { return FTabs; }
   const std::vector<TSOControlRec>& Controls() const { return FControls; }
+  TSOControlRec& ControlRef(int32_t AIndex) { return FControls.at(static_cast<size_t>(AIndex)); }
   const std::vector<TSOStoredPanelRec>& StoredPanels() const { return FStoredPanels; }
 
   std::string GetItemValueStr(int32_t AID, const std::string& ADefault) const;

@@ -18,6 +18,7 @@
 
 #include "../platform/VxGuiTestMain.h"
 #include "gui_program_fixture.h"
+#include "DropDownCount.h"
 #include "QNDProgObj.h"
 #include "QNDProgObjMenus.h"
 #include "QNKInfoDialogObj.h"
@@ -652,4 +653,47 @@ TEST_F(MainWindow, SplashAndInformationHeaderShowTheProgramsOwnPictures) {
       .SaveFile(wxString::FromUTF8(VxScreenshotDir() + "/program_infodialog.png"), wxBITMAP_TYPE_PNG);
   info->Close();
   VxRunPendingEvents(50);
+}
+
+TEST_F(MainWindow, ALoadedProfileMovesTheSplittersAtTheNextResize) {
+  Tprog* p = Start();
+  ASSERT_NE(p, nullptr);
+  p->SetClientSize(900, 600);
+  VxRunPendingEvents(100);
+  const int creatorBefore = p->splitter_creator->Left();
+  const int counterBefore = p->splitter_counter->Left();
+  const fs::path profile = VxProgramTempRoot() / "ratios.vxs";
+  std::ofstream(profile, std::ios::binary) << "[windowsize]\nratio_creator=2000\nratio_counter=7000\n";
+  ASSERT_TRUE(p->KQ->Settings().LoadSettings(profile.string(), false));
+  VxRunPendingEvents(50);
+  // The ratios are taken; the splitters stay until the page control is resized.
+  EXPECT_EQ(p->splitter_creator->Tag(), 2000);
+  EXPECT_EQ(p->splitter_counter->Tag(), 7000);
+  EXPECT_EQ(p->splitter_creator->Left(), creatorBefore);
+  EXPECT_EQ(p->splitter_counter->Left(), counterBefore);
+  p->SetClientSize(960, 600);
+  VxRunPendingEvents(100);
+  const int cw = p->pc->GetClientSize().x;
+  EXPECT_NEAR(p->splitter_creator->Left(), cw * 20 / 100, 1);
+  EXPECT_NEAR(p->splitter_counter->Left(), cw * 70 / 100, 1);
+}
+
+TEST_F(MainWindow, SyllableListKeysAndTheLengthList) {
+  Tprog* p = Start();
+  ASSERT_NE(p, nullptr);
+  // The length box drops down up to 15 rows: all of its 12 at once.
+  EXPECT_EQ(AppliedDropDownCount(p->cb_laenge), 15);
+  EXPECT_EQ(p->cb_laenge->Items().size(), 12u);
+  // Keys released in the syllable list ask for its width, which changes
+  // nothing: the list keeps the width of its panel.
+  const wxSize size = p->m_silben->GetSize();
+  p->m_silben->SetText("");
+  ASSERT_TRUE(VxTypeInto(p->m_silben, "0100 averyveryveryveryverylongsyllable"));
+  EXPECT_EQ(p->m_silben->Text(), "0100 averyveryveryveryverylongsyllable");
+  EXPECT_EQ(p->m_silben->GetSize(), size);
+  p->m_silbenKeyUp(p->m_silben, 'a');
+  p->SetRequiredWidthForMemo();
+  p->SetSilbenMemoWidth();
+  VxRunPendingEvents(20);
+  EXPECT_EQ(p->m_silben->GetSize(), size);
 }

@@ -33,7 +33,8 @@ struct THost {
 };
 
 // Registers a plain picture of the given size under AName (kept alive).
-void RegisterTestPicture(const std::string& AName, int AWidth, int AHeight, const wxColour& AColour) {
+void RegisterTestPicture(const std::string& AName, int AWidth, int AHeight, const wxColour& AColour,
+                         wxBitmapType AType = wxBITMAP_TYPE_PNG) {
   static std::vector<std::vector<unsigned char>> data;
   static std::vector<std::string> names;
   static std::vector<VxEmbeddedFile> files;
@@ -43,11 +44,11 @@ void RegisterTestPicture(const std::string& AName, int AWidth, int AHeight, cons
   wxImage img(AWidth, AHeight);
   img.SetRGB(wxRect(0, 0, AWidth, AHeight), AColour.Red(), AColour.Green(), AColour.Blue());
   wxMemoryOutputStream out;
-  ASSERT_TRUE(img.SaveFile(out, wxBITMAP_TYPE_PNG));
+  ASSERT_TRUE(img.SaveFile(out, AType));
   std::vector<unsigned char> bytes(out.GetSize() + 1, 0);
   out.CopyTo(bytes.data(), out.GetSize());
   data.push_back(std::move(bytes));
-  names.push_back(AName + ".png");
+  names.push_back(AName + (AType == wxBITMAP_TYPE_BMP ? ".bmp" : ".png"));
   files.push_back(VxEmbeddedFile{names.back().c_str(), data.back().data(), data.back().size() - 1});
   RegisterPictureResources(&files.back(), 1);
 }
@@ -143,6 +144,29 @@ TEST(HTMLPanel, NamedPicturesMoveTheText) {
   // Resource names are found in lower case too.
   h.panel->SetHTML("<img=TESTPIC40><a=ab>x</a>");
   EXPECT_EQ(h.panel->LinkAreas()[0].Left, 30);
+}
+
+// The transparent colour is masked out of bitmap resources only: a PNG
+// picture of the same colour is drawn as it is.
+TEST(HTMLPanel, TransparentColourMasksBitmapResourcesOnly) {
+  THost h;
+  const wxColour magenta(255, 0, 255);
+  RegisterTestPicture("trbmp", 12, 12, magenta, wxBITMAP_TYPE_BMP);
+  RegisterTestPicture("trpng", 12, 12, magenta, wxBITMAP_TYPE_PNG);
+  ASSERT_TRUE(PictureResourceIsBitmap("trbmp"));
+  ASSERT_FALSE(PictureResourceIsBitmap("trpng"));
+  h.panel->TransparentColorBitmapRes = magenta;
+  h.panel->SetHTML("<img=trbmp><img=trpng>");
+  wxBitmap bmp(60, 20, 24);
+  wxMemoryDC dc(bmp);
+  dc.SetBackground(*wxWHITE_BRUSH);
+  dc.Clear();
+  h.panel->RenderHTML(false, &dc);
+  dc.SelectObject(wxNullBitmap);
+  const wxImage img = bmp.ConvertToImage();
+  // (The pictures' upper rows are in the drawn line.)
+  EXPECT_EQ(wxColour(img.GetRed(6, 2), img.GetGreen(6, 2), img.GetBlue(6, 2)), *wxWHITE);
+  EXPECT_EQ(wxColour(img.GetRed(18, 2), img.GetGreen(18, 2), img.GetBlue(18, 2)), magenta);
 }
 
 TEST(HTMLPanel, Screenshot) {

@@ -14,6 +14,7 @@
 
 #include "../platform/VxGuiTestMain.h"
 #include "QNDProgObj.h"
+#include "QNKConfig.h"
 #include "QNKBasic.h"
 #include "SprResGlobal.h"
 #include "SprResProg.h"
@@ -186,4 +187,32 @@ TEST_F(ProgObjGui, RestoresWindowSizeAndStreamsProperties) {
   EXPECT_EQ(r.y, 60);
   w.form->Destroy();
   VxRunPendingEvents();
+}
+
+// Only a single border (a caption and a frame that cannot be dragged) keeps
+// the window's designed size: the section then holds no width and height.
+// A window without a border or with a tool window's frame writes its size.
+TEST_F(ProgObjGui, OnlyASingleBorderLeavesTheSizeOut) {
+  const struct {
+    long Style;
+    bool SizeWritten;
+    const char* What;
+  } cases[] = {
+      {wxDEFAULT_FRAME_STYLE, true, "sizeable"},
+      {wxDEFAULT_FRAME_STYLE & ~(wxRESIZE_BORDER | wxMAXIMIZE_BOX), false, "single"},
+      {wxBORDER_NONE, true, "none"},
+      {wxCAPTION | wxFRAME_TOOL_WINDOW, true, "tool window"},
+  };
+  for (const auto& c : cases) {
+    Window w;
+    w.form->SetWindowStyleFlag(c.Style);
+    TConfigSaver d;
+    w.kq->SaveWindowSize(d);
+    const std::string section = d.SaveToString();
+    EXPECT_NE(section.find("left="), std::string::npos) << c.What << "\n" << section;
+    EXPECT_EQ(section.find("width=") != std::string::npos, c.SizeWritten) << c.What << "\n" << section;
+    EXPECT_EQ(section.find("height=") != std::string::npos, c.SizeWritten) << c.What << "\n" << section;
+    w.form->Destroy();
+    VxRunPendingEvents();
+  }
 }

@@ -240,7 +240,7 @@ TEST_F(ProgObjTest, WindowSizeSection) {
   form.Placement.State = wsMinimized;
   EXPECT_EQ(saved(), "[windowsize]\nmaximized=0\ntop=20\nleft=10\nwidth=640\nheight=480\n");
   form.Placement = {wsMaximized, 0, 0, 1920, 1050, true};
-  EXPECT_EQ(saved(), "[windowsize]\nmaximized=1\ntop=0\nleft=0\n");  // a fixed-size window keeps its size
+  EXPECT_EQ(saved(), "[windowsize]\nmaximized=1\ntop=0\nleft=0\n");  // a single border keeps its size
   p.SetSettingsSaveNoDefaultValues(false);
   form.Placement = {wsNormal, 1, 2, 3, 4, false};
   EXPECT_EQ(saved(), "[windowsize]\nmaximized=0\ntop=2\nleft=1\nwidth=3\nheight=4\n");
@@ -254,12 +254,16 @@ TEST_F(ProgObjTest, WindowSizeSection) {
       {"top=100\nleft=200\nwidth=800\nheight=600", {0, 0, 1920, 1080, 96, 1}, {wsNormal, 200, 100, 800, 600, false}},
       // top + 50 must stay above the bottom edge of a single monitor
       {"top=1000\nleft=5", {0, 0, 1920, 1050, 96, 1}, {wsNormal, 5, 7, 1, 1, false}},
-      // a position saved on a monitor that is gone (left of today's desktop, or far right)
-      {"top=-900\nleft=-2500", {0, 0, 1920, 1080, 96, 1}, {wsNormal, 7, 7, 1, 1, false}},
+      // only the far edge counts on one monitor: a negative place is applied
+      {"top=1000\nleft=-20", {0, 0, 1680, 1050, 96, 1}, {wsNormal, -20, 7, 1, 1, false}},
+      {"top=-900\nleft=-2500", {0, 0, 1920, 1080, 96, 1}, {wsNormal, -2500, -900, 1, 1, false}},
+      {"top=1029\nleft=1869", {0, 0, 1920, 1080, 96, 1}, {wsNormal, 1869, 1029, 1, 1, false}},
+      {"top=1030\nleft=1870", {0, 0, 1920, 1080, 96, 1}, {wsNormal, 7, 7, 1, 1, false}},
       {"top=10\nleft=3000", {0, 0, 1920, 1080, 96, 1}, {wsNormal, 7, 10, 1, 1, false}},
-      // with two monitors side by side the second one counts
+      // with more than one monitor every stored place is applied
+      {"top=1000\nleft=-20", {0, 0, 3360, 1050, 96, 2}, {wsNormal, -20, 1000, 1, 1, false}},
       {"top=10\nleft=3000", {0, 0, 3840, 1080, 96, 2}, {wsNormal, 3000, 10, 1, 1, false}},
-      {"top=10\nleft=-1500", {-1920, 0, 3840, 1080, 96, 2}, {wsNormal, -1500, 10, 1, 1, false}},
+      {"top=5000\nleft=-9000", {-1920, 0, 3840, 1080, 96, 2}, {wsNormal, -9000, 5000, 1, 1, false}},
       // sizes at start-up on a 144-ppi screen are design sizes; halves to even
       {"width=1500\nheight=3", {0, 0, 1920, 1080, 144, 1}, {wsNormal, 7, 7, 1000, 2, false}},
       // damaged values are dropped
@@ -320,6 +324,22 @@ TEST_F(ProgObjTest, WindowSizeSection) {
 
 // ---------------------------------------------------------------------------
 // Settings wrappers
+
+// A negative program text number is a number like any other: 975 + n, which
+// is a text of the library's own range.
+TEST_F(ProgObjTest, NegativeProgramTextNumbersReachTheLibraryTexts) {
+  TestProgObj p;
+  TSettingsObj& s = p.Settings();
+  EXPECT_EQ(p.AddSettingsTabProgText(-963, "neg"), 0);
+  EXPECT_EQ(s.Tabs()[0].CaptionTextIndex, 12);
+  EXPECT_EQ(s.GetTabCaption(0), SprRes(12));
+  EXPECT_EQ(p.AddSettingsCheckBoxProgText(0, -1, false, "cb", false, -1, false, 0), 0);
+  EXPECT_EQ(s.Item(0).CaptionTextIndex, SprResProgBase - 1);
+  EXPECT_TRUE(p.SetSettingsItemDialogTextProgText(0, -975));
+  EXPECT_EQ(s.Item(0).DialogTextIndex, 0);
+  p.SetHelpTexts(-1, TVariant(), 2, TVariant("x"), -975);
+  EXPECT_EQ(p.Info.HelpTexts, (TIntArray{SprResProgBase - 1, SprResProgBase + 2, 0}));
+}
 
 TEST_F(ProgObjTest, WrappersForwardByNumber) {
   TestProgObj p;

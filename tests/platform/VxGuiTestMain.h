@@ -80,6 +80,21 @@ inline wxImage VxGrabScreen() {
   return img;
 }
 
+// With VX_SCREENSHOT_DIR set, writes the part of the screen that shows
+// AWindow (raised and repainted first) there as AName, to be looked at.
+inline void VxScreenshotOf(wxWindow* AWindow, const std::string& AName) {
+  const char* dir = std::getenv("VX_SCREENSHOT_DIR");
+  if (!dir || !*dir || !AWindow) return;
+  AWindow->Raise();
+  AWindow->Refresh();
+  AWindow->Update();
+  VxRunPendingEvents(700);
+  const wxRect r = AWindow->GetScreenRect();
+  const std::string cmd = "import -window root -crop " + std::to_string(r.width) + "x" + std::to_string(r.height) +
+                          "+" + std::to_string(r.x) + "+" + std::to_string(r.y) + " " + dir + "/" + AName;
+  EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+}
+
 // The share (0 to 1) of the pixels of APicture that AScreen shows at
 // ATopLeft, each colour channel within ATolerance (every third pixel of
 // each third row is compared); 0 when the picture lies off the screen.

@@ -125,10 +125,11 @@ inline bool VxClickTarget(wxWindow* AWindow, wxPoint APoint, wxPoint& AScreen) {
   // point (another of the program's windows may lie over the control's).
   wxWindow* top = wxGetTopLevelParent(AWindow);
   const unsigned long shown = VxTopLevelXWindowAt(AScreen.x, AScreen.y);
-  if (!top || shown != VxXWindowOf(top->GetHandle())) {
+  // (Under a window manager the server shows the manager's frame around it.)
+  if (!top || shown != VxXFrameOf(VxXWindowOf(top->GetHandle()))) {
     wxWindow* over = nullptr;
     for (wxWindow* w : wxTopLevelWindows)
-      if (VxXWindowOf(w->GetHandle()) == shown) over = w;
+      if (VxXFrameOf(VxXWindowOf(w->GetHandle())) == shown) over = w;
     ADD_FAILURE() << "click: the point (" << AScreen.x << "," << AScreen.y << ") of " << Describe(AWindow)
                   << " is covered by " << (over ? Describe(over) : std::string("a window not of this program"));
     return false;

@@ -1,5 +1,8 @@
 #include "VxX11.h"
 
+#include <string>
+
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 // The two toolkit functions asked for a widget's X window. The toolkit is
@@ -36,6 +39,121 @@ unsigned long VxXWindowOf(void* AGtkWidget) {
   // GUI tests run with GDK_BACKEND=x11, so every window is an X window.
   _GdkWindow* w = gtk_widget_get_window(static_cast<_GtkWidget*>(AGtkWidget));
   return w ? gdk_x11_window_get_xid(w) : 0;
+}
+
+namespace {
+// Questions about windows that may be gone meanwhile: the server's error
+// (BadWindow) is ignored for the question's time instead of ending the
+// program, and the handler that was in place comes back.
+class TIgnoreXErrors {
+ public:
+  explicit TIgnoreXErrors(Display* d) : FDisplay(d) {
+    XSync(d, False);
+    FPrevious = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  }
+  ~TIgnoreXErrors() {
+    XSync(FDisplay, False);
+    XSetErrorHandler(FPrevious);
+  }
+
+ private:
+  Display* FDisplay;
+  XErrorHandler FPrevious;
+};
+
+// The window named by the root's (or AWindow's) _NET_SUPPORTING_WM_CHECK, 0
+// when there is none.
+Window CheckWindowOf(Display* d, Window AWindow) {
+  const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  Window found = 0;
+  if (XGetWindowProperty(d, AWindow, check, 0, 1, False, XA_WINDOW, &type, &format, &items, &after, &data) ==
+          Success &&
+      data && type == XA_WINDOW && format == 32 && items == 1)
+    found = *reinterpret_cast<Window*>(data);
+  if (data) XFree(data);
+  return found;
+}
+}  // namespace
+
+unsigned long VxXFrameOf(unsigned long AWindow) {
+  Display* d = Connection();
+  if (!d || !AWindow) return 0;
+  TIgnoreXErrors ignore(d);
+  Window w = AWindow;
+  for (int depth = 0; depth < 64; ++depth) {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(d, w, &root, &parent, &children, &count)) return AWindow;
+    if (children) XFree(children);
+    if (parent == 0 || parent == root) return w;
+    w = parent;
+  }
+  return w;
+}
+
+bool VxWindowManagerRunning() {
+  Display* d = Connection();
+  if (!d) return false;
+  TIgnoreXErrors ignore(d);
+  const Window w = CheckWindowOf(d, DefaultRootWindow(d));
+  return w != 0 && CheckWindowOf(d, w) == w;
+}
+
+namespace {
+unsigned long FindWindowOfProcess(Display* d, Window AWindow, int APid, const char* ATitle, int ADepth) {
+  XWindowAttributes a;
+  if (XGetWindowAttributes(d, AWindow, &a) && a.map_state == IsViewable) {
+    const Atom pidAtom = XInternAtom(d, "_NET_WM_PID", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool ours = false;
+    if (XGetWindowProperty(d, AWindow, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after, &data) ==
+            Success &&
+        data && format == 32 && items == 1)
+      ours = static_cast<int>(*reinterpret_cast<unsigned long*>(data)) == APid;
+    if (data) XFree(data);
+    char* name = nullptr;
+    if (ours && XFetchName(d, AWindow, &name) && name) {
+      const bool same = std::string(name) == ATitle;
+      XFree(name);
+      if (same) return AWindow;
+    }
+  }
+  if (ADepth > 8) return 0;
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(d, AWindow, &root, &parent, &children, &count)) return 0;
+  unsigned long found = 0;
+  for (unsigned int i = 0; i < count && !found; ++i) found = FindWindowOfProcess(d, children[i], APid, ATitle, ADepth + 1);
+  if (children) XFree(children);
+  return found;
+}
+}  // namespace
+
+unsigned long VxXFindWindowOfProcess(int APid, const char* ATitle) {
+  Display* d = Connection();
+  if (!d) return 0;
+  TIgnoreXErrors ignore(d);
+  return FindWindowOfProcess(d, DefaultRootWindow(d), APid, ATitle, 0);
+}
+
+bool VxXWindowRect(unsigned long AWindow, int& x, int& y, int& AWidth, int& AHeight) {
+  Display* d = Connection();
+  if (!d || !AWindow) return false;
+  TIgnoreXErrors ignore(d);
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(d, AWindow, &a)) return false;
+  Window child = 0;
+  if (!XTranslateCoordinates(d, AWindow, DefaultRootWindow(d), 0, 0, &x, &y, &child)) return false;
+  AWidth = a.width;
+  AHeight = a.height;
+  return true;
 }
 
 unsigned long VxTopLevelXWindowAt(int x, int y) {

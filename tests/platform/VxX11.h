@@ -18,3 +18,20 @@ unsigned long VxXWindowOf(void* AGtkWidget);
 // viewable child of the root window containing it, in the server's stacking
 // order (0 when the point shows the root window).
 unsigned long VxTopLevelXWindowAt(int x, int y);
+
+// The child of the root window that holds AWindow: the frame a window
+// manager put around it, or AWindow itself where none did (0 for 0).
+unsigned long VxXFrameOf(unsigned long AWindow);
+
+// True when a window manager runs on the display: the root window names a
+// live check window of the manager's (_NET_SUPPORTING_WM_CHECK, which the
+// check window names again).
+bool VxWindowManagerRunning();
+
+// The place of AWindow's top-left corner on the screen (root coordinates)
+// and its size; false when the window cannot be asked.
+// A shown window of process APid (its _NET_WM_PID) whose title (WM_NAME)
+// is ATitle, searched through the whole window tree; 0 when there is none.
+unsigned long VxXFindWindowOfProcess(int APid, const char* ATitle);
+
+bool VxXWindowRect(unsigned long AWindow, int& x, int& y, int& AWidth, int& AHeight);

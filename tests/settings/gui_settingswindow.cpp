@@ -51,18 +51,7 @@ struct TChange {
 };
 
 // Writes a picture of the window (cut from the screen) when asked to.
-void Screenshot(wxWindow* AWindow, const char* AName) {
-  const char* dir = std::getenv("VX_SCREENSHOT_DIR");
-  if (!dir || !AWindow) return;
-  AWindow->Raise();
-  AWindow->Refresh();
-  AWindow->Update();
-  VxRunPendingEvents(700);
-  const wxRect r = AWindow->GetScreenRect();
-  const std::string cmd = "import -window root -crop " + std::to_string(r.width) + "x" + std::to_string(r.height) +
-                          "+" + std::to_string(r.x) + "+" + std::to_string(r.y) + " " + dir + "/" + AName;
-  EXPECT_EQ(std::system(cmd.c_str()), 0);
-}
+void Screenshot(wxWindow* AWindow, const char* AName) { VxScreenshotOf(AWindow, AName); }
 
 class SettingsWindow : public ::testing::Test {
  protected:
@@ -315,7 +304,7 @@ TEST_F(SettingsWindow, LayoutOfRowsIndentsAndStretching) {
   EXPECT_EQ(stretched->GetSize().x, widthBefore + 100);
   // The tall page made the window grow; a shorter one does not shrink it.
   const int height = w->GetSize().y;
-  EXPECT_GE(height, w->LastNextTop() + 45);
+  EXPECT_GE(w->GetClientSize().y, w->LastNextTop() + 45);
   Open(0);
   EXPECT_EQ(w->GetSize().y, height);
 }
@@ -863,4 +852,28 @@ TEST_F(SettingsWindow, EveryItemTypeChangedByRealClicksAndKeys) {
   ASSERT_NE(w, nullptr);
   ASSERT_TRUE(click(Get<TCheckBox>("cb52")));
   EXPECT_NE(S.GetItemValueStr(50, "").find("ÄÖÜ"), std::string::npos) << S.GetItemValueStr(50, "");
+}
+
+TEST_F(SettingsWindow, FileListButtonHandsItsLinkedObjectOn) {
+  const int32_t page = S.AddTab(15, "filelist");
+  const int32_t item = S.AddItem(page, 30, false, "", 0, "", -1, false, 0, 0);
+  S.ItemRef(item).ItemType = ctFileListButton;
+  int linked = 0;
+  S.ItemRef(item).LinkedObject = &linked;
+  std::vector<void*> got;
+  TFileListButtonHandler previous = SetFileListButtonHandler([&](void* AObject) { got.push_back(AObject); });
+  TSOWindow* w = Open(page);
+  ASSERT_NE(w, nullptr);
+  auto* button = Get<TPaddingButton>("bt" + std::to_string(item));
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(VxClickOn(button));
+  EXPECT_EQ(got, std::vector<void*>{&linked});
+  // The window's method does the same for the button as sender; without a
+  // handler the button does nothing.
+  w->FileListButtonClick(button);
+  EXPECT_EQ(got.size(), 2u);
+  SetFileListButtonHandler({});
+  w->FileListButtonClick(button);
+  EXPECT_EQ(got.size(), 2u);
+  SetFileListButtonHandler(std::move(previous));
 }

@@ -231,6 +231,27 @@ TEST_F(RegistryTest, CharacterSetsAndResetButtons) {
   EXPECT_EQ(resets, 1);
 }
 
+// A language switch mirrors a registered raw panel only when its record's
+// first flag (WithIDs) is set; RegisterControl leaves it unset.
+TEST_F(RegistryTest, RawPanelsAreMirroredOnlyWithTheirFirstFlag) {
+  struct FakePanel : ISORegisteredControl {
+    std::vector<bool> calls;
+    void SetRightToLeft(bool ARightToLeft) override { calls.push_back(ARightToLeft); }
+  };
+  TSettingsObj s;
+  FakePanel plain, flagged;
+  s.RegisterControl(&plain, rcRawPanel, "", "", 0, "");
+  const int32_t i = s.RegisterControl(&flagged, rcRawPanel, "", "", 0, "");
+  EXPECT_FALSE(s.Controls()[static_cast<size_t>(i)].WithIDs);
+  s.ControlRef(i).WithIDs = true;
+  const SprLanguageId arabic = 13, german = 1;
+  ASSERT_TRUE(SprLanguageIsRightToLeft(arabic));
+  s.UpdateRegisteredControlsLanguage(arabic);
+  s.UpdateRegisteredControlsLanguage(german);
+  EXPECT_TRUE(plain.calls.empty());
+  EXPECT_EQ(flagged.calls, (std::vector<bool>{true, false}));
+}
+
 TEST_F(RegistryTest, SaveOptionSetters) {
   TSettingsObj s;
   int changes = 0;

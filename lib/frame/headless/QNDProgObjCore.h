@@ -9,6 +9,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -411,6 +412,7 @@ class TQNDProgObjCore {
  private:
   void CreateTrayIcon();
   void InfoDialogChanged() { FFrameWindows->InfoDialogChanged(FInfoDialogSetup); }
+  static constexpr int32_t NoProgTextIndex = std::numeric_limits<int32_t>::min();
   int32_t ProgTextIndex(const TVariant& AProgText) const;
 
   std::unique_ptr<TSettingsObj> FSettings;

@@ -38,13 +38,15 @@ int32_t TQNDProgObjCore::VariantToTextId(const TVariant& AValue) {
   return TryVariantToInt(AValue, n) ? n : -1;
 }
 
-// The table index of program text AProgText; -1 when it holds no number (or
-// one whose index would not fit).
+// The table index of program text AProgText: SprResProgBase + n for every
+// number n, negative ones included (they reach the library's texts);
+// NoProgTextIndex when it holds no number (or one whose index would not fit).
 int32_t TQNDProgObjCore::ProgTextIndex(const TVariant& AProgText) const {
   int32_t n = 0;
-  if (!TryVariantToInt(AProgText, n)) return -1;
-  if (n < 0 || n > std::numeric_limits<int32_t>::max() - SprResProgBase) return -1;
-  return SprResProgBase + n;
+  if (!TryVariantToInt(AProgText, n)) return NoProgTextIndex;
+  const int64_t i = int64_t(SprResProgBase) + n;
+  if (i > std::numeric_limits<int32_t>::max() || i <= NoProgTextIndex) return NoProgTextIndex;
+  return static_cast<int32_t>(i);
 }
 
 void TQNDProgObjCore::SetHelpTexts(const TVariant& AText1, const TVariant& AText2, const TVariant& AText3,
@@ -52,7 +54,7 @@ void TQNDProgObjCore::SetHelpTexts(const TVariant& AText1, const TVariant& AText
   TIntArray list;
   for (const TVariant* v : {&AText1, &AText2, &AText3, &AText4, &AText5}) {
     const int32_t i = ProgTextIndex(*v);
-    if (i >= 0) list.push_back(i);
+    if (i != NoProgTextIndex) list.push_back(i);
   }
   FInfoDialogSetup.HelpTexts = list;
   InfoDialogChanged();
@@ -64,7 +66,7 @@ int32_t TQNDProgObjCore::AddSettingsTab(uint16_t ACaptionTextIndex, const std::s
 
 int32_t TQNDProgObjCore::AddSettingsTabProgText(const TVariant& AProgText, const std::string& AIniSection) {
   const int32_t i = ProgTextIndex(AProgText);
-  return i < 0 ? -1 : FSettings->AddTab(i, AIniSection);
+  return i == NoProgTextIndex ? -1 : FSettings->AddTab(i, AIniSection);
 }
 
 void TQNDProgObjCore::AddSettingsLabel(int32_t APage, uint16_t ACaptionTextIndex, bool AIsHeading, bool ASameRow,
@@ -75,7 +77,7 @@ void TQNDProgObjCore::AddSettingsLabel(int32_t APage, uint16_t ACaptionTextIndex
 void TQNDProgObjCore::AddSettingsLabelProgText(int32_t APage, const TVariant& AProgText, bool AIsHeading,
                                                bool ASameRow, int32_t ALeft, int32_t AWidth, int32_t AID) {
   const int32_t i = ProgTextIndex(AProgText);
-  if (i >= 0) FSettings->AddLabel(APage, i, AIsHeading, ASameRow, ALeft, AWidth, AID);
+  if (i != NoProgTextIndex) FSettings->AddLabel(APage, i, AIsHeading, ASameRow, ALeft, AWidth, AID);
 }
 
 int32_t TQNDProgObjCore::AddSettingsCheckBox(int32_t APage, uint16_t ACaptionTextIndex, bool AAsRadioButton,
@@ -88,7 +90,7 @@ int32_t TQNDProgObjCore::AddSettingsCheckBoxProgText(int32_t APage, const TVaria
                                                      const std::string& AIniKey, bool ADefault, int32_t AID,
                                                      bool ASameRow, int32_t ALeft) {
   const int32_t i = ProgTextIndex(AProgText);
-  return i < 0 ? -1 : FSettings->AddCheckBox(APage, i, AAsRadioButton, AIniKey, ADefault, AID, ASameRow, ALeft);
+  return i == NoProgTextIndex ? -1 : FSettings->AddCheckBox(APage, i, AAsRadioButton, AIniKey, ADefault, AID, ASameRow, ALeft);
 }
 
 int32_t TQNDProgObjCore::AddSettingsPlainCheckBox(int32_t APage, uint16_t ACaptionTextIndex,
@@ -113,7 +115,7 @@ int32_t TQNDProgObjCore::AddSettingsRadioGroupButtonProgText(int32_t APage, int3
                                                              const std::string& AIniKey, const TVariant& AProgText,
                                                              bool ASameRow, int32_t ALeft, int32_t AWidth) {
   const int32_t i = ProgTextIndex(AProgText);
-  return i < 0 ? -1 : FSettings->AddRadioGroupButton(APage, AGroupID, AValue, AIniKey, i, ASameRow, ALeft, AWidth, -1);
+  return i == NoProgTextIndex ? -1 : FSettings->AddRadioGroupButton(APage, AGroupID, AValue, AIniKey, i, ASameRow, ALeft, AWidth, -1);
 }
 
 int32_t TQNDProgObjCore::AddSettingsEdit(int32_t APage, uint16_t ACaptionTextIndex, bool ALayout,
@@ -126,7 +128,7 @@ int32_t TQNDProgObjCore::AddSettingsEditProgText(int32_t APage, const TVariant& 
                                                  const std::string& AIniKey, const std::string& ADefault, int32_t AID,
                                                  bool ASameRow, int32_t ALeft, int32_t AWidth) {
   const int32_t i = ProgTextIndex(AProgText);
-  return i < 0 ? -1 : FSettings->AddEdit(APage, i, ALayout, AIniKey, ADefault, AID, ASameRow, ALeft, AWidth);
+  return i == NoProgTextIndex ? -1 : FSettings->AddEdit(APage, i, ALayout, AIniKey, ADefault, AID, ASameRow, ALeft, AWidth);
 }
 
 int32_t TQNDProgObjCore::AddSettingsPlainEdit(int32_t APage, const std::string& AIniKey, const std::string& ADefault,
@@ -152,13 +154,13 @@ int32_t TQNDProgObjCore::AddSettingsTextDialogButtonProgText(int32_t APage, cons
                                                              const std::string& AIniKey, const std::string& ADefault,
                                                              int32_t AID, bool ASameRow, int32_t ALeft) {
   const int32_t i = ProgTextIndex(AProgText);
-  return i < 0 ? -1 : FSettings->AddTextDialogButton(APage, i, AIniKey, ADefault, AID, ASameRow, ALeft);
+  return i == NoProgTextIndex ? -1 : FSettings->AddTextDialogButton(APage, i, AIniKey, ADefault, AID, ASameRow, ALeft);
 }
 
 int32_t TQNDProgObjCore::AddSettingsResetButtonProgText(int32_t APage, const TVariant& AProgText, int32_t AResetID,
                                                         bool ASameRow, int32_t ALeft, int32_t AID) {
   const int32_t i = ProgTextIndex(AProgText);
-  return i < 0 ? -1 : FSettings->AddResetButton(APage, i, AResetID, ASameRow, ALeft, AID);
+  return i == NoProgTextIndex ? -1 : FSettings->AddResetButton(APage, i, AResetID, ASameRow, ALeft, AID);
 }
 
 int32_t TQNDProgObjCore::AddSettingsCharacterSetCheckBox(int32_t APage, uint16_t ACaptionTextIndex,
@@ -171,12 +173,12 @@ int32_t TQNDProgObjCore::AddSettingsCharacterSetCheckBoxProgText(int32_t APage, 
                                                                  int32_t ATargetID, const std::string& ACharacters,
                                                                  bool ASameRow, int32_t ALeft, int32_t AID) {
   const int32_t i = ProgTextIndex(AProgText);
-  return i < 0 ? -1 : FSettings->AddCharacterSetCheckBox(APage, i, ATargetID, ACharacters, ASameRow, ALeft, AID);
+  return i == NoProgTextIndex ? -1 : FSettings->AddCharacterSetCheckBox(APage, i, ATargetID, ACharacters, ASameRow, ALeft, AID);
 }
 
 bool TQNDProgObjCore::SetSettingsItemDialogTextProgText(int32_t AID, const TVariant& AProgText) {
   const int32_t i = ProgTextIndex(AProgText);
-  return i < 0 ? false : FSettings->SetItemDialogText(AID, i);
+  return i == NoProgTextIndex ? false : FSettings->SetItemDialogText(AID, i);
 }
 
 std::string TQNDProgObjCore::GetSettingsItemValueStr(int32_t AID, const std::string& ADefault) const {

@@ -9,15 +9,14 @@ void WriteWindowSizeSection(TDocINI& ADoc, const TWindowPlacement& AWindow, bool
     ADoc.WriteBool(WindowSizeSection, "maximized", AWindow.State == wsMaximized);
   ADoc.WriteInteger(WindowSizeSection, "top", AWindow.Top);
   ADoc.WriteInteger(WindowSizeSection, "left", AWindow.Left);
-  if (!AWindow.FixedSize) {
+  if (!AWindow.SingleBorder) {
     ADoc.WriteInteger(WindowSizeSection, "width", AWindow.Width);
     ADoc.WriteInteger(WindowSizeSection, "height", AWindow.Height);
   }
 }
 
-bool WindowCoordinateOnScreen(int32_t AValue, int32_t AOrigin, int32_t AExtent) {
-  const int64_t v = AValue;
-  return v >= AOrigin && v + 50 < int64_t(AOrigin) + AExtent;
+bool WindowCoordinateOnScreen(int32_t AValue, int32_t AExtent, int32_t AMonitorCount) {
+  return AMonitorCount > 1 || int64_t(AValue) + 50 < AExtent;
 }
 
 int32_t UnscaledWindowValue(int32_t AValue, int32_t APixelsPerInch, bool AStartingUp) {
@@ -36,12 +35,12 @@ TWindowSizeLoad ReadWindowSizeSection(const TDocINI& ADoc, const TScreenInfo& AS
   }
   int32_t v = 0;
   if (ADoc.TryReadInteger(WindowSizeSection, "top", v) &&
-      WindowCoordinateOnScreen(v, AScreen.DesktopTop, AScreen.Height)) {
+      WindowCoordinateOnScreen(v, AScreen.Height, AScreen.MonitorCount)) {
     r.HasTop = true;
     r.Top = v;
   }
   if (ADoc.TryReadInteger(WindowSizeSection, "left", v) &&
-      WindowCoordinateOnScreen(v, AScreen.DesktopLeft, AScreen.Width)) {
+      WindowCoordinateOnScreen(v, AScreen.Width, AScreen.MonitorCount)) {
     r.HasLeft = true;
     r.Left = v;
   }

@@ -18,7 +18,10 @@ struct TWindowPlacement {
   int32_t Top = 0;
   int32_t Width = 0;
   int32_t Height = 0;
-  bool FixedSize = false;  // a window whose border cannot be dragged keeps its designed size
+  // The window has a single border (a caption and a frame that cannot be
+  // dragged): it keeps its designed size, so no size is written. Other
+  // borders that cannot be dragged (none, dialog, tool window) write theirs.
+  bool SingleBorder = false;
 };
 
 // The screen of today: the desktop that all monitors cover together, its
@@ -47,22 +50,21 @@ inline constexpr int32_t MaxStoredWindowExtent = 32767;
 
 // Writes "maximized" (only when ASaveNoDefaultValues is off or the window is
 // not in its normal state), "top", "left", and "width"/"height" unless the
-// window has a fixed size.
+// window has a single border.
 void WriteWindowSizeSection(TDocINI& ADoc, const TWindowPlacement& AWindow, bool ASaveNoDefaultValues);
 
 // Reads the section for today's screen. "maximized" "1" restores only that
-// state. Otherwise a stored top (left) is applied only when the window's top
-// (left) edge lies on the desktop and at least 50 pixels of it remain above
-// the desktop's bottom (right) edge; a position saved on a monitor that is
-// gone is dropped. Width and height from 1 to MaxStoredWindowExtent are
-// taken, divided by the
-// screen scale while the program is still starting (AStartingUp) on a screen
-// that is not at 96 pixels per inch.
+// state. Otherwise a stored top (left) is applied when the screen has more
+// than one monitor, or when top + 50 (left + 50) lies above the screen's
+// height (width); it is dropped otherwise. Width and height from 1 to
+// MaxStoredWindowExtent are taken, divided by the screen scale while the
+// program is still starting (AStartingUp) on a screen that is not at 96
+// pixels per inch.
 TWindowSizeLoad ReadWindowSizeSection(const TDocINI& ADoc, const TScreenInfo& AScreen, bool AStartingUp);
 
-// True when a stored coordinate AValue may be applied on a desktop edge that
-// starts at AOrigin and is AExtent pixels long.
-bool WindowCoordinateOnScreen(int32_t AValue, int32_t AOrigin, int32_t AExtent);
+// True when a stored coordinate AValue may be applied on a screen AExtent
+// pixels high (wide) with AMonitorCount monitors.
+bool WindowCoordinateOnScreen(int32_t AValue, int32_t AExtent, int32_t AMonitorCount);
 // A stored size at 96-ppi design for a screen at APixelsPerInch while
 // starting up: AValue / (ppi / 96), halves to even; unchanged otherwise
 // (and for 96 or 0 ppi).

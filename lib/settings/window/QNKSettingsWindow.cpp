@@ -467,14 +467,7 @@ void TSOWindow::BuildItem(int32_t AIndex, wxWindow* AParent, TControlArranger& A
           if (FSettings) FSettings->ResetButtonClick(static_cast<int32_t>(S->Tag()));
         };
       else
-        // A file list button acts on the file list linked to its item,
-        // through the handler the file list installed.
-        c->OnClick = [this](TComponent* S) {
-          if (!FSettings) return;
-          const int32_t i = static_cast<int32_t>(S->Tag());
-          const TFileListButtonHandler h = FileListButtonHandlerRef();
-          if (h) h(FSettings->ItemRef(i).LinkedObject);
-        };
+        c->OnClick = [this](TComponent* S) { FileListButtonClick(S); };
       control = c;
       component = c;
       break;
@@ -815,10 +808,12 @@ void TSOWindow::CaptionAndLayout() {
   if (laidOut) {
     FLastNextTop = A.GetNextTop();
     // The window grows when the page does not fit; it never shrinks here.
-    // (Heights of the tab strip and the window frame are in the 45.)
+    // The heights are those of the window's inside (its client area): the
+    // 45 holds the tab strip and the page control's margins, while the title
+    // bar and the frame a window manager adds lie outside it.
     const int need = A.GetNextTop() + ScaleDesign(45);
-    if (need > GetSize().y) {
-      SetSize(GetSize().x, A.GetNextTop() + A.SpaceSection + ScaleDesign(45));
+    if (need > GetClientSize().y) {
+      SetClientSize(GetClientSize().x, A.GetNextTop() + A.SpaceSection + ScaleDesign(45));
       // A window grown past the bottom of the screen (a laptop's 768 lines)
       // moves up, so that the page's last rows and their controls stay
       // within reach.
@@ -1035,6 +1030,10 @@ void TSOWindow::LayoutStandardPage(int32_t APageID, TControlArranger& A) {
       p->URLAppendix = S.ProgURLRef;
       p->URLAppendixForURLPart = MakerDomainName;
       p->SetHTML(AHTML);
+      // As wide as the page less its margins, following its width: the
+      // panel was made before the page had its size.
+      A.StretchToParentWidth(p, true);
+      SetAnchors(p, akTop | akLeft | akRight);
       A.AddBelow(p);
     }
   };
@@ -1359,6 +1358,14 @@ void TSOWindow::CodePageChange(TComponent* Sender) {
 void TSOWindow::AlwaysOnTopCheckBoxChange(TComponent* Sender) {
   auto* c = dynamic_cast<TCheckBox*>(Sender);
   if (FSettings && c) FSettings->SetAlwaysOnTop(c->Checked());
+}
+
+void TSOWindow::FileListButtonClick(TComponent* Sender) {
+  if (!FSettings || !Sender) return;
+  const int32_t i = static_cast<int32_t>(Sender->Tag());
+  if (i < 0 || i >= FSettings->ItemCount()) return;
+  const TFileListButtonHandler h = FileListButtonHandlerRef();
+  if (h) h(FSettings->ItemRef(i).LinkedObject);
 }
 
 // ---------------------------------------------------------------------------

@@ -73,6 +73,9 @@ class TSOWindow : public TWinControl<wxFrame> {
   void LanguageButtonChange(TComponent* Sender);
   void CodePageChange(TComponent* Sender);
   void AlwaysOnTopCheckBoxChange(TComponent* Sender);
+  // A file list button (item type 29): the handler the file list installed
+  // gets the item's linked object (it opens the list's columns dialog).
+  void FileListButtonClick(TComponent* Sender);
 
  private:
   friend class TSOWindowHandle;

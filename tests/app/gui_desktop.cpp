@@ -1,0 +1,347 @@
+// The main window on a desktop: openbox runs beside the X server, as a window
+// manager does on every desktop, and frames, places and focuses the windows.
+// Escape closes an open menu and leaves the program running (it ends the
+// program only with no menu open); the settings window opens on every page,
+// in English, German and Arabic, with every control inside its page; the
+// main window at its minimum size keeps every control of both tabs in its
+// place without overlaps; and the window reopens where it was closed.
+// With VX_SCREENSHOT_DIR set, pictures of the settings pages and of the main
+// window at its minimum size are written there.
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/menu.h>
+#include <wx/notebook.h>
+#include <wx/uiaction.h>
+
+#include "../platform/VxGuiTestMain.h"
+#include "../platform/VxLayoutCheck.h"
+#include "../platform/VxWindowManager.h"
+#include "gui_program_fixture.h"
+#include "QNDProgObj.h"
+#include "QNDProgObjMenus.h"
+#include "QNKSettingsObject.h"
+#include "QNKSettingsWindow.h"
+#include "RawPanel.h"
+#include "SprResGlobal.h"
+#include "VxServices.h"
+#include "u_prog.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void Screenshot(wxWindow* AWindow, const std::string& AName) { VxScreenshotOf(AWindow, AName); }
+
+// Counts the menus the frame reports open and closed.
+class TMenuOpenings {
+ public:
+  explicit TMenuOpenings(wxWindow* AFrame) : FFrame(AFrame) {
+    FFrame->Bind(wxEVT_MENU_OPEN, &TMenuOpenings::OnOpen, this);
+    FFrame->Bind(wxEVT_MENU_CLOSE, &TMenuOpenings::OnClose, this);
+  }
+  ~TMenuOpenings() {
+    FFrame->Unbind(wxEVT_MENU_OPEN, &TMenuOpenings::OnOpen, this);
+    FFrame->Unbind(wxEVT_MENU_CLOSE, &TMenuOpenings::OnClose, this);
+  }
+  TMenuOpenings(const TMenuOpenings&) = delete;
+  TMenuOpenings& operator=(const TMenuOpenings&) = delete;
+  int Opened = 0, Closed = 0;
+
+ private:
+  void OnOpen(wxMenuEvent& e) {
+    ++Opened;
+    e.Skip();
+  }
+  void OnClose(wxMenuEvent& e) {
+    ++Closed;
+    e.Skip();
+  }
+  wxWindow* FFrame;
+};
+
+class Desktop : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(VxWindowManagerRunning()); }
+  void TearDown() override { VxEndProgram(); }
+};
+
+// The File menu opened by a real click on its title in the menu bar, or by F10.
+bool OpenFileMenu(bool AByClick, TMenuOpenings& AOpenings) {
+  const int before = AOpenings.Opened;
+  wxMenuBar* bar = prog->GetMenuBar();
+  if (!bar) {
+    ADD_FAILURE() << "no menu bar";
+    return false;
+  }
+  if (AByClick) {
+    // The File menu's title is the first in the bar, at its left end.
+    const wxRect r = bar->GetScreenRect();
+    if (r.IsEmpty()) {
+      ADD_FAILURE() << "the menu bar is not on the screen";
+      return false;
+    }
+    wxUIActionSimulator sim;
+    sim.MouseMove(r.x + 20, r.y + r.height / 2);
+    VxRunPendingEvents(30);
+    sim.MouseClick();
+  } else {
+    VxPressKey(WXK_F10);
+  }
+  if (!VxWaitFor([&] { return AOpenings.Opened > before; }, 3000)) {
+    ADD_FAILURE() << (AByClick ? "the click on the menu bar" : "F10") << " opened no menu";
+    return false;
+  }
+  VxRunPendingEvents(150);
+  return true;
+}
+
+}  // namespace
+
+TEST_F(Desktop, EscapeClosesAnOpenMenuAndLeavesTheProgramRunning) {
+  ASSERT_NE(VxStartProgram(), nullptr);
+  // A result that was neither saved nor copied: an Escape that reached the
+  // window would ask the discard question at once.
+  prog->m_creator_out->SetText("Alpha\n");
+  prog->m_counter_out->SetText("B 1\n");
+  ASSERT_TRUE(prog->HasUnkeptResult());
+  VxMessageBoxAnswerer boxes(mrNo);
+  for (int tab = 0; tab < 2; ++tab) {
+    ASSERT_TRUE(VxClickTab(prog->pc, tab));
+    for (const bool byClick : {true, false}) {
+      SCOPED_TRACE(std::string("tab ") + std::to_string(tab) + (byClick ? ", menu opened by a click" : ", by F10"));
+      ASSERT_TRUE(VxFocus(tab == 0 ? static_cast<wxWindow*>(prog->m_silben) : prog->m_counter_in));
+      TMenuOpenings openings(prog);
+      ASSERT_TRUE(OpenFileMenu(byClick, openings));
+      VxPressKey(WXK_ESCAPE);
+      VxRunPendingEvents(300);
+      ASSERT_NE(prog, nullptr) << "Escape ended the program";
+      EXPECT_TRUE(prog->IsShown());
+      EXPECT_TRUE(boxes.Requests.empty()) << "Escape asked: " << boxes.Requests.front().Text;
+      boxes.Requests.clear();
+      // The menu is closed: the next Escape goes to the window.
+      EXPECT_TRUE(VxWaitFor([&] { return openings.Closed >= openings.Opened; }, 2000))
+          << openings.Opened << " menus opened, " << openings.Closed << " closed";
+    }
+  }
+  // With no menu open Escape still closes the window (after the question,
+  // answered No here, and Yes once nothing is left to lose).
+  ASSERT_TRUE(VxFocus(prog->m_counter_in));
+  VxPressKey(WXK_ESCAPE, wxMOD_NONE, prog->m_counter_in);
+  ASSERT_EQ(boxes.Requests.size(), 1u);
+  ASSERT_NE(prog, nullptr);
+  prog->m_creator_out->SetText("");
+  prog->m_counter_out->SetText("");
+  boxes.Requests.clear();
+  ASSERT_TRUE(VxFocus(prog->m_counter_in));
+  VxPressKey(WXK_ESCAPE, wxMOD_NONE, prog->m_counter_in);
+  EXPECT_TRUE(VxWaitFor(VxProgramEnded, 3000));
+  EXPECT_TRUE(boxes.Requests.empty());
+}
+
+namespace {
+
+// The place on the screen of the frame the window manager put around the
+// main window (its top-left corner), as the X server has it.
+wxPoint FramePlace() {
+  int x = 0, y = 0, w = 0, h = 0;
+  const unsigned long frame = prog ? VxXFrameOf(VxXWindowOf(prog->GetHandle())) : 0;
+  if (!frame || !VxXWindowRect(frame, x, y, w, h)) {
+    ADD_FAILURE() << "the main window's frame is not on the screen";
+    return wxDefaultPosition;
+  }
+  return {x, y};
+}
+
+}  // namespace
+
+TEST_F(Desktop, TheWindowOpensWhereItWasClosed) {
+  fs::remove(VxProgramStartFile());
+  ASSERT_NE(VxStartProgram(), nullptr);
+  prog->KQ->SetSettingsAutoSaveOnExit(true);
+  ASSERT_TRUE(prog->KQ->Settings().GetSaveWindowSize());
+  // The window made larger and moved to (600, 300), as a user drags its
+  // border and its title bar.
+  prog->SetSize(640, 660);
+  VxRunPendingEvents(200);
+  prog->Move(600, 300);
+  EXPECT_TRUE(VxWaitFor([] { return FramePlace() == wxPoint(600, 300); }, 3000))
+      << "the frame is at (" << FramePlace().x << ", " << FramePlace().y << ")";
+  VxCloseProgram();
+  ASSERT_EQ(prog, nullptr);
+  const std::string file = VxReadFileBytes(VxProgramStartFile());
+  EXPECT_NE(file.find("top=300\n"), std::string::npos) << file;
+  EXPECT_NE(file.find("left=600\n"), std::string::npos) << file;
+
+  // The next start opens the window there, and so on.
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE("start " + std::to_string(run + 2));
+    ASSERT_NE(VxStartProgram(), nullptr);
+    EXPECT_TRUE(VxWaitFor([] { return FramePlace() == wxPoint(600, 300); }, 3000))
+        << "the frame is at (" << FramePlace().x << ", " << FramePlace().y << ")";
+    EXPECT_EQ(prog->GetSize(), wxSize(640, 660));
+    VxCloseProgram();
+    const std::string again = VxReadFileBytes(VxProgramStartFile());
+    EXPECT_NE(again.find("top=300\n"), std::string::npos) << again;
+    EXPECT_NE(again.find("left=600\n"), std::string::npos) << again;
+  }
+}
+
+namespace {
+
+// Pairs of shown sibling controls below ARoot whose places overlap.
+void CollectOverlaps(wxWindow* ARoot, std::vector<std::string>& AProblems) {
+  std::vector<wxWindow*> shown;
+  for (wxWindow* c : ARoot->GetChildren())
+    if (c->IsShown() && !c->IsTopLevel() && c->GetSize().x > 0 && c->GetSize().y > 0) shown.push_back(c);
+  for (size_t i = 0; i < shown.size(); ++i)
+    for (size_t j = i + 1; j < shown.size(); ++j)
+      if (shown[i]->GetRect().Intersects(shown[j]->GetRect()))
+        AProblems.push_back(vx_layout_detail::Describe(shown[i]) + " overlaps " +
+                            vx_layout_detail::Describe(shown[j]));
+  for (wxWindow* c : shown) CollectOverlaps(c, AProblems);
+}
+
+}  // namespace
+
+TEST_F(Desktop, AtItsMinimumSizeEveryControlOfBothTabsKeepsItsPlace) {
+  for (const SprLanguageId language : {SprLanguageId(0), SprLanguageId(1)}) {
+    SCOPED_TRACE("language " + std::to_string(language));
+    fs::remove(VxProgramStartFile());
+    ASSERT_NE(VxStartProgram(), nullptr);
+    prog->KQ->SettingsLanguageChange(language);
+    VxRunPendingEvents(50);
+    // As small as the window lets itself be made.
+    prog->SetSize(100, 100);
+    VxRunPendingEvents(300);
+    const wxSize least = prog->GetSize();
+    SCOPED_TRACE("least size " + std::to_string(least.x) + "x" + std::to_string(least.y));
+    EXPECT_LT(least.x, 520);  // the window did shrink
+    for (int tab = 0; tab < 2; ++tab) {
+      SCOPED_TRACE("tab " + std::to_string(tab));
+      ASSERT_TRUE(VxClickTab(prog->pc, tab));
+      VxRunPendingEvents(100);
+      wxWindow* page = prog->pc->GetPage(static_cast<size_t>(tab));
+      EXPECT_EQ(VxLayoutProblems(page), std::vector<std::string>{});
+      std::vector<std::string> overlaps;
+      CollectOverlaps(page, overlaps);
+      EXPECT_EQ(overlaps, std::vector<std::string>{});
+      // The footer's controls stand in one row: the link at the left, the
+      // two buttons at the right edge.
+      TLabel* link = tab == 0 ? prog->la_donate1 : prog->la_donate2;
+      TButton* settings = tab == 0 ? prog->bt_settings_creator : prog->bt_settings_counter;
+      TButton* run = tab == 0 ? prog->bt_create : prog->bt_count;
+      EXPECT_LT(link->GetRect().GetRight(), settings->GetRect().x);
+      EXPECT_LT(settings->GetRect().GetRight(), run->GetRect().x);
+      EXPECT_EQ(run->GetRect().GetRight() + 1 + 8, run->GetParent()->GetClientSize().x);
+      Screenshot(prog, "minimum_" + std::to_string(language) + "_" + std::to_string(tab) + ".png");
+    }
+    VxEndProgram();
+  }
+}
+
+TEST_F(Desktop, SettingsWindowShowsEveryControlOfEveryPageAtItsOpeningSize) {
+  fs::remove(VxProgramStartFile());
+  ASSERT_NE(VxStartProgram(), nullptr);
+  TSettingsObj& S = prog->KQ->Settings();
+  std::vector<int32_t> pages;
+  for (int32_t i = 0; i < S.GetCustomTabCount(); ++i) pages.push_back(i);
+  for (int32_t standard : {SOTabCodePage, SOTabSystemIntegration, SOTabLanguage, SOTabSave}) pages.push_back(standard);
+  for (const SprLanguageId language : {SprLanguageId(0), SprLanguageId(1), SprLanguageId(13)}) {
+    prog->KQ->SettingsLanguageChange(language);
+    VxRunPendingEvents(30);
+    for (const int32_t page : pages) {
+      SCOPED_TRACE("language " + std::to_string(language) + ", page " + std::to_string(page));
+      // A window opened on the page: its opening size.
+      S.ShowSettingsDialog(page);
+      VxRunPendingEvents(200);
+      TSOWindow* w = SettingsWindowOf(S);
+      ASSERT_NE(w, nullptr);
+      if (w->ActivePageID() != page) continue;  // a standard page this program does not show
+      wxWindow* sheet = w->pc->GetCurrentPage();
+      ASSERT_NE(sheet, nullptr);
+      // (The window manager may take a moment to give the window its size.)
+      std::vector<std::string> problems;
+      VxWaitFor([&] { return (problems = VxLayoutProblems(sheet)).empty(); }, 3000);
+      EXPECT_EQ(problems, std::vector<std::string>{});
+      // Every control lies inside the part of the page the screen shows.
+      const wxRect shown = sheet->GetScreenRect();
+      for (wxWindow* c : sheet->GetChildren())
+        if (c->IsShown()) {
+          EXPECT_TRUE(shown.Contains(c->GetScreenRect())) << vx_layout_detail::Describe(c);
+        }
+      Screenshot(w, "settings_" + std::to_string(language) + "_" + std::to_string(page) + ".png");
+      w->Close();
+      ASSERT_TRUE(VxWaitFor([&] { return SettingsWindowOf(S) == nullptr; }, 3000));
+      VxRunPendingEvents(50);
+    }
+  }
+  prog->KQ->SettingsLanguageChange(0);
+}
+
+// The program itself, started as a user starts it, with a settings file that
+// holds another size and place than its own: it is the first window of its
+// process, which the toolkit shows only once the window manager has told it
+// the size of its frame.
+TEST_F(Desktop, TheProgramStartsAtTheStoredPlaceAndSize) {
+  const fs::path config = VxProgramTempRoot() / "real-config";
+  fs::create_directories(config / "Quendral" / "Vorlix");
+  std::ofstream(config / "Quendral" / "Vorlix" / "start.vxs", std::ios::binary)
+      << "[windowsize]\ntop=300\nleft=600\nwidth=640\nheight=660\n";
+  const std::string program = std::string(VX_BINARY_DIR) + "/app/vorlix";
+  ASSERT_TRUE(fs::exists(program)) << program;
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    std::freopen("/dev/null", "w", stdout);
+    std::freopen("/dev/null", "w", stderr);
+    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  unsigned long window = 0;
+  EXPECT_TRUE(VxWaitFor([&] { return (window = VxXFindWindowOfProcess(pid, "Vorlix")) != 0; }, 20000))
+      << "the program's window did not appear";
+  int x = 0, y = 0, w = 0, h = 0;
+  auto frameAt = [&] {
+    return window && VxXWindowRect(VxXFrameOf(window), x, y, w, h) && x == 600 && y == 300 && w == 640 && h == 660;
+  };
+  EXPECT_TRUE(VxWaitFor(frameAt, 5000)) << "the frame is at (" << x << ", " << y << ") " << w << "x" << h;
+  // It stays there.
+  VxRunPendingEvents(500);
+  EXPECT_TRUE(frameAt()) << "the frame is at (" << x << ", " << y << ") " << w << "x" << h;
+  kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+}
+
+// Restoring from the tray gives the window its normal state, also when it
+// was maximized before it went to the tray.
+TEST_F(Desktop, RestoringFromTheTrayGivesTheNormalState) {
+  TForm* form = new TForm(nullptr, "TTrayTest");
+  form->SetClientSize(300, 200);
+  form->Show();
+  VxRunPendingEvents(200);
+  {
+    TProgObjTray tray(form);
+    ASSERT_TRUE(tray.Create(wxIcon(), true));
+    form->Maximize(true);
+    ASSERT_TRUE(VxWaitFor([&] { return form->IsMaximized(); }, 3000)) << "the window manager did not maximize";
+    // Minimized to the tray: the window is hidden.
+    form->Iconize(true);
+    ASSERT_TRUE(VxWaitFor([&] { return !form->IsShown(); }, 3000)) << "minimizing did not hide the window";
+    tray.TrayRestoreClick();
+    EXPECT_TRUE(VxWaitFor([&] { return form->IsShownOnScreen() && !form->IsIconized(); }, 3000));
+    VxRunPendingEvents(300);
+    EXPECT_FALSE(form->IsMaximized());
+  }
+  form->Destroy();
+  VxRunPendingEvents(50);
+}
