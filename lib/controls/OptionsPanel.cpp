@@ -120,6 +120,18 @@ void TOptionsPanel::BuildCheckBoxes() {
   AdjustSize();
 }
 
+void TOptionsPanel::PlaceBoxesInItemOrder() {
+  for (TRawPanel* row : FRows) {
+    int x = 0;
+    for (const TOptionsPanelItem& it : FItems)
+      if (it.CheckBox && it.CheckBox->GetParent() == row) {
+        it.CheckBox->Move(x, it.CheckBox->GetPosition().y);
+        x += it.CheckBox->GetSize().x + 1;
+      }
+    Realign(row);
+  }
+}
+
 void TOptionsPanel::ApplyWidthRule() {
   if (FInResize || FixedControlWidth < 0) return;
   FInResize = true;

@@ -57,6 +57,10 @@ class TOptionsPanel : public TWinControl<wxWindow> {
 
   const std::vector<TOptionsPanelItem>& Items() const { return FItems; }
   const std::vector<TRawPanel*>& RowPanels() const { return FRows; }
+  // Places the boxes of each row side by side in item order and realigns
+  // the rows: a row lays out its boxes by their positions, and boxes
+  // created on one spot can come out of order.
+  void PlaceBoxesInItemOrder();
   // The attached popup menu, nullptr when none is attached.
   TMenuItem* PopupMenu() const { return FShowPopup ? FMenu : nullptr; }
   // Prepares the popup menu for showing (its items' visibility) and runs a

@@ -100,19 +100,6 @@ void PaintList(TFontListBox* AList) {
   dc.SelectObject(wxNullBitmap);
 }
 
-void Screenshot(wxWindow* AWindow, const std::string& AName) {
-  const char* dir = std::getenv("VX_SCREENSHOT_DIR");
-  if (!dir || !AWindow) return;
-  AWindow->Raise();
-  AWindow->Refresh();
-  AWindow->Update();
-  VxRunPendingEvents(700);
-  const wxRect r = AWindow->GetScreenRect();
-  const std::string cmd = "import -window root -crop " + std::to_string(r.width) + "x" + std::to_string(r.height) +
-                          "+" + std::to_string(r.x) + "+" + std::to_string(r.y) + " " + dir + "/" + AName;
-  EXPECT_EQ(std::system(cmd.c_str()), 0);
-}
-
 int ShotPPI() {
   const char* p = std::getenv("VX_SCREENSHOT_PPI");
   return p ? std::atoi(p) : 96;
@@ -483,7 +470,7 @@ TEST(FontSelectDialog, FiltersPreviewsAndReturnsAFamily) {
     Named<TCheckBox>(F, "cb_variablewidth")->SetChecked(true);
     Named<TCheckBox>(F, "cb_fixedwidth")->SetChecked(true);
     EXPECT_EQ(list->Count(), filtered);
-    Screenshot(F, "font_dialog_" + std::to_string(ShotPPI()) + ".png");
+    VxScreenshotOf(F, "font_dialog_" + std::to_string(ShotPPI()) + ".png");
     // A row picked in the list becomes the name; OK returns it.
     PaintList(list);
     list->SelectIndex(0, true);
@@ -611,7 +598,7 @@ TEST(FontSelectDialog, CancelTypedNamesAndRightToLeft) {
       auto* cancel = Named<wxWindow>(F, "bt_cancel");
       EXPECT_GT(ok->GetPosition().x, F->GetClientSize().x / 2);
       EXPECT_GT(cancel->GetPosition().x, ok->GetPosition().x);
-      Screenshot(F, "font_dialog_rtl_" + std::to_string(ShotPPI()) + ".png");
+      VxScreenshotOf(F, "font_dialog_rtl_" + std::to_string(ShotPPI()) + ".png");
       Click(F, "bt_cancel");
     });
     d.Execute();

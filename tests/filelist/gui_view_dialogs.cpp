@@ -39,6 +39,7 @@
 #include "SprResGlobal.h"
 #include "VirtualListView.h"
 #include "VxLayout.h"
+#include "../platform/VxLayoutCheck.h"
 #include "../platform/VxMenuDriver.h"
 #include "VxMenus.h"
 #include "VxStdCtrls.h"
@@ -416,6 +417,79 @@ TEST(FileListViewDialogs, ListPropertiesSpeakTheListsLanguage) {
   EXPECT_EQ(byFormat[0], format);
   EXPECT_EQ(byType[2], "Gr\xC3\xB6\xC3\x9F" "e");
   EXPECT_EQ(byFormat[2], size);
+}
+
+// The statistics window in every language of the text table: the buttons
+// ("Als TSV kopieren" beside "Schlie\xC3\x9F" "en" in German) show their whole
+// captions and none covers another. The window keeps its width where the
+// captions fit (English) and is widened just enough where they do not.
+// Arabic is also looked at right to left.
+TEST(FileListViewDialogs, ListPropertiesButtonsFitTheirCaptionsInEveryLanguage) {
+  TTempDir dir("props_lang");
+  dir.File("a.txt", "12345");
+  dir.File("c.png", "1234567");
+  Host h;
+  h.List->AddFolder(dir.Path.string());
+  std::map<SprLanguageId, int> widths;
+  for (SprLanguageId lang = 0; lang < SprLanguageCount; ++lang) {
+    SCOPED_TRACE("language " + std::to_string(lang));
+    SprSetLanguage(lang);
+    h.List->SetLanguage();
+    bool shown = false;
+    TFileListViewListInfoCreator::TShowHook prev;
+    OnNextShow<TFileListViewListInfoCreator>(prev, [&](TFileListViewListInfoCreator* c) {
+      shown = true;
+      wxWindow* form = c->Form;
+      if (SprLanguageIsRightToLeft(lang)) {
+        // Mirrored as a right-to-left window: every control, then placed anew.
+        const std::function<void(wxWindow*)> mirror = [&](wxWindow* W) {
+          W->SetLayoutDirection(wxLayout_RightToLeft);
+          for (wxWindow* child : W->GetChildren()) mirror(child);
+        };
+        mirror(form);
+        Realign(form);
+        Realign(form->FindWindow("bt_close")->GetParent());
+      }
+      VxRunPendingEvents(50);
+      EXPECT_EQ(VxLayoutProblems(form), std::vector<std::string>{});
+      std::vector<wxWindow*> row;
+      for (const char* name : {"bt_copy4", "bt_copy3", "bt_copy2", "bt_close"}) {
+        wxWindow* b = form->FindWindow(name);
+        ASSERT_NE(b, nullptr) << name;
+        row.push_back(b);
+      }
+      // Each button as wide as its caption asks, no two on the same spot.
+      int need = ScaleDesign(8 + 5 + 5 + 8 + 8);
+      for (size_t i = 0; i < row.size(); ++i) {
+        const std::string caption = WxToStr(row[i]->GetLabel());
+        EXPECT_GE(row[i]->GetSize().x, row[i]->GetBestSize().x) << caption;
+        need += row[i]->GetSize().x;
+        for (size_t j = i + 1; j < row.size(); ++j)
+          EXPECT_FALSE(row[i]->GetRect().Intersects(row[j]->GetRect()))
+              << caption << " and " << WxToStr(row[j]->GetLabel()) << " overlap";
+      }
+      // The width the window has without regard to the buttons: 480, 100 more
+      // with the duration column, 240 more with the three text columns.
+      const size_t columns = c->ListByType->ColumnMap().size();
+      const int partWidth = ScaleDesign(480 + (columns == 5 || columns == 8 ? 100 : 0) + (columns >= 7 ? 240 : 0));
+      const int width = form->GetClientSize().x;
+      widths[lang] = width - partWidth;
+      // Widened just as far as the buttons need; the user cannot make it
+      // narrower than they need either.
+      EXPECT_EQ(width, std::max(partWidth, need));
+      EXPECT_EQ(form->GetMinClientSize().x, std::max(ScaleDesign(400), need));
+      if (lang == 0 || lang == 1 || SprLanguageIsRightToLeft(lang))
+        Screenshot(form, "list_properties_buttons_" + std::to_string(lang) + ".png");
+      Key(WXK_ESCAPE);
+    });
+    h.PopupItem(13)->Click();
+    TFileListViewListInfoCreator::SetShowHook(prev);
+    EXPECT_TRUE(shown);
+  }
+  SprSetLanguage(0);
+  h.List->SetLanguage();
+  EXPECT_EQ(widths[0], 0) << "English captions fit the window's own width";
+  EXPECT_GT(widths[1], 0) << "German captions need a wider window";
 }
 
 TEST(FileListViewDialogs, BinaryFilesAndClipboardCommands) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include <wx/bookctrl.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/control.h>
@@ -57,8 +58,10 @@ inline void Check(wxWindow* AWindow, std::vector<std::string>& AProblems) {
   for (wxWindow* child : AWindow->GetChildren()) {
     if (!child->IsShown() || child->IsTopLevel()) continue;
     // Inside the parent's client area (a scrolled parent shows a part of a
-    // larger area on purpose).
-    if (!dynamic_cast<wxScrollHelperBase*>(AWindow)) {
+    // larger area on purpose; a book places its pages below or beside its
+    // tabs itself, and GTK reports a page's place in the book's parent's
+    // coordinates, not in the book's).
+    if (!dynamic_cast<wxScrollHelperBase*>(AWindow) && !dynamic_cast<wxBookCtrlBase*>(AWindow)) {
       const wxRect r = child->GetRect();
       const wxSize room = AWindow->GetClientSize();
       if (r.width > 0 && r.height > 0 &&

@@ -70,17 +70,7 @@ class TPageStacker {
     p->SetShowPopUpMenuSelectAll(true);
     p->SetPopupMenuCaptions(AAll, ANone);
     p->SetOptions(AChecked, AValues, ACaptions);
-    // The panel places the boxes of a row by their positions, and boxes
-    // created on one spot can come out of order: put them in item order.
-    for (TRawPanel* row : p->RowPanels()) {
-      int x = 0;
-      for (const TOptionsPanelItem& it : p->Items())
-        if (it.CheckBox && it.CheckBox->GetParent() == row) {
-          it.CheckBox->Move(x, it.CheckBox->GetPosition().y);
-          x += it.CheckBox->GetSize().x + 1;
-        }
-      Realign(row);
-    }
+    p->PlaceBoxesInItemOrder();
     SetAlign(p, alTop);
     SetDesignBorderSpacing(p, 10, 0, 0, 4);
     FFirst = false;

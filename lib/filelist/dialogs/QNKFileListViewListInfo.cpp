@@ -217,6 +217,10 @@ void TFileListViewListInfoCreator::ShowWindow() {
                            StrReplace(StrCopyAs, "<X>", "TSV")};
   const int tags[3] = {4, 3, 2};
   int bh = 0;
+  // The width the button row needs to show every caption whole: the copy
+  // buttons with their spacings (8, 5, 5), a gap of 8 before Close, Close
+  // and its 8 to the right edge.
+  int buttonRowWidth = ScaleDesign(8 + 5 + 5 + 8 + 8);
   for (int i = 0; i < 3; ++i) {
     auto* b = new TButton(form, buttons);
     b->SetName("bt_copy" + std::to_string(tags[i]));
@@ -225,6 +229,7 @@ void TFileListViewListInfoCreator::ShowWindow() {
     // The height before aligning: an aligned button takes the panel's.
     bh = b->GetBestSize().y;
     b->SetSize(b->GetBestSize());
+    buttonRowWidth += b->GetSize().x;
     SetAlign(b, alLeft);
     SetDesignBorderSpacing(b, i == 0 ? 8 : 5, 4, 0, 8);
     b->OnClick = [this](TComponent* S) { ButtonClick(static_cast<int>(S->Tag())); };
@@ -234,6 +239,7 @@ void TFileListViewListInfoCreator::ShowWindow() {
   close->SetCaption(StrClose);
   close->SetTag(1);
   close->SetSize(std::max(ScaleDesign(75), close->GetBestSize().x), close->GetBestSize().y);
+  buttonRowWidth += close->GetSize().x;
   SetAlign(close, alRight);
   SetDesignBorderSpacing(close, 0, 4, 8, 8);
   close->OnClick = [this](TComponent* S) { ButtonClick(static_cast<int>(S->Tag())); };
@@ -252,7 +258,11 @@ void TFileListViewListInfoCreator::ShowWindow() {
   FActivePage = 2;
   PageControl->SetActivePageIndex(0);
   PageControl->OnChange = [this](TComponent*) { FActivePage = PageControl->ActivePageIndex() == 1 ? 3 : 2; };
-  form->SetClientSize(ScaleDesign(width), ScaleDesign(400));
+  // Where the captions (in a longer language) need more than the window's
+  // width, or than its minimum width, the window is that much wider, so that
+  // no button covers another.
+  form->SetMinClientSize(wxSize(std::max(ScaleDesign(400), buttonRowWidth), ScaleDesign(200)));
+  form->SetClientSize(std::max(ScaleDesign(width), buttonRowWidth), ScaleDesign(400));
   Realign(form);
   Realign(typesPage);
   Realign(formatsPage);

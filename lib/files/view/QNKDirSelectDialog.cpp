@@ -212,17 +212,7 @@ TOptionsPanel* TDirSelectDialog::AddOptionsPanel(const std::string& AName, const
   p->SetShowPopUpMenuSelectAll(true);
   p->SetPopupMenuCaptions(StrActivateAll, StrDeactivateAll);
   p->SetOptions(AChecked, Implode(AValues, ";"), Implode(ACaptions, ";"));
-  // Boxes made on one spot may come out of order within their row panel:
-  // place them in item order.
-  for (TRawPanel* row : p->RowPanels()) {
-    int x = 0;
-    for (const TOptionsPanelItem& it : p->Items())
-      if (it.CheckBox && it.CheckBox->GetParent() == row) {
-        it.CheckBox->Move(x, it.CheckBox->GetPosition().y);
-        x += it.CheckBox->GetSize().x + 1;
-      }
-    Realign(row);
-  }
+  p->PlaceBoxesInItemOrder();
   SetAlign(p, alTop);
   SetDesignBorderSpacing(p, 10, 0, 10, 4);
   p->OnChange = [this](TComponent* s) { ControlChange(s); };
