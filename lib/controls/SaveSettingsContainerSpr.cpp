@@ -108,7 +108,9 @@ void TSaveSettingsContainerSpr::FolderButtonClick() {
   try {
     chosen = Chooser() ? Chooser()(this, initial) : AskWithDirDialog(this, initial);
   } catch (...) {
-    chosen.clear();  // a failing chooser leaves the folder as it was
+    // A failing chooser leaves the folder as it was; the user learns why.
+    ShowExceptionMessage(std::current_exception());
+    return;
   }
   if (!chosen.empty()) SetValFolder(chosen);
 }

@@ -26,8 +26,9 @@ class TSaveSettingsContainerSpr : public TSaveSettingsContainer {
 
   // Asks for a folder, starting at AInitialDir ("" when the current folder
   // does not exist); returns the chosen folder, "" when cancelled. The
-  // folder selection dialog of the file views registers itself here; until
-  // then (and for tests) the toolkit's folder dialog is used.
+  // folder selection dialog of the file views installs itself here in every
+  // program that links it; without it the toolkit's folder dialog is used.
+  // An exception from the chooser is shown in a message box.
   using TFolderChooser = std::function<std::string(wxWindow* AParent, const std::string& AInitialDir)>;
   static TFolderChooser SetFolderChooser(TFolderChooser AChooser);
 

@@ -8,10 +8,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "../platform/VxGuiTestMain.h"
+#include "../platform/VxInputDriver.h"
 #include "EditWithButton.h"
 #include "QNKBasic.h"
 #include "QNKDocINI.h"
@@ -358,6 +360,27 @@ TEST(SaveSettingsContainerSpr, FolderButton) {
   EXPECT_EQ(askedWith, "/");
   EXPECT_EQ(p->ValFolder(), "/tmp");
   EXPECT_EQ(p->FolderBox()->Text(), "/tmp");
+  TSaveSettingsContainerSpr::SetFolderChooser(std::move(old));
+}
+
+// A chooser that fails leaves the folder as it was and tells the user why in
+// a message box, as an error in any handler does.
+TEST(SaveSettingsContainerSpr, FailingFolderChooserIsReported) {
+  Host h(true);
+  auto* p = new TSaveSettingsContainerSpr(nullptr, h.Panel);
+  p->SetSize(ScaleDesign(420), ScaleDesign(300));
+  VxRunPendingEvents(30);
+  auto old = TSaveSettingsContainerSpr::SetFolderChooser([](wxWindow*, const std::string&) -> std::string {
+    throw std::runtime_error("no folder view here");
+  });
+  p->SetValFolder("/");
+  VxMessageBoxAnswerer answers;
+  EXPECT_TRUE(VxClickOn(p->FolderButton()));
+  VxWaitFor([&] { return !answers.Requests.empty(); }, 2000);
+  ASSERT_EQ(answers.Requests.size(), 1u);
+  EXPECT_EQ(answers.Requests[0].Text, "no folder view here");
+  EXPECT_EQ(answers.Requests[0].Kind, mtError);
+  EXPECT_EQ(p->ValFolder(), "/");
   TSaveSettingsContainerSpr::SetFolderChooser(std::move(old));
 }
 

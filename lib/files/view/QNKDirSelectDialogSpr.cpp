@@ -1,6 +1,7 @@
 #include "QNKDirSelectDialogSpr.h"
 
 #include "QNKBasic.h"
+#include "SaveSettingsContainerSpr.h"
 #include "SprResGlobal.h"
 
 TDirSelectDialogSpr::TDirSelectDialogSpr(bool AFileSearchDialog) : TDirSelectDialog(AFileSearchDialog) {
@@ -41,3 +42,21 @@ void TDirSelectDialogSpr::SetLanguage() {
   StrArchives = SprRes(613);
   StrOthers = SprRes(691);
 }
+
+std::string ChooseFolderWithDirSelectDialogSpr(wxWindow* AParent, const std::string& AInitialDir) {
+  TDirSelectDialogSpr dlg(false);
+  wxWindow* top = AParent ? wxGetTopLevelParent(AParent) : nullptr;
+  dlg.BiDiMode = top && top->GetLayoutDirection() == wxLayout_RightToLeft ? bdRightToLeft : bdLeftToRight;
+  if (!AInitialDir.empty() && IsFolder(AInitialDir)) dlg.SetInitialDir(AInitialDir);
+  if (!dlg.Execute()) return std::string();
+  return dlg.SelectedDir;
+}
+
+extern "C" void VxInstallDirSelectFolderChooser() {
+  TSaveSettingsContainerSpr::SetFolderChooser(ChooseFolderWithDirSelectDialogSpr);
+}
+
+// Installed when the program starts. The library's CMake file makes every
+// program that links it keep this object (the linker would otherwise drop a
+// member of a static library that nothing calls).
+static const bool VxDirSelectFolderChooserInstalled = (VxInstallDirSelectFolderChooser(), true);

@@ -1,6 +1,8 @@
 // TDirSelectDialogSpr: the folder selection dialog speaking the interface
 // language: its captions come from the shared UI text table.
 #pragma once
+#include <string>
+
 #include "QNKDirSelectDialog.h"
 
 class TDirSelectDialogSpr : public TDirSelectDialog {
@@ -11,3 +13,11 @@ class TDirSelectDialogSpr : public TDirSelectDialog {
   // the next Execute.
   void SetLanguage();
 };
+
+// The folder button of the save-settings panel (TSaveSettingsContainerSpr)
+// asks this dialog for a folder: the plain variant with the captions of the
+// interface language, opened at AInitialDir when that folder exists; the
+// chosen folder, "" when cancelled. Linking this library installs it as the
+// panel's folder chooser; calling the function again installs it anew.
+std::string ChooseFolderWithDirSelectDialogSpr(wxWindow* AParent, const std::string& AInitialDir);
+extern "C" void VxInstallDirSelectFolderChooser();
