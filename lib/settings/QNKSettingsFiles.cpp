@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "QNKBasic.h"
+#include "QNKFileFuncs.h"
 #include "QNKSettingsIntern.h"
 #include "QNKSettingsObject.h"
 #include "SprResGlobal.h"
@@ -269,14 +270,29 @@ void TSettingsObj::ReadItems(TConfigSaver& ADoc) {
 
 bool TSettingsObj::LoadSettings(const std::string& AFileName, bool AShowMessage) {
   bool ok = false;
+  std::string failure;
   {
     TConfigSaver doc;
-    ok = ReadSettingsFile(doc, AFileName);
+    // A settings file that exists but cannot be read (no permission, a read
+    // error) leaves the settings as they are and says why; at start the
+    // program then runs with its defaults instead of ending.
+    try {
+      ok = ReadSettingsFile(doc, AFileName);
+    } catch (const EStreamError& e) {
+      failure = e.what();
+    }
     if (ok) {
       ReadItems(doc);
       if (OnLoadSettings) OnLoadSettings(doc);
       if (FWindow) FWindow->RefreshWindowControls();
     }
+  }
+  if (!failure.empty()) {
+    if (FDialogs) {
+      const std::string lead = AShowMessage ? SOText(AFileName == FStartFileName ? 843 : 164) + "\n\n" : "";
+      FDialogs->MessageBox(SOText(8), lead + failure, somError);
+    }
+    return false;
   }
   if (AShowMessage) {
     if (ok)

@@ -6,6 +6,11 @@
 #include "SprResGlobal.h"
 #include "SprResProg.h"
 #include "test_progobj_util.h"
+#include "VxUnprivileged.h"
+
+#include <sys/stat.h>
+
+#include <fstream>
 
 // ---------------------------------------------------------------------------
 // Start language
@@ -49,6 +54,29 @@ TEST_F(ProgObjTest, StartLanguageFromLangCfgAndEnvironment) {
   // A code whose language is not offered changes nothing.
   p.SetLanguages(LanguageSetOf({langEN, langDE}));
   EXPECT_EQ(p.StartLanguage(), 0);
+}
+
+// A "lang.cfg" that exists but may not be read counts as none: the language
+// comes from the environment and the program still starts.
+TEST_F(ProgObjTest, UnreadableLangCfgFallsBackToTheEnvironment) {
+  WriteFileText(UserDir() / "lang.cfg", "lang=es\n");
+  ::chmod((UserDir() / "lang.cfg").c_str(), 0);
+  for (fs::path d = UserDir(); d != d.root_path(); d = d.parent_path()) VxOpenForOthers(d);
+  unsetenv("LC_ALL");
+  setenv("LANG", "de_DE.UTF-8", 1);
+  EXPECT_EQ(VxRunUnprivileged([&](VxChildChecks& c) {
+              c.Expect(!std::ifstream(UserDir() / "lang.cfg").is_open(), "the child cannot read lang.cfg");
+              TestProgObj p;
+              Configure(p);
+              SprLanguageId id = -1;
+              try {
+                id = p.StartLanguage();
+              } catch (const std::exception& e) {
+                c.Expect(false, std::string("StartLanguage threw: ") + e.what());
+              }
+              c.Expect(id == 1, "German from LANG, got " + std::to_string(id));
+            }),
+            "");
 }
 
 // ---------------------------------------------------------------------------

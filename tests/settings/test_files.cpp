@@ -16,6 +16,9 @@
 #include "SprResGlobal.h"
 #include "SprResProg.h"
 #include "program_settings.h"
+#include "VxUnprivileged.h"
+
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -411,6 +414,41 @@ TEST_F(FilesTest, DamagedStartFileLoadsWhatItCan) {
   Program q;
   q.s.LoadStartSettings();
   EXPECT_EQ(q.number.text, "6");
+}
+
+// A start file that exists but may not be read leaves every setting at its
+// default and says why, in one message; the program goes on starting.
+TEST_F(FilesTest, UnreadableStartFileIsReportedAndTheDefaultsStay) {
+  Write(UserDir() / "start.vxs", "[creator]\nnumber=42\n");
+  ::chmod((UserDir() / "start.vxs").c_str(), 0);
+  for (fs::path d = UserDir(); d != d.root_path(); d = d.parent_path()) VxOpenForOthers(d);
+  VxOpenForOthers(app);
+  EXPECT_EQ(VxRunUnprivileged([&](VxChildChecks& c) {
+              c.Expect(!std::ifstream(UserDir() / "start.vxs").is_open(), "the child cannot read the start file");
+              Program p;
+              bool loaded = true;
+              try {
+                loaded = p.s.LoadStartSettings();
+              } catch (const std::exception& e) {
+                c.Expect(false, std::string("LoadStartSettings threw: ") + e.what());
+              }
+              c.Expect(!loaded, "the start file counts as not loaded");
+              c.Expect(p.number.text == "6", "the number keeps its default, got " + p.number.text);
+              c.Expect(p.dialogs.messages.size() == 1, "one message");
+              if (p.dialogs.messages.size() == 1) {
+                c.Expect(p.dialogs.messages[0].first == SprRes(8), "captioned Error");
+                c.Expect(p.dialogs.messages[0].second.find("start.vxs") != std::string::npos &&
+                             p.dialogs.messages[0].second.find("Permission denied") != std::string::npos,
+                         "names the file and the reason: " + p.dialogs.messages[0].second);
+              }
+              // Loading it by the settings window's command adds the load failure's own text.
+              p.dialogs.messages.clear();
+              c.Expect(!p.s.LoadSettings(p.s.StartFileName(), true), "a load command fails");
+              c.Expect(p.dialogs.messages.size() == 1 &&
+                           p.dialogs.messages[0].second.rfind(SprRes(843), 0) == 0,
+                       "the command's message leads with its failure text");
+            }),
+            "");
 }
 
 TEST_F(FilesTest, ConfigParserReadsASettingsFile) {

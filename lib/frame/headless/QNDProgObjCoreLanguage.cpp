@@ -6,6 +6,7 @@
 #include "QNDProgObjCore.h"
 #include "QNKBasic.h"
 #include "QNKConfig.h"
+#include "QNKFileFuncs.h"
 #include "SprResGlobal.h"
 
 namespace {
@@ -89,7 +90,13 @@ bool SettingsTabItem(const std::string& AName, int32_t& AIndex) {
 
 SprLanguageId TQNDProgObjCore::StartLanguage() const {
   std::string a, b;
-  ReadConfigValue(a, FProgName, "lang.cfg", "lang", true);
+  // An unreadable "lang.cfg" counts as none: the language then comes from
+  // the environment, and the program still starts.
+  try {
+    ReadConfigValue(a, FProgName, "lang.cfg", "lang", true);
+  } catch (const EStreamError&) {
+    a.clear();
+  }
   if (a.empty()) {
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
       a = EnvValue(name);
