@@ -124,6 +124,20 @@ bool DecodeDateTime(TDateTime AValue, int32_t& AYear, int32_t& AMonth, int32_t& 
   return true;
 }
 
+bool DateTimeToTm(TDateTime AValue, std::tm& ATm) {
+  ATm = std::tm{};
+  int32_t y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0, ms = 0;
+  if (!DecodeDateTime(AValue, y, mo, d, h, mi, sec, ms)) return false;
+  ATm.tm_year = y - 1900;
+  ATm.tm_mon = mo - 1;
+  ATm.tm_mday = d;
+  ATm.tm_hour = h;
+  ATm.tm_min = mi;
+  ATm.tm_sec = sec;
+  ATm.tm_isdst = -1;
+  return true;
+}
+
 std::string DateTimeToCompactStr(TDateTime ADateTime) {
   int32_t y, m, d, h, n, s, ms;
   if (!DecodeDateTime(ADateTime, y, m, d, h, n, s, ms)) return "";

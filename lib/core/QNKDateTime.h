@@ -3,6 +3,7 @@
 // pattern. Nothing here throws; failures are results.
 #pragma once
 #include <cstdint>
+#include <ctime>
 #include <string>
 
 // Days since 30 December 1899; the fractional part is the time of day.
@@ -23,6 +24,10 @@ TDateTime EncodeDateTime(int32_t AYear, int32_t AMonth, int32_t ADay, int32_t AH
 // outside the years 1..9999 or not a number.
 bool DecodeDateTime(TDateTime AValue, int32_t& AYear, int32_t& AMonth, int32_t& ADay, int32_t& AHour,
                     int32_t& AMinute, int32_t& ASecond, int32_t& AMilliSecond);
+// The value as a broken-down local time for the C library (date and time of
+// day; tm_isdst -1, so that mktime decides); false, and ATm all zero, for a
+// value that DecodeDateTime refuses.
+bool DateTimeToTm(TDateTime AValue, std::tm& ATm);
 
 // "yyyymmddhhnnss"; "" for a value that DecodeDateTime refuses.
 std::string DateTimeToCompactStr(TDateTime ADateTime);

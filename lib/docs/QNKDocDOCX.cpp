@@ -55,16 +55,16 @@ std::string EMU(int32_t APixels) { return I2S(RoundEven(APixels / 72.0 * 361440.
 // "2024-03-05T13:07:09Z": the stored local time converted to UTC, as the
 // "Z" says.
 std::string W3CDate(TDateTime AValue) {
-  int32_t y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
-  if (!DecodeDateTime(AValue, y, mo, d, h, mi, s, ms)) y = mo = d = h = mi = s = 0;
   std::tm lt{};
-  lt.tm_year = y - 1900;
-  lt.tm_mon = mo - 1;
-  lt.tm_mday = d;
-  lt.tm_hour = h;
-  lt.tm_min = mi;
-  lt.tm_sec = s;
-  lt.tm_isdst = -1;
+  int32_t y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+  if (DateTimeToTm(AValue, lt)) {
+    y = lt.tm_year + 1900;
+    mo = lt.tm_mon + 1;
+    d = lt.tm_mday;
+    h = lt.tm_hour;
+    mi = lt.tm_min;
+    s = lt.tm_sec;
+  }
   const std::time_t t = std::mktime(&lt);
   std::tm ut{};
   if (y > 0 && t != static_cast<std::time_t>(-1) && gmtime_r(&t, &ut) != nullptr) {

@@ -201,16 +201,8 @@ std::string FormatDateTimeSimple(const std::string& AFormat, TDateTime AValue) {
 }
 
 std::string DateTimeToStr(TDateTime AValue) {
-  int32_t Y = 0, Mo = 0, D = 0, H = 0, Mi = 0, S = 0, Ms = 0;
-  if (!DecodeDateTime(AValue, Y, Mo, D, H, Mi, S, Ms)) return "";
   struct tm T {};
-  T.tm_year = Y - 1900;
-  T.tm_mon = Mo - 1;
-  T.tm_mday = D;
-  T.tm_hour = H;
-  T.tm_min = Mi;
-  T.tm_sec = S;
-  T.tm_isdst = -1;
+  if (!DateTimeToTm(AValue, T)) return "";
   // The weekday and day of the year, which some locales' formats name.
   struct tm Norm = T;
   timegm(&Norm);
