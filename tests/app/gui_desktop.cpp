@@ -37,8 +37,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void Screenshot(wxWindow* AWindow, const std::string& AName) { VxScreenshotOf(AWindow, AName); }
-
 // Counts the menus the frame reports open and closed.
 class TMenuOpenings {
  public:
@@ -106,10 +104,15 @@ bool OpenFileMenu(bool AByClick, TMenuOpenings& AOpenings) {
 
 TEST_F(Desktop, EscapeClosesAnOpenMenuAndLeavesTheProgramRunning) {
   ASSERT_NE(VxStartProgram(), nullptr);
-  // A result that was neither saved nor copied: an Escape that reached the
-  // window would ask the discard question at once.
-  prog->m_creator_out->SetText("Alpha\n");
-  prog->m_counter_out->SetText("B 1\n");
+  // Results that were neither saved nor copied, made by Create and by Count:
+  // an Escape that reached the window would ask the discard question at once.
+  ASSERT_TRUE(VxClickTab(prog->pc, 0));
+  ASSERT_TRUE(VxClickOn(prog->bt_create));
+  ASSERT_TRUE(VxClickTab(prog->pc, 1));
+  ASSERT_TRUE(VxReplaceTextIn(prog->m_counter_in, "Bee Bee"));
+  ASSERT_TRUE(VxClickOn(prog->bt_count));
+  ASSERT_FALSE(prog->m_creator_out->Text().empty());
+  ASSERT_FALSE(prog->m_counter_out->Text().empty());
   ASSERT_TRUE(prog->HasUnkeptResult());
   VxMessageBoxAnswerer boxes(mrNo);
   for (int tab = 0; tab < 2; ++tab) {
@@ -136,11 +139,16 @@ TEST_F(Desktop, EscapeClosesAnOpenMenuAndLeavesTheProgramRunning) {
   VxPressKey(WXK_ESCAPE, wxMOD_NONE, prog->m_counter_in);
   ASSERT_EQ(boxes.Requests.size(), 1u);
   ASSERT_NE(prog, nullptr);
-  prog->m_creator_out->SetText("");
-  prog->m_counter_out->SetText("");
-  boxes.Requests.clear();
+  // Both results cleared by Ctrl+Delete, each on its own tab.
   ASSERT_TRUE(VxFocus(prog->m_counter_in));
-  VxPressKey(WXK_ESCAPE, wxMOD_NONE, prog->m_counter_in);
+  VxPressKey(WXK_DELETE, wxMOD_CONTROL, prog->m_counter_in);
+  ASSERT_TRUE(VxClickTab(prog->pc, 0));
+  ASSERT_TRUE(VxFocus(prog->m_silben));
+  VxPressKey(WXK_DELETE, wxMOD_CONTROL, prog->m_silben);
+  ASSERT_EQ(prog->m_creator_out->Text(), "");
+  ASSERT_EQ(prog->m_counter_out->Text(), "");
+  boxes.Requests.clear();
+  VxPressKey(WXK_ESCAPE, wxMOD_NONE, prog->m_silben);
   EXPECT_TRUE(VxWaitFor(VxProgramEnded, 3000));
   EXPECT_TRUE(boxes.Requests.empty());
 }
@@ -240,7 +248,7 @@ TEST_F(Desktop, AtItsMinimumSizeEveryControlOfBothTabsKeepsItsPlace) {
       EXPECT_LT(link->GetRect().GetRight(), settings->GetRect().x);
       EXPECT_LT(settings->GetRect().GetRight(), run->GetRect().x);
       EXPECT_EQ(run->GetRect().GetRight() + 1 + 8, run->GetParent()->GetClientSize().x);
-      Screenshot(prog, "minimum_" + std::to_string(language) + "_" + std::to_string(tab) + ".png");
+      VxScreenshotOf(prog, "minimum_" + std::to_string(language) + "_" + std::to_string(tab) + ".png");
     }
     VxEndProgram();
   }
@@ -276,7 +284,7 @@ TEST_F(Desktop, SettingsWindowShowsEveryControlOfEveryPageAtItsOpeningSize) {
         if (c->IsShown()) {
           EXPECT_TRUE(shown.Contains(c->GetScreenRect())) << vx_layout_detail::Describe(c);
         }
-      Screenshot(w, "settings_" + std::to_string(language) + "_" + std::to_string(page) + ".png");
+      VxScreenshotOf(w, "settings_" + std::to_string(language) + "_" + std::to_string(page) + ".png");
       w->Close();
       ASSERT_TRUE(VxWaitFor([&] { return SettingsWindowOf(S) == nullptr; }, 3000));
       VxRunPendingEvents(50);

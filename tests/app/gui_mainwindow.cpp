@@ -687,8 +687,7 @@ TEST_F(MainWindow, SyllableListKeysAndTheLengthList) {
   // Keys released in the syllable list ask for its width, which changes
   // nothing: the list keeps the width of its panel.
   const wxSize size = p->m_silben->GetSize();
-  p->m_silben->SetText("");
-  ASSERT_TRUE(VxTypeInto(p->m_silben, "0100 averyveryveryveryverylongsyllable"));
+  ASSERT_TRUE(VxReplaceTextIn(p->m_silben, "0100 averyveryveryveryverylongsyllable"));
   EXPECT_EQ(p->m_silben->Text(), "0100 averyveryveryveryverylongsyllable");
   EXPECT_EQ(p->m_silben->GetSize(), size);
   p->m_silbenKeyUp(p->m_silben, 'a');
