@@ -55,28 +55,16 @@ std::string EMU(int32_t APixels) { return I2S(RoundEven(APixels / 72.0 * 361440.
 // "2024-03-05T13:07:09Z": the stored local time converted to UTC, as the
 // "Z" says.
 std::string W3CDate(TDateTime AValue) {
-  std::tm lt{};
-  int32_t y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
-  if (DateTimeToTm(AValue, lt)) {
-    y = lt.tm_year + 1900;
-    mo = lt.tm_mon + 1;
-    d = lt.tm_mday;
-    h = lt.tm_hour;
-    mi = lt.tm_min;
-    s = lt.tm_sec;
-  }
-  const std::time_t t = std::mktime(&lt);
-  std::tm ut{};
-  if (y > 0 && t != static_cast<std::time_t>(-1) && gmtime_r(&t, &ut) != nullptr) {
-    y = ut.tm_year + 1900;
-    mo = ut.tm_mon + 1;
-    d = ut.tm_mday;
-    h = ut.tm_hour;
-    mi = ut.tm_min;
-    s = ut.tm_sec;
-  }
+  std::tm local{};
+  if (!DateTimeToTm(AValue, local)) return "0000-00-00T00:00:00Z";
+  // mktime may normalise its argument: the local time stays as it was for
+  // the case that the conversion to UTC fails.
+  std::tm probe = local, ut{};
+  const std::time_t t = std::mktime(&probe);
+  const std::tm& shown = t != static_cast<std::time_t>(-1) && gmtime_r(&t, &ut) != nullptr ? ut : local;
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02dZ", y, mo, d, h, mi, s);
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02dZ", shown.tm_year + 1900, shown.tm_mon + 1,
+                shown.tm_mday, shown.tm_hour, shown.tm_min, shown.tm_sec);
   return buf;
 }
 
