@@ -38,7 +38,10 @@ class TAnswer {
       ++Shown;
       FCurrent = d;
       d->CallAfter([this, d] { FAction(d, ComponentOf(d)); });
-      FWatchdog.StartOnce(5000);
+      // Generous: on a loaded machine the queued answer can wait seconds
+      // before the modal loop runs it; the watchdog is for a dialog that
+      // nothing answers at all.
+      FWatchdog.StartOnce(60000);
     });
   }
   ~TAnswer() {
