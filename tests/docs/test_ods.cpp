@@ -3,6 +3,9 @@
 // and on small hand-made tables.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "QNKDocCSV.h"
 #include "QNKDocODSMinimal.h"
 #include "QNKZIPObjects.h"
@@ -253,26 +256,28 @@ TEST(ODSReader, ATableBeyondTheLimitsFailsWithItsReason) {
   EXPECT_EQ(doc.ReadError(), "");
   ASSERT_EQ(doc.Data().size(), 300001u);
   EXPECT_EQ(doc.Data().back(), (TStrArray{"last"}));
-  // Within 8 MiB it fails and keeps nothing.
+  // Within 8 MiB it fails and keeps nothing; so do cells with content past
+  // the last column and a cell text past 16 MiB, whatever the budget.
   doc.MinReadMemoryBudget = int64_t{8} << 20;
-  EXPECT_FALSE(doc.LoadFromFile(d / "many.ods"));
-  EXPECT_TRUE(doc.Data().empty());
-  EXPECT_EQ(doc.ReadError(), "the table needs more than the 8388608 bytes of memory that a read may hold (row 1)");
-
-  // Cells with content past the last column, and a cell text past 16 MiB.
+  const std::vector<std::pair<std::string, std::string>> failing = {
+      {"many.ods", "the table needs more than the 8388608 bytes of memory that a read may hold (row 1)"},
+      {"wide.ods", "the table has more than 16384 columns (row 2)"},
+      {"long.ods", "a cell holds more than 16777216 bytes of text (row 2)"},
+  };
   MakeODS(d, d / "wide.ods",
           "<table:table table:name=\"T\"><table:table-row><table:table-cell><text:p>a</text:p></table:table-cell>"
           "</table:table-row><table:table-row><table:table-cell table:number-columns-repeated=\"16384\"/>"
           "<table:table-cell><text:p>/far/path</text:p></table:table-cell></table:table-row></table:table>");
-  EXPECT_FALSE(doc.LoadFromFile(d / "wide.ods"));
-  EXPECT_TRUE(doc.Data().empty());
-  EXPECT_EQ(doc.ReadError(), "the table has more than 16384 columns (row 2)");
   MakeODS(d, d / "long.ods",
           "<table:table table:name=\"T\"><table:table-row><table:table-cell><text:p>a<text:s text:c=\"3000\"/>b"
           "</text:p></table:table-cell></table:table-row><table:table-row><table:table-cell><text:p>x<text:s "
           "text:c=\"2000000000\"/></text:p></table:table-cell></table:table-row></table:table>");
-  EXPECT_FALSE(doc.LoadFromFile(d / "long.ods"));
-  EXPECT_EQ(doc.ReadError(), "a cell holds more than 16777216 bytes of text (row 2)");
+  for (const auto& [file, reason] : failing) {
+    SCOPED_TRACE(file);
+    EXPECT_FALSE(doc.LoadFromFile(d / file));
+    EXPECT_TRUE(doc.Data().empty());
+    EXPECT_EQ(doc.ReadError(), reason);
+  }
   MakeODS(d, d / "spaces.ods",
           "<table:table table:name=\"T\"><table:table-row><table:table-cell><text:p>a<text:s text:c=\"3000\"/>b"
           "</text:p></table:table-cell></table:table-row></table:table>");
