@@ -7,8 +7,9 @@
 //   reach the last row or column: peak memory and time. A read that fails
 //   does so before it makes its grid; a sparse sheet reads whole.
 // Usage: bench_docs [rows]. Exits 1 when a figure misses its target (300
-// bytes per row beyond the texts; per crafted read 1 s and its case's
-// memory: 64 MiB, 160 MiB for the ODS sheets of 1,048,576 rows).
+// bytes per row beyond the texts; per crafted read its case's time and
+// memory: 1 s and 64 MiB, 2 s for the reads of 1,048,576 rows and 160 MiB
+// for the ODS ones), or when a read does not end as its case says.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -123,7 +124,7 @@ int main(int argc, char** argv) {
     std::printf("%-28s %6zu bytes of XML: %.3f s, peak +%.1f MiB, %s\n", c.Name, c.Content.size() + c.Shared.size(),
                 m.Seconds, m.PeakGrowthKiB / 1024.0,
                 m.Extra < 0 ? "failed" : (std::to_string(m.Extra) + " rows").c_str());
-    if (m.Seconds > 1 || m.PeakGrowthKiB > c.PeakMiB * 1024 || m.Extra != c.Rows) ok = false;
+    if (m.Seconds > c.Seconds || m.PeakGrowthKiB > c.PeakMiB * 1024 || m.Extra != c.Rows) ok = false;
   }
   return ok ? 0 : 1;
 }

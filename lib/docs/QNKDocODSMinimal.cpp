@@ -416,6 +416,8 @@ bool TDocODSMinimal::LoadFromContentXML(const std::string& AContentXML) {
     if (rows > MaxReadRows) return fail("the table has more than " + std::to_string(MaxReadRows) + " rows" + at());
     if (cells > MaxReadCells) return tooManyCells();
     if (memory > budget) return overBudget();
+    // Room for all of them at once, not in doubling steps.
+    if (static_cast<size_t>(rows) > FData.capacity()) FData.reserve(static_cast<size_t>(rows));
     for (const TEmptyRow& p : pendingEmpty)
       for (int64_t k = 0; k < p.Repeat; ++k) FData.push_back(p.Cells);
     pendingEmpty.clear();

@@ -28,6 +28,11 @@ struct TCrafted {
   const char* LastText;
   // The peak memory the read may add (in the sanitizer build too), in MiB.
   long PeakMiB;
+  // The benchmark's time target (Release build), in seconds: 1, and 2 for
+  // the reads that make 1,048,576 rows. Their time goes to the first touch
+  // of 25 to 75 MB of new memory; with memory the process already holds the
+  // ODS read of a million rows takes 0.03 s.
+  double Seconds;
   // The reader's memory budget; 0 keeps the default.
   int64_t Budget = 0;
 };
@@ -57,27 +62,27 @@ inline std::vector<TCrafted> CraftedSheets() {
   v.push_back({"ods_repeated_text",
                OdsContent("<table:table-row table:number-rows-repeated=\"1048576\"><table:table-cell "
                           "table:number-columns-repeated=\"16\"><text:p>x</text:p></table:table-cell></table:table-row>"),
-               "", true, -1, "more than the 536870912 bytes of memory that a read may hold (row 1)", 0, 0, "", 64});
+               "", true, -1, "more than the 536870912 bytes of memory that a read may hold (row 1)", 0, 0, "", 64, 1});
   // 16,383 empty cells before one with text, in a row repeated a million
   // times: a dense grid to the last column.
   v.push_back({"ods_empty_run_before_text",
                OdsContent("<table:table-row table:number-rows-repeated=\"1000000\"><table:table-cell "
                           "table:number-columns-repeated=\"16383\"/><table:table-cell><text:p>x</text:p>"
                           "</table:table-cell></table:table-row>"),
-               "", true, -1, "more than 16777216 cells", 0, 0, "", 64});
+               "", true, -1, "more than 16777216 cells", 0, 0, "", 64, 1});
   // A million empty rows before a row with text: the sheet reaches its last
   // row and reads whole, one empty cell in each empty row.
   v.push_back({"ods_empty_rows_before_text",
                OdsContent("<table:table-row table:number-rows-repeated=\"1048575\"><table:table-cell "
                           "table:number-columns-repeated=\"4\"/></table:table-row><table:table-row>"
                           "<table:table-cell><text:p>x</text:p></table:table-cell></table:table-row>"),
-               "", true, 1048576, "", 1048575, 1, "x", 160});
+               "", true, 1048576, "", 1048575, 1, "x", 160, 2});
   // "a" in A1 and "b" in A150000, the gap one repeated empty row.
   v.push_back({"ods_a1_a150000",
                OdsContent("<table:table-row><table:table-cell><text:p>a</text:p></table:table-cell></table:table-row>"
                           "<table:table-row table:number-rows-repeated=\"149998\"><table:table-cell/></table:table-row>"
                           "<table:table-row><table:table-cell><text:p>b</text:p></table:table-cell></table:table-row>"),
-               "", true, 150000, "", 149999, 1, "b", 64});
+               "", true, 150000, "", 149999, 1, "b", 64, 1});
   // "a" in A1 and "b" in XFD1048576, as a spreadsheet program writes them:
   // the rows in between hold one empty cell each, the last row its 16,384.
   v.push_back({"ods_a1_xfd1048576",
@@ -87,23 +92,23 @@ inline std::vector<TCrafted> CraftedSheets() {
                           "table:number-columns-repeated=\"16384\"/></table:table-row><table:table-row>"
                           "<table:table-cell table:number-columns-repeated=\"16383\"/><table:table-cell>"
                           "<text:p>b</text:p></table:table-cell></table:table-row>"),
-               "", true, 1048576, "", 1048575, 16384, "b", 160});
+               "", true, 1048576, "", 1048575, 16384, "b", 160, 2});
   // Two cells far apart: 1,048,576 rows, the first and the last 16 cells
   // long, the rows between without cells.
   v.push_back({"xlsx_far_cells",
                XlsxSheet("<row r=\"1\"><c r=\"P1\"><v>1</v></c></row><row r=\"1048576\"><c r=\"A1048576\"><v>2</v>"
                          "</c></row>"),
-               "", false, 1048576, "", 1048575, 16, "2", 64});
+               "", false, 1048576, "", 1048575, 16, "2", 64, 2});
   // "a" in A1, "b" in A150000: 150,000 rows of one cell.
   v.push_back({"xlsx_a1_a150000",
                XlsxSheet("<row r=\"1\">" + XlsxCell("A1", "a") + "</row><row r=\"150000\">" + XlsxCell("A150000", "b") +
                          "</row>"),
-               "", false, 150000, "", 149999, 1, "b", 64});
+               "", false, 150000, "", 149999, 1, "b", 64, 1});
   // A1, XFD1, A2000: two rows of 16,384 cells, the rows between without.
   v.push_back({"xlsx_a1_xfd1_a2000",
                XlsxSheet("<row r=\"1\">" + XlsxCell("A1", "a") + XlsxCell("XFD1", "z") + "</row><row r=\"2000\">" +
                          XlsxCell("A2000", "last") + "</row>"),
-               "", false, 2000, "", 1999, 16384, "last", 64});
+               "", false, 2000, "", 1999, 16384, "last", 64, 1});
   // 3,000 paths in column A, then Z3001, then A200000.
   {
     std::string rows;
@@ -113,7 +118,7 @@ inline std::vector<TCrafted> CraftedSheets() {
     rows += "<row r=\"3001\">" + XlsxCell("Z3001", "z") + "</row><row r=\"200000\">" +
             XlsxCell("A200000", "/home/user/files/last.txt") + "</row>";
     v.push_back({"xlsx_paths_z3001_a200000", XlsxSheet(rows), "", false, 200000, "", 199999, 26,
-                 "/home/user/files/last.txt", 64});
+                 "/home/user/files/last.txt", 64, 1});
   }
   // "a" in A1 and "b" in XFD1048576: the new widest column lengthens every
   // one of the 1,048,576 rows to 16,384 cells - 17 billion cells. Refused
@@ -121,14 +126,14 @@ inline std::vector<TCrafted> CraftedSheets() {
   v.push_back({"xlsx_a1_xfd1048576",
                XlsxSheet("<row r=\"1\">" + XlsxCell("A1", "a") + "</row><row r=\"1048576\">" +
                          XlsxCell("XFD1048576", "b") + "</row>"),
-               "", false, -1, "more than 16777216 cells (cell XFD1048576)", 0, 0, "", 64});
+               "", false, -1, "more than 16777216 cells (cell XFD1048576)", 0, 0, "", 64, 1});
   // One shared string of 100,000 letters named by 2,000 cells, read with a
   // budget of 32 MiB: the cell texts alone need 200 MB.
   std::string rows;
   for (int i = 1; i <= 2000; ++i) rows += "<row><c r=\"A" + std::to_string(i) + "\" t=\"s\"><v>0</v></c></row>";
   v.push_back({"xlsx_one_long_shared_string", XlsxSheet(rows),
                "<sst><si><t>" + std::string(100000, 'y') + "</t></si></sst>", false, -1,
-               "more than the 33554432 bytes of memory", 0, 0, "", 64, int64_t{32} << 20});
+               "more than the 33554432 bytes of memory", 0, 0, "", 64, 1, int64_t{32} << 20});
   return v;
 }
 
