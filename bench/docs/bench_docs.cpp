@@ -3,9 +3,13 @@
 //   percentage), as the program saves its counter result: memory per row
 //   beyond the table the caller holds, and time;
 // - the ODS and XLSX readers on small crafted parts whose repeat counts and
-//   cell positions ask for millions of cells: peak memory and time.
+//   cell positions ask for millions of cells, and on sparse sheets that
+//   reach the last row or column: peak memory and time. A read that fails
+//   does so before it makes its grid; a sparse sheet reads whole.
 // Usage: bench_docs [rows]. Exits 1 when a figure misses its target (300
-// bytes per row beyond the texts; 64 MiB and 1 s per crafted read).
+// bytes per row beyond the texts; per crafted read its case's time and
+// memory: 1 s and 64 MiB, 2 s for the reads of 1,048,576 rows and 160 MiB
+// for the ODS ones), or when a read does not end as its case says.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -105,18 +109,22 @@ int main(int argc, char** argv) {
 
   for (const crafted_sheets::TCrafted& c : crafted_sheets::CraftedSheets()) {
     const TMeasure m = InChild([] {}, [&c] {
+      auto read = [&c](TDocBaseSpreadsheetMinimal& ADoc, auto&& ALoad) {
+        if (c.Budget > 0) ADoc.MinReadMemoryBudget = c.Budget;
+        // The rows read, -1 for a failed read.
+        return ALoad() ? static_cast<long>(ADoc.Data().size()) : -1L;
+      };
       if (c.Ods) {
         TDocODSMinimal doc;
-        doc.LoadFromContentXML(c.Content);
-        return static_cast<long>(doc.Data().size());
+        return read(doc, [&] { return doc.LoadFromContentXML(c.Content); });
       }
       TDocXLSXMinimal doc;
-      doc.LoadFromParts(c.Content, c.Shared);
-      return static_cast<long>(doc.Data().size());
+      return read(doc, [&] { return doc.LoadFromParts(c.Content, c.Shared); });
     });
-    std::printf("%-28s %6zu bytes of XML: %.3f s, peak +%.1f MiB, %ld rows\n", c.Name,
-                c.Content.size() + c.Shared.size(), m.Seconds, m.PeakGrowthKiB / 1024.0, m.Extra);
-    if (m.Seconds > 1 || m.PeakGrowthKiB > 64 * 1024) ok = false;
+    std::printf("%-28s %6zu bytes of XML: %.3f s, peak +%.1f MiB, %s\n", c.Name, c.Content.size() + c.Shared.size(),
+                m.Seconds, m.PeakGrowthKiB / 1024.0,
+                m.Extra < 0 ? "failed" : (std::to_string(m.Extra) + " rows").c_str());
+    if (m.Seconds > c.Seconds || m.PeakGrowthKiB > c.PeakMiB * 1024 || m.Extra != c.Rows) ok = false;
   }
   return ok ? 0 : 1;
 }

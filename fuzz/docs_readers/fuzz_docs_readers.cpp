@@ -2,7 +2,8 @@
 // path: CSV text (separators detected), an XLSX sheet part (a "\x01" splits
 // off a shared-string part), an ODS content part, or the whole input as a ZIP
 // archive read by both spreadsheet readers. They must never crash, stay
-// within their limits, and whatever they read must write out again.
+// within their limits, never report a read stopped by a limit as a success,
+// and whatever they read must write out again.
 #include <unistd.h>
 
 #include <cstddef>
@@ -18,10 +19,13 @@
 
 namespace {
 
-void CheckLimits(const TDocBaseSpreadsheetMinimal& ADoc, int64_t AMaxCells) {
+// ARead: what the read answered.
+void CheckLimits(const TDocBaseSpreadsheetMinimal& ADoc, bool ARead) {
   int64_t cells = 0;
   for (const auto& r : ADoc.Data()) cells += static_cast<int64_t>(r.size());
-  if (cells > AMaxCells) abort();
+  if (cells > ADoc.MaxReadCells || static_cast<int64_t>(ADoc.Data().size()) > ADoc.MaxReadRows) abort();
+  // A read stopped by a limit fails and keeps nothing.
+  if (!ADoc.ReadError().empty() && (ARead || !ADoc.Data().empty())) abort();
 }
 
 template <class TDoc>
@@ -55,8 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const size_t cut = input.find('\x01');
       TDocXLSXMinimal doc;
       Limit(doc);
-      doc.LoadFromParts(input.substr(0, cut), cut == std::string::npos ? std::string() : input.substr(cut + 1));
-      CheckLimits(doc, doc.MaxReadCells);
+      const bool read =
+          doc.LoadFromParts(input.substr(0, cut), cut == std::string::npos ? std::string() : input.substr(cut + 1));
+      CheckLimits(doc, read);
       std::string xml;
       doc.BuildSheetXML(xml);
       break;
@@ -65,9 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       TDocODSMinimal doc;
       Limit(doc);
       const bool read = doc.LoadFromContentXML(input);
-      CheckLimits(doc, doc.MaxReadCells);
-      // A read stopped by a limit fails and keeps nothing.
-      if (!doc.ReadError().empty() && (read || !doc.Data().empty())) abort();
+      CheckLimits(doc, read);
       std::string xml;
       doc.BuildContentXML(xml);
       break;
@@ -79,15 +82,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       try {
         TDocXLSXMinimal x;
         Limit(x);
-        x.LoadFromFile(name);
-        CheckLimits(x, x.MaxReadCells);
+        const bool read = x.LoadFromFile(name);
+        CheckLimits(x, read);
       } catch (const EZipError&) {
       }
       try {
         TDocODSMinimal o;
         Limit(o);
-        o.LoadFromFile(name);
-        CheckLimits(o, o.MaxReadCells);
+        const bool read = o.LoadFromFile(name);
+        CheckLimits(o, read);
       } catch (const EZipError&) {
       }
       break;

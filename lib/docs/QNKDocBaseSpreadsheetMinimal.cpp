@@ -149,8 +149,8 @@ bool SplitLinkCell(const std::string& AText, TSpreadsheetLink& ALink) {
 
 int64_t TDocBaseSpreadsheetMinimal::ReadMemoryBudget(uint64_t AInputBytes) const {
   // Eight bytes of table per byte of XML: a cell written in full takes 20
-  // to 70 bytes of XML and 32 to 80 bytes in a row, so real tables stay far
-  // below it; by default 8 MiB (about 250,000 empty cells) for any table.
+  // to 70 bytes of XML and 32 to 80 bytes in a row, so real dense tables stay
+  // far below it; sparse ones get MinReadMemoryBudget.
   constexpr int64_t kPerInputByte = 8;
   const uint64_t capped = std::min<uint64_t>(AInputBytes, uint64_t{1} << 40);
   return std::max<int64_t>(MinReadMemoryBudget, static_cast<int64_t>(capped) * kPerInputByte);

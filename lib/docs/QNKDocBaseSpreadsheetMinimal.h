@@ -88,11 +88,26 @@ class TDocBaseSpreadsheetMinimal {
   int32_t FreezePositionHorizontal = 0;
   int32_t Zoom = 100;
   std::string SheetName = "Sheet";  // written unescaped: pass plain names
-  // Readers: the largest package part inflated (protects against zip bombs).
+  // Readers of outside files keep every cell with content or fail: a table
+  // that does not fit into the limits below is not read at all (false, an
+  // empty table, and ReadError says why), since a table cut short would look
+  // like the whole one. Cells without content beyond a limit are left out.
+  // Rows and columns: the format's own bounds (row 1,048,576, column XFD).
+  int32_t MaxReadRows = 1048576;
+  int32_t MaxReadColumns = 16384;
+  // Cells of the whole table, empty cells included.
+  int64_t MaxReadCells = 16 * 1024 * 1024;
+  // The largest package part inflated (protects against zip bombs).
   uint64_t MaxReadPartSize = 256ull * 1024 * 1024;
-  // Readers: the memory a table read may hold at least, whatever the size of
-  // its XML (see ReadMemoryBudget).
-  int64_t MinReadMemoryBudget = int64_t{8} << 20;
+  // The memory a table read may hold at least, whatever the size of its XML
+  // (see ReadMemoryBudget): 512 MiB. A sparse sheet that reaches the last
+  // row holds 1,048,576 rows, each of a few cells (about 24 bytes a row and
+  // 32 a cell); a cell whose place would widen every one of them to 16,384
+  // cells (17 billion) is refused before anything is allocated.
+  int64_t MinReadMemoryBudget = int64_t{512} << 20;
+  // Why the last read failed on a limit ("the table has more than 1048576
+  // rows"); empty after any other outcome.
+  const std::string& ReadError() const { return FReadError; }
   TColumnSpecificationObj& ColumnSpecifications() { return FColumnSpecifications; }
   const TColumnSpecificationObj& ColumnSpecifications() const { return FColumnSpecifications; }
 
@@ -117,17 +132,24 @@ class TDocBaseSpreadsheetMinimal {
   bool HasColumnSection() const;
 
   TStrArray2D FData;
+  std::string FReadError;
 
-  // What a table read from outside input may hold in memory: a few times the
-  // bytes of the parts it is read from, and at least enough for any small
-  // table. Repeat counts and far cell positions cost memory that the file
-  // does not back; the readers stop where this budget ends.
+  // What a table read from outside input may hold in memory: eight bytes
+  // per byte of the parts it is read from, and at least MinReadMemoryBudget.
+  // Repeat counts and far cell positions cost memory that the file does not
+  // back; a read that needs more fails.
   int64_t ReadMemoryBudget(uint64_t AInputBytes) const;
   // The memory a cell text takes in a row (the string and its own buffer).
   static int64_t CellMemory(const std::string& ACell) {
     static const size_t kInPlace = std::string().capacity();
     return static_cast<int64_t>(sizeof(std::string) + (ACell.size() > kInPlace ? ACell.size() + 1 : 0));
   }
+  // AA * AB and AA + AB for counts that are not negative, held at INT64_MAX
+  // instead of overflowing (repeat counts of outside files multiply).
+  static int64_t SaturatedMul(int64_t AA, int64_t AB) {
+    return AA != 0 && AB > INT64_MAX / AA ? INT64_MAX : AA * AB;
+  }
+  static int64_t SaturatedAdd(int64_t AA, int64_t AB) { return AB > INT64_MAX - AA ? INT64_MAX : AA + AB; }
 
  private:
   TColumnSpecificationObj FColumnSpecifications;

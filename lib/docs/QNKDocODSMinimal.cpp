@@ -288,50 +288,48 @@ bool TDocODSMinimal::LoadFromContentXML(const std::string& AContentXML) {
   std::string stringValue, otherValue, paragraph;
   // Empty rows are held back until a row with content follows: a spreadsheet
   // program writes its trailing empty rows as one row repeated a million
-  // times, which must not become a million rows.
-  std::vector<std::pair<TStrArray, int64_t>> pendingEmpty;
-  int64_t totalCells = 0;
+  // times, which must not become a million rows. Each is held once, with its
+  // repeat count and its memory.
+  struct TEmptyRow {
+    TStrArray Cells;
+    int64_t Repeat;
+    int64_t Cost;
+  };
+  std::vector<TEmptyRow> pendingEmpty;
   // Empty cells are held back in the same way: repeats of empty cells become
   // cells only when a cell with content follows in the row; the empty cells
   // after the last content of a row are kept once per cell element, however
   // often they repeat. And the table as a whole holds no more memory than
-  // the budget that the size of the XML gives.
+  // the budget.
   const int64_t budget = ReadMemoryBudget(content.size());
-  int64_t used = 0;      // memory of the rows read and of the held-back rows
-  int64_t rowCost = 0;   // memory of the row being read
+  int64_t used = 0;        // memory of the rows read and of the held-back rows (once each)
+  int64_t totalCells = 0;  // their cells
+  int64_t rowCost = 0;     // memory of the row being read
   int64_t heldCells = 0, heldElements = 0;
+  // The text of one cell.
+  constexpr size_t kMaxCellText = size_t{1} << 24;
 
   // A table that does not fit into the limits is not read at all: a table
-  // cut short would look like the whole one.
+  // cut short would look like the whole one. Every limit is checked before
+  // the rows or cells it is about are made.
   auto fail = [&](const std::string& AReason) {
     if (FReadError.empty()) FReadError = AReason;
     stop = true;
-    return false;
   };
+  // The sheet row (from 1) of the row element being read, for the reasons.
+  int64_t sheetRow = 1, nextSheetRow = 1;
+  auto at = [&] { return " (row " + std::to_string(sheetRow) + ")"; };
   auto overBudget = [&] {
-    return fail("the table needs more than the " + std::to_string(budget) +
-                " bytes of memory that its size allows (its repeated rows and cells ask for more cells than the "
-                "file holds)");
+    fail("the table needs more than the " + std::to_string(budget) + " bytes of memory that a read may hold" + at());
   };
-  auto tooManyCells = [&] { return fail("the table has more than " + std::to_string(MaxReadCells) + " cells"); };
-  auto appendRow = [&](const TStrArray& ARow, int64_t ACost) -> bool {
-    if (static_cast<int64_t>(FData.size()) >= MaxReadRows)
-      return fail("the table has more than " + std::to_string(MaxReadRows) + " rows");
-    if (totalCells + static_cast<int64_t>(ARow.size()) > MaxReadCells) return tooManyCells();
-    if (used + ACost > budget) return overBudget();
-    FData.push_back(ARow);
-    totalCells += static_cast<int64_t>(ARow.size());
-    used += ACost;
-    return true;
-  };
-  auto pushCells = [&](const std::string& X, int64_t ACount) -> bool {
-    const int64_t cost = CellMemory(X);
-    for (int64_t k = 0; k < ACount && static_cast<int64_t>(row.size()) < MaxReadColumns; ++k) {
-      if (used + rowCost + cost > budget) return overBudget();
-      row.push_back(X);
-      rowCost += cost;
-    }
-    return true;
+  auto tooManyCells = [&] { fail("the table has more than " + std::to_string(MaxReadCells) + " cells" + at()); };
+  // ACount times AChar, or AText, added to the paragraph being read.
+  auto addText = [&](size_t ACount, char AChar, const std::string& AText = std::string()) {
+    const size_t n = AText.empty() ? ACount : AText.size();
+    if (n > kMaxCellText - paragraph.size())
+      return fail("a cell holds more than " + std::to_string(kMaxCellText) + " bytes of text" + at());
+    if (AText.empty()) paragraph.append(n, AChar);
+    else paragraph += AText;
   };
 
   auto beginCell = [&]() {
@@ -350,56 +348,82 @@ bool TDocODSMinimal::LoadFromContentXML(const std::string& AContentXML) {
     annotation = 0;
   };
   auto endCell = [&]() {
+    if (stop) return;
     // The shown text of the first paragraph; without one the stored value.
     const std::string& X =
         gotParagraph ? paragraph : hasStringValue ? stringValue : hasOtherValue ? otherValue : paragraph;
     if (X.empty()) {
-      heldCells += cellRepeat;
+      heldCells = SaturatedAdd(heldCells, cellRepeat);
       ++heldElements;
       return;
     }
-    if (!pushCells(std::string(), heldCells)) return;
+    // The held-back empty cells and this one, as often as it repeats.
+    const int64_t width = SaturatedAdd(static_cast<int64_t>(row.size()), SaturatedAdd(heldCells, cellRepeat));
+    if (width > MaxReadColumns)
+      return fail("the table has more than " + std::to_string(MaxReadColumns) + " columns" + at());
+    const int64_t cost = SaturatedAdd(SaturatedMul(heldCells, static_cast<int64_t>(sizeof(std::string))),
+                                      SaturatedMul(cellRepeat, CellMemory(X)));
+    if (SaturatedAdd(used, SaturatedAdd(rowCost, cost)) > budget) return overBudget();
+    row.insert(row.end(), static_cast<size_t>(heldCells), std::string());
+    row.insert(row.end(), static_cast<size_t>(cellRepeat), X);
+    rowCost += cost;
     heldCells = heldElements = 0;
-    pushCells(X, cellRepeat);
   };
   auto beginRow = [&]() {
     rowRepeat = AttributeAsInteger(sc, "table:number-rows-repeated", 1);
     if (rowRepeat < 1) rowRepeat = 1;
+    sheetRow = nextSheetRow;
+    nextSheetRow = SaturatedAdd(nextSheetRow, rowRepeat);
     row.clear();
     rowCost = static_cast<int64_t>(sizeof(TStrArray));
     heldCells = heldElements = 0;
   };
   auto endRow = [&]() {
-    if (!pushCells(std::string(), heldElements)) return;
+    if (stop) return;
+    // The empty cells after the last content, once per element; those past
+    // the last column are left out.
+    const int64_t trailing = std::min<int64_t>(heldElements, MaxReadColumns - static_cast<int64_t>(row.size()));
+    if (trailing > 0) {
+      const int64_t cost = trailing * static_cast<int64_t>(sizeof(std::string));
+      if (used + rowCost + cost > budget) return overBudget();
+      row.resize(row.size() + static_cast<size_t>(trailing));
+      rowCost += cost;
+    }
     heldCells = heldElements = 0;
-    bool empty = true;
-    for (const auto& s : row)
-      if (!s.empty()) {
-        empty = false;
-        break;
-      }
+    const bool empty = std::all_of(row.begin(), row.end(), [](const std::string& s) { return s.empty(); });
+    const int64_t rowCells = static_cast<int64_t>(row.size());
     if (empty) {
-      if (totalCells + static_cast<int64_t>(row.size()) > MaxReadCells) {
-        tooManyCells();
-        return;
-      }
-      if (used + rowCost > budget) {
-        overBudget();
-        return;
-      }
-      totalCells += static_cast<int64_t>(row.size());
+      if (totalCells + rowCells > MaxReadCells) return tooManyCells();
+      if (used + rowCost > budget) return overBudget();
+      totalCells += rowCells;
       used += rowCost;
-      pendingEmpty.emplace_back(row, rowRepeat);
+      pendingEmpty.push_back({row, rowRepeat, rowCost});
       return;
     }
-    for (auto& p : pendingEmpty) {
-      const int64_t cost = static_cast<int64_t>(sizeof(TStrArray) + p.first.size() * sizeof(std::string));
-      totalCells -= static_cast<int64_t>(p.first.size());
-      used -= cost;
-      for (int64_t k = 0; k < p.second && !stop; ++k) appendRow(p.first, cost);
+    // The held-back empty rows and this one, each as often as it repeats.
+    int64_t rows = static_cast<int64_t>(FData.size()), cells = totalCells, memory = used;
+    auto count = [&](int64_t ACells, int64_t ACost, int64_t ARepeat) {
+      rows = SaturatedAdd(rows, ARepeat);
+      cells = SaturatedAdd(cells, SaturatedMul(ACells, ARepeat));
+      memory = SaturatedAdd(memory, SaturatedMul(ACost, ARepeat));
+    };
+    for (const TEmptyRow& p : pendingEmpty) {
+      cells -= static_cast<int64_t>(p.Cells.size());  // held once so far
+      memory -= p.Cost;
+      count(static_cast<int64_t>(p.Cells.size()), p.Cost, p.Repeat);
     }
+    count(rowCells, rowCost, rowRepeat);
+    if (rows > MaxReadRows) return fail("the table has more than " + std::to_string(MaxReadRows) + " rows" + at());
+    if (cells > MaxReadCells) return tooManyCells();
+    if (memory > budget) return overBudget();
+    // Room for all of them at once, not in doubling steps.
+    if (static_cast<size_t>(rows) > FData.capacity()) FData.reserve(static_cast<size_t>(rows));
+    for (const TEmptyRow& p : pendingEmpty)
+      for (int64_t k = 0; k < p.Repeat; ++k) FData.push_back(p.Cells);
     pendingEmpty.clear();
-    for (int64_t k = 0; k < rowRepeat && !stop; ++k) appendRow(row, rowCost);
+    for (int64_t k = 0; k < rowRepeat; ++k) FData.push_back(row);
+    totalCells = cells;
+    used = memory;
   };
 
   for (auto k = sc.Next(); k != TSheetXMLScanner::xkEOF && !stop; k = sc.Next()) {
@@ -435,13 +459,12 @@ bool TDocODSMinimal::LoadFromContentXML(const std::string& AContentXML) {
             ++annotation;
           } else if (capturing) {
             if (name == "text:s") {
-              int64_t c = AttributeAsInteger(sc, "text:c", 1);
-              c = std::clamp<int64_t>(c, 1, 1024);
-              if (paragraph.size() < (size_t{1} << 24)) paragraph.append(static_cast<size_t>(c), ' ');
+              const int64_t c = AttributeAsInteger(sc, "text:c", 1);
+              addText(static_cast<size_t>(std::max<int64_t>(c, 1)), ' ');
             } else if (name == "text:tab") {
-              paragraph += '\t';
+              addText(1, '\t');
             } else if (name == "text:line-break") {
-              paragraph += '\n';
+              addText(1, '\n');
             }
           } else if (!gotParagraph && annotation == 0 && name == "text:p") {
             gotParagraph = true;
@@ -472,21 +495,21 @@ bool TDocODSMinimal::LoadFromContentXML(const std::string& AContentXML) {
       }
       if (inTable && newSize <= tableDepth) break;
     } else if (k == TSheetXMLScanner::xkText && capturing) {
-      paragraph += sc.Text();
-      if (paragraph.size() > (size_t{1} << 24)) paragraph.resize(size_t{1} << 24);
+      addText(0, ' ', sc.Text());
     }
   }
-  if (inCell && !stop) endCell();
-  if (inRow && !stop) endRow();
+  if (inCell) endCell();
+  if (inRow) endRow();
   if (!tableFound || stop) {
-    FData.clear();
+    TStrArray2D().swap(FData);
     return false;
   }
   // Trailing empty rows are kept once each, however often they repeat; they
-  // were counted against the limits when they were read.
+  // were counted against the limits when they were read. Those past the last
+  // row are left out.
   for (auto& p : pendingEmpty) {
     if (static_cast<int64_t>(FData.size()) >= MaxReadRows) break;
-    FData.push_back(std::move(p.first));
+    FData.push_back(std::move(p.Cells));
   }
   return true;
 }

@@ -21,28 +21,19 @@ class TDocODSMinimal : public TDocBaseSpreadsheetMinimal {
   bool SaveToFile(const std::string& AFileName);
   // Reads the first table's cell texts. False when the file is missing, has
   // no content.xml or no table at office:document-content/office:body/
-  // office:spreadsheet/table:table, and when the table's rows with content
-  // do not all fit into the reader limits below (ReadError says which); the
-  // table is empty then. Throws EZipError for a file that is not a readable
-  // ZIP archive.
+  // office:spreadsheet/table:table, and when the table's cells with content
+  // do not all fit into the reader limits (ReadError says which); the table
+  // is empty then. Repeated rows and cells are read as often as they repeat,
+  // except empty rows after the last row with content and empty cells after
+  // the last cell with content in a row, which are kept once per element.
+  // Throws EZipError for a file that is not a readable ZIP archive.
   bool LoadFromFile(const std::string& AFileName);
   // The same from the text of content.xml.
   bool LoadFromContentXML(const std::string& AContentXML);
-  // Why the last read failed on a limit ("the table has more than 1048576
-  // rows"); empty after any other outcome.
-  const std::string& ReadError() const { return FReadError; }
 
   // Zoom or a freeze is set.
   bool NeedsSettings() const;
   void BuildContentXML(std::string& AXML) const;
   void BuildManifestXML(std::string& AXML) const;
   void BuildSettingsXML(std::string& AXML) const;
-
-  // Reader limits (outside input): repeat counts are honoured up to these.
-  int32_t MaxReadColumns = 16384;           // cells per row; the rest of a row is dropped
-  int32_t MaxReadRows = 1048576;            // rows; later rows are dropped
-  int64_t MaxReadCells = 16 * 1024 * 1024;  // cells of the whole table
-
- private:
-  std::string FReadError;
 };

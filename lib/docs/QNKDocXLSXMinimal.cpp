@@ -301,11 +301,12 @@ bool TDocXLSXMinimal::SaveToFile(const std::string& AFileName) {
 namespace {
 
 // Shared strings: the text of the <t> runs of every <si>, phonetic runs left
-// out.
-void ReadSharedStrings(const std::string& AXML, TStrArray& AList, size_t AMaxCount) {
+// out; at most AMaxCount are kept. The number of strings the part holds.
+size_t ReadSharedStrings(const std::string& AXML, TStrArray& AList, size_t AMaxCount) {
   TSheetXMLScanner sc(AXML);
   bool inSi = false, inT = false;
   int phonetic = 0;
+  size_t count = 0;
   std::string cur;
   for (auto k = sc.Next(); k != TSheetXMLScanner::xkEOF; k = sc.Next()) {
     if (k == TSheetXMLScanner::xkStart) {
@@ -313,6 +314,7 @@ void ReadSharedStrings(const std::string& AXML, TStrArray& AList, size_t AMaxCou
       if (name == "si") {
         if (sc.SelfClosing()) {
           if (AList.size() < AMaxCount) AList.emplace_back();
+          ++count;
         } else {
           inSi = true;
           cur.clear();
@@ -326,6 +328,7 @@ void ReadSharedStrings(const std::string& AXML, TStrArray& AList, size_t AMaxCou
       const auto name = sc.Name();
       if (name == "si" && inSi) {
         if (AList.size() < AMaxCount) AList.push_back(cur);
+        ++count;
         inSi = inT = false;
         phonetic = 0;
       } else if (name == "rPh" && phonetic > 0) {
@@ -337,12 +340,14 @@ void ReadSharedStrings(const std::string& AXML, TStrArray& AList, size_t AMaxCou
       cur += sc.Text();
     }
   }
+  return count;
 }
 
 }  // namespace
 
 bool TDocXLSXMinimal::LoadFromFile(const std::string& AFileName) {
   FData.clear();
+  FReadError.clear();
   std::error_code ec;
   if (!std::filesystem::is_regular_file(AFileName, ec)) return false;
   std::string sheetText, sharedText;
@@ -357,23 +362,37 @@ bool TDocXLSXMinimal::LoadFromFile(const std::string& AFileName) {
 
 bool TDocXLSXMinimal::LoadFromParts(const std::string& ASheetXML, const std::string& ASharedStringsXML) {
   FData.clear();
+  FReadError.clear();
   if (ASheetXML.empty()) return false;
   TStrArray shared;
-  if (!ASharedStringsXML.empty()) ReadSharedStrings(ASharedStringsXML, shared, static_cast<size_t>(MaxReadCells));
+  size_t sharedCount = 0;
+  if (!ASharedStringsXML.empty())
+    sharedCount =
+        ReadSharedStrings(ASharedStringsXML, shared, static_cast<size_t>(std::max<int64_t>(MaxReadCells, 0)));
 
   TSheetXMLScanner sc(ASheetXML);
-  bool foundSheetData = false;
+  bool foundSheetData = false, stop = false;
   int32_t M = 0;  // highest column index used so far
-  std::vector<size_t> shortRows;  // rows made empty since the last lengthening
+  // The rows [first, last) made since every row was last lengthened; they
+  // have no cells yet. Every other row holds M + 1 cells.
+  std::vector<std::pair<size_t, size_t>> gapRows;
+  int64_t cells = 0;  // cells of all rows
   enum { capNone, capV, capT } capture = capNone;
   bool inSheetData = false, inRow = false, inCell = false, gotV = false;
   int phonetic = 0;
   std::string t, r, vText, tText;
-  // The grid that far cell positions open (every row as wide as the widest)
-  // and the cell texts may hold no more memory than the parts back.
+  // The rows, their cells and the cell texts may hold no more memory than
+  // the budget; a far cell costs as many empty cells as the rows it opens or
+  // lengthens.
   const int64_t budget = ReadMemoryBudget(ASheetXML.size() + ASharedStringsXML.size());
   int64_t textMemory = 0;  // the cell texts' own buffers
 
+  // A sheet whose cells with content do not all fit is not read at all: a
+  // table cut short would look like the whole one.
+  auto fail = [&](const std::string& AReason) {
+    if (FReadError.empty()) FReadError = AReason;
+    stop = true;
+  };
   static const std::string kNoText;
   auto placeCell = [&]() {
     // The text is copied only once the cell has its place.
@@ -382,7 +401,10 @@ bool TDocXLSXMinimal::LoadFromParts(const std::string& ASheetXML, const std::str
       if (gotV && IsWholeNumberCell(vText)) {
         try {
           const long long idx = std::stoll(Trim(vText));
-          if (idx >= 0 && static_cast<unsigned long long>(idx) < shared.size()) source = &shared[idx];
+          if (idx >= 0 && static_cast<unsigned long long>(idx) < shared.size())
+            source = &shared[idx];
+          else if (idx >= 0 && static_cast<unsigned long long>(idx) < sharedCount)
+            return fail("the shared-string part holds more than " + std::to_string(shared.size()) + " strings");
         } catch (...) {
         }
       }
@@ -396,38 +418,56 @@ bool TDocXLSXMinimal::LoadFromParts(const std::string& ASheetXML, const std::str
     const std::string& value = *source;
     int32_t C, W;
     if (value.empty() || !SpreadsheetCellToColRow(r, C, W)) return;
-    if (W >= MaxReadRows || C >= MaxReadColumns) return;
-    const int64_t width = std::max<int64_t>(M, C) + 1;
-    const int64_t rows = std::max<int64_t>(static_cast<int64_t>(FData.size()), static_cast<int64_t>(W) + 1);
-    if (rows * width > MaxReadCells) return;
+    const std::string at = " (cell " + r + ")";
+    if (W >= MaxReadRows) return fail("the table has more than " + std::to_string(MaxReadRows) + " rows" + at);
+    if (C >= MaxReadColumns)
+      return fail("the table has more than " + std::to_string(MaxReadColumns) + " columns" + at);
+    // The cells the table holds once this one has its place: with a new
+    // widest column (C >= M) every row, the empty ones too, is C + 1 cells
+    // long; otherwise a new row W, or a row W without cells, gets M + 1.
+    const int64_t rowsNow = static_cast<int64_t>(FData.size());
+    const int64_t rowsAfter = std::max<int64_t>(rowsNow, static_cast<int64_t>(W) + 1);
+    int64_t cellsAfter = cells;
+    if (C >= M)
+      cellsAfter = SaturatedMul(static_cast<int64_t>(C) + 1, rowsAfter);
+    else if (W >= rowsNow || FData[W].empty())
+      cellsAfter += static_cast<int64_t>(M) + 1;
+    if (cellsAfter > MaxReadCells)
+      return fail("the table has more than " + std::to_string(MaxReadCells) + " cells" + at);
     const int64_t text = CellMemory(value) - static_cast<int64_t>(sizeof(std::string));
-    if (rows * static_cast<int64_t>(sizeof(TStrArray)) + rows * width * static_cast<int64_t>(sizeof(std::string)) +
-            textMemory + text > budget)
-      return;
+    const int64_t memory =
+        SaturatedAdd(SaturatedAdd(SaturatedMul(rowsAfter, static_cast<int64_t>(sizeof(TStrArray))),
+                                  SaturatedMul(cellsAfter, static_cast<int64_t>(sizeof(std::string)))),
+                     SaturatedAdd(textMemory, text));
+    if (memory > budget)
+      return fail("the table needs more than the " + std::to_string(budget) + " bytes of memory that a read may hold" +
+                  at);
     textMemory += text;
-    if (static_cast<size_t>(W) >= FData.size()) {
-      for (size_t i = FData.size(); i < static_cast<size_t>(W); ++i) shortRows.push_back(i);
+    cells = cellsAfter;
+    if (W >= rowsNow) {
+      if (W > rowsNow) gapRows.emplace_back(static_cast<size_t>(rowsNow), static_cast<size_t>(W));
       FData.resize(static_cast<size_t>(W) + 1);
       FData[W].resize(static_cast<size_t>(M) + 1);
     }
     // Every row is lengthened to C + 1 cells when C reaches the widest
-    // column. All rows but the gap rows made since the last such step already
-    // hold M + 1 cells, so only a new widest column needs a pass over all.
+    // column. All rows but the gap rows already hold M + 1 cells, so only a
+    // new widest column needs a pass over all.
     if (C > M) {
       for (auto& row : FData)
         if (row.size() < static_cast<size_t>(C) + 1) row.resize(static_cast<size_t>(C) + 1);
       M = C;
-      shortRows.clear();
+      gapRows.clear();
     } else if (C == M) {
-      for (size_t i : shortRows)
-        if (FData[i].size() < static_cast<size_t>(C) + 1) FData[i].resize(static_cast<size_t>(C) + 1);
-      shortRows.clear();
+      for (const auto& gap : gapRows)
+        for (size_t i = gap.first; i < gap.second; ++i)
+          if (FData[i].size() < static_cast<size_t>(C) + 1) FData[i].resize(static_cast<size_t>(C) + 1);
+      gapRows.clear();
     }
     if (FData[W].size() < static_cast<size_t>(C) + 1) FData[W].resize(static_cast<size_t>(M) + 1);
     FData[W][C] = value;
   };
 
-  for (auto k = sc.Next(); k != TSheetXMLScanner::xkEOF; k = sc.Next()) {
+  for (auto k = sc.Next(); k != TSheetXMLScanner::xkEOF && !stop; k = sc.Next()) {
     if (k == TSheetXMLScanner::xkStart) {
       const auto name = sc.Name();
       if (!inSheetData) {
@@ -478,6 +518,10 @@ bool TDocXLSXMinimal::LoadFromParts(const std::string& ASheetXML, const std::str
       if (capture == capV) vText += sc.Text();
       else if (capture == capT) tText += sc.Text();
     }
+  }
+  if (stop) {
+    TStrArray2D().swap(FData);
+    return false;
   }
   return foundSheetData;
 }

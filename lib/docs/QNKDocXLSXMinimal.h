@@ -25,8 +25,10 @@ class TDocXLSXMinimal : public TDocBaseSpreadsheetMinimal {
   // to the caller, after the scratch folder has been removed.
   bool SaveToFile(const std::string& AFileName);
   // Reads the first sheet's cell texts. False when the file is missing, holds
-  // no xl/worksheets/sheet1.xml or that part has no sheetData. Throws
-  // EZipError for a file that is not a readable ZIP archive.
+  // no xl/worksheets/sheet1.xml or that part has no sheetData, and when the
+  // sheet's cells with content do not all fit into the reader limits
+  // (ReadError says which); the table is empty then. Throws EZipError for a
+  // file that is not a readable ZIP archive.
   bool LoadFromFile(const std::string& AFileName);
   // The same from the texts of the sheet part and the shared-string part
   // (either may be empty).
@@ -37,11 +39,6 @@ class TDocXLSXMinimal : public TDocBaseSpreadsheetMinimal {
   // Also refills the list of hyperlinks (cell reference, target).
   void BuildSheetXML(std::string& AXML);
   const TStrStrArray& Links() const { return FLinks; }
-
-  // Reader limits (outside input): cells beyond them are left out.
-  int32_t MaxReadRows = 1048576;
-  int32_t MaxReadColumns = 16384;
-  int64_t MaxReadCells = 16 * 1024 * 1024;  // rows x widest row
 
  private:
   TStrStrArray FLinks;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -63,6 +64,41 @@ std::unique_ptr<zip_t, ZipCloser> OpenForReading(const std::string& AFileName) {
   return std::unique_ptr<zip_t, ZipCloser>(za);
 }
 
+// libzip deflates every entry it is not told to store, also one whose
+// deflated form is no smaller than its data (an already compressed picture,
+// random bytes), which then takes more room than the data itself. Such
+// entries of the archive just written are set to be stored and the archive is
+// written once more; the entries that shrank are copied as they are.
+void StoreEntriesThatDoNotShrink(const std::string& AFileName) {
+  std::vector<zip_uint64_t> grown;
+  {
+    auto za = OpenForReading(AFileName);
+    const zip_int64_t n = zip_get_num_entries(za.get(), 0);
+    for (zip_int64_t i = 0; i < n; ++i) {
+      zip_stat_t st;
+      zip_stat_init(&st);
+      const auto index = static_cast<zip_uint64_t>(i);
+      const zip_uint64_t need = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD;
+      if (zip_stat_index(za.get(), index, 0, &st) == 0 && (st.valid & need) == need &&
+          st.comp_method != ZIP_CM_STORE && st.comp_size >= st.size)
+        grown.push_back(index);
+    }
+  }
+  if (grown.empty()) return;
+  int errorp = 0;
+  zip_t* raw = zip_open(AFileName.c_str(), 0, &errorp);
+  if (!raw) throw EZipError("Cannot open ZIP archive \"" + AFileName + "\": " + ErrorText(errorp));
+  std::unique_ptr<zip_t, ZipCloser> za(raw);
+  for (const zip_uint64_t index : grown)
+    if (zip_set_file_compression(za.get(), index, ZIP_CM_STORE, 0) != 0)
+      throw EZipError("Cannot store ZIP entry: " + ArchiveErrorText(za.get()));
+  if (zip_close(za.get()) != 0) {
+    const std::string msg = ArchiveErrorText(za.get());
+    throw EZipError("Cannot write ZIP archive \"" + AFileName + "\": " + msg);
+  }
+  za.release();
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -118,6 +154,12 @@ bool TZipperFilelist::ZipFiles() {
     throw EZipError("Cannot write ZIP archive \"" + ZipFileName + "\": " + msg);
   }
   za.release();
+  try {
+    StoreEntriesThatDoNotShrink(ZipFileName);
+  } catch (...) {
+    ::unlink(ZipFileName.c_str());
+    throw;
+  }
   return FileExists(ZipFileName);
 }
 

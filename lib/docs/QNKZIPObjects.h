@@ -42,7 +42,9 @@ class TZipperFilelist {
   void SetBaseFolder(const std::string& AFolder);
   // Writes the archive. False at once when ZipFileName already exists (an
   // archive is never overwritten or extended); files in the list that do not
-  // exist are left out. True when the archive exists afterwards. A partial
+  // exist are left out. Entries are deflated, except the first one when asked
+  // and every entry whose deflated form would be no smaller than its data:
+  // those are stored. True when the archive exists afterwards. A partial
   // archive is removed when writing fails (and EZipError is thrown).
   bool ZipFiles();
 };

@@ -1,8 +1,12 @@
 // Small spreadsheet parts whose repeat counts and cell positions ask for far
-// more cells than they hold: the readers must stay bounded by what the bytes
-// back. Shared by the reader tests and the reader benchmark.
+// more cells than they hold, and sparse sheets that reach far rows and
+// columns with a few cells. A read keeps every cell with content or fails
+// with its reason: the sparse sheets read whole; a table that cannot be held
+// fails before its grid is made. Shared by the reader tests and the reader
+// benchmark.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,6 +17,24 @@ struct TCrafted {
   std::string Content;  // ODS: content.xml; XLSX: the sheet part
   std::string Shared;   // XLSX: the shared-string part (may be empty)
   bool Ods;
+  // The rows a whole read gives, or -1 when the read must fail.
+  long Rows;
+  // Failing reads: a part of the reason.
+  const char* Reason;
+  // Whole reads: the last row with content, its number of cells and its
+  // cells with content joined.
+  long LastRow;
+  long LastRowCells;
+  const char* LastText;
+  // The peak memory the read may add (in the sanitizer build too), in MiB.
+  long PeakMiB;
+  // The benchmark's time target (Release build), in seconds: 1, and 2 for
+  // the reads that make 1,048,576 rows. Their time goes to the first touch
+  // of 25 to 75 MB of new memory; with memory the process already holds the
+  // ODS read of a million rows takes 0.03 s.
+  double Seconds;
+  // The reader's memory budget; 0 keeps the default.
+  int64_t Budget = 0;
 };
 
 inline std::string OdsContent(const std::string& ATableBody) {
@@ -29,35 +51,89 @@ inline std::string XlsxSheet(const std::string& ARows) {
          "<sheetData>" + ARows + "</sheetData></worksheet>";
 }
 
+inline std::string XlsxCell(const std::string& ARef, const std::string& AText) {
+  return "<c r=\"" + ARef + "\" t=\"inlineStr\"><is><t>" + AText + "</t></is></c>";
+}
+
 inline std::vector<TCrafted> CraftedSheets() {
   std::vector<TCrafted> v;
-  // 16 cells with text in a row repeated 1,048,576 times: 16 million cells.
+  // 16 cells with text in a row repeated 1,048,576 times: 16 million cells,
+  // 560 MB.
   v.push_back({"ods_repeated_text",
                OdsContent("<table:table-row table:number-rows-repeated=\"1048576\"><table:table-cell "
                           "table:number-columns-repeated=\"16\"><text:p>x</text:p></table:table-cell></table:table-row>"),
-               "", true});
-  // 16,383 empty cells before one with text, in a row repeated a million times.
+               "", true, -1, "more than the 536870912 bytes of memory that a read may hold (row 1)", 0, 0, "", 64, 1});
+  // 16,383 empty cells before one with text, in a row repeated a million
+  // times: a dense grid to the last column.
   v.push_back({"ods_empty_run_before_text",
                OdsContent("<table:table-row table:number-rows-repeated=\"1000000\"><table:table-cell "
                           "table:number-columns-repeated=\"16383\"/><table:table-cell><text:p>x</text:p>"
                           "</table:table-cell></table:table-row>"),
-               "", true});
-  // A million empty rows before a row with text.
+               "", true, -1, "more than 16777216 cells", 0, 0, "", 64, 1});
+  // A million empty rows before a row with text: the sheet reaches its last
+  // row and reads whole, one empty cell in each empty row.
   v.push_back({"ods_empty_rows_before_text",
                OdsContent("<table:table-row table:number-rows-repeated=\"1048575\"><table:table-cell "
                           "table:number-columns-repeated=\"4\"/></table:table-row><table:table-row>"
                           "<table:table-cell><text:p>x</text:p></table:table-cell></table:table-row>"),
-               "", true});
-  // Two cells far apart open a grid of 16 million cells.
+               "", true, 1048576, "", 1048575, 1, "x", 160, 2});
+  // "a" in A1 and "b" in A150000, the gap one repeated empty row.
+  v.push_back({"ods_a1_a150000",
+               OdsContent("<table:table-row><table:table-cell><text:p>a</text:p></table:table-cell></table:table-row>"
+                          "<table:table-row table:number-rows-repeated=\"149998\"><table:table-cell/></table:table-row>"
+                          "<table:table-row><table:table-cell><text:p>b</text:p></table:table-cell></table:table-row>"),
+               "", true, 150000, "", 149999, 1, "b", 64, 1});
+  // "a" in A1 and "b" in XFD1048576, as a spreadsheet program writes them:
+  // the rows in between hold one empty cell each, the last row its 16,384.
+  v.push_back({"ods_a1_xfd1048576",
+               OdsContent("<table:table-row><table:table-cell><text:p>a</text:p></table:table-cell>"
+                          "<table:table-cell table:number-columns-repeated=\"16383\"/></table:table-row>"
+                          "<table:table-row table:number-rows-repeated=\"1048574\"><table:table-cell "
+                          "table:number-columns-repeated=\"16384\"/></table:table-row><table:table-row>"
+                          "<table:table-cell table:number-columns-repeated=\"16383\"/><table:table-cell>"
+                          "<text:p>b</text:p></table:table-cell></table:table-row>"),
+               "", true, 1048576, "", 1048575, 16384, "b", 160, 2});
+  // Two cells far apart: 1,048,576 rows, the first and the last 16 cells
+  // long, the rows between without cells.
   v.push_back({"xlsx_far_cells",
                XlsxSheet("<row r=\"1\"><c r=\"P1\"><v>1</v></c></row><row r=\"1048576\"><c r=\"A1048576\"><v>2</v>"
                          "</c></row>"),
-               "", false});
-  // One shared string of 100,000 letters named by 2,000 cells.
+               "", false, 1048576, "", 1048575, 16, "2", 64, 2});
+  // "a" in A1, "b" in A150000: 150,000 rows of one cell.
+  v.push_back({"xlsx_a1_a150000",
+               XlsxSheet("<row r=\"1\">" + XlsxCell("A1", "a") + "</row><row r=\"150000\">" + XlsxCell("A150000", "b") +
+                         "</row>"),
+               "", false, 150000, "", 149999, 1, "b", 64, 1});
+  // A1, XFD1, A2000: two rows of 16,384 cells, the rows between without.
+  v.push_back({"xlsx_a1_xfd1_a2000",
+               XlsxSheet("<row r=\"1\">" + XlsxCell("A1", "a") + XlsxCell("XFD1", "z") + "</row><row r=\"2000\">" +
+                         XlsxCell("A2000", "last") + "</row>"),
+               "", false, 2000, "", 1999, 16384, "last", 64, 1});
+  // 3,000 paths in column A, then Z3001, then A200000.
+  {
+    std::string rows;
+    for (int i = 1; i <= 3000; ++i)
+      rows += "<row r=\"" + std::to_string(i) + "\">" +
+              XlsxCell("A" + std::to_string(i), "/home/user/files/file" + std::to_string(i) + ".txt") + "</row>";
+    rows += "<row r=\"3001\">" + XlsxCell("Z3001", "z") + "</row><row r=\"200000\">" +
+            XlsxCell("A200000", "/home/user/files/last.txt") + "</row>";
+    v.push_back({"xlsx_paths_z3001_a200000", XlsxSheet(rows), "", false, 200000, "", 199999, 26,
+                 "/home/user/files/last.txt", 64, 1});
+  }
+  // "a" in A1 and "b" in XFD1048576: the new widest column lengthens every
+  // one of the 1,048,576 rows to 16,384 cells - 17 billion cells. Refused
+  // before they are made.
+  v.push_back({"xlsx_a1_xfd1048576",
+               XlsxSheet("<row r=\"1\">" + XlsxCell("A1", "a") + "</row><row r=\"1048576\">" +
+                         XlsxCell("XFD1048576", "b") + "</row>"),
+               "", false, -1, "more than 16777216 cells (cell XFD1048576)", 0, 0, "", 64, 1});
+  // One shared string of 100,000 letters named by 2,000 cells, read with a
+  // budget of 32 MiB: the cell texts alone need 200 MB.
   std::string rows;
   for (int i = 1; i <= 2000; ++i) rows += "<row><c r=\"A" + std::to_string(i) + "\" t=\"s\"><v>0</v></c></row>";
   v.push_back({"xlsx_one_long_shared_string", XlsxSheet(rows),
-               "<sst><si><t>" + std::string(100000, 'y') + "</t></si></sst>", false});
+               "<sst><si><t>" + std::string(100000, 'y') + "</t></si></sst>", false, -1,
+               "more than the 33554432 bytes of memory", 0, 0, "", 64, 1, int64_t{32} << 20});
   return v;
 }
 

@@ -3,6 +3,9 @@
 // and on small hand-made tables.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "QNKDocCSV.h"
 #include "QNKDocODSMinimal.h"
 #include "QNKZIPObjects.h"
@@ -208,7 +211,7 @@ TEST(ODSReader, EdgeCasesAndFailures) {
   TempDir d;
   // Rows inside header-row groups, covered cells keeping their place, a
   // comment that is not the cell's text, string-value without paragraph, and
-  // a hostile repeat count cut at the column limit.
+  // empty cells repeated past the column limit, which are left out.
   MakeODS(d, d / "a.ods",
           "<table:table table:name=\"T\">"
           "<table:table-header-rows><table:table-row><table:table-cell><text:p>h</text:p></table:table-cell>"
@@ -217,17 +220,18 @@ TEST(ODSReader, EdgeCasesAndFailures) {
           "<table:covered-table-cell/><table:table-cell><office:annotation><text:p>note</text:p></office:annotation>"
           "<text:p>v</text:p></table:table-cell></table:table-row>"
           "<table:table-row><table:table-cell office:string-value=\"sv\"/><table:table-cell/></table:table-row>"
-          "<table:table-row><table:table-cell table:number-columns-repeated=\"2000000000\"><text:p>z</text:p>"
-          "</table:table-cell></table:table-row>"
+          "<table:table-row><table:table-cell table:number-columns-repeated=\"100\"><text:p>z</text:p>"
+          "</table:table-cell><table:table-cell table:number-columns-repeated=\"2000000000\"/><table:table-cell/>"
+          "</table:table-row>"
           "</table:table>");
   TDocODSMinimal doc;
   doc.MaxReadColumns = 100;
-  ASSERT_TRUE(doc.LoadFromFile(d / "a.ods"));
+  ASSERT_TRUE(doc.LoadFromFile(d / "a.ods")) << doc.ReadError();
   ASSERT_EQ(doc.Data().size(), 4u);
   EXPECT_EQ(doc.Data()[0], (TStrArray{"h"}));
   EXPECT_EQ(doc.Data()[1], (TStrArray{"m", "", "v"}));
   EXPECT_EQ(doc.Data()[2], (TStrArray{"sv", ""}));
-  EXPECT_EQ(doc.Data()[3].size(), 100u);
+  EXPECT_EQ(doc.Data()[3], TStrArray(100, "z"));
 
   MakeODS(d, d / "b.ods", "<table:tablex/>");
   EXPECT_FALSE(doc.LoadFromFile(d / "b.ods"));
@@ -237,9 +241,8 @@ TEST(ODSReader, EdgeCasesAndFailures) {
   EXPECT_THROW(doc.LoadFromFile(d / "c.ods"), EZipError);
 }
 
-// A table whose rows with content do not all fit into the reader's limits is
-// not read as the rows that fitted: the read fails and says why. The first
-// case ended at 149,796 rows with the row "last" lost, and reported success.
+// A table whose cells with content do not all fit into the reader's limits
+// is not read as the rows that fitted: the read fails and says why.
 TEST(ODSReader, ATableBeyondTheLimitsFailsWithItsReason) {
   TempDir d;
   MakeODS(d, d / "many.ods",
@@ -247,17 +250,39 @@ TEST(ODSReader, ATableBeyondTheLimitsFailsWithItsReason) {
           "<table:table-cell><text:p>x</text:p></table:table-cell></table:table-row>"
           "<table:table-row><table:table-cell><text:p>last</text:p></table:table-cell></table:table-row>"
           "</table:table>");
+  // The default budget holds the 300,001 rows, "last" included.
   TDocODSMinimal doc;
-  EXPECT_FALSE(doc.LoadFromFile(d / "many.ods"));
-  EXPECT_TRUE(doc.Data().empty());
-  EXPECT_NE(doc.ReadError().find("bytes of memory"), std::string::npos) << doc.ReadError();
-
-  // Within a larger budget the same file reads whole, "last" included.
-  doc.MinReadMemoryBudget = int64_t{64} << 20;
-  ASSERT_TRUE(doc.LoadFromFile(d / "many.ods"));
+  ASSERT_TRUE(doc.LoadFromFile(d / "many.ods")) << doc.ReadError();
   EXPECT_EQ(doc.ReadError(), "");
   ASSERT_EQ(doc.Data().size(), 300001u);
   EXPECT_EQ(doc.Data().back(), (TStrArray{"last"}));
+  // Within 8 MiB it fails and keeps nothing; so do cells with content past
+  // the last column and a cell text past 16 MiB, whatever the budget.
+  doc.MinReadMemoryBudget = int64_t{8} << 20;
+  const std::vector<std::pair<std::string, std::string>> failing = {
+      {"many.ods", "the table needs more than the 8388608 bytes of memory that a read may hold (row 1)"},
+      {"wide.ods", "the table has more than 16384 columns (row 2)"},
+      {"long.ods", "a cell holds more than 16777216 bytes of text (row 2)"},
+  };
+  MakeODS(d, d / "wide.ods",
+          "<table:table table:name=\"T\"><table:table-row><table:table-cell><text:p>a</text:p></table:table-cell>"
+          "</table:table-row><table:table-row><table:table-cell table:number-columns-repeated=\"16384\"/>"
+          "<table:table-cell><text:p>/far/path</text:p></table:table-cell></table:table-row></table:table>");
+  MakeODS(d, d / "long.ods",
+          "<table:table table:name=\"T\"><table:table-row><table:table-cell><text:p>a<text:s text:c=\"3000\"/>b"
+          "</text:p></table:table-cell></table:table-row><table:table-row><table:table-cell><text:p>x<text:s "
+          "text:c=\"2000000000\"/></text:p></table:table-cell></table:table-row></table:table>");
+  for (const auto& [file, reason] : failing) {
+    SCOPED_TRACE(file);
+    EXPECT_FALSE(doc.LoadFromFile(d / file));
+    EXPECT_TRUE(doc.Data().empty());
+    EXPECT_EQ(doc.ReadError(), reason);
+  }
+  MakeODS(d, d / "spaces.ods",
+          "<table:table table:name=\"T\"><table:table-row><table:table-cell><text:p>a<text:s text:c=\"3000\"/>b"
+          "</text:p></table:table-cell></table:table-row></table:table>");
+  ASSERT_TRUE(doc.LoadFromFile(d / "spaces.ods"));
+  EXPECT_EQ(doc.Data(), (TStrArray2D{{"a" + std::string(3000, ' ') + "b"}}));
 
   // The row and cell limits: each named as the reason.
   const std::string five =
@@ -268,14 +293,14 @@ TEST(ODSReader, ATableBeyondTheLimitsFailsWithItsReason) {
   TDocODSMinimal rows;
   rows.MaxReadRows = 4;
   EXPECT_FALSE(rows.LoadFromFile(d / "five.ods"));
-  EXPECT_EQ(rows.ReadError(), "the table has more than 4 rows");
+  EXPECT_EQ(rows.ReadError(), "the table has more than 4 rows (row 1)");
   rows.MaxReadRows = 5;
   EXPECT_TRUE(rows.LoadFromFile(d / "five.ods"));
   EXPECT_EQ(rows.Data().size(), 5u);
   TDocODSMinimal cells;
   cells.MaxReadCells = 14;
   EXPECT_FALSE(cells.LoadFromFile(d / "five.ods"));
-  EXPECT_EQ(cells.ReadError(), "the table has more than 14 cells");
+  EXPECT_EQ(cells.ReadError(), "the table has more than 14 cells (row 1)");
   EXPECT_TRUE(cells.Data().empty());
   // Trailing empty rows repeated without end are no content: the read holds.
   MakeODS(d, d / "tail.ods",

@@ -1,8 +1,8 @@
 // The ODS and XLSX readers on small crafted parts that ask for millions of
-// cells: each read, in a forked child, stays within a bound of memory (peak
-// resident size) and ends soon. The XLSX reader keeps what it read before its
-// budget ended; the ODS reader, which cannot keep every row with content,
-// fails with its reason and keeps nothing.
+// cells and on sparse sheets that reach far rows and columns: each read, in a
+// forked child, either keeps every cell with content - the sparse sheets
+// read whole - or fails with its reason and keeps nothing; a read that fails
+// does so before it makes its grid. Peak resident size and time stay bounded.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -25,8 +25,10 @@ struct TChildResult {
   long Rows = -1;
   long Cells = -1;
   bool Loaded = false;
-  bool RowsAlike = false;  // every row with text holds the same cells
-  char Reason[200] = {};   // the ODS reader's reason for a failed read
+  long LastRow = -1;        // the last row with content
+  long LastRowCells = -1;   // its cells
+  char LastText[100] = {};  // its cells with content, joined
+  char Reason[200] = {};    // the reason of a failed read
 };
 
 long PeakKiB() {
@@ -45,31 +47,33 @@ TChildResult ReadInChild(const TCrafted& ACase) {
     TChildResult r;
     const long before = PeakKiB();
     const auto start = std::chrono::steady_clock::now();
-    TStrArray2D data;
+    // The reader is measured on its own; its table is looked at in place.
+    auto measure = [&](TDocBaseSpreadsheetMinimal& ADoc, auto&& ARead) {
+      if (ACase.Budget > 0) ADoc.MinReadMemoryBudget = ACase.Budget;
+      r.Loaded = ARead();
+      r.Millis = static_cast<long>(
+          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+      r.PeakGrowthKiB = PeakKiB() - before;
+      std::snprintf(r.Reason, sizeof r.Reason, "%s", ADoc.ReadError().c_str());
+      const TStrArray2D& data = ADoc.Data();
+      r.Rows = static_cast<long>(data.size());
+      r.Cells = 0;
+      for (size_t i = 0; i < data.size(); ++i) {
+        r.Cells += static_cast<long>(data[i].size());
+        std::string text;
+        for (const auto& c : data[i]) text += c;
+        if (text.empty()) continue;
+        r.LastRow = static_cast<long>(i);
+        r.LastRowCells = static_cast<long>(data[i].size());
+        std::snprintf(r.LastText, sizeof r.LastText, "%s", text.c_str());
+      }
+    };
     if (ACase.Ods) {
       TDocODSMinimal doc;
-      r.Loaded = doc.LoadFromContentXML(ACase.Content);
-      data = doc.Data();
-      std::snprintf(r.Reason, sizeof r.Reason, "%s", doc.ReadError().c_str());
+      measure(doc, [&] { return doc.LoadFromContentXML(ACase.Content); });
     } else {
       TDocXLSXMinimal doc;
-      r.Loaded = doc.LoadFromParts(ACase.Content, ACase.Shared);
-      data = doc.Data();
-    }
-    r.Millis = static_cast<long>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
-    r.PeakGrowthKiB = PeakKiB() - before;
-    r.Rows = static_cast<long>(data.size());
-    r.Cells = 0;
-    r.RowsAlike = true;
-    const TStrArray* first = nullptr;
-    for (const auto& row : data) {
-      r.Cells += static_cast<long>(row.size());
-      bool text = false;
-      for (const auto& c : row) text = text || !c.empty();
-      if (!text) continue;
-      if (!first) first = &row;
-      r.RowsAlike = r.RowsAlike && row == *first;
+      measure(doc, [&] { return doc.LoadFromParts(ACase.Content, ACase.Shared); });
     }
     if (write(fd[1], &r, sizeof r) != static_cast<ssize_t>(sizeof r)) _exit(2);
     _exit(0);
@@ -86,32 +90,29 @@ TChildResult ReadInChild(const TCrafted& ACase) {
 
 }  // namespace
 
-TEST(SheetReadLimits, CraftedRepeatsStayWithinMemoryBound) {
+TEST(SheetReadLimits, EveryCellWithContentIsKeptOrTheReadFailsEarly) {
   for (const TCrafted& c : CraftedSheets()) {
     SCOPED_TRACE(c.Name);
-    EXPECT_LT(c.Content.size() + c.Shared.size(), c.Ods ? 1000u : 200000u);
+    EXPECT_LT(c.Content.size() + c.Shared.size(), c.Ods ? 1000u : 300000u);
     const TChildResult r = ReadInChild(c);
-    // 64 MiB of peak growth (the sanitizer build's own overhead included);
-    // before the budget these reads took 0.5 to 1 GiB.
     EXPECT_GE(r.PeakGrowthKiB, 0);
-    EXPECT_LT(r.PeakGrowthKiB, 64 * 1024);
-    // A bound that catches a run through millions of cells, not a timing.
-    EXPECT_LT(r.Millis, 10000);
-    if (c.Ods) {
-      // Every case asks for more rows with content than fit: no table, and
-      // the reason.
+    EXPECT_LT(r.PeakGrowthKiB, c.PeakMiB * 1024);
+    // A bound that catches a run through billions of cells, not a timing.
+    EXPECT_LT(r.Millis, 20000);
+    if (c.Rows < 0) {
       EXPECT_FALSE(r.Loaded);
       EXPECT_EQ(r.Rows, 0);
-      EXPECT_NE(std::string(r.Reason).find("bytes of memory"), std::string::npos) << r.Reason;
+      EXPECT_NE(std::string(r.Reason).find(c.Reason), std::string::npos) << r.Reason;
     } else {
-      // The table read up to the budget is kept, and every row with text is
-      // whole: the budget ends the table between rows.
-      EXPECT_TRUE(r.Loaded);
-      EXPECT_GE(r.Rows, 1);
-      EXPECT_TRUE(r.RowsAlike);
+      EXPECT_TRUE(r.Loaded) << r.Reason;
+      EXPECT_STREQ(r.Reason, "");
+      EXPECT_EQ(r.Rows, c.Rows);
+      EXPECT_EQ(r.LastRow, c.LastRow);
+      EXPECT_EQ(r.LastRowCells, c.LastRowCells);
+      EXPECT_STREQ(r.LastText, c.LastText);
     }
     RecordProperty(std::string(c.Name) + "_peak_kib", std::to_string(r.PeakGrowthKiB));
-    std::printf("%-28s rows %8ld cells %9ld peak +%6ld KiB %5ld ms\n", c.Name, r.Rows, r.Cells, r.PeakGrowthKiB,
-                r.Millis);
+    std::printf("%-28s rows %8ld cells %9ld peak +%6ld KiB %5ld ms %s\n", c.Name, r.Rows, r.Cells, r.PeakGrowthKiB,
+                r.Millis, r.Reason);
   }
 }

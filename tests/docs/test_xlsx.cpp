@@ -3,6 +3,9 @@
 // small hand-made sheets.
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <vector>
+
 #include "QNKDocCSV.h"
 #include "QNKDocXLSXMinimal.h"
 #include "QNKZIPObjects.h"
@@ -274,12 +277,14 @@ TEST(XLSXReader, PositionsSharedStringsAndFailures) {
   ASSERT_TRUE(doc.LoadFromFile(d / "b2.xlsx"));
   EXPECT_EQ(doc.Data(), (TStrArray2D{{"1", "", "3"}, {"", "", ""}, {"4", "", "5"}}));
 
-  // A hostile reference far away is left out instead of growing the table.
+  // A reference beyond the sheet's last row fails the read: its cell cannot
+  // be kept.
   MakeZip(d, d / "c.xlsx",
           {{"xl/worksheets/sheet1.xml",
             SheetXML("<row><c r=\"A1\"><v>1</v></c><c r=\"ZZZ2000000000\"><v>2</v></c></row>")}});
-  ASSERT_TRUE(doc.LoadFromFile(d / "c.xlsx"));
-  EXPECT_EQ(doc.Data(), (TStrArray2D{{"1"}}));
+  EXPECT_FALSE(doc.LoadFromFile(d / "c.xlsx"));
+  EXPECT_TRUE(doc.Data().empty());
+  EXPECT_EQ(doc.ReadError(), "the table has more than 1048576 rows (cell ZZZ2000000000)");
 
   EXPECT_FALSE(doc.LoadFromFile(d / "missing.xlsx"));
   MakeZip(d, d / "e.xlsx", {{"xl/worksheets/sheet2.xml", SheetXML("")}});
@@ -289,4 +294,76 @@ TEST(XLSXReader, PositionsSharedStringsAndFailures) {
   EXPECT_TRUE(doc.Data().empty());
   WriteFile(d / "g.xlsx", "not a zip");
   EXPECT_THROW(doc.LoadFromFile(d / "g.xlsx"), EZipError);
+}
+
+// Far cells, wide rows and long gaps: every cell with content is read, in
+// its place, or the read fails, keeps nothing and says why. The old reader
+// dropped the far cells and reported success.
+TEST(XLSXReader, EveryCellWithContentIsKeptOrTheReadFails) {
+  auto cell = [](const std::string& ARef, const std::string& AText) {
+    return "<c r=\"" + ARef + "\" t=\"inlineStr\"><is><t>" + AText + "</t></is></c>";
+  };
+  std::string paths;
+  for (int i = 1; i <= 3000; ++i)
+    paths += "<row r=\"" + std::to_string(i) + "\">" + cell("A" + std::to_string(i), "/p/" + std::to_string(i)) +
+             "</row>";
+  struct TCase {
+    const char* Name;
+    std::string Rows;
+    int64_t MaxCells;  // 0: the default
+    size_t RowCount;   // 0: the read fails
+    std::vector<std::tuple<size_t, size_t, std::string>> Cells;  // row, column, text
+    size_t LastRowCells;
+    std::string Reason;
+  };
+  const std::vector<TCase> cases = {
+      {"far cells", "<row r=\"1\"><c r=\"P1\"><v>1</v></c></row><row r=\"1048576\"><c r=\"A1048576\"><v>2</v></c></row>",
+       0, 1048576, {{0, 15, "1"}, {1048575, 0, "2"}}, 16, ""},
+      {"A1, XFD1, A2000", "<row>" + cell("A1", "a") + cell("XFD1", "z") + "</row><row>" + cell("A2000", "/last") + "</row>",
+       0, 2000, {{0, 0, "a"}, {0, 16383, "z"}, {1999, 0, "/last"}}, 16384, ""},
+      {"3,000 paths, Z3001, A200000", paths + "<row>" + cell("Z3001", "z") + "</row><row>" + cell("A200000", "/last") + "</row>",
+       0, 200000, {{0, 0, "/p/1"}, {2999, 0, "/p/3000"}, {3000, 25, "z"}, {199999, 0, "/last"}}, 26, ""},
+      {"A1 and XFD1048576", "<row>" + cell("A1", "a") + "</row><row>" + cell("XFD1048576", "b") + "</row>", 0, 0, {}, 0,
+       "the table has more than 16777216 cells (cell XFD1048576)"},
+      {"beyond the last row", "<row>" + cell("A1", "a") + cell("A1048577", "b") + "</row>", 0, 0, {}, 0,
+       "the table has more than 1048576 rows (cell A1048577)"},
+      {"beyond the last column", "<row>" + cell("A1", "a") + cell("XFE1", "b") + "</row>", 0, 0, {}, 0,
+       "the table has more than 16384 columns (cell XFE1)"},
+      {"beyond the cell limit", "<row>" + cell("A1", "a") + cell("C1", "c") + "</row><row>" + cell("A2", "b") + "</row>",
+       5, 0, {}, 0, "the table has more than 5 cells (cell A2)"},
+  };
+  TempDir d;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    MakeZip(d, d / "s.xlsx", {{"xl/worksheets/sheet1.xml", SheetXML(c.Rows)}});
+    TDocXLSXMinimal doc;
+    if (c.MaxCells > 0) doc.MaxReadCells = c.MaxCells;
+    const bool read = doc.LoadFromFile(d / "s.xlsx");
+    if (c.RowCount == 0) {
+      EXPECT_FALSE(read);
+      EXPECT_TRUE(doc.Data().empty());
+      EXPECT_EQ(doc.ReadError(), c.Reason);
+      continue;
+    }
+    ASSERT_TRUE(read) << doc.ReadError();
+    EXPECT_EQ(doc.ReadError(), "");
+    ASSERT_EQ(doc.Data().size(), c.RowCount);
+    for (const auto& [row, col, text] : c.Cells) {
+      ASSERT_LT(col, doc.Data()[row].size()) << row;
+      EXPECT_EQ(doc.Data()[row][col], text) << row << "/" << col;
+    }
+    EXPECT_EQ(doc.Data().back().size(), c.LastRowCells);
+  }
+
+  // A shared string past the ones the reader keeps cannot be kept either.
+  MakeZip(d, d / "t.xlsx",
+          {{"xl/worksheets/sheet1.xml", SheetXML("<row><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>2</v></c></row>")},
+           {"xl/sharedStrings.xml", "<sst><si><t>a</t></si><si><t>b</t></si><si><t>c</t></si></sst>"}});
+  TDocXLSXMinimal doc;
+  ASSERT_TRUE(doc.LoadFromFile(d / "t.xlsx"));
+  EXPECT_EQ(doc.Data(), (TStrArray2D{{"a", "c"}}));
+  doc.MaxReadCells = 2;
+  EXPECT_FALSE(doc.LoadFromFile(d / "t.xlsx"));
+  EXPECT_EQ(doc.ReadError(), "the shared-string part holds more than 2 strings");
+  EXPECT_TRUE(doc.Data().empty());
 }

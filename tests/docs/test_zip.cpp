@@ -2,6 +2,9 @@
 // overwrite, and bounded extraction; python's zipfile checks our archives.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <random>
+
 #include "QNKZIPObjects.h"
 #include "test_zip_helpers.h"
 
@@ -115,4 +118,51 @@ with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
   EXPECT_THROW(bad.GetFileContent("x"), EZipError);
   TZipFileExtractor missing(d / "missing.zip");
   EXPECT_THROW(missing.GetFileContent("x"), EZipError);
+}
+
+// An entry whose deflated form would be no smaller than its data is stored;
+// python's zipfile reads each entry's method and sizes and the data back.
+TEST(ZipperFilelist, EntriesThatDoNotShrinkAreStored) {
+  TempDir d;
+  const std::string base = d / "P";
+  std::mt19937 gen(50);
+  std::string noise(20000, '\0');
+  for (char& c : noise) c = static_cast<char>(gen() & 0xFF);
+  WriteFile(base + "/noise.bin", noise);
+  WriteFile(base + "/text.xml", "<t>" + std::string(5000, 'x') + "</t>");
+  WriteFile(base + "/abc", "abc");
+  WriteFile(base + "/empty", "");
+  WriteFile(base + "/sub/more.xml", "<m>" + std::string(3000, 'y') + "</m>");
+  TZipperFilelist z({base + "/noise.bin", base + "/text.xml", base + "/abc", base + "/empty", base + "/sub/more.xml"},
+                    d / "out.zip");
+  ASSERT_TRUE(z.ZipFiles());
+
+  int status = 0;
+  const std::string out = RunPython(d, R"(
+import os, sys, zipfile
+z = zipfile.ZipFile(sys.argv[1])
+if z.testzip() is not None:
+    sys.exit("damaged entry")
+for i in z.infolist():
+    with open(os.path.join(sys.argv[2], i.filename), "rb") as f:
+        same = z.read(i.filename) == f.read()
+    print(i.filename, i.compress_type, i.file_size, "smaller" if i.compress_size < i.file_size else "not-smaller", same)
+)", Quote(d / "out.zip") + " " + Quote(base), status);
+  ASSERT_EQ(status, 0) << out;
+  // Stored (0) entries keep their size; deflated (8) ones shrank; all read
+  // back, in list order.
+  EXPECT_EQ(out,
+            "noise.bin 0 20000 not-smaller True\n"
+            "text.xml 8 5007 smaller True\n"
+            "abc 0 3 not-smaller True\n"
+            "empty 0 0 not-smaller True\n"
+            "sub/more.xml 8 3007 smaller True\n");
+  // Our own reader reads the stored entry back too.
+  TZipFileExtractor ex(d / "out.zip");
+  EXPECT_EQ(ex.GetFileContent("noise.bin"), noise);
+  // Written a second time, the archive keeps the permissions a new file gets.
+  TZipperFilelist plain({base + "/text.xml"}, d / "plain.zip");
+  ASSERT_TRUE(plain.ZipFiles());
+  EXPECT_EQ(std::filesystem::status(d / "out.zip").permissions(),
+            std::filesystem::status(d / "plain.zip").permissions());
 }
