@@ -530,8 +530,17 @@ int32_t TFileListViewModel::AddColumn(TFileListViewColumnType AType, int32_t AIn
                                       int32_t AWidth, int32_t AColumnID, TFileListViewAlignment AAlignment,
                                       TFileListViewEditType AEditType, TFileListViewFormatType AFormatType,
                                       const TStrArray& AOptions, bool AOffered, bool AVisible) {
-  int32_t P = GetColumnInfoIndex(AType, AIndex, true);
-  auto& C = FColumnInfos[P];
+  const int32_t P = GetColumnInfoIndex(AType, AIndex, true);
+  SetColumnInfo(P, ACaption, AWidth, AColumnID, AAlignment, AEditType, AFormatType, AOptions, AOffered, AVisible);
+  return P;
+}
+
+bool TFileListViewModel::SetColumnInfo(int32_t APosition, const std::string& ACaption, int32_t AWidth,
+                                       int32_t AColumnID, TFileListViewAlignment AAlignment,
+                                       TFileListViewEditType AEditType, TFileListViewFormatType AFormatType,
+                                       const TStrArray& AOptions, bool AOffered, bool AVisible) {
+  if (APosition < 0 || APosition >= static_cast<int32_t>(FColumnInfos.size())) return false;
+  auto& C = FColumnInfos[static_cast<size_t>(APosition)];
   C.Caption = ACaption;
   C.DefaultWidth = C.Width = AWidth;
   C.DefaultVisible = C.Visible = AVisible;
@@ -541,7 +550,7 @@ int32_t TFileListViewModel::AddColumn(TFileListViewColumnType AType, int32_t AIn
   C.EditType = AEditType;
   C.Options = AOptions;
   C.Offered = AOffered;
-  return P;
+  return true;
 }
 
 // ---- adding
@@ -683,7 +692,9 @@ int32_t TFileListViewModel::RegisterEntry(TFileListReaderKind AKind, const std::
     case flrVolume: Add(FVolumeInfos); break;
     default: return -1;
   }
-  if (!UseThreads) ReadInfoNow(AKind, E);
+  // Read at once only when threads are off and the kind is switched on;
+  // otherwise the entry waits for the kind's reader.
+  if (!UseThreads && ReadOutFlag(AKind)) ReadInfoNow(AKind, E);
   return E;
 }
 
@@ -1672,6 +1683,17 @@ void TFileListViewModel::MoveItems(const TIntArray& AItemIndexes, int32_t ATarge
   if (FFilterOn) ApplyFilter();
   UpdateItemCount();
   if (OnRearrangingDone) OnRearrangingDone();
+}
+
+void TFileListViewModel::MoveItem(int32_t ASource, int32_t ADest) {
+  if (ASource == ADest || ASource < 0 || ADest < 0 || ASource >= ItemCount() || ADest >= ItemCount()) return;
+  // The duplicate test follows: the overwritten path is one fewer, the copied one more.
+  DropPath(FItems[ADest].FilePath);
+  ++FPathCounts[FItems[ASource].FilePath];
+  FItems[ADest] = FItems[ASource];
+  // The rows repaint (a filter is applied again first).
+  if (FFilterOn) ApplyFilter();
+  else UpdateItemCount();
 }
 
 // ---- readers

@@ -196,9 +196,10 @@ class TFileListCallAfter {
   virtual void Post(std::function<void()> AFunc) = 0;
 };
 
-// The reader kinds that run in threads.
+// The reader kinds that run in threads, in the order in which their
+// progress is reported.
 enum TFileListReaderKind {
-  flrAudio, flrVideo, flrImage, flrDocument, flrText, flrAttributes, flrVolume, flrCheckSums,
+  flrAudio, flrVideo, flrImage, flrText, flrDocument, flrAttributes, flrVolume, flrCheckSums,
   flrKindCount
 };
 
@@ -327,6 +328,9 @@ class TFileListViewModel {
   // A folder search entered a folder or found an entry; setting ACancel stops it.
   std::function<void(const std::string& APath, int32_t AFilesSearched, int32_t AFoldersSearched,
                      bool& ACancel)> OnSearchProgress;
+  // A folder search has ended (before its adding-done step): the window
+  // closes the progress window it showed.
+  std::function<void()> OnSearchDone;
   // Reads list formats other than plain text lines (tables, playlists) for
   // ImportFileList: hands each path it finds to AddFile (without finishing)
   // and returns the reader's result. Unset: every list is read as text lines.
@@ -451,8 +455,10 @@ class TFileListViewModel {
   // references decoded. DIF: every string value that starts with "/". All
   // three hand only paths that exist to AddFile. M3U and M3U8: every line
   // that is no directive; EMP: the eighth "|" field of a line. In direct mode
-  // the playlist entries are appended as they are (no admission checks), with
-  // an audio record holding the playlist's artist, title and duration.
+  // the playlist entries are appended as they are (no admission checks), each
+  // with an audio record as adding makes one (artist and title from the file
+  // name, left for the audio reader) that takes the playlist's artist, title
+  // and duration (EMP: an empty artist or title field keeps the record's).
   // The readers take ADirect and AFinish alike: ADirect counts only for the
   // playlists; AFinish runs the adding-done step once at the end. A missing
   // list file gives false.
@@ -521,6 +527,13 @@ class TFileListViewModel {
                     TFileListViewEditType AEditType, TFileListViewFormatType AFormatType,
                     const TStrArray& AOptions, bool AOffered, bool AVisible);
   int32_t GetColumnInfoIndex(TFileListViewColumnType AType, int32_t AIndex, bool ACreate);
+  // Fills the record at APosition: Caption; DefaultWidth and Width both
+  // AWidth; DefaultVisible and Visible both AVisible; ColumnID, Alignment,
+  // FormatType, EditType, Options (a copy) and Offered. False, changing
+  // nothing, for a position outside the records (-1 among them).
+  bool SetColumnInfo(int32_t APosition, const std::string& ACaption, int32_t AWidth, int32_t AColumnID,
+                     TFileListViewAlignment AAlignment, TFileListViewEditType AEditType,
+                     TFileListViewFormatType AFormatType, const TStrArray& AOptions, bool AOffered, bool AVisible);
 
   // ---- cell texts
   // The single-cell text (the value an editor starts with): "?" for the
@@ -542,6 +555,7 @@ class TFileListViewModel {
   // names); a status without a name shows "?".
   std::string GetStatusName(int32_t AStatus) const;
   const TStrArray& StatusNames() const { return FStatusNames; }
+  TStrArray& StatusNames() { return FStatusNames; }
   void SetStatusNames(const TStrArray& ANames) { FStatusNames = ANames; }
 
   // ---- sorting, filter, rearranging
@@ -556,6 +570,10 @@ class TFileListViewModel {
   // Moves the items AItemIndexes (any order) to the target index ATarget (the
   // number of items or -1: to the end); the rule of dropping dragged rows.
   void MoveItems(const TIntArray& AItemIndexes, int32_t ATarget);
+  // Copies the item at ASource over the one at ADest: the item that was at
+  // ADest is gone and ASource's item stands twice. Nothing when the two are
+  // equal or either lies outside the items.
+  void MoveItem(int32_t ASource, int32_t ADest);
 
   // ---- readers
   // Starts the reader of a kind for its entries not yet read (AFromStart:
@@ -607,8 +625,10 @@ class TFileListViewModel {
   void SetReadOut(TFileListReaderKind AKind, bool AValue);
   // Captions of the reader progress records, by kind: English defaults; the
   // window puts its translated reader texts here on every language switch.
-  std::string ReaderCaptions[flrKindCount] = {"Audio Files", "Videos",     "Images",      "Text Files",
-                                              "Documents",   "Attributes", "Data Medium", "Check Sums"};
+  std::string ReaderCaptions[flrKindCount] = {
+      /* flrAudio */ "Audio Files", /* flrVideo */ "Videos",       /* flrImage */ "Images",
+      /* flrText */ "Text Files",   /* flrDocument */ "Documents", /* flrAttributes */ "Attributes",
+      /* flrVolume */ "Data Medium", /* flrCheckSums */ "Check Sums"};
   void SetReadOutFolderInfo(bool AValue);
 
  private:
