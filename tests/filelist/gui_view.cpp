@@ -32,6 +32,7 @@
 #include "../platform/VxGuiTestMain.h"
 #include "FileListViewSpr.h"
 #include "QNKDocINI.h"
+#include "QNKProgressDialogs.h"
 #include "SprResGlobal.h"
 #include "VxLayout.h"
 #include "VxMenus.h"
@@ -1224,6 +1225,18 @@ TEST_F(FileListViewGui, AddingThroughTheControlOrItsModelUsesOneSetOfSwitches) {
   EXPECT_EQ(sortedWhenDone, (std::vector<bool>{true, true})) << "sorted before OnAddingDone";
   ASSERT_EQ(L->GetItemCount(), 355);
   EXPECT_EQ(WxToStr(L->GetItemText(0, 0)), "g4.txt") << "the rows show the sorted order";
+  // Several folders under one window: once its Cancel was pressed, no
+  // further folder is searched, whoever asks for the search.
+  L->RemoveAll();
+  L->BeginMultiFolderSearch();
+  L->AddFolder(dir + "/many");
+  ASSERT_NE(L->SearchProgress(), nullptr);
+  L->SearchProgress()->Canceled = true;
+  L->Model().AddFolder(dir + "/more");
+  L->AddFilesFromFolder(dir + "/more", true, true);
+  L->EndMultiFolderSearch();
+  EXPECT_EQ(L->GetItemCount(), 350);
+  EXPECT_EQ(L->SearchProgress(), nullptr);
 }
 
 // The number of items, the rows the list shows, and the two column and item
@@ -1426,15 +1439,23 @@ TEST_F(FileListViewGui, ListFilesLargerThan64MiBAreImported) {
   EXPECT_TRUE(answers.Requests.empty());
 }
 
-// "File Properties" hands the folder of every selected row's item to the
-// file manager, which opens nothing on this desktop: nothing is opened,
-// nothing in the list changes.
-TEST_F(FileListViewGui, FilePropertiesHandsTheSelectedItemsToTheFileManager) {
+// The row commands of the popup menu on the items of the selected rows (a
+// row filter on, so rows and items differ): "Open" hands a folder to the
+// desktop's opener, "Open containing Folder" each folder once; "File
+// Properties" hands the folders to the file manager, which opens nothing on
+// this desktop.
+TEST_F(FileListViewGui, RowCommandsOpenFoldersThroughTheDesktopOpener) {
+  const std::string dir = MakeTempDir();
+  for (const char* sub : {"/one", "/two"}) mkdir((dir + sub).c_str(), 0755);
+  WriteFile(dir + "/one/a.txt", "a");
   Host h;
   TFileListView* L = h.List;
-  L->AddFiles(TStrArray(Files.begin(), Files.begin() + 6));
-  L->Model().Filters = {{flvColPath, ".*/file[1-3]\\.txt", 3, false, 0}};
+  L->AddFolders = true;
+  L->AddFilesFromFolders = false;
+  L->AddFiles({Files[0], dir + "/one", dir + "/one/a.txt", dir + "/two", Files[1]});
+  L->Model().Filters = {{flvColPath, ".*/(one|two|a\\.txt)", 3, false, 0}};
   L->SetFilterOn(true);
+  ASSERT_EQ(L->RowCount(), 3);
   std::vector<std::string> opened;
   L->Model().OnOpenExternally = [&](const std::string& APath) {
     opened.push_back(APath);
@@ -1445,11 +1466,17 @@ TEST_F(FileListViewGui, FilePropertiesHandsTheSelectedItemsToTheFileManager) {
   ASSERT_TRUE(VxClickAt(L->RowsWindow(), L->RowsWindow()->ScreenToClient(h.Cell(2, 0)), wxMOD_CONTROL));
   VxRunPendingEvents(50);
   ASSERT_EQ(L->SelectedItemIndexes(), (TIntArray{1, 3}));
+  L->PopupMenuClick(1);
+  EXPECT_EQ(opened, (std::vector<std::string>{dir + "/one", dir + "/two"}));
+  opened.clear();
+  L->PopupMenuClick(2);
+  EXPECT_EQ(opened, (std::vector<std::string>{dir + "/"})) << "both lie in one folder";
+  opened.clear();
   L->PopupMenuClick(12);
   L->OpenFolderOfItem(-1);
   L->OpenFolderOfItem(L->GetItemCount());
   VxRunPendingEvents(50);
   EXPECT_TRUE(opened.empty());
-  EXPECT_EQ(h.Paths(), TStrArray(Files.begin(), Files.begin() + 6));
+  EXPECT_EQ(h.Paths(), (TStrArray{Files[0], dir + "/one", dir + "/one/a.txt", dir + "/two", Files[1]}));
   EXPECT_EQ(L->SelectedItemIndexes(), (TIntArray{1, 3}));
 }

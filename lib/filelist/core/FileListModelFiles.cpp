@@ -32,6 +32,11 @@ void TFileListViewModel::AddFolder(const std::string& AFolder) {
 
 bool TFileListViewModel::AddFilesFromFolder(const std::string& AFolder, bool ASubFolders, bool AFinish) {
   if (!OptAddFiles && !OptAddFolders) return false;
+  if (OnSearchStart) {
+    bool Cancel = false;
+    OnSearchStart(AFolder, Cancel);
+    if (Cancel) return false;
+  }
   bool Ok = false;
   bool Canceled = false;
   const bool WasSearching = FSearchingFolder;
@@ -332,7 +337,7 @@ int32_t TFileListViewModel::AppendDirect(const std::string& APath) {
   // Every entry, whatever its type, gets an audio record as adding gives an
   // audio file: artist and title taken from the file name, waiting for the
   // audio reader (or read now when threads are off and audio reading is on).
-  It.AudioInfoIndex = RegisterEntry(flrAudio, APath);
+  It.AudioInfoIndex = ReadAudioInfo(APath);
   ++FPathCounts[APath];
   FItems.push_back(std::move(It));
   return ItemCount() - 1;

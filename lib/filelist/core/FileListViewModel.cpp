@@ -669,13 +669,20 @@ int32_t TFileListViewModel::CreateRow(const std::string& APath, bool AIsFolder, 
   return Index;
 }
 
-int32_t TFileListViewModel::RegisterEntry(TFileListReaderKind AKind, const std::string& APath) {
+int32_t TFileListViewModel::RegisterEntry(TFileListReaderKind AKind, const std::string& APath, int32_t AIndex) {
   int32_t E = -1;
+  // The entry AIndex when there is one (made afresh), else a new one.
   auto Add = [&](auto& AArray) {
-    AArray.emplace_back();
-    AArray.back().FileName = APath;
-    E = static_cast<int32_t>(AArray.size()) - 1;
-    return &AArray.back();
+    using TRecord = typename std::decay_t<decltype(AArray)>::value_type;
+    if (AIndex >= 0 && AIndex < static_cast<int32_t>(AArray.size())) {
+      E = AIndex;
+      AArray[static_cast<size_t>(E)] = TRecord();
+    } else {
+      AArray.emplace_back();
+      E = static_cast<int32_t>(AArray.size()) - 1;
+    }
+    AArray[static_cast<size_t>(E)].FileName = APath;
+    return &AArray[static_cast<size_t>(E)];
   };
   switch (AKind) {
     case flrAudio: AudioPlaceholder(APath, *Add(FAudioInfos)); break;
@@ -2011,11 +2018,9 @@ void TFileListViewModel::StartReader(TFileListReaderKind AKind, bool AFromStart)
     return;
   }
   if (R.Running) {
-    // The worker finishes the file it reads; its done step starts the kind
-    // again from the first item, which takes the files added meanwhile and
-    // whatever the worker had not reached. Nothing it read is lost.
+    // The worker reads its list to the end; its done step starts the kind
+    // again from the first item, which takes the files added meanwhile.
     R.Pending = true;
-    if (R.Cancel) R.Cancel->store(true);
     return;
   }
   // The work list is a copy: the worker never touches the model.

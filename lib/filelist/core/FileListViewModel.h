@@ -328,6 +328,10 @@ class TFileListViewModel {
   // A folder search entered a folder or found an entry; setting ACancel stops it.
   std::function<void(const std::string& APath, int32_t AFilesSearched, int32_t AFoldersSearched,
                      bool& ACancel)> OnSearchProgress;
+  // A folder search is about to start: the window shows its progress
+  // window; setting ACancel (the window of a search of several folders was
+  // cancelled) leaves the search out, finishing included.
+  std::function<void(const std::string& AFolder, bool& ACancel)> OnSearchStart;
   // A folder search has ended (before its adding-done step): the window
   // closes the progress window it showed.
   std::function<void()> OnSearchDone;
@@ -576,13 +580,38 @@ class TFileListViewModel {
   void MoveItem(int32_t ASource, int32_t ADest);
 
   // ---- readers
+  // The entry of AFileName in a kind's results: the entry AIndex when it
+  // exists (made afresh), else a new one; filled at once when threads are
+  // off and the kind is switched on, otherwise a placeholder for the kind's
+  // reader (audio: artist and title from the file name; image: "Unknown"
+  // colour space, one image). The entry's position.
+  int32_t ReadAudioInfo(const std::string& AFileName, int32_t AIndex = -1) {
+    return RegisterEntry(flrAudio, AFileName, AIndex);
+  }
+  int32_t ReadVideoInfo(const std::string& AFileName, int32_t AIndex = -1) {
+    return RegisterEntry(flrVideo, AFileName, AIndex);
+  }
+  int32_t ReadImageInfo(const std::string& AFileName, int32_t AIndex = -1) {
+    return RegisterEntry(flrImage, AFileName, AIndex);
+  }
+  int32_t ReadDocumentInfo(const std::string& AFileName, int32_t AIndex = -1) {
+    return RegisterEntry(flrDocument, AFileName, AIndex);
+  }
+  int32_t ReadTextInfo(const std::string& AFileName, int32_t AIndex = -1) {
+    return RegisterEntry(flrText, AFileName, AIndex);
+  }
+  int32_t ReadAttributeInfo(const std::string& AFileName, int32_t AIndex = -1) {
+    return RegisterEntry(flrAttributes, AFileName, AIndex);
+  }
+  int32_t ReadVolumeInfo(const std::string& AFileName, int32_t AIndex = -1) {
+    return RegisterEntry(flrVolume, AFileName, AIndex);
+  }
   // Starts the reader of a kind for its entries not yet read (AFromStart:
   // every item, else only the unread items at the end of the list). While
-  // the kind runs, the call marks it pending and asks the running worker to
-  // stop after its current file (whose result is still taken); the worker's
-  // done step then starts the kind again from the first item, which takes
-  // what it had not reached and what was added meanwhile. The
-  // user-interface thread never waits for a worker.
+  // the kind runs, the call marks it pending: the worker reads its list to
+  // the end, and its done step starts the kind again from the first item,
+  // which takes what was added meanwhile. The user-interface thread never
+  // waits for a worker.
   void StartReader(TFileListReaderKind AKind, bool AFromStart = true);
   // The starters of the eight kinds.
   void StartAudioReaderThread(bool AFromStart) { StartReader(flrAudio, AFromStart); }
@@ -636,7 +665,7 @@ class TFileListViewModel {
   struct TReaderResult;
   bool AdmissionChecks(const std::string& APath, bool AIsFolder, bool AHidden, int64_t ASize = 0);
   bool& ReadOutFlag(TFileListReaderKind AKind);
-  int32_t RegisterEntry(TFileListReaderKind AKind, const std::string& APath);
+  int32_t RegisterEntry(TFileListReaderKind AKind, const std::string& APath, int32_t AIndex = -1);
   void ClearResultArrays();
   std::string ColorDepthText(int32_t ABits) const;
   std::string CustomIntText(const TFileListViewItem& AItem, int32_t AIndex) const;

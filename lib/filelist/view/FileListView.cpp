@@ -256,8 +256,10 @@ TFileListView::TFileListView(TComponent* AOwner, wxWindow* AParent)
   FModel->OnSearchProgress = [this](const std::string& APath, int32_t AFiles, int32_t AFolders, bool& ACancel) {
     SearchProgressStep(APath, AFiles, AFolders, ACancel);
   };
-  // The progress window of a folder search closes when the search ends
-  // (unless several folders are searched under one window).
+  // A folder search shows its progress window from its start; the window
+  // closes when the search ends (unless several folders are searched under
+  // one window, where a Cancel leaves the folders not yet searched out).
+  FModel->OnSearchStart = [this](const std::string& AFolder, bool& ACancel) { SearchStarts(AFolder, ACancel); };
   FModel->OnSearchDone = [this] { FreeSearchProgress(); };
   FSysIcons = std::make_unique<TSysIconsImageList>();
   FCheckImages = std::make_unique<wxImageList>();
@@ -336,6 +338,7 @@ TFileListView::~TFileListView() {
   FModel->OnDeletionDone = nullptr;
   FModel->OnDeleteItem = nullptr;
   FModel->OnSearchProgress = nullptr;
+  FModel->OnSearchStart = nullptr;
   FModel->OnSearchDone = nullptr;
   FSearchProgress.reset();
   FModel->StopReaders();
@@ -830,23 +833,23 @@ void TFileListView::RemoveBinaryFiles() {
   FModel->RemoveBinaryFiles();
 }
 
-void TFileListView::OpenSelectedFiles() {
-  TStrArray paths;
-  GetSelectedFilePaths(paths);
-  for (const auto& p : paths)
-    if (PathExists(p)) wxLaunchDefaultApplication(StrToWx(p));
+void TFileListView::OpenItem(int32_t AIndex) {
+  if (AIndex < 0 || AIndex >= FModel->ItemCount()) return;
+  const TFileListViewItem& it = FModel->Items()[static_cast<size_t>(AIndex)];
+  if (!PathExists(it.FilePath)) return;
+  // A folder goes to the desktop's opener (the model's), a file to the
+  // desktop's program for its kind.
+  if (it.IsFolder)
+    FModel->OpenFiles({AIndex});
+  else
+    wxLaunchDefaultApplication(StrToWx(it.FilePath));
 }
 
-void TFileListView::OpenContainingFolders() {
-  TStrArray paths;
-  GetSelectedFilePaths(paths);
-  std::set<std::string> done;
-  for (const auto& p : paths) {
-    const size_t slash = p.find_last_of('/');
-    const std::string dir = slash == std::string::npos ? "." : p.substr(0, std::max<size_t>(slash, 1));
-    if (done.insert(dir).second && PathExists(dir)) wxLaunchDefaultApplication(StrToWx(dir));
-  }
+void TFileListView::OpenSelectedFiles() {
+  for (int32_t i : SelectedItemIndexes()) OpenItem(i);
 }
+
+void TFileListView::OpenContainingFolders() { FModel->OpenContainingFolders(SelectedItemIndexes()); }
 
 void TFileListView::OpenFolderOfItem(int32_t AIndex) {
   if (AIndex < 0 || AIndex >= FModel->ItemCount()) return;
@@ -923,7 +926,7 @@ void TFileListView::DoubleClick(wxMouseEvent& AEvent) {
   std::string path;
   int32_t id, index, item;
   if (GetSelectedItemInfo(path, id, index, item)) {
-    if (!editable && OpenFileOnDoubleClick && PathExists(path)) wxLaunchDefaultApplication(StrToWx(path));
+    if (!editable && OpenFileOnDoubleClick) OpenItem(index);
     if (OnDblClickItem) GuardedCall([&] { OnDblClickItem(this, item, index, id, path); });
   }
   AEvent.Skip();
@@ -1357,10 +1360,7 @@ void TFileListView::ShowPopupAt(const wxPoint&) {
 // ---------------------------------------------------------------------------
 // Adding, folder searches and their progress window
 
-void TFileListView::AddFolder(const std::string& AFolder) {
-  // After a Cancel in a search of several folders the rest are skipped.
-  if (!(FSearchProgress && FSearchProgress->Canceled)) FModel->AddFolder(AFolder);
-}
+void TFileListView::AddFolder(const std::string& AFolder) { FModel->AddFolder(AFolder); }
 
 void TFileListView::BeginMultiFolderSearch() {
   Freeze();
@@ -1384,8 +1384,20 @@ void TFileListView::FreeSearchProgress() {
   if (!FKeepSearchProgress) FSearchProgress.reset();
 }
 
-void TFileListView::SearchProgressStep(const std::string& APath, int32_t AFiles, int32_t AFolders, bool& ACancel) {
+void TFileListView::SearchStarts(const std::string& AFolder, bool& ACancel) {
   if (!ShowFileSearchProgressDialog) return;
+  // Under the window of a search of several folders that was cancelled, the
+  // folders not yet searched are left out.
+  if (FSearchProgress && FSearchProgress->Canceled) {
+    ACancel = true;
+    return;
+  }
+  ShowSearchProgress();
+  FSearchProgress->SetCurrentFolder(AFolder);
+  FSearchProgress->RefreshGUI();
+}
+
+void TFileListView::ShowSearchProgress() {
   if (!FSearchProgress) {
     auto p = std::make_unique<TFileSearchProgressObj>(nullptr);
     const auto colon = [](const std::string& A, const std::string& ADefault) {
@@ -1403,6 +1415,11 @@ void TFileListView::SearchProgressStep(const std::string& APath, int32_t AFiles,
     p->Show();
     FSearchProgress = std::move(p);
   }
+}
+
+void TFileListView::SearchProgressStep(const std::string& APath, int32_t AFiles, int32_t AFolders, bool& ACancel) {
+  if (!ShowFileSearchProgressDialog) return;
+  ShowSearchProgress();
   TFileSearchProgressObj& p = *FSearchProgress;
   // The model reports found entries and entered folders alike: a step that
   // counts one more folder and no more files entered a folder.

@@ -423,7 +423,10 @@ class TFileListView : public TWinControl<wxListCtrl> {
   void CopyFilePathsToClipboard();
   // The selected files onto the clipboard (PlaceFilesOnClipboard).
   void CopyFilesToClipboard();
+  // Each selected row's item that exists: a folder with the desktop's opener
+  // (OpenFileExternally), a file with the desktop's program for it.
   void OpenSelectedFiles();
+  // The folder of each selected row's item, each once, with the desktop's opener.
   void OpenContainingFolders();
   // The folder above a folder row, the folder part of a file row; empty
   // outside the items.
@@ -448,6 +451,44 @@ class TFileListView : public TWinControl<wxListCtrl> {
   void HandCaptionsToModel();
   // The status caption of AStatus, "?" for a status without a name.
   std::string GetStatusName(int32_t AStatus) const;
+  // The option text of a column record at AValue, else AValue as a number;
+  // the position of the first option equal to AText, -1 when none.
+  std::string GetOptionText(int64_t AValue, int32_t AColumnIndex) const {
+    return FModel->GetOptionText(AValue, AColumnIndex);
+  }
+  int32_t FindOption(const std::string& AText, int32_t AColumnIndex) const {
+    return FModel->FindOption(AText, AColumnIndex);
+  }
+  // Every item's Extension once (sorted ignoring case with ASort); every
+  // FileType once with its plural caption (the other files last with
+  // AOthersLast).
+  void GetDistinctExtensions(TStrArray& AList, bool ASort) const { FModel->GetDistinctExtensions(AList, ASort); }
+  void GetDistinctFileTypes(TIntStrArray& AList, bool AOthersLast) const {
+    FModel->GetDistinctFileTypes(AList, AOthersLast);
+  }
+  // The entry of AFileName in a kind's results (the entry AIndex reused when
+  // it exists): read at once without threads, else left for the reader.
+  int32_t ReadAudioInfo(const std::string& AFileName, int32_t AIndex = -1) {
+    return FModel->ReadAudioInfo(AFileName, AIndex);
+  }
+  int32_t ReadVideoInfo(const std::string& AFileName, int32_t AIndex = -1) {
+    return FModel->ReadVideoInfo(AFileName, AIndex);
+  }
+  int32_t ReadImageInfo(const std::string& AFileName, int32_t AIndex = -1) {
+    return FModel->ReadImageInfo(AFileName, AIndex);
+  }
+  int32_t ReadDocumentInfo(const std::string& AFileName, int32_t AIndex = -1) {
+    return FModel->ReadDocumentInfo(AFileName, AIndex);
+  }
+  int32_t ReadTextInfo(const std::string& AFileName, int32_t AIndex = -1) {
+    return FModel->ReadTextInfo(AFileName, AIndex);
+  }
+  int32_t ReadAttributeInfo(const std::string& AFileName, int32_t AIndex = -1) {
+    return FModel->ReadAttributeInfo(AFileName, AIndex);
+  }
+  int32_t ReadVolumeInfo(const std::string& AFileName, int32_t AIndex = -1) {
+    return FModel->ReadVolumeInfo(AFileName, AIndex);
+  }
 
   // ---- cells and editing
   static void ClearCellInfo(TFileListViewCellInfo& ACellInfo) { ACellInfo = TFileListViewCellInfo(); }
@@ -594,6 +635,36 @@ class TFileListView : public TWinControl<wxListCtrl> {
   // takes) gives false and leaves the list as it was; no message is shown.
   bool ImportFileLists(const TStrArray& AFiles, bool ADirect, bool AFinish);
   bool ImportFileList(const std::string& AFileName, bool ADirect, bool AFinish);
+  // The readers by format (ADirect counts for the playlists only; AFinish
+  // runs the adding-done step once at the end); false for a missing file.
+  bool ImportTextFileList(const std::string& AFileName, bool AFinish) {
+    return FModel->ImportTextFileList(AFileName, AFinish);
+  }
+  bool ImportCSVFileList(const std::string& AFileName, bool ADirect, bool AFinish) {
+    return FModel->ImportCSVFileList(AFileName, ADirect, AFinish);
+  }
+  bool ImportXLSXFileList(const std::string& AFileName, bool ADirect, bool AFinish) {
+    return FModel->ImportXLSXFileList(AFileName, ADirect, AFinish);
+  }
+  bool ImportODSFileList(const std::string& AFileName, bool ADirect, bool AFinish) {
+    return FModel->ImportODSFileList(AFileName, ADirect, AFinish);
+  }
+  bool ImportDIFFileList(const std::string& AFileName, bool ADirect, bool AFinish) {
+    return FModel->ImportDIFFileList(AFileName, ADirect, AFinish);
+  }
+  bool ImportHTMLFileList(const std::string& AFileName, bool ADirect, bool AFinish) {
+    return FModel->ImportHTMLFileList(AFileName, ADirect, AFinish);
+  }
+  bool ImportM3UFileList(const std::string& AFileName, bool ADirect, bool AFinish) {
+    return FModel->ImportM3UFileList(AFileName, ADirect, AFinish);
+  }
+  bool ImportEMPFileList(const std::string& AFileName, bool ADirect, bool AFinish) {
+    return FModel->ImportEMPFileList(AFileName, ADirect, AFinish);
+  }
+  // The table rule over rows already read.
+  bool ImportFileListFromTable(const TStrArray2D& ARows, bool ADirect, bool AFinish) {
+    return FModel->ImportFileListFromTable(ARows, ADirect, AFinish);
+  }
 
   // ---- settings
   void SaveSettings(TDocINI& AIni, bool AWithColumnWidths, const std::string& ASection, bool AOnlyChanged);
@@ -639,6 +710,8 @@ class TFileListView : public TWinControl<wxListCtrl> {
   void MouseDown(wxMouseEvent& AEvent);
   void MouseUp(wxMouseEvent& AEvent);
   void DoubleClick(wxMouseEvent& AEvent);
+  // Opens the item with the desktop (nothing when it no longer exists).
+  void OpenItem(int32_t AIndex);
   void KeyDown(wxKeyEvent& AEvent);
   void EditorKey(wxKeyEvent& AEvent);
   void EditorFocusLost(wxFocusEvent& AEvent);
@@ -650,6 +723,8 @@ class TFileListView : public TWinControl<wxListCtrl> {
   TIntArray FColumnOrder;
   std::unique_ptr<TFileSearchProgressObj> FSearchProgress;
   bool FKeepSearchProgress = false;
+  void SearchStarts(const std::string& AFolder, bool& ACancel);
+  void ShowSearchProgress();
   void SearchProgressStep(const std::string& APath, int32_t AFiles, int32_t AFolders, bool& ACancel);
   void FreeSearchProgress();
   std::unique_ptr<TSysIconsImageList> FSysIcons;
