@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
+#include <wx/utils.h>
 
 #include "FileListView.h"
 #include "VxApplication.h"
@@ -55,6 +56,15 @@ void RunHost(const std::string& ADir, const std::string& AOut) {
       std::snprintf(number, sizeof number, "%.1f", std::strtod("2.5", nullptr));
       text += std::string(number) + "\n";
       std::ofstream(AOut, std::ios::binary) << text;
+      // With VX_SCREENSHOT_DIR set, a picture of the window to look at.
+      if (const char* dir = getenv("VX_SCREENSHOT_DIR")) {
+        frame->Update();
+        const wxRect r = frame->GetScreenRect();
+        const std::string name = std::string(dir) + "/file-list-host-" + setlocale(LC_TIME, nullptr) + ".png";
+        wxExecute(wxString::Format("import -window root -crop %dx%d+%d+%d %s", r.width, r.height, r.x, r.y,
+                                   wxString::FromUTF8(name)),
+                  wxEXEC_SYNC);
+      }
       frame->Close();
     });
     return true;
