@@ -1,5 +1,6 @@
 #include "VxApplication.h"
 
+#include <clocale>
 #include <cstdio>
 #include <stdexcept>
 
@@ -157,6 +158,12 @@ int RunApplication(int argc, char** argv, const std::function<bool(std::string& 
   InstallToolkitAssertHandler();
   wxApp::SetInstance(new TApplication);
   if (!wxEntryStart(argc, argv)) return 1;
+  // Dates and times follow the user's locale (LC_ALL, LC_TIME or LANG), as
+  // every program of the desktop shows them; the toolkit leaves the C
+  // library in the "C" locale. Only the time category: numbers are read and
+  // written with "." in every language, and a locale that is not installed
+  // leaves the "C" dates.
+  std::setlocale(LC_TIME, "");
   int code = 1;
   if (wxTheApp->CallOnInit()) {
     wxInitAllImageHandlers();

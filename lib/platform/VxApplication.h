@@ -102,7 +102,8 @@ class TApplication : public wxApp {
 // ACreateMainWindow create and show the main window (false, with an error
 // text, ends the run with that text in an error box and status 1), runs the
 // event loop until the last window closes, shuts the toolkit down and
-// returns the exit code.
+// returns the exit code. Once the toolkit has started, the C library's time
+// category (dates and times) follows the user's locale; numbers stay "C".
 int RunApplication(int argc, char** argv, const std::function<bool(std::string& AError)>& ACreateMainWindow);
 
 // Runs the pending events of the event loop (the idle and the queued ones).

@@ -72,8 +72,10 @@ class TQueueCallAfter : public TFileListCallAfter {
 
 // The model tests get the toolkit's defines too but do not link the toolkit:
 // this part is compiled only after the GUI test main (which includes
-// <wx/app.h>, the header of wxTheApp).
-#if defined(__WXGTK__) && defined(wxTheApp)
+// <wx/app.h>, the header of wxTheApp). A program that starts the toolkit
+// itself (through RunApplication) defines VX_FILELIST_OWN_TOOLKIT_START and
+// gets only the helpers above.
+#if defined(__WXGTK__) && defined(wxTheApp) && !defined(VX_FILELIST_OWN_TOOLKIT_START)
 // ---- GUI tests only: what a window on the screen must show ----------------
 #include <algorithm>
 

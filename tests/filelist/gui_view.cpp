@@ -32,6 +32,7 @@
 #include "../platform/VxGuiTestMain.h"
 #include "FileListViewSpr.h"
 #include "QNKDocINI.h"
+#include "QNKProgressDialogs.h"
 #include "SprResGlobal.h"
 #include "VxLayout.h"
 #include "VxMenus.h"
@@ -421,7 +422,7 @@ TEST_F(FileListViewGui, PopupMenuWithAFilterOnOffersRemovingTheSelection) {
   L->Model().Filters = {{flvColPath, ".*/file[0-2]\\.txt", 3, false, 0}};
   L->SetFilterOn(true);
   VxRunPendingEvents(50);
-  ASSERT_EQ(L->GetItemCount(), 3);
+  ASSERT_EQ(L->RowCount(), 3);
   L->SetShowStandardPopUpMenu(true);
   h.Focus();
   Click(h.Cell(0, 0));
@@ -440,7 +441,7 @@ TEST_F(FileListViewGui, PopupMenuWithAFilterOnOffersRemovingTheSelection) {
   ASSERT_TRUE(VxChoosePopupItem(L, m, removeSelected, L->ScreenToClient(h.Cell(1, 0))));
   VxRunPendingEvents(50);
   EXPECT_EQ(h.Paths(), (TStrArray{Files[3], Files[4], Files[5]}));
-  EXPECT_EQ(L->GetItemCount(), 0) << "the filter shows none of the rest";
+  EXPECT_EQ(L->RowCount(), 0) << "the filter shows none of the rest";
 }
 
 TEST_F(FileListViewGui, LinkedMenuItemsAndButtonsRunCommandsUntilUnlinked) {
@@ -525,7 +526,7 @@ TEST_F(FileListViewGui, ExportEveryFormatAndImportBackGivesTheSameRows) {
 
 // A list file that cannot be read gives false and shows no window: the host
 // decides what to tell the user. The list stays as it was.
-TEST_F(FileListViewGui, BrokenOrHugeImportShowsNoMessageAndKeepsTheList) {
+TEST_F(FileListViewGui, BrokenImportShowsNoMessageAndKeepsTheList) {
   const std::string dir = MakeTempDir();
   Host h;
   TFileListView* L = h.List;
@@ -533,10 +534,7 @@ TEST_F(FileListViewGui, BrokenOrHugeImportShowsNoMessageAndKeepsTheList) {
   const TStrArray before = h.Paths();
   WriteFile(dir + "/broken.xlsx", "PK\x03\x04 this is no spreadsheet");
   WriteFile(dir + "/broken.ods", std::string(100, '\0'));
-  WriteFile(dir + "/big.filelist", std::string(4096, 'a') + "\n" + Files[5] + "\n");
-  L->ImportMaxBytes = 1024;
-  for (const std::string& file :
-       {dir + "/broken.xlsx", dir + "/broken.ods", dir + "/big.filelist", dir + "/missing.csv"}) {
+  for (const std::string& file : {dir + "/broken.xlsx", dir + "/broken.ods", dir + "/missing.csv"}) {
     SCOPED_TRACE(file);
     VxMessageBoxAnswerer answers;
     EXPECT_FALSE(L->ImportFileLists({file, Files[7]}, false, true));
@@ -726,7 +724,7 @@ TEST_F(FileListViewGui, StaysResponsiveWhileReadersWork) {
   L->Model().ReadOutCheckSums = true;
   L->Model().BatchIntervalMs = 50;
   int doneCount = 0;
-  L->Model().OnReadingOutDone = [&] { ++doneCount; };
+  L->OnReadingOutDone = [&](TFileListView*) { ++doneCount; };
   L->AddFiles({dir + "/big.bin"});
   L->Model().AddFiles(files, true);
   ASSERT_EQ(L->GetItemCount(), 3001);
@@ -772,11 +770,11 @@ TEST_F(FileListViewGui, StaysResponsiveWhileReadersWork) {
   // Every picture read, every row hashed; the big file once.
   ASSERT_EQ(L->GetItemCount(), 3001 - 3 + 20);
   for (const auto& info : L->Model().ImageInfos()) ASSERT_TRUE(info.Read);
-  EXPECT_EQ(L->GetItemText(L->GetItemCount() - 1, 1), "32");
+  EXPECT_EQ(L->GetItemText(L->RowCount() - 1, 1), "32");
   std::string md5 = fltest::Shell("md5sum '" + dir + "/big.bin' | cut -d' ' -f1");
   for (char& ch : md5) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
   EXPECT_EQ(WxToStr(L->GetItemText(0, 3)), md5);
-  EXPECT_EQ(WxToStr(L->GetItemText(L->GetItemCount() - 1, 3)).size(), 32u);
+  EXPECT_EQ(WxToStr(L->GetItemText(L->RowCount() - 1, 3)).size(), 32u);
 }
 
 TEST_F(FileListViewGui, Screenshot) {
@@ -823,7 +821,7 @@ TEST_F(FileListViewGui, Screenshot) {
     }
     EXPECT_EQ(L->GetItemCount(), static_cast<int>(files.size()));
     bool sizeShown = false;
-    for (long row = 0; row < L->GetItemCount(); ++row)
+    for (long row = 0; row < L->RowCount(); ++row)
       sizeShown = sizeShown || (WxToStr(L->GetItemText(row, 7)) == "64" && WxToStr(L->GetItemText(row, 8)) == "48");
     EXPECT_TRUE(sizeShown) << "the image row shows 64 x 48";
     EXPECT_TRUE(L->Model().Items()[1].Checked);
@@ -1139,4 +1137,346 @@ TEST_F(FileListViewGui, RightToLeftCheckBoxesToggleWhereTheyAreDrawn) {
     EXPECT_EQ(checks, expectedChecks);
     VxRunPendingEvents(600);  // no double click with the next one
   }
+}
+
+// ---- The control as a host program uses it: one set of switches, its own
+// events and operations, whatever the host reaches through the control or
+// through its model.
+
+namespace {
+
+// The shown top-level windows captioned ATitle.
+int ShownWindowsTitled(const wxString& ATitle) {
+  int n = 0;
+  for (wxWindow* w : wxTopLevelWindows)
+    if (w->IsShown() && w->GetLabel() == ATitle) ++n;
+  return n;
+}
+
+// The part of the screen that shows the rows of AList.
+wxImage RowsOnScreen(TFileListView* AList) {
+  const wxImage screen = VxGrabScreen();
+  wxRect r = AList->RowsWindow()->GetScreenRect();
+  r.Intersect(wxRect(0, 0, screen.GetWidth(), screen.GetHeight()));
+  return screen.IsOk() ? screen.GetSubImage(r) : wxImage();
+}
+
+// The number of pixels in which two pictures of the same size differ.
+int DifferentPixels(const wxImage& A, const wxImage& B) {
+  if (!A.IsOk() || !B.IsOk() || A.GetSize() != B.GetSize()) return -1;
+  int n = 0;
+  const unsigned char* a = A.GetData();
+  const unsigned char* b = B.GetData();
+  for (int i = 0; i < A.GetWidth() * A.GetHeight(); ++i)
+    if (a[3 * i] != b[3 * i] || a[3 * i + 1] != b[3 * i + 1] || a[3 * i + 2] != b[3 * i + 2]) ++n;
+  return n;
+}
+
+}  // namespace
+
+// The adding switches exist once: what the host sets on the control is what
+// adding applies, through the control's AddFile or its model's. A folder
+// search closes its progress window when it ends, and OnAddingDone comes
+// once per operation, after the automatic sort.
+TEST_F(FileListViewGui, AddingThroughTheControlOrItsModelUsesOneSetOfSwitches) {
+  const std::string dir = MakeTempDir();
+  WriteFile(dir + "/.hidden1", "h");
+  mkdir((dir + "/many").c_str(), 0755);
+  mkdir((dir + "/more").c_str(), 0755);
+  for (int i = 0; i < 350; ++i) WriteFile(dir + "/many/f" + std::to_string(i) + ".txt", std::string(i % 7, 'x'));
+  for (int i = 0; i < 5; ++i) WriteFile(dir + "/more/g" + std::to_string(i) + ".txt", std::string(i + 10, 'y'));
+  Host h;
+  TFileListView* L = h.List;
+  std::vector<size_t> addedCounts;
+  std::vector<bool> sortedWhenDone;
+  L->OnAddingDone = [&](TFileListView* S, const TIntArray& AAdded) {
+    addedCounts.push_back(AAdded.size());
+    const auto& items = S->Model().Items();
+    sortedWhenDone.push_back(std::is_sorted(items.begin(), items.end(),
+                                            [](const auto& A, const auto& B) { return A.Size > B.Size; }));
+  };
+  L->AddHiddenFiles = true;
+  EXPECT_GE(L->Model().AddFile(dir + "/.hidden1", true), 0) << "the control's switch is the model's";
+  L->AddHiddenFiles = false;
+  EXPECT_EQ(L->AddFile(dir + "/.hidden1", true), -1);
+  L->Model().AddHiddenFiles = true;
+  EXPECT_TRUE(L->AddHiddenFiles);
+  EXPECT_EQ(L->AddFile(dir + "/.hidden1", true), 1);
+  ASSERT_EQ(addedCounts, (std::vector<size_t>{1, 0, 1}));
+
+  L->RemoveAll();
+  addedCounts.clear();
+  sortedWhenDone.clear();
+  L->AutoSortColumn = flvColSize;
+  L->AutoSortOrder = soDescending;
+  EXPECT_EQ(L->Model().AutoSortColumn, flvColSize);
+  EXPECT_EQ(L->Model().AutoSortOrder, soDescending);
+  // A folder is searched under the "Add Files" progress window, which is
+  // gone when AddFile returns, by the control or by its model alike.
+  EXPECT_EQ(L->AddFile(dir + "/many", true), -1) << "a searched folder makes no row of its own";
+  VxRunPendingEvents(50);
+  EXPECT_EQ(L->SearchProgress(), nullptr);
+  EXPECT_EQ(ShownWindowsTitled("Add Files"), 0);
+  EXPECT_EQ(L->Model().AddFile(dir + "/more", true), -1);
+  VxRunPendingEvents(50);
+  EXPECT_EQ(L->SearchProgress(), nullptr);
+  EXPECT_EQ(ShownWindowsTitled("Add Files"), 0);
+  EXPECT_EQ(addedCounts, (std::vector<size_t>{350, 5}));
+  EXPECT_EQ(sortedWhenDone, (std::vector<bool>{true, true})) << "sorted before OnAddingDone";
+  ASSERT_EQ(L->GetItemCount(), 355);
+  EXPECT_EQ(WxToStr(L->GetItemText(0, 0)), "g4.txt") << "the rows show the sorted order";
+  // Several folders under one window: once its Cancel was pressed, no
+  // further folder is searched, whoever asks for the search.
+  L->RemoveAll();
+  L->BeginMultiFolderSearch();
+  L->AddFolder(dir + "/many");
+  ASSERT_NE(L->SearchProgress(), nullptr);
+  L->SearchProgress()->Canceled = true;
+  L->Model().AddFolder(dir + "/more");
+  L->AddFilesFromFolder(dir + "/more", true, true);
+  L->EndMultiFolderSearch();
+  EXPECT_EQ(L->GetItemCount(), 350);
+  EXPECT_EQ(L->SearchProgress(), nullptr);
+}
+
+// The number of items, the rows the list shows, and the two column and item
+// operations of the control.
+TEST_F(FileListViewGui, ItemCountMoveItemAndSetColumnInfoOfTheControl) {
+  Host h;
+  TFileListView* L = h.List;
+  L->AddFiles(TStrArray(Files.begin(), Files.begin() + 6));
+  L->Model().Filters = {{flvColPath, ".*/file[0-2]\\.txt", 3, false, 0}};
+  L->SetFilterOn(true);
+  VxRunPendingEvents(50);
+  EXPECT_EQ(L->GetItemCount(), 6) << "every item, shown or not";
+  EXPECT_EQ(L->RowCount(), 3);
+  L->SetFilterOn(false);
+  // MoveItem copies an item over another; the rows show it at once.
+  L->MoveItem(0, 4);
+  VxRunPendingEvents(50);
+  EXPECT_EQ(h.Paths(), (TStrArray{Files[0], Files[1], Files[2], Files[3], Files[0], Files[5]}));
+  EXPECT_EQ(WxToStr(L->GetItemText(4, 0)), "file0.txt");
+  EXPECT_FALSE(L->Model().IsInList(Files[4]));
+  L->MoveItem(2, 2);
+  L->MoveItem(1, 6);
+  EXPECT_EQ(h.Paths(), (TStrArray{Files[0], Files[1], Files[2], Files[3], Files[0], Files[5]}));
+  // SetColumnInfo fills a record by its position; -1 changes nothing.
+  const int32_t pos = L->GetColumnInfoIndex(flvColCustomStr, 2, true);
+  const size_t records = L->ColumnInfos().size();
+  EXPECT_TRUE(L->SetColumnInfo(pos, "Note", 77, 5, flvAlignRight, flvEditDropDown, flvFormatShowOption, {"a", "b"},
+                               true, true));
+  const TFileListViewColumnInfo& c = L->ColumnInfos()[static_cast<size_t>(pos)];
+  EXPECT_EQ(c.Caption, "Note");
+  EXPECT_EQ(c.Width, 77);
+  EXPECT_EQ(c.DefaultWidth, 77);
+  EXPECT_EQ(c.ColumnID, 5);
+  EXPECT_EQ(c.Alignment, flvAlignRight);
+  EXPECT_EQ(c.EditType, flvEditDropDown);
+  EXPECT_EQ(c.FormatType, flvFormatShowOption);
+  EXPECT_EQ(c.Options, (TStrArray{"a", "b"}));
+  EXPECT_TRUE(c.Offered && c.Visible && c.DefaultVisible);
+  EXPECT_EQ(c.Index, 2);
+  EXPECT_FALSE(L->SetColumnInfo(-1, "None", 1, 1, flvAlignLeft, flvEditNone, flvFormatDefault, {}, false, false));
+  EXPECT_FALSE(L->SetColumnInfo(static_cast<int32_t>(records), "None", 1, 1, flvAlignLeft, flvEditNone,
+                                flvFormatDefault, {}, false, false));
+  EXPECT_EQ(L->ColumnInfos().size(), records);
+}
+
+// After reading, the list sorts only by a column that a reader fills, and
+// before the host's OnReadingOutDone; a column of the directory entry keeps
+// the order the host gave the list since adding.
+TEST_F(FileListViewGui, SortAfterReadingOnlyByReaderColumnsAndBeforeTheHost) {
+  const std::string dir = MakeTempDir();
+  const TStrArray files = {dir + "/c.txt", dir + "/a.txt", dir + "/b.txt"};
+  const size_t chars[] = {20, 30, 10};
+  for (size_t i = 0; i < files.size(); ++i) WriteFile(files[i], std::string(chars[i], 'z'));
+  Host h;
+  TFileListView* L = h.List;
+  L->SetColumns({flvColName, flvColSize, flvColTextCharCount});
+  L->SetReadOutTextInfo(true);
+  int done = 0;
+  TStrArray orderAtDone;
+  L->OnReadingOutDone = [&](TFileListView*) {
+    ++done;
+    orderAtDone = h.Paths();
+  };
+  L->AutoSortColumn = flvColName;
+  L->AddFiles(files);
+  ASSERT_TRUE(VxWaitFor([&] { return done == 1; }, 30000));
+  EXPECT_EQ(h.Paths(), (TStrArray{files[1], files[2], files[0]})) << "sorted by name when added";
+  // The host orders by size; reading again (the switch off and on) does not
+  // sort by the name column.
+  L->SortDescending(flvColSize, 0);
+  const TStrArray bySize = {files[1], files[0], files[2]};
+  EXPECT_EQ(h.Paths(), bySize);
+  L->SetReadOutTextInfo(false);
+  L->SetReadOutTextInfo(true);
+  ASSERT_TRUE(VxWaitFor([&] { return done == 2; }, 30000));
+  EXPECT_EQ(h.Paths(), bySize);
+  // By a reader column: the file added now is read after adding (its place
+  // at adding was the last) and lands in its place before the host hears of it.
+  const std::string e = dir + "/e.txt";
+  WriteFile(e, std::string(25, 'z'));
+  L->AutoSortColumn = flvColTextCharCount;
+  L->AutoSortOrder = soDescending;
+  L->AddFile(e, true);
+  ASSERT_TRUE(VxWaitFor([&] { return done == 3; }, 30000));
+  const TStrArray byChars = {files[1], e, files[0], files[2]};
+  EXPECT_EQ(orderAtDone, byChars);
+  VxRunPendingEvents(50);
+  EXPECT_EQ(WxToStr(L->GetItemText(1, 0)), "e.txt");
+  EXPECT_EQ(WxToStr(L->GetItemText(1, 2)), "25");
+}
+
+// A sort, asked of the control or of its model, shows its order at once:
+// the rows on the screen are those a full repaint shows.
+TEST_F(FileListViewGui, SortsShowTheNewOrderAtOnce) {
+  Host h;
+  TFileListView* L = h.List;
+  L->SetColumns({flvColName, flvColSize});
+  L->AddFiles(TStrArray(Files.begin(), Files.begin() + 12));
+  h.Focus();
+  VxRunPendingEvents(200);
+  const std::vector<std::pair<std::function<void()>, const char*>> sorts = {
+      {[&] { L->Model().SortDescending(flvColSize, 0); }, "file11.txt"},
+      {[&] { L->SortAscending(flvColName, 0); }, "file0.txt"},
+      {[&] { L->SortDescending(flvColName, 0); }, "file11.txt"},
+      {[&] { L->Model().SortAscending(flvColSize, 0); }, "file0.txt"}};
+  for (const auto& [sort, first] : sorts) {
+    SCOPED_TRACE(first);
+    const long requests = L->TextRequests();
+    sort();
+    VxRunPendingEvents(200);
+    EXPECT_GT(L->TextRequests(), requests) << "the rows were painted again";
+    const wxImage shown = RowsOnScreen(L);
+    L->Refresh();
+    L->Update();
+    VxRunPendingEvents(200);
+    EXPECT_EQ(DifferentPixels(shown, RowsOnScreen(L)), 0) << "the screen showed the old order";
+    EXPECT_EQ(WxToStr(L->GetItemText(0, 0)), first);
+  }
+}
+
+// Real clicks: the row that gains the selection and the row that loses it
+// are both reported, with the item's index and path.
+TEST_F(FileListViewGui, SelectionEventsReportTheRowThatLosesTheSelection) {
+  Host h;
+  TFileListView* L = h.List;
+  L->AddFiles(TStrArray(Files.begin(), Files.begin() + 5));
+  std::vector<std::pair<int32_t, bool>> events;
+  L->OnSelectFileListItem = [&](TFileListView*, int32_t AItem, bool ASelected, int32_t AIndex, int32_t,
+                                const std::string& AFileName) {
+    events.emplace_back(AIndex, ASelected);
+    EXPECT_EQ(AItem, AIndex);
+    EXPECT_EQ(AFileName, Files[static_cast<size_t>(AIndex)]);
+  };
+  h.Focus();
+  ASSERT_TRUE(Click(h.Cell(1, 0)));
+  VxRunPendingEvents(600);  // no double click with the next one
+  ASSERT_TRUE(Click(h.Cell(3, 0)));
+  VxRunPendingEvents(600);
+  ASSERT_TRUE(VxWaitFor([&] { return events.size() >= 3; }));
+  EXPECT_EQ(events, (std::vector<std::pair<int32_t, bool>>{{1, true}, {1, false}, {3, true}}));
+  // Ctrl+click on the selected row takes its selection away.
+  events.clear();
+  ASSERT_TRUE(VxClickAt(L->RowsWindow(), L->RowsWindow()->ScreenToClient(h.Cell(3, 0)), wxMOD_CONTROL));
+  ASSERT_TRUE(VxWaitFor([&] { return !events.empty(); }));
+  VxRunPendingEvents(50);
+  EXPECT_EQ(events, (std::vector<std::pair<int32_t, bool>>{{3, false}}));
+  EXPECT_EQ(L->GetSelectedItemCount(), 0);
+}
+
+// The readers' progress records name each kind with its own caption, in
+// the order audio, video, image, text, document, ...
+TEST_F(FileListViewGui, ReaderProgressNamesEachKindInItsOrder) {
+  const std::string dir = MakeTempDir();
+  wxImage img(8, 8);
+  ASSERT_TRUE(img.SaveFile(StrToWx(dir + "/pic.png"), wxBITMAP_TYPE_PNG));
+  WriteFile(dir + "/t.txt", "some text\n");
+  WriteFile(dir + "/p.html", "<html><head><title>Page</title></head><body>x</body></html>");
+  Host h;
+  TFileListView* L = h.List;
+  L->SetColumns({flvColName, flvColImageWidth, flvColTextLineCount, flvColDocumentTitle});
+  L->SetReadOutImageInfo(true);
+  L->SetReadOutTextInfo(true);
+  L->SetReadOutDocumentInfo(true);
+  std::vector<std::vector<std::pair<std::string, int32_t>>> reports;
+  L->OnReadingOutStatus = [&](TFileListView*, int32_t, int32_t,
+                              const std::vector<TFileListViewReadingOutStatusInfoRec>& AStatus) {
+    reports.emplace_back();
+    for (const auto& r : AStatus) reports.back().emplace_back(r.Caption, r.Count);
+  };
+  bool done = false;
+  L->OnReadingOutDone = [&](TFileListView*) { done = true; };
+  L->AddFiles({dir + "/pic.png", dir + "/t.txt", dir + "/p.html"});
+  ASSERT_TRUE(VxWaitFor([&] { return done; }, 30000));
+  ASSERT_FALSE(reports.empty());
+  // The first report comes while all three readers run: the image reader
+  // has one file, the text reader all three, the document reader the page.
+  using TRecs = std::vector<std::pair<std::string, int32_t>>;
+  EXPECT_EQ(reports[0], (TRecs{{"Images", 1}, {"Text Files", 3}, {"Documents", 1}}));
+  for (const auto& r : reports)
+    for (const auto& [caption, count] : r) EXPECT_EQ(count, caption == "Text Files" ? 3 : 1) << caption;
+}
+
+// A list file the component's own export can write is imported whatever its
+// size: here 70 MiB of paths, most of files that are gone.
+TEST_F(FileListViewGui, ListFilesLargerThan64MiBAreImported) {
+  const std::string dir = MakeTempDir();
+  std::string text;
+  const std::string gone = dir + "/gone/" + std::string(240, 'n');
+  text.reserve(71u << 20);
+  for (int i = 0; text.size() < (70u << 20); ++i) text += gone + std::to_string(i) + ".txt\n";
+  for (int i = 0; i < 3; ++i) text += Files[static_cast<size_t>(i)] + "\n";
+  WriteFile(dir + "/big.filelist", text);
+  text.clear();
+  text.shrink_to_fit();
+  Host h;
+  TFileListView* L = h.List;
+  VxMessageBoxAnswerer answers;
+  EXPECT_TRUE(L->ImportFileList(dir + "/big.filelist", false, true));
+  EXPECT_EQ(h.Paths(), TStrArray(Files.begin(), Files.begin() + 3));
+  EXPECT_TRUE(answers.Requests.empty());
+}
+
+// The row commands of the popup menu on the items of the selected rows (a
+// row filter on, so rows and items differ): "Open" hands a folder to the
+// desktop's opener, "Open containing Folder" each folder once; "File
+// Properties" hands the folders to the file manager, which opens nothing on
+// this desktop.
+TEST_F(FileListViewGui, RowCommandsOpenFoldersThroughTheDesktopOpener) {
+  const std::string dir = MakeTempDir();
+  for (const char* sub : {"/one", "/two"}) mkdir((dir + sub).c_str(), 0755);
+  WriteFile(dir + "/one/a.txt", "a");
+  Host h;
+  TFileListView* L = h.List;
+  L->AddFolders = true;
+  L->AddFilesFromFolders = false;
+  L->AddFiles({Files[0], dir + "/one", dir + "/one/a.txt", dir + "/two", Files[1]});
+  L->Model().Filters = {{flvColPath, ".*/(one|two|a\\.txt)", 3, false, 0}};
+  L->SetFilterOn(true);
+  ASSERT_EQ(L->RowCount(), 3);
+  std::vector<std::string> opened;
+  L->Model().OnOpenExternally = [&](const std::string& APath) {
+    opened.push_back(APath);
+    return true;
+  };
+  h.Focus();
+  ASSERT_TRUE(Click(h.Cell(0, 0)));
+  ASSERT_TRUE(VxClickAt(L->RowsWindow(), L->RowsWindow()->ScreenToClient(h.Cell(2, 0)), wxMOD_CONTROL));
+  VxRunPendingEvents(50);
+  ASSERT_EQ(L->SelectedItemIndexes(), (TIntArray{1, 3}));
+  L->PopupMenuClick(1);
+  EXPECT_EQ(opened, (std::vector<std::string>{dir + "/one", dir + "/two"}));
+  opened.clear();
+  L->PopupMenuClick(2);
+  EXPECT_EQ(opened, (std::vector<std::string>{dir + "/"})) << "both lie in one folder";
+  opened.clear();
+  L->PopupMenuClick(12);
+  L->OpenFolderOfItem(-1);
+  L->OpenFolderOfItem(L->GetItemCount());
+  VxRunPendingEvents(50);
+  EXPECT_TRUE(opened.empty());
+  EXPECT_EQ(h.Paths(), (TStrArray{Files[0], dir + "/one", dir + "/one/a.txt", dir + "/two", Files[1]}));
+  EXPECT_EQ(L->SelectedItemIndexes(), (TIntArray{1, 3}));
 }

@@ -213,7 +213,7 @@ TEST(FileListViewDialogs, FolderDialogSearchesEveryChosenFolderUnderOneProgressW
   std::set<TFileSearchProgressObj*> windows;
   std::string caption;
   bool shot = false;
-  h.List->Model().OnCanAdd = [&](const std::string&, int32_t, bool, bool&) {
+  h.List->OnCanAdd = [&](TFileListView*, const std::string&, int32_t, bool, bool&) {
     if (TFileSearchProgressObj* p = h.List->SearchProgress()) {
       windows.insert(p);
       if (p->Form()) caption = WxToStr(p->Form()->GetTitle());
@@ -263,7 +263,7 @@ TEST(FileListViewDialogs, CancelInTheProgressWindowStopsTheSearchAndSkipsTheOthe
   Host h;
   bool clicked = false;
   std::string shot;
-  h.List->Model().OnCanAdd = [&](const std::string&, int32_t, bool, bool&) {
+  h.List->OnCanAdd = [&](TFileListView*, const std::string&, int32_t, bool, bool&) {
     TFileSearchProgressObj* p = h.List->SearchProgress();
     if (!clicked && p && p->Form() && p->CancelButton() && p->Form()->IsShown()) {
       clicked = true;
@@ -284,7 +284,7 @@ TEST(FileListViewDialogs, CancelInTheProgressWindowStopsTheSearchAndSkipsTheOthe
   for (const auto& it : h.List->Model().Items()) EXPECT_EQ(it.FileName.rfind("one", 0), 0u) << it.FilePath;
   EXPECT_EQ(h.List->SearchProgress(), nullptr);
   // The next search starts with a new window.
-  h.List->Model().OnCanAdd = nullptr;
+  h.List->OnCanAdd = nullptr;
   h.List->AddFolder(dir.Sub("two"));
   EXPECT_EQ(h.List->Model().ItemCount(), n + 300);
 }
@@ -637,13 +637,13 @@ int CompareCells(TFileListView* AList, const TExpectedCells& AExpected, const st
   };
   VxWaitFor(
       [&] {
-        for (long r = 0; r < AList->GetItemCount(); ++r)
+        for (long r = 0; r < AList->RowCount(); ++r)
           if (rowDiffers(r, false)) return false;
         return true;
       },
       90000);
   int bad = 0;
-  for (long r = 0; r < AList->GetItemCount(); ++r) bad += rowDiffers(r, true) ? 1 : 0;
+  for (long r = 0; r < AList->RowCount(); ++r) bad += rowDiffers(r, true) ? 1 : 0;
   return bad;
 }
 

@@ -215,4 +215,42 @@ TEST_F(FileListImport, PlaylistsInDirectModeCarryArtistTitleAndDuration) {
   EXPECT_EQ(A2.Genre, "Jazz");
 }
 
+// Each entry of a direct import gets its audio record as adding gives one:
+// artist and title from the file name, unread, so the audio reader takes it
+// when audio reading is on. The EMP fields that are empty keep those; the
+// M3U information line sets artist and title (empty without one).
+TEST_F(FileListImport, DirectEntriesKeepTheNamePlaceholderForTheAudioReader) {
+  const std::string Emp = Dir + "/lists/names.emp";
+  std::ofstream(Emp) << "||0:42||||Pop|/music/Band - Song.mp3\n"
+                     << "Given||1:00|||||/music/Other - Piece.mp3\n"
+                     << "||2:00|||||/music/07 - Intro.mp3\n";
+  struct TWant {
+    const char* Artist;
+    const char* Title;
+  };
+  const TWant EmpWant[] = {{"Band", "Song"}, {"Given", "Piece"}, {"", "07 - Intro"}};
+  const std::string M3u = Dir + "/lists/names.m3u";
+  std::ofstream(M3u) << "#EXTM3U\n/music/Band - Song.mp3\n#EXTINF:5,A - B\n/music/Other - Piece.mp3\n";
+  const TWant M3uWant[] = {{"", ""}, {"A", "B"}};
+  fltest::TQueueCallAfter Q;
+  for (const bool Playlist : {false, true}) {
+    SCOPED_TRACE(Playlist ? "m3u" : "emp");
+    TFileListViewModel M(&Q);
+    M.ReadOutAudioInfo = true;
+    EXPECT_TRUE(M.ImportFileList(Playlist ? M3u : Emp, true, true));
+    const TWant* Want = Playlist ? M3uWant : EmpWant;
+    ASSERT_EQ(M.ItemCount(), Playlist ? 2 : 3);
+    for (int32_t I = 0; I < M.ItemCount(); ++I) {
+      const auto& A = M.AudioInfos()[static_cast<size_t>(M.Items()[static_cast<size_t>(I)].AudioInfoIndex)];
+      EXPECT_EQ(A.Artist, Want[I].Artist) << I;
+      EXPECT_EQ(A.Title, Want[I].Title) << I;
+      EXPECT_FALSE(A.Read) << I;
+      EXPECT_EQ(A.Channels, 3) << I;
+    }
+    // The unread entries are the audio reader's work.
+    EXPECT_TRUE(M.IsReaderRunning(flrAudio));
+    ASSERT_TRUE(Q.DrainUntil([&] { return !M.IsReading(); }));
+  }
+}
+
 }  // namespace

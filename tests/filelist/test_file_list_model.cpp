@@ -404,6 +404,41 @@ TEST_F(FileListModel, ReaderThreadsFillResultsThroughTheQueue) {
   EXPECT_EQ(Sync.GetRowCellText(0, flvColImageWidth), "37");
 }
 
+// The reading operations make the entry of a file in a kind's results, or
+// make the entry they are given afresh: a placeholder for the kind's reader
+// while threads are on, read at once without threads when the kind is on.
+TEST_F(FileListModel, ReadingOperationsMakeOrRenewAnEntryOfTheirKind) {
+  TQueueCallAfter Q;
+  TFileListViewModel M(&Q);
+  ASSERT_EQ(M.ReadImageInfo(P("red.png")), 0);
+  ASSERT_EQ(M.ReadImageInfo(P("blue.jpg")), 1);
+  const auto& Image = M.ImageInfos();
+  EXPECT_FALSE(Image[0].Read);
+  EXPECT_EQ(Image[0].ColorSpace, "Unknown");
+  EXPECT_EQ(Image[0].ImageCount, 1);
+  EXPECT_EQ(Image[1].FileName, P("blue.jpg"));
+  EXPECT_EQ(M.ReadAudioInfo("/music/Band - Song.mp3"), 0);
+  EXPECT_EQ(M.AudioInfos()[0].Artist, "Band");
+  EXPECT_EQ(M.AudioInfos()[0].Title, "Song");
+  EXPECT_EQ(M.ReadAudioInfo("/music/07 - Intro.mp3", 0), 0) << "the entry is renewed";
+  EXPECT_EQ(M.AudioInfos().size(), 1u);
+  EXPECT_EQ(M.AudioInfos()[0].Artist, "");
+  EXPECT_EQ(M.AudioInfos()[0].Title, "07 - Intro");
+  EXPECT_EQ(M.ReadTextInfo(P("file1.txt"), 5), 0) << "an index beyond the entries appends one";
+  // Without threads and with the kind on, read at once; with the kind off, a placeholder.
+  M.UseThreads = false;
+  M.ReadOutImageInfo = true;
+  EXPECT_EQ(M.ReadImageInfo(P("red.png"), 1), 1);
+  EXPECT_TRUE(Image[1].Read);
+  EXPECT_EQ(Image[1].Width, 37);
+  EXPECT_EQ(Image[1].FileName, P("red.png"));
+  EXPECT_EQ(M.ReadVideoInfo(P("clip.mp4")), 0);
+  EXPECT_FALSE(M.VideoInfos()[0].Read);
+  EXPECT_EQ(M.ReadDocumentInfo(P("file2.txt")), 0);
+  EXPECT_EQ(M.ReadAttributeInfo(P("file2.txt")), 0);
+  EXPECT_EQ(M.ReadVolumeInfo(P("file2.txt")), 0);
+}
+
 TEST_F(FileListModel, ClearingOrDestroyingWhileReadingIsSafe) {
   TQueueCallAfter Q;
   TStrArray Many;

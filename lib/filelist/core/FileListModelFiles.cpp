@@ -32,6 +32,11 @@ void TFileListViewModel::AddFolder(const std::string& AFolder) {
 
 bool TFileListViewModel::AddFilesFromFolder(const std::string& AFolder, bool ASubFolders, bool AFinish) {
   if (!OptAddFiles && !OptAddFolders) return false;
+  if (OnSearchStart) {
+    bool Cancel = false;
+    OnSearchStart(AFolder, Cancel);
+    if (Cancel) return false;
+  }
   bool Ok = false;
   bool Canceled = false;
   const bool WasSearching = FSearchingFolder;
@@ -78,6 +83,7 @@ bool TFileListViewModel::AddFilesFromFolder(const std::string& AFolder, bool ASu
   }
   FSearchingFolder = WasSearching;
   FSearchBaseDir = WasBaseDir;
+  if (OnSearchDone) OnSearchDone();
   if (AFinish) FinishAdding();
   return Ok;
 }
@@ -328,14 +334,28 @@ int32_t TFileListViewModel::AppendDirect(const std::string& APath) {
   It.CustomInts.resize(std::max(0, CustomIntColumnCount));
   It.FolderInfoIndex = It.VolumeInfoIndex = It.TextInfoIndex = It.AudioInfoIndex = It.VideoInfoIndex =
       It.ImageInfoIndex = It.DocumentInfoIndex = It.AttributeInfoIndex = It.CheckSumInfoIndex = -1;
-  FAudioInfos.emplace_back();
-  FAudioInfos.back().FileName = APath;
-  FAudioInfos.back().Read = true;  // the playlist's values are the record; no reader overwrites them
-  It.AudioInfoIndex = static_cast<int32_t>(FAudioInfos.size()) - 1;
+  // Every entry, whatever its type, gets an audio record as adding gives an
+  // audio file: artist and title taken from the file name, waiting for the
+  // audio reader (or read now when threads are off and audio reading is on).
+  It.AudioInfoIndex = ReadAudioInfo(APath);
   ++FPathCounts[APath];
   FItems.push_back(std::move(It));
   return ItemCount() - 1;
 }
+
+namespace {
+// The values of a playlist entry that direct mode sets on its audio record.
+void PlaylistAudioValues(TFileListViewAudioInfo& A) {
+  A.Album.clear();
+  A.Track.clear();
+  A.Year.clear();
+  A.Genre.clear();
+  A.Comment.clear();
+  A.SampleRate = 0;
+  A.BitRate = 0;
+  A.Channels = 3;  // unknown
+}
+}  // namespace
 
 bool TFileListViewModel::ImportM3UFileList(const std::string& AFileName, bool ADirect, bool AFinish) {
   if (!PathExists(AFileName)) return false;
@@ -365,9 +385,9 @@ bool TFileListViewModel::ImportM3UFileList(const std::string& AFileName, bool AD
     if (Trim(L).empty()) continue;
     if (ADirect) {
       auto& A = FAudioInfos[FItems[AppendDirect(L)].AudioInfoIndex];
+      PlaylistAudioValues(A);
       A.Artist = Artist;
       A.Title = Title;
-      A.Channels = 3;
       A.DurationExact = Duration;
       Artist.clear();
       Title.clear();
@@ -394,7 +414,9 @@ bool TFileListViewModel::ImportEMPFileList(const std::string& AFileName, bool AD
       AddFile(F[7], false);
       continue;
     }
+    // Empty artist and title fields keep what the record already holds.
     auto& A = FAudioInfos[FItems[AppendDirect(F[7])].AudioInfoIndex];
+    PlaylistAudioValues(A);
     if (!F[0].empty()) A.Artist = F[0];
     if (!F[1].empty()) A.Title = F[1];
     A.DurationExact = TimeStrToSeconds(F[2], ":");
@@ -402,7 +424,6 @@ bool TFileListViewModel::ImportEMPFileList(const std::string& AFileName, bool AD
     A.Track = F[4];
     A.Year = F[5];
     A.Genre = F[6];
-    A.Channels = 3;
   }
   if (ADirect) EndAddingLock();
   if (AFinish) FinishAdding();

@@ -530,8 +530,17 @@ int32_t TFileListViewModel::AddColumn(TFileListViewColumnType AType, int32_t AIn
                                       int32_t AWidth, int32_t AColumnID, TFileListViewAlignment AAlignment,
                                       TFileListViewEditType AEditType, TFileListViewFormatType AFormatType,
                                       const TStrArray& AOptions, bool AOffered, bool AVisible) {
-  int32_t P = GetColumnInfoIndex(AType, AIndex, true);
-  auto& C = FColumnInfos[P];
+  const int32_t P = GetColumnInfoIndex(AType, AIndex, true);
+  SetColumnInfo(P, ACaption, AWidth, AColumnID, AAlignment, AEditType, AFormatType, AOptions, AOffered, AVisible);
+  return P;
+}
+
+bool TFileListViewModel::SetColumnInfo(int32_t APosition, const std::string& ACaption, int32_t AWidth,
+                                       int32_t AColumnID, TFileListViewAlignment AAlignment,
+                                       TFileListViewEditType AEditType, TFileListViewFormatType AFormatType,
+                                       const TStrArray& AOptions, bool AOffered, bool AVisible) {
+  if (APosition < 0 || APosition >= static_cast<int32_t>(FColumnInfos.size())) return false;
+  auto& C = FColumnInfos[static_cast<size_t>(APosition)];
   C.Caption = ACaption;
   C.DefaultWidth = C.Width = AWidth;
   C.DefaultVisible = C.Visible = AVisible;
@@ -541,7 +550,7 @@ int32_t TFileListViewModel::AddColumn(TFileListViewColumnType AType, int32_t AIn
   C.EditType = AEditType;
   C.Options = AOptions;
   C.Offered = AOffered;
-  return P;
+  return true;
 }
 
 // ---- adding
@@ -660,13 +669,20 @@ int32_t TFileListViewModel::CreateRow(const std::string& APath, bool AIsFolder, 
   return Index;
 }
 
-int32_t TFileListViewModel::RegisterEntry(TFileListReaderKind AKind, const std::string& APath) {
+int32_t TFileListViewModel::RegisterEntry(TFileListReaderKind AKind, const std::string& APath, int32_t AIndex) {
   int32_t E = -1;
+  // The entry AIndex when there is one (made afresh), else a new one.
   auto Add = [&](auto& AArray) {
-    AArray.emplace_back();
-    AArray.back().FileName = APath;
-    E = static_cast<int32_t>(AArray.size()) - 1;
-    return &AArray.back();
+    using TRecord = typename std::decay_t<decltype(AArray)>::value_type;
+    if (AIndex >= 0 && AIndex < static_cast<int32_t>(AArray.size())) {
+      E = AIndex;
+      AArray[static_cast<size_t>(E)] = TRecord();
+    } else {
+      AArray.emplace_back();
+      E = static_cast<int32_t>(AArray.size()) - 1;
+    }
+    AArray[static_cast<size_t>(E)].FileName = APath;
+    return &AArray[static_cast<size_t>(E)];
   };
   switch (AKind) {
     case flrAudio: AudioPlaceholder(APath, *Add(FAudioInfos)); break;
@@ -683,7 +699,9 @@ int32_t TFileListViewModel::RegisterEntry(TFileListReaderKind AKind, const std::
     case flrVolume: Add(FVolumeInfos); break;
     default: return -1;
   }
-  if (!UseThreads) ReadInfoNow(AKind, E);
+  // Read at once only when threads are off and the kind is switched on;
+  // otherwise the entry waits for the kind's reader.
+  if (!UseThreads && ReadOutFlag(AKind)) ReadInfoNow(AKind, E);
   return E;
 }
 
@@ -1674,6 +1692,17 @@ void TFileListViewModel::MoveItems(const TIntArray& AItemIndexes, int32_t ATarge
   if (OnRearrangingDone) OnRearrangingDone();
 }
 
+void TFileListViewModel::MoveItem(int32_t ASource, int32_t ADest) {
+  if (ASource == ADest || ASource < 0 || ADest < 0 || ASource >= ItemCount() || ADest >= ItemCount()) return;
+  // The duplicate test follows: the overwritten path is one fewer, the copied one more.
+  DropPath(FItems[ADest].FilePath);
+  ++FPathCounts[FItems[ASource].FilePath];
+  FItems[ADest] = FItems[ASource];
+  // The rows repaint (a filter is applied again first).
+  if (FFilterOn) ApplyFilter();
+  else UpdateItemCount();
+}
+
 // ---- readers
 
 bool& TFileListViewModel::ReadOutFlag(TFileListReaderKind AKind) {
@@ -1989,11 +2018,9 @@ void TFileListViewModel::StartReader(TFileListReaderKind AKind, bool AFromStart)
     return;
   }
   if (R.Running) {
-    // The worker finishes the file it reads; its done step starts the kind
-    // again from the first item, which takes the files added meanwhile and
-    // whatever the worker had not reached. Nothing it read is lost.
+    // The worker reads its list to the end; its done step starts the kind
+    // again from the first item, which takes the files added meanwhile.
     R.Pending = true;
-    if (R.Cancel) R.Cancel->store(true);
     return;
   }
   // The work list is a copy: the worker never touches the model.

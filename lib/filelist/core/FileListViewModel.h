@@ -196,9 +196,10 @@ class TFileListCallAfter {
   virtual void Post(std::function<void()> AFunc) = 0;
 };
 
-// The reader kinds that run in threads.
+// The reader kinds that run in threads, in the order in which their
+// progress is reported.
 enum TFileListReaderKind {
-  flrAudio, flrVideo, flrImage, flrDocument, flrText, flrAttributes, flrVolume, flrCheckSums,
+  flrAudio, flrVideo, flrImage, flrText, flrDocument, flrAttributes, flrVolume, flrCheckSums,
   flrKindCount
 };
 
@@ -327,6 +328,13 @@ class TFileListViewModel {
   // A folder search entered a folder or found an entry; setting ACancel stops it.
   std::function<void(const std::string& APath, int32_t AFilesSearched, int32_t AFoldersSearched,
                      bool& ACancel)> OnSearchProgress;
+  // A folder search is about to start: the window shows its progress
+  // window; setting ACancel (the window of a search of several folders was
+  // cancelled) leaves the search out, finishing included.
+  std::function<void(const std::string& AFolder, bool& ACancel)> OnSearchStart;
+  // A folder search has ended (before its adding-done step): the window
+  // closes the progress window it showed.
+  std::function<void()> OnSearchDone;
   // Reads list formats other than plain text lines (tables, playlists) for
   // ImportFileList: hands each path it finds to AddFile (without finishing)
   // and returns the reader's result. Unset: every list is read as text lines.
@@ -451,8 +459,10 @@ class TFileListViewModel {
   // references decoded. DIF: every string value that starts with "/". All
   // three hand only paths that exist to AddFile. M3U and M3U8: every line
   // that is no directive; EMP: the eighth "|" field of a line. In direct mode
-  // the playlist entries are appended as they are (no admission checks), with
-  // an audio record holding the playlist's artist, title and duration.
+  // the playlist entries are appended as they are (no admission checks), each
+  // with an audio record as adding makes one (artist and title from the file
+  // name, left for the audio reader) that takes the playlist's artist, title
+  // and duration (EMP: an empty artist or title field keeps the record's).
   // The readers take ADirect and AFinish alike: ADirect counts only for the
   // playlists; AFinish runs the adding-done step once at the end. A missing
   // list file gives false.
@@ -521,6 +531,13 @@ class TFileListViewModel {
                     TFileListViewEditType AEditType, TFileListViewFormatType AFormatType,
                     const TStrArray& AOptions, bool AOffered, bool AVisible);
   int32_t GetColumnInfoIndex(TFileListViewColumnType AType, int32_t AIndex, bool ACreate);
+  // Fills the record at APosition: Caption; DefaultWidth and Width both
+  // AWidth; DefaultVisible and Visible both AVisible; ColumnID, Alignment,
+  // FormatType, EditType, Options (a copy) and Offered. False, changing
+  // nothing, for a position outside the records (-1 among them).
+  bool SetColumnInfo(int32_t APosition, const std::string& ACaption, int32_t AWidth, int32_t AColumnID,
+                     TFileListViewAlignment AAlignment, TFileListViewEditType AEditType,
+                     TFileListViewFormatType AFormatType, const TStrArray& AOptions, bool AOffered, bool AVisible);
 
   // ---- cell texts
   // The single-cell text (the value an editor starts with): "?" for the
@@ -542,6 +559,7 @@ class TFileListViewModel {
   // names); a status without a name shows "?".
   std::string GetStatusName(int32_t AStatus) const;
   const TStrArray& StatusNames() const { return FStatusNames; }
+  TStrArray& StatusNames() { return FStatusNames; }
   void SetStatusNames(const TStrArray& ANames) { FStatusNames = ANames; }
 
   // ---- sorting, filter, rearranging
@@ -556,15 +574,44 @@ class TFileListViewModel {
   // Moves the items AItemIndexes (any order) to the target index ATarget (the
   // number of items or -1: to the end); the rule of dropping dragged rows.
   void MoveItems(const TIntArray& AItemIndexes, int32_t ATarget);
+  // Copies the item at ASource over the one at ADest: the item that was at
+  // ADest is gone and ASource's item stands twice. Nothing when the two are
+  // equal or either lies outside the items.
+  void MoveItem(int32_t ASource, int32_t ADest);
 
   // ---- readers
+  // The entry of AFileName in a kind's results: the entry AIndex when it
+  // exists (made afresh), else a new one; filled at once when threads are
+  // off and the kind is switched on, otherwise a placeholder for the kind's
+  // reader (audio: artist and title from the file name; image: "Unknown"
+  // colour space, one image). The entry's position.
+  int32_t ReadAudioInfo(const std::string& AFileName, int32_t AIndex = -1) {
+    return RegisterEntry(flrAudio, AFileName, AIndex);
+  }
+  int32_t ReadVideoInfo(const std::string& AFileName, int32_t AIndex = -1) {
+    return RegisterEntry(flrVideo, AFileName, AIndex);
+  }
+  int32_t ReadImageInfo(const std::string& AFileName, int32_t AIndex = -1) {
+    return RegisterEntry(flrImage, AFileName, AIndex);
+  }
+  int32_t ReadDocumentInfo(const std::string& AFileName, int32_t AIndex = -1) {
+    return RegisterEntry(flrDocument, AFileName, AIndex);
+  }
+  int32_t ReadTextInfo(const std::string& AFileName, int32_t AIndex = -1) {
+    return RegisterEntry(flrText, AFileName, AIndex);
+  }
+  int32_t ReadAttributeInfo(const std::string& AFileName, int32_t AIndex = -1) {
+    return RegisterEntry(flrAttributes, AFileName, AIndex);
+  }
+  int32_t ReadVolumeInfo(const std::string& AFileName, int32_t AIndex = -1) {
+    return RegisterEntry(flrVolume, AFileName, AIndex);
+  }
   // Starts the reader of a kind for its entries not yet read (AFromStart:
   // every item, else only the unread items at the end of the list). While
-  // the kind runs, the call marks it pending and asks the running worker to
-  // stop after its current file (whose result is still taken); the worker's
-  // done step then starts the kind again from the first item, which takes
-  // what it had not reached and what was added meanwhile. The
-  // user-interface thread never waits for a worker.
+  // the kind runs, the call marks it pending: the worker reads its list to
+  // the end, and its done step starts the kind again from the first item,
+  // which takes what was added meanwhile. The user-interface thread never
+  // waits for a worker.
   void StartReader(TFileListReaderKind AKind, bool AFromStart = true);
   // The starters of the eight kinds.
   void StartAudioReaderThread(bool AFromStart) { StartReader(flrAudio, AFromStart); }
@@ -607,8 +654,10 @@ class TFileListViewModel {
   void SetReadOut(TFileListReaderKind AKind, bool AValue);
   // Captions of the reader progress records, by kind: English defaults; the
   // window puts its translated reader texts here on every language switch.
-  std::string ReaderCaptions[flrKindCount] = {"Audio Files", "Videos",     "Images",      "Text Files",
-                                              "Documents",   "Attributes", "Data Medium", "Check Sums"};
+  std::string ReaderCaptions[flrKindCount] = {
+      /* flrAudio */ "Audio Files", /* flrVideo */ "Videos",       /* flrImage */ "Images",
+      /* flrText */ "Text Files",   /* flrDocument */ "Documents", /* flrAttributes */ "Attributes",
+      /* flrVolume */ "Data Medium", /* flrCheckSums */ "Check Sums"};
   void SetReadOutFolderInfo(bool AValue);
 
  private:
@@ -616,7 +665,7 @@ class TFileListViewModel {
   struct TReaderResult;
   bool AdmissionChecks(const std::string& APath, bool AIsFolder, bool AHidden, int64_t ASize = 0);
   bool& ReadOutFlag(TFileListReaderKind AKind);
-  int32_t RegisterEntry(TFileListReaderKind AKind, const std::string& APath);
+  int32_t RegisterEntry(TFileListReaderKind AKind, const std::string& APath, int32_t AIndex = -1);
   void ClearResultArrays();
   std::string ColorDepthText(int32_t ABits) const;
   std::string CustomIntText(const TFileListViewItem& AItem, int32_t AIndex) const;

@@ -205,12 +205,18 @@ void RegisterSettingsButtonHandler() {
 TFileListView::TFileListView(TComponent* AOwner, wxWindow* AParent)
     : TWinControl<wxListCtrl>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                               wxLC_REPORT | wxLC_VIRTUAL | wxLC_SINGLE_SEL),
+      FCallAfter(std::make_unique<TFileListWxCallAfter>([this] { Refresh(); })),
+      FModel(std::make_unique<TFileListViewModel>(FCallAfter.get())),
       FAlive(std::make_shared<bool>(true)) {
-  FCallAfter = std::make_unique<TFileListWxCallAfter>([this] { Refresh(); });
-  FModel = std::make_unique<TFileListViewModel>(FCallAfter.get());
-  FModel->AllowDublicates = true;
+  // The model's events are the control's: each ends in the control's event
+  // of the same name (with the control as Sender), after what the window
+  // itself has to do.
   FModel->OnItemCountChanged = [this](int32_t ACount) { RowCountChanged(ACount); };
-  FModel->OnSortingDone = [this] { FireEvent(OnSortingDone, this); };
+  // Every sort, whoever asked for it, shows its order at once.
+  FModel->OnSortingDone = [this] {
+    Refresh();
+    FireEvent(OnSortingDone, this);
+  };
   FModel->OnRearrangingDone = [this] { FireEvent(OnRearrangingDone, this); };
   // Every removal of the model (the control's commands, the file limit while
   // adding or when it is lowered) ends in the control's event.
@@ -218,8 +224,31 @@ TFileListView::TFileListView(TComponent* AOwner, wxWindow* AParent)
   FModel->OnDeleteItem = [this](int32_t ARow, int32_t AIndex, int32_t AID, bool& ACanDelete) {
     if (OnDeleteItem) GuardedCall([&] { OnDeleteItem(this, ARow, AIndex, AID, ACanDelete); });
   };
+  FModel->OnCanAdd = [this](const std::string& AFileName, int32_t AExpectedIndex, bool AIsFolder, bool& ACanAdd) {
+    if (OnCanAdd) OnCanAdd(this, AFileName, AExpectedIndex, AIsFolder, ACanAdd);
+  };
+  FModel->OnAddingDone = [this](const TIntArray& AAdded) { FireEvent(OnAddingDone, this, AAdded); };
+  FModel->OnFetchCustomColumnContent = [this](int32_t AIndex, const std::string& AFileName, int32_t& AID,
+                                              TStrArray& AStrings, TInt64Array& AInts) {
+    if (OnFetchCustomColumnContent) OnFetchCustomColumnContent(this, AIndex, AFileName, AID, AStrings, AInts);
+  };
+  FModel->OnFetchDynamicColumnContent = [this](int32_t AIndex, int32_t AFetchID, const std::string& AFileName,
+                                               int32_t& AID, std::string& AContent) {
+    // Without a handler a dynamic cell shows "?".
+    if (!OnFetchDynamicColumnContent) {
+      AContent = "?";
+      return;
+    }
+    OnFetchDynamicColumnContent(this, AIndex, AFetchID, AFileName, AID, AContent);
+  };
+  FModel->OnReadingOutStatus = [this](int32_t ACurrent, int32_t ACount,
+                                      const std::vector<TFileListViewReadingOutStatusInfoRec>& AStatus) {
+    FireEvent(OnReadingOutStatus, this, ACurrent, ACount, AStatus);
+  };
+  // The model has sorted by a reader column when one is the automatic sort
+  // column; the host's handler follows, then the rows repaint.
   FModel->OnReadingOutDone = [this] {
-    AutoSort();
+    FireEvent(OnReadingOutDone, this);
     Refresh();
   };
   LiveLists().insert(this);
@@ -227,11 +256,13 @@ TFileListView::TFileListView(TComponent* AOwner, wxWindow* AParent)
   FModel->OnSearchProgress = [this](const std::string& APath, int32_t AFiles, int32_t AFolders, bool& ACancel) {
     SearchProgressStep(APath, AFiles, AFolders, ACancel);
   };
+  // A folder search shows its progress window from its start; the window
+  // closes when the search ends (unless several folders are searched under
+  // one window, where a Cancel leaves the folders not yet searched out).
+  FModel->OnSearchStart = [this](const std::string& AFolder, bool& ACancel) { SearchStarts(AFolder, ACancel); };
+  FModel->OnSearchDone = [this] { FreeSearchProgress(); };
   FSysIcons = std::make_unique<TSysIconsImageList>();
   FCheckImages = std::make_unique<wxImageList>();
-  FStatusNames = {"New", "Changed", "Not Changed", "Canceled", "Processed", "Error", "Error - File not found",
-                  "Error - Invalid Filename", "Error - File already exists", "Error - Loading Failed",
-                  "Error - Processing Failed", "Error - Saving Failed"};
   FTexts.FileTypeCaptions = {"Folder", "Text", "Image", "Audio", "Video", "Document", "Spreadsheet",
                              "Web Page", "Font", "Executable", "Archive", "Playlist", "Source Code", "Others"};
   FTexts.FileTypeCaptionsPlural = {"Folders", "Text Files", "Images", "Audio Files", "Videos", "Documents",
@@ -239,23 +270,24 @@ TFileListView::TFileListView(TComponent* AOwner, wxWindow* AParent)
                                    "Playlists", "Source Codes", "Others"};
   HandCaptionsToModel();
   ExportColumns = {{flvColName, 0}, {flvColSize, 0}, {flvColDate, 0}, {flvColPath, 0}};
-  // The dialogs start in the program's folder, or at home for an installed
-  // program; dates show in the platform's short date and long time format.
-  InitialDir = TFileListViewModel::DefaultInitialDir();
-  FModel->DateFormat = TFileListViewModel::DefaultDateFormat();
+  // InitialDir (the program's folder, or home for an installed program) and
+  // DateFormat (the locale's short date and long time) are the model's.
   SetItemCount(0);
   SetShowFileIcons(true);
   SetColumns({flvColName, flvColDate, flvColSize, flvColPath});
 
   wxWindow* rows = RowsWindow();
-  Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& e) {
-    e.Skip();
-    const int32_t item = ItemIndexOfRow(static_cast<int32_t>(e.GetIndex()));
-    if (OnSelectFileListItem && item >= 0) {
-      const auto& it = FModel->Items()[static_cast<size_t>(item)];
-      GuardedCall([&] { OnSelectFileListItem(this, static_cast<int32_t>(e.GetIndex()), true, item, it.ID, it.FilePath); });
-    }
-  });
+  // A row that gains and a row that loses the selection are both reported.
+  for (const bool selected : {true, false})
+    Bind(selected ? wxEVT_LIST_ITEM_SELECTED : wxEVT_LIST_ITEM_DESELECTED, [this, selected](wxListEvent& e) {
+      e.Skip();
+      const int32_t item = ItemIndexOfRow(static_cast<int32_t>(e.GetIndex()));
+      if (OnSelectFileListItem && item >= 0) {
+        const auto& it = FModel->Items()[static_cast<size_t>(item)];
+        GuardedCall(
+            [&] { OnSelectFileListItem(this, static_cast<int32_t>(e.GetIndex()), selected, item, it.ID, it.FilePath); });
+      }
+    });
   Bind(wxEVT_LIST_COL_CLICK, [this](wxListEvent& e) {
     EndCellEdit();
     const int col = e.GetColumn();
@@ -301,9 +333,13 @@ TFileListView::~TFileListView() {
   // Readers stop before the window goes; queued results are dropped.
   FModel->OnItemCountChanged = nullptr;
   FModel->OnReadingOutDone = nullptr;
+  FModel->OnReadingOutStatus = nullptr;
+  FModel->OnSortingDone = nullptr;
   FModel->OnDeletionDone = nullptr;
   FModel->OnDeleteItem = nullptr;
   FModel->OnSearchProgress = nullptr;
+  FModel->OnSearchStart = nullptr;
+  FModel->OnSearchDone = nullptr;
   FSearchProgress.reset();
   FModel->StopReaders();
   SetImageList(nullptr, wxIMAGE_LIST_SMALL);
@@ -409,10 +445,7 @@ wxString TFileListView::OnGetItemText(long AItem, long AColumn) const {
   return StrToWx(CellText(item, FColumnIndexes[static_cast<size_t>(AColumn)], true, AColumn > 0));
 }
 
-std::string TFileListView::GetStatusName(int32_t AStatus) const {
-  if (AStatus < 0 || AStatus >= static_cast<int32_t>(FStatusNames.size())) return "?";
-  return FStatusNames[static_cast<size_t>(AStatus)];
-}
+std::string TFileListView::GetStatusName(int32_t AStatus) const { return FModel->GetStatusName(AStatus); }
 
 int TFileListView::OnGetItemImage(long AItem) const {
   const int32_t item = ItemIndexOfRow(static_cast<int32_t>(AItem));
@@ -627,16 +660,6 @@ void TFileListView::MarkShownColumns() {
 // ---------------------------------------------------------------------------
 // Sorting
 
-void TFileListView::Sort(TFileListViewColumnType AType, int32_t AIndex, bool ADescending) {
-  FModel->Sort(AType, AIndex, ADescending);
-  Refresh();
-}
-
-void TFileListView::AutoSort() {
-  if (AutoSortColumn == flvColNone) return;
-  Sort(AutoSortColumn, AutoSortIndex, AutoSortOrder == soDescending);
-}
-
 void TFileListView::ColumnClicked(int32_t AListColumn) {
   ClearSelection();
   TFileListViewColumnType type;
@@ -685,12 +708,12 @@ bool TFileListView::GetSelectedItemInfo(std::string& AFilePath, int32_t& AID, in
 }
 
 void TFileListView::SelectAll() {
-  if (!MultiSelect() || GetItemCount() == 0) return;
+  if (!MultiSelect() || RowCount() == 0) return;
   SetItemState(-1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
 }
 
 void TFileListView::ClearSelection() {
-  if (GetItemCount() > 0 && GetSelectedItemCount() > 0) SetItemState(-1, 0, wxLIST_STATE_SELECTED);
+  if (RowCount() > 0 && GetSelectedItemCount() > 0) SetItemState(-1, 0, wxLIST_STATE_SELECTED);
 }
 
 void TFileListView::BeforeRemoval() {
@@ -708,6 +731,12 @@ void TFileListView::RemoveItems(const TIntArray& AItemIndexes) {
 void TFileListView::RemoveAll() {
   BeforeRemoval();
   FModel->RemoveAll();
+}
+
+void TFileListView::RemoveItem(int32_t AIndex) {
+  if (AIndex < 0 || AIndex >= FModel->ItemCount()) return;
+  BeforeRemoval();
+  FModel->RemoveItem(AIndex);
 }
 
 void TFileListView::RemoveSelected() {
@@ -804,23 +833,23 @@ void TFileListView::RemoveBinaryFiles() {
   FModel->RemoveBinaryFiles();
 }
 
-void TFileListView::OpenSelectedFiles() {
-  TStrArray paths;
-  GetSelectedFilePaths(paths);
-  for (const auto& p : paths)
-    if (PathExists(p)) wxLaunchDefaultApplication(StrToWx(p));
+void TFileListView::OpenItem(int32_t AIndex) {
+  if (AIndex < 0 || AIndex >= FModel->ItemCount()) return;
+  const TFileListViewItem& it = FModel->Items()[static_cast<size_t>(AIndex)];
+  if (!PathExists(it.FilePath)) return;
+  // A folder goes to the desktop's opener (the model's), a file to the
+  // desktop's program for its kind.
+  if (it.IsFolder)
+    FModel->OpenFiles({AIndex});
+  else
+    wxLaunchDefaultApplication(StrToWx(it.FilePath));
 }
 
-void TFileListView::OpenContainingFolders() {
-  TStrArray paths;
-  GetSelectedFilePaths(paths);
-  std::set<std::string> done;
-  for (const auto& p : paths) {
-    const size_t slash = p.find_last_of('/');
-    const std::string dir = slash == std::string::npos ? "." : p.substr(0, std::max<size_t>(slash, 1));
-    if (done.insert(dir).second && PathExists(dir)) wxLaunchDefaultApplication(StrToWx(dir));
-  }
+void TFileListView::OpenSelectedFiles() {
+  for (int32_t i : SelectedItemIndexes()) OpenItem(i);
 }
+
+void TFileListView::OpenContainingFolders() { FModel->OpenContainingFolders(SelectedItemIndexes()); }
 
 void TFileListView::OpenFolderOfItem(int32_t AIndex) {
   if (AIndex < 0 || AIndex >= FModel->ItemCount()) return;
@@ -897,7 +926,7 @@ void TFileListView::DoubleClick(wxMouseEvent& AEvent) {
   std::string path;
   int32_t id, index, item;
   if (GetSelectedItemInfo(path, id, index, item)) {
-    if (!editable && OpenFileOnDoubleClick && PathExists(path)) wxLaunchDefaultApplication(StrToWx(path));
+    if (!editable && OpenFileOnDoubleClick) OpenItem(index);
     if (OnDblClickItem) GuardedCall([&] { OnDblClickItem(this, item, index, id, path); });
   }
   AEvent.Skip();
@@ -962,7 +991,7 @@ wxWindow* TFileListView::CellEditor() const { return FEditor.Window(); }
 
 void TFileListView::StartCellEdit(const TFileListViewCellInfo& ACellInfo) {
   if (ACellInfo.EditType == flvEditNone || ACellInfo.ItemIndex < 0 || ACellInfo.ListItem < 0 ||
-      ACellInfo.ListItem >= GetItemCount())
+      ACellInfo.ListItem >= RowCount())
     return;
   std::string value = ACellInfo.Text;
   bool canChange = true, showEdit = true;
@@ -1065,7 +1094,7 @@ void TFileListView::EditorKey(wxKeyEvent& AEvent) {
     CommitCellEdit();
     EndCellEdit();
     if (below.ItemIndex >= 0 && below.EditType != flvEditNone) {
-      EnsureVisible(below.ListItem + 1 < GetItemCount() ? below.ListItem + 1 : below.ListItem);
+      EnsureVisible(below.ListItem + 1 < RowCount() ? below.ListItem + 1 : below.ListItem);
       StartCellEdit(below);
     }
     return;
@@ -1078,7 +1107,7 @@ void TFileListView::EditorKey(wxKeyEvent& AEvent) {
     // The next editable cell along the row, then in the next (previous) rows.
     TFileListViewCellInfo next = forward ? GetNextCellRight(from) : GetNextCellLeft(from);
     int32_t row = from.ListItem;
-    for (int32_t guard = 0; guard < GetItemCount() + 2; ++guard) {
+    for (int32_t guard = 0; guard < RowCount() + 2; ++guard) {
       while (next.ItemIndex >= 0 && next.EditType == flvEditNone)
         next = forward ? GetNextCellRight(next) : GetNextCellLeft(next);
       if (next.ItemIndex >= 0) {
@@ -1087,7 +1116,7 @@ void TFileListView::EditorKey(wxKeyEvent& AEvent) {
         return;
       }
       row += forward ? 1 : -1;
-      if (row < 0 || row >= GetItemCount()) return;
+      if (row < 0 || row >= RowCount()) return;
       next = forward ? GetFirstCellOfRow(row) : GetLastCellOfRow(row);
     }
     return;
@@ -1188,10 +1217,11 @@ void TFileListView::CreateStandardPopupMenu() {
     TMenuItem* m = FPopupMenu->Items(i);
     if (m->Tag() != 6 && m->Tag() != 7) continue;
     const bool equal = m->Tag() == 6;
-    for (size_t s = 0; s < FStatusNames.size(); ++s) {
+    const TStrArray& names = StatusNames();
+    for (size_t s = 0; s < names.size(); ++s) {
       auto* sub = new TMenuItem(m);
       sub->SetTag(static_cast<intptr_t>(s));
-      sub->Caption = FStatusNames[s];
+      sub->Caption = names[s];
       sub->OnClick = [this, s, equal](TComponent*) { RemoveFilesByStatus(static_cast<int32_t>(s), equal); };
       m->Add(sub);
     }
@@ -1231,8 +1261,8 @@ void TFileListView::SetPopupMenuCaptions() {
         break;
     }
     if (tag == 6 || tag == 7)
-      for (int s = 0; s < m->Count() && s < static_cast<int>(FStatusNames.size()); ++s)
-        m->Items(s)->Caption = FStatusNames[static_cast<size_t>(s)];
+      for (int s = 0; s < m->Count() && s < static_cast<int>(StatusNames().size()); ++s)
+        m->Items(s)->Caption = StatusNames()[static_cast<size_t>(s)];
   }
 }
 
@@ -1285,7 +1315,7 @@ void TFileListView::PopupMenuPopup() {
       lastWasSeparator = false;
       pending.clear();
     }
-    if ((tag == 6 || tag == 7) && m->Count() == static_cast<int>(FStatusNames.size()))
+    if ((tag == 6 || tag == 7) && m->Count() == static_cast<int>(StatusNames().size()))
       for (int s = 0; s < m->Count(); ++s) m->Items(s)->Visible = statuses.count(s) != 0;
   }
   if (lastWasSeparator)
@@ -1330,33 +1360,7 @@ void TFileListView::ShowPopupAt(const wxPoint&) {
 // ---------------------------------------------------------------------------
 // Adding, folder searches and their progress window
 
-void TFileListView::SyncAddingOptions() {
-  TFileListViewModel& m = *FModel;
-  m.SearchSubDirectories = SearchSubDirectories;
-  m.AddHiddenFiles = AddHiddenFiles;
-  m.ApplyFilterForSingleFiles = ApplyFilterForSingleFiles;
-  m.AddOnlyTextFiles = AddOnlyTextFiles;
-  m.AddOnlyBinaryFiles = AddOnlyBinaryFiles;
-  m.SaveBaseDir = SaveBaseDir;
-  m.FileListExportExt = FileListExportExt;
-  m.AllowFileListImport = AllowFileListImport;
-}
-
-void TFileListView::AddFiles(const TStrArray& AFiles) {
-  if (AFiles.empty()) return;
-  SyncAddingOptions();
-  FModel->AddFiles(AFiles, true);
-  FreeSearchProgress();
-  AutoSort();
-}
-
-void TFileListView::AddFolder(const std::string& AFolder) {
-  SyncAddingOptions();
-  // After a Cancel in a search of several folders the rest are skipped.
-  if (!(FSearchProgress && FSearchProgress->Canceled)) FModel->AddFolder(AFolder);
-  FreeSearchProgress();
-  AutoSort();
-}
+void TFileListView::AddFolder(const std::string& AFolder) { FModel->AddFolder(AFolder); }
 
 void TFileListView::BeginMultiFolderSearch() {
   Freeze();
@@ -1380,8 +1384,20 @@ void TFileListView::FreeSearchProgress() {
   if (!FKeepSearchProgress) FSearchProgress.reset();
 }
 
-void TFileListView::SearchProgressStep(const std::string& APath, int32_t AFiles, int32_t AFolders, bool& ACancel) {
+void TFileListView::SearchStarts(const std::string& AFolder, bool& ACancel) {
   if (!ShowFileSearchProgressDialog) return;
+  // Under the window of a search of several folders that was cancelled, the
+  // folders not yet searched are left out.
+  if (FSearchProgress && FSearchProgress->Canceled) {
+    ACancel = true;
+    return;
+  }
+  ShowSearchProgress();
+  FSearchProgress->SetCurrentFolder(AFolder);
+  FSearchProgress->RefreshGUI();
+}
+
+void TFileListView::ShowSearchProgress() {
   if (!FSearchProgress) {
     auto p = std::make_unique<TFileSearchProgressObj>(nullptr);
     const auto colon = [](const std::string& A, const std::string& ADefault) {
@@ -1399,6 +1415,11 @@ void TFileListView::SearchProgressStep(const std::string& APath, int32_t AFiles,
     p->Show();
     FSearchProgress = std::move(p);
   }
+}
+
+void TFileListView::SearchProgressStep(const std::string& APath, int32_t AFiles, int32_t AFolders, bool& ACancel) {
+  if (!ShowFileSearchProgressDialog) return;
+  ShowSearchProgress();
   TFileSearchProgressObj& p = *FSearchProgress;
   // The model reports found entries and entered folders alike: a step that
   // counts one more folder and no more files entered a folder.
@@ -1456,7 +1477,6 @@ void TFileListView::SetFilterSettings(const TFileListFilterSettings& S, bool AFi
                                      S.FilterNameMatchAll);
   FModel->FileExtensionFilter().SetFilterExtensions(S.FilterExtensionCurrent);
   if (ShowFilterFileType) FModel->FileExtensionFilter().SetFilterFileType(S.FilterFileType);
-  SyncAddingOptions();
   NotifyFilterChange();
 }
 
@@ -1561,13 +1581,10 @@ void TFileListView::ShowAddFilesDialog() {
   std::string filter;
   FModel->FileExtensionFilter().GetDialogFilter(filter);
   if (filter.empty()) filter = (FTexts.StrAllFilesFilter.empty() ? "All Files" : FTexts.StrAllFilesFilter) + "|*";
-  SyncAddingOptions();
   std::string dir = InitialDir.empty() ? WxToStr(wxGetCwd()) : InitialDir;
   const TStrArray files = ShowFileListAddFilesDialog(FModel.get(), dir, DialogTexts(), filter);
-  FreeSearchProgress();
   if (files.empty()) return;
   InitialDir = dir;
-  AutoSort();
 }
 
 void TFileListView::ShowSearchFolderDialog() {
@@ -1744,7 +1761,6 @@ bool TFileListView::ExportFileList(const std::string& AFileName) { return FModel
 void TFileListView::HandCaptionsToModel() {
   FModel->FileTypeCaptions = FTexts.FileTypeCaptions;
   FModel->FileTypeCaptionsPlural = FTexts.FileTypeCaptionsPlural;
-  FModel->SetStatusNames(FStatusNames);
 }
 
 bool TFileListView::ExportFileListAs(const std::string& AFileName) {
@@ -1758,38 +1774,16 @@ bool TFileListView::ExportFileListAs(const std::string& AFileName) {
                                   FTexts.StrFileListFileName.empty() ? "File List" : FTexts.StrFileListFileName);
 }
 
+// The model reads every list format, of any size its export writes (the
+// spreadsheet readers keep their own limits) and adds nothing from a list
+// it cannot read. A failure is the result: the host decides what to tell
+// the user.
 bool TFileListView::ImportFileList(const std::string& AFileName, bool ADirect, bool AFinish) {
-  // A list file that is missing or too large is refused before anything is
-  // added; the model reads every list format (and adds nothing from a
-  // spreadsheet it cannot open). A failure is the result: the host decides
-  // what to tell the user.
-  struct stat st {};
-  bool ok = false;
-  if (stat(AFileName.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= ImportMaxBytes) {
-    SyncAddingOptions();
-    ok = FModel->ImportFileList(AFileName, ADirect, false);
-  }
-  if (AFinish) {
-    FModel->FinishAdding();
-    AutoSort();
-  }
-  // A folder named in the list was searched under a progress window.
-  FreeSearchProgress();
-  return ok;
+  return FModel->ImportFileList(AFileName, ADirect, AFinish);
 }
 
 bool TFileListView::ImportFileLists(const TStrArray& AFiles, bool ADirect, bool AFinish) {
-  if (AFiles.empty()) return false;
-  bool ok = true;
-  for (const auto& f : AFiles) {
-    ok = ImportFileList(f, ADirect, false);
-    if (!ok) break;
-  }
-  if (AFinish) {
-    FModel->FinishAdding();
-    AutoSort();
-  }
-  return ok;
+  return FModel->ImportFileLists(AFiles, ADirect, AFinish);
 }
 
 // ---------------------------------------------------------------------------

@@ -152,6 +152,13 @@ void DefaultColumnCategoryCaption(std::string& ACaption, TFileListViewColumnType
 void PlaceFilesOnClipboard(const TStrArray& AFiles, bool AFlag);
 
 class TFileListView : public TWinControl<wxListCtrl> {
+  // The window-free model holds the items and every switch that adding,
+  // sorting and reading use; the control keeps no copy of them. It comes
+  // first so that the switches below, which are the model's own fields, are
+  // bound to it.
+  std::unique_ptr<TFileListWxCallAfter> FCallAfter;
+  std::unique_ptr<TFileListViewModel> FModel;
+
  public:
   TFileListView(TComponent* AOwner, wxWindow* AParent);
   ~TFileListView() override;
@@ -169,34 +176,59 @@ class TFileListView : public TWinControl<wxListCtrl> {
   bool AllowColumnSortAlgoSettings = true;
   bool AllowColumnAutoSortSettings = true;
   bool AllowFileListExport = true;
-  bool AllowFileListImport = true;
   bool OpenFileOnDoubleClick = true;
   bool ShowPopUpMenuFileAddingOptions = true;
   bool ShowPopUpMenuOpenFile = true;
   bool ShowPopUpMenuRemoveBinaryFiles = false;
   bool ShowFilterOptOnlyTextFiles = false, ShowFilterOptOnlyBinaryFiles = false, ShowFilterFileType = false;
-  bool SearchSubDirectories = true;
-  bool AddHiddenFiles = false;
-  bool ApplyFilterForSingleFiles = false;
   // Folder searches show a progress window with a Cancel button.
   bool ShowFileSearchProgressDialog = true;
-  bool AddOnlyTextFiles = false, AddOnlyTextFilesDefault = false;
-  bool AddOnlyBinaryFiles = false, AddOnlyBinaryFilesDefault = false;
-  bool SaveBaseDir = false;
+  bool AddOnlyTextFilesDefault = false;
+  bool AddOnlyBinaryFilesDefault = false;
   TAlwaysNeverAskOption UpdateFileListAfterFilterChange = anaOptAsk;
-  TFileListViewColumnType AutoSortColumn = flvColNone;
-  int32_t AutoSortIndex = 0;
-  TSortingOrderType AutoSortOrder = soAscending;
   TFileListViewColumnTypeIndexRecArr ExportColumns;
-  std::string FileListExportExt = "filelist";
-  // The most bytes an import reads; a larger list file is refused.
-  int64_t ImportMaxBytes = 64 * 1024 * 1024;
-  std::string InitialDir;
   TFileListViewPopUpCustomItemArray PopUpCustomItems;
+
+  // ---- switches of adding, sorting and display: the model's fields, read
+  // and written through these names (one value for the control and the model)
+  // Files may be added (a property named as the adding operation, hence a
+  // reader and a writer).
+  bool AddFiles() const { return FModel->OptAddFiles; }
+  void SetAddFiles(bool AValue) { FModel->OptAddFiles = AValue; }
+  bool& AddFolders = FModel->OptAddFolders;
+  bool& AddFilesFromFolders = FModel->AddFilesFromFolders;
+  bool& AddHiddenFiles = FModel->AddHiddenFiles;
+  bool& AddOnlyTextFiles = FModel->AddOnlyTextFiles;
+  bool& AddOnlyBinaryFiles = FModel->AddOnlyBinaryFiles;
+  bool& ApplyFilterForSingleFiles = FModel->ApplyFilterForSingleFiles;
+  bool& AllowDublicates = FModel->AllowDublicates;
+  bool& AllowFileListImport = FModel->AllowFileListImport;
+  bool& RemoveFilesToEnsureFileLimit = FModel->RemoveFilesToEnsureFileLimit;
+  bool& AutoItemIDs = FModel->AutoItemIDs;
+  bool& AutoItemIDResetOnDeletion = FModel->AutoItemIDResetOnDeletion;
+  bool& SearchSubDirectories = FModel->SearchSubDirectories;
+  bool& SaveBaseDir = FModel->SaveBaseDir;
+  std::string& FileListExportExt = FModel->FileListExportExt;
+  std::string& InitialDir = FModel->InitialDir;
+  TFileListViewColumnType& AutoSortColumn = FModel->AutoSortColumn;
+  int32_t& AutoSortIndex = FModel->AutoSortIndex;
+  TSortingOrderType& AutoSortOrder = FModel->AutoSortOrder;
+  TFileListViewSortType& SortType = FModel->SortType;
+  bool& SortStable = FModel->SortStable;
+  bool& SortIgnoreCase = FModel->SortIgnoreCase;
+  TSizeType& FileSizeType = FModel->FileSizeType;
+  int32_t& FileSizeDecimalPlaces = FModel->FileSizeDecimalPlaces;
+  bool& FileSizeIncludeUnit = FModel->FileSizeIncludeUnit;
+  std::string& DateFormat = FModel->DateFormat;
+  bool& ShowEncodingAlternatives = FModel->ShowEncodingAlternatives;
 
   // The adding filters are the model's: what the dialogs set is what adding applies.
   TFileExtensionFilterObj& FileExtensionFilter() { return FModel->FileExtensionFilter(); }
   TFileNameFilterObj& FileNameFilter() { return FModel->FileNameFilter(); }
+  TFileSizeFilterObj& FileSizeFilter() { return FModel->FileSizeFilter(); }
+  // The column records (the records themselves may be changed).
+  TFileListViewColumnInfos& ColumnInfos() { return FModel->ColumnInfos(); }
+  const TFileListViewColumnInfos& ColumnInfos() const { return FModel->ColumnInfos(); }
 
   // ---- properties with effects
   bool ShowStandardPopUpMenu() const { return FPopupMenu != nullptr; }
@@ -284,6 +316,31 @@ class TFileListView : public TWinControl<wxListCtrl> {
   std::function<void(TFileListView* Sender, int32_t AItem, int32_t AIndex, int32_t AID, bool& ACanDelete)>
       OnDeleteItem;
   std::function<void(TFileListView* Sender, int32_t ANumberOfFilters)> OnFilterChange;
+  // Asked before each candidate of an adding operation is checked; clearing
+  // ACanAdd refuses it.
+  std::function<void(TFileListView* Sender, const std::string& AFileName, int32_t AExpectedIndex, bool AIsFolder,
+                     bool& ACanAdd)>
+      OnCanAdd;
+  // Once per adding operation, after the automatic sort, with the items added.
+  std::function<void(TFileListView* Sender, const TIntArray& ARecentlyAddedItems)> OnAddingDone;
+  // The custom values of a new item (while custom columns exist), filled in place.
+  std::function<void(TFileListView* Sender, int32_t AIndex, const std::string& AFileName, int32_t& AID,
+                     TStrArray& ACustomStrColumns, TInt64Array& ACustomIntColumns)>
+      OnFetchCustomColumnContent;
+  // The text of a dynamic column's cell (AContent starts empty); unassigned,
+  // such a cell shows "?".
+  std::function<void(TFileListView* Sender, int32_t AIndex, int32_t AFetchID, const std::string& AFileName,
+                     int32_t& AID, std::string& AContent)>
+      OnFetchDynamicColumnContent;
+  // Reader progress: the summed position and count and one record per
+  // running kind (audio, video, image, text, document, attributes, volume,
+  // checksums).
+  std::function<void(TFileListView* Sender, int32_t AFileCurrent, int32_t AFileCount,
+                     const std::vector<TFileListViewReadingOutStatusInfoRec>& AStatusInfoArr)>
+      OnReadingOutStatus;
+  // The last running reader has finished; the automatic sort after reading
+  // has run before.
+  std::function<void(TFileListView* Sender)> OnReadingOutDone;
 
   // ---- columns
   const TIntArray& ColumnIndexes() const { return FColumnIndexes; }
@@ -293,6 +350,15 @@ class TFileListView : public TWinControl<wxListCtrl> {
                     TFileListViewFormatType AFormatType, const TStrArray& AOptions, bool AOffered, bool AVisible);
   int32_t GetColumnInfoIndex(TFileListViewColumnType AType, int32_t AIndex, bool ACreate) {
     return FModel->GetColumnInfoIndex(AType, AIndex, ACreate);
+  }
+  // Fills the column record at APosition (caption, both widths, both
+  // visibilities, ID, alignment, format and edit type, options, offered);
+  // false, changing nothing, for a position outside the records.
+  bool SetColumnInfo(int32_t APosition, const std::string& ACaption, int32_t AWidth, int32_t AColumnID,
+                     TFileListViewAlignment AAlignment, TFileListViewEditType AEditType,
+                     TFileListViewFormatType AFormatType, const TStrArray& AOptions, bool AOffered, bool AVisible) {
+    return FModel->SetColumnInfo(APosition, ACaption, AWidth, AColumnID, AAlignment, AEditType, AFormatType,
+                                 AOptions, AOffered, AVisible);
   }
   void SetColumns(std::initializer_list<TFileListViewColumnType> ATypes);
   void SetColumnsFromArray(const std::vector<TFileListViewColumnType>& ATypes);
@@ -319,13 +385,22 @@ class TFileListView : public TWinControl<wxListCtrl> {
   // the record widths when there is nothing to share.
   TIntArray AutoSizedWidths(int32_t AListWidth) const;
 
-  // ---- sorting
-  void Sort(TFileListViewColumnType AType, int32_t AIndex, bool ADescending);
-  void AutoSort();
+  // ---- sorting (the model sorts; the rows show the new order at once)
+  void Sort(TFileListViewColumnType AType, int32_t AIndex, bool ADescending) {
+    FModel->Sort(AType, AIndex, ADescending);
+  }
+  void SortAscending(TFileListViewColumnType AType, int32_t AIndex) { Sort(AType, AIndex, false); }
+  void SortDescending(TFileListViewColumnType AType, int32_t AIndex) { Sort(AType, AIndex, true); }
+  // Sorts by AutoSortColumn, AutoSortIndex and AutoSortOrder when a column is set.
+  void AutoSort() { FModel->AutoSort(); }
   // A click on the header of list column AListColumn.
   void ColumnClicked(int32_t AListColumn);
 
-  // ---- rows, selection, removal
+  // ---- items, rows, selection, removal
+  // The number of items (with a row filter on, more than the rows shown).
+  int32_t GetItemCount() const { return FModel->ItemCount(); }
+  // The number of rows the list shows.
+  int32_t RowCount() const { return static_cast<int32_t>(wxListCtrl::GetItemCount()); }
   int32_t ItemIndexOfRow(int32_t ARow) const { return FModel->ItemIndexOfRow(ARow); }
   TIntArray SelectedItemIndexes() const;  // in item order
   void GetSelectedFilePaths(TStrArray& AList) const;
@@ -333,6 +408,8 @@ class TFileListView : public TWinControl<wxListCtrl> {
   void SelectAll();
   void ClearSelection();
   void RemoveAll();
+  // Removes one item (OnDeleteItem may keep it); nothing outside the items.
+  void RemoveItem(int32_t AIndex);
   void RemoveSelected();
   void RemoveNotSelected();
   void RemoveNonexistentFiles();
@@ -346,23 +423,72 @@ class TFileListView : public TWinControl<wxListCtrl> {
   void CopyFilePathsToClipboard();
   // The selected files onto the clipboard (PlaceFilesOnClipboard).
   void CopyFilesToClipboard();
+  // Each selected row's item that exists: a folder with the desktop's opener
+  // (OpenFileExternally), a file with the desktop's program for it.
   void OpenSelectedFiles();
+  // The folder of each selected row's item, each once, with the desktop's opener.
   void OpenContainingFolders();
+  // The folder above a folder row, the folder part of a file row; empty
+  // outside the items.
+  std::string GetContainingFolder(int32_t AIndex) const { return FModel->GetContainingFolder(AIndex); }
   // Hands the item's path to the file manager (OpenFolderInFileManager, which
   // opens nothing on this desktop); for every selected row's item.
   void OpenFolderOfItem(int32_t AIndex);
   void OpenFoldersOfSelection();
   // Moves the selected rows onto row ATargetRow (-1: to the end).
   void MoveSelectedRows(int32_t ATargetRow);
+  // Copies the item at ASource over the one at ADest (nothing when they are
+  // equal or either lies outside the items).
+  void MoveItem(int32_t ASource, int32_t ADest) { FModel->MoveItem(ASource, ADest); }
   void SetItemChecked(int32_t AItemIndex, bool AChecked);
-  const TStrArray& StatusNames() const { return FStatusNames; }
-  TStrArray& StatusNames() { return FStatusNames; }
-  // Hands the control's status names and file-type captions to the model,
-  // whose texts (export, single-cell values) then speak the list's language.
+  // The captions of the status values (the model's, which every text of the
+  // list uses).
+  const TStrArray& StatusNames() const { return FModel->StatusNames(); }
+  TStrArray& StatusNames() { return FModel->StatusNames(); }
+  // Hands the control's file-type captions to the model, whose texts
+  // (export, sort keys, single-cell values) then speak the list's language.
   // Called after every change of language and before an export.
   void HandCaptionsToModel();
   // The status caption of AStatus, "?" for a status without a name.
   std::string GetStatusName(int32_t AStatus) const;
+  // The option text of a column record at AValue, else AValue as a number;
+  // the position of the first option equal to AText, -1 when none.
+  std::string GetOptionText(int64_t AValue, int32_t AColumnIndex) const {
+    return FModel->GetOptionText(AValue, AColumnIndex);
+  }
+  int32_t FindOption(const std::string& AText, int32_t AColumnIndex) const {
+    return FModel->FindOption(AText, AColumnIndex);
+  }
+  // Every item's Extension once (sorted ignoring case with ASort); every
+  // FileType once with its plural caption (the other files last with
+  // AOthersLast).
+  void GetDistinctExtensions(TStrArray& AList, bool ASort) const { FModel->GetDistinctExtensions(AList, ASort); }
+  void GetDistinctFileTypes(TIntStrArray& AList, bool AOthersLast) const {
+    FModel->GetDistinctFileTypes(AList, AOthersLast);
+  }
+  // The entry of AFileName in a kind's results (the entry AIndex reused when
+  // it exists): read at once without threads, else left for the reader.
+  int32_t ReadAudioInfo(const std::string& AFileName, int32_t AIndex = -1) {
+    return FModel->ReadAudioInfo(AFileName, AIndex);
+  }
+  int32_t ReadVideoInfo(const std::string& AFileName, int32_t AIndex = -1) {
+    return FModel->ReadVideoInfo(AFileName, AIndex);
+  }
+  int32_t ReadImageInfo(const std::string& AFileName, int32_t AIndex = -1) {
+    return FModel->ReadImageInfo(AFileName, AIndex);
+  }
+  int32_t ReadDocumentInfo(const std::string& AFileName, int32_t AIndex = -1) {
+    return FModel->ReadDocumentInfo(AFileName, AIndex);
+  }
+  int32_t ReadTextInfo(const std::string& AFileName, int32_t AIndex = -1) {
+    return FModel->ReadTextInfo(AFileName, AIndex);
+  }
+  int32_t ReadAttributeInfo(const std::string& AFileName, int32_t AIndex = -1) {
+    return FModel->ReadAttributeInfo(AFileName, AIndex);
+  }
+  int32_t ReadVolumeInfo(const std::string& AFileName, int32_t AIndex = -1) {
+    return FModel->ReadVolumeInfo(AFileName, AIndex);
+  }
 
   // ---- cells and editing
   static void ClearCellInfo(TFileListViewCellInfo& ACellInfo) { ACellInfo = TFileListViewCellInfo(); }
@@ -403,8 +529,26 @@ class TFileListView : public TWinControl<wxListCtrl> {
   // ASender: the clicked menu item (handed to OnPopUpClick).
   void PopupMenuClick(int32_t ATag, TComponent* ASender = nullptr);
 
-  // ---- adding (the control's switches go to the model first)
-  void AddFiles(const TStrArray& AFiles);
+  // ---- adding (the model adds; a folder search shows its progress window
+  // while it runs)
+  // Considers one path with every admission check: the index of the new row,
+  // or -1. AFinish runs the adding-done step (row count, automatic sort,
+  // OnAddingDone, the readers).
+  int32_t AddFile(const std::string& AFileName, bool AFinish) { return FModel->AddFile(AFileName, AFinish); }
+  // AddFile for every path, finishing once; an empty list does nothing.
+  void AddFiles(const TStrArray& AFiles, bool AFinish = true) { FModel->AddFiles(AFiles, AFinish); }
+  // Searches AFolder (and its subfolders) and adds what passes the filters.
+  bool AddFilesFromFolder(const std::string& AFolder, bool ASubFolders, bool AFinish) {
+    return FModel->AddFilesFromFolder(AFolder, ASubFolders, AFinish);
+  }
+  // The adding-done step, and the row count with a repaint.
+  void FinishAdding() { FModel->FinishAdding(); }
+  void UpdateItemCount() { FModel->UpdateItemCount(); }
+  // Adding without the adding-done step until EndAddingLock, which runs it once.
+  void BeginAddingLock() { FModel->BeginAddingLock(); }
+  void EndAddingLock() { FModel->EndAddingLock(); }
+  // An item with exactly this path exists.
+  bool IsInList(const std::string& AFilePath) const { return FModel->IsInList(AFilePath); }
   // Searches one folder (with the progress window when switched on).
   void AddFolder(const std::string& AFolder);
   // Searches the folders in order under one progress window; a Cancel skips the rest.
@@ -413,8 +557,6 @@ class TFileListView : public TWinControl<wxListCtrl> {
   void EndMultiFolderSearch();
   // The progress window of the running folder search (nullptr when none).
   TFileSearchProgressObj* SearchProgress() const { return FSearchProgress.get(); }
-  // Copies the adding switches of the control into the model.
-  void SyncAddingOptions();
 
   // ---- filters
   TFileListFilterSettings GetFilterSettings() const;
@@ -489,10 +631,40 @@ class TFileListView : public TWinControl<wxListCtrl> {
   // file beside the target renamed over it; the result is the real outcome.
   bool ExportFileListAs(const std::string& AFileName);
   // Imports list files in order; stops at the first that fails. A file that
-  // cannot be read (missing, broken, larger than ImportMaxBytes) gives false
-  // and leaves the list as it was; no message is shown.
+  // cannot be read (missing, broken, a spreadsheet beyond what its reader
+  // takes) gives false and leaves the list as it was; no message is shown.
   bool ImportFileLists(const TStrArray& AFiles, bool ADirect, bool AFinish);
   bool ImportFileList(const std::string& AFileName, bool ADirect, bool AFinish);
+  // The readers by format (ADirect counts for the playlists only; AFinish
+  // runs the adding-done step once at the end); false for a missing file.
+  bool ImportTextFileList(const std::string& AFileName, bool AFinish) {
+    return FModel->ImportTextFileList(AFileName, AFinish);
+  }
+  bool ImportCSVFileList(const std::string& AFileName, bool ADirect, bool AFinish) {
+    return FModel->ImportCSVFileList(AFileName, ADirect, AFinish);
+  }
+  bool ImportXLSXFileList(const std::string& AFileName, bool ADirect, bool AFinish) {
+    return FModel->ImportXLSXFileList(AFileName, ADirect, AFinish);
+  }
+  bool ImportODSFileList(const std::string& AFileName, bool ADirect, bool AFinish) {
+    return FModel->ImportODSFileList(AFileName, ADirect, AFinish);
+  }
+  bool ImportDIFFileList(const std::string& AFileName, bool ADirect, bool AFinish) {
+    return FModel->ImportDIFFileList(AFileName, ADirect, AFinish);
+  }
+  bool ImportHTMLFileList(const std::string& AFileName, bool ADirect, bool AFinish) {
+    return FModel->ImportHTMLFileList(AFileName, ADirect, AFinish);
+  }
+  bool ImportM3UFileList(const std::string& AFileName, bool ADirect, bool AFinish) {
+    return FModel->ImportM3UFileList(AFileName, ADirect, AFinish);
+  }
+  bool ImportEMPFileList(const std::string& AFileName, bool ADirect, bool AFinish) {
+    return FModel->ImportEMPFileList(AFileName, ADirect, AFinish);
+  }
+  // The table rule over rows already read.
+  bool ImportFileListFromTable(const TStrArray2D& ARows, bool ADirect, bool AFinish) {
+    return FModel->ImportFileListFromTable(ARows, ADirect, AFinish);
+  }
 
   // ---- settings
   void SaveSettings(TDocINI& AIni, bool AWithColumnWidths, const std::string& ASection, bool AOnlyChanged);
@@ -538,20 +710,21 @@ class TFileListView : public TWinControl<wxListCtrl> {
   void MouseDown(wxMouseEvent& AEvent);
   void MouseUp(wxMouseEvent& AEvent);
   void DoubleClick(wxMouseEvent& AEvent);
+  // Opens the item with the desktop (nothing when it no longer exists).
+  void OpenItem(int32_t AIndex);
   void KeyDown(wxKeyEvent& AEvent);
   void EditorKey(wxKeyEvent& AEvent);
   void EditorFocusLost(wxFocusEvent& AEvent);
   void EndDrag(bool ADrop, const wxPoint& APoint);
   void ShowPopupAt(const wxPoint& AScreenPoint);
 
-  std::unique_ptr<TFileListWxCallAfter> FCallAfter;
-  std::unique_ptr<TFileListViewModel> FModel;
   TFileListViewStrRes FTexts;
-  TStrArray FStatusNames;
   TIntArray FColumnIndexes;
   TIntArray FColumnOrder;
   std::unique_ptr<TFileSearchProgressObj> FSearchProgress;
   bool FKeepSearchProgress = false;
+  void SearchStarts(const std::string& AFolder, bool& ACancel);
+  void ShowSearchProgress();
   void SearchProgressStep(const std::string& APath, int32_t AFiles, int32_t AFolders, bool& ACancel);
   void FreeSearchProgress();
   std::unique_ptr<TSysIconsImageList> FSysIcons;
