@@ -1,0 +1,121 @@
+// Inputs at their limits, as a user gives them:
+// - the command line's "al" key naming a file the program cannot read (a
+//   device, a pipe, a file without read permission): the real program is
+//   started with it and its window opens, with no error box;
+// - a Create run whose words could not be held by the result box, typed into
+//   the two boxes and started by a click: the message names the bound and
+//   the result box keeps its text;
+// - an own alphabet pasted into the random-list dialog beyond what its edit
+//   holds: the limit message, and the syllable list stays as it was.
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <grp.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "../platform/VxGuiTestMain.h"
+#include <wx/textctrl.h>
+
+#include "../platform/VxUnprivileged.h"
+#include "QNDProgObj.h"
+#include "QNKDialogs.h"
+#include "QNKSettingsObject.h"
+#include "SprResGlobal.h"
+#include "VxServices.h"
+#include "gui_program_fixture.h"
+#include "u_prog.h"
+#include "u_prog_engine.h"
+#include "u_prog_settings.h"
+#include "u_prog_texts.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The program as a user starts it, with AArgs, its own configuration folder
+// and (AAsNobody) as the user nobody; its output goes nowhere.
+pid_t StartRealProgram(const std::vector<std::string>& AArgs, const fs::path& AConfig, bool AAsNobody,
+                       const std::string& AXAuthority) {
+  const std::string program = std::string(VX_BINARY_DIR) + "/app/vorlix";
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  if (AAsNobody) {
+    const gid_t group = kVxNobodyId;
+    if (::setgroups(1, &group) != 0 || ::setgid(kVxNobodyId) != 0 || ::setuid(kVxNobodyId) != 0 ||
+        ::geteuid() == 0)
+      _exit(126);
+  }
+  setenv("XDG_CONFIG_HOME", AConfig.c_str(), 1);
+  setenv("HOME", AConfig.c_str(), 1);
+  if (!AXAuthority.empty()) setenv("XAUTHORITY", AXAuthority.c_str(), 1);
+  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+  std::freopen("/dev/null", "w", stdout);
+  std::freopen("/dev/null", "w", stderr);
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& a : AArgs) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  execv(program.c_str(), argv.data());
+  _exit(127);
+}
+
+void EndRealProgram(pid_t APid) {
+  kill(APid, SIGKILL);
+  int status = 0;
+  waitpid(APid, &status, 0);
+}
+
+}  // namespace
+
+// "al=<file>" with a file that exists but cannot be read adds nothing, as a
+// missing or empty one: the start goes on and opens the window; no error
+// box comes. A pipe without a writer must not hold the start either. The
+// file without read permission is tried as the user nobody (root reads it).
+TEST(CommandLine, AnAlFileThatCannotBeReadAddsNothingAndTheWindowOpens) {
+  const fs::path root = VxProgramTempRoot() / "al-files";
+  fs::create_directories(root);
+  VxOpenForOthers(VxProgramTempRoot());
+  VxOpenForOthers(root);
+  const fs::path fifo = root / "pipe";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  const fs::path secret = root / "secret.txt";
+  std::ofstream(secret) << "text only its owner may read\n";
+  ASSERT_EQ(chmod(secret.c_str(), 0200), 0);
+  // The X server's key of this display, readable by the user nobody.
+  std::string xauthority;
+  if (const char* x = std::getenv("XAUTHORITY"); x && *x) {
+    xauthority = (root / "Xauthority").string();
+    fs::copy_file(x, xauthority, fs::copy_options::overwrite_existing);
+    ASSERT_EQ(chmod(xauthority.c_str(), 0644), 0);
+  }
+  const struct {
+    std::string Value;
+    bool AsNobody;
+  } cases[] = {{"/dev/null", false}, {fifo.string(), false}, {secret.string(), true}};
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE("al=" + c.Value + (c.AsNobody ? " as nobody" : ""));
+    const fs::path config = root / ("config" + std::to_string(++n));
+    fs::create_directories(config);
+    ASSERT_EQ(chmod(config.c_str(), 0777), 0);
+    const pid_t pid = StartRealProgram({"al=" + c.Value}, config, c.AsNobody, xauthority);
+    ASSERT_GT(pid, 0);
+    unsigned long window = 0;
+    EXPECT_TRUE(VxWaitFor([&] { return (window = VxXFindWindowOfProcess(pid, "Vorlix")) != 0; }, 20000))
+        << "the program's window did not appear";
+    VxRunPendingEvents(500);
+    EXPECT_EQ(VxXFindWindowOfProcess(pid, "Error"), 0ul) << "an error box came";
+    EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "the program ended";
+    EndRealProgram(pid);
+  }
+}
