@@ -119,3 +119,53 @@ TEST(CommandLine, AnAlFileThatCannotBeReadAddsNothingAndTheWindowOpens) {
     EndRealProgram(pid);
   }
 }
+
+class Inputs : public ::testing::Test {
+ protected:
+  void TearDown() override { VxEndProgram(); }
+};
+
+// The words of a run could not be held by the result box (1,000 words of
+// 1,000 syllables, and the list has a syllable of 300 bytes: 300 MB at the
+// most): the run is refused before it starts with the message that names the
+// bound, and the result box keeps its text, also with "clear the result
+// before creating" on. The length message names syllables.
+TEST_F(Inputs, CreateRefusesARunWhoseWordsCouldNotBeHeld) {
+  Tprog* p = VxStartProgram();
+  ASSERT_NE(p, nullptr);
+  p->pc->SetActivePageIndex(0);
+  VxRunPendingEvents(20);
+  std::string longSyllable;
+  for (int i = 0; i < 150; ++i) longSyllable += "ba";
+  p->m_silben->SetText("1000 ba\n1000 an\n0001 " + longSyllable);
+  const std::string old = "0500 OLD words\n";
+  for (const bool clear : {false, true}) {
+    SCOPED_TRACE(clear ? "cleared before creating" : "added to");
+    p->KQ->Settings().ItemControlChange(psiClearListBeforeCreation, TSOControlValue{"", clear, 0});
+    ASSERT_EQ(p->Settings().GetSettingsItemValueBool(psiClearListBeforeCreation, !clear), clear);
+    p->m_creator_out->SetText(old);
+    ASSERT_TRUE(VxReplaceTextIn(p->cb_laenge, "1000"));
+    ASSERT_TRUE(VxReplaceTextIn(p->cb_anzahl, "1000"));
+    VxMessageBoxAnswerer boxes;
+    ASSERT_TRUE(VxClickOn(p->bt_create));
+    VxRunPendingEvents(50);
+    ASSERT_EQ(boxes.Requests.size(), 1u);
+    EXPECT_EQ(boxes.Requests[0].Kind, mtError);
+    EXPECT_EQ(boxes.Requests[0].Text, ProgExtraTextWithNumber(ProgTextCreateResultLimit, 268435456));
+    EXPECT_EQ(boxes.Requests[0].Text.rfind("This run could make more text than the result box can hold: at most "
+                                           "268,435,456 bytes",
+                                           0),
+              0u);
+    EXPECT_EQ(p->m_creator_out->Text(), old);
+  }
+  // A length beyond its limit: the message counts syllables.
+  p->KQ->Settings().ItemControlChange(psiClearListBeforeCreation, TSOControlValue{"", false, 0});
+  ASSERT_TRUE(VxReplaceTextIn(p->cb_laenge, "1001"));
+  VxMessageBoxAnswerer boxes;
+  ASSERT_TRUE(VxClickOn(p->bt_create));
+  VxRunPendingEvents(50);
+  ASSERT_EQ(boxes.Requests.size(), 1u);
+  EXPECT_EQ(boxes.Requests[0].Text,
+            "The word length can be at most 1,000 syllables. Enter a number or a range such as \"3-7\".");
+  EXPECT_EQ(p->m_creator_out->Text(), old);
+}
