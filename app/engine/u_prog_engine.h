@@ -179,6 +179,11 @@ class TProgEngine {
   TSetListResult m_setlist(const std::string& ASenderName, int32_t ATag, bool AIsMenuItem,
                            const std::string& AInput, const std::string& AMemoText,
                            const IProgSettings& ASettings);
+  // The most bytes the one-line edit of the own-characters dialog holds (0:
+  // no such limit). A longer paste is cut at its end by the edit, without a
+  // sign: an input that comes within one character (3 bytes) of it is taken
+  // as cut and refused with the limit message, the list staying as it was.
+  size_t InputEditBytes = 0;
   static std::vector<TLanguageMenuItem> RefreshMenuSilbenlistenSprachen(int32_t ALanguage);
   // True when AMemoText was replaced by the built-in list of ALanguage.
   static bool LoadDefaultSyllableList(int32_t ALanguage, const IProgSettings& ASettings,

@@ -169,3 +169,53 @@ TEST_F(Inputs, CreateRefusesARunWhoseWordsCouldNotBeHeld) {
             "The word length can be at most 1,000 syllables. Enter a number or a range such as \"3-7\".");
   EXPECT_EQ(p->m_creator_out->Text(), old);
 }
+
+// An alphabet of 100,001 characters pasted (clipboard, Ctrl+V) into the
+// dialog of the own random list is more than its edit holds: the edit keeps
+// what it can, and OK brings the limit message instead of a list made from
+// the cut text; the syllable list stays as it was. A shorter alphabet pasted
+// the same way becomes the list.
+TEST_F(Inputs, APastedAlphabetBeyondWhatTheEditHoldsIsNotCutInSilence) {
+  Tprog* p = VxStartProgram();
+  ASSERT_NE(p, nullptr);
+  std::string alphabet;
+  for (int i = 0; i < 100001; ++i) alphabet += static_cast<char>('A' + i % 26);
+  for (const size_t length : {alphabet.size(), size_t{40}}) {
+    SCOPED_TRACE(length);
+    p->m_silben->SetText("0500 OLD");
+    ASSERT_TRUE(ClipboardSetText(alphabet.substr(0, length)));
+    std::string inEdit;
+    VxRunTimeDialogAnswer paste([&](wxDialog*, TComponent* AForm) {
+      auto* edit = dynamic_cast<wxTextCtrl*>(AForm ? AForm->FindComponent("ed_input") : nullptr);
+      ASSERT_NE(edit, nullptr);
+      ASSERT_TRUE(VxFocus(edit));
+      ASSERT_TRUE(VxPressKey('a', wxMOD_CONTROL, edit));
+      ASSERT_TRUE(VxPressKey('v', wxMOD_CONTROL, edit));
+      VxWaitFor([&] { return edit->GetValue() != "ABCDEF"; }, 3000);
+      VxRunPendingEvents(100);
+      inEdit = WxToStr(edit->GetValue());
+    });
+    VxMessageBoxAnswerer boxes;
+    ASSERT_TRUE(VxChooseProgramMenuItem("m_silbenliste_zufall_benutzer"));
+    VxRunPendingEvents(50);
+    EXPECT_TRUE(paste.Clicked) << "the dialog stayed open";
+    if (length > 65534) {
+      // The edit held less than was pasted: its text is the start of the
+      // alphabet, and the program says so.
+      EXPECT_LT(inEdit.size(), length);
+      EXPECT_EQ(inEdit, alphabet.substr(0, inEdit.size()));
+      ASSERT_EQ(boxes.Requests.size(), 1u);
+      EXPECT_EQ(boxes.Requests[0].Kind, mtError);
+      EXPECT_EQ(boxes.Requests[0].Text,
+                "A random syllable list can be made from at most 65,530 characters. Enter fewer characters.");
+      EXPECT_EQ(p->m_silben->Text(), "0500 OLD");
+    } else {
+      EXPECT_EQ(inEdit, alphabet.substr(0, length));
+      EXPECT_TRUE(boxes.Requests.empty());
+      // One line for each character, in the order of the alphabet.
+      const std::string list = p->m_silben->Text();
+      EXPECT_EQ(list.substr(4, 3), " A\n");
+      EXPECT_EQ(list.find("OLD"), std::string::npos);
+    }
+  }
+}
