@@ -80,6 +80,10 @@ Tprog::Tprog(TComponent* AOwner) : TForm(AOwner, "Tprog") {
   OnDropFiles = [this](TComponent* Sender, const TStrArray& AFiles) { FormDropFiles(Sender, AFiles); };
 
   FEngine.OnMessage = [this](const TProgMessage& AMessage) { ShowEngineMessage(AMessage); };
+  // The toolkit's one-line edit keeps its text in a buffer of 65,535 bytes
+  // with the closing zero: a longer paste into the own-characters dialog is
+  // cut there without a sign, which the engine then tells the user.
+  FEngine.InputEditBytes = 65534;
   FEngine.OnShowMatches = [](const std::string& ACaption, const std::string& AText, const std::string& AButton) {
     std::string ignored;
     InputMemoDialog(ignored, ACaption, "", AButton, "", AText);

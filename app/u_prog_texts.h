@@ -18,7 +18,7 @@ constexpr int32_t ProgTextDiscardResult = ProgTextZeroCharacters + 1;
 // "The regular expression is too complex for this text: …" (the counter's
 // regular-expression search ran out of its step budget or backtrack limit).
 constexpr int32_t ProgTextRegexTooComplex = ProgTextZeroCharacters + 2;
-// "The word length can be at most <X> characters. …"
+// "The word length can be at most <X> syllables. …"
 constexpr int32_t ProgTextWordLengthLimit = ProgTextZeroCharacters + 3;
 // "At most <X> words can be created at once."
 constexpr int32_t ProgTextWordCountLimit = ProgTextZeroCharacters + 4;
@@ -31,7 +31,10 @@ constexpr int32_t ProgTextAlphabetLimit = ProgTextZeroCharacters + 6;
 constexpr int32_t ProgTextFrequencySumLimit = ProgTextZeroCharacters + 7;
 // "A number range can hold at most <X> numbers."
 constexpr int32_t ProgTextNumberRangeLimit = ProgTextZeroCharacters + 8;
-constexpr int32_t ProgExtraTextCount = 9;
+// "This run could make more text than the result box can hold: at most <X>
+// bytes … " (a Create run whose words could outgrow the result box).
+constexpr int32_t ProgTextCreateResultLimit = ProgTextZeroCharacters + 9;
+constexpr int32_t ProgExtraTextCount = 10;
 
 // Installs a language change hook that writes the program texts
 // (ProgTextsSetLanguage) and then these entries.

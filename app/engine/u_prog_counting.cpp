@@ -152,8 +152,8 @@ void CountGroups(TIntStrArrayObj& AResult, const std::string& AText, int32_t ALe
 // belong inside a word only next to certain letters: the zero-width
 // non-joiner and joiner (after a letter of a script other than Latin, Greek
 // and Cyrillic: Persian, Arabic, Indic words hold them), the Hebrew geresh
-// (after a Hebrew letter) and gershayim (between two Hebrew letters), as
-// Unicode's word-boundary rules keep them.
+// (after or before a Hebrew letter) and gershayim (between two Hebrew
+// letters), as Unicode's word-boundary rules keep them.
 enum : uint8_t {
   wfWord = 1,
   wfUnspaced = 2,
@@ -220,6 +220,13 @@ uint8_t ClassifyWordChar(uint32_t ACodePoint) {
   if (IsCasedLetter(UnicodeToUTF8(ACodePoint))) return word;
   if (other && (gc & (U_GC_L_MASK | U_GC_M_MASK)) != 0) return word;
   return 0;
+}
+
+// The first position at or after APos that holds no geresh (U+05F3, the
+// bytes D7 B3).
+size_t SkipGereshes(std::string_view AText, size_t APos) {
+  while (APos + 1 < AText.size() && AText[APos] == '\xD7' && AText[APos + 1] == '\xB3') APos += 2;
+  return APos;
 }
 
 // The word classes of the non-ASCII code points met, looked up once each: a
@@ -654,6 +661,9 @@ bool TWordCounter::Add(std::string_view APiece) {
   // aside): of a script other than Latin, Greek and Cyrillic; Hebrew.
   bool afterOther = false;
   bool afterHebrew = false;
+  // The end of the last run of gereshes met, and whether a Hebrew letter follows it.
+  size_t gereshRunEnd = 0;
+  bool gereshRunBeforeHebrew = false;
   auto finishWord = [&](size_t AEnd) {
     if (inWord && AEnd > wordStart) {
       const std::string_view run = text.substr(wordStart, AEnd - wordStart);
@@ -728,8 +738,16 @@ bool TWordCounter::Add(std::string_view APiece) {
     } else if (k & wfJoiner) {
       word = inWord && afterOther;
     } else if (k & wfGeresh) {
-      word = inWord && afterHebrew;
-      afterHebrew = false;
+      // Unicode's word breaks take the geresh for a letter: it belongs to the
+      // word after a Hebrew letter (or a geresh that follows one, "ג׳׳") and
+      // also before one, as the opening mark of a quotation ("׳ציטוט׳").
+      // (The end of a run of gereshes is looked up once per run.)
+      if (pos >= gereshRunEnd) {
+        gereshRunEnd = SkipGereshes(text, pos);
+        gereshRunBeforeHebrew = (classAt(gereshRunEnd) & wfHebrewLetter) != 0;
+      }
+      word = (inWord && afterHebrew) || gereshRunBeforeHebrew;
+      if (!word) afterHebrew = false;
     } else if (k & wfGershayim) {
       word = inWord && afterHebrew && (classAt(pos + len) & wfHebrewLetter) != 0;
       afterHebrew = false;

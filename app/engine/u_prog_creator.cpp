@@ -533,6 +533,22 @@ TCreateResult TProgEngine::RunCreate(const std::string& ALengthText, const std::
       return finish(false);
     }
   }
+  // A run whose words could outgrow the result box is refused before it
+  // starts, and the box keeps its text (also when it was to be cleared).
+  {
+    size_t longest = 0;
+    for (const auto& item : GlobalSFA) longest = std::max(longest, item.Syllable.size());
+    const uint64_t longestLength = static_cast<uint64_t>(std::max({len, lo, hi, 0}));
+    const uint64_t perWord = longestLength * longest + (beside ? betweenChar.size() : 1);
+    const uint64_t words = static_cast<uint64_t>(std::max(count, 0));
+    const uint64_t room = out.size() < CreateResultBytes ? CreateResultBytes - out.size() : 0;
+    if (perWord > 0 && words > room / perWord) {
+      out = AOutputText;
+      Message(res.Messages, pmkError,
+              ProgExtraTextWithNumber(ProgTextCreateResultLimit, static_cast<int64_t>(CreateResultBytes)));
+      return finish(false);
+    }
+  }
   // 8.
   if (readable && !CheckSyllableListIfLesbar()) {
     Message(res.Messages, pmkError, SprRes(SprResProgBase + 32) + more);

@@ -59,6 +59,17 @@ struct TProgMessage {
 inline constexpr int32_t cMaxWordLength = 1000;
 inline constexpr int32_t cMaxWordCount = 10000000;
 inline constexpr int64_t cMaxNumberRangeLines = 10000000;
+// The most text (bytes) a Create run may leave in the result box, reckoned
+// before the first word is made: the words at their longest (the number of
+// words × the longest word length × the longest syllable of the list, with a
+// line break or separator per word) and the text already in the box. The box
+// shows a text this large in its line view, which holds up to 4 GiB; but a
+// run holds its text about three times at once (the text being built, the
+// result handed to the box, the box's own copy with its row index) and makes
+// its words inside the click handler while the window does not respond.
+// 256 MiB keeps that below a gigabyte of memory and the run to minutes, and
+// still lets every word of the largest run (10,000,000) have 25 bytes.
+inline constexpr uint64_t cMaxCreateResultBytes = uint64_t{256} << 20;
 
 struct TCreateResult {
   bool Success = false;          // every word was created
@@ -143,6 +154,9 @@ class TProgEngine {
   TCreateResult RunCreate(const std::string& ALengthText, const std::string& ANumberText,
                           const std::string& ASilbenText, const std::string& AOutputText,
                           const IProgSettings& ASettings);
+  // The most text a Create run may leave in the result box (see
+  // cMaxCreateResultBytes); the run is refused when its words could go beyond.
+  uint64_t CreateResultBytes = cMaxCreateResultBytes;
   // Forget the candidate lists built for the draw; needed only after
   // GlobalSFA or GlobalLesbarRegeln were changed directly.
   void ClearDrawCache();
@@ -165,6 +179,11 @@ class TProgEngine {
   TSetListResult m_setlist(const std::string& ASenderName, int32_t ATag, bool AIsMenuItem,
                            const std::string& AInput, const std::string& AMemoText,
                            const IProgSettings& ASettings);
+  // The most bytes the one-line edit of the own-characters dialog holds (0:
+  // no such limit). A longer paste is cut at its end by the edit, without a
+  // sign: an input that comes within one character (3 bytes) of it is taken
+  // as cut and refused with the limit message, the list staying as it was.
+  size_t InputEditBytes = 0;
   static std::vector<TLanguageMenuItem> RefreshMenuSilbenlistenSprachen(int32_t ALanguage);
   // True when AMemoText was replaced by the built-in list of ALanguage.
   static bool LoadDefaultSyllableList(int32_t ALanguage, const IProgSettings& ASettings,

@@ -1,6 +1,7 @@
 // The list commands of the syllable-list menu: built-in and random lists,
 // the numbers list, the user's characters, the counter's result as a list,
 // the language menu and the list loaded at start.
+#include <algorithm>
 #include <cmath>
 
 #include "QNKBasic.h"
@@ -235,6 +236,17 @@ TSetListResult TProgEngine::m_setlist(const std::string& ASenderName, int32_t AT
     lines = CreateRandomSyllableList("აბგდევზთიკლმნოპჟრსტუფქღყშჩცძწჭხჯჰ", single, digrams, trigrams);
   } else if (n == "m_silbenliste_zufall_benutzer") {
     if (IsNotGiven(AInput) || AInput.empty()) return res;
+    // An input that fills the dialog's edit may have been cut there: it is
+    // named with the number of its characters that the edit takes in whole
+    // (up to 3 bytes below its end), and the list stays as it was.
+    if (InputEditBytes > 0 && AInput.size() + 4 > InputEditBytes) {
+      size_t whole = InputEditBytes >= 4 ? InputEditBytes - 4 : 0;
+      while (whole > 0 && (static_cast<unsigned char>(AInput[whole]) & 0xC0) == 0x80) --whole;
+      const size_t chars = std::min<size_t>(UTF8Length(std::string_view(AInput).substr(0, whole)),
+                                            static_cast<size_t>(cMaxRandomSyllableChars));
+      Message(res.Messages, pmkError, ProgExtraTextWithNumber(ProgTextAlphabetLimit, static_cast<int64_t>(chars)));
+      return res;
+    }
     // An alphabet beyond the bound is named, and the list stays as it was.
     if (RandomSyllableListChars(AInput) > cMaxRandomSyllableChars) {
       Message(res.Messages, pmkError, ProgExtraTextWithNumber(ProgTextAlphabetLimit, cMaxRandomSyllableChars));

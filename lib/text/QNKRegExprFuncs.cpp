@@ -395,7 +395,11 @@ bool RegExMatchEndsTextW(const std::string& AText, const std::string& APattern) 
   return MatchEndsText<TRegExprW>(U16(AText), U16(APattern));
 }
 
+// Always the UTF-16 engine: whether a match reaches the end of the text is
+// asked of whole characters. On the byte engine "." is one byte and "\w" an
+// ASCII letter or digit, so "u.$" could never end "Fuß" and "\w$" never
+// "Bä" or "a_", whether the pattern is plain or holds wide characters itself
+// ("ä.$" against "xäé").
 bool RegExMatchEndsText(const std::string& AText, const std::string& APattern) {
-  return UseWide(APattern) ? RegExMatchEndsTextW(AText, APattern)
-                                  : RegExMatchEndsTextA(AText, APattern);
+  return RegExMatchEndsTextW(AText, APattern);
 }

@@ -3,7 +3,8 @@
 // Each function picks its engine by the pattern alone (RegExReplace by pattern
 // and replacement): the UTF-16 engine (TRegExprW) when NeedsWideRegExpr is
 // true for it, the byte engine (TRegExprA) otherwise; so the matches in a text
-// never depend on what else the text holds. It runs the engine with the
+// never depend on what else the text holds. RegExMatchEndsText always runs on
+// the UTF-16 engine (the end of a text is a character's end). It runs the engine with the
 // default modifiers and returns plain results. A pattern that does not
 // compile simply yields no match. Positions are 1-based byte positions in the
 // UTF-8 text.
@@ -99,7 +100,8 @@ bool RegExMatchesWhole(const std::string& AText, const std::string& APattern, bo
 bool RegExMatchesWholeA(const std::string& AText, const std::string& APattern, bool ACaseSensitive);
 bool RegExMatchesWholeW(const std::string& AText, const std::string& APattern, bool ACaseSensitive);
 
-// True when some match ends at the end of AText (false for an empty text).
+// True when some match ends at the end of AText (false for an empty text);
+// on the UTF-16 engine whatever the pattern.
 bool RegExMatchEndsText(const std::string& AText, const std::string& APattern);
 bool RegExMatchEndsTextA(const std::string& AText, const std::string& APattern);
 bool RegExMatchEndsTextW(const std::string& AText, const std::string& APattern);

@@ -23,7 +23,10 @@
 // ---------------------------------------------------------------------------
 
 // The file's content as UTF-8, encoding detected; "" when the file does not
-// exist or cannot be read (a folder, no permission, vanished meanwhile).
+// exist. A file that exists but cannot be read (no permission, a folder, a
+// pipe, socket or device, a read error) raises EFOpenError or EStreamError
+// (QNKFileFuncs.h) with the system's reason, so that a caller can tell it
+// from an empty file.
 std::string LoadTextFile(const std::string& AFileName);
 // As LoadTextFile, reading from byte AStartPos; AMaxBytes (when positive) is
 // the byte offset beyond which nothing is read, ADetectMaxBytes (when

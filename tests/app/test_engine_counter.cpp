@@ -150,6 +150,16 @@ TEST_F(CounterTest, ElementFiltersInOrder) {
   Settings.SetInt(psiCountType, 1);
   Settings.SetBool(psiCountPositions, true);
   EXPECT_EQ(Count("ab ba"), (Pairs{{"A_1", 1}, {"B_1", 1}}));
+  // A regular expression for the end asks of whole characters: "\\w$" ends
+  // the words on "ß" and "ä" as well as on "f" (not "é": no word character
+  // of the engine).
+  Settings.SetInt(psiCountType, 0);
+  Settings.SetBool(psiCountPositions, false);
+  Settings.SetBool(psiCombineLowUp, false);
+  Settings.SetBool(psiOnlyElementsRegex, true);
+  Settings.Set(psiOnlyElementsEndingWith, "\\w$");
+  EXPECT_EQ(Count("caf\u00E9 Fu\u00DF chef B\u00E4"),
+            (Pairs{{"Fu\u00DF", 1}, {"chef", 1}, {"B\u00E4", 1}}));
 }
 
 TEST_F(CounterTest, SortOrders) {

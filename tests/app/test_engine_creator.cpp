@@ -305,7 +305,11 @@ TEST_F(CreatorTest, BadInputsGiveTheirMessages) {
     std::string Text;
   };
   const std::string freqHelp = "\n\n" + P(37) + "\n\n" + P(38) + More();
-  const std::string lengthLimit = "The word length can be at most 1,000 characters. Enter a number or a range such as \"3-7\".";
+  const std::string lengthLimit = "The word length can be at most 1,000 syllables. Enter a number or a range such as \"3-7\".";
+  const std::string resultLimit =
+      "This run could make more text than the result box can hold: at most 268,435,456 bytes (the number of words "
+      "\u00D7 the longest word length \u00D7 the longest syllable of the list, with the text already in the box). "
+      "Create fewer or shorter words, or clear the result box.";
   const std::string sumLimit = "The frequencies of the syllable list add up to more than 2,147,483,647. Make them smaller.";
   const Case cases[] = {
       {"abc", "5", list.c_str(), pmkError, P(40)},
@@ -325,6 +329,12 @@ TEST_F(CreatorTest, BadInputsGiveTheirMessages) {
       {"3", "5", "2000000000 BA\n2000000000 AN", pmkError, sumLimit + freqHelp},
       {"3", "5", "0010 BA\n0010 NE", pmkError, P(32) + More()},
       {"3", "5", "25B BA\n25E AN", pmkError, P(34) + "2 " + More()},
+      // Words that could not be held in the result box (256 MiB): 200,000
+      // words of 1,000 syllables of 2 bytes, also as the top of a range;
+      // 10,000,000 words of 3 syllables of up to 9 bytes.
+      {"1000", "200000", list.c_str(), pmkError, resultLimit},
+      {"2-1000", "200000", list.c_str(), pmkError, resultLimit},
+      {"3", "10000000", "0010 BAAAAAAAA\n0010 AN", pmkError, resultLimit},
   };
   for (const auto& c : cases) {
     auto r = Engine.RunCreate(c.Length, c.Number, c.List, "old\n", Settings);
@@ -345,6 +355,63 @@ TEST_F(CreatorTest, BadInputsGiveTheirMessages) {
   auto r = Engine.RunCreate("abc", "5", list, "old\n", Settings);
   EXPECT_TRUE(r.OutputChanged);
   EXPECT_EQ(r.OutputText, "");
+  // A run refused for its size changes nothing.
+  r = Engine.RunCreate("1000", "200000", list, "old\n", Settings);
+  ASSERT_EQ(r.Messages.size(), 1u);
+  EXPECT_EQ(r.Messages[0].Text, resultLimit);
+  EXPECT_FALSE(r.OutputChanged);
+  EXPECT_EQ(r.OutputText, "old\n");
+}
+
+// The size a run could reach is reckoned before the first word: the number of
+// words × (the longest length × the longest syllable + a line break or the
+// separator), with the text already in the box unless it is cleared first. A
+// run up to the bound goes on (its text stays within it); one byte more is
+// refused and changes nothing.
+TEST_F(CreatorTest, RunsBeyondWhatTheResultBoxHoldsAreRefusedBeforeTheyStart) {
+  Engine.CreateResultBytes = 100;
+  Settings.SetBool(psiReadableWords, false);
+  const std::string list = "0010 AB\n0010 CD\n0010 E";  // longest syllable: 2 bytes
+  const std::string limit = "This run could make more text than the result box can hold: at most 100 bytes";
+  const struct {
+    const char *Length, *Number, *Box;
+    bool Clear, Beside;
+    const char* Separator;
+    bool Refused;
+  } cases[] = {
+      {"3", "14", "", false, false, "", false},  // 14 × 7 = 98
+      {"3", "15", "", false, false, "", true},   // 15 × 7 = 105
+      {"1-3", "15", "", false, false, "", true},
+      {"3", "13", "xyz\n", false, false, "", false},  // 4 + 91
+      {"3", "14", "xyz\n", false, false, "", true},   // 4 + 98
+      {"3", "14", "xyz\n", true, false, "", false},   // cleared first
+      {"10", "5", "", false, false, "", true},         // 5 × 21 = 105 (the line breaks count)
+      {"10", "5", "", false, true, "", false},         // side by side, nothing between: 100
+      {"10", "5", "", false, true, "--", true},        // 5 × 22 = 110
+      {"0", "1000", "", false, false, "", true},       // 1000 empty lines
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Length) + " / " + c.Number + " / box " + c.Box + (c.Clear ? " / cleared" : "") +
+                 (c.Beside ? " / beside" : ""));
+    Settings.SetBool(psiClearListBeforeCreation, c.Clear);
+    Settings.SetBool(psiWordsBeside, c.Beside);
+    Settings.Set(psiWordsBesideBetweenChar, c.Separator);
+    auto r = Engine.RunCreate(c.Length, c.Number, list, c.Box, Settings);
+    if (c.Refused) {
+      EXPECT_FALSE(r.Success);
+      ASSERT_EQ(r.Messages.size(), 1u);
+      EXPECT_EQ(r.Messages[0].Kind, pmkError);
+      EXPECT_EQ(r.Messages[0].Text.rfind(limit, 0), 0u) << r.Messages[0].Text;
+      EXPECT_EQ(r.WordsCreated, 0);
+      EXPECT_FALSE(r.OutputChanged);
+      EXPECT_EQ(r.OutputText, c.Box);
+    } else {
+      EXPECT_TRUE(r.Success);
+      EXPECT_TRUE(r.Messages.empty());
+      EXPECT_EQ(r.WordsCreated, std::stoi(c.Number));
+      EXPECT_LE(r.OutputText.size(), 100u);
+    }
+  }
 }
 
 // A number of words of 0 or less creates nothing and the run ends as a run

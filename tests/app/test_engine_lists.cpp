@@ -7,6 +7,7 @@
 #include "QNKUtf8Chars.h"
 #include "engine_test_util.h"
 #include "u_syllables.h"
+#include "../../app/u_prog_texts.h"
 
 class ListsTest : public EngineTest {
  protected:
@@ -166,6 +167,45 @@ TEST_F(ListsTest, LargeOwnAlphabetsNeverWipeTheListInSilence) {
       EXPECT_TRUE(big.Messages.empty());
     }
   }
+}
+
+// An own alphabet that fills the dialog's edit (65,534 bytes) up to its last
+// character may have been cut there by the edit: it is refused with the limit
+// message, naming how many of its characters the edit takes in whole, and
+// the list stays as it was. One character less goes through.
+TEST_F(ListsTest, AnAlphabetThatFillsTheEditIsTakenAsCut) {
+  Engine.InputEditBytes = 65534;
+  auto repeat = [](const char* AChar, size_t ACount) {
+    std::string t;
+    for (size_t i = 0; i < ACount; ++i) t += AChar;
+    return t;
+  };
+  const struct {
+    const char* Char;
+    size_t Filled;  // characters in a full edit (a paste cut there)
+    size_t Named;   // the most characters the edit takes in whole
+  } cases[] = {
+      {"A", 65534, 65530},        // one byte each
+      {"\u0416", 32767, 32765},   // two bytes each
+      {"\u4E00", 21844, 21843},   // three bytes each
+      {"\U0001F600", 16383, 16382},  // four bytes each
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Char);
+    auto cut = Set("m_silbenliste_zufall_benutzer", repeat(c.Char, c.Filled), "0500 OLD");
+    EXPECT_FALSE(cut.Write);
+    ASSERT_EQ(cut.Messages.size(), 1u);
+    EXPECT_EQ(cut.Messages[0].Kind, pmkError);
+    EXPECT_EQ(cut.Messages[0].Text, "A random syllable list can be made from at most " +
+                                        ProgGroupedNumber(static_cast<int64_t>(c.Named), 0) +
+                                        " characters. Enter fewer characters.");
+    auto whole = Set("m_silbenliste_zufall_benutzer", repeat(c.Char, c.Named), "0500 OLD");
+    EXPECT_TRUE(whole.Write);
+    EXPECT_TRUE(whole.Messages.empty());
+  }
+  // Without an edit's limit (text from elsewhere) the same text is a list.
+  Engine.InputEditBytes = 0;
+  EXPECT_TRUE(Set("m_silbenliste_zufall_benutzer", repeat("A", 65534), "0500 OLD").Write);
 }
 
 TEST_F(ListsTest, NumbersList) {

@@ -21,7 +21,8 @@ class ProgTexts : public testing::Test {
 TEST_F(ProgTexts, EveryLanguageHasEachMessageWithItsPlaceholder) {
   const int32_t own[] = {ProgTextZeroCharacters,    ProgTextDiscardResult,     ProgTextRegexTooComplex,
                          ProgTextWordLengthLimit,   ProgTextWordCountLimit,    ProgTextCombinationLimit,
-                         ProgTextAlphabetLimit,     ProgTextFrequencySumLimit, ProgTextNumberRangeLimit};
+                         ProgTextAlphabetLimit,     ProgTextFrequencySumLimit, ProgTextNumberRangeLimit,
+                         ProgTextCreateResultLimit};
   SprSetLanguage(0);
   ASSERT_EQ(SprResCount(), ProgTextZeroCharacters + ProgExtraTextCount);
   std::vector<std::string> english;

@@ -619,15 +619,44 @@ TEST(RegexFuncs, EngineIsChosenByThePattern) {
 // Two choices that differ from the one-call functions' plain rule, because
 // the plain rule gives wrong results there.
 TEST(RegexFuncs, EndsTextAndPosOfTheMatchItself) {
-  // RegExMatchEndsText chooses like the other functions: a pattern with "ä"
-  // runs on the UTF-16 engine, where "." is one character ("é"); on the byte
-  // engine "." is one byte and "ä.$" could never end at "é".
+  // RegExMatchEndsText runs on the UTF-16 engine also for a pattern with
+  // "ä", where "." is one character ("é"); on the byte engine "." is one
+  // byte and "ä.$" could never end at "é".
   EXPECT_TRUE(RegExMatchEndsText("x\xC3\xA4\xC3\xA9", "\xC3\xA4.$"));
   EXPECT_FALSE(RegExMatchEndsTextA("x\xC3\xA4\xC3\xA9", "\xC3\xA4.$"));
   // RegExPos gives the byte position of the match, not of the first text
   // equal to it: the second "äb" here (the first has no word boundary before it).
   EXPECT_EQ(RegExPos("x\xC3\xA4" "b \xC3\xA4" "b", "\\b\xC3\xA4" "b"), 6);
   EXPECT_EQ(RegExPosW("x\xC3\xA4" "b \xC3\xA4" "b", "\\b\xC3\xA4" "b"), 6);
+}
+
+// RegExMatchEndsText asks of characters whatever the pattern: plain patterns
+// run on the UTF-16 engine too, where "." is one character and "\w" holds
+// "_" and the German letters.
+TEST(RegexFuncs, EndsTextRunsOnTheUtf16EngineForEveryPattern) {
+  const struct {
+    const char* Text;
+    const char* Pattern;
+    bool Ends;
+  } cases[] = {
+      {"Fu\xC3\x9F", "u.$", true},
+      {"B\xC3\xA4", "\\w$", true},
+      {"a_", "\\w$", true},
+      {"caf\xC3\xA9", "f.$", true},
+      {"caf\xC3\xA9", "\\w$", false},  // "é" is no word character of the engine
+      {"chef", "\\w$", true},
+      {"x\xC3\xA4\xC3\xA9", "\xC3\xA4.$", true},  // a wide pattern stays there
+      {"x\xC3\xA4", "[\xC3\xA4\xC3\xB6]$", true},
+      {"x\xC3\xBC", "[\xC3\xA4\xC3\xB6]$", false},
+      {"Fu\xC3\x9F", "u..$", false},  // "ß" is one character, not two bytes
+      {"a-", "\\w$", false},
+      {"abcabc", "abc", true},
+      {"", "x*", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RegExMatchEndsText(c.Text, c.Pattern), c.Ends) << c.Text << " with " << c.Pattern;
+    EXPECT_EQ(RegExMatchEndsTextW(c.Text, c.Pattern), c.Ends) << c.Text << " with " << c.Pattern;
+  }
 }
 
 TEST(RegexFuncs, OutputIsValidUtf8) {

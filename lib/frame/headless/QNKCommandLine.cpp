@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "QNKBasic.h"
+#include "QNKFileFuncs.h"
 #include "QNKTextFiles.h"
 
 namespace fs = std::filesystem;
@@ -87,7 +88,13 @@ void SortCommandLineParams(const TStrArray& AParams, const std::string& ASetting
       AResult.GivenKeys.AddOrAppend(key, value);
       if (key.rfind("al", 0) == 0) {
         if (IsNumberedTextKey(key, "al") && IsExistingFile(value)) {
-          const std::string text = LoadTextFile(value);
+          // A file that cannot be read (no permission, a pipe, a device)
+          // adds nothing, as a missing or empty one: the start goes on.
+          std::string text;
+          try {
+            text = LoadTextFile(value);
+          } catch (const EStreamError&) {
+          }
           if (!text.empty()) AResult.BatchText += text + "\n";
         }
       } else if (key.rfind("a", 0) == 0 && IsNumberedTextKey(key, "a")) {

@@ -25,7 +25,8 @@ struct TCommandLineSort {
   // The result of loading the last settings file named (false when none).
   bool SettingsLoaded = false;
   // Text of the keys "a", "a1", ... (the value) and "al", "al1", ... (the
-  // text of the file named), each followed by LF, in argument order.
+  // text of the file named), each followed by LF, in argument order. A file
+  // that is missing, empty or cannot be read adds nothing.
   std::string BatchText;
 };
 

@@ -1,0 +1,221 @@
+// Inputs at their limits, as a user gives them:
+// - the command line's "al" key naming a file the program cannot read (a
+//   device, a pipe, a file without read permission): the real program is
+//   started with it and its window opens, with no error box;
+// - a Create run whose words could not be held by the result box, typed into
+//   the two boxes and started by a click: the message names the bound and
+//   the result box keeps its text;
+// - an own alphabet pasted into the random-list dialog beyond what its edit
+//   holds: the limit message, and the syllable list stays as it was.
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <grp.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "../platform/VxGuiTestMain.h"
+#include <wx/textctrl.h>
+
+#include "../platform/VxUnprivileged.h"
+#include "QNDProgObj.h"
+#include "QNKDialogs.h"
+#include "QNKSettingsObject.h"
+#include "SprResGlobal.h"
+#include "VxServices.h"
+#include "gui_program_fixture.h"
+#include "u_prog.h"
+#include "u_prog_engine.h"
+#include "u_prog_settings.h"
+#include "u_prog_texts.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The program as a user starts it, with AArgs, its own configuration folder
+// and (AAsNobody) as the user nobody; its output goes nowhere.
+pid_t StartRealProgram(const std::vector<std::string>& AArgs, const fs::path& AConfig, bool AAsNobody,
+                       const std::string& AXAuthority) {
+  const std::string program = std::string(VX_BINARY_DIR) + "/app/vorlix";
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  if (AAsNobody) {
+    const gid_t group = kVxNobodyId;
+    if (::setgroups(1, &group) != 0 || ::setgid(kVxNobodyId) != 0 || ::setuid(kVxNobodyId) != 0 ||
+        ::geteuid() == 0)
+      _exit(126);
+  }
+  setenv("XDG_CONFIG_HOME", AConfig.c_str(), 1);
+  setenv("HOME", AConfig.c_str(), 1);
+  if (!AXAuthority.empty()) setenv("XAUTHORITY", AXAuthority.c_str(), 1);
+  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+  std::freopen("/dev/null", "w", stdout);
+  std::freopen("/dev/null", "w", stderr);
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& a : AArgs) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  execv(program.c_str(), argv.data());
+  _exit(127);
+}
+
+void EndRealProgram(pid_t APid) {
+  kill(APid, SIGKILL);
+  int status = 0;
+  waitpid(APid, &status, 0);
+}
+
+}  // namespace
+
+// "al=<file>" with a file that exists but cannot be read adds nothing, as a
+// missing or empty one: the start goes on and opens the window; no error
+// box comes. A pipe without a writer must not hold the start either. The
+// file without read permission is tried as the user nobody (root reads it).
+TEST(CommandLine, AnAlFileThatCannotBeReadAddsNothingAndTheWindowOpens) {
+  const fs::path root = VxProgramTempRoot() / "al-files";
+  fs::create_directories(root);
+  VxOpenForOthers(VxProgramTempRoot());
+  VxOpenForOthers(root);
+  const fs::path fifo = root / "pipe";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  const fs::path secret = root / "secret.txt";
+  std::ofstream(secret) << "text only its owner may read\n";
+  ASSERT_EQ(chmod(secret.c_str(), 0200), 0);
+  // The X server's key of this display, readable by the user nobody.
+  std::string xauthority;
+  if (const char* x = std::getenv("XAUTHORITY"); x && *x) {
+    xauthority = (root / "Xauthority").string();
+    fs::copy_file(x, xauthority, fs::copy_options::overwrite_existing);
+    ASSERT_EQ(chmod(xauthority.c_str(), 0644), 0);
+  }
+  const struct {
+    std::string Value;
+    bool AsNobody;
+  } cases[] = {{"/dev/null", false}, {fifo.string(), false}, {secret.string(), true}};
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE("al=" + c.Value + (c.AsNobody ? " as nobody" : ""));
+    const fs::path config = root / ("config" + std::to_string(++n));
+    fs::create_directories(config);
+    ASSERT_EQ(chmod(config.c_str(), 0777), 0);
+    const pid_t pid = StartRealProgram({"al=" + c.Value}, config, c.AsNobody, xauthority);
+    ASSERT_GT(pid, 0);
+    unsigned long window = 0;
+    EXPECT_TRUE(VxWaitFor([&] { return (window = VxXFindWindowOfProcess(pid, "Vorlix")) != 0; }, 20000))
+        << "the program's window did not appear";
+    VxRunPendingEvents(500);
+    EXPECT_EQ(VxXFindWindowOfProcess(pid, "Error"), 0ul) << "an error box came";
+    EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "the program ended";
+    EndRealProgram(pid);
+  }
+}
+
+class Inputs : public ::testing::Test {
+ protected:
+  void TearDown() override { VxEndProgram(); }
+};
+
+// The words of a run could not be held by the result box (1,000 words of
+// 1,000 syllables, and the list has a syllable of 300 bytes: 300 MB at the
+// most): the run is refused before it starts with the message that names the
+// bound, and the result box keeps its text, also with "clear the result
+// before creating" on. The length message names syllables.
+TEST_F(Inputs, CreateRefusesARunWhoseWordsCouldNotBeHeld) {
+  Tprog* p = VxStartProgram();
+  ASSERT_NE(p, nullptr);
+  p->pc->SetActivePageIndex(0);
+  VxRunPendingEvents(20);
+  std::string longSyllable;
+  for (int i = 0; i < 150; ++i) longSyllable += "ba";
+  p->m_silben->SetText("1000 ba\n1000 an\n0001 " + longSyllable);
+  const std::string old = "0500 OLD words\n";
+  for (const bool clear : {false, true}) {
+    SCOPED_TRACE(clear ? "cleared before creating" : "added to");
+    p->KQ->Settings().ItemControlChange(psiClearListBeforeCreation, TSOControlValue{"", clear, 0});
+    ASSERT_EQ(p->Settings().GetSettingsItemValueBool(psiClearListBeforeCreation, !clear), clear);
+    p->m_creator_out->SetText(old);
+    ASSERT_TRUE(VxReplaceTextIn(p->cb_laenge, "1000"));
+    ASSERT_TRUE(VxReplaceTextIn(p->cb_anzahl, "1000"));
+    VxMessageBoxAnswerer boxes;
+    ASSERT_TRUE(VxClickOn(p->bt_create));
+    VxRunPendingEvents(50);
+    ASSERT_EQ(boxes.Requests.size(), 1u);
+    EXPECT_EQ(boxes.Requests[0].Kind, mtError);
+    EXPECT_EQ(boxes.Requests[0].Text, ProgExtraTextWithNumber(ProgTextCreateResultLimit, 268435456));
+    EXPECT_EQ(boxes.Requests[0].Text.rfind("This run could make more text than the result box can hold: at most "
+                                           "268,435,456 bytes",
+                                           0),
+              0u);
+    EXPECT_EQ(p->m_creator_out->Text(), old);
+  }
+  // A length beyond its limit: the message counts syllables.
+  p->KQ->Settings().ItemControlChange(psiClearListBeforeCreation, TSOControlValue{"", false, 0});
+  ASSERT_TRUE(VxReplaceTextIn(p->cb_laenge, "1001"));
+  VxMessageBoxAnswerer boxes;
+  ASSERT_TRUE(VxClickOn(p->bt_create));
+  VxRunPendingEvents(50);
+  ASSERT_EQ(boxes.Requests.size(), 1u);
+  EXPECT_EQ(boxes.Requests[0].Text,
+            "The word length can be at most 1,000 syllables. Enter a number or a range such as \"3-7\".");
+  EXPECT_EQ(p->m_creator_out->Text(), old);
+}
+
+// An alphabet of 100,001 characters pasted (clipboard, Ctrl+V) into the
+// dialog of the own random list is more than its edit holds: the edit keeps
+// what it can, and OK brings the limit message instead of a list made from
+// the cut text; the syllable list stays as it was. A shorter alphabet pasted
+// the same way becomes the list.
+TEST_F(Inputs, APastedAlphabetBeyondWhatTheEditHoldsIsNotCutInSilence) {
+  Tprog* p = VxStartProgram();
+  ASSERT_NE(p, nullptr);
+  std::string alphabet;
+  for (int i = 0; i < 100001; ++i) alphabet += static_cast<char>('A' + i % 26);
+  for (const size_t length : {alphabet.size(), size_t{40}}) {
+    SCOPED_TRACE(length);
+    p->m_silben->SetText("0500 OLD");
+    ASSERT_TRUE(ClipboardSetText(alphabet.substr(0, length)));
+    std::string inEdit;
+    VxRunTimeDialogAnswer paste([&](wxDialog*, TComponent* AForm) {
+      auto* edit = dynamic_cast<wxTextCtrl*>(AForm ? AForm->FindComponent("ed_input") : nullptr);
+      ASSERT_NE(edit, nullptr);
+      ASSERT_TRUE(VxFocus(edit));
+      ASSERT_TRUE(VxPressKey('a', wxMOD_CONTROL, edit));
+      ASSERT_TRUE(VxPressKey('v', wxMOD_CONTROL, edit));
+      VxWaitFor([&] { return edit->GetValue() != "ABCDEF"; }, 3000);
+      VxRunPendingEvents(100);
+      inEdit = WxToStr(edit->GetValue());
+    });
+    VxMessageBoxAnswerer boxes;
+    ASSERT_TRUE(VxChooseProgramMenuItem("m_silbenliste_zufall_benutzer"));
+    VxRunPendingEvents(50);
+    EXPECT_TRUE(paste.Clicked) << "the dialog stayed open";
+    if (length > 65534) {
+      // The edit held less than was pasted: its text is the start of the
+      // alphabet, and the program says so.
+      EXPECT_LT(inEdit.size(), length);
+      EXPECT_EQ(inEdit, alphabet.substr(0, inEdit.size()));
+      ASSERT_EQ(boxes.Requests.size(), 1u);
+      EXPECT_EQ(boxes.Requests[0].Kind, mtError);
+      EXPECT_EQ(boxes.Requests[0].Text,
+                "A random syllable list can be made from at most 65,530 characters. Enter fewer characters.");
+      EXPECT_EQ(p->m_silben->Text(), "0500 OLD");
+    } else {
+      EXPECT_EQ(inEdit, alphabet.substr(0, length));
+      EXPECT_TRUE(boxes.Requests.empty());
+      // One line for each character, in the order of the alphabet.
+      const std::string list = p->m_silben->Text();
+      EXPECT_EQ(list.substr(4, 3), " A\n");
+      EXPECT_EQ(list.find("OLD"), std::string::npos);
+    }
+  }
+}
