@@ -10,7 +10,6 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
-#include <grp.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -49,12 +48,7 @@ pid_t StartRealProgram(const std::vector<std::string>& AArgs, const fs::path& AC
   const std::string program = std::string(VX_BINARY_DIR) + "/app/vorlix";
   const pid_t pid = fork();
   if (pid != 0) return pid;
-  if (AAsNobody) {
-    const gid_t group = kVxNobodyId;
-    if (::setgroups(1, &group) != 0 || ::setgid(kVxNobodyId) != 0 || ::setuid(kVxNobodyId) != 0 ||
-        ::geteuid() == 0)
-      _exit(126);
-  }
+  if (AAsNobody && !VxBecomeNobody()) _exit(126);
   setenv("XDG_CONFIG_HOME", AConfig.c_str(), 1);
   setenv("HOME", AConfig.c_str(), 1);
   if (!AXAuthority.empty()) setenv("XAUTHORITY", AXAuthority.c_str(), 1);

@@ -64,6 +64,15 @@ inline void VxOpenForOthers(const std::filesystem::path& path) {
     ::chmod(path.c_str(), (st.st_mode & 07777) | S_IXUSR | S_IXGRP | S_IXOTH);
 }
 
+// In a forked child: gives up root for the user "nobody" (nothing to do when
+// the process is not root). False when the switch failed.
+inline bool VxBecomeNobody() {
+  if (::geteuid() != 0) return true;
+  const gid_t group = kVxNobodyId;
+  return ::setgroups(1, &group) == 0 && ::setgid(kVxNobodyId) == 0 && ::setuid(kVxNobodyId) == 0 &&
+         ::geteuid() != 0;
+}
+
 // Runs `body` in a forked child; as root the child first becomes "nobody".
 // Returns "" when every check of the child held, otherwise the failed checks
 // or why the child could not run them (no fork, no user switch, a signal or
@@ -80,12 +89,7 @@ inline std::string VxRunUnprivileged(const std::function<void(VxChildChecks&)>& 
   if (pid == 0) {
     ::close(fds[0]);
     VxChildChecks checks;
-    if (::geteuid() == 0) {
-      const gid_t group = kVxNobodyId;
-      if (::setgroups(1, &group) != 0 || ::setgid(kVxNobodyId) != 0 || ::setuid(kVxNobodyId) != 0 ||
-          ::geteuid() == 0)
-        checks.Failures = "could not give up root for the user nobody\n";
-    }
+    if (!VxBecomeNobody()) checks.Failures = "could not give up root for the user nobody\n";
     if (checks.Failures.empty()) {
       try {
         body(checks);
