@@ -18,11 +18,35 @@ TAdvancedEdit::TAdvancedEdit(TComponent* AOwner, wxWindow* AParent) : TEdit(AOwn
       e.Skip();
       return;
     }
-    char32_t key = static_cast<char32_t>(e.GetUnicodeKey() != WXK_NONE ? e.GetUnicodeKey() : code);
-    key = KeyPress(key);
+    const char32_t typed = static_cast<char32_t>(e.GetUnicodeKey() != WXK_NONE ? e.GetUnicodeKey() : code);
+    char32_t key = KeyPress(typed);
     if (OnKeyPress) OnKeyPress(this, key);
-    if (key != 0) e.Skip();
+    if (key == typed)
+      e.Skip();  // the toolkit types the key itself
+    else if (key != 0)
+      TypeKey(key);
   });
+}
+
+void TAdvancedEdit::TypeKey(char32_t AKey) {
+  if (!IsEditable()) return;
+  long from = 0, to = 0;
+  GetSelection(&from, &to);
+  if (AKey == 8 || AKey == 127) {
+    // Backspace removes the selection or the character before the caret,
+    // delete the selection or the character after it.
+    if (from == to) {
+      if (AKey == 8 && from > 0) --from;
+      if (AKey == 127 && to < GetLastPosition()) ++to;
+    }
+    if (from != to) wxTextCtrl::Remove(from, to);
+    return;
+  }
+  if (AKey < 32 || (AKey >= 0xD800 && AKey <= 0xDFFF) || AKey > 0x10FFFF) return;  // no character
+  // The character replaces the selection, as a typed one does.
+  wxString text;
+  text << wxUniChar(static_cast<wxUint32>(AKey));
+  WriteText(text);
 }
 
 char32_t TAdvancedEdit::KeyPress(char32_t AKey) const {

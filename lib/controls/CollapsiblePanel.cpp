@@ -86,7 +86,9 @@ TSectionPanel::TSectionPanel(TComponent* AOwner, wxWindow* AParent)
                             wxBORDER_NONE | wxTAB_TRAVERSAL),
       FHeader(CreateSectionHeader(this, this)) {
   // A press of any button on the panel's own surface is its click, once per
-  // press: the release of a left click reports no second click.
+  // press. The release of a left click reports no second click: a host's
+  // handler would otherwise run twice for one left click (a handler that
+  // toggles something would undo itself) and once for any other button.
   BindMousePresses(this, [this](TMouseButton, wxMouseEvent& e) {
     FireEvent(OnClick, this);
     e.Skip();

@@ -67,7 +67,8 @@ class TSectionTab;
 // What the collapsible panel and the check panel share: the panel with its
 // header bar and one content area below it, which the panel creates, shows
 // while open and frees with itself unless the content came from elsewhere.
-// OnClick reports a press on the panel, OnResize its new sizes.
+// OnClick reports a press of any mouse button on the panel's own surface,
+// once per click; OnResize its new sizes.
 class TSectionPanel : public TWinControl<wxWindow> {
  public:
   ~TSectionPanel() override;

@@ -130,10 +130,10 @@ TNotifyEvent* TTextComboBox::FindNotifyEvent(const std::string& AName) {
   return AName == "OnChange" ? &OnChange : nullptr;
 }
 
-std::string TTextComboBox::TextRaw() const { return WxToStr(GetValue()); }
+std::string TTextComboBox::GetTextRaw() const { return WxToStr(GetValue()); }
 
 void TTextComboBox::SetTextRaw(const std::string& AText) {
-  if (TextRaw() == AText) return;
+  if (GetTextRaw() == AText) return;
   SetValue(StrToWx(AText));
 }
 
@@ -193,17 +193,17 @@ void TTextComboBox::SetLanguage(int ALanguage) {
   FLanguage = ALanguage;
   // A display conversion, not an edit: no change events.
   FConverting = true;
-  const std::string text = ConvertForLanguage(TextRaw());
+  const std::string text = ConvertForLanguage(GetTextRaw());
   for (unsigned i = 0; i < GetCount(); ++i) {
     const std::string item = WxToStr(GetString(i));
     const std::string conv = ConvertForLanguage(item);
     if (conv != item) SetString(i, StrToWx(conv));
   }
-  if (text != TextRaw()) ChangeValue(StrToWx(text));
+  if (text != GetTextRaw()) ChangeValue(StrToWx(text));
   FConverting = false;
 }
 
 void TTextComboBox::Change() {
-  if (OnSelectionChange) OnSelectionChange(this, TextRaw(), GetTextReplaced());
+  if (OnSelectionChange) OnSelectionChange(this, GetTextRaw(), GetTextReplaced());
   FireEvent(OnChange, this);
 }

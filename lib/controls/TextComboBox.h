@@ -1,8 +1,9 @@
 // TTextComboBox: an editable combo box for short texts in which a blank, a
 // tab, a line feed and the empty text are shown as placeholders in angle
-// brackets ("<space>", "<tab>", ...) in the interface language. TextRaw is the
-// text as shown; GetTextReplaced turns every placeholder of any language back
-// into its character.
+// brackets ("<space>", "<tab>", ...) in the interface language. GetTextRaw is
+// the text as shown, placeholders included (what an owner stores);
+// GetTextReplaced turns every placeholder of any language back into its
+// character.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -20,10 +21,10 @@ class TTextComboBox : public TWinControl<wxComboBox> {
  public:
   TTextComboBox(TComponent* AOwner, wxWindow* AParent);
 
-  std::string TextRaw() const;
+  std::string GetTextRaw() const;
   // Sets the text unchanged (placeholders included); fires the change events like any text write.
   void SetTextRaw(const std::string& AText);
-  std::string GetTextReplaced() const { return PlaceholdersToChars(TextRaw()); }
+  std::string GetTextReplaced() const { return PlaceholdersToChars(GetTextRaw()); }
   // Stores the library language number and converts the text and every item
   // to that language's placeholders (and decimal separator, when asked).
   void SetLanguage(int ALanguage);

@@ -341,7 +341,6 @@ void GetSubFolderInfos(TDirInfoRecArr& AInfos, const std::string& AFolder) {
   AInfos.clear();
   std::vector<TEntry> entries;
   if (!IsDirectory(AFolder) || !ListFolder(AFolder, false, entries)) return;
-  std::sort(entries.begin(), entries.end(), [](const TEntry& a, const TEntry& b) { return a.Name < b.Name; });
   const std::string base = WithDelimiter(AFolder);
   for (const TEntry& e : entries) {
     if (e.Kind != TEntryKind::Folder) continue;

@@ -55,7 +55,8 @@ bool HasSubFolders(const std::string& AFolder);
 // ARaiseErrors, failures to open, create or write raise EFOpenError,
 // EFCreateError or EWriteError; otherwise they give false.
 bool CopyFileWithFlags(const std::string& ASource, const std::string& ATarget, bool ARaiseErrors, int32_t AFlags);
-// AInfos <- the direct (not hidden) sub-folders of AFolder, sorted by name.
+// AInfos <- the direct (not hidden) sub-folders of AFolder, in the order the
+// system lists them (not sorted).
 void GetSubFolderInfos(TDirInfoRecArr& AInfos, const std::string& AFolder);
 // Files, folders, bytes and depth of the folder tree below AFolder (depth 0
 // without sub-folders). False, and all outputs 0, when AFolder does not exist.

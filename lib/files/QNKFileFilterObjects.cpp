@@ -235,6 +235,10 @@ void TFileExtensionFilterObj::GetFilterExtensionsStr(std::string& AText, const s
     AText.clear();
 }
 
+void TFileExtensionFilterObj::GetCurrentExtensionsStr(std::string& AText, const std::string& ASeparator) const {
+  AText = JoinList(CurrentExtensions, ASeparator);
+}
+
 void TFileExtensionFilterObj::GetGeneralExtensionsStr(std::string& AText, const std::string& ASeparator) const {
   AText = JoinList(GeneralExtensions, ASeparator);
 }

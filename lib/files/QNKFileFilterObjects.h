@@ -35,12 +35,17 @@ class TFileExtensionFilterObj {
   // AExtension upper case, without dot.
   bool IsExtensionAllowed(const std::string& AExtension, bool AGeneralOnly);
   void GetDialogFilter(std::string& AFilter) const;
+  // The current list joined by ASeparator, or "-" and the blacklist when
+  // only a blacklist exists (SetFilterExtensions reads it back).
   void GetFilterExtensionsStr(std::string& AText, const std::string& ASeparator) const;
+  // The current list alone, joined by ASeparator (empty when it is empty).
+  void GetCurrentExtensionsStr(std::string& AText, const std::string& ASeparator) const;
   void GetGeneralExtensionsStr(std::string& AText, const std::string& ASeparator) const;
   void GetBlacklistedExtensionsStr(std::string& AText, const std::string& ASeparator) const;
   void Reset();
   bool CurrentEqualsGeneral() const;
-  bool AllowAll() const { return FAllowAllFileTypes && AllowAllExtensions; }
+  // Every extension and every file type is allowed.
+  bool GetAllowAll() const { return FAllowAllFileTypes && AllowAllExtensions; }
 
   bool AllowAllFileTypes() const { return FAllowAllFileTypes; }
   bool ContainsGeneralAllowedExtensions() const { return FContainsGeneral; }

@@ -185,13 +185,33 @@ void SprResFillEN() {
   ReportFill(SprResFillFromDataFile("lib_en.txt", 0, error), error);
 }
 
-bool SprResFillLanguage(SprLanguageId ALanguage) {
-  if (ALanguage < 1 || ALanguage > 16) return false;
-  const std::string name = "lib_" + LowerCode(ALanguage) + ".txt";
-  if (!SprFindTextDataFile(name)) return false;  // not translated yet: stays English
+namespace {
+
+// A language's library fill: its data file over the English base.
+void FillLanguageFile(const char* AFileName) {
+  if (!SprFindTextDataFile(AFileName)) return;  // not translated: stays English
   std::string error;
-  return ReportFill(SprResFillFromDataFile(name, 0, error), error);
+  ReportFill(SprResFillFromDataFile(AFileName, 0, error), error);
 }
+
+}  // namespace
+
+void SprResFillDE() { FillLanguageFile("lib_de.txt"); }
+void SprResFillDA() { FillLanguageFile("lib_da.txt"); }
+void SprResFillPTBR() { FillLanguageFile("lib_ptbr.txt"); }
+void SprResFillES() { FillLanguageFile("lib_es.txt"); }
+void SprResFillZHSIMP() { FillLanguageFile("lib_zhsimp.txt"); }
+void SprResFillFR() { FillLanguageFile("lib_fr.txt"); }
+void SprResFillRU() { FillLanguageFile("lib_ru.txt"); }
+void SprResFillNL() { FillLanguageFile("lib_nl.txt"); }
+void SprResFillIT() { FillLanguageFile("lib_it.txt"); }
+void SprResFillJA() { FillLanguageFile("lib_ja.txt"); }
+void SprResFillSR() { FillLanguageFile("lib_sr.txt"); }
+void SprResFillPL() { FillLanguageFile("lib_pl.txt"); }
+void SprResFillAR() { FillLanguageFile("lib_ar.txt"); }
+void SprResFillKO() { FillLanguageFile("lib_ko.txt"); }
+void SprResFillBG() { FillLanguageFile("lib_bg.txt"); }
+void SprResFillHU() { FillLanguageFile("lib_hu.txt"); }
 
 void SprResFillDerived() {
   // Texts built from other entries, so that they follow the current language.
@@ -241,7 +261,14 @@ void SprSetLanguage(SprLanguageId ALanguage) {
   gCurrentLanguage = ALanguage;
   SprResFillCommon();
   SprResFillEN();
-  SprResFillLanguage(ALanguage);
+  // The language's own fill, by language number 1 to 16; 0 and every other
+  // number keep the English base.
+  using TFill = void (*)();
+  static constexpr TFill kFills[] = {SprResFillDE, SprResFillDA, SprResFillPTBR, SprResFillES,
+                                     SprResFillZHSIMP, SprResFillFR, SprResFillRU, SprResFillNL,
+                                     SprResFillIT, SprResFillJA, SprResFillSR, SprResFillPL,
+                                     SprResFillAR, SprResFillKO, SprResFillBG, SprResFillHU};
+  if (ALanguage >= 1 && ALanguage <= 16) kFills[ALanguage - 1]();
   SprResFillDerived();
   if (SprLanguageChangeHook) SprLanguageChangeHook(ALanguage);
 }

@@ -55,9 +55,27 @@ void SprResSet(int32_t AIndex, std::string AText);
 // The steps of SprSetLanguage.
 void SprResFillCommon();
 void SprResFillEN();
-// Writes the library fill of ALanguage (1 to 16) from its data file over the
-// English base; false when there is none (or it is rejected), nothing written.
-bool SprResFillLanguage(SprLanguageId ALanguage);
+// The languages' own fills over the English base, one for each language
+// number 1 to 16 (German, Danish, Brazilian Portuguese, Spanish, Simplified
+// Chinese, French, Russian, Dutch, Italian, Japanese, Serbian, Polish,
+// Arabic, Korean, Bulgarian, Hungarian): each writes the entries of its data
+// file "lib_<code>.txt" (nothing when the file is missing).
+void SprResFillDE();
+void SprResFillDA();
+void SprResFillPTBR();
+void SprResFillES();
+void SprResFillZHSIMP();
+void SprResFillFR();
+void SprResFillRU();
+void SprResFillNL();
+void SprResFillIT();
+void SprResFillJA();
+void SprResFillSR();
+void SprResFillPL();
+void SprResFillAR();
+void SprResFillKO();
+void SprResFillBG();
+void SprResFillHU();
 void SprResFillDerived();
 
 // Writes the entries of data file AFileName into the table at ABase + number,

@@ -25,18 +25,30 @@ void ProgTextsFillCommon(int32_t ABase) { FillFromFile("prog_common.txt", ABase)
 
 void ProgTextsFillEN(int32_t ABase) { FillFromFile("prog_en.txt", ABase); }
 
-bool ProgTextsFillLanguage(int32_t ABase, SprLanguageId ALanguage) {
-  // Program fills exist for 1 to 15; Korean (14) has none.
-  if (ALanguage < 1 || ALanguage > 15 || ALanguage == 14) return false;
-  std::string name = "prog_" + SprLanguageIdToCode(ALanguage) + ".txt";
-  for (char& c : name)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  if (!SprFindTextDataFile(name)) return false;  // not translated yet: stays English
-  std::string error;
-  const bool ok = SprResFillFromDataFile(name, ABase, error);
-  assert(ok && "embedded program text data file rejected");
-  return ok;
+namespace {
+
+// A language's program fill: its data file over the English texts.
+void FillLanguageFile(const char* AFileName, int32_t ABase) {
+  if (!SprFindTextDataFile(AFileName)) return;  // not translated: stays English
+  FillFromFile(AFileName, ABase);
 }
+
+}  // namespace
+
+void ProgTextsFillDE(int32_t ABase) { FillLanguageFile("prog_de.txt", ABase); }
+void ProgTextsFillDA(int32_t ABase) { FillLanguageFile("prog_da.txt", ABase); }
+void ProgTextsFillPTBR(int32_t ABase) { FillLanguageFile("prog_ptbr.txt", ABase); }
+void ProgTextsFillES(int32_t ABase) { FillLanguageFile("prog_es.txt", ABase); }
+void ProgTextsFillZHSIMP(int32_t ABase) { FillLanguageFile("prog_zhsimp.txt", ABase); }
+void ProgTextsFillFR(int32_t ABase) { FillLanguageFile("prog_fr.txt", ABase); }
+void ProgTextsFillRU(int32_t ABase) { FillLanguageFile("prog_ru.txt", ABase); }
+void ProgTextsFillNL(int32_t ABase) { FillLanguageFile("prog_nl.txt", ABase); }
+void ProgTextsFillIT(int32_t ABase) { FillLanguageFile("prog_it.txt", ABase); }
+void ProgTextsFillJA(int32_t ABase) { FillLanguageFile("prog_ja.txt", ABase); }
+void ProgTextsFillSR(int32_t ABase) { FillLanguageFile("prog_sr.txt", ABase); }
+void ProgTextsFillPL(int32_t ABase) { FillLanguageFile("prog_pl.txt", ABase); }
+void ProgTextsFillAR(int32_t ABase) { FillLanguageFile("prog_ar.txt", ABase); }
+void ProgTextsFillBG(int32_t ABase) { FillLanguageFile("prog_bg.txt", ABase); }
 
 void ProgTextsFillDerived(int32_t ABase, SprLanguageId ALanguage) {
   // Sort orders of the Counter's output, and the captions of its settings
@@ -63,6 +75,14 @@ void ProgTextsSetLanguage(SprLanguageId ALanguage) {
   SprResSetLength(SprResProgBase + SprResProgCount);
   ProgTextsFillCommon(SprResProgBase);
   ProgTextsFillEN(SprResProgBase);
-  ProgTextsFillLanguage(SprResProgBase, ALanguage);
+  // The language's own fill, looked up for the numbers 1 to 15; Korean (14)
+  // has no program texts of its own, and 0, 16 and every other number keep
+  // the English texts.
+  using TFill = void (*)(int32_t);
+  static constexpr TFill kFills[] = {ProgTextsFillDE, ProgTextsFillDA, ProgTextsFillPTBR, ProgTextsFillES,
+                                     ProgTextsFillZHSIMP, ProgTextsFillFR, ProgTextsFillRU, ProgTextsFillNL,
+                                     ProgTextsFillIT, ProgTextsFillJA, ProgTextsFillSR, ProgTextsFillPL,
+                                     ProgTextsFillAR, nullptr, ProgTextsFillBG};
+  if (ALanguage >= 1 && ALanguage <= 15 && kFills[ALanguage - 1]) kFills[ALanguage - 1](SprResProgBase);
   ProgTextsFillDerived(SprResProgBase, ALanguage);
 }

@@ -25,7 +25,21 @@ void ProgTextsSetLanguage(SprLanguageId ALanguage);
 // The steps of ProgTextsSetLanguage; each writes the entries ABase + n.
 void ProgTextsFillCommon(int32_t ABase);
 void ProgTextsFillEN(int32_t ABase);
-// The fill of ALanguage (1 to 15 except 14) from its data file; false when
-// there is none, nothing written.
-bool ProgTextsFillLanguage(int32_t ABase, SprLanguageId ALanguage);
+// The languages' own program texts over the English ones, from the data
+// files "prog_<code>.txt" (nothing when the file is missing). Korean and
+// Hungarian have none.
+void ProgTextsFillDE(int32_t ABase);
+void ProgTextsFillDA(int32_t ABase);
+void ProgTextsFillPTBR(int32_t ABase);
+void ProgTextsFillES(int32_t ABase);
+void ProgTextsFillZHSIMP(int32_t ABase);
+void ProgTextsFillFR(int32_t ABase);
+void ProgTextsFillRU(int32_t ABase);
+void ProgTextsFillNL(int32_t ABase);
+void ProgTextsFillIT(int32_t ABase);
+void ProgTextsFillJA(int32_t ABase);
+void ProgTextsFillSR(int32_t ABase);
+void ProgTextsFillPL(int32_t ABase);
+void ProgTextsFillAR(int32_t ABase);
+void ProgTextsFillBG(int32_t ABase);
 void ProgTextsFillDerived(int32_t ABase, SprLanguageId ALanguage);

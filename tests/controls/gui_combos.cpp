@@ -27,6 +27,10 @@ struct Host {
     Panel = new wxPanel(Frame);
   }
   ~Host() { Frame->Destroy(); }
+  void Show() {
+    Frame->Show();
+    Frame->Raise();
+  }
 };
 
 std::string Line(wxComboBox* c, int i) { return WxToStr(c->GetString(static_cast<unsigned>(i))); }
@@ -334,18 +338,18 @@ TEST(TextComboBox, PlaceholdersAndLanguages) {
 
   c->SetTextRaw("<espacio>");
   c->SetLanguage(1);
-  EXPECT_EQ(c->TextRaw(), "<leerzeichen>");
+  EXPECT_EQ(c->GetTextRaw(), "<leerzeichen>");
   c->SetLanguage(0);
-  EXPECT_EQ(c->TextRaw(), "<space>");
+  EXPECT_EQ(c->GetTextRaw(), "<space>");
   c->SetTextRaw("<leer>");
   c->SetLanguage(6);
-  EXPECT_EQ(c->TextRaw(), "<vide>");
+  EXPECT_EQ(c->GetTextRaw(), "<vide>");
   c->SetTextRaw("");
   c->SetLanguage(4);
-  EXPECT_EQ(c->TextRaw(), "");
+  EXPECT_EQ(c->GetTextRaw(), "");
   c->SetTextRaw("a b");  // plain characters stay without a "<"
   c->SetLanguage(1);
-  EXPECT_EQ(c->TextRaw(), "a b");
+  EXPECT_EQ(c->GetTextRaw(), "a b");
 
   c->AddItem("<tab><space>");
   c->SetLanguage(1);
@@ -360,8 +364,7 @@ TEST(TextComboBox, PlaceholdersAndLanguages) {
 // closed box steps to the next item as a change by the user.
 TEST(TextComboBox, ItemsIndexAndArrowKeys) {
   Host h;
-  h.Frame->Show();
-  h.Frame->Raise();
+  h.Show();
   auto* c = new TTextComboBox(nullptr, h.Panel);
   c->SetSize(10, 10, 160, -1);
   EXPECT_EQ(c->DropDownCount(), 8);
@@ -374,13 +377,13 @@ TEST(TextComboBox, ItemsIndexAndArrowKeys) {
   int changes = 0;
   c->OnChange = [&](TComponent*) { ++changes; };
   c->SetItemIndex(1);
-  EXPECT_EQ(c->TextRaw(), "<tab>");
+  EXPECT_EQ(c->GetTextRaw(), "<tab>");
   EXPECT_EQ(changes, 0);  // an index written by the program is no change
   VxRunPendingEvents(50);
   ASSERT_TRUE(VxFocus(c));
   ASSERT_TRUE(VxPressKey(WXK_DOWN, wxMOD_NONE, c));
   EXPECT_EQ(c->ItemIndex(), 2);
-  EXPECT_EQ(c->TextRaw(), "x");
+  EXPECT_EQ(c->GetTextRaw(), "x");
   EXPECT_GE(changes, 1);
   c->SetAutoComplete(true);
   EXPECT_TRUE(c->AutoComplete());
@@ -395,9 +398,9 @@ TEST(TextComboBox, DecimalSeparatorAndEvents) {
   c->ReplaceDecimalSeparatorForLanguage = true;
   c->SetTextRaw("0.5");
   c->SetLanguage(1);
-  EXPECT_EQ(c->TextRaw(), "0,5");
+  EXPECT_EQ(c->GetTextRaw(), "0,5");
   c->SetLanguage(0);
-  EXPECT_EQ(c->TextRaw(), "0.5");
+  EXPECT_EQ(c->GetTextRaw(), "0.5");
 
   std::string raw, replaced;
   int changes = 0;
@@ -412,6 +415,34 @@ TEST(TextComboBox, DecimalSeparatorAndEvents) {
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(raw, "a<space>b");
   EXPECT_EQ(replaced, "a b");
+}
+
+// What the user types is kept as typed: GetTextRaw gives the placeholders,
+// GetTextReplaced the characters, and both reach OnSelectionChange with
+// every key. SetTextRaw puts a stored text back unchanged.
+TEST(TextComboBox, TypedTextStaysRawAndStoredTextComesBack) {
+  Host h;
+  auto* c = new TTextComboBox(nullptr, h.Panel);
+  c->SetSize(10, 10, 220, -1);
+  h.Show();
+  VxRunPendingEvents(50);
+  std::vector<std::string> seen;
+  c->OnSelectionChange = [&](TComponent*, const std::string& ARaw, const std::string& AReplaced) {
+    seen.push_back(ARaw + "|" + AReplaced);
+  };
+  ASSERT_TRUE(VxTypeInto(c, "a<space>b"));
+  EXPECT_EQ(c->GetTextRaw(), "a<space>b");
+  EXPECT_EQ(c->GetTextReplaced(), "a b");
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.back(), "a<space>b|a b");
+  // The owner stores the raw text and sets it back after a language switch.
+  const std::string stored = c->GetTextRaw();
+  ASSERT_TRUE(VxReplaceTextIn(c, "x"));
+  c->SetTextRaw(stored);
+  EXPECT_EQ(c->GetTextRaw(), "a<space>b");
+  c->SetLanguage(1);
+  EXPECT_EQ(c->GetTextRaw(), "a<leerzeichen>b");
+  EXPECT_EQ(c->GetTextReplaced(), "a b");
 }
 
 // ---- number combo box -----------------------------------------------------

@@ -443,6 +443,14 @@ TEST(CollapsiblePanel, DoubleClicksToggleTwiceAndEveryButtonClicks) {
   ASSERT_TRUE(VxClickAt(p, below, wxMOD_NONE, wxMOUSE_BTN_MIDDLE));
   EXPECT_EQ(clicks, 3);
   EXPECT_FALSE(p->Open());
+  // A host whose click handler toggles the panel: one left click opens it
+  // and leaves it open (a second click on the release would close it again).
+  p->OnClick = [&](TComponent*) { p->SetOpen(!p->Open()); };
+  changes = 0;
+  ASSERT_TRUE(VxClickAt(p, below));
+  VxRunPendingEvents(50);
+  EXPECT_TRUE(p->Open());
+  EXPECT_EQ(changes, 1);
 }
 
 TEST(CollapsiblePanel, ShrinkTakesTheBottomSpacingWhileClosed) {

@@ -467,6 +467,64 @@ TEST(AdvancedEdit, OnlyDigitsRefusesShiftAndAltGrCharacters) {
   EXPECT_EQ(e->Text(), "7A");
 }
 
+// A handler of OnKeyPress that replaces the key decides what is typed: the
+// replacement goes in where the caret is (over a selection), 0 types
+// nothing, and backspace works as the key does.
+TEST(AdvancedEdit, AReplacedKeyIsTyped) {
+  Host h(true);
+  auto* e = new TAdvancedEdit(nullptr, h.Panel);
+  e->SetSize(200, -1);
+  int changes = 0;
+  e->OnChange = [&](TComponent*) { ++changes; };
+  e->OnKeyPress = [](TComponent*, char32_t& AKey) {
+    if (AKey >= U'a' && AKey <= U'z') AKey = AKey - U'a' + U'A';  // upper case
+    if (AKey == U'-') AKey = U'\u2013';                            // en dash
+    if (AKey == U'#') AKey = 0;                                    // refused
+    if (AKey == U'<') AKey = 8;                                    // backspace
+  };
+  ASSERT_TRUE(VxTypeInto(e, "ab-c#d"));
+  EXPECT_EQ(e->Text(), "AB\u2013CD");
+  EXPECT_EQ(changes, 5);
+  ASSERT_TRUE(VxTypeText("<<"));
+  EXPECT_EQ(e->Text(), "AB\u2013");
+  // In the middle of the text, and over a selection.
+  ASSERT_TRUE(VxPressKey(WXK_HOME, wxMOD_NONE, e));
+  ASSERT_TRUE(VxTypeText("x"));
+  EXPECT_EQ(e->Text(), "XAB\u2013");
+  ASSERT_TRUE(VxReplaceTextIn(e, "q"));
+  EXPECT_EQ(e->Text(), "Q");
+
+  // With digits only the handler sees 0 for a refused key, and a key it
+  // puts back is typed.
+  e->SetNumbersOnly(true);
+  std::vector<char32_t> seen;
+  e->OnKeyPress = [&](TComponent*, char32_t& AKey) {
+    seen.push_back(AKey);
+    if (AKey == 0) AKey = U'0';
+  };
+  ASSERT_TRUE(VxTypeText("1z"));
+  EXPECT_EQ(seen, (std::vector<char32_t>{U'1', 0}));
+  EXPECT_EQ(e->Text(), "Q10");
+}
+
+// NumbersOnly is the digits-only filter: real letters are refused while it
+// is on and typed again once it is off.
+TEST(AdvancedEdit, NumbersOnlyRefusesTypedLetters) {
+  Host h(true);
+  auto* e = new TAdvancedEdit(nullptr, h.Panel);
+  e->SetSize(150, -1);
+  EXPECT_FALSE(e->NumbersOnly());
+  e->SetNumbersOnly(true);
+  EXPECT_TRUE(e->NumbersOnly());
+  EXPECT_EQ(e->AllowedCharacters(), acOnlyDigits);
+  ASSERT_TRUE(VxTypeInto(e, "4x2 b7"));
+  EXPECT_EQ(e->Text(), "427");
+  e->SetNumbersOnly(false);
+  EXPECT_EQ(e->AllowedCharacters(), acAllowAll);
+  ASSERT_TRUE(VxTypeText("a"));
+  EXPECT_EQ(e->Text(), "427a");
+}
+
 TEST(TimeShiftEdit, NumberAndUnit) {
   Host h(true);
   auto* c = new TTimeShiftEdit(nullptr, h.Panel);

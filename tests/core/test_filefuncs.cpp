@@ -9,6 +9,7 @@
 #include <csignal>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <vector>
 
 #include "QNKFileFuncs.h"
 #include "VxUnprivileged.h"
@@ -298,13 +300,51 @@ TEST_F(FileFuncs, SubFolders) {
   TDirInfoRecArr infos(3);
   GetSubFolderInfos(infos, P("top"));
   ASSERT_EQ(infos.size(), 2u);
-  EXPECT_EQ(infos[0].Name, "a");
-  EXPECT_EQ(infos[0].Path, P("top/a"));
-  EXPECT_FALSE(infos[0].HasSubFolders);
-  EXPECT_EQ(infos[1].Name, "b");
-  EXPECT_TRUE(infos[1].HasSubFolders);
+  const size_t a = infos[0].Name == "a" ? 0 : 1;
+  EXPECT_EQ(infos[a].Name, "a");
+  EXPECT_EQ(infos[a].Path, P("top/a"));
+  EXPECT_FALSE(infos[a].HasSubFolders);
+  EXPECT_EQ(infos[1 - a].Name, "b");
+  EXPECT_TRUE(infos[1 - a].HasSubFolders);
   GetSubFolderInfos(infos, P("nothing"));
   EXPECT_TRUE(infos.empty());
+}
+
+// The sub-folders come in the order the directory listing gives them, which
+// on most file systems is not the order of the names: ls -U (unsorted)
+// reads the same listing.
+TEST_F(FileFuncs, SubFolderInfosKeepTheListingOrder) {
+  const std::vector<std::string> names = {"kiwi", "Apple", "mango", "10", "2", "banana", "cherry",
+                                          "zeta", "alpha", "Zulu", "delta", "echo", "foxtrot"};
+  for (const std::string& n : names) fs::create_directories(P("top/" + n));
+  fs::create_directories(P("top/.hidden"));
+  Write("top/file.txt", "x");
+  fs::create_directory_symlink(P("top/kiwi"), P("top/link"));
+
+  std::vector<std::string> listed;
+  FILE* ls = popen(("ls -U -A '" + P("top") + "'").c_str(), "r");
+  ASSERT_NE(ls, nullptr);
+  char line[512];
+  while (fgets(line, sizeof line, ls)) {
+    std::string n(line);
+    if (!n.empty() && n.back() == '\n') n.pop_back();
+    if (n[0] == '.' || fs::is_symlink(P("top/" + n)) || !fs::is_directory(P("top/" + n))) continue;
+    listed.push_back(n);
+  }
+  ASSERT_EQ(pclose(ls), 0);
+  ASSERT_EQ(listed.size(), names.size());
+  std::vector<std::string> sorted = listed;
+  std::sort(sorted.begin(), sorted.end());
+  ASSERT_NE(listed, sorted) << "this file system lists the folders by name; the test cannot tell the orders apart";
+
+  TDirInfoRecArr infos;
+  GetSubFolderInfos(infos, P("top"));
+  std::vector<std::string> got;
+  for (const TDirInfoRec& r : infos) {
+    got.push_back(r.Name);
+    EXPECT_EQ(r.Path, P("top/" + r.Name));
+  }
+  EXPECT_EQ(got, listed);
 }
 
 TEST_F(FileFuncs, FolderStatistics) {

@@ -313,6 +313,50 @@ TEST_F(FolderDialogTest, FormatsAndFileTypesInTheOptionsPanel) {
   EXPECT_EQ(d.FilterExtensionCurrent, "all");
 }
 
+// With the filter panel open from the start the form is wider by the panel:
+// the folder tree keeps the width of the dialog without filters (the panel
+// with its three columns of file types takes most of the 400 pixels), the
+// panel lies wholly inside the form, and a real click on a folder chooses it.
+TEST_F(FolderDialogTest, OpenFilterPanelLeavesTheTreeItsWidth) {
+  int plainTree = 0;
+  TDirSelectDialog plain(true);
+  plain.SetInitialDir(P());
+  RunDialog(plain, [&](TDirSelectDialog* dlg) {
+    plainTree = dlg->TreeView->GetSize().x;
+    EXPECT_TRUE(VxClickOn(dlg->CancelButton));
+  });
+  ASSERT_GE(plainTree, ScaleDesign(300));
+  for (const bool fileTypes : {false, true}) {
+    SCOPED_TRACE(fileTypes ? "with file types" : "without file types");
+    TDirSelectDialog d(true);
+    d.FilterOptions = dsfoVisible;
+    d.ShowFilterFileType = fileTypes;
+    d.SetInitialDir(P());
+    const bool ok = RunDialog(d, [&](TDirSelectDialog* dlg) {
+      ASSERT_TRUE(dlg->FilterPanel->IsShown());
+      VxScreenshotOf(dlg->Form, std::string("folder_dialog_filters_open") + (fileTypes ? "_types" : "") + ".png");
+      const wxRect tree = dlg->TreeView->GetScreenRect();
+      const wxRect filter = dlg->FilterPanel->GetScreenRect();
+      const wxRect client(dlg->Form->ClientToScreen(wxPoint(0, 0)), dlg->Form->GetClientSize());
+      EXPECT_EQ(tree.width, plainTree);
+      EXPECT_FALSE(tree.Intersects(filter));
+      EXPECT_TRUE(client.Contains(filter)) << "filter panel " << filter.x << "," << filter.width << " in "
+                                           << client.x << "," << client.width;
+      if (fileTypes) {
+        EXPECT_GT(filter.width, ScaleDesign(300)) << "the three columns of file types";
+      }
+      const wxTreeItemId gamma = dlg->TreeView->FindChild(dlg->TreeView->GetSelection(), "gamma");
+      ASSERT_TRUE(gamma.IsOk());
+      dlg->TreeView->EnsureVisible(gamma);
+      ASSERT_TRUE(VxClickAt(dlg->TreeView, NodePoint(dlg->TreeView, gamma)));
+      EXPECT_EQ(dlg->PathEdit->Text(), P("gamma"));
+      EXPECT_TRUE(VxClickOn(dlg->OkButton));
+    });
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(d.SelectedDir, P("gamma"));
+  }
+}
+
 TEST_F(FolderDialogTest, SplitSelectedDirsTable) {
   const struct {
     const char* text;

@@ -7,7 +7,7 @@
 
 TEST(FileExtensionFilter, EmptyAllowsAllAndListsParse) {
   TFileExtensionFilterObj f("", "", "");
-  EXPECT_TRUE(f.AllowAll());
+  EXPECT_TRUE(f.GetAllowAll());
   EXPECT_TRUE(f.IsExtensionAllowed("ANYTHING", false));
   EXPECT_EQ(f.FilterFileType(), "all");
 
@@ -90,10 +90,66 @@ TEST(FileExtensionFilter, AddWithoutRebuildAndAssign) {
   EXPECT_TRUE(g.IsExtensionAllowed("DOC", false));
 }
 
+// The current list as text: only the current list, never the blacklist
+// that GetFilterExtensionsStr shows when the current list is empty, and
+// after the general list has kept what it knows.
+TEST(FileExtensionFilter, CurrentExtensionsAsText) {
+  const struct {
+    const char* Current;
+    const char* General;
+    const char* Blacklist;
+    const char* Separator;
+    const char* Text;        // GetCurrentExtensionsStr
+    const char* FilterText;  // GetFilterExtensionsStr, for comparison
+  } cases[] = {
+      {"jpg, .png;gif", "", "", "/", "JPG/PNG/GIF", "JPG/PNG/GIF"},
+      {"-mp3,wav", "", "", ",", "", "-MP3,WAV"},
+      {"", "", "exe", ",", "", "-EXE"},
+      {"png,gif,tif", "jpg,png,tif", "", ", ", "PNG, TIF", "PNG, TIF"},
+      {"", "jpg,png", "", ",", "", ""},
+      {"", "", "", ",", "", ""},
+  };
+  for (const auto& c : cases) {
+    TFileExtensionFilterObj f(c.Current, c.General, c.Blacklist);
+    std::string text = "stale", filter;
+    f.GetCurrentExtensionsStr(text, c.Separator);
+    f.GetFilterExtensionsStr(filter, c.Separator);
+    EXPECT_EQ(text, c.Text) << c.Current << " / " << c.General << " / " << c.Blacklist;
+    EXPECT_EQ(filter, c.FilterText) << c.Current;
+  }
+  // Raw pieces added without a rebuild come out as they went in.
+  TFileExtensionFilterObj f("", "", "");
+  f.AddFilterExtensions("TXT| doc|", "|", true);
+  std::string text;
+  f.GetCurrentExtensionsStr(text, ";");
+  EXPECT_EQ(text, "TXT; doc;");
+}
+
+// GetAllowAll: nothing restricts the extension and every file type counts.
+TEST(FileExtensionFilter, AllowAllNeedsEveryExtensionAndEveryFileType) {
+  TFileExtensionFilterObj f("", "", "");
+  EXPECT_TRUE(f.GetAllowAll());
+  f.SetFilterExtensions("jpg");
+  EXPECT_FALSE(f.GetAllowAll());
+  f.SetFilterExtensions("");
+  EXPECT_TRUE(f.GetAllowAll());
+  f.SetFilterExtensions("-exe");
+  EXPECT_FALSE(f.GetAllowAll());
+  f.SetFilterExtensions("");
+  f.SetFilterFileType("image");
+  EXPECT_FALSE(f.GetAllowAll());
+  f.SetFilterFileType("all");
+  EXPECT_TRUE(f.GetAllowAll());
+  TFileExtensionFilterObj g("", "png", "");
+  EXPECT_FALSE(g.GetAllowAll());
+  g.AllowAllExtensions = true;  // written by hand
+  EXPECT_TRUE(g.GetAllowAll());
+}
+
 TEST(FileExtensionFilter, FileTypeCategoriesAndCache) {
   TFileExtensionFilterObj f("", "", "");
   f.SetFilterFileType("image,audio");
-  EXPECT_FALSE(f.AllowAll());
+  EXPECT_FALSE(f.GetAllowAll());
   EXPECT_TRUE(f.IsExtensionAllowed("JPG", false));
   EXPECT_TRUE(f.IsExtensionAllowed("MP3", false));
   EXPECT_FALSE(f.IsExtensionAllowed("TXT", false));

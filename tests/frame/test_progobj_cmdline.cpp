@@ -181,6 +181,26 @@ TEST(WebLinks, LinkTableByLanguage) {
   EXPECT_EQ(GetWebLinkAddress(99, 0, w), "");
 }
 
+// The version and the year of the build date reach the information dialog,
+// in both layouts of the date.
+TEST_F(ProgObjTest, VersionAndCompilationYearReachTheInformationDialog) {
+  const struct {
+    const char* Date;
+    const char* Version;
+    const char* Year;
+  } cases[] = {{"2024/08/12", "24.8.12", "2024"}, {"03.11.2023", "23.11.3", "2023"}, {"2024/8/1", "2024/8/1", "2024"}};
+  for (const auto& c : cases) {
+    TestProgObj p;
+    Configure(p);
+    p.SetProgCompilationDate(c.Date);
+    EXPECT_EQ(p.GetProgVersion(), c.Version) << c.Date;
+    EXPECT_EQ(p.GetProgCompilationYear(), c.Year) << c.Date;
+    ASSERT_TRUE(p.Initialize());
+    EXPECT_EQ(p.Info.ProgVersion, c.Version) << c.Date;
+    EXPECT_EQ(p.Info.ProgCompilationYear, c.Year) << c.Date;
+  }
+}
+
 TEST_F(ProgObjTest, OpenURLCompletesAndOpensOnlyWebAddresses) {
   TestProgObj p;
   Configure(p);

@@ -483,6 +483,63 @@ TEST_F(SprTranslations, EveryTextKeepsTheMarksOfItsEnglishEntry) {
   }
 }
 
+// The languages' own fills by name, in the order of their numbers: the
+// library fill over the English base gives the library entries the switch to
+// that number gives, and the program fill writes exactly the program texts
+// its language translates (all 115, set A or set B; Korean and Hungarian
+// have none).
+TEST_F(SprTranslations, EachLanguagesNamedFillsGiveItsTable) {
+  std::set<int32_t> all, setA, setB;
+  for (int32_t n = 0; n <= 114; ++n) all.insert(n);
+  const std::vector<std::pair<int32_t, int32_t>> rangesA = {{0, 2},   {8, 10},  {13, 17},  {21, 21},   {23, 34},
+                                                            {39, 42}, {44, 46}, {48, 73},  {76, 78},   {81, 100},
+                                                            {102, 106}, {110, 114}};
+  const std::vector<std::pair<int32_t, int32_t>> rangesB = {{0, 2},   {8, 10},  {13, 17}, {21, 21},
+                                                            {23, 34}, {39, 46}, {48, 114}};
+  for (auto [a, b] : rangesA)
+    for (int32_t n = a; n <= b; ++n) setA.insert(n);
+  for (auto [a, b] : rangesB)
+    for (int32_t n = a; n <= b; ++n) setB.insert(n);
+  ASSERT_EQ(setA.size(), 90u);
+  ASSERT_EQ(setB.size(), 99u);
+
+  const struct {
+    SprLanguageId Id;
+    void (*Library)();
+    void (*Program)(int32_t);
+    const std::set<int32_t>* Written;
+  } rows[] = {
+      {1, SprResFillDE, ProgTextsFillDE, &all},        {2, SprResFillDA, ProgTextsFillDA, &setA},
+      {3, SprResFillPTBR, ProgTextsFillPTBR, &setA},    {4, SprResFillES, ProgTextsFillES, &all},
+      {5, SprResFillZHSIMP, ProgTextsFillZHSIMP, &setA}, {6, SprResFillFR, ProgTextsFillFR, &all},
+      {7, SprResFillRU, ProgTextsFillRU, &all},        {8, SprResFillNL, ProgTextsFillNL, &setA},
+      {9, SprResFillIT, ProgTextsFillIT, &all},        {10, SprResFillJA, ProgTextsFillJA, &all},
+      {11, SprResFillSR, ProgTextsFillSR, &setB},      {12, SprResFillPL, ProgTextsFillPL, &all},
+      {13, SprResFillAR, ProgTextsFillAR, &setA},      {14, SprResFillKO, nullptr, nullptr},
+      {15, SprResFillBG, ProgTextsFillBG, &all},       {16, SprResFillHU, nullptr, nullptr},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.Id);
+    SprSetLanguage(r.Id);
+    const std::vector<std::string> switched = Snapshot();
+    SprSetLanguage(0);
+    r.Library();
+    SprResFillDerived();
+    for (int32_t i = 0; i < SprResLibraryCount; ++i) EXPECT_EQ(SprRes(i), switched[size_t(i)]) << i;
+    if (!r.Program) continue;
+    for (int32_t n = 0; n <= 114; ++n) SprResSet(SprResProgBase + n, "");
+    r.Program(SprResProgBase);
+    std::set<int32_t> written;
+    for (int32_t n = 0; n <= 114; ++n)
+      if (!SprRes(SprResProgBase + n).empty()) {
+        written.insert(n);
+        EXPECT_EQ(SprRes(SprResProgBase + n), switched[size_t(SprResProgBase + n)]) << n;
+      }
+    EXPECT_EQ(written, *r.Written);
+  }
+  SprSetLanguage(0);
+}
+
 // Korean and Hungarian have no program fill; Danish and four others leave the
 // same 25 program texts English, Serbian 16 of them.
 TEST_F(SprTranslations, ProgramTextsLeftEnglish) {

@@ -142,7 +142,12 @@ TEST_F(ActionControls, PanelShowsExactlyTheInputsOfTheType) {
   // Two scopes, a number, no options.
   p->SetActionType(tColumns);
   EXPECT_TRUE(shown(p->Param1Edit));
-  EXPECT_EQ(p->Param1Edit->AllowedCharacters(), acOnlyDigits);
+  EXPECT_TRUE(p->Param1Edit->NumbersOnly());
+  // A number parameter takes typed digits only.
+  Frame->Layout();
+  VxRunPendingEvents(50);
+  ASSERT_TRUE(VxTypeInto(p->Param1Edit, "3a1"));
+  EXPECT_EQ(p->Param1Edit->Text(), "31");
   EXPECT_TRUE(shown(p->Scope1Panel) && shown(p->Scope2Panel));
   EXPECT_TRUE(shown(p->Scope2AllBox) && !shown(p->Scope2SelectedBox));
   EXPECT_FALSE(shown(p->OptionsPanel));
@@ -160,6 +165,11 @@ TEST_F(ActionControls, PanelShowsExactlyTheInputsOfTheType) {
   p->SetActionType(tComment);
   EXPECT_FALSE(shown(p->ScopesPanel));
   EXPECT_TRUE(shown(p->Param1Edit));
+  EXPECT_FALSE(p->Param1Edit->NumbersOnly());  // a line of text takes letters
+  Frame->Layout();
+  VxRunPendingEvents(50);
+  ASSERT_TRUE(VxReplaceTextIn(p->Param1Edit, "a1"));
+  EXPECT_EQ(p->Param1Edit->Text(), "a1");
 
   // Types outside the table change nothing.
   p->SetActionType(42);

@@ -585,7 +585,7 @@ bool TFileListViewModel::AdmissionChecks(const std::string& APath, bool AIsFolde
     if (AddOnlyTextFiles && Binary) return false;
     if (AddOnlyBinaryFiles && !Binary) return false;
   }
-  if (!AIsFolder && !FFileExtensionFilter->AllowAll()) {
+  if (!AIsFolder && !FFileExtensionFilter->GetAllowAll()) {
     size_t Slash = APath.find_last_of('/');
     std::string Name = Slash == std::string::npos ? APath : APath.substr(Slash + 1);
     size_t Dot = Name.find_last_of('.');

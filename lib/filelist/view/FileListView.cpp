@@ -1506,7 +1506,7 @@ bool TFileListView::ItemMatchesFilters(int32_t AIndex) const {
   const TFileNameFilterObj& nf = FModel->FileNameFilter();
   if (!nf.AllowAllNames && !nf.IsFileNameAllowed(it.FilePath)) return false;
   TFileExtensionFilterObj& ef = FModel->FileExtensionFilter();
-  if (!it.IsFolder && !ef.AllowAll() && !ef.IsExtensionAllowed(FileExtUpper(it.FilePath), false)) return false;
+  if (!it.IsFolder && !ef.GetAllowAll() && !ef.IsExtensionAllowed(FileExtUpper(it.FilePath), false)) return false;
   if (it.Hidden && !AddHiddenFiles) return false;
   bool ok = true;
   if (AddOnlyTextFiles || AddOnlyBinaryFiles) {

@@ -5,10 +5,11 @@
 // selected node and, when written, opens the tree down to a folder and
 // selects it.
 //
-// The listing follows the rules of QNKFolderListing.h: hidden folders are
-// not shown, links are followed but a link back to a folder above (or to
-// the folder itself) is a leaf that never opens, special files are never
-// touched, and a folder that cannot be read has no children.
+// The listing follows the rules of QNKFolderListing.h, with hidden folders
+// shown like any other, in the order the system lists them: links are
+// followed but a link back to a folder above (or to the folder itself) is a
+// leaf that never opens, special files are never touched, and a folder that
+// cannot be read has no children.
 #pragma once
 #include <functional>
 #include <memory>
@@ -44,8 +45,9 @@ class TDirTreeView : public TWinControl<wxTreeCtrl> {
   // selects it (with MultiSelect the node joins the selection). A relative
   // path is taken from the root when that folder exists there. A path that
   // does not exist or lies outside the root leaves the selection as it was;
-  // one that passes through a folder the tree does not show (a hidden one)
-  // selects the last shown folder on its way.
+  // so does one that passes through a folder the tree does not show (one
+  // made after its parent node was opened): the folders matched on the way
+  // stay open.
   void SetPath(const std::string& APath);
   // The folders of all selected nodes, in tree order.
   TStrArray Paths() const;

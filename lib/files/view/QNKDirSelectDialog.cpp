@@ -185,9 +185,13 @@ void TDirSelectDialog::BuildForm() {
     FilterPanel->Hide();
   } else if (FilterOptions == dsfoVisible) {
     // The filter panel is open from the start; the filter button stays (a
-    // click widens the form as in the other variants).
+    // click widens the form as in the other variants). The form is wider by
+    // the panel, as far as the screen allows, so that the folder tree keeps
+    // the width it has without the panel.
     SubFoldersCheckBox->Hide();
     FilterPanel->Show();
+    const wxSize s = Form->GetClientSize();
+    Form->SetClientSize(std::min(s.x + FilterPanel->GetSize().x, std::max(s.x, screen.width - m)), s.y);
   } else {
     SubFoldersCheckBox->Show();
     FilterPanel->Hide();

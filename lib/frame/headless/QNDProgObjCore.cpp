@@ -271,12 +271,12 @@ bool TQNDProgObjCore::Initialize() {
 
   // 10. Information dialog.
   FInfoDialogSetup.Language = FLanguage;
-  FInfoDialogSetup.ProgCompilationYear = ProgCompilationYear();
+  FInfoDialogSetup.ProgCompilationYear = GetProgCompilationYear();
   FInfoDialogSetup.ProgYear = ProgYear;
   FInfoDialogSetup.ProgID = ProgID;
   FInfoDialogSetup.ProgURLRef = GetURLRef("h");
   FInfoDialogSetup.ProgWebsite = ProgWebsiteEN;
-  FInfoDialogSetup.ProgVersion = ProgVersion();
+  FInfoDialogSetup.ProgVersion = GetProgVersion();
   FInfoDialogSetup.ProgVersionAsYYMMDD = GetProgVersionAsYYMMDD();
   FInfoDialogSetup.HasBatchVersion = EnableBatchProcessor;
   FInfoDialogSetup.ColorLinks = ColorLinks;

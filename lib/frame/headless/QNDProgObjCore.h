@@ -154,8 +154,8 @@ class TQNDProgObjCore {
   std::string ProgYear = "2008";
   // The build date as "yyyy/mm/dd", fixed when the program is built.
   const std::string& ProgCompilationDate() const { return FProgCompilationDate; }
-  std::string ProgCompilationYear() const { return ProgCompilationYearFromDate(FProgCompilationDate); }
-  std::string ProgVersion() const { return ProgVersionFromDate(FProgCompilationDate); }
+  std::string GetProgCompilationYear() const { return ProgCompilationYearFromDate(FProgCompilationDate); }
+  std::string GetProgVersion() const { return ProgVersionFromDate(FProgCompilationDate); }
   std::string GetProgVersionAsYYMMDD() const { return ProgVersionYYMMDDFromDate(FProgCompilationDate); }
   const std::string& ProgFileExtSettings() const { return FProgFileExtSettings; }
   void SetProgFileExtSettings(const std::string& AValue);

@@ -328,14 +328,14 @@ void TSettingsContainerActionListDialogActionConfigContainer::ShowParam(int APar
     case alParamLine:
     case alParamIntList:
     case alParamFloat:
-      edit->SetAllowedCharacters(acAllowAll);
+      edit->SetNumbersOnly(false);
       edit->Show();
       break;
     case alParamLines:
       memo->Show();
       break;
     case alParamInt:
-      edit->SetAllowedCharacters(acOnlyDigits);
+      edit->SetNumbersOnly(true);
       edit->Show();
       break;
     case alParamChoice: {
