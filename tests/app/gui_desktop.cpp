@@ -3,10 +3,11 @@
 // Escape closes an open menu and leaves the program running (it ends the
 // program only with no menu open); the settings window opens on every page,
 // in English, German and Arabic, with every control inside its page; the
-// main window at its minimum size keeps every control of both tabs in its
-// place without overlaps; and the window reopens where it was closed.
-// With VX_SCREENSHOT_DIR set, pictures of the settings pages and of the main
-// window at its minimum size are written there.
+// main window dragged smaller keeps its least client area, and in every
+// language, at its default and its least size, keeps every control of both
+// tabs in its place, whole and without overlaps; and the window reopens
+// where it was closed. With VX_SCREENSHOT_DIR set, pictures of the settings
+// pages and of the main window in every language are written there.
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -29,6 +30,7 @@
 #include "QNKSettingsObject.h"
 #include "QNKSettingsWindow.h"
 #include "RawPanel.h"
+#include "SprConsts.h"
 #include "SprResGlobal.h"
 #include "VxServices.h"
 #include "u_prog.h"
@@ -218,40 +220,106 @@ void CollectOverlaps(wxWindow* ARoot, std::vector<std::string>& AProblems) {
 
 }  // namespace
 
-TEST_F(Desktop, AtItsMinimumSizeEveryControlOfBothTabsKeepsItsPlace) {
-  for (const SprLanguageId language : {SprLanguageId(0), SprLanguageId(1)}) {
-    SCOPED_TRACE("language " + std::to_string(language));
-    fs::remove(VxProgramStartFile());
-    ASSERT_NE(VxStartProgram(), nullptr);
-    prog->KQ->SettingsLanguageChange(language);
-    VxRunPendingEvents(50);
-    // As small as the window lets itself be made.
-    prog->SetSize(100, 100);
-    VxRunPendingEvents(300);
-    const wxSize least = prog->GetSize();
-    SCOPED_TRACE("least size " + std::to_string(least.x) + "x" + std::to_string(least.y));
-    EXPECT_LT(least.x, 520);  // the window did shrink
-    for (int tab = 0; tab < 2; ++tab) {
-      SCOPED_TRACE("tab " + std::to_string(tab));
-      ASSERT_TRUE(VxClickTab(prog->pc, tab));
-      VxRunPendingEvents(100);
-      wxWindow* page = prog->pc->GetPage(static_cast<size_t>(tab));
-      EXPECT_EQ(VxLayoutProblems(page), std::vector<std::string>{});
-      std::vector<std::string> overlaps;
-      CollectOverlaps(page, overlaps);
-      EXPECT_EQ(overlaps, std::vector<std::string>{});
-      // The footer's controls stand in one row: the link at the left, the
-      // two buttons at the right edge.
-      TLabel* link = tab == 0 ? prog->la_donate1 : prog->la_donate2;
-      TButton* settings = tab == 0 ? prog->bt_settings_creator : prog->bt_settings_counter;
-      TButton* run = tab == 0 ? prog->bt_create : prog->bt_count;
-      EXPECT_LT(link->GetRect().GetRight(), settings->GetRect().x);
-      EXPECT_LT(settings->GetRect().GetRight(), run->GetRect().x);
-      EXPECT_EQ(run->GetRect().GetRight() + 1 + 8, run->GetParent()->GetClientSize().x);
-      VxScreenshotOf(prog, "minimum_" + std::to_string(language) + "_" + std::to_string(tab) + ".png");
-    }
-    VxEndProgram();
+namespace {
+
+// The languages the program offers, as language numbers.
+std::vector<SprLanguageId> OfferedLanguages() {
+  std::vector<SprLanguageId> r;
+  const TLanguageSet offered = prog->KQ->Settings().Languages;
+  for (int m = 0; m <= static_cast<int>(langZHSIMP); ++m)
+    if (LanguageSetContains(offered, static_cast<TLanguages>(m)))
+      r.push_back(LanguagesToSprLanguageId(static_cast<TLanguages>(m)));
+  return r;
+}
+
+// The main window made as small as it lets itself be made, as a user does:
+// the corner of its frame dragged far up and to the left.
+bool DragMainWindowSmallest() {
+  int x = 0, y = 0, w = 0, h = 0;
+  const unsigned long frame = VxXFrameOf(VxXWindowOf(prog->GetHandle()));
+  if (!frame || !VxXWindowRect(frame, x, y, w, h)) {
+    ADD_FAILURE() << "the main window's frame is not on the screen";
+    return false;
   }
+  return VxDragFrameCorner(prog, wxPoint(x + 40, y + 40));
+}
+
+}  // namespace
+
+// The least size holds for the client area, the area below the menu bar,
+// not for the frame: dragged smaller, the window keeps 450 x 480 pixels
+// below its menu; dragged larger it grows again.
+TEST_F(Desktop, DraggedSmallerTheWindowKeepsItsLeastClientArea) {
+  fs::remove(VxProgramStartFile());
+  ASSERT_NE(VxStartProgram(), nullptr);
+  ASSERT_TRUE(VxWaitFor([] { return prog->GetClientSize() == wxSize(515, 590); }, 3000))
+      << prog->GetClientSize().x << "x" << prog->GetClientSize().y;
+  ASSERT_TRUE(DragMainWindowSmallest());
+  EXPECT_TRUE(VxWaitFor([] { return prog->GetClientSize() == wxSize(450, 480); }, 3000))
+      << "client area " << prog->GetClientSize().x << "x" << prog->GetClientSize().y;
+  // The page control fills it with its 8 pixels around.
+  EXPECT_EQ(prog->pc->GetSize(), wxSize(450 - 16, 480 - 16));
+  // The X server agrees: the program's window is the client area and the
+  // menu bar above it.
+  int x = 0, y = 0, w = 0, h = 0;
+  ASSERT_TRUE(VxXWindowRect(VxXWindowOf(prog->GetHandle()), x, y, w, h));
+  EXPECT_EQ(w, 450);
+  EXPECT_EQ(h, 480 + prog->GetMenuBar()->GetSize().y);
+  // Larger again.
+  int fx = 0, fy = 0, fw = 0, fh = 0;
+  ASSERT_TRUE(VxXWindowRect(VxXFrameOf(VxXWindowOf(prog->GetHandle())), fx, fy, fw, fh));
+  ASSERT_TRUE(VxDragFrameCorner(prog, wxPoint(fx + fw + 100, fy + fh + 120)));
+  EXPECT_TRUE(VxWaitFor(
+      [] { return prog->GetClientSize().x >= 450 + 90 && prog->GetClientSize().y >= 480 + 110; }, 3000))
+      << "client area " << prog->GetClientSize().x << "x" << prog->GetClientSize().y;
+}
+
+// In every language the program offers, both tabs show every control in its
+// place and every caption whole (the layout check: each caption line fits
+// its control, each control lies inside its parent), without overlaps and
+// with the footer's link, Settings and Create/Count in one row: at the
+// default size and at the least size the window lets a user drag it to.
+TEST_F(Desktop, InEveryLanguageBothTabsShowEveryCaptionWholeAtTheDefaultAndTheLeastSize) {
+  fs::remove(VxProgramStartFile());
+  ASSERT_NE(VxStartProgram(), nullptr);
+  const std::vector<SprLanguageId> languages = OfferedLanguages();
+  ASSERT_EQ(languages.size(), 15u);
+  for (const bool least : {false, true}) {
+    SCOPED_TRACE(least ? "least size" : "default size");
+    if (least) {
+      ASSERT_TRUE(DragMainWindowSmallest());
+      ASSERT_TRUE(VxWaitFor([] { return prog->GetClientSize() == wxSize(450, 480); }, 3000))
+          << prog->GetClientSize().x << "x" << prog->GetClientSize().y;
+    } else {
+      ASSERT_EQ(prog->GetClientSize(), wxSize(515, 590));
+    }
+    for (const SprLanguageId language : languages) {
+      SCOPED_TRACE("language " + std::to_string(language));
+      prog->KQ->SettingsLanguageChange(language);
+      VxRunPendingEvents(50);
+      for (int tab = 0; tab < 2; ++tab) {
+        SCOPED_TRACE("tab " + std::to_string(tab));
+        ASSERT_TRUE(VxClickTab(prog->pc, tab));
+        VxRunPendingEvents(50);
+        wxWindow* page = prog->pc->GetPage(static_cast<size_t>(tab));
+        EXPECT_EQ(VxLayoutProblems(page), std::vector<std::string>{});
+        std::vector<std::string> overlaps;
+        CollectOverlaps(page, overlaps);
+        EXPECT_EQ(overlaps, std::vector<std::string>{});
+        // The footer's controls stand in one row: the link at the start,
+        // the two buttons at the end.
+        TLabel* link = tab == 0 ? prog->la_donate1 : prog->la_donate2;
+        TButton* settings = tab == 0 ? prog->bt_settings_creator : prog->bt_settings_counter;
+        TButton* run = tab == 0 ? prog->bt_create : prog->bt_count;
+        EXPECT_LT(link->GetRect().GetRight(), settings->GetRect().x);
+        EXPECT_LT(settings->GetRect().GetRight(), run->GetRect().x);
+        EXPECT_EQ(run->GetRect().GetRight() + 1 + 8, run->GetParent()->GetClientSize().x);
+        VxScreenshotOf(prog, std::string(least ? "least_" : "default_") + std::to_string(language) + "_" +
+                                 std::to_string(tab) + ".png");
+      }
+    }
+  }
+  prog->KQ->SettingsLanguageChange(0);
 }
 
 TEST_F(Desktop, SettingsWindowShowsEveryControlOfEveryPageAtItsOpeningSize) {
