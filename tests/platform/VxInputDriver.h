@@ -191,20 +191,9 @@ inline bool VxClickAtScreen(wxWindow* AWindow, wxPoint AScreen, int AModifiers =
 // A real click at the client point APoint of AWindow, with modifier keys held.
 inline bool VxClickAt(wxWindow* AWindow, wxPoint APoint, int AModifiers = wxMOD_NONE,
                       int AButton = wxMOUSE_BTN_LEFT, bool ADouble = false) {
-  using namespace vx_input_detail;
   wxPoint screen;
   if (!VxClickTarget(AWindow, APoint, screen)) return false;
-  wxUIActionSimulator sim;
-  sim.MouseMove(screen);
-  Pump(30);
-  Modifiers(sim, AModifiers, true);
-  if (ADouble)
-    sim.MouseDblClick(AButton);
-  else
-    sim.MouseClick(AButton);
-  Modifiers(sim, AModifiers, false);
-  Pump(80);
-  return true;
+  return VxClickAtScreen(AWindow, screen, AModifiers, AButton, ADouble);
 }
 
 // A real left click in the middle of AWindow.
