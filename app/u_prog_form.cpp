@@ -4,7 +4,10 @@
 // Sizes are design pixels at 96 ppi. Captions are placeholders: SetLanguage
 // captions everything from the UI text table once the window exists.
 // Controls aligned to one side stack in the order of their design places,
-// so the Creator's left column gives each control a Top of its own.
+// so the Creator's left column gives each control a Top of its own. The
+// labels above the boxes break their captions into as many lines as the
+// column's width needs (a caption may be longer in another language), and
+// the Settings buttons widen for a longer caption.
 #include "u_prog.h"
 
 #include "VxForms.h"
@@ -52,14 +55,16 @@ TFormDescription TprogDescription() {
         {"BorderSpacing.Top", "6"}, {"BorderSpacing.Bottom", "6"}, {"Caption", "Create"},
         {"OnClick", "bt_createClick"}}},
       {4, "TButton", "bt_settings_creator",
-       {{"Align", "alRight"}, {"Width", "90"}, {"BorderSpacing.Right", "6"}, {"BorderSpacing.Top", "6"},
-        {"BorderSpacing.Bottom", "6"}, {"Caption", "Settings"}, {"OnClick", "ShowSettingsClick"}}},
+       {{"Align", "alRight"}, {"Width", "90"}, {"Constraints.MinWidth", "90"}, {"AutoSize", "True"},
+        {"BorderSpacing.Right", "6"}, {"BorderSpacing.Top", "6"}, {"BorderSpacing.Bottom", "6"},
+        {"Caption", "Settings"}, {"OnClick", "ShowSettingsClick"}}},
       {4, "TLabel", "la_donate1",
        {{"Align", "alLeft"}, {"BorderSpacing.Left", "8"}, {"BorderSpacing.Top", "13"}, {"Caption", ""}}},
       {3, "TRawPanel", "pa_creator_left",
        {{"Align", "alLeft"}, {"Width", "160"}, {"Constraints.MinWidth", "150"}, {"BorderSpacing.Left", "8"},
         {"BorderSpacing.Top", "8"}}},
-      {4, "TLabel", "la_laenge", {{"Align", "alTop"}, {"Top", "0"}, {"Height", "18"}, {"Caption", "Length of Words"}}},
+      {4, "TLabel", "la_laenge",
+       {{"Align", "alTop"}, {"WordWrap", "True"}, {"Top", "0"}, {"Caption", "Length of Words"}}},
       {4, "TComboBox", "cb_laenge",
        {{"Align", "alTop"},
         {"Top", "100"},
@@ -67,9 +72,8 @@ TFormDescription TprogDescription() {
         {"Text", "3-6"},
         {"OnChange", "cb_laengeChange"}}},
       {4, "TLabel", "la_anzahl",
-       {{"Align", "alTop"},
+       {{"Align", "alTop"}, {"WordWrap", "True"},
         {"Top", "200"},
-        {"Height", "18"},
         {"BorderSpacing.Top", "6"},
         {"Caption", "Number of Words"}}},
       {4, "TComboBox", "cb_anzahl",
@@ -79,9 +83,8 @@ TFormDescription TprogDescription() {
         {"Text", "6"},
         {"OnChange", "cb_anzahlChange"}}},
       {4, "TLabel", "la_silben",
-       {{"Align", "alTop"},
+       {{"Align", "alTop"}, {"WordWrap", "True"},
         {"Top", "400"},
-        {"Height", "18"},
         {"BorderSpacing.Top", "6"},
         {"Caption", "Used Syllables"}}},
       {4, "TAdvancedMemo", "m_silben",
@@ -91,7 +94,7 @@ TFormDescription TprogDescription() {
       {3, "TRawPanel", "pa_creator_right",
        {{"Align", "alClient"}, {"Constraints.MinWidth", "150"}, {"BorderSpacing.Right", "8"},
         {"BorderSpacing.Top", "8"}}},
-      {4, "TLabel", "la_output_creator", {{"Align", "alTop"}, {"Height", "18"}, {"Caption", "Result"}}},
+      {4, "TLabel", "la_output_creator", {{"Align", "alTop"}, {"WordWrap", "True"}, {"Caption", "Result"}}},
       {4, "TAdvancedMemo", "m_creator_out", {{"Align", "alClient"}, {"PopupMenu", "pm_creator_out"}}},
 
       // ---- Counter tab ----
@@ -102,21 +105,22 @@ TFormDescription TprogDescription() {
         {"BorderSpacing.Top", "6"}, {"BorderSpacing.Bottom", "6"}, {"Caption", "Count"},
         {"OnClick", "bt_countClick"}}},
       {4, "TButton", "bt_settings_counter",
-       {{"Align", "alRight"}, {"Width", "90"}, {"BorderSpacing.Right", "6"}, {"BorderSpacing.Top", "6"},
-        {"BorderSpacing.Bottom", "6"}, {"Caption", "Settings"}, {"OnClick", "ShowSettingsClick"}}},
+       {{"Align", "alRight"}, {"Width", "90"}, {"Constraints.MinWidth", "90"}, {"AutoSize", "True"},
+        {"BorderSpacing.Right", "6"}, {"BorderSpacing.Top", "6"}, {"BorderSpacing.Bottom", "6"},
+        {"Caption", "Settings"}, {"OnClick", "ShowSettingsClick"}}},
       {4, "TLabel", "la_donate2",
        {{"Align", "alLeft"}, {"BorderSpacing.Left", "8"}, {"BorderSpacing.Top", "13"}, {"Caption", ""}}},
       {3, "TRawPanel", "pa_counter_left",
        {{"Align", "alLeft"}, {"Width", "250"}, {"Constraints.MinWidth", "150"}, {"BorderSpacing.Left", "8"},
         {"BorderSpacing.Top", "8"}}},
-      {4, "TLabel", "la_input_counter", {{"Align", "alTop"}, {"Height", "18"}, {"Caption", "Input"}}},
+      {4, "TLabel", "la_input_counter", {{"Align", "alTop"}, {"WordWrap", "True"}, {"Caption", "Input"}}},
       {4, "TAdvancedMemo", "m_counter_in", {{"Align", "alClient"}, {"PopupMenu", "pm_counter_in"}}},
       {3, "TStyleSplitter", "splitter_counter",
        {{"Align", "alLeft"}, {"Width", "10"}, {"Style", "ssStyleDots"}, {"OnMoved", "splitter_counterMoved"}}},
       {3, "TRawPanel", "pa_counter_right",
        {{"Align", "alClient"}, {"Constraints.MinWidth", "150"}, {"BorderSpacing.Right", "8"},
         {"BorderSpacing.Top", "8"}}},
-      {4, "TLabel", "la_output_counter", {{"Align", "alTop"}, {"Height", "18"}, {"Caption", "Result"}}},
+      {4, "TLabel", "la_output_counter", {{"Align", "alTop"}, {"WordWrap", "True"}, {"Caption", "Result"}}},
       {4, "TAdvancedMemo", "m_counter_out",
        {{"Align", "alClient"}, {"WordWrap", "False"}, {"PopupMenu", "pm_counter_out"}}},
 

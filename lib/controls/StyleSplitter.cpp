@@ -37,6 +37,9 @@ TStyleSplitter::TStyleSplitter(TComponent* AOwner, wxWindow* AParent)
     const wxPoint p = ClientToScreen(e.GetPosition());
     int delta = (IsVerticalBar() ? p.x : p.y) - FDragStart;
     if (Align() == alRight || Align() == alBottom) delta = -delta;
+    // A parent that reads right to left shows its children mirrored: the
+    // control an alLeft bar resizes stands at its right on the screen.
+    if (IsVerticalBar() && GetParent() && GetParent()->GetLayoutDirection() == wxLayout_RightToLeft) delta = -delta;
     // The owner may change or refuse the offset of the drag.
     bool accept = true;
     FireEvent(OnCanOffset, this, delta, accept);

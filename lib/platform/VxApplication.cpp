@@ -8,6 +8,8 @@
 #include <wx/image.h>
 #include <wx/init.h>
 #include <wx/msgdlg.h>
+// (the generic dialog builds on the base class declared above)
+#include <wx/generic/msgdlgg.h>
 
 #include "VxWxString.h"
 
@@ -42,7 +44,11 @@ int ShowModalMessageDlg(const TMessageDlgRequest& R) {
   if (cancel) style |= wxCANCEL;
   if (R.DefaultButton == mbNo || R.DefaultButton == mbIgnore) style |= wxNO_DEFAULT;
   if (R.DefaultButton == mbCancel || R.DefaultButton == mbAbort) style |= wxCANCEL_DEFAULT;
-  wxMessageDialog dlg(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, StrToWx(R.Text), StrToWx(R.Caption), style);
+  // A dialog of the toolkit's own (not the desktop's message box), so that
+  // it asks the window manager for the system menu alone, without minimise
+  // and maximise buttons, as the program's dialogs do.
+  wxGenericMessageDialog dlg(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, StrToWx(R.Text), StrToWx(R.Caption),
+                             style);
   if (R.Buttons & (mbRetry | mbIgnore | mbAbort))
     dlg.SetYesNoCancelLabels(R.Buttons & mbRetry ? "&Retry" : "&Yes", R.Buttons & mbIgnore ? "&Ignore" : "&No",
                              R.Buttons & mbAbort ? "&Abort" : "&Cancel");

@@ -1,5 +1,9 @@
 #include "VxStdCtrls.h"
 
+#include <algorithm>
+
+#include <wx/menu.h>
+
 #include "VxApplication.h"
 #include "VxForms.h"
 
@@ -54,6 +58,53 @@ void TForm::RestoreDesignClientSize() {
   const wxSize want(FDesignClientSize.x >= 0 ? FDesignClientSize.x : now.x,
                     FDesignClientSize.y >= 0 ? FDesignClientSize.y : now.y);
   if (want != now) SetClientSize(want);
+  if (FMinClientSize != wxSize(0, 0)) SetMinSize(GetMinSize());  // the menu bar's height counts now
+}
+
+// A new menu bar (menus are rebuilt with new captions) may be taller or
+// lower than the last one, and so may a bar whose captions change: the least
+// frame size that keeps the least client area follows it.
+void TForm::SetMenuBar(wxMenuBar* AMenuBar) {
+  TWinControl<wxFrame>::SetMenuBar(AMenuBar);
+  if (!AMenuBar) return;
+  AMenuBar->Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+    if (FMinClientSize.y > 0 && MenuBarHeight() != FHintedMenuBarHeight) SetMinSize(GetMinSize());
+    e.Skip();
+  });
+  if (FMinClientSize.y > 0 && MenuBarHeight() != FHintedMenuBarHeight) SetMinSize(GetMinSize());
+}
+
+void TForm::SetMinClientSize(const wxSize& ASize) {
+  FMinClientSize = wxSize(std::max(ASize.x, 0), std::max(ASize.y, 0));
+  SetMinSize(GetMinSize());  // the hints are computed below
+}
+
+// The toolkit keeps a top-level window's least size as the size of its
+// frame, decorations included, and hands the window manager that size less
+// the decorations it knows at the moment: a least client size turned into a
+// frame size before the window manager framed the window (and before the
+// menu bar existed) would shrink by the decorations and the menu bar. Every
+// time the hints are handed over (also when the decorations become known),
+// the least frame size is therefore made anew from the least client size.
+void TForm::DoSetSizeHints(int AMinW, int AMinH, int AMaxW, int AMaxH, int AIncW, int AIncH) {
+  if (FMinClientSize.x > 0) AMinW = FMinClientSize.x + m_decorSize.left + m_decorSize.right;
+  if (FMinClientSize.y > 0) {
+    FHintedMenuBarHeight = MenuBarHeight();
+    AMinH = FMinClientSize.y + FHintedMenuBarHeight + m_decorSize.top + m_decorSize.bottom;
+  }
+  TWinControl<wxFrame>::DoSetSizeHints(AMinW, AMinH, AMaxW, AMaxH, AIncW, AIncH);
+}
+
+// The menu bar takes its natural height above the client area, as the
+// toolkit counts it when it reports the client size (captions in another
+// script may make it taller).
+int TForm::MenuBarHeight() const {
+  int height = 0;
+  wxMenuBar* bar = GetMenuBar();
+  using TPreferredHeight = void (*)(void* AWidget, int* AMinimum, int* ANatural);
+  static const auto preferredHeight = ToolkitFunction<TPreferredHeight>("gtk_widget_get_preferred_height");
+  if (bar && bar->IsShown() && bar->GetHandle() && preferredHeight) preferredHeight(bar->GetHandle(), nullptr, &height);
+  return height;
 }
 
 void TForm::DeclareHandler(const std::string& AName, TNotifyEvent AHandler) { FHandlers[AName] = std::move(AHandler); }
@@ -83,8 +134,9 @@ bool TForm::SetProperty(const std::string& AName, const std::string& AValue) {
     SetClientSize(GetClientSize().x, FDesignClientSize.y);
     return true;
   }
+  // The form's constraints hold its client area (the area below the menu).
   if ((AName == "Constraints.MinWidth" || AName == "Constraints.MinHeight") && ParseFormInt(AValue, v)) {
-    wxSize m = GetMinClientSize();
+    wxSize m = FMinClientSize;
     (AName == "Constraints.MinWidth" ? m.x : m.y) = ScaleDesign(v);
     SetMinClientSize(m);
     return true;
@@ -108,12 +160,135 @@ TLabel::TLabel(TComponent* AOwner, wxWindow* AParent) : TWinControl<wxStaticText
     FireEvent(OnClick, this);
     e.Skip();
   });
+  Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+    if (FWordWrap && GetSize().x != FFittedWidth) FitCaption();
+    e.Skip();
+  });
 }
 
 TNotifyEvent* TLabel::FindNotifyEvent(const std::string& AName) { return AName == "OnClick" ? &OnClick : nullptr; }
 
+void TLabel::SetCaption(const std::string& A) {
+  FCaption = A;
+  SetLabel(StrToWx(A));
+  FFittedWidth = -1;
+  // The toolkit sized the label to its new caption: an aligned label goes
+  // back to the place its alignment gives it.
+  const TLayoutInfo* L = GetLayout(this);
+  if (L && L->Align != alNone && GetParent()) Realign(GetParent());
+  FitCaption();
+}
+
+void TLabel::SetWordWrap(bool AValue) {
+  if (AValue == FWordWrap) return;
+  if (AValue) FCaption = WxToStr(GetLabel());
+  FWordWrap = AValue;
+  // The label keeps the size it is given; its height is set below.
+  if (AValue) SetWindowStyleFlag(GetWindowStyleFlag() | wxST_NO_AUTORESIZE);
+  FFittedWidth = -1;
+  if (!AValue) SetLabel(StrToWx(FCaption));
+  FitCaption();
+}
+
+bool TLabel::SetProperty(const std::string& AName, const std::string& AValue) {
+  bool b = false;
+  if (AName == "Caption") {
+    SetCaption(AValue);
+    return true;
+  }
+  if (AName == "WordWrap" && ParseFormBool(AValue, b)) {
+    SetWordWrap(b);
+    return true;
+  }
+  return false;
+}
+
+namespace {
+// AText broken at blanks into lines no wider than AWidth in AWindow's font
+// (a word wider than that stands alone on its line); line breaks of the text
+// stay.
+wxString WrapToWidth(wxWindow* AWindow, const wxString& AText, int AWidth) {
+  wxString result;
+  size_t start = 0;
+  while (start <= AText.length()) {
+    size_t end = AText.find('\n', start);
+    if (end == wxString::npos) end = AText.length();
+    const wxString paragraph = AText.substr(start, end - start);
+    wxString line;
+    size_t pos = 0;
+    while (pos <= paragraph.length()) {
+      size_t blank = paragraph.find(' ', pos);
+      if (blank == wxString::npos) blank = paragraph.length();
+      const wxString word = paragraph.substr(pos, blank - pos);
+      const wxString longer = line.empty() ? word : line + " " + word;
+      if (!line.empty() && AWindow->GetTextExtent(longer).x > AWidth) {
+        result += line + "\n";
+        line = word;
+      } else {
+        line = longer;
+      }
+      pos = blank + 1;
+    }
+    result += line;
+    if (end < AText.length()) result += "\n";
+    start = end + 1;
+  }
+  return result;
+}
+}  // namespace
+
+void TLabel::FitCaption() {
+  if (!FWordWrap || FFitting) return;
+  FFitting = true;
+  const wxSize size = GetSize();
+  FFittedWidth = size.x;
+  const wxString shown = WrapToWidth(this, StrToWx(FCaption), size.x);
+  if (shown != GetLabel()) SetLabel(shown);
+  const int lines = static_cast<int>(shown.Freq('\n')) + 1;
+  const int height = lines * GetTextExtent("Ag").y;
+  if (height != size.y) {
+    SetSize(size.x, height);
+    if (GetParent()) Realign(GetParent());
+  }
+  FFitting = false;
+}
+
 TButton::TButton(TComponent* AOwner, wxWindow* AParent) : TWinControl<wxButton>(AOwner, AParent, wxID_ANY, "") {
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { FireEvent(OnClick, this); });
+}
+
+void TButton::SetCaption(const std::string& A) {
+  SetLabel(StrToWx(A));
+  FitCaption();
+}
+
+void TButton::SetAutoSize(bool AValue) {
+  FAutoSize = AValue;
+  FitCaption();
+}
+
+bool TButton::SetProperty(const std::string& AName, const std::string& AValue) {
+  bool b = false;
+  if (AName == "Caption") {
+    SetCaption(AValue);
+    return true;
+  }
+  if (AName == "AutoSize" && ParseFormBool(AValue, b)) {
+    SetAutoSize(b);
+    return true;
+  }
+  return false;
+}
+
+void TButton::FitCaption() {
+  if (!FAutoSize) return;
+  InvalidateBestSize();
+  const TLayoutInfo* L = GetLayout(this);
+  const int least = L ? L->Constraints.MinWidth : 0;
+  const int width = std::max(least, GetBestSize().x);
+  if (width == GetSize().x) return;
+  SetSize(width, GetSize().y);
+  if (GetParent()) Realign(GetParent());
 }
 
 void TButton::Click() {

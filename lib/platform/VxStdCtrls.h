@@ -53,37 +53,72 @@ class TForm : public TWinControl<wxFrame> {
   // toolkit delete the window when it is idle.
   bool Destroy() override;
   // Applies the design client size again (a menu bar added later takes
-  // room from the client area).
+  // room from the client area) and keeps the least client size below it.
   void RestoreDesignClientSize();
+  // The least size of the client area (the area below the menu bar): the
+  // window manager is asked for that plus the menu bar and the frame's
+  // decorations, renewed whenever either changes.
+  void SetMinClientSize(const wxSize& ASize) override;
+  wxSize GetMinClientSize() const override { return FMinClientSize; }
+  void SetMenuBar(wxMenuBar* AMenuBar) override;
 
  protected:
   void BeforeDestruction() override { FireDestroyOnce(); }
+  void DoSetSizeHints(int AMinW, int AMinH, int AMaxW, int AMaxH, int AIncW, int AIncH) override;
 
  private:
   void FireDestroyOnce();
+  int MenuBarHeight() const;
   wxSize FDesignClientSize{-1, -1};
+  wxSize FMinClientSize{0, 0};
+  int FHintedMenuBarHeight = -1;
   std::string FFormClass;
   std::map<std::string, TNotifyEvent> FHandlers;
   bool FDestroyFired = false;
 };
 
+// A label sizes itself to its caption. One that is aligned takes the width
+// (or height) its alignment gives and is laid out again when its caption
+// changes. With WordWrap on, its caption is broken at blanks into lines that
+// fit its width, and its height follows the lines, whenever the caption or
+// the width changes; Caption() stays the unbroken text.
 class TLabel : public TWinControl<wxStaticText> {
  public:
   TLabel(TComponent* AOwner, wxWindow* AParent);
-  std::string Caption() const { return WxToStr(GetLabel()); }
-  void SetCaption(const std::string& A) { SetLabel(StrToWx(A)); }
+  std::string Caption() const { return FWordWrap ? FCaption : WxToStr(GetLabel()); }
+  void SetCaption(const std::string& A);
+  bool WordWrap() const { return FWordWrap; }
+  void SetWordWrap(bool AValue);
   TNotifyEvent OnClick;
   TNotifyEvent* FindNotifyEvent(const std::string& AName) override;
+  bool SetProperty(const std::string& AName, const std::string& AValue) override;
+
+ private:
+  void FitCaption();
+  std::string FCaption;
+  bool FWordWrap = false;
+  bool FFitting = false;
+  int FFittedWidth = -1;
 };
 
+// A button; with AutoSize on it is as wide as its caption needs, and never
+// narrower than its least width (Constraints.MinWidth), whenever its caption
+// changes.
 class TButton : public TWinControl<wxButton> {
  public:
   TButton(TComponent* AOwner, wxWindow* AParent);
   std::string Caption() const { return WxToStr(GetLabel()); }
-  void SetCaption(const std::string& A) { SetLabel(StrToWx(A)); }
+  void SetCaption(const std::string& A);
+  bool AutoSize() const { return FAutoSize; }
+  void SetAutoSize(bool AValue);
   void Click();  // as a click by the user
   TNotifyEvent OnClick;
   TNotifyEvent* FindNotifyEvent(const std::string& AName) override;
+  bool SetProperty(const std::string& AName, const std::string& AValue) override;
+
+ private:
+  void FitCaption();
+  bool FAutoSize = false;
 };
 
 class TEdit : public TWinControl<wxTextCtrl> {

@@ -1,6 +1,7 @@
 // A window class that is also a component: TWinControl<wxSomething> takes
 // the owner first, then the wx constructor's arguments. Its component Name
-// is also the window's wx name.
+// is also the window's wx name. Its layout direction is its reading order
+// (VxBiDi.h): set, it is handed down to the children that inherit theirs.
 #pragma once
 #include <type_traits>
 #include <utility>
@@ -8,6 +9,7 @@
 #include <wx/bookctrl.h>
 #include <wx/window.h>
 
+#include "VxBiDi.h"
 #include "VxComponent.h"
 #include "VxLayout.h"
 #include "VxWxString.h"
@@ -42,6 +44,22 @@ class TWinControl : public TBase, public TComponent {
   void SetTop(int V) { SetBounds(this, Left(), V, Width(), Height()); }
   void SetWidth(int V) { SetBounds(this, Left(), Top(), V, Height()); }
   void SetHeight(int V) { SetBounds(this, Left(), Top(), Width(), V); }
+
+  // A direction set by the program is the window's own reading order
+  // (handed down to its children); wxLayout_Default makes it take its
+  // parent's again.
+  void SetLayoutDirection(wxLayoutDirection ADirection) override {
+    if (BiDiModeApplying()) {
+      TBase::SetLayoutDirection(ADirection);
+    } else if (ADirection == wxLayout_Default) {
+      if (::ParentBiDiMode(this))
+        TBase::SetLayoutDirection(ADirection);  // the parent's, as the toolkit takes it
+      else
+        ::SetParentBiDiMode(this, true);
+    } else {
+      ::SetBiDiMode(this, ADirection == wxLayout_RightToLeft ? bdRightToLeft : bdLeftToRight);
+    }
+  }
 
  protected:
   void NameChanged() override { TBase::SetName(StrToWx(TComponent::Name())); }

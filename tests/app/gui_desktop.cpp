@@ -3,11 +3,17 @@
 // Escape closes an open menu and leaves the program running (it ends the
 // program only with no menu open); the settings window opens on every page,
 // in English, German and Arabic, with every control inside its page; the
-// main window at its minimum size keeps every control of both tabs in its
-// place without overlaps; and the window reopens where it was closed.
-// With VX_SCREENSHOT_DIR set, pictures of the settings pages and of the main
-// window at its minimum size are written there.
+// main window dragged smaller keeps its least client area, and in every
+// language, at its default and its least size, keeps every control of both
+// tabs in its place, whole and without overlaps; Arabic chosen in the
+// settings window turns the reading order of every control of the main and
+// the settings window, and English turns it back; the settings window and
+// the message and question boxes ask for the system menu alone; and the
+// window reopens where it was closed. With VX_SCREENSHOT_DIR set, pictures
+// of the settings pages and of the main window in every language are
+// written there.
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +27,7 @@
 #include <wx/uiaction.h>
 
 #include "../platform/VxGuiTestMain.h"
+#include "../platform/VxDialogDriver.h"
 #include "../platform/VxLayoutCheck.h"
 #include "../platform/VxWindowManager.h"
 #include "gui_program_fixture.h"
@@ -29,7 +36,9 @@
 #include "QNKSettingsObject.h"
 #include "QNKSettingsWindow.h"
 #include "RawPanel.h"
+#include "SprConsts.h"
 #include "SprResGlobal.h"
+#include "VxBiDi.h"
 #include "VxServices.h"
 #include "u_prog.h"
 
@@ -218,40 +227,106 @@ void CollectOverlaps(wxWindow* ARoot, std::vector<std::string>& AProblems) {
 
 }  // namespace
 
-TEST_F(Desktop, AtItsMinimumSizeEveryControlOfBothTabsKeepsItsPlace) {
-  for (const SprLanguageId language : {SprLanguageId(0), SprLanguageId(1)}) {
-    SCOPED_TRACE("language " + std::to_string(language));
-    fs::remove(VxProgramStartFile());
-    ASSERT_NE(VxStartProgram(), nullptr);
-    prog->KQ->SettingsLanguageChange(language);
-    VxRunPendingEvents(50);
-    // As small as the window lets itself be made.
-    prog->SetSize(100, 100);
-    VxRunPendingEvents(300);
-    const wxSize least = prog->GetSize();
-    SCOPED_TRACE("least size " + std::to_string(least.x) + "x" + std::to_string(least.y));
-    EXPECT_LT(least.x, 520);  // the window did shrink
-    for (int tab = 0; tab < 2; ++tab) {
-      SCOPED_TRACE("tab " + std::to_string(tab));
-      ASSERT_TRUE(VxClickTab(prog->pc, tab));
-      VxRunPendingEvents(100);
-      wxWindow* page = prog->pc->GetPage(static_cast<size_t>(tab));
-      EXPECT_EQ(VxLayoutProblems(page), std::vector<std::string>{});
-      std::vector<std::string> overlaps;
-      CollectOverlaps(page, overlaps);
-      EXPECT_EQ(overlaps, std::vector<std::string>{});
-      // The footer's controls stand in one row: the link at the left, the
-      // two buttons at the right edge.
-      TLabel* link = tab == 0 ? prog->la_donate1 : prog->la_donate2;
-      TButton* settings = tab == 0 ? prog->bt_settings_creator : prog->bt_settings_counter;
-      TButton* run = tab == 0 ? prog->bt_create : prog->bt_count;
-      EXPECT_LT(link->GetRect().GetRight(), settings->GetRect().x);
-      EXPECT_LT(settings->GetRect().GetRight(), run->GetRect().x);
-      EXPECT_EQ(run->GetRect().GetRight() + 1 + 8, run->GetParent()->GetClientSize().x);
-      VxScreenshotOf(prog, "minimum_" + std::to_string(language) + "_" + std::to_string(tab) + ".png");
-    }
-    VxEndProgram();
+namespace {
+
+// The languages the program offers, as language numbers.
+std::vector<SprLanguageId> OfferedLanguages() {
+  std::vector<SprLanguageId> r;
+  const TLanguageSet offered = prog->KQ->Settings().Languages;
+  for (int m = 0; m <= static_cast<int>(langZHSIMP); ++m)
+    if (LanguageSetContains(offered, static_cast<TLanguages>(m)))
+      r.push_back(LanguagesToSprLanguageId(static_cast<TLanguages>(m)));
+  return r;
+}
+
+// The main window made as small as it lets itself be made, as a user does:
+// the corner of its frame dragged far up and to the left.
+bool DragMainWindowSmallest() {
+  int x = 0, y = 0, w = 0, h = 0;
+  const unsigned long frame = VxXFrameOf(VxXWindowOf(prog->GetHandle()));
+  if (!frame || !VxXWindowRect(frame, x, y, w, h)) {
+    ADD_FAILURE() << "the main window's frame is not on the screen";
+    return false;
   }
+  return VxDragFrameCorner(prog, wxPoint(x + 40, y + 40));
+}
+
+}  // namespace
+
+// The least size holds for the client area, the area below the menu bar,
+// not for the frame: dragged smaller, the window keeps 450 x 480 pixels
+// below its menu; dragged larger it grows again.
+TEST_F(Desktop, DraggedSmallerTheWindowKeepsItsLeastClientArea) {
+  fs::remove(VxProgramStartFile());
+  ASSERT_NE(VxStartProgram(), nullptr);
+  ASSERT_TRUE(VxWaitFor([] { return prog->GetClientSize() == wxSize(515, 590); }, 3000))
+      << prog->GetClientSize().x << "x" << prog->GetClientSize().y;
+  ASSERT_TRUE(DragMainWindowSmallest());
+  EXPECT_TRUE(VxWaitFor([] { return prog->GetClientSize() == wxSize(450, 480); }, 3000))
+      << "client area " << prog->GetClientSize().x << "x" << prog->GetClientSize().y;
+  // The page control fills it with its 8 pixels around.
+  EXPECT_EQ(prog->pc->GetSize(), wxSize(450 - 16, 480 - 16));
+  // The X server agrees: the program's window is the client area and the
+  // menu bar above it.
+  int x = 0, y = 0, w = 0, h = 0;
+  ASSERT_TRUE(VxXWindowRect(VxXWindowOf(prog->GetHandle()), x, y, w, h));
+  EXPECT_EQ(w, 450);
+  EXPECT_EQ(h, 480 + prog->GetMenuBar()->GetSize().y);
+  // Larger again.
+  int fx = 0, fy = 0, fw = 0, fh = 0;
+  ASSERT_TRUE(VxXWindowRect(VxXFrameOf(VxXWindowOf(prog->GetHandle())), fx, fy, fw, fh));
+  ASSERT_TRUE(VxDragFrameCorner(prog, wxPoint(fx + fw + 100, fy + fh + 120)));
+  EXPECT_TRUE(VxWaitFor(
+      [] { return prog->GetClientSize().x >= 450 + 90 && prog->GetClientSize().y >= 480 + 110; }, 3000))
+      << "client area " << prog->GetClientSize().x << "x" << prog->GetClientSize().y;
+}
+
+// In every language the program offers, both tabs show every control in its
+// place and every caption whole (the layout check: each caption line fits
+// its control, each control lies inside its parent), without overlaps and
+// with the footer's link, Settings and Create/Count in one row: at the
+// default size and at the least size the window lets a user drag it to.
+TEST_F(Desktop, InEveryLanguageBothTabsShowEveryCaptionWholeAtTheDefaultAndTheLeastSize) {
+  fs::remove(VxProgramStartFile());
+  ASSERT_NE(VxStartProgram(), nullptr);
+  const std::vector<SprLanguageId> languages = OfferedLanguages();
+  ASSERT_EQ(languages.size(), 15u);
+  for (const bool least : {false, true}) {
+    SCOPED_TRACE(least ? "least size" : "default size");
+    if (least) {
+      ASSERT_TRUE(DragMainWindowSmallest());
+      ASSERT_TRUE(VxWaitFor([] { return prog->GetClientSize() == wxSize(450, 480); }, 3000))
+          << prog->GetClientSize().x << "x" << prog->GetClientSize().y;
+    } else {
+      ASSERT_EQ(prog->GetClientSize(), wxSize(515, 590));
+    }
+    for (const SprLanguageId language : languages) {
+      SCOPED_TRACE("language " + std::to_string(language));
+      prog->KQ->SettingsLanguageChange(language);
+      VxRunPendingEvents(50);
+      for (int tab = 0; tab < 2; ++tab) {
+        SCOPED_TRACE("tab " + std::to_string(tab));
+        ASSERT_TRUE(VxClickTab(prog->pc, tab));
+        VxRunPendingEvents(50);
+        wxWindow* page = prog->pc->GetPage(static_cast<size_t>(tab));
+        EXPECT_EQ(VxLayoutProblems(page), std::vector<std::string>{});
+        std::vector<std::string> overlaps;
+        CollectOverlaps(page, overlaps);
+        EXPECT_EQ(overlaps, std::vector<std::string>{});
+        // The footer's controls stand in one row: the link at the start,
+        // the two buttons at the end.
+        TLabel* link = tab == 0 ? prog->la_donate1 : prog->la_donate2;
+        TButton* settings = tab == 0 ? prog->bt_settings_creator : prog->bt_settings_counter;
+        TButton* run = tab == 0 ? prog->bt_create : prog->bt_count;
+        EXPECT_LT(link->GetRect().GetRight(), settings->GetRect().x);
+        EXPECT_LT(settings->GetRect().GetRight(), run->GetRect().x);
+        EXPECT_EQ(run->GetRect().GetRight() + 1 + 8, run->GetParent()->GetClientSize().x);
+        VxScreenshotOf(prog, std::string(least ? "least_" : "default_") + std::to_string(language) + "_" +
+                                 std::to_string(tab) + ".png");
+      }
+    }
+  }
+  prog->KQ->SettingsLanguageChange(0);
 }
 
 TEST_F(Desktop, SettingsWindowShowsEveryControlOfEveryPageAtItsOpeningSize) {
@@ -278,11 +353,12 @@ TEST_F(Desktop, SettingsWindowShowsEveryControlOfEveryPageAtItsOpeningSize) {
       std::vector<std::string> problems;
       VxWaitFor([&] { return (problems = VxLayoutProblems(sheet)).empty(); }, 3000);
       EXPECT_EQ(problems, std::vector<std::string>{});
-      // Every control lies inside the part of the page the screen shows.
-      const wxRect shown = sheet->GetScreenRect();
+      // Every control lies inside the part of the page the screen shows (as
+      // the screen shows them: mirrored in Arabic).
+      const wxRect shown = VxScreenRectOf(sheet);
       for (wxWindow* c : sheet->GetChildren())
         if (c->IsShown()) {
-          EXPECT_TRUE(shown.Contains(c->GetScreenRect())) << vx_layout_detail::Describe(c);
+          EXPECT_TRUE(shown.Contains(VxScreenRectOf(c))) << vx_layout_detail::Describe(c);
         }
       VxScreenshotOf(w, "settings_" + std::to_string(language) + "_" + std::to_string(page) + ".png");
       w->Close();
@@ -291,6 +367,281 @@ TEST_F(Desktop, SettingsWindowShowsEveryControlOfEveryPageAtItsOpeningSize) {
     }
   }
   prog->KQ->SettingsLanguageChange(0);
+}
+
+namespace {
+
+// Windows below AControl that keep a reading order of their own.
+void CollectOwnReadingOrders(wxWindow* AControl, std::vector<void*>& AWidgets) {
+  for (wxWindow* c : AControl->GetChildren()) {
+    if (c->IsTopLevel()) continue;
+    if (!ParentBiDiMode(c))
+      AWidgets.push_back(c->GetHandle());
+    else
+      CollectOwnReadingOrders(c, AWidgets);
+  }
+}
+
+// The toolkit widgets inside AControl (those it is made of internally too)
+// that do not read in ADirection (1 left to right, 2 right to left), each as
+// its control's name, its type, the types it lies in and its direction.
+// Windows inside with a reading order of their own (a memo's view of a large
+// text mirrors itself) are left out.
+std::vector<std::string> WidgetsNotReading(wxWindow* AControl, int ADirection) {
+  std::vector<void*> own;
+  CollectOwnReadingOrders(AControl, own);
+  std::vector<std::string> wrong;
+  for (void* w : VxWidgetTree(AControl->GetHandle(), own))
+    if (VxWidgetDirection(w) != ADirection) {
+      std::string path = VxWidgetTypeName(w);
+      for (void* p = VxWidgetParent(w); p && p != VxWidgetParent(AControl->GetHandle()); p = VxWidgetParent(p))
+        path += " in " + VxWidgetTypeName(p);
+      wrong.push_back(AControl->GetName().utf8_string() + ": " + path + " reads " +
+                      (VxWidgetDirection(w) == 2 ? "right to left" : "left to right"));
+    }
+  return wrong;
+}
+
+// The settings window opened as a user opens it on a page (by a menu item of
+// the Settings menu, or by the Settings button of the Creator tab).
+TSOWindow* OpenSettingsWindow(const std::string& AMenuItem) {
+  TSettingsObj& S = prog->KQ->Settings();
+  if (AMenuItem.empty()) {
+    if (!VxClickTab(prog->pc, 0) || !VxClickOn(prog->bt_settings_creator)) return nullptr;
+  } else if (!VxChooseProgramMenuItem(AMenuItem)) {
+    return nullptr;
+  }
+  TSOWindow* w = nullptr;
+  if (!VxWaitFor([&] { return (w = SettingsWindowOf(S)) != nullptr && w->IsShownOnScreen(); }, 3000)) {
+    ADD_FAILURE() << "the settings window did not open";
+    return nullptr;
+  }
+  VxRunPendingEvents(200);
+  return w;
+}
+
+void CloseSettingsWindow(TSOWindow* AWindow) {
+  TSettingsObj& S = prog->KQ->Settings();
+  AWindow->Close();
+  EXPECT_TRUE(VxWaitFor([&] { return SettingsWindowOf(S) == nullptr; }, 3000));
+  VxRunPendingEvents(100);
+}
+
+// The language chosen as a user chooses it: the settings window opened on
+// its language page from the Settings menu, the language's button clicked.
+void ChooseLanguageInTheSettingsWindow(SprLanguageId ALanguage) {
+  TSOWindow* w = OpenSettingsWindow("m_settings_language");
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(w->ActivePageID(), SOTabLanguage);
+  auto* button = dynamic_cast<wxWindow*>(w->FindComponent("rb_language_" + std::to_string(ALanguage)));
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(VxClickOn(button));
+  EXPECT_TRUE(VxWaitFor([&] { return prog->KQ->Language() == ALanguage; }, 3000));
+  VxRunPendingEvents(100);
+  CloseSettingsWindow(w);
+}
+
+// The columns of the help line's panel that show link pixels (blue) and
+// text pixels (dark), as the screen shows them: [first, last] of each.
+struct TInkColumns {
+  int LinkFirst = -1, LinkLast = -1, TextFirst = -1, TextLast = -1;
+};
+
+TInkColumns InkColumnsOf(wxWindow* APanel) {
+  TInkColumns c;
+  const wxRect r = VxScreenRectOf(APanel);
+  const wxImage screen = VxGrabScreen();
+  if (r.IsEmpty() || !screen.IsOk()) return c;
+  for (int x = r.x; x < r.GetRight(); ++x)
+    for (int y = r.y; y < r.GetBottom(); ++y) {
+      const int red = screen.GetRed(x, y), green = screen.GetGreen(x, y), blue = screen.GetBlue(x, y);
+      const bool link = blue > red + 60 && blue > green + 40;
+      const bool text = !link && red < 110 && green < 110 && blue < 110;
+      if (link) {
+        if (c.LinkFirst < 0) c.LinkFirst = x - r.x;
+        c.LinkLast = x - r.x;
+      } else if (text) {
+        if (c.TextFirst < 0) c.TextFirst = x - r.x;
+        c.TextLast = x - r.x;
+      }
+    }
+  return c;
+}
+
+}  // namespace
+
+// Arabic chosen in the settings window turns the reading order of the whole
+// main window, as the component library hands a form's reading order down to
+// every control that inherits it: the tab strip lists the Creator at the
+// right, every edit, memo and label reads right to left, the columns stand
+// mirrored; the settings window's pages turn as well, and its help line
+// reads in order, its text at the right, a blank, then the link. English
+// chosen again turns everything back.
+TEST_F(Desktop, ArabicTurnsTheReadingOrderOfEveryControlAndEnglishTurnsItBack) {
+  fs::remove(VxProgramStartFile());
+  ASSERT_NE(VxStartProgram(), nullptr);
+  std::vector<wxWindow*> controls = {prog->pc,        prog->cb_laenge,         prog->cb_anzahl,
+                                     prog->m_silben,  prog->m_creator_out,     prog->m_counter_in,
+                                     prog->m_counter_out, prog->la_laenge,     prog->la_anzahl,
+                                     prog->la_silben, prog->la_output_creator, prog->la_input_counter,
+                                     prog->la_output_counter};
+  for (const SprLanguageId language : {SprLanguageId(13), SprLanguageId(0)}) {
+    SCOPED_TRACE("language " + std::to_string(language));
+    ChooseLanguageInTheSettingsWindow(language);
+    const bool rtl = language == 13;
+    // The settings window turns with the main window: its pages (the
+    // Creator's page here) and the help line of its system-integration page,
+    // which reads in order.
+    TSOWindow* w = OpenSettingsWindow("");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(WidgetsNotReading(w->pc, rtl ? 2 : 1), std::vector<std::string>{});
+    VxScreenshotOf(w, "reading_settings_" + std::to_string(language) + "_creator.png");
+    CloseSettingsWindow(w);
+    w = OpenSettingsWindow("m_settings_systemintegeration");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(WidgetsNotReading(w->pc, rtl ? 2 : 1), std::vector<std::string>{});
+    VxScreenshotOf(w, "reading_settings_" + std::to_string(language) + "_systemintegration.png");
+    auto* help = dynamic_cast<wxWindow*>(w->FindComponent("hp_systemintegration"));
+    ASSERT_NE(help, nullptr);
+    const TInkColumns ink = InkColumnsOf(help);
+    EXPECT_GE(ink.LinkFirst, 0) << "no link shown";
+    EXPECT_GE(ink.TextFirst, 0) << "no text shown";
+    // The text first in reading order, then at least a blank's width (3
+    // pixels in this font), then the link.
+    const int gap = rtl ? ink.TextFirst - ink.LinkLast : ink.LinkFirst - ink.TextLast;
+    EXPECT_GE(gap, 4) << "link " << ink.LinkFirst << "-" << ink.LinkLast << ", text " << ink.TextFirst << "-"
+                      << ink.TextLast;
+    CloseSettingsWindow(w);
+
+    // The main window: the Creator's tab stands first in reading order, at
+    // the right in Arabic; a real click on each tab's place selects its page.
+    const wxRect creator = VxTabScreenRect(prog->pc, 0), counter = VxTabScreenRect(prog->pc, 1);
+    ASSERT_FALSE(creator.IsEmpty());
+    ASSERT_FALSE(counter.IsEmpty());
+    if (rtl)
+      EXPECT_GT(creator.x, counter.GetRight());
+    else
+      EXPECT_LT(creator.GetRight(), counter.x);
+    for (const int tab : {1, 0}) {
+      ASSERT_TRUE(VxClickTab(prog->pc, tab));
+      VxScreenshotOf(prog, "reading_main_" + std::to_string(language) + "_" + std::to_string(tab) + ".png");
+    }
+    // Every edit, memo and label reads in the window's direction, down to
+    // the widgets they are made of.
+    for (wxWindow* c : controls) EXPECT_EQ(WidgetsNotReading(c, rtl ? 2 : 1), std::vector<std::string>{});
+    // The syllable column stands at the reading side of the result column.
+    const wxRect left = VxScreenRectOf(prog->pa_creator_left), right = VxScreenRectOf(prog->pa_creator_right);
+    if (rtl)
+      EXPECT_GT(left.x, right.GetRight());
+    else
+      EXPECT_LT(left.GetRight(), right.x);
+    // The border between the Counter's columns follows the mouse that drags
+    // it 40 pixels to the left.
+    ASSERT_TRUE(VxClickTab(prog->pc, 1));
+    const wxRect border = VxScreenRectOf(prog->splitter_counter);
+    ASSERT_FALSE(border.IsEmpty());
+    const wxPoint grip(border.x + border.width / 2, border.y + border.height / 2);
+    wxUIActionSimulator sim;
+    sim.MouseMove(grip);
+    VxRunPendingEvents(50);
+    sim.MouseDown();
+    for (int step = 1; step <= 8; ++step) {
+      sim.MouseMove(grip.x - 5 * step, grip.y);
+      VxRunPendingEvents(30);
+    }
+    sim.MouseUp();
+    VxRunPendingEvents(200);
+    EXPECT_NEAR(VxScreenRectOf(prog->splitter_counter).x, border.x - 40, 2);
+  }
+}
+
+namespace {
+
+// The window manager hints (_MOTIF_WM_HINTS) in xprop's line for them: which
+// functions and decorations the toolkit asked for the window.
+struct TMotifHints {
+  bool Found = false;
+  unsigned long Flags = 0, Functions = 0, Decorations = 0;
+};
+
+TMotifHints ParseMotifHints(const std::string& AXpropLine) {
+  TMotifHints h;
+  const size_t eq = AXpropLine.find(" = ");
+  if (eq == std::string::npos) return h;
+  unsigned long v[3] = {};
+  if (std::sscanf(AXpropLine.c_str() + eq + 3, "%lx, %lx, %lx", &v[0], &v[1], &v[2]) != 3) return h;
+  h.Found = true;
+  h.Flags = v[0];
+  h.Functions = v[1];
+  h.Decorations = v[2];
+  return h;
+}
+
+std::string XpropOf(unsigned long AWindow, const char* AProperty) {
+  std::string out;
+  const std::string cmd = "xprop -id " + std::to_string(AWindow) + " " + AProperty + " 2>&1";
+  if (FILE* p = popen(cmd.c_str(), "r")) {
+    char buf[256];
+    while (fgets(buf, sizeof buf, p)) out += buf;
+    pclose(p);
+  }
+  return out;
+}
+
+// The window's border icons are the system menu alone: the window manager
+// is asked for a title with the window menu, for moving and closing, and for
+// no minimise and no maximise button (nor function).
+void ExpectSystemMenuAlone(const std::string& AXpropLine, const std::string& AWindow) {
+  SCOPED_TRACE(AWindow + ": " + AXpropLine);
+  enum : unsigned long { FlagFunctions = 1, FlagDecorations = 2 };
+  enum : unsigned long { FuncAll = 1, FuncMove = 4, FuncMinimize = 8, FuncMaximize = 16, FuncClose = 32 };
+  enum : unsigned long { DecorAll = 1, DecorTitle = 8, DecorMenu = 16, DecorMinimize = 32, DecorMaximize = 64 };
+  const TMotifHints h = ParseMotifHints(AXpropLine);
+  ASSERT_TRUE(h.Found) << "the window asks the window manager for nothing: every button";
+  EXPECT_EQ(h.Flags & (FlagFunctions | FlagDecorations), FlagFunctions | FlagDecorations);
+  EXPECT_EQ(h.Functions & (FuncAll | FuncMinimize | FuncMaximize), 0u);
+  EXPECT_EQ(h.Functions & (FuncMove | FuncClose), FuncMove | FuncClose);
+  EXPECT_EQ(h.Decorations & (DecorAll | DecorMinimize | DecorMaximize), 0u);
+  EXPECT_EQ(h.Decorations & (DecorTitle | DecorMenu), DecorTitle | DecorMenu);
+}
+
+}  // namespace
+
+// The settings window, the program's question box and its message box ask
+// the window manager for the system menu alone (the close button with the
+// window menu), not for minimise and maximise buttons. Each is opened as a
+// user opens it; the hints are read from the X server.
+TEST_F(Desktop, TheSettingsWindowAndTheMessageBoxesHaveTheSystemMenuAlone) {
+  fs::remove(VxProgramStartFile());
+  ASSERT_NE(VxStartProgram(), nullptr);
+  TSOWindow* w = OpenSettingsWindow("");
+  ASSERT_NE(w, nullptr);
+  ExpectSystemMenuAlone(XpropOf(VxXWindowOf(w->GetHandle()), "_MOTIF_WM_HINTS"), "settings window");
+  CloseSettingsWindow(w);
+
+  // The question box: a result neither saved nor copied (a real click on
+  // Create), then Escape in the window asks whether to discard it; Return
+  // answers with the default button, No, and the program goes on.
+  ASSERT_TRUE(VxClickOn(prog->bt_create));
+  ASSERT_FALSE(prog->m_creator_out->Text().empty());
+  ASSERT_TRUE(VxFocus(prog->m_silben));
+  {
+    VxDialogDriver drive(SprRes(2), {"read:_MOTIF_WM_HINTS", "key:Return"});
+    VxPressKey(WXK_ESCAPE, wxMOD_NONE, prog->m_silben);
+    EXPECT_TRUE(drive.Join()) << "no question box titled " << SprRes(2);
+    ExpectSystemMenuAlone(drive.Read("_MOTIF_WM_HINTS"), "question box");
+  }
+  ASSERT_NE(prog, nullptr);
+
+  // A message box: a length that is no number, typed, and Create.
+  ASSERT_TRUE(VxReplaceTextIn(prog->cb_laenge, "x"));
+  {
+    VxDialogDriver drive(SprRes(8), {"read:_MOTIF_WM_HINTS", "key:Return"});
+    VxClickOn(prog->bt_create);
+    EXPECT_TRUE(drive.Join()) << "no message box titled " << SprRes(8);
+    ExpectSystemMenuAlone(drive.Read("_MOTIF_WM_HINTS"), "message box");
+  }
+  ASSERT_NE(prog, nullptr);
 }
 
 // The program itself, started as a user starts it, with a settings file that

@@ -9,8 +9,14 @@
 //
 // A dialog that the keys did not close is ended from the event loop, so a
 // failing test ends instead of hanging in the modal loop.
+//
+// A step may also read a property of the dialog's window from the X server
+// (what the toolkit asked of the window manager), e.g. "read:_MOTIF_WM_HINTS";
+// Read() gives xprop's line for it after Join().
 #pragma once
+#include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,7 +28,8 @@
 class VxDialogDriver {
  public:
   // The key steps: "key:<keys>" presses a key combination (xdotool names,
-  // e.g. "ctrl+l", "Return"), "type:<text>" types text.
+  // e.g. "ctrl+l", "Return"), "type:<text>" types text; "read:<property>"
+  // reads a window property.
   using TSteps = std::vector<std::string>;
 
   // Open dialogs: Ctrl+L opens the location field; the path, then Enter.
@@ -41,6 +48,11 @@ class VxDialogDriver {
     if (FThread.joinable()) FThread.join();
     return FOk;
   }
+  // What a "read:" step read (xprop's line), "" when it did not run.
+  std::string Read(const std::string& AProperty) const {
+    auto it = FRead.find(AProperty);
+    return it == FRead.end() ? std::string() : it->second;
+  }
 
  private:
   static std::string Quote(const std::string& AText) {
@@ -49,6 +61,17 @@ class VxDialogDriver {
     return q + "'";
   }
   static bool Sh(const std::string& ACommand) { return std::system(ACommand.c_str()) == 0; }
+
+  static std::string Output(const std::string& ACommand) {
+    std::string out;
+    if (FILE* p = popen(ACommand.c_str(), "r")) {
+      char buf[256];
+      while (fgets(buf, sizeof buf, p)) out += buf;
+      pclose(p);
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+    return out;
+  }
 
   static std::string FindWindow(const std::string& ATitle) {
     const std::string find =
@@ -63,7 +86,7 @@ class VxDialogDriver {
     return id;
   }
 
-  static bool Run(const std::string& ATitle, const TSteps& ASteps) {
+  bool Run(const std::string& ATitle, const TSteps& ASteps) {
     // The dialog's window, found by its exact title.
     std::string id;
     for (int i = 0; i < 150 && id.empty(); ++i) {
@@ -82,6 +105,8 @@ class VxDialogDriver {
           Sh("xdotool key --clearmodifiers --delay 40 " + Quote(step.substr(4)) + " >/dev/null 2>&1");
         else if (step.rfind("type:", 0) == 0)
           Sh("xdotool type --clearmodifiers --delay 8 " + Quote(step.substr(5)) + " >/dev/null 2>&1");
+        else if (step.rfind("read:", 0) == 0)
+          FRead[step.substr(5)] = Output("xprop -id " + id + " " + Quote(step.substr(5)) + " 2>&1");
         Sh("sleep 0.25");
       }
       // The program may be busy right after the dialog closed (saving) and
@@ -108,4 +133,5 @@ class VxDialogDriver {
 
   std::thread FThread;
   bool FOk = false;
+  std::map<std::string, std::string> FRead;
 };

@@ -17,6 +17,8 @@
 //   VxTypeInto(edit, "abc");                 focus, then type (any Unicode text)
 //   VxReplaceTextIn(edit, "abc");            focus, Ctrl+A, type over the text
 //   VxPressKey(WXK_DELETE, wxMOD_CONTROL, memo);  the focus must be in memo
+//   VxScreenRectOf(control)                  where the screen shows it
+//   VxClickTab(book, 1), VxTabScreenRect(book, 1)  a page control's tab
 #pragma once
 #include <algorithm>
 #include <atomic>
@@ -36,6 +38,20 @@
 
 #include "VxApplication.h"
 #include "VxX11.h"
+
+// Where the screen shows AWindow. A window that reads right to left, or
+// lies in a parent that does, is shown mirrored, and the toolkit's own
+// screen place of it is its mirrored left edge: the place is taken from the
+// widget then.
+inline wxRect VxScreenRectOf(wxWindow* AWindow) {
+  const wxWindow* parent = AWindow->IsTopLevel() ? nullptr : AWindow->GetParent();
+  if (parent && (parent->GetLayoutDirection() == wxLayout_RightToLeft ||
+                 AWindow->GetLayoutDirection() == wxLayout_RightToLeft)) {
+    int x = 0, y = 0, w = 0, h = 0;
+    if (VxWidgetScreenRect(AWindow->GetHandle(), x, y, w, h)) return wxRect(x, y, w, h);
+  }
+  return AWindow->GetScreenRect();
+}
 
 namespace vx_input_detail {
 
@@ -64,10 +80,10 @@ inline bool IsSelfOrChild(const wxWindow* AWindow, const wxWindow* AOf) {
 // A window that was just shown, resized or laid out again reaches its place
 // on the screen a few events later: wait until two looks agree.
 inline wxRect SettledScreenRect(wxWindow* AWindow) {
-  wxRect r = AWindow->GetScreenRect();
+  wxRect r = VxScreenRectOf(AWindow);
   for (int i = 0; i < 25; ++i) {
     Pump(40);
-    const wxRect now = AWindow->GetScreenRect();
+    const wxRect now = VxScreenRectOf(AWindow);
     if (now == r) break;
     r = now;
   }
@@ -80,7 +96,7 @@ inline wxWindow* ChildAt(wxWindow* AWindow, wxPoint APoint) {
   const wxWindowList& children = AWindow->GetChildren();
   for (auto node = children.GetLast(); node; node = node->GetPrevious()) {
     wxWindow* c = node->GetData();
-    if (!c->IsTopLevel() && c->IsShown() && c->GetScreenRect().Contains(APoint)) return ChildAt(c, APoint);
+    if (!c->IsTopLevel() && c->IsShown() && VxScreenRectOf(c).Contains(APoint)) return ChildAt(c, APoint);
   }
   return AWindow;
 }
@@ -100,10 +116,9 @@ inline void Modifiers(wxUIActionSimulator& ASim, int AModifiers, bool ADown) {
 
 }  // namespace vx_input_detail
 
-// Checks that a click at the client point APoint of AWindow lands on AWindow
-// (or one of its children) and returns the screen point; fails the test and
-// gives false otherwise.
-inline bool VxClickTarget(wxWindow* AWindow, wxPoint APoint, wxPoint& AScreen) {
+// Checks that a click at the screen point AScreen lands on AWindow (or one of
+// its children); fails the test and gives false otherwise.
+inline bool VxScreenClickTarget(wxWindow* AWindow, wxPoint AScreen) {
   using namespace vx_input_detail;
   if (!AWindow) {
     ADD_FAILURE() << "click: no window";
@@ -113,8 +128,6 @@ inline bool VxClickTarget(wxWindow* AWindow, wxPoint APoint, wxPoint& AScreen) {
     ADD_FAILURE() << "click: " << Describe(AWindow) << " is not shown on the screen";
     return false;
   }
-  SettledScreenRect(AWindow);
-  AScreen = AWindow->ClientToScreen(APoint);
   const wxRect screen = wxDisplay(static_cast<unsigned>(0)).GetGeometry();
   if (!screen.Contains(AScreen)) {
     ADD_FAILURE() << "click: the point (" << AScreen.x << "," << AScreen.y << ") of " << Describe(AWindow)
@@ -143,14 +156,27 @@ inline bool VxClickTarget(wxWindow* AWindow, wxPoint APoint, wxPoint& AScreen) {
   return true;
 }
 
-// A real click at the client point APoint of AWindow, with modifier keys held.
-inline bool VxClickAt(wxWindow* AWindow, wxPoint APoint, int AModifiers = wxMOD_NONE,
-                      int AButton = wxMOUSE_BTN_LEFT, bool ADouble = false) {
+// Checks that a click at the client point APoint of AWindow lands on AWindow
+// (or one of its children) and returns the screen point; fails the test and
+// gives false otherwise. (A window that reads right to left shows its client
+// area mirrored: its client point maps to the mirrored screen point.)
+inline bool VxClickTarget(wxWindow* AWindow, wxPoint APoint, wxPoint& AScreen) {
+  if (!AWindow) {
+    ADD_FAILURE() << "click: no window";
+    return false;
+  }
+  if (AWindow->IsShownOnScreen()) vx_input_detail::SettledScreenRect(AWindow);
+  AScreen = AWindow->ClientToScreen(APoint);
+  return VxScreenClickTarget(AWindow, AScreen);
+}
+
+// A real click at the screen point AScreen, which must show AWindow.
+inline bool VxClickAtScreen(wxWindow* AWindow, wxPoint AScreen, int AModifiers = wxMOD_NONE,
+                            int AButton = wxMOUSE_BTN_LEFT, bool ADouble = false) {
   using namespace vx_input_detail;
-  wxPoint screen;
-  if (!VxClickTarget(AWindow, APoint, screen)) return false;
+  if (!VxScreenClickTarget(AWindow, AScreen)) return false;
   wxUIActionSimulator sim;
-  sim.MouseMove(screen);
+  sim.MouseMove(AScreen);
   Pump(30);
   Modifiers(sim, AModifiers, true);
   if (ADouble)
@@ -160,6 +186,14 @@ inline bool VxClickAt(wxWindow* AWindow, wxPoint APoint, int AModifiers = wxMOD_
   Modifiers(sim, AModifiers, false);
   Pump(80);
   return true;
+}
+
+// A real click at the client point APoint of AWindow, with modifier keys held.
+inline bool VxClickAt(wxWindow* AWindow, wxPoint APoint, int AModifiers = wxMOD_NONE,
+                      int AButton = wxMOUSE_BTN_LEFT, bool ADouble = false) {
+  wxPoint screen;
+  if (!VxClickTarget(AWindow, APoint, screen)) return false;
+  return VxClickAtScreen(AWindow, screen, AModifiers, AButton, ADouble);
 }
 
 // A real left click in the middle of AWindow.
@@ -185,9 +219,17 @@ inline bool VxDoubleClickAt(wxWindow* AWindow, wxPoint APoint) {
   return VxClickAt(AWindow, APoint, wxMOD_NONE, wxMOUSE_BTN_LEFT, true);
 }
 
-// A real click in the middle of the tab of page AIndex of ABook (found with
-// the notebook's hit test along its tab strip); fails the test when the tab
-// cannot be found or the click does not select its page.
+// The place on the screen of the tab of page AIndex of ABook (empty when the
+// tab is not shown): the tabs stand where the toolkit draws them, from the
+// right in a page control that reads right to left.
+inline wxRect VxTabScreenRect(wxNotebook* ABook, int AIndex) {
+  int x = 0, y = 0, w = 0, h = 0;
+  if (!ABook || !VxWidgetScreenRect(VxNotebookTabWidget(ABook->GetHandle(), AIndex), x, y, w, h)) return {};
+  return {x, y, w, h};
+}
+
+// A real click in the middle of the tab of page AIndex of ABook; fails the
+// test when the tab cannot be found or the click does not select its page.
 inline bool VxClickTab(wxNotebook* ABook, int AIndex) {
   using namespace vx_input_detail;
   if (!ABook || AIndex < 0 || AIndex >= static_cast<int>(ABook->GetPageCount())) {
@@ -195,24 +237,15 @@ inline bool VxClickTab(wxNotebook* ABook, int AIndex) {
     return false;
   }
   SettledScreenRect(ABook);
-  const wxSize size = ABook->GetClientSize();
-  for (int y = 1; y < std::min(size.y, 120); y += 3) {
-    int from = -1, to = -1;
-    for (int x = 0; x < size.x; ++x) {
-      long flags = 0;
-      const bool on = ABook->HitTest(wxPoint(x, y), &flags) == AIndex;
-      if (on && from < 0) from = x;
-      if (on) to = x;
-      if (!on && from >= 0) break;
-    }
-    if (from < 0) continue;
-    if (!VxClickAt(ABook, wxPoint((from + to) / 2, y + 4))) return false;
-    for (int i = 0; i < 50 && ABook->GetSelection() != AIndex; ++i) Pump(20);
-    if (ABook->GetSelection() == AIndex) return true;
-    ADD_FAILURE() << "tab: the click on tab " << AIndex << " left page " << ABook->GetSelection() << " selected";
+  const wxRect tab = VxTabScreenRect(ABook, AIndex);
+  if (tab.IsEmpty()) {
+    ADD_FAILURE() << "tab: the tab of page " << AIndex << " is not in the tab strip";
     return false;
   }
-  ADD_FAILURE() << "tab: the tab of page " << AIndex << " is not in the tab strip";
+  if (!VxClickAtScreen(ABook, wxPoint(tab.x + tab.width / 2, tab.y + tab.height / 2))) return false;
+  for (int i = 0; i < 50 && ABook->GetSelection() != AIndex; ++i) Pump(20);
+  if (ABook->GetSelection() == AIndex) return true;
+  ADD_FAILURE() << "tab: the click on tab " << AIndex << " left page " << ABook->GetSelection() << " selected";
   return false;
 }
 

@@ -7,7 +7,8 @@
 //
 // Under a window manager a top-level window is framed: its place on the
 // screen (GetScreenPosition) is that of its client area, the frame's
-// decorations lie around it.
+// decorations lie around it. VxDragFrameCorner resizes a window as a user
+// does, by dragging its frame's corner with the mouse.
 #pragma once
 #include <csignal>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <wx/uiaction.h>
 
 #include "VxGuiTestMain.h"
 #include "VxX11.h"
@@ -62,3 +64,32 @@ class VxWindowManagerEnvironment : public ::testing::Environment {
 
 inline ::testing::Environment* const VxWindowManagerInstance =
     ::testing::AddGlobalTestEnvironment(new VxWindowManagerEnvironment);
+
+// Drags the bottom-right corner of the frame the window manager put around
+// AWindow to the screen point ATo with the real mouse: the button goes down
+// on the frame's corner grip, the pointer moves there in steps while the
+// button is held, and the button comes up. The window manager then asks the
+// program for the new size within the window's size hints. False (with a
+// failure) when the frame is not on the screen.
+inline bool VxDragFrameCorner(wxWindow* AWindow, wxPoint ATo) {
+  const unsigned long frame = AWindow ? VxXFrameOf(VxXWindowOf(AWindow->GetHandle())) : 0;
+  int x = 0, y = 0, w = 0, h = 0;
+  if (!frame || !VxXWindowRect(frame, x, y, w, h)) {
+    ADD_FAILURE() << "drag: the window's frame is not on the screen";
+    return false;
+  }
+  const wxPoint from(x + w - 2, y + h - 2);
+  wxUIActionSimulator sim;
+  sim.MouseMove(from);
+  VxRunPendingEvents(60);
+  sim.MouseDown();
+  VxRunPendingEvents(60);
+  const int steps = 12;
+  for (int i = 1; i <= steps; ++i) {
+    sim.MouseMove(from.x + (ATo.x - from.x) * i / steps, from.y + (ATo.y - from.y) * i / steps);
+    VxRunPendingEvents(40);
+  }
+  sim.MouseUp();
+  VxRunPendingEvents(400);
+  return true;
+}

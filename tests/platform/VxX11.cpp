@@ -13,6 +13,22 @@ struct _GtkWidget;
 struct _GdkWindow;
 _GdkWindow* gtk_widget_get_window(_GtkWidget* widget);
 unsigned long gdk_x11_window_get_xid(_GdkWindow* window);
+// For the places, tabs and reading directions of widgets.
+_GtkWidget* gtk_widget_get_toplevel(_GtkWidget* widget);
+int gtk_widget_translate_coordinates(_GtkWidget* src, _GtkWidget* dest, int src_x, int src_y, int* dest_x,
+                                     int* dest_y);
+int gdk_window_get_origin(_GdkWindow* window, int* x, int* y);
+int gtk_widget_get_allocated_width(_GtkWidget* widget);
+int gtk_widget_get_allocated_height(_GtkWidget* widget);
+int gtk_widget_get_mapped(_GtkWidget* widget);
+_GtkWidget* gtk_notebook_get_nth_page(_GtkWidget* notebook, int page_num);
+_GtkWidget* gtk_notebook_get_tab_label(_GtkWidget* notebook, _GtkWidget* child);
+int gtk_widget_get_direction(_GtkWidget* widget);
+unsigned long gtk_container_get_type();
+int g_type_check_instance_is_a(void* instance, unsigned long type);
+void gtk_container_forall(_GtkWidget* container, void (*callback)(_GtkWidget* widget, void* data), void* data);
+const char* g_type_name_from_instance(void* instance);
+_GtkWidget* gtk_widget_get_parent(_GtkWidget* widget);
 }
 
 namespace {
@@ -172,4 +188,60 @@ unsigned long VxTopLevelXWindowAt(int x, int y) {
   }
   if (children) XFree(children);
   return found;
+}
+
+bool VxWidgetScreenRect(void* AGtkWidget, int& x, int& y, int& AWidth, int& AHeight) {
+  auto* w = static_cast<_GtkWidget*>(AGtkWidget);
+  if (!w || !gtk_widget_get_mapped(w)) return false;
+  _GtkWidget* top = gtk_widget_get_toplevel(w);
+  _GdkWindow* topWindow = top ? gtk_widget_get_window(top) : nullptr;
+  int tx = 0, ty = 0, ox = 0, oy = 0;
+  if (!topWindow || !gtk_widget_translate_coordinates(w, top, 0, 0, &tx, &ty)) return false;
+  gdk_window_get_origin(topWindow, &ox, &oy);
+  x = ox + tx;
+  y = oy + ty;
+  AWidth = gtk_widget_get_allocated_width(w);
+  AHeight = gtk_widget_get_allocated_height(w);
+  return true;
+}
+
+void* VxNotebookTabWidget(void* AGtkNotebook, int AIndex) {
+  auto* nb = static_cast<_GtkWidget*>(AGtkNotebook);
+  _GtkWidget* page = nb ? gtk_notebook_get_nth_page(nb, AIndex) : nullptr;
+  return page ? gtk_notebook_get_tab_label(nb, page) : nullptr;
+}
+
+int VxWidgetDirection(void* AGtkWidget) {
+  return AGtkWidget ? gtk_widget_get_direction(static_cast<_GtkWidget*>(AGtkWidget)) : 0;
+}
+
+namespace {
+struct TWidgetCollection {
+  std::vector<void*> Widgets;
+  const std::vector<void*>* Skip = nullptr;
+};
+
+void CollectWidgets(_GtkWidget* AWidget, void* ACollection) {
+  auto* c = static_cast<TWidgetCollection*>(ACollection);
+  for (void* s : *c->Skip)
+    if (s == AWidget) return;
+  c->Widgets.push_back(AWidget);
+  if (g_type_check_instance_is_a(AWidget, gtk_container_get_type())) gtk_container_forall(AWidget, CollectWidgets, c);
+}
+}  // namespace
+
+std::vector<void*> VxWidgetTree(void* AGtkWidget, const std::vector<void*>& ASkip) {
+  TWidgetCollection c;
+  c.Skip = &ASkip;
+  if (AGtkWidget) CollectWidgets(static_cast<_GtkWidget*>(AGtkWidget), &c);
+  return c.Widgets;
+}
+
+void* VxWidgetParent(void* AGtkWidget) {
+  return AGtkWidget ? gtk_widget_get_parent(static_cast<_GtkWidget*>(AGtkWidget)) : nullptr;
+}
+
+std::string VxWidgetTypeName(void* AGtkWidget) {
+  const char* n = AGtkWidget ? g_type_name_from_instance(AGtkWidget) : nullptr;
+  return n ? n : "";
 }

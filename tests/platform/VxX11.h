@@ -2,6 +2,8 @@
 // headers: Xlib's macros (None, Bool, Status...) would clash with names in
 // the code under test.
 #pragma once
+#include <string>
+#include <vector>
 
 // The X server repeats a key held down past its repeat delay, and to the
 // server a simulated key is held from its press until its release. On a
@@ -35,3 +37,22 @@ bool VxWindowManagerRunning();
 unsigned long VxXFindWindowOfProcess(int APid, const char* ATitle);
 
 bool VxXWindowRect(unsigned long AWindow, int& x, int& y, int& AWidth, int& AHeight);
+
+// Toolkit widgets (GtkWidget*, a window's GetHandle()) as the screen shows
+// them. The place of AGtkWidget on the screen (root coordinates) and its
+// size; false while it is not shown.
+bool VxWidgetScreenRect(void* AGtkWidget, int& x, int& y, int& AWidth, int& AHeight);
+// The widget that shows the tab of page AIndex of a page control (its
+// GtkNotebook handle), nullptr when there is none.
+void* VxNotebookTabWidget(void* AGtkNotebook, int AIndex);
+// The reading direction of AGtkWidget: 1 left to right, 2 right to left
+// (0 when there is no widget).
+int VxWidgetDirection(void* AGtkWidget);
+// AGtkWidget and every widget inside it (also those a control is made of
+// internally), in tree order, without the widgets in ASkip and those inside
+// them.
+std::vector<void*> VxWidgetTree(void* AGtkWidget, const std::vector<void*>& ASkip = {});
+// The widget that holds AGtkWidget, nullptr for none.
+void* VxWidgetParent(void* AGtkWidget);
+// The toolkit's type name of AGtkWidget ("GtkEntry"), "" for none.
+std::string VxWidgetTypeName(void* AGtkWidget);
