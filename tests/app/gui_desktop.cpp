@@ -31,6 +31,7 @@
 #include "../platform/VxLayoutCheck.h"
 #include "../platform/VxWindowManager.h"
 #include "gui_program_fixture.h"
+#include "real_program.h"
 #include "QNDProgObj.h"
 #include "QNDProgObjMenus.h"
 #include "QNKSettingsObject.h"
@@ -653,18 +654,8 @@ TEST_F(Desktop, TheProgramStartsAtTheStoredPlaceAndSize) {
   fs::create_directories(config / "Quendral" / "Vorlix");
   std::ofstream(config / "Quendral" / "Vorlix" / "start.vxs", std::ios::binary)
       << "[windowsize]\ntop=300\nleft=600\nwidth=640\nheight=660\n";
-  const std::string program = std::string(VX_BINARY_DIR) + "/app/vorlix";
-  ASSERT_TRUE(fs::exists(program)) << program;
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-    std::freopen("/dev/null", "w", stdout);
-    std::freopen("/dev/null", "w", stderr);
-    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  const pid_t pid = VxStartRealProgram({{}, config, false, ""});
+  ASSERT_GT(pid, 0);
   unsigned long window = 0;
   EXPECT_TRUE(VxWaitFor([&] { return (window = VxXFindWindowOfProcess(pid, "Vorlix")) != 0; }, 20000))
       << "the program's window did not appear";
@@ -676,9 +667,7 @@ TEST_F(Desktop, TheProgramStartsAtTheStoredPlaceAndSize) {
   // It stays there.
   VxRunPendingEvents(500);
   EXPECT_TRUE(frameAt()) << "the frame is at (" << x << ", " << y << ") " << w << "x" << h;
-  kill(pid, SIGKILL);
-  int status = 0;
-  waitpid(pid, &status, 0);
+  VxEndRealProgram(pid);
 }
 
 // Restoring from the tray gives the window its normal state, also when it

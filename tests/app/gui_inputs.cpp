@@ -26,6 +26,7 @@
 #include <wx/textctrl.h>
 
 #include "../platform/VxUnprivileged.h"
+#include "real_program.h"
 #include "QNDProgObj.h"
 #include "QNKDialogs.h"
 #include "QNKSettingsObject.h"
@@ -39,37 +40,6 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// The program as a user starts it, with AArgs, its own configuration folder
-// and (AAsNobody) as the user nobody; its output goes nowhere.
-pid_t StartRealProgram(const std::vector<std::string>& AArgs, const fs::path& AConfig, bool AAsNobody,
-                       const std::string& AXAuthority) {
-  const std::string program = std::string(VX_BINARY_DIR) + "/app/vorlix";
-  const pid_t pid = fork();
-  if (pid != 0) return pid;
-  if (AAsNobody && !VxBecomeNobody()) _exit(126);
-  setenv("XDG_CONFIG_HOME", AConfig.c_str(), 1);
-  setenv("HOME", AConfig.c_str(), 1);
-  if (!AXAuthority.empty()) setenv("XAUTHORITY", AXAuthority.c_str(), 1);
-  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-  std::freopen("/dev/null", "w", stdout);
-  std::freopen("/dev/null", "w", stderr);
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(program.c_str()));
-  for (const std::string& a : AArgs) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  execv(program.c_str(), argv.data());
-  _exit(127);
-}
-
-void EndRealProgram(pid_t APid) {
-  kill(APid, SIGKILL);
-  int status = 0;
-  waitpid(APid, &status, 0);
-}
-
-}  // namespace
 
 // "al=<file>" with a file that exists but cannot be read adds nothing, as a
 // missing or empty one: the start goes on and opens the window; no error
@@ -102,7 +72,7 @@ TEST(CommandLine, AnAlFileThatCannotBeReadAddsNothingAndTheWindowOpens) {
     const fs::path config = root / ("config" + std::to_string(++n));
     fs::create_directories(config);
     ASSERT_EQ(chmod(config.c_str(), 0777), 0);
-    const pid_t pid = StartRealProgram({"al=" + c.Value}, config, c.AsNobody, xauthority);
+    const pid_t pid = VxStartRealProgram({{"al=" + c.Value}, config, c.AsNobody, xauthority});
     ASSERT_GT(pid, 0);
     unsigned long window = 0;
     EXPECT_TRUE(VxWaitFor([&] { return (window = VxXFindWindowOfProcess(pid, "Vorlix")) != 0; }, 20000))
@@ -110,7 +80,7 @@ TEST(CommandLine, AnAlFileThatCannotBeReadAddsNothingAndTheWindowOpens) {
     VxRunPendingEvents(500);
     EXPECT_EQ(VxXFindWindowOfProcess(pid, "Error"), 0ul) << "an error box came";
     EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "the program ended";
-    EndRealProgram(pid);
+    VxEndRealProgram(pid);
   }
 }
 

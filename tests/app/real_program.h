@@ -1,0 +1,52 @@
+// The built program started as a user starts it, in a child process: its own
+// configuration folder (XDG_CONFIG_HOME and HOME), optionally as the user
+// nobody with a readable copy of the display's key, its output going nowhere.
+#pragma once
+
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "../platform/VxUnprivileged.h"
+
+struct VxRealProgramStart {
+  std::vector<std::string> Args;       // command-line arguments after the program's path
+  std::filesystem::path Config;        // the configuration folder
+  bool AsNobody = false;               // run as the user nobody (the test runs as root)
+  std::string XAuthority;              // the display's key for that user ("" keeps the environment's)
+};
+
+// The child's process id; the child ends with 126 when it could not become
+// nobody and with 127 when the program could not be started.
+inline pid_t VxStartRealProgram(const VxRealProgramStart& AStart) {
+  const std::string program = std::string(VX_BINARY_DIR) + "/app/vorlix";
+  const pid_t pid = ::fork();
+  if (pid != 0) return pid;
+  if (AStart.AsNobody && !VxBecomeNobody()) ::_exit(126);
+  ::setenv("XDG_CONFIG_HOME", AStart.Config.c_str(), 1);
+  ::setenv("HOME", AStart.Config.c_str(), 1);
+  if (!AStart.XAuthority.empty()) ::setenv("XAUTHORITY", AStart.XAuthority.c_str(), 1);
+  ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+  std::freopen("/dev/null", "w", stdout);
+  std::freopen("/dev/null", "w", stderr);
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& a : AStart.Args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  ::execv(program.c_str(), argv.data());
+  ::_exit(127);
+}
+
+// Ends the program started by VxStartRealProgram and collects the child.
+inline void VxEndRealProgram(pid_t APid) {
+  ::kill(APid, SIGKILL);
+  int status = 0;
+  ::waitpid(APid, &status, 0);
+}
