@@ -102,25 +102,10 @@ std::string ShortenTextInMiddle(const std::string& AText, int AMaxWidth, const T
 }
 
 TStrArray WrapTextToWidth(const std::string& AText, int AMaxWidth, const TTextMeasurer& ACanvas) {
-  TStrArray result;
-  if (AText.empty()) return result;
-  std::string line;
-  size_t pos = 0;
-  for (;;) {
-    const size_t blank = AText.find(' ', pos);
-    const std::string word = AText.substr(pos, blank == std::string::npos ? std::string::npos : blank - pos);
-    if (line.empty()) {
-      line = word;
-    } else if (ACanvas.TextWidth(line + " " + word) > AMaxWidth) {
-      result.push_back(line);
-      line = word;
-    } else {
-      line += " " + word;
-    }
-    if (blank == std::string::npos) break;
-    pos = blank + 1;
-  }
-  if (!line.empty()) result.push_back(line);
+  if (AText.empty()) return {};
+  TStrArray result =
+      BreakTextAtBlanks(AText, AMaxWidth, [&ACanvas](const std::string& ALine) { return ACanvas.TextWidth(ALine); });
+  if (result.back().empty()) result.pop_back();
   return result;
 }
 

@@ -207,6 +207,29 @@ wxSize Measure(const wxFont& AFont, const std::string& AText) {
 int CanvasTextWidth(const wxFont& AFont, const std::string& AText) { return Measure(AFont, AText).x; }
 int CanvasTextHeight(const wxFont& AFont, const std::string& AText) { return Measure(AFont, AText).y; }
 
+TStrArray BreakTextAtBlanks(const std::string& AText, int AMaxWidth,
+                            const std::function<int(const std::string&)>& ATextWidth) {
+  TStrArray result;
+  std::string line;
+  size_t pos = 0;
+  for (;;) {
+    const size_t blank = AText.find(' ', pos);
+    const std::string word = AText.substr(pos, blank == std::string::npos ? std::string::npos : blank - pos);
+    if (line.empty()) {
+      line = word;
+    } else if (ATextWidth(line + " " + word) > AMaxWidth) {
+      result.push_back(line);
+      line = word;
+    } else {
+      line += " " + word;
+    }
+    if (blank == std::string::npos) break;
+    pos = blank + 1;
+  }
+  result.push_back(line);
+  return result;
+}
+
 int FontPointSize(const wxFont& AFont) {
   if (!AFont.IsOk()) return 0;
   const double pt = AFont.GetFractionalPointSize();

@@ -82,6 +82,12 @@ int CanvasTextWidth(const wxFont& AFont, const std::string& AText);
 int CanvasTextHeight(const wxFont& AFont, const std::string& AText);
 // The font's size in points, from its pixel height when it has no point size.
 int FontPointSize(const wxFont& AFont);
+// The lines of AText broken at single blanks so that no line is wider than
+// AMaxWidth by ATextWidth, except a single word that is wider on its own.
+// Empty pieces of adjacent blanks take part as empty words; the last line
+// is always given, also when it is empty.
+TStrArray BreakTextAtBlanks(const std::string& AText, int AMaxWidth,
+                            const std::function<int(const std::string&)>& ATextWidth);
 
 // A function of the GTK/GLib libraries the toolkit has loaded, looked up by
 // name at run time (nullptr when it is missing), so that no GTK development

@@ -4,8 +4,10 @@
 
 #include <wx/menu.h>
 
+#include "QNKBasic.h"
 #include "VxApplication.h"
 #include "VxForms.h"
+#include "VxServices.h"
 
 // ---- TForm --------------------------------------------------------------------------
 
@@ -207,33 +209,16 @@ namespace {
 // AText broken at blanks into lines no wider than AWidth in AWindow's font
 // (a word wider than that stands alone on its line); line breaks of the text
 // stay.
-wxString WrapToWidth(wxWindow* AWindow, const wxString& AText, int AWidth) {
-  wxString result;
-  size_t start = 0;
-  while (start <= AText.length()) {
-    size_t end = AText.find('\n', start);
-    if (end == wxString::npos) end = AText.length();
-    const wxString paragraph = AText.substr(start, end - start);
-    wxString line;
-    size_t pos = 0;
-    while (pos <= paragraph.length()) {
-      size_t blank = paragraph.find(' ', pos);
-      if (blank == wxString::npos) blank = paragraph.length();
-      const wxString word = paragraph.substr(pos, blank - pos);
-      const wxString longer = line.empty() ? word : line + " " + word;
-      if (!line.empty() && AWindow->GetTextExtent(longer).x > AWidth) {
-        result += line + "\n";
-        line = word;
-      } else {
-        line = longer;
-      }
-      pos = blank + 1;
-    }
-    result += line;
-    if (end < AText.length()) result += "\n";
-    start = end + 1;
+wxString WrapToWidth(wxWindow* AWindow, const std::string& AText, int AWidth) {
+  const auto width = [AWindow](const std::string& ALine) { return AWindow->GetTextExtent(StrToWx(ALine)).x; };
+  std::string result;
+  TStrArray paragraphs;
+  ExplodeByChar(paragraphs, '\n', AText);
+  for (size_t i = 0; i < paragraphs.size(); ++i) {
+    if (i > 0) result += "\n";
+    result += Implode(BreakTextAtBlanks(paragraphs[i], AWidth, width), "\n");
   }
-  return result;
+  return StrToWx(result);
 }
 }  // namespace
 
@@ -242,7 +227,7 @@ void TLabel::FitCaption() {
   FFitting = true;
   const wxSize size = GetSize();
   FFittedWidth = size.x;
-  const wxString shown = WrapToWidth(this, StrToWx(FCaption), size.x);
+  const wxString shown = WrapToWidth(this, FCaption, size.x);
   if (shown != GetLabel()) SetLabel(shown);
   const int lines = static_cast<int>(shown.Freq('\n')) + 1;
   const int height = lines * GetTextExtent("Ag").y;
