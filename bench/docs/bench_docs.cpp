@@ -5,11 +5,15 @@
 // - the ODS and XLSX readers on small crafted parts whose repeat counts and
 //   cell positions ask for millions of cells, and on sparse sheets that
 //   reach the last row or column: peak memory and time. A read that fails
-//   does so before it makes its grid; a sparse sheet reads whole.
+//   does so before it makes its grid; a sparse sheet reads whole;
+// - the ODS reader on mark-up of many unclosed start tags followed by as
+//   many end tags that match none of them: time and memory linear in the
+//   input.
 // Usage: bench_docs [rows]. Exits 1 when a figure misses its target (300
 // bytes per row beyond the texts; per crafted read its case's time and
 // memory: 1 s and 64 MiB, 2 s for the reads of 1,048,576 rows and 160 MiB
-// for the ODS ones), or when a read does not end as its case says.
+// for the ODS ones; 0.5 s and 64 MiB for the unmatched tags), or when a read
+// does not end as its case says.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -125,6 +129,25 @@ int main(int argc, char** argv) {
                 m.Seconds, m.PeakGrowthKiB / 1024.0,
                 m.Extra < 0 ? "failed" : (std::to_string(m.Extra) + " rows").c_str());
     if (m.Seconds > c.Seconds || m.PeakGrowthKiB > c.PeakMiB * 1024 || m.Extra != c.Rows) ok = false;
+  }
+
+  // 100,000 unclosed <a> and 100,000 </b> in a cell's paragraph: each end
+  // tag is dropped at once, not looked up through every open element.
+  {
+    std::string deep;
+    for (int i = 0; i < 100000; ++i) deep += "<a>";
+    for (int i = 0; i < 100000; ++i) deep += "</b>";
+    const std::string content = crafted_sheets::OdsContent(
+        "<table:table-row><table:table-cell><text:p>x" + deep +
+        "</text:p></table:table-cell></table:table-row><table:table-row><table:table-cell><text:p>y</text:p>"
+        "</table:table-cell></table:table-row>");
+    const TMeasure m = InChild([] {}, [&content] {
+      TDocODSMinimal doc;
+      return doc.LoadFromContentXML(content) && doc.Data() == TStrArray2D{{"x"}, {"y"}} ? 2L : -1L;
+    });
+    std::printf("%-28s %6zu bytes of XML: %.3f s, peak +%.1f MiB, %s\n", "ods_unmatched_end_tags", content.size(),
+                m.Seconds, m.PeakGrowthKiB / 1024.0, m.Extra < 0 ? "wrong result" : "2 rows");
+    if (m.Seconds > 0.5 || m.PeakGrowthKiB > 64 * 1024 || m.Extra != 2) ok = false;
   }
   return ok ? 0 : 1;
 }

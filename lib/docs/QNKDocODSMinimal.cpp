@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <unordered_map>
 
 #include "QNKDocBaseDocument.h"
 #include "QNKDocXML.h"
@@ -271,7 +272,12 @@ bool TDocODSMinimal::LoadFromContentXML(const std::string& AContentXML) {
 
   static const std::string_view kPath[] = {"office:document-content", "office:body", "office:spreadsheet"};
   TSheetXMLScanner sc(content);
+  // The open elements, and how many of each name are open: an end tag whose
+  // name is not open is dropped at once, without a walk through the open
+  // elements, so a file of many unclosed start tags followed by many stray
+  // end tags reads in time linear in its size.
   std::vector<std::string_view> stack;
+  std::unordered_map<std::string_view, size_t> openCount;
   bool tableFound = false, inTable = false, stop = false;
   size_t tableDepth = 0;
 
@@ -475,14 +481,24 @@ bool TDocODSMinimal::LoadFromContentXML(const std::string& AContentXML) {
           }
         }
       }
-      if (!selfClosing) stack.push_back(name);
+      if (!selfClosing) {
+        stack.push_back(name);
+        ++openCount[name];
+      }
     } else if (k == TSheetXMLScanner::xkEnd) {
       const auto name = sc.Name();
       // Pop to the matching start tag; an end tag without one is ignored.
-      auto it = std::find(stack.rbegin(), stack.rend(), name);
-      if (it == stack.rend()) continue;
-      const size_t newSize = static_cast<size_t>(stack.rend() - it) - 1;
-      stack.resize(newSize);
+      // Every element walked past is closed here, so each open element is
+      // walked past at most once.
+      const auto open = openCount.find(name);
+      if (open == openCount.end() || open->second == 0) continue;
+      while (stack.back() != name) {
+        --openCount[stack.back()];
+        stack.pop_back();
+      }
+      --open->second;
+      stack.pop_back();
+      const size_t newSize = stack.size();
       if (capturing && newSize <= captureDepth) capturing = false;
       if (annotation > 0 && name == "office:annotation") --annotation;
       if (inCell && newSize <= cellDepth) {

@@ -310,3 +310,44 @@ TEST(ODSReader, ATableBeyondTheLimitsFailsWithItsReason) {
   EXPECT_TRUE(cells.LoadFromFile(d / "tail.ods"));
   EXPECT_EQ(cells.Data(), (TStrArray2D{{"a"}, {""}}));
 }
+
+// End tags are matched to the nearest open start tag of their name; an end
+// tag that names no open element is dropped, and one that names an outer
+// element closes everything opened inside it. A file of 100,000 unclosed
+// start tags followed by 100,000 stray end tags (about 1.3 KB packed) reads
+// with the same rules; its reading time lies in the reader benchmark.
+TEST(ODSReader, EndTagsCloseTheirNearestOpenElement) {
+  TempDir d;
+  MakeODS(d, d / "tags.ods",
+          "<table:table table:name=\"T\">"
+          "<table:table-row>"
+          "<table:table-cell><text:p>a<text:span>b</text:p></table:table-cell>"  // span closed by the paragraph
+          "<table:table-cell><text:p>c</table:table-cell>"                       // paragraph closed by the cell
+          "<table:table-cell><text:p>d</x>e</text:p></table:table-cell>"        // stray end tag dropped
+          "</table:table-row>"
+          "<table:table-row><table:table-cell><text:p>f</table:table-row>"       // cell closed by the row
+          "<table:table-row></table:table-cell><table:table-cell><text:p>g</text:p></table:table-cell>"
+          "</table:table-row>"
+          "</table:table>");
+  TDocODSMinimal doc;
+  ASSERT_TRUE(doc.LoadFromFile(d / "tags.ods")) << doc.ReadError();
+  EXPECT_EQ(doc.Data(), (TStrArray2D{{"ab", "c", "de"}, {"f"}, {"g"}}));
+
+  std::string deep;
+  for (int i = 0; i < 100000; ++i) deep += "<a>";
+  for (int i = 0; i < 100000; ++i) deep += "</b>";
+  MakeODS(d, d / "deep.ods",
+          "<table:table table:name=\"T\"><table:table-row><table:table-cell><text:p>x" + deep +
+              "</text:p></table:table-cell><table:table-cell><text:p>y</text:p></table:table-cell>"
+              "</table:table-row><table:table-row><table:table-cell><text:p>z</text:p></table:table-cell>"
+              "</table:table-row></table:table>");
+  EXPECT_LT(std::filesystem::file_size(d / "deep.ods"), 2000u);
+  ASSERT_TRUE(doc.LoadFromFile(d / "deep.ods")) << doc.ReadError();
+  EXPECT_EQ(doc.Data(), (TStrArray2D{{"x", "y"}, {"z"}}));
+  // The same start tags, never closed: they end with the table.
+  MakeODS(d, d / "open.ods",
+          "<table:table table:name=\"T\"><table:table-row><table:table-cell><text:p>x</text:p>" + deep.substr(0, 300000) +
+              "<text:p>w</text:p></table:table-cell></table:table-row></table:table>");
+  ASSERT_TRUE(doc.LoadFromFile(d / "open.ods")) << doc.ReadError();
+  EXPECT_EQ(doc.Data(), (TStrArray2D{{"x"}}));
+}
