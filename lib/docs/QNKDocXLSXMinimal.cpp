@@ -343,6 +343,20 @@ size_t ReadSharedStrings(const std::string& AXML, TStrArray& AList, size_t AMaxC
   return count;
 }
 
+// A row element's number (from 1) as its r attribute gives it: decimal
+// digits, blanks around them allowed; 0 when absent or not such a number.
+// Numbers past the sheet's rows stay past them (capped, so they never wrap).
+int64_t RowNumberAttribute(const std::string& AText) {
+  const std::string t = Trim(AText);
+  if (t.empty()) return 0;
+  int64_t n = 0;
+  for (const char ch : t) {
+    if (ch < '0' || ch > '9') return 0;
+    n = std::min<int64_t>(n * 10 + (ch - '0'), int64_t{1} << 40);
+  }
+  return n;
+}
+
 }  // namespace
 
 bool TDocXLSXMinimal::LoadFromFile(const std::string& AFileName) {
@@ -381,6 +395,14 @@ bool TDocXLSXMinimal::LoadFromParts(const std::string& ASheetXML, const std::str
   bool inSheetData = false, inRow = false, inCell = false, gotV = false;
   int phonetic = 0;
   std::string t, r, vText, tText;
+  // The place of the cell being read (zero-based). A cell may leave out its
+  // reference: it then follows the previous cell of its row, the first at
+  // column A; a row may leave out its number: it then follows the previous
+  // row, the first being row 1.
+  int64_t rowIndex = -1;  // the row element's row
+  int64_t colIndex = -1;  // the column of the row's previous cell
+  int64_t cellCol = 0, cellRow = 0;
+  bool cellPlaced = false;  // false: a reference that names no cell
   // The rows, their cells and the cell texts may hold no more memory than
   // the budget; a far cell costs as many empty cells as the rows it opens or
   // lengthens.
@@ -416,12 +438,19 @@ bool TDocXLSXMinimal::LoadFromParts(const std::string& ASheetXML, const std::str
       source = &vText;
     }
     const std::string& value = *source;
-    int32_t C, W;
-    if (value.empty() || !SpreadsheetCellToColRow(r, C, W)) return;
-    const std::string at = " (cell " + r + ")";
-    if (W >= MaxReadRows) return fail("the table has more than " + std::to_string(MaxReadRows) + " rows" + at);
-    if (C >= MaxReadColumns)
-      return fail("the table has more than " + std::to_string(MaxReadColumns) + " columns" + at);
+    if (value.empty() || !cellPlaced) return;
+    // The reference as written, or the one the cell's place gives.
+    auto at = [&] {
+      return " (cell " +
+             (r.empty() ? SpreadsheetColumnName(static_cast<int32_t>(std::min<int64_t>(cellCol, INT32_MAX - 1) + 1)) +
+                              std::to_string(cellRow + 1)
+                        : r) +
+             ")";
+    };
+    if (cellRow >= MaxReadRows) return fail("the table has more than " + std::to_string(MaxReadRows) + " rows" + at());
+    if (cellCol >= MaxReadColumns)
+      return fail("the table has more than " + std::to_string(MaxReadColumns) + " columns" + at());
+    const int32_t C = static_cast<int32_t>(cellCol), W = static_cast<int32_t>(cellRow);
     // The cells the table holds once this one has its place: with a new
     // widest column (C >= M) every row, the empty ones too, is C + 1 cells
     // long; otherwise a new row W, or a row W without cells, gets M + 1.
@@ -433,7 +462,7 @@ bool TDocXLSXMinimal::LoadFromParts(const std::string& ASheetXML, const std::str
     else if (W >= rowsNow || FData[W].empty())
       cellsAfter += static_cast<int64_t>(M) + 1;
     if (cellsAfter > MaxReadCells)
-      return fail("the table has more than " + std::to_string(MaxReadCells) + " cells" + at);
+      return fail("the table has more than " + std::to_string(MaxReadCells) + " cells" + at());
     const int64_t text = CellMemory(value) - static_cast<int64_t>(sizeof(std::string));
     const int64_t memory =
         SaturatedAdd(SaturatedAdd(SaturatedMul(rowsAfter, static_cast<int64_t>(sizeof(TStrArray))),
@@ -441,7 +470,7 @@ bool TDocXLSXMinimal::LoadFromParts(const std::string& ASheetXML, const std::str
                      SaturatedAdd(textMemory, text));
     if (memory > budget)
       return fail("the table needs more than the " + std::to_string(budget) + " bytes of memory that a read may hold" +
-                  at);
+                  at());
     textMemory += text;
     cells = cellsAfter;
     if (W >= rowsNow) {
@@ -479,9 +508,27 @@ bool TDocXLSXMinimal::LoadFromParts(const std::string& ASheetXML, const std::str
       }
       if (name == "row") {
         inRow = !sc.SelfClosing();
+        std::string number;
+        sc.GetAttribute("r", number);
+        const int64_t n = RowNumberAttribute(number);
+        rowIndex = n > 0 ? n - 1 : rowIndex + 1;
+        colIndex = -1;
       } else if (inRow && name == "c") {
         sc.GetAttribute("t", t);
         sc.GetAttribute("r", r);
+        if (Trim(r).empty()) {
+          r.clear();
+          cellCol = ++colIndex;
+          cellRow = rowIndex;
+          cellPlaced = true;
+        } else {
+          int32_t C, W;
+          cellPlaced = SpreadsheetCellToColRow(r, C, W);
+          if (cellPlaced) {
+            cellCol = colIndex = C;
+            cellRow = W;
+          }
+        }
         vText.clear();
         tText.clear();
         gotV = false;

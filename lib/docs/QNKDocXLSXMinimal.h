@@ -2,7 +2,9 @@
 // The writer builds a minimal package: inline strings, no shared-string
 // table, no metadata, a fixed table of six cell formats (written only when a
 // column needs alignment or a percentage/date format). The reader takes the
-// cell texts of xl/worksheets/sheet1.xml with their positions.
+// cell texts of xl/worksheets/sheet1.xml with their positions; a cell
+// without reference follows the previous cell of its row (the first at
+// column A), a row without number the previous row (the first is row 1).
 #pragma once
 #include <cstdint>
 #include <string>

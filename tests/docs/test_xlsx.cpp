@@ -367,3 +367,143 @@ TEST(XLSXReader, EveryCellWithContentIsKeptOrTheReadFails) {
   EXPECT_EQ(doc.ReadError(), "the shared-string part holds more than 2 strings");
   EXPECT_TRUE(doc.Data().empty());
 }
+
+namespace {
+
+// A workbook package around one hand-made sheet part, as LibreOffice and
+// openpyxl need it to find the sheet.
+void MakeWorkbook(const TempDir& ADir, const std::string& AZip, const std::string& ASheetXML) {
+  const std::string decl = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>";
+  const std::string rels = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+  const std::string xlsxType = "application/vnd.openxmlformats-officedocument.spreadsheetml.";
+  MakeZip(ADir, AZip,
+          {{"[Content_Types].xml",
+            decl + "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+                   "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+                   "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+                   "<Override PartName=\"/xl/workbook.xml\" ContentType=\"" + xlsxType + "sheet.main+xml\"/>"
+                   "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"" + xlsxType + "worksheet+xml\"/>"
+                   "</Types>"},
+           {"_rels/.rels",
+            decl + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                   "<Relationship Id=\"rId1\" Type=\"" + rels + "/officeDocument\" Target=\"xl/workbook.xml\"/>"
+                   "</Relationships>"},
+           {"xl/workbook.xml",
+            decl + "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" xmlns:r=\"" + rels +
+                "\"><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+           {"xl/_rels/workbook.xml.rels",
+            decl + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                   "<Relationship Id=\"rId1\" Type=\"" + rels + "/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+                   "</Relationships>"},
+           {"xl/worksheets/sheet1.xml", ASheetXML}});
+}
+
+std::string Inline(const std::string& AText, const std::string& ARef = std::string()) {
+  return "<c" + (ARef.empty() ? std::string() : " r=\"" + ARef + "\"") + " t=\"inlineStr\"><is><t>" + AText +
+         "</t></is></c>";
+}
+
+// The rows as CSV lines without quoting, as the outside readers print them.
+std::string AsLines(const TStrArray2D& ARows) {
+  std::string s;
+  for (const TStrArray& row : ARows) {
+    for (size_t i = 0; i < row.size(); ++i) s += (i ? "," : "") + row[i];
+    s += "\n";
+  }
+  return s;
+}
+
+}  // namespace
+
+// A cell may leave out its reference and a row its number: the cell follows
+// the previous cell of its row (the first at column A), the row the previous
+// row (the first is row 1). openpyxl and LibreOffice read the same files; the
+// old reader dropped such cells and reported success.
+TEST(XLSXReader, CellsAndRowsWithoutReferenceFollowTheirNeighbours) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"norefs", "<row>" + Inline("a") + Inline("b") + "</row><row>" + Inline("c") + "<c><v>5</v></c></row>"},
+      {"mixed", "<row r=\"1\">" + Inline("x", "A1") + Inline("y") + Inline("z", "D1") + Inline("w") + "</row>"},
+      {"after", "<row r=\"2\">" + Inline("p", "B2") + Inline("q") + "</row><row>" + Inline("s") + "</row>"},
+  };
+  const std::vector<std::string> expected = {"a,b\nc,5\n", "x,y,,z,w\n", ",,\n,p,q\ns,,\n"};
+  TempDir d;
+  std::string files;
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].first);
+    const std::string file = d / (cases[i].first + ".xlsx");
+    MakeWorkbook(d, file, SheetXML(cases[i].second));
+    files += " " + Quote(file);
+    TDocXLSXMinimal doc;
+    ASSERT_TRUE(doc.LoadFromFile(file)) << doc.ReadError();
+    EXPECT_EQ(AsLines(doc.Data()), expected[i]);
+  }
+
+  // openpyxl reads each file, LibreOffice (headless, a private profile)
+  // converts each to CSV; both must give what our reader gives.
+  int status = 0;
+  const std::string out = RunPython(d, R"(
+import os, subprocess, sys
+import openpyxl
+d = sys.argv[1]
+files = sys.argv[2:]
+r = subprocess.run(["soffice", "--headless", "--norestore", "-env:UserInstallation=file://" + d + "/profile",
+                    "--convert-to", "csv", "--outdir", d + "/csv"] + files, capture_output=True, timeout=600)
+for f in files:
+    name = os.path.splitext(os.path.basename(f))[0]
+    print("openpyxl " + name)
+    for row in openpyxl.load_workbook(f).active.iter_rows(values_only=True):
+        print(",".join("" if v is None else str(v) for v in row))
+    print("soffice " + name)
+    csv = os.path.join(d, "csv", name + ".csv")
+    if not os.path.exists(csv):
+        sys.exit("LibreOffice wrote no " + name + ".csv: " + r.stdout.decode() + r.stderr.decode())
+    with open(csv, encoding="utf-8") as c:
+        sys.stdout.write(c.read())
+)", Quote(d.Path) + files, status);
+  ASSERT_EQ(status, 0) << out;
+  std::string want;
+  for (size_t i = 0; i < cases.size(); ++i)
+    want += "openpyxl " + cases[i].first + "\n" + expected[i] + "soffice " + cases[i].first + "\n" + expected[i];
+  EXPECT_EQ(out, want);
+}
+
+// The places of cells without reference keep to the sheet's bounds and the
+// reader's limits as written references do: the read fails, keeps nothing
+// and names the cell by the place it would take.
+TEST(XLSXReader, PlacesWithoutReferenceKeepToTheLimits) {
+  std::string wide;
+  for (int i = 0; i < 16384; ++i) wide += "<c/>";
+  struct TCase {
+    const char* Name;
+    std::string Rows;
+    int64_t MaxCells;  // 0: the default
+    std::string Reason;
+  };
+  const std::vector<TCase> cases = {
+      {"past the last column", "<row>" + Inline("a") + "</row><row>" + wide + Inline("b") + "</row>", 0,
+       "the table has more than 16384 columns (cell XFE2)"},
+      {"past the last row", "<row r=\"1048576\">" + Inline("a") + "</row><row>" + Inline("b") + "</row>", 0,
+       "the table has more than 1048576 rows (cell A1048577)"},
+      {"a row number past the last row", "<row r=\"99999999999\">" + Inline("b") + "</row>", 0,
+       "the table has more than 1048576 rows (cell A99999999999)"},
+      {"past the cell limit", "<row>" + Inline("a") + Inline("b") + Inline("c") + "</row><row>" + Inline("d") + "</row>",
+       5, "the table has more than 5 cells (cell A2)"},
+      {"the whole widest table", "<row>" + Inline("a") + "</row><row r=\"1048576\"><c/>" + wide.substr(0, 16382 * 4) +
+       Inline("b") + "</row>", 0, "the table has more than 16777216 cells (cell XFD1048576)"},
+  };
+  TempDir d;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    MakeZip(d, d / "s.xlsx", {{"xl/worksheets/sheet1.xml", SheetXML(c.Rows)}});
+    TDocXLSXMinimal doc;
+    if (c.MaxCells > 0) doc.MaxReadCells = c.MaxCells;
+    EXPECT_FALSE(doc.LoadFromFile(d / "s.xlsx"));
+    EXPECT_TRUE(doc.Data().empty());
+    EXPECT_EQ(doc.ReadError(), c.Reason);
+  }
+  // Empty cells past the last column are no content: the read holds.
+  MakeZip(d, d / "e.xlsx", {{"xl/worksheets/sheet1.xml", SheetXML("<row>" + Inline("a") + wide + "<c/></row>")}});
+  TDocXLSXMinimal doc;
+  ASSERT_TRUE(doc.LoadFromFile(d / "e.xlsx")) << doc.ReadError();
+  EXPECT_EQ(doc.Data(), (TStrArray2D{{"a"}}));
+}
