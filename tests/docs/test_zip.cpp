@@ -2,7 +2,10 @@
 // overwrite, and bounded extraction; python's zipfile checks our archives.
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <filesystem>
+#include <map>
 #include <random>
 
 #include "QNKZIPObjects.h"
@@ -165,4 +168,72 @@ for i in z.infolist():
   ASSERT_TRUE(plain.ZipFiles());
   EXPECT_EQ(std::filesystem::status(d / "out.zip").permissions(),
             std::filesystem::status(d / "plain.zip").permissions());
+}
+
+namespace {
+
+// The length of AData deflated as the packer deflates an entry: a raw
+// deflate stream at its default level (the best compression), the largest
+// memory level and window.
+size_t DeflatedSize(const std::string& AData) {
+  z_stream z{};
+  EXPECT_EQ(deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, MAX_MEM_LEVEL, Z_DEFAULT_STRATEGY), Z_OK);
+  std::string out(deflateBound(&z, static_cast<uLong>(AData.size())), '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(AData.data()));
+  z.avail_in = static_cast<uInt>(AData.size());
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = static_cast<uInt>(out.size());
+  EXPECT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+  const size_t n = z.total_out;
+  deflateEnd(&z);
+  return n;
+}
+
+}  // namespace
+
+// The edge of "would not be smaller": 20,000 random bytes followed by a run
+// of zeros deflate to more, exactly as many or fewer bytes than they hold,
+// depending on the run's length, which zlib finds here. An entry whose
+// deflated form is as long as its data is stored, as is one a byte longer;
+// one a byte shorter is deflated, to the very length zlib gives (so the
+// packer deflates as zlib does here). The entries are larger than the piece
+// that libzip reads first (8 KiB), below which it stores such an entry
+// itself: the decision is the wrapper's.
+TEST(ZipperFilelist, AnEntryThatDeflatesToItsOwnLengthIsStored) {
+  std::mt19937 gen(121);
+  std::string noise(20000, '\0');
+  for (char& c : noise) c = static_cast<char>(gen() & 0xFF);
+  std::map<int, std::string> found;  // deflated length minus data length -> data
+  for (size_t run = 0; run < 4000 && found.size() < 3; ++run) {
+    const std::string data = noise + std::string(run, '\0');
+    const int diff = static_cast<int>(DeflatedSize(data)) - static_cast<int>(data.size());
+    if (diff >= -1 && diff <= 1) found.emplace(diff, data);
+  }
+  ASSERT_EQ(found.size(), 3u) << "no run length gives a deflated form one byte longer, as long, and one shorter";
+
+  TempDir d;
+  const std::string base = d / "E";
+  WriteFile(base + "/longer", found[1]);
+  WriteFile(base + "/same", found[0]);
+  WriteFile(base + "/shorter", found[-1]);
+  TZipperFilelist z({base + "/longer", base + "/same", base + "/shorter"}, d / "edge.zip");
+  ASSERT_TRUE(z.ZipFiles());
+
+  int status = 0;
+  const std::string out = RunPython(d, R"(
+import os, sys, zipfile
+z = zipfile.ZipFile(sys.argv[1])
+for i in z.infolist():
+    with open(os.path.join(sys.argv[2], i.filename), "rb") as f:
+        same = z.read(i.filename) == f.read()
+    print(i.filename, i.compress_type, i.file_size, i.compress_size, same)
+)", Quote(d / "edge.zip") + " " + Quote(base), status);
+  ASSERT_EQ(status, 0) << out;
+  auto line = [](const char* AName, int AMethod, size_t ASize, size_t AStored) {
+    return std::string(AName) + " " + std::to_string(AMethod) + " " + std::to_string(ASize) + " " +
+           std::to_string(AStored) + " True\n";
+  };
+  EXPECT_EQ(out, line("longer", 0, found[1].size(), found[1].size()) +
+                     line("same", 0, found[0].size(), found[0].size()) +
+                     line("shorter", 8, found[-1].size(), found[-1].size() - 1));
 }
