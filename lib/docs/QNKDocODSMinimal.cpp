@@ -270,7 +270,13 @@ bool TDocODSMinimal::LoadFromContentXML(const std::string& AContentXML) {
   const std::string& content = AContentXML;
   if (content.empty()) return false;
 
-  static const std::string_view kPath[] = {"office:document-content", "office:body", "office:spreadsheet"};
+  // The table is found by its path from the root: at each step the first
+  // element of that name among the children of the step before, so only the
+  // first table of the first spreadsheet is read.
+  static const std::string_view kPath[] = {"office:document-content", "office:body", "office:spreadsheet",
+                                           "table:table"};
+  size_t pathOpen = 0;     // the open steps of the path (the bottom of the stack)
+  bool stepTaken[4] = {};  // the step's first element has been met
   TSheetXMLScanner sc(content);
   // The open elements, and how many of each name are open: an end tag whose
   // name is not open is dropped at once, without a walk through the open
@@ -437,10 +443,16 @@ bool TDocODSMinimal::LoadFromContentXML(const std::string& AContentXML) {
       const auto name = sc.Name();
       const bool selfClosing = sc.SelfClosing();
       if (!tableFound) {
-        if (name == "table:table" && stack.size() == 3 && std::equal(stack.begin(), stack.end(), kPath)) {
-          tableFound = true;
-          inTable = !selfClosing;
-          tableDepth = stack.size();
+        const size_t depth = stack.size();
+        if (depth == pathOpen && depth < 4 && !stepTaken[depth] && name == kPath[depth]) {
+          stepTaken[depth] = true;
+          if (depth == 3) {
+            tableFound = true;
+            inTable = !selfClosing;
+            tableDepth = depth;
+          } else if (!selfClosing) {
+            pathOpen = depth + 1;
+          }
         }
       } else if (inTable) {
         if (!inRow && name == "table:table-row") {
@@ -499,6 +511,7 @@ bool TDocODSMinimal::LoadFromContentXML(const std::string& AContentXML) {
       --open->second;
       stack.pop_back();
       const size_t newSize = stack.size();
+      pathOpen = std::min(pathOpen, newSize);
       if (capturing && newSize <= captureDepth) capturing = false;
       if (annotation > 0 && name == "office:annotation") --annotation;
       if (inCell && newSize <= cellDepth) {

@@ -236,6 +236,16 @@ TEST(ODSReader, EdgeCasesAndFailures) {
   MakeODS(d, d / "b.ods", "<table:tablex/>");
   EXPECT_FALSE(doc.LoadFromFile(d / "b.ods"));
   EXPECT_TRUE(doc.Data().empty());
+  // The table is the first of the first spreadsheet of the first body: a
+  // second spreadsheet is not searched, nor a table below another element.
+  for (const char* body : {"</office:spreadsheet><office:spreadsheet><table:table table:name=\"T\"><table:table-row>"
+                           "<table:table-cell><text:p>x</text:p></table:table-cell></table:table-row></table:table>",
+                           "<x><table:table table:name=\"T\"><table:table-row><table:table-cell><text:p>x</text:p>"
+                           "</table:table-cell></table:table-row></table:table></x>"}) {
+    MakeODS(d, d / "b.ods", body);
+    EXPECT_FALSE(doc.LoadFromFile(d / "b.ods")) << body;
+    EXPECT_TRUE(doc.Data().empty());
+  }
   EXPECT_FALSE(doc.LoadFromFile(d / "missing.ods"));
   WriteFile(d / "c.ods", "PK not really");
   EXPECT_THROW(doc.LoadFromFile(d / "c.ods"), EZipError);
