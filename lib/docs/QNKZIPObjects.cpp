@@ -15,9 +15,10 @@ bool FileExists(const std::string& AName) {
   return !AName.empty() && ::stat(AName.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool PathExists(const std::string& AName) {
+// A file in the wide sense: anything but a folder.
+bool NonFolderExists(const std::string& AName) {
   struct stat st {};
-  return !AName.empty() && ::stat(AName.c_str(), &st) == 0;
+  return !AName.empty() && ::stat(AName.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
 std::string ErrorText(int AErrorCode) {
@@ -120,7 +121,9 @@ void TZipperFilelist::SetBaseFolder(const std::string& AFolder) {
 }
 
 bool TZipperFilelist::ZipFiles() {
-  if (PathExists(ZipFileName)) return false;
+  // An existing file is never overwritten; a folder of that name is left to
+  // the packer, which cannot create the archive there and says so.
+  if (NonFolderExists(ZipFileName)) return false;
   int errorp = 0;
   zip_t* raw = zip_open(ZipFileName.c_str(), ZIP_CREATE | ZIP_EXCL, &errorp);
   if (!raw) throw EZipError("Cannot create ZIP archive \"" + ZipFileName + "\": " + ErrorText(errorp));
@@ -167,17 +170,6 @@ bool TZipperFilelist::ZipFiles() {
 // TZipFileExtractor
 
 TZipFileExtractor::TZipFileExtractor(const std::string& AZipFileName) : ZipFileName(AZipFileName) {}
-
-TStrArray TZipFileExtractor::GetEntryNames() {
-  auto za = OpenForReading(ZipFileName);
-  TStrArray names;
-  const zip_int64_t n = zip_get_num_entries(za.get(), 0);
-  for (zip_int64_t i = 0; i < n; ++i) {
-    const char* name = zip_get_name(za.get(), static_cast<zip_uint64_t>(i), 0);
-    names.push_back(name ? name : "");
-  }
-  return names;
-}
 
 TZipEntryStream::TZipEntryStream(uint64_t ARoom) : FRoom(ARoom) {
   FData.reserve(static_cast<size_t>(ARoom));

@@ -40,8 +40,9 @@ class TZipperFilelist {
   // A different AFolder becomes BaseFolder, with "/" added unless it already
   // ends with one.
   void SetBaseFolder(const std::string& AFolder);
-  // Writes the archive. False at once when ZipFileName already exists (an
-  // archive is never overwritten or extended); files in the list that do not
+  // Writes the archive. False at once when a file named ZipFileName already
+  // exists (an archive is never overwritten or extended; a folder of that
+  // name makes the packer fail with EZipError); files in the list that do not
   // exist are left out. Entries are deflated, except the first one when asked
   // and every entry whose deflated form would be no smaller than its data:
   // those are stored. True when the archive exists afterwards. A partial
@@ -83,8 +84,6 @@ class TZipFileExtractor {
   // EZipError when the archive cannot be opened or read, or the entry exceeds
   // MaxEntrySize.
   std::string GetFileContent(const std::string& AEntryName);
-  // Names of all entries in archive order (for diagnostics and tests).
-  TStrArray GetEntryNames();
 
   // Called for the entry being extracted: a new empty in-memory stream with
   // room for ASize bytes, which the entry's inflated bytes are written into.

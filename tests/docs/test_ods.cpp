@@ -73,8 +73,7 @@ TEST(ODSWriter, ContentManifestSettings) {
 
   TempDir d;
   ASSERT_TRUE(doc.SaveToFile(d / "z.ods"));
-  TZipFileExtractor ex(d / "z.ods");
-  EXPECT_EQ(ex.GetEntryNames(), (TStrArray{"mimetype", "content.xml", "META-INF/manifest.xml"}));
+  EXPECT_EQ(ZipEntryNames(d / "z.ods"), (TStrArray{"mimetype", "content.xml", "META-INF/manifest.xml"}));
   EXPECT_FALSE(std::filesystem::exists(d / "z.ods.temp"));
 }
 

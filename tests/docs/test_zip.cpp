@@ -59,6 +59,12 @@ TEST(ZipperFilelist, PacksInOrderWithStoredFirstEntry) {
   TZipperFilelist again({base + "/content.xml"}, d / "out.ods");
   EXPECT_FALSE(again.ZipFiles());
   EXPECT_EQ(ReadFile(d / "out.ods"), before);
+  // A folder under the target's name is no archive to keep: the packer
+  // cannot create the archive there, and its error passes.
+  std::filesystem::create_directory(d / "folder.ods");
+  TZipperFilelist onFolder({base + "/content.xml"}, d / "folder.ods");
+  EXPECT_THROW(onFolder.ZipFiles(), EZipError);
+  EXPECT_TRUE(std::filesystem::is_directory(d / "folder.ods"));
 }
 
 TEST(ZipperFilelist, EntryNamesAgainstBaseFolder) {
@@ -71,7 +77,7 @@ TEST(ZipperFilelist, EntryNamesAgainstBaseFolder) {
   TZipFileExtractor ex(d / "n.zip");
   // The second file does not begin with the base folder: it keeps its full
   // name (minus a leading "/", which a ZIP entry name cannot carry).
-  const TStrArray names = ex.GetEntryNames();
+  const TStrArray names = ZipEntryNames(d / "n.zip");
   ASSERT_EQ(names.size(), 2u);
   EXPECT_EQ(names[0], "x.txt");
   EXPECT_NE(names[1].find("b/a/y.txt"), std::string::npos);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <zip.h>
 
 #include <array>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace docs_test {
 
@@ -62,6 +64,22 @@ inline std::string RunPython(const TempDir& ADir, const std::string& AScript, co
   while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
   AStatus = pclose(p);
   return out;
+}
+
+// The names of an archive's entries in archive order, as libzip lists them.
+inline std::vector<std::string> ZipEntryNames(const std::string& AZip) {
+  std::vector<std::string> names;
+  int error = 0;
+  zip_t* za = zip_open(AZip.c_str(), ZIP_RDONLY, &error);
+  EXPECT_NE(za, nullptr) << AZip;
+  if (!za) return names;
+  const zip_int64_t n = zip_get_num_entries(za, 0);
+  for (zip_int64_t i = 0; i < n; ++i) {
+    const char* name = zip_get_name(za, static_cast<zip_uint64_t>(i), 0);
+    names.push_back(name ? name : "");
+  }
+  zip_discard(za);
+  return names;
 }
 
 inline std::string Quote(const std::string& AArg) { return "'" + AArg + "'"; }
