@@ -420,15 +420,13 @@ bool TDocXLSXMinimal::LoadFromParts(const std::string& ASheetXML, const std::str
     // The text is copied only once the cell has its place.
     const std::string* source = &kNoText;
     if (t == "s") {
-      if (gotV && IsWholeNumberCell(vText)) {
-        try {
-          const long long idx = std::stoll(Trim(vText));
-          if (idx >= 0 && static_cast<unsigned long long>(idx) < shared.size())
-            source = &shared[idx];
-          else if (idx >= 0 && static_cast<unsigned long long>(idx) < sharedCount)
-            return fail("the shared-string part holds more than " + std::to_string(shared.size()) + " strings");
-        } catch (...) {
-        }
+      // The index as the whole-number test reads it (radix prefixes too).
+      int64_t idx = -1;
+      if (gotV && IsWholeNumberCell(vText) && TryStrToInt64(vText, idx)) {
+        if (idx >= 0 && static_cast<uint64_t>(idx) < shared.size())
+          source = &shared[static_cast<size_t>(idx)];
+        else if (idx >= 0 && static_cast<uint64_t>(idx) < sharedCount)
+          return fail("the shared-string part holds more than " + std::to_string(shared.size()) + " strings");
       }
     } else if (t == "inlineStr") {
       source = &tText;

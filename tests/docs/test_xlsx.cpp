@@ -262,6 +262,16 @@ TEST(XLSXReader, PositionsSharedStringsAndFailures) {
   ASSERT_TRUE(doc.LoadFromFile(d / "a.xlsx"));
   EXPECT_EQ(doc.Data(), (TStrArray2D{{"Name", "in&line", "Hello"}, {"5", "7", ""}}));
 
+  // A shared-string index is read as the whole-number test reads it: with
+  // leading blanks, a sign or a radix prefix.
+  MakeZip(d, d / "h.xlsx",
+          {{"xl/worksheets/sheet1.xml",
+            SheetXML("<row><c r=\"A1\" t=\"s\"><v>$1</v></c><c r=\"B1\" t=\"s\"><v>0x0</v></c>"
+                     "<c r=\"C1\" t=\"s\"><v> +1</v></c><c r=\"D1\" t=\"s\"><v>1 </v></c></row>")},
+           {"xl/sharedStrings.xml", shared}});
+  ASSERT_TRUE(doc.LoadFromFile(d / "h.xlsx"));
+  EXPECT_EQ(doc.Data(), (TStrArray2D{{"Hello", "Name", "Hello"}}));
+
   // A1, B1, C1 then only A3: the middle row has no cells.
   MakeZip(d, d / "b.xlsx",
           {{"xl/worksheets/sheet1.xml",
