@@ -202,7 +202,7 @@ size_t DeflatedSize(const std::string& AData) {
 // depending on the run's length, which zlib finds here. An entry whose
 // deflated form is as long as its data is stored, as is one a byte longer;
 // one a byte shorter is deflated, to the very length zlib gives (so the
-// packer deflates as zlib does here). The entries are larger than the piece
+// packer deflates as zlib does here). The entries are larger than the block
 // that libzip reads first (8 KiB), below which it stores such an entry
 // itself: the decision is the wrapper's.
 TEST(ZipperFilelist, AnEntryThatDeflatesToItsOwnLengthIsStored) {
