@@ -65,9 +65,10 @@ std::unique_ptr<zip_t, ZipCloser> OpenForReading(const std::string& AFileName) {
   return std::unique_ptr<zip_t, ZipCloser>(za);
 }
 
-// libzip deflates every entry it is not told to store, also one whose
-// deflated form is no smaller than its data (an already compressed picture,
-// random bytes), which then takes more room than the data itself. Such
+// libzip deflates every entry of 8 KiB or more that it is not told to store,
+// also one whose deflated form is no smaller than its data (an already
+// compressed picture, random bytes), which then takes more room than the
+// data itself; only smaller entries it stores by itself. Such
 // entries of the archive just written are set to be stored and the archive is
 // written once more; the entries that shrank are copied as they are.
 void StoreEntriesThatDoNotShrink(const std::string& AFileName) {
