@@ -234,7 +234,11 @@ TStrArray WrapMessageLines(const std::string& AText, int AMaxWidth,
   for (;;) {
     size_t end = AText.find_first_of("\r\n", start);
     const std::string paragraph = AText.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    for (const std::string& line : BreakTextAtBlanks(paragraph, AMaxWidth, ATextWidth)) {
+    // Blanks that indent the paragraph stay in front of its first line.
+    const size_t indent = std::min(paragraph.find_first_not_of(' '), paragraph.size());
+    TStrArray broken = BreakTextAtBlanks(paragraph.substr(indent), AMaxWidth, ATextWidth);
+    broken.front().insert(0, paragraph, 0, indent);
+    for (const std::string& line : broken) {
       if (line.empty() || ATextWidth(line) <= AMaxWidth)
         lines.push_back(line);
       else

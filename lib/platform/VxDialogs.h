@@ -101,7 +101,8 @@ TStrArray WrapMessageLines(const std::string& AText, int AMaxWidth,
 // with the close button and the window menu alone. Its text is wrapped to a
 // readable width (about 60 average characters, less on a narrow screen), a
 // text taller than the screen allows scrolls, and the box lies inside the
-// screen's work area, centred on DialogOwnerWindow() or on the screen.
+// screen's work area, centred on the window it was opened from (the
+// program's active window, else its main window) or on the screen.
 //
 // The box has no parent window: the toolkit keeps it above the window it
 // was opened from (never the splash screen), and no window that closes

@@ -184,6 +184,7 @@ TEST(WrapMessageLines, KeepsEveryCharacterAndBreaksWhereAllowed) {
   EXPECT_EQ(WrapMessageLines("aaa\r\nbbb\rccc\n", 7, width), (TStrArray{"aaa", "bbb", "ccc", ""}));
   EXPECT_EQ(WrapMessageLines("abcdefghij x", 4, width), (TStrArray{"abcd", "efgh", "ij", "x"}));
   EXPECT_EQ(WrapMessageLines("", 4, width), (TStrArray{""}));
+  EXPECT_EQ(WrapMessageLines("  ab cd\n  ef", 10, width), (TStrArray{"  ab cd", "  ef"}));
   // A combining mark stays with its letter.
   EXPECT_EQ(WrapMessageLines("abcde\xCC\x81" "f", 5, width), (TStrArray{"abcde\xCC\x81", "f"}));
 }
