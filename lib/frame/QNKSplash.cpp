@@ -27,6 +27,8 @@ TSplashScreen::TSplashScreen(const wxImage& APicture, int32_t ADuration, int32_t
     : TWinControl<wxFrame>(nullptr, nullptr, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
                            wxBORDER_NONE | wxSTAY_ON_TOP | wxFRAME_NO_TASKBAR | wxFRAME_TOOL_WINDOW) {
   SetName("SplashScreen");
+  // Never chosen as the parent of a dialog (see the header).
+  SetExtraStyle(GetExtraStyle() | wxWS_EX_TRANSIENT);
   SetBackgroundColour(*wxWHITE);
   SetClientSize(300, 200);
   SplashImage = new TSplashImage(this, this, APicture);
@@ -48,8 +50,25 @@ TSplashScreen::TSplashScreen(const wxImage& APicture, int32_t ADuration, int32_t
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) {
     if (Current() == this) Current() = nullptr;
     SplashTimer->SetEnabled(false);
-    Destroy();
+    FClosed = true;
+    Hide();
+    DestroyWhenAlone();
   });
+}
+
+void TSplashScreen::DestroyWhenAlone() {
+  if (!FClosed || IsBeingDeleted()) return;
+  for (const wxWindow* child : GetChildren())
+    if (child->IsTopLevel()) return;  // it goes first (RemoveChild comes back here)
+  Destroy();
+}
+
+void TSplashScreen::RemoveChild(wxWindowBase* AChild) {
+  TWinControl<wxFrame>::RemoveChild(AChild);
+  // Called from the child's destructor (where the child no longer tells
+  // whether it is a top-level window): the splash goes afterwards, from the
+  // event loop, when no other window holds it.
+  if (FClosed) CallAfter([this] { DestroyWhenAlone(); });
 }
 
 TSplashScreen::~TSplashScreen() {

@@ -2,6 +2,12 @@
 // others for a few seconds while the program starts. It closes itself after
 // five ticks of its timer (ADuration div 5 ms each) or when the picture is
 // clicked. At most one splash window exists at a time.
+//
+// The splash window is never the parent of another window: it is marked as
+// transient, so the toolkit does not choose it as the parent of a dialog
+// opened while it is up (a message box of a failing start). A window that
+// was given it as parent all the same is not destroyed with it: once closed,
+// the splash hides and is destroyed when its last such window is gone.
 #pragma once
 #include <cstdint>
 
@@ -38,8 +44,13 @@ class TSplashScreen : public TWinControl<wxFrame> {
   // A click on the picture: closes the window at once.
   void ImageClick();
 
+  void RemoveChild(wxWindowBase* AChild) override;
+
  private:
+  // Destroys the closed window once no top-level window has it as parent.
+  void DestroyWhenAlone();
   int32_t FTicks = 0;
+  bool FClosed = false;
 };
 
 // Shows the splash window with a copy of APicture for about ADuration

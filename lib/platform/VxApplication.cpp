@@ -7,9 +7,6 @@
 #include <wx/evtloop.h>
 #include <wx/image.h>
 #include <wx/init.h>
-#include <wx/msgdlg.h>
-// (the generic dialog builds on the base class declared above)
-#include <wx/generic/msgdlgg.h>
 
 #include "VxWxString.h"
 
@@ -21,48 +18,6 @@ TMessageDlgHandler& MessageDlgHandler() {
 }
 
 }  // namespace
-
-int ShowModalMessageDlg(const TMessageDlgRequest& R) {
-  long style = 0;
-  switch (R.Kind) {
-    case mtWarning: style |= wxICON_WARNING; break;
-    case mtError: style |= wxICON_ERROR; break;
-    case mtInformation: style |= wxICON_INFORMATION; break;
-    case mtConfirmation: style |= wxICON_QUESTION; break;
-    case mtCustom: style |= wxICON_NONE; break;
-  }
-  // wx offers Yes/No/OK/Cancel; Abort, Retry and Ignore reuse those buttons
-  // with their own labels.
-  const bool yes = R.Buttons & (mbYes | mbRetry);
-  const bool no = R.Buttons & (mbNo | mbIgnore);
-  const bool cancel = R.Buttons & (mbCancel | mbAbort);
-  if (yes || no) {
-    style |= wxYES_NO;
-  } else {
-    style |= wxOK;
-  }
-  if (cancel) style |= wxCANCEL;
-  if (R.DefaultButton == mbNo || R.DefaultButton == mbIgnore) style |= wxNO_DEFAULT;
-  if (R.DefaultButton == mbCancel || R.DefaultButton == mbAbort) style |= wxCANCEL_DEFAULT;
-  // A dialog of the toolkit's own (not the desktop's message box), so that
-  // it asks the window manager for the system menu alone, without minimise
-  // and maximise buttons, as the program's dialogs do.
-  wxGenericMessageDialog dlg(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, StrToWx(R.Text), StrToWx(R.Caption),
-                             style);
-  if (R.Buttons & (mbRetry | mbIgnore | mbAbort))
-    dlg.SetYesNoCancelLabels(R.Buttons & mbRetry ? "&Retry" : "&Yes", R.Buttons & mbIgnore ? "&Ignore" : "&No",
-                             R.Buttons & mbAbort ? "&Abort" : "&Cancel");
-  switch (dlg.ShowModal()) {
-    case wxID_YES: return R.Buttons & mbRetry ? mrRetry : mrYes;
-    case wxID_NO: return R.Buttons & mbIgnore ? mrIgnore : mrNo;
-    case wxID_OK: return mrOk;
-    case wxID_CANCEL:
-      if (R.Buttons & mbAbort) return mrAbort;
-      if (R.Buttons & mbCancel) return mrCancel;
-      return R.Buttons & mbNo ? mrNo : mrOk;
-    default: return mrCancel;
-  }
-}
 
 int MessageDlg(const std::string& ACaption, const std::string& AText, TMsgDlgType AKind, TMsgDlgButtons AButtons,
                TMsgDlgBtn ADefault) {

@@ -47,14 +47,16 @@ struct TMessageDlgRequest {
 using TMessageDlgHandler = std::function<int(const TMessageDlgRequest&)>;
 
 // Shows a modal message box (or asks the installed handler) and returns the
-// button chosen as a modal result. Closing the box without a button gives
-// mrCancel when Cancel is offered, else mrNo when No is offered, else mrOk.
+// button chosen as a modal result. Escape and closing the box without a
+// button give the declining answer: mrCancel when Cancel is offered, else
+// mrAbort, else mrNo when No is offered, else mrIgnore, else mrOk.
 int MessageDlg(const std::string& ACaption, const std::string& AText, TMsgDlgType AKind,
                TMsgDlgButtons AButtons, TMsgDlgBtn ADefault = mbOK);
 // Installs a handler in place of the modal dialog (an empty one restores the
 // dialog); returns the previous handler.
 TMessageDlgHandler SetMessageDlgHandler(TMessageDlgHandler AHandler);
-// The modal dialog itself (what MessageDlg shows without a handler).
+// The modal dialog itself (what MessageDlg shows without a handler;
+// TMessageBoxForm in VxDialogs.h).
 int ShowModalMessageDlg(const TMessageDlgRequest& ARequest);
 
 // ---- exceptions in event handlers -------------------------------------------

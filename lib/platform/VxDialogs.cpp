@@ -1,11 +1,22 @@
 #include "VxDialogs.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include <wx/app.h>
+#include <wx/artprov.h>
+#include <wx/button.h>
+#include <wx/display.h>
 #include <wx/filedlg.h>
+#include <wx/scrolwin.h>
+#include <wx/sizer.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+#include <wx/settings.h>
 
+#include "QNKBasic.h"
 #include "VxForms.h"
+#include "VxLayout.h"
 #include "VxServices.h"
 #include "VxWxString.h"
 
@@ -149,7 +160,7 @@ bool TFileDialog::Execute() {
     const bool indexValid = FilterIndex >= 1 && FilterIndex <= filters;
     // The proposed name is given after the filter is chosen: the toolkit
     // would otherwise add the extension of the first filter to it.
-    wxFileDialog dlg(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, StrToWx(Title), StrToWx(dir),
+    wxFileDialog dlg(DialogOwnerWindow(), StrToWx(Title), StrToWx(dir),
                      FSave ? wxString() : StrToWx(name), StrToWx(filter), style);
     if (indexValid) dlg.SetFilterIndex(FilterIndex - 1);
     if (FSave && !name.empty())
@@ -177,4 +188,225 @@ bool TFileDialog::SetProperty(const std::string& AName, const std::string& AValu
   if (AName == "FileMustExist" && ParseFormBool(AValue, b)) return FileMustExist = b, true;
   if (AName == "OverwritePrompt" && ParseFormBool(AValue, b)) return OverwritePrompt = b, true;
   return false;
+}
+
+// ---- the message box --------------------------------------------------------
+
+wxWindow* DialogOwnerWindow() {
+  if (!wxTheApp) return nullptr;
+  wxWindow* main = wxTheApp->GetTopWindow();
+  if (!main || main->IsBeingDeleted() || wxPendingDelete.Member(main) || main->HasExtraStyle(wxWS_EX_TRANSIENT) ||
+      !main->IsShown())
+    return nullptr;
+  return main;
+}
+
+namespace {
+
+// AText broken between its characters into pieces no wider than AMaxWidth
+// (each piece holds at least one character).
+void BreakWordAtCharacters(const std::string& AWord, int AMaxWidth,
+                           const std::function<int(const std::string&)>& ATextWidth, TStrArray& AOut) {
+  std::string piece;
+  size_t pos = 0;
+  while (pos < AWord.size()) {
+    const size_t len = std::max<size_t>(UTF8CharLenAt(AWord, pos), 1);
+    const std::string ch = AWord.substr(pos, len);
+    // A combining mark stays with the character before it.
+    size_t markLen = 0;
+    const bool mark = !piece.empty() && IsCombiningMark(UTF8CodepointAt(AWord, pos, markLen));
+    if (!piece.empty() && !mark && ATextWidth(piece + ch) > AMaxWidth) {
+      AOut.push_back(piece);
+      piece.clear();
+    }
+    piece += ch;
+    pos += len;
+  }
+  AOut.push_back(piece);
+}
+
+}  // namespace
+
+TStrArray WrapMessageLines(const std::string& AText, int AMaxWidth,
+                           const std::function<int(const std::string&)>& ATextWidth) {
+  TStrArray lines;
+  size_t start = 0;
+  for (;;) {
+    size_t end = AText.find_first_of("\r\n", start);
+    const std::string paragraph = AText.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    // Blanks that indent the paragraph stay in front of its first line.
+    const size_t indent = std::min(paragraph.find_first_not_of(' '), paragraph.size());
+    TStrArray broken = BreakTextAtBlanks(paragraph.substr(indent), AMaxWidth, ATextWidth);
+    broken.front().insert(0, paragraph, 0, indent);
+    for (const std::string& line : broken) {
+      if (line.empty() || ATextWidth(line) <= AMaxWidth)
+        lines.push_back(line);
+      else
+        BreakWordAtCharacters(line, AMaxWidth, ATextWidth, lines);
+    }
+    if (end == std::string::npos) break;
+    if (AText[end] == '\r' && end + 1 < AText.size() && AText[end + 1] == '\n') ++end;
+    start = end + 1;
+  }
+  return lines;
+}
+
+int TMessageBoxForm::EscapeResult(TMsgDlgButtons AButtons) {
+  if (AButtons & mbCancel) return mrCancel;
+  if (AButtons & mbAbort) return mrAbort;
+  if (AButtons & mbNo) return mrNo;
+  if (AButtons & mbIgnore) return mrIgnore;
+  if (AButtons & mbOK) return mrOk;
+  if (AButtons & mbYes) return mrYes;
+  if (AButtons & mbRetry) return mrRetry;
+  return mrOk;
+}
+
+TMessageBoxForm::TMessageBoxForm(const TMessageDlgRequest& ARequest)
+    // No parent: see the header. The default dialog style asks for the title
+    // with the close button and the window menu alone.
+    : wxDialog(nullptr, wxID_ANY, StrToWx(ARequest.Caption), wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE),
+      FRequest(ARequest) {
+  SetName("MessageBox");
+  if (FRequest.Buttons == 0) FRequest.Buttons = mbOK;
+  const TMsgDlgButtons buttons = FRequest.Buttons;
+  const int margin = ScaleDesign(12);
+
+  // The screen's work area that the box must fit into (with room for the
+  // window manager's frame).
+  wxWindow* owner = GetParentForModalDialog(nullptr, 0);
+  const int display = wxDisplay::GetFromWindow(owner ? owner : this);
+  const wxRect work = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+  const int frame = ScaleDesign(40);
+
+  // Icon by kind.
+  wxBitmap icon;
+  switch (FRequest.Kind) {
+    case mtWarning: icon = wxArtProvider::GetBitmap(wxART_WARNING, wxART_MESSAGE_BOX); break;
+    case mtError: icon = wxArtProvider::GetBitmap(wxART_ERROR, wxART_MESSAGE_BOX); break;
+    case mtInformation: icon = wxArtProvider::GetBitmap(wxART_INFORMATION, wxART_MESSAGE_BOX); break;
+    case mtConfirmation: icon = wxArtProvider::GetBitmap(wxART_QUESTION, wxART_MESSAGE_BOX); break;
+    case mtCustom: break;
+  }
+  const int iconWidth = icon.IsOk() ? icon.GetWidth() + margin : 0;
+
+  // The text, wrapped to a readable width that fits the screen.
+  const int readable = 60 * std::max(GetCharWidth(), 1);
+  const int maxTextWidth = std::max(ScaleDesign(120), std::min(readable, work.width - frame - 2 * margin - iconWidth));
+  const TStrArray lines = WrapMessageLines(FRequest.Text, maxTextWidth,
+                                           [this](const std::string& ALine) { return GetTextExtent(StrToWx(ALine)).x; });
+  std::string wrapped;
+  for (size_t i = 0; i < lines.size(); ++i) wrapped += (i ? "\n" : "") + lines[i];
+
+  auto* top = new wxBoxSizer(wxVERTICAL);
+  auto* row = new wxBoxSizer(wxHORIZONTAL);
+  if (icon.IsOk()) row->Add(new wxStaticBitmap(this, wxID_ANY, icon), 0, wxALIGN_TOP | wxRIGHT, margin);
+  // The buttons' row, made first to know the height left for the text.
+  auto* buttonRow = new wxStdDialogButtonSizer;
+  wxButton* defaultButton = nullptr;
+  wxButton* firstButton = nullptr;
+  auto make = [&](TMsgDlgBtn ABtn, int AId, const char* ALabel, int AResult) {
+    auto* b = new wxButton(this, AId, ALabel ? wxString::FromUTF8(ALabel) : wxString());
+    b->Bind(wxEVT_BUTTON, [this, AResult](wxCommandEvent&) { Answer(AResult); });
+    if (ABtn == FRequest.DefaultButton) defaultButton = b;
+    if (!firstButton) firstButton = b;
+    return b;
+  };
+  if (buttons & mbRetry)
+    buttonRow->SetAffirmativeButton(make(mbRetry, wxID_RETRY, "&Retry", mrRetry));
+  else if (buttons & mbYes)
+    buttonRow->SetAffirmativeButton(make(mbYes, wxID_YES, nullptr, mrYes));
+  else if (buttons & mbOK)
+    buttonRow->SetAffirmativeButton(make(mbOK, wxID_OK, nullptr, mrOk));
+  if (buttons & mbIgnore)
+    buttonRow->SetNegativeButton(make(mbIgnore, wxID_IGNORE, "&Ignore", mrIgnore));
+  else if (buttons & mbNo)
+    buttonRow->SetNegativeButton(make(mbNo, wxID_NO, nullptr, mrNo));
+  if (buttons & mbAbort)
+    buttonRow->SetCancelButton(make(mbAbort, wxID_ABORT, "&Abort", mrAbort));
+  else if (buttons & mbCancel)
+    buttonRow->SetCancelButton(make(mbCancel, wxID_CANCEL, nullptr, mrCancel));
+  if (!firstButton) buttonRow->SetAffirmativeButton(make(mbOK, wxID_OK, nullptr, mrOk));
+  buttonRow->Realize();
+  // Without a default button among those offered the affirmative one (or
+  // the first) is the default.
+  if (!defaultButton) defaultButton = buttonRow->GetAffirmativeButton() ? buttonRow->GetAffirmativeButton() : firstButton;
+
+  FLabel = new wxStaticText(this, wxID_ANY, wxString());
+  FLabel->SetName("lb_message");
+  FLabel->SetLabelText(StrToWx(wrapped));
+  const wxSize textSize = FLabel->GetBestSize();
+  const int buttonHeight = buttonRow->GetMinSize().y;
+  const int maxTextHeight = std::max(ScaleDesign(60), work.height - frame - 4 * margin - buttonHeight);
+  if (textSize.y > maxTextHeight) {
+    // A text taller than the screen allows scrolls.
+    auto* scroll = new wxScrolledWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL);
+    scroll->SetName("sc_message");
+    FLabel->Reparent(scroll);
+    auto* inner = new wxBoxSizer(wxVERTICAL);
+    inner->Add(FLabel, 0, wxRIGHT, wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this) + ScaleDesign(4));
+    scroll->SetSizer(inner);
+    scroll->SetScrollRate(0, std::max(GetCharHeight(), 1));
+    scroll->FitInside();
+    scroll->SetMinSize(wxSize(inner->GetMinSize().x, maxTextHeight));
+    row->Add(scroll, 1, wxEXPAND);
+  } else {
+    row->Add(FLabel, 1, wxALIGN_CENTER_VERTICAL);
+  }
+  top->Add(row, 1, wxEXPAND | wxALL, margin);
+  top->Add(buttonRow, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, margin);
+  SetSizerAndFit(top);
+
+  // Escape and closing the box give the declining answer.
+  const int escape = EscapeResult(buttons);
+  Bind(wxEVT_CHAR_HOOK, [this, escape](wxKeyEvent& e) {
+    if (e.GetKeyCode() == WXK_ESCAPE) {
+      Answer(escape);
+      return;
+    }
+    e.Skip();
+  });
+  Bind(wxEVT_CLOSE_WINDOW, [this, escape](wxCloseEvent& e) {
+    if (IsModal()) {
+      Answer(escape);
+      return;
+    }
+    e.Skip();
+  });
+
+  // Centred on the window it was opened from (or the screen), inside the
+  // work area.
+  const wxSize size = GetSize();
+  const wxRect over = owner ? owner->GetScreenRect() : work;
+  int x = over.x + (over.width - size.x) / 2, y = over.y + (over.height - size.y) / 2;
+  x = std::max(work.x, std::min(x, work.GetRight() + 1 - size.x));
+  y = std::max(work.y + frame / 2, std::min(y, work.GetBottom() + 1 - size.y));
+  Move(x, y);
+
+  defaultButton->SetDefault();
+  defaultButton->SetFocus();
+}
+
+void TMessageBoxForm::Answer(int AResult) {
+  if (IsModal()) EndModal(AResult);
+}
+
+int TMessageBoxForm::Execute() {
+  RunShowHook(this);
+  const int r = ShowModal();
+  switch (r) {
+    case mrOk: case mrCancel: case mrAbort: case mrRetry: case mrIgnore: case mrYes: case mrNo: return r;
+    default: return EscapeResult(FRequest.Buttons);
+  }
+}
+
+int ShowModalMessageDlg(const TMessageDlgRequest& ARequest) {
+  if (!wxTheApp) {
+    // No toolkit: the text goes to standard error and the box declines.
+    std::fprintf(stderr, "%s: %s\n", ARequest.Caption.c_str(), ARequest.Text.c_str());
+    return TMessageBoxForm::EscapeResult(ARequest.Buttons == 0 ? mbOK : ARequest.Buttons);
+  }
+  TMessageBoxForm box(ARequest);
+  return box.Execute();
 }

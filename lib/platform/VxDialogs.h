@@ -1,5 +1,6 @@
-// The open and save dialogs as components. Execute shows the modal dialog
-// or, when a handler is installed (tests), asks the handler instead.
+// The open and save dialogs as components, and the modal message box that
+// MessageDlg shows. Execute shows the modal dialog or, when a handler is
+// installed (tests), asks the handler instead.
 //
 // An open dialog returns the chosen path as it is (a file without extension
 // stays without one). A save dialog gives a name typed without extension the
@@ -10,8 +11,14 @@
 #include <functional>
 #include <string>
 
+#include <wx/dialog.h>
+
 #include "QNKTypes.h"
+#include "VxApplication.h"
 #include "VxComponent.h"
+#include "VxModalForms.h"
+
+class wxStaticText;
 
 class TFileDialog : public TComponent {
  public:
@@ -73,3 +80,52 @@ std::string SaveDialogFileName(const std::string& AFileName, const std::string& 
 // another format would otherwise choose that format again).
 std::string ProposedSaveName(const std::string& AName, const std::string& AFilter, int AFilterIndex,
                              const std::string& ADefaultExt);
+
+// ---- the message box --------------------------------------------------------
+
+// The window a dialog opened from the program stands over: the program's
+// main window while it is shown, else nullptr. Never a window marked as
+// transient (the splash screen) nor one that is being destroyed.
+wxWindow* DialogOwnerWindow();
+
+// The lines of AText as a message box shows them: broken at its line
+// breaks (LF, CR LF or CR), each paragraph broken at blanks so that no line
+// is wider than AMaxWidth by ATextWidth, and a word wider than that on its
+// own broken between its characters. Every character of AText but the
+// blanks and line breaks where lines are broken is kept, in order.
+TStrArray WrapMessageLines(const std::string& AText, int AMaxWidth,
+                           const std::function<int(const std::string&)>& ATextWidth);
+
+// The modal message or question box of MessageDlg, built by the program
+// (not the desktop's box) so that it asks the window manager for a title
+// with the close button and the window menu alone. Its text is wrapped to a
+// readable width (about 60 average characters, less on a narrow screen), a
+// text taller than the screen allows scrolls, and the box lies inside the
+// screen's work area, centred on the window it was opened from (the
+// program's active window, else its main window) or on the screen.
+//
+// The box has no parent window: the toolkit keeps it above the window it
+// was opened from (never the splash screen), and no window that closes
+// meanwhile can destroy it while it waits for the answer.
+//
+// Escape, the window manager's close (the close button, Alt+F4) give
+// EscapeResult(): the answer that declines.
+class TMessageBoxForm : public wxDialog, public TDialogShowHook<TMessageBoxForm> {
+ public:
+  explicit TMessageBoxForm(const TMessageDlgRequest& ARequest);
+  // Shows the box modally (after the show hook has seen it) and returns the
+  // chosen answer as a TModalResult.
+  int Execute();
+  const TMessageDlgRequest& Request() const { return FRequest; }
+  // The label that shows the (wrapped) text; named "lb_message".
+  wxStaticText* MessageLabel() const { return FLabel; }
+  // The answer of Escape and of closing the box without a button: Cancel
+  // when offered, else Abort, else No, else Ignore, else OK, else the
+  // first button offered.
+  static int EscapeResult(TMsgDlgButtons AButtons);
+
+ private:
+  void Answer(int AResult);
+  TMessageDlgRequest FRequest;
+  wxStaticText* FLabel = nullptr;
+};

@@ -8,8 +8,10 @@
 // tabs in its place, whole and without overlaps; Arabic chosen in the
 // settings window turns the reading order of every control of the main and
 // the settings window, and English turns it back; the settings window and
-// the message and question boxes ask for the system menu alone; and the
-// window reopens where it was closed. With VX_SCREENSHOT_DIR set, pictures
+// the message and question boxes ask for the system menu alone; Escape,
+// Alt+F4 and the close button on the question whether to discard a result
+// keep the program and the result; the message boxes show long texts whole;
+// and the window reopens where it was closed. With VX_SCREENSHOT_DIR set, pictures
 // of the settings pages and of the main window in every language are
 // written there.
 #include <algorithm>
@@ -23,12 +25,14 @@
 
 #include <gtest/gtest.h>
 #include <wx/menu.h>
+#include <wx/display.h>
 #include <wx/notebook.h>
 #include <wx/uiaction.h>
 
 #include "../platform/VxGuiTestMain.h"
 #include "../platform/VxDialogDriver.h"
 #include "../platform/VxLayoutCheck.h"
+#include "../platform/VxModalDialogWatch.h"
 #include "../platform/VxWindowManager.h"
 #include "gui_program_fixture.h"
 #include "real_program.h"
@@ -42,6 +46,7 @@
 #include "VxBiDi.h"
 #include "VxServices.h"
 #include "u_prog.h"
+#include "u_prog_texts.h"
 
 namespace fs = std::filesystem;
 
@@ -643,6 +648,109 @@ TEST_F(Desktop, TheSettingsWindowAndTheMessageBoxesHaveTheSystemMenuAlone) {
     ExpectSystemMenuAlone(drive.Read("_MOTIF_WM_HINTS"), "message box");
   }
   ASSERT_NE(prog, nullptr);
+}
+
+// A Counter result neither saved nor copied, then the program closed: the
+// question whether to discard it has No as its default, and Escape, Alt+F4
+// and the box's close button answer No as well: the program and the result
+// stay. Each time the program is closed another way (Escape in the window,
+// Alt+F4 on it). A click on Yes then ends the program.
+TEST_F(Desktop, LeavingTheDiscardQuestionWithoutAButtonKeepsTheProgramAndTheResult) {
+  fs::remove(VxProgramStartFile());
+  ASSERT_NE(VxStartProgram(), nullptr);
+  ASSERT_TRUE(VxClickTab(prog->pc, 1));
+  ASSERT_TRUE(VxReplaceTextIn(prog->m_counter_in, "hello world"));
+  ASSERT_TRUE(VxClickOn(prog->bt_count));
+  const std::string result = prog->m_counter_out->Text();
+  ASSERT_FALSE(result.empty());
+  const std::string question = SprRes(ProgTextDiscardResult);
+  struct TWay {
+    const char* Name;
+    bool CloseByAltF4;  // else Escape in the window
+    int BoxKey;         // 0: a click on the box's close button
+    int BoxModifiers;
+  };
+  const TWay ways[] = {{"Escape on the box", false, WXK_ESCAPE, wxMOD_NONE},
+                       {"Alt+F4 on the box", true, WXK_F4, wxMOD_ALT},
+                       {"the box's close button", false, 0, wxMOD_NONE},
+                       {"Escape, the window closed by Alt+F4", true, WXK_ESCAPE, wxMOD_NONE}};
+  for (const TWay& way : ways) {
+    SCOPED_TRACE(way.Name);
+    std::string asked;
+    VxModalDialogWatch watch([&](wxDialog* d) {
+      asked = VxLabelTexts(d);
+      if (way.BoxKey)
+        VxBoxKey(way.BoxKey, way.BoxModifiers);
+      else
+        VxClickBoxCloseButton(d);
+    });
+    ASSERT_TRUE(VxFocus(prog->m_counter_in));
+    if (way.CloseByAltF4)
+      VxPressKey(WXK_F4, wxMOD_ALT, prog->m_counter_in);
+    else
+      VxPressKey(WXK_ESCAPE, wxMOD_NONE, prog->m_counter_in);
+    EXPECT_TRUE(VxWaitFor([&] { return watch.Seen(); }, 3000)) << "no question";
+    EXPECT_TRUE(watch.Closed());
+    EXPECT_EQ(watch.Title(), SprRes(2));
+    EXPECT_NE(asked.find("Close the program"), std::string::npos) << asked;
+    VxRunPendingEvents(300);
+    ASSERT_NE(prog, nullptr) << "the program ended and lost its result";
+    EXPECT_TRUE(prog->IsShown());
+    EXPECT_EQ(prog->m_counter_out->Text(), result);
+  }
+  // Yes, clicked, discards the result and ends the program.
+  bool clicked = false;
+  VxModalDialogWatch watch([&](wxDialog* d) { clicked = VxClickOn(d->FindWindow(wxID_YES)); });
+  ASSERT_TRUE(VxFocus(prog->m_counter_in));
+  VxPressKey(WXK_ESCAPE, wxMOD_NONE, prog->m_counter_in);
+  EXPECT_TRUE(VxWaitFor(VxProgramEnded, 5000));
+  EXPECT_TRUE(clicked);
+}
+
+// The Creator's refusal of a run that could outgrow the result box (length
+// 1000, 10,000,000 words) is a long text: in English and in German the box
+// lies on the screen, shows every line of it whole and holds all of it.
+TEST_F(Desktop, TheMessageBoxShowsALongTextWholeOnTheScreen) {
+  fs::remove(VxProgramStartFile());
+  ASSERT_NE(VxStartProgram(), nullptr);
+  const wxRect screen = wxDisplay(0u).GetGeometry();
+  for (const SprLanguageId language : {SprLanguageId(0), SprLanguageId(1)}) {
+    SCOPED_TRACE("language " + std::to_string(language));
+    prog->KQ->SettingsLanguageChange(language);
+    VxRunPendingEvents(50);
+    const std::string text = ProgExtraTextWithNumber(ProgTextCreateResultLimit,
+                                                     static_cast<int64_t>(prog->Engine().CreateResultBytes));
+    ASSERT_TRUE(VxClickTab(prog->pc, 0));
+    ASSERT_TRUE(VxReplaceTextIn(prog->cb_laenge, "1000"));
+    ASSERT_TRUE(VxReplaceTextIn(prog->cb_anzahl, "10000000"));
+    auto strip = [](const std::string& AText) {
+      std::string r;
+      for (const char c : AText)
+        if (c != ' ' && c != '\n') r += c;
+      return r;
+    };
+    VxModalDialogWatch watch([&](wxDialog* d) {
+      int fx = 0, fy = 0, fw = 0, fh = 0;
+      ASSERT_TRUE(VxXWindowRect(VxXFrameOf(VxXWindowOf(d->GetHandle())), fx, fy, fw, fh));
+      EXPECT_TRUE(screen.Contains(wxRect(fx, fy, fw, fh))) << "frame " << fx << "," << fy << " " << fw << "x" << fh;
+      EXPECT_EQ(strip(VxLabelTexts(d)), strip(text));
+      const wxRect client(d->GetClientAreaOrigin() + d->GetScreenPosition(), d->GetClientSize());
+      for (wxWindow* c : d->GetChildren())
+        if (auto* l = dynamic_cast<wxStaticText*>(c)) {
+          EXPECT_GE(l->GetSize().x, l->GetBestSize().x);
+          EXPECT_TRUE(client.Contains(l->GetScreenRect()))
+              << "label at " << l->GetScreenRect().x << " width " << l->GetScreenRect().width << ", box client at "
+              << client.x << " width " << client.width;
+        }
+      VxScreenshotOf(d, "create_refusal_" + std::to_string(language) + ".png");
+      VxBoxKey(WXK_RETURN);
+    });
+    VxClickOn(prog->bt_create);
+    EXPECT_TRUE(VxWaitFor([&] { return watch.Seen(); }, 3000)) << "no message box";
+    EXPECT_TRUE(watch.Closed());
+    EXPECT_EQ(watch.Title(), SprRes(8));
+  }
+  prog->KQ->SettingsLanguageChange(0);
 }
 
 // The program itself, started as a user starts it, with a settings file that

@@ -1,0 +1,118 @@
+// Works the next modal dialog of the program from inside its modal loop, as
+// a user does: a timer of the event loop finds the dialog once it is shown
+// and has the keyboard focus, and hands it to AWork, which may look at it and
+// answer it with real keys and clicks (VxBoxKey, VxClickBoxCloseButton).
+// A dialog that AWork left open is ended after a while (Closed tells), so
+// that a failing test ends instead of waiting in the modal loop.
+//
+//   VxModalDialogWatch watch([](wxDialog* d) { VxBoxKey(WXK_ESCAPE); });
+//   int r = MessageDlg(...);
+//   EXPECT_TRUE(watch.Closed());
+//
+// Include after VxGuiTestMain.h.
+#pragma once
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <wx/dialog.h>
+#include <wx/stattext.h>
+#include <wx/timer.h>
+#include <wx/toplevel.h>
+#include <wx/uiaction.h>
+
+#include "VxGuiTestMain.h"
+#include "VxX11.h"
+
+class VxModalDialogWatch : public wxTimer {
+ public:
+  using TWork = std::function<void(wxDialog* ADialog)>;
+  explicit VxModalDialogWatch(TWork AWork) : FWork(std::move(AWork)) { Start(40); }
+  ~VxModalDialogWatch() override { Stop(); }
+
+  // A modal dialog was found and worked.
+  bool Seen() const { return FSeen; }
+  // ... and the work closed it.
+  bool Closed() const { return FClosed; }
+  // Its title.
+  const std::string& Title() const { return FTitle; }
+
+  void Notify() override {
+    if (FSeen) return;
+    wxDialog* found = nullptr;
+    for (wxWindow* w : wxTopLevelWindows)
+      if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal() && d->IsShownOnScreen()) found = d;
+    if (!found) return;
+    FSeen = true;
+    Stop();
+    // Keys go where the focus is: the dialog must have it first (a window
+    // manager gives it; without one it is given by hand, as VxDialogDriver
+    // does).
+    if (!VxWaitFor([found] { return found->IsActive(); }, 1500) && !VxWindowManagerRunning())
+      std::system(("xdotool windowfocus --sync " + std::to_string(VxXWindowOf(found->GetHandle())) +
+                   " >/dev/null 2>&1")
+                      .c_str());
+    if (!VxWaitFor([found] { return found->IsActive(); }, 3500))
+      ADD_FAILURE() << "the dialog '" << found->GetTitle().utf8_string() << "' did not get the keyboard focus";
+    VxRunPendingEvents(200);
+    FTitle = found->GetTitle().utf8_string();
+    if (FWork) FWork(found);
+    // The dialog stays valid until this handler returns: its modal loop ends
+    // only then.
+    FClosed = VxWaitFor([found] { return !found->IsModal(); }, 3000);
+    if (!FClosed) {
+      ADD_FAILURE() << "the dialog '" << FTitle << "' stayed open";
+      found->EndModal(wxID_CANCEL);
+    }
+  }
+
+ private:
+  TWork FWork;
+  bool FSeen = false;
+  bool FClosed = false;
+  std::string FTitle;
+};
+
+// A real key press (with modifiers) where the keyboard focus is.
+inline void VxBoxKey(int AKey, int AModifiers = wxMOD_NONE) {
+  wxUIActionSimulator sim;
+  sim.Char(AKey, AModifiers);
+  VxRunPendingEvents(100);
+}
+
+// A real click on the close button of the frame the window manager put
+// around ADialog (openbox: the button at the right end of the title bar).
+// False (with a failure) when the frame is not on the screen.
+inline bool VxClickBoxCloseButton(wxDialog* ADialog) {
+  const unsigned long window = VxXWindowOf(ADialog->GetHandle());
+  int fx = 0, fy = 0, fw = 0, fh = 0, cx = 0, cy = 0, cw = 0, ch = 0;
+  if (!window || !VxXWindowRect(VxXFrameOf(window), fx, fy, fw, fh) || !VxXWindowRect(window, cx, cy, cw, ch) ||
+      cy - fy < 10) {
+    ADD_FAILURE() << "the dialog has no title bar on the screen";
+    return false;
+  }
+  // The title bar is the band above the client area; the close button is
+  // square, its height the bar's less the frame's borders, at the bar's end.
+  const int bar = cy - fy;
+  wxUIActionSimulator sim;
+  sim.MouseMove(fx + fw - 1 - bar / 2, fy + bar / 2);
+  VxRunPendingEvents(80);
+  sim.MouseClick();
+  VxRunPendingEvents(150);
+  return true;
+}
+
+// The texts of the labels inside AWindow, in tree order, joined by LF.
+inline std::string VxLabelTexts(wxWindow* AWindow) {
+  std::string all;
+  for (wxWindow* c : AWindow->GetChildren()) {
+    if (auto* l = dynamic_cast<wxStaticText*>(c)) {
+      if (!all.empty()) all += "\n";
+      all += l->GetLabelText().utf8_string();
+    }
+    const std::string inner = VxLabelTexts(c);
+    if (!inner.empty()) all += (all.empty() ? "" : "\n") + inner;
+  }
+  return all;
+}
