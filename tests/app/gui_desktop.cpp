@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
 #include "../platform/VxGuiTestMain.h"
@@ -607,7 +608,8 @@ void KeepTheCaretSteady() {
 }  // namespace
 
 // In Arabic a memo and an edit start every line at the right, whatever its
-// script: the syllable list ("0834 A" …) as loaded, and "ABC" and "0500 OLD"
+// script: the settings' line-break edit ("/nl") and the syllable list
+// ("0834 A" …) as loaded, and "ABC" and "0500 OLD"
 // typed with real keys stand at the right edge with the caret at their
 // right, and an emptied control has its caret at the right. English chosen
 // again puts them back at the left.
@@ -636,6 +638,26 @@ TEST_F(Desktop, InArabicMemosAndEditsStartEveryLineAtTheRightAndEnglishTurnsThem
       EXPECT_GT(otherGap, readingGap) << AWhat << ": columns " << AInk.First << "-" << AInk.Last << " of "
                                       << ARect.width;
     };
+    {
+      // The settings window's line-break edit on the Creator's page ("/nl").
+      SCOPED_TRACE("language " + std::to_string(language) + ", the settings' \"/nl\"");
+      TSOWindow* w = OpenSettingsWindow("");
+      ASSERT_NE(w, nullptr);
+      wxTextCtrl* edit = nullptr;
+      std::vector<wxWindow*> pending(w->GetChildren().begin(), w->GetChildren().end());
+      while (!pending.empty() && !edit) {
+        wxWindow* c = pending.back();
+        pending.pop_back();
+        auto* t = dynamic_cast<wxTextCtrl*>(c);
+        if (t && t->IsShownOnScreen() && t->GetValue() == "/nl") edit = t;
+        pending.insert(pending.end(), c->GetChildren().begin(), c->GetChildren().end());
+      }
+      ASSERT_NE(edit, nullptr) << "no edit shows /nl";
+      const wxRect r = WidgetScreenRectOfType(edit, "GtkEntry");
+      ASSERT_FALSE(r.IsEmpty());
+      expectAtReadingSide(DarkColumns(VxGrabScreen(), r), r, "/nl");
+      CloseSettingsWindow(w);
+    }
     {
       SCOPED_TRACE("language " + std::to_string(language) + ", the syllable list as loaded");
       const wxRect r = WidgetScreenRectOfType(prog->m_silben, "GtkTextView");
