@@ -1,6 +1,8 @@
 #include "VxBiDi.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -139,13 +141,13 @@ using TCallback = void (*)();
 using TConnectObject = unsigned long (*)(void* AInstance, const char* ASignal, TCallback AHandler, void* AObject,
                                          int AFlags);
 
-// Marks a widget whose text follows its reading side; holds the toolkit's own
-// alignment of an entry (0 start … 1 end) as thousandths plus one.
+// Marks an entry whose text follows its reading side; holds the toolkit's own
+// alignment of the entry (0 start … 1 end) as thousandths plus one.
 const char* const kReadingSideKey = "vx-text-reading-side";
-// A text view: its own justification plus one, and whether the right-to-left
-// alignment is in place (plus one: its cursor line).
+// A text view: its own justification plus one, and what its lines were given
+// (TTextViewLines).
 const char* const kTextViewJustificationKey = "vx-text-view-justification";
-const char* const kTextViewCursorLineKey = "vx-text-view-cursor-line";
+const char* const kTextViewLinesKey = "vx-text-view-lines";
 const char* const kStartTagName = "vx-reading-side-start";
 const char* const kEndTagName = "vx-reading-side-end";
 
@@ -238,13 +240,60 @@ void* TextTag(void* ABuffer, const char* AName, int AJustification) {
   return create(ABuffer, AName, "justification", AJustification, static_cast<const char*>(nullptr));
 }
 
+// What a text view's lines were given: per line the justification applied
+// to its first character (-1 none yet), and the lines changed since
+// (their first character may be new). Lives as long as the view.
+struct TTextViewLines {
+  std::vector<signed char> Applied;
+  int DirtyFrom = 0, DirtyTo = -1;
+  int CursorLine = -1;
+  bool RightToLeft = false;
+  void MarkDirty(int AFrom, int ATo) {
+    if (DirtyFrom > DirtyTo) {
+      DirtyFrom = AFrom;
+      DirtyTo = ATo;
+    } else {
+      DirtyFrom = std::min(DirtyFrom, AFrom);
+      DirtyTo = std::max(DirtyTo, ATo);
+    }
+  }
+};
+
+TTextViewLines* LinesOf(void* AView) { return static_cast<TTextViewLines*>(ObjectData(AView, kTextViewLinesKey)); }
+
+// The lines of AText as GTK breaks them (at LF, CR, CR LF and U+2029): the
+// start and the length of each, the last one after the last break.
+void SplitLines(const char* AText, std::vector<std::pair<size_t, size_t>>& ALines) {
+  ALines.clear();
+  size_t start = 0, i = 0;
+  for (; AText[i] != 0;) {
+    size_t brk = 0;
+    if (AText[i] == '\n')
+      brk = 1;
+    else if (AText[i] == '\r')
+      brk = AText[i + 1] == '\n' ? 2 : 1;
+    else if (static_cast<unsigned char>(AText[i]) == 0xE2 && static_cast<unsigned char>(AText[i + 1]) == 0x80 &&
+             static_cast<unsigned char>(AText[i + 2]) == 0xA9)
+      brk = 3;
+    if (brk == 0) {
+      ++i;
+      continue;
+    }
+    ALines.emplace_back(start, i - start);
+    i += brk;
+    start = i;
+  }
+  ALines.emplace_back(start, i - start);
+}
+
 // A text view: each line (paragraph) takes GTK's direction for it: that of
 // its first strong letter, else that of the nearest line above with one, else
 // below; a line without a strong letter that holds the caret takes the
 // keyboard's; without any, the widget's. Its first character then carries a
 // tag that justifies it at the line's start (right-to-left lines) or end
 // (left-to-right lines). The last line, when it is empty, has no character:
-// the view's own justification places it.
+// the view's own justification places it. Only lines whose justification
+// changes, or whose text changed, are tagged again.
 void AlignTextViewText(void* AView) {
   using TIterFn = int (*)(TTextIter*);
   static const auto getBuffer = Fn<void* (*)(void*)>("gtk_text_view_get_buffer");
@@ -257,10 +306,8 @@ void AlignTextViewText(void* AView) {
   static const auto getInsert = Fn<void* (*)(void*)>("gtk_text_buffer_get_insert");
   static const auto iterAtMark = Fn<void (*)(void*, TTextIter*, void*)>("gtk_text_buffer_get_iter_at_mark");
   static const auto iterLine = Fn<int (*)(const TTextIter*)>("gtk_text_iter_get_line");
-  static const auto toLineEnd = Fn<TIterFn>("gtk_text_iter_forward_to_line_end");
   static const auto forwardChar = Fn<TIterFn>("gtk_text_iter_forward_char");
   static const auto isEnd = Fn<int (*)(const TTextIter*)>("gtk_text_iter_is_end");
-  static const auto endsLine = Fn<int (*)(const TTextIter*)>("gtk_text_iter_ends_line");
   static const auto getText = Fn<char* (*)(void*, const TTextIter*, const TTextIter*, int)>("gtk_text_buffer_get_text");
   static const auto gFree = Fn<void (*)(void*)>("g_free");
   static const auto hasTag = Fn<int (*)(const TTextIter*, void*)>("gtk_text_iter_has_tag");
@@ -268,45 +315,52 @@ void AlignTextViewText(void* AView) {
   static const auto removeTag =
       Fn<void (*)(void*, void*, const TTextIter*, const TTextIter*)>("gtk_text_buffer_remove_tag");
   if (!getBuffer || !setJustification || !getJustification || !lineCount || !iterAtLine || !startIter || !endIter ||
-      !getInsert || !iterAtMark || !iterLine || !toLineEnd || !forwardChar || !isEnd || !endsLine || !getText || !gFree ||
-      !hasTag || !applyTag || !removeTag)
+      !getInsert || !iterAtMark || !iterLine || !forwardChar || !isEnd || !getText || !gFree || !hasTag || !applyTag ||
+      !removeTag)
     return;
   void* buffer = getBuffer(AView);
+  TTextViewLines* state = LinesOf(AView);
   const auto own = reinterpret_cast<std::intptr_t>(ObjectData(AView, kTextViewJustificationKey));
-  if (!buffer || own == 0) return;
+  if (!buffer || !state || own == 0) return;
   void* startTag = TextTag(buffer, kStartTagName, GtkJustifyStart);
   void* endTag = TextTag(buffer, kEndTagName, GtkJustifyEnd);
   if (!startTag || !endTag) return;
   TTextIter cursor;
   iterAtMark(buffer, &cursor, getInsert(buffer));
-  const int cursorLine = iterLine(&cursor);
-  SetObjectData(AView, kTextViewCursorLineKey, reinterpret_cast<void*>(static_cast<std::intptr_t>(cursorLine) + 1));
+  state->CursorLine = iterLine(&cursor);
   if (WidgetDirection(AView) != GtkTextDirRtl) {
     // Left to right: the toolkit's own placing again, once.
-    if (ObjectData(AView, kReadingSideKey)) {
+    if (state->RightToLeft) {
       TTextIter a, b;
       startIter(buffer, &a);
       endIter(buffer, &b);
       removeTag(buffer, startTag, &a, &b);
       removeTag(buffer, endTag, &a, &b);
       setJustification(AView, static_cast<int>(own - 1));
-      SetObjectData(AView, kReadingSideKey, nullptr);
+      state->RightToLeft = false;
+      state->Applied.clear();
     }
     return;
   }
-  SetObjectData(AView, kReadingSideKey, reinterpret_cast<void*>(1));
+  state->RightToLeft = true;
   const int n = lineCount(buffer);
   std::vector<signed char> strong(static_cast<size_t>(n), -1);
-  std::vector<bool> empty(static_cast<size_t>(n), true);
-  for (int i = 0; i < n; ++i) {
+  {
     TTextIter a, b;
-    iterAtLine(buffer, &a, i);
-    empty[static_cast<size_t>(i)] = isEnd(&a) != 0;
-    if (endsLine(&a)) continue;  // no letter before the line's end
-    b = a;
-    toLineEnd(&b);
+    startIter(buffer, &a);
+    endIter(buffer, &b);
     char* text = getText(buffer, &a, &b, 1);
-    strong[static_cast<size_t>(i)] = static_cast<signed char>(StrongDirection(text, -1));
+    std::vector<std::pair<size_t, size_t>> lines;
+    SplitLines(text ? text : "", lines);
+    if (static_cast<int>(lines.size()) == n)
+      for (int i = 0; i < n; ++i) {
+        const auto& line = lines[static_cast<size_t>(i)];
+        if (line.second > 0)
+          strong[static_cast<size_t>(i)] =
+              static_cast<signed char>(StrongDirection(text + line.first, static_cast<int>(line.second)));
+      }
+    else
+      state->Applied.clear();  // lines GTK breaks otherwise: every line is tagged again
     gFree(text);
   }
   std::vector<signed char> below(static_cast<size_t>(n), -1);
@@ -314,29 +368,58 @@ void AlignTextViewText(void* AView) {
     if (strong[static_cast<size_t>(i)] >= 0) last = strong[static_cast<size_t>(i)];
     below[static_cast<size_t>(i)] = static_cast<signed char>(last);
   }
+  const bool whole = static_cast<int>(state->Applied.size()) != n;
+  if (whole) state->Applied.assign(static_cast<size_t>(n), -1);
   const int keyboard = KeyboardDirection(AView);
   for (int i = 0, above = -1; i < n; ++i) {
-    const int own_dir = strong[static_cast<size_t>(i)];
-    if (own_dir >= 0) above = own_dir;
+    const int ownDir = strong[static_cast<size_t>(i)];
+    if (ownDir >= 0) above = ownDir;
     int dir = above >= 0 ? above : below[static_cast<size_t>(i)];
-    if (own_dir < 0 && i == cursorLine) dir = keyboard;
+    if (ownDir < 0 && i == state->CursorLine) dir = keyboard;
     if (dir < 0) dir = PangoDirRtl;
     const int justification = dir == PangoDirLtr ? GtkJustifyEnd : GtkJustifyStart;
-    if (empty[static_cast<size_t>(i)]) {
-      // Only the last line can be empty of characters (even of a line break).
+    const bool dirty = i >= state->DirtyFrom && i <= state->DirtyTo;
+    if (!whole && !dirty && state->Applied[static_cast<size_t>(i)] == justification) continue;
+    state->Applied[static_cast<size_t>(i)] = static_cast<signed char>(justification);
+    TTextIter a, b;
+    iterAtLine(buffer, &a, i);
+    if (isEnd(&a)) {
+      // The last line without a character: the view's own justification.
       if (getJustification(AView) != justification) setJustification(AView, justification);
       continue;
     }
     void* wanted = justification == GtkJustifyEnd ? endTag : startTag;
     void* other = justification == GtkJustifyEnd ? startTag : endTag;
-    TTextIter a, b;
-    iterAtLine(buffer, &a, i);
     if (hasTag(&a, wanted) && !hasTag(&a, other)) continue;
     b = a;
     forwardChar(&b);
     removeTag(buffer, other, &a, &b);
     applyTag(buffer, wanted, &a, &b);
   }
+  state->DirtyFrom = 0;
+  state->DirtyTo = -1;
+}
+
+// Text goes in (before the buffer takes it): the lines it lands on.
+void OnInsertText(void* /*ABuffer*/, const TTextIter* ALocation, const char* AText, int ALength, void* AView) {
+  static const auto iterLine = Fn<int (*)(const TTextIter*)>("gtk_text_iter_get_line");
+  TTextViewLines* state = LinesOf(AView);
+  if (!state || !iterLine || !AText) return;
+  const int line = iterLine(ALocation);
+  int breaks = 0;
+  const size_t length = ALength < 0 ? std::strlen(AText) : static_cast<size_t>(ALength);
+  for (size_t i = 0; i < length; ++i)
+    if (AText[i] == '\n' || AText[i] == '\r') ++breaks;
+  state->MarkDirty(line, line + breaks);
+}
+
+// Text goes out (before the buffer removes it): the line the rest joins.
+void OnDeleteRange(void* /*ABuffer*/, const TTextIter* AStart, const TTextIter* /*AEnd*/, void* AView) {
+  static const auto iterLine = Fn<int (*)(const TTextIter*)>("gtk_text_iter_get_line");
+  TTextViewLines* state = LinesOf(AView);
+  if (!state || !iterLine) return;
+  const int line = iterLine(AStart);
+  state->MarkDirty(line, line);
 }
 
 void AlignText(void* AWidget) {
@@ -361,12 +444,12 @@ void OnMarkSet(void* ABuffer, const void* /*ALocation*/, void* AMark, void* AVie
   static const auto getInsert = Fn<void* (*)(void*)>("gtk_text_buffer_get_insert");
   static const auto iterAtMark = Fn<void (*)(void*, TTextIter*, void*)>("gtk_text_buffer_get_iter_at_mark");
   static const auto iterLine = Fn<int (*)(const TTextIter*)>("gtk_text_iter_get_line");
-  if (!getInsert || !iterAtMark || !iterLine || AMark != getInsert(ABuffer)) return;
-  if (!ObjectData(AView, kReadingSideKey)) return;
+  TTextViewLines* state = LinesOf(AView);
+  if (!getInsert || !iterAtMark || !iterLine || AMark != getInsert(ABuffer) || !state || !state->RightToLeft) return;
   TTextIter cursor;
   iterAtMark(ABuffer, &cursor, AMark);
-  const auto line = static_cast<std::intptr_t>(iterLine(&cursor)) + 1;
-  if (reinterpret_cast<std::intptr_t>(ObjectData(AView, kTextViewCursorLineKey)) != line) AlignTextViewText(AView);
+  const int line = iterLine(&cursor);
+  if (line != state->CursorLine) AlignTextViewText(AView);
 }
 
 // Lets the text of an entry or a text view follow its reading side from now
@@ -393,8 +476,14 @@ void FollowReadingSide(void* AWidget) {
   } else {
     void* buffer = getBuffer ? getBuffer(AWidget) : nullptr;
     if (!buffer || !getJustification) return;
+    static const auto setDataFull = Fn<void (*)(void*, const char*, void*, void (*)(void*))>("g_object_set_data_full");
+    if (!setDataFull) return;
     SetObjectData(AWidget, kTextViewJustificationKey,
                   reinterpret_cast<void*>(static_cast<std::intptr_t>(getJustification(AWidget)) + 1));
+    setDataFull(AWidget, kTextViewLinesKey, new TTextViewLines,
+                [](void* ALines) { delete static_cast<TTextViewLines*>(ALines); });
+    connect(buffer, "insert-text", reinterpret_cast<TCallback>(OnInsertText), AWidget, 0);
+    connect(buffer, "delete-range", reinterpret_cast<TCallback>(OnDeleteRange), AWidget, 0);
     connect(buffer, "changed", reinterpret_cast<TCallback>(OnTextChanged), AWidget, GConnectAfter);
     connect(buffer, "mark-set", reinterpret_cast<TCallback>(OnMarkSet), AWidget, GConnectAfter);
   }

@@ -594,6 +594,23 @@ TDarkColumns DarkColumns(const wxImage& AScreen, const wxRect& ARect, const wxIm
   return c;
 }
 
+// The rows of ARect holding dark pixels, grouped into runs that lie less than
+// AGap rows apart: [first, last] screen row of each.
+std::vector<std::pair<int, int>> DarkRowRuns(const wxImage& AScreen, const wxRect& ARect, int AGap) {
+  std::vector<std::pair<int, int>> runs;
+  for (int y = ARect.y; y <= ARect.GetBottom(); ++y) {
+    bool dark = false;
+    for (int x = ARect.x; x <= ARect.GetRight() && !dark; ++x)
+      dark = AScreen.GetRed(x, y) < 110 && AScreen.GetGreen(x, y) < 110 && AScreen.GetBlue(x, y) < 110;
+    if (!dark) continue;
+    if (!runs.empty() && y - runs.back().second < AGap)
+      runs.back().second = y;
+    else
+      runs.emplace_back(y, y);
+  }
+  return runs;
+}
+
 // The caret stays drawn while its control has the focus (no blinking), so
 // that one picture shows it.
 void KeepTheCaretSteady() {
@@ -611,8 +628,9 @@ void KeepTheCaretSteady() {
 // script: the settings' line-break edit ("/nl") and the syllable list
 // ("0834 A" …) as loaded, and "ABC" and "0500 OLD"
 // typed with real keys stand at the right edge with the caret at their
-// right, and an emptied control has its caret at the right. English chosen
-// again puts them back at the left.
+// right, an emptied control has its caret at the right, and every line of
+// several typed into the list stands at the right. English chosen again puts
+// them back at the left.
 TEST_F(Desktop, InArabicMemosAndEditsStartEveryLineAtTheRightAndEnglishTurnsThemBack) {
   fs::remove(VxProgramStartFile());
   ASSERT_NE(VxStartProgram(), nullptr);
@@ -698,6 +716,39 @@ TEST_F(Desktop, InArabicMemosAndEditsStartEveryLineAtTheRightAndEnglishTurnsThem
           EXPECT_LE(caret.Last, ink.Last + 6) << "text " << ink.First << "-" << ink.Last << ", caret " << caret.First;
         }
       }
+    {
+      // Several lines typed into the list, an empty one between each two,
+      // then a letter typed in front of the first: every line stands at the
+      // reading side (in Arabic also one that begins with an Arabic word).
+      SCOPED_TRACE("language " + std::to_string(language) + ", lines of the list");
+      const wxRect r = WidgetScreenRectOfType(prog->m_silben, "GtkTextView");
+      ASSERT_TRUE(VxClickAtScreen(prog->m_silben, r.GetPosition() + wxPoint(r.width / 2, r.height / 2)));
+      ASSERT_TRUE(VxPressKey('a', wxMOD_CONTROL, prog->m_silben));
+      ASSERT_TRUE(VxPressKey(WXK_DELETE, wxMOD_NONE, prog->m_silben));
+      std::vector<std::string> lines = {"ABC", "0834 A", "/nl"};
+      if (rtl) lines.push_back("\u0645\u0631\u062D\u0628\u0627 ABC");
+      for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) {
+          ASSERT_TRUE(VxPressKey(WXK_RETURN, wxMOD_NONE, prog->m_silben));
+          ASSERT_TRUE(VxPressKey(WXK_RETURN, wxMOD_NONE, prog->m_silben));
+        }
+        ASSERT_TRUE(VxTypeText(lines[i]));
+      }
+      ASSERT_TRUE(VxPressKey(WXK_HOME, wxMOD_CONTROL, prog->m_silben));
+      ASSERT_TRUE(VxTypeText("Z"));
+      ASSERT_EQ(prog->m_silben->Lines().at(0), "ZABC");
+      ASSERT_TRUE(VxClickOn(prog->m_creator_out));
+      VxRunPendingEvents(150);
+      VxScreenshotOf(prog, "reading_lines_" + std::to_string(language) + ".png");
+      const wxImage screen = VxGrabScreen();
+      const auto runs = DarkRowRuns(screen, r, 8);
+      ASSERT_EQ(runs.size(), lines.size());
+      for (size_t i = 0; i < runs.size(); ++i) {
+        const wxRect band(r.x, runs[i].first, r.width, runs[i].second - runs[i].first + 1);
+        expectAtReadingSide(DarkColumns(screen, band), band, "line " + std::to_string(i + 1));
+      }
+      prog->m_silben->SetText(list);
+    }
   }
 }
 
