@@ -6,7 +6,10 @@
 // A window's mode reaches the toolkit as its layout direction, on every
 // widget the window is made of (the edit inside a combo box, the text view
 // inside a memo, the labels of a page control's tabs): text reads and aligns
-// in that direction, a page control lists its tabs from that side, and a
+// in that direction (every line of an edit or a memo starts at the window's
+// reading side, whatever the script of its first letter, where GTK would
+// place each line by its own first letter), a page control lists its tabs
+// from that side, and a
 // container in right-to-left reading shows its children mirrored (places
 // stay in left-to-right coordinates for the program; the toolkit mirrors
 // them on the screen and mirrors the mouse coordinates back).

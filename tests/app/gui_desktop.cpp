@@ -7,11 +7,13 @@
 // language, at its default and its least size, keeps every control of both
 // tabs in its place, whole and without overlaps; Arabic chosen in the
 // settings window turns the reading order of every control of the main and
-// the settings window, and English turns it back; the settings window and
-// the message and question boxes ask for the system menu alone; Escape,
-// Alt+F4 and the close button on the question whether to discard a result
-// keep the program and the result; the message boxes show long texts whole;
-// and the window reopens where it was closed. With VX_SCREENSHOT_DIR set, pictures
+// the settings window, and English turns it back (in Arabic every line of a
+// memo or an edit starts at the right, whatever its script, with its caret);
+// the settings window and the message and question boxes ask for the system
+// menu alone; Escape, Alt+F4 and the close button on the question whether to
+// discard a result keep the program and the result; the message boxes show
+// long texts whole; and the window reopens where it was closed. With
+// VX_SCREENSHOT_DIR set, pictures
 // of the settings pages and of the main window in every language are
 // written there.
 #include <algorithm>
@@ -27,6 +29,7 @@
 #include <wx/menu.h>
 #include <wx/display.h>
 #include <wx/notebook.h>
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
 #include "../platform/VxGuiTestMain.h"
@@ -558,6 +561,199 @@ TEST_F(Desktop, ArabicTurnsTheReadingOrderOfEveryControlAndEnglishTurnsItBack) {
     sim.MouseUp();
     VxRunPendingEvents(200);
     EXPECT_NEAR(VxScreenRectOf(prog->splitter_counter).x, border.x - 40, 2);
+  }
+}
+
+namespace {
+
+// The screen rectangle of the first toolkit widget of type AType inside
+// AControl (the text view inside a memo, the entry inside a combo box).
+wxRect WidgetScreenRectOfType(wxWindow* AControl, const std::string& AType) {
+  for (void* w : VxWidgetTree(AControl->GetHandle()))
+    if (VxWidgetTypeName(w) == AType) {
+      int x = 0, y = 0, width = 0, height = 0;
+      if (VxWidgetScreenRect(w, x, y, width, height)) return wxRect(x, y, width, height);
+    }
+  return wxRect();
+}
+
+// The first and last column (from ARect's left edge) with dark pixels
+// inside ARect; with ANotIn given, only pixels that are not dark there.
+struct TDarkColumns {
+  int First = -1, Last = -1;
+  bool Empty() const { return First < 0; }
+};
+
+TDarkColumns DarkColumns(const wxImage& AScreen, const wxRect& ARect, const wxImage* ANotIn = nullptr) {
+  auto dark = [](const wxImage& i, int x, int y) {
+    return i.GetRed(x, y) < 110 && i.GetGreen(x, y) < 110 && i.GetBlue(x, y) < 110;
+  };
+  TDarkColumns c;
+  for (int x = ARect.x; x <= ARect.GetRight(); ++x)
+    for (int y = ARect.y; y <= ARect.GetBottom(); ++y)
+      if (dark(AScreen, x, y) && !(ANotIn && dark(*ANotIn, x, y))) {
+        if (c.First < 0) c.First = x - ARect.x;
+        c.Last = x - ARect.x;
+        break;
+      }
+  return c;
+}
+
+// The rows of ARect holding dark pixels, grouped into runs that lie less than
+// AGap rows apart: [first, last] screen row of each.
+std::vector<std::pair<int, int>> DarkRowRuns(const wxImage& AScreen, const wxRect& ARect, int AGap) {
+  std::vector<std::pair<int, int>> runs;
+  for (int y = ARect.y; y <= ARect.GetBottom(); ++y) {
+    bool dark = false;
+    for (int x = ARect.x; x <= ARect.GetRight() && !dark; ++x)
+      dark = AScreen.GetRed(x, y) < 110 && AScreen.GetGreen(x, y) < 110 && AScreen.GetBlue(x, y) < 110;
+    if (!dark) continue;
+    if (!runs.empty() && y - runs.back().second < AGap)
+      runs.back().second = y;
+    else
+      runs.emplace_back(y, y);
+  }
+  return runs;
+}
+
+// The caret stays drawn while its control has the focus (no blinking), so
+// that one picture shows it.
+void KeepTheCaretSteady() {
+  using TSettings = void* (*)();
+  using TSet = void (*)(void*, const char*, ...);
+  static const auto settings = ToolkitFunction<TSettings>("gtk_settings_get_default");
+  static const auto set = ToolkitFunction<TSet>("g_object_set");
+  ASSERT_TRUE(settings && set);
+  set(settings(), "gtk-cursor-blink", 0, static_cast<const char*>(nullptr));
+}
+
+}  // namespace
+
+// In Arabic a memo and an edit start every line at the right, whatever its
+// script: the settings' line-break edit ("/nl") and the syllable list
+// ("0834 A" …) as loaded, and "ABC" and "0500 OLD"
+// typed with real keys stand at the right edge with the caret at their
+// right, an emptied control has its caret at the right, and every line of
+// several typed into the list stands at the right. English chosen again puts
+// them back at the left.
+TEST_F(Desktop, InArabicMemosAndEditsStartEveryLineAtTheRightAndEnglishTurnsThemBack) {
+  fs::remove(VxProgramStartFile());
+  ASSERT_NE(VxStartProgram(), nullptr);
+  KeepTheCaretSteady();
+  struct TControl {
+    wxWindow* Control;
+    const char* Widget;
+  };
+  const std::vector<TControl> controls = {{prog->m_silben, "GtkTextView"}, {prog->cb_laenge, "GtkEntry"}};
+  const std::string list = prog->m_silben->Text();
+  for (const SprLanguageId language : {SprLanguageId(13), SprLanguageId(0)}) {
+    ChooseLanguageInTheSettingsWindow(language);
+    const bool rtl = language == 13;
+    ASSERT_TRUE(VxClickTab(prog->pc, 0));
+    VxRunPendingEvents(200);
+    // The gaps between the text and the control's edges: the reading side's
+    // is small, the other one larger.
+    auto expectAtReadingSide = [&](const TDarkColumns& AInk, const wxRect& ARect, const std::string& AWhat) {
+      ASSERT_FALSE(AInk.Empty()) << AWhat << ": nothing shown";
+      const int leftGap = AInk.First, rightGap = ARect.width - 1 - AInk.Last;
+      const int readingGap = rtl ? rightGap : leftGap, otherGap = rtl ? leftGap : rightGap;
+      EXPECT_LE(readingGap, 16) << AWhat << ": columns " << AInk.First << "-" << AInk.Last << " of " << ARect.width;
+      EXPECT_GT(otherGap, readingGap) << AWhat << ": columns " << AInk.First << "-" << AInk.Last << " of "
+                                      << ARect.width;
+    };
+    {
+      // The settings window's line-break edit on the Creator's page ("/nl").
+      SCOPED_TRACE("language " + std::to_string(language) + ", the settings' \"/nl\"");
+      TSOWindow* w = OpenSettingsWindow("");
+      ASSERT_NE(w, nullptr);
+      wxTextCtrl* edit = nullptr;
+      std::vector<wxWindow*> pending(w->GetChildren().begin(), w->GetChildren().end());
+      while (!pending.empty() && !edit) {
+        wxWindow* c = pending.back();
+        pending.pop_back();
+        auto* t = dynamic_cast<wxTextCtrl*>(c);
+        if (t && t->IsShownOnScreen() && t->GetValue() == "/nl") edit = t;
+        pending.insert(pending.end(), c->GetChildren().begin(), c->GetChildren().end());
+      }
+      ASSERT_NE(edit, nullptr) << "no edit shows /nl";
+      const wxRect r = WidgetScreenRectOfType(edit, "GtkEntry");
+      ASSERT_FALSE(r.IsEmpty());
+      expectAtReadingSide(DarkColumns(VxGrabScreen(), r), r, "/nl");
+      CloseSettingsWindow(w);
+    }
+    {
+      SCOPED_TRACE("language " + std::to_string(language) + ", the syllable list as loaded");
+      const wxRect r = WidgetScreenRectOfType(prog->m_silben, "GtkTextView");
+      ASSERT_FALSE(r.IsEmpty());
+      prog->m_silben->SetText(list);
+      ASSERT_FALSE(list.empty());
+      VxRunPendingEvents(100);
+      expectAtReadingSide(DarkColumns(VxGrabScreen(), r), r, "the list");
+    }
+    for (const TControl& c : controls)
+      for (const std::string text : {"ABC", "0500 OLD", ""}) {
+        const std::string what = "language " + std::to_string(language) + ", " + c.Widget + ", \"" + text + "\"";
+        SCOPED_TRACE(what);
+        const wxRect r = WidgetScreenRectOfType(c.Control, c.Widget);
+        ASSERT_FALSE(r.IsEmpty());
+        // Clicked into, emptied and typed into with real keys.
+        ASSERT_TRUE(VxClickAtScreen(c.Control, r.GetPosition() + wxPoint(r.width / 2, r.height / 2)));
+        ASSERT_TRUE(VxPressKey('a', wxMOD_CONTROL, c.Control));
+        ASSERT_TRUE(VxPressKey(WXK_DELETE, wxMOD_NONE, c.Control));
+        if (!text.empty()) {
+          ASSERT_TRUE(VxTypeText(text));
+        }
+        VxRunPendingEvents(150);
+        const wxImage focused = VxGrabScreen();
+        // The focus moves on (a click into the result box): the caret goes.
+        ASSERT_TRUE(VxClickOn(prog->m_creator_out));
+        VxRunPendingEvents(150);
+        const wxImage unfocused = VxGrabScreen();
+        const TDarkColumns ink = DarkColumns(unfocused, r), caret = DarkColumns(focused, r, &unfocused);
+        ASSERT_FALSE(caret.Empty()) << "no caret shown";
+        if (text.empty()) {
+          EXPECT_TRUE(ink.Empty());
+          expectAtReadingSide(caret, r, "the caret");
+        } else {
+          expectAtReadingSide(ink, r, "the text");
+          // The caret stands after the text typed, at its right.
+          EXPECT_GE(caret.First, ink.Last - 2) << "text " << ink.First << "-" << ink.Last << ", caret " << caret.First;
+          EXPECT_LE(caret.Last, ink.Last + 6) << "text " << ink.First << "-" << ink.Last << ", caret " << caret.First;
+        }
+      }
+    {
+      // Several lines typed into the list, an empty one between each two,
+      // then a letter typed in front of the first: every line stands at the
+      // reading side (in Arabic also one that begins with an Arabic word).
+      SCOPED_TRACE("language " + std::to_string(language) + ", lines of the list");
+      const wxRect r = WidgetScreenRectOfType(prog->m_silben, "GtkTextView");
+      ASSERT_TRUE(VxClickAtScreen(prog->m_silben, r.GetPosition() + wxPoint(r.width / 2, r.height / 2)));
+      ASSERT_TRUE(VxPressKey('a', wxMOD_CONTROL, prog->m_silben));
+      ASSERT_TRUE(VxPressKey(WXK_DELETE, wxMOD_NONE, prog->m_silben));
+      std::vector<std::string> lines = {"ABC", "0834 A", "/nl"};
+      if (rtl) lines.push_back("\u0645\u0631\u062D\u0628\u0627 ABC");
+      for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) {
+          ASSERT_TRUE(VxPressKey(WXK_RETURN, wxMOD_NONE, prog->m_silben));
+          ASSERT_TRUE(VxPressKey(WXK_RETURN, wxMOD_NONE, prog->m_silben));
+        }
+        ASSERT_TRUE(VxTypeText(lines[i]));
+      }
+      ASSERT_TRUE(VxPressKey(WXK_HOME, wxMOD_CONTROL, prog->m_silben));
+      ASSERT_TRUE(VxTypeText("Z"));
+      ASSERT_EQ(prog->m_silben->Lines().at(0), "ZABC");
+      ASSERT_TRUE(VxClickOn(prog->m_creator_out));
+      VxRunPendingEvents(150);
+      VxScreenshotOf(prog, "reading_lines_" + std::to_string(language) + ".png");
+      const wxImage screen = VxGrabScreen();
+      const auto runs = DarkRowRuns(screen, r, 8);
+      ASSERT_EQ(runs.size(), lines.size());
+      for (size_t i = 0; i < runs.size(); ++i) {
+        const wxRect band(r.x, runs[i].first, r.width, runs[i].second - runs[i].first + 1);
+        expectAtReadingSide(DarkColumns(screen, band), band, "line " + std::to_string(i + 1));
+      }
+      prog->m_silben->SetText(list);
+    }
   }
 }
 

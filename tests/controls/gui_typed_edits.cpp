@@ -507,6 +507,88 @@ TEST(AdvancedEdit, AReplacedKeyIsTyped) {
   EXPECT_EQ(e->Text(), "Q10");
 }
 
+// Backspace, Return and Escape reach OnKeyPress as the characters 8, 13 and
+// 27. Left as they are they act as the keys do; replaced, the replacement
+// acts (0 nothing, a character is typed, 8 deletes before the caret). With
+// digits only the filter refuses Return and Escape (the handler sees 0) and
+// lets backspace through.
+TEST(AdvancedEdit, BackspaceReturnAndEscapeReachOnKeyPress) {
+  Host h(true);
+  auto* e = new TAdvancedEdit(nullptr, h.Panel);
+  e->SetSize(200, -1);
+  std::vector<char32_t> seen;
+  e->OnKeyPress = [&](TComponent*, char32_t& AKey) { seen.push_back(AKey); };
+  ASSERT_TRUE(VxTypeInto(e, "abc"));
+  for (const int key : {WXK_BACK, WXK_RETURN, WXK_ESCAPE}) ASSERT_TRUE(VxPressKey(key, wxMOD_NONE, e));
+  EXPECT_EQ(seen, (std::vector<char32_t>{U'a', U'b', U'c', 8, 13, 27}));
+  EXPECT_EQ(e->Text(), "ab");
+
+  e->OnKeyPress = [&](TComponent*, char32_t& AKey) {
+    seen.push_back(AKey);
+    if (AKey == 8) AKey = 0;          // backspace refused
+    else if (AKey == 13) AKey = U'!';  // Return types "!"
+    else if (AKey == 27) AKey = 8;     // Escape deletes before the caret
+  };
+  seen.clear();
+  ASSERT_TRUE(VxPressKey(WXK_BACK, wxMOD_NONE, e));
+  EXPECT_EQ(e->Text(), "ab");
+  ASSERT_TRUE(VxPressKey(WXK_RETURN, wxMOD_NONE, e));
+  EXPECT_EQ(e->Text(), "ab!");
+  ASSERT_TRUE(VxPressKey(WXK_ESCAPE, wxMOD_NONE, e));
+  EXPECT_EQ(e->Text(), "ab");
+  EXPECT_EQ(seen, (std::vector<char32_t>{8, 13, 27}));
+
+  e->SetNumbersOnly(true);
+  e->OnKeyPress = [&](TComponent*, char32_t& AKey) { seen.push_back(AKey); };
+  seen.clear();
+  for (const int key : {WXK_RETURN, WXK_ESCAPE, WXK_BACK}) ASSERT_TRUE(VxPressKey(key, wxMOD_NONE, e));
+  EXPECT_EQ(seen, (std::vector<char32_t>{0, 0, 8}));
+  EXPECT_EQ(e->Text(), "a");
+}
+
+// A handler that puts the delete character (127) in place of a key deletes
+// the character after the caret (nothing at the end of the text), or the
+// selection when there is one (and only the selection); a key the handler
+// refuses (0) leaves a selection in place.
+TEST(AdvancedEdit, AReplacementDeleteKeyDeletesAfterTheCaretOrTheSelection) {
+  Host h(true);
+  auto* e = new TAdvancedEdit(nullptr, h.Panel);
+  e->SetSize(200, -1);
+  e->OnKeyPress = [](TComponent*, char32_t& AKey) {
+    if (AKey == U'>') AKey = 127;
+    if (AKey == U'#') AKey = 0;  // refused
+  };
+  ASSERT_TRUE(VxTypeInto(e, "abcdef"));
+  ASSERT_TRUE(VxPressKey(WXK_HOME, wxMOD_NONE, e));
+  ASSERT_TRUE(VxTypeText(">"));
+  EXPECT_EQ(e->Text(), "bcdef");
+  ASSERT_TRUE(VxPressKey(WXK_RIGHT, wxMOD_NONE, e));
+  ASSERT_TRUE(VxTypeText(">"));
+  EXPECT_EQ(e->Text(), "bdef");
+  ASSERT_TRUE(VxPressKey(WXK_END, wxMOD_NONE, e));
+  ASSERT_TRUE(VxTypeText(">"));
+  EXPECT_EQ(e->Text(), "bdef");
+  // A selection made with Shift and the arrows, then the whole text.
+  ASSERT_TRUE(VxPressKey(WXK_LEFT, wxMOD_SHIFT, e));
+  ASSERT_TRUE(VxPressKey(WXK_LEFT, wxMOD_SHIFT, e));
+  ASSERT_TRUE(VxTypeText(">"));
+  EXPECT_EQ(e->Text(), "bd");
+  ASSERT_TRUE(VxPressKey(WXK_HOME, wxMOD_NONE, e));
+  ASSERT_TRUE(VxPressKey(WXK_RIGHT, wxMOD_SHIFT, e));
+  // A refused key leaves the selection as it was.
+  ASSERT_TRUE(VxTypeText("#"));
+  EXPECT_EQ(e->Text(), "bd");
+  long from = -1, to = -1;
+  e->GetSelection(&from, &to);
+  EXPECT_EQ(from, 0);
+  EXPECT_EQ(to, 1);
+  ASSERT_TRUE(VxTypeText(">"));
+  EXPECT_EQ(e->Text(), "d");
+  ASSERT_TRUE(VxPressKey('a', wxMOD_CONTROL, e));
+  ASSERT_TRUE(VxTypeText(">"));
+  EXPECT_EQ(e->Text(), "");
+}
+
 // NumbersOnly is the digits-only filter: real letters are refused while it
 // is on and typed again once it is off.
 TEST(AdvancedEdit, NumbersOnlyRefusesTypedLetters) {
