@@ -10,6 +10,8 @@
 #include <string>
 
 #include "FileListViewModel.h"
+#include "QNKDocODSMinimal.h"
+#include "QNKDocXLSXMinimal.h"
 #include "filelist_test_util.h"
 
 namespace {
@@ -344,6 +346,35 @@ TEST_F(FileListImport, NamesWithLineBreaksSurviveEveryTableFormat) {
     TStrArray Want = Names;
     if (std::string(Ext) == "ods") Want.erase(Want.begin() + 2);
     EXPECT_EQ(PathsOf(N), Want);
+  }
+}
+
+// The spreadsheet import holds a table once: the document hands its rows
+// over (it holds none afterwards) instead of copying them. The peak memory
+// of the import of a large sheet is bench_docs' to bound.
+TEST_F(FileListImport, TheSpreadsheetDocumentsHandTheirRowsOver) {
+  TFileListViewModel M;
+  M.AddFiles(Paths, true);
+  for (const char* Ext : {"xlsx", "ods"}) {
+    SCOPED_TRACE(Ext);
+    const std::string Out = Dir + "/lists/rows." + Ext;
+    ASSERT_TRUE(M.ExportFileListAs(Out, {{flvColPath, 0}}, "Rows"));
+    auto HandOver = [&](TDocBaseSpreadsheetMinimal& ADoc, bool ALoaded) {
+      ASSERT_TRUE(ALoaded);
+      ASSERT_EQ(ADoc.Data().size(), Paths.size() + 1);
+      TStrArray2D Rows;
+      ADoc.GetData(Rows);
+      EXPECT_TRUE(ADoc.Data().empty());
+      ASSERT_EQ(Rows.size(), Paths.size() + 1);
+      for (size_t I = 0; I < Paths.size(); ++I) EXPECT_EQ(Rows[I + 1], TStrArray{Paths[I]});
+    };
+    if (std::string(Ext) == "xlsx") {
+      TDocXLSXMinimal Doc;
+      HandOver(Doc, Doc.LoadFromFile(Out));
+    } else {
+      TDocODSMinimal Doc;
+      HandOver(Doc, Doc.LoadFromFile(Out));
+    }
   }
 }
 

@@ -320,6 +320,9 @@ bool TFileListViewModel::ImportFileListFromTable(const TStrArray2D& ARows, bool 
 }
 
 bool TFileListViewModel::ImportTableFileList(const std::string& AFileName, const std::string& AUpperExt) {
+  // The table is held once: the spreadsheet documents hand their rows over
+  // (the document is freed before the paths are added), and the CSV document's
+  // rows are read where the document holds them.
   TStrArray2D Rows;
   if (AUpperExt == "XLSX") {
     TDocXLSXMinimal Doc;
@@ -332,7 +335,7 @@ bool TFileListViewModel::ImportTableFileList(const std::string& AFileName, const
   } else {
     TDocCSV Doc;
     Doc.LoadFromText(LoadTextFile(AFileName));
-    Doc.GetData(Rows);
+    return ImportFileListFromTable(Doc.Data());
   }
   return ImportFileListFromTable(Rows);
 }
