@@ -138,9 +138,11 @@ TEST_F(FileListImport, HtmlReferencesAndDifStringsAreDecoded) {
   EXPECT_EQ(M.Items()[2].FilePath, Paths[3]);
   const std::string Dif = Dir + "/lists/hand.dif";
   std::ofstream(Dif) << "TABLE\n0,1\n\"\"\nVECTORS\n0,1\n\"\"\nTUPLES\n0,3\n\"\"\nDATA\n0,0\n\"\"\n-1,0\nBOT\n1,0\n\""
-                     << Dir << "/files/say \"\"hi\"\".txt\"\n-1,0\nBOT\n1,0\n\"C:\\x\"\n-1,0\nBOT\n1,0\n\" " << Dir
+                     << Dir << "/files/say \"\"hi\"\".txt\"\n-1,0\nBOT\n1,0\n\"C:\\x\"\n1,0\n\"/\"\n-1,0\nBOT\n1,0\n\" " << Dir
                      << "/files/x:y.txt \"\n-1,0\nEOD\n";
   TFileListViewModel D;
+  D.OptAddFolders = true;  // a "/" alone is no path, not the root folder
+  D.AddFilesFromFolders = false;
   EXPECT_TRUE(D.ImportFileList(Dif, false, true));
   ASSERT_EQ(D.ItemCount(), 2);
   EXPECT_EQ(D.Items()[0].FilePath, Paths[1]);

@@ -373,6 +373,7 @@ bool TFileListViewModel::ImportHTMLFileList(const std::string& AFileName, bool /
 bool TFileListViewModel::ImportDIFFileList(const std::string& AFileName, bool /*ADirect*/, bool AFinish) {
   if (!PathExists(AFileName)) return false;
   for (const auto& V : DIFStrings(LoadTextFile(AFileName))) {
+    if (V.size() < 2) continue;  // a "/" alone is no path, as in the other formats
     const std::string Path = Trim(V);
     if (!Path.empty() && Path[0] == '/' && PathExists(Path)) AddFile(Path, false);
   }
