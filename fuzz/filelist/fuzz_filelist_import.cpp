@@ -19,6 +19,8 @@
 #include <string>
 
 #include "FileListViewModel.h"
+#include "QNKDocODSMinimal.h"
+#include "QNKDocXLSXMinimal.h"
 #include "QNKZIPObjects.h"
 #include "../fuzz_file_names.h"
 
@@ -79,6 +81,35 @@ bool Pack(const std::string& AFolder, const std::string& APartName, const std::s
   }
 }
 
+// Whether the spreadsheet AList (kind 11 or 13 XLSX, 12 or 14 ODS) holds a
+// small table. The import reads with the documents' full limits (a sheet of
+// a million rows takes many seconds in this build); how the readers keep
+// their limits is the documents' own fuzz target's work, so inputs that ask
+// for more than a small table are left out here.
+bool SmallTable(size_t AKind, const std::string& AList) {
+  auto Limit = [](TDocBaseSpreadsheetMinimal& ADoc) {
+    ADoc.MaxReadRows = 2000;
+    ADoc.MaxReadColumns = 200;
+    ADoc.MaxReadCells = 20000;
+    ADoc.MaxReadPartSize = 1024 * 1024;
+    ADoc.MinReadMemoryBudget = 64 * 1024;
+  };
+  try {
+    if (AKind == 11 || AKind == 13) {
+      TDocXLSXMinimal doc;
+      Limit(doc);
+      doc.LoadFromFile(AList);
+      return doc.ReadError().empty();
+    }
+    TDocODSMinimal doc;
+    Limit(doc);
+    doc.LoadFromFile(AList);
+    return doc.ReadError().empty();
+  } catch (...) {
+    return true;  // a file that is no package: the import fails on it at once
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -103,6 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     list = folder + "/pack.ods";
     if (!Pack(folder, "content.xml", text, list)) return 0;
   }
+  if (kind >= 11 && !SmallTable(kind, list)) return 0;
 
   auto Setup = [mode](TFileListViewModel& AModel) {
     AModel.UseThreads = false;
