@@ -445,7 +445,8 @@ bool TFileListViewModel::ImportM3UFileList(const std::string& AFileName, bool AD
     }
     if (Trim(L).empty()) continue;
     if (ADirect && !IsPathName(L)) {
-      // No entry (its name holds a NUL byte); the information line was its.
+      // A name with a NUL byte is no entry; the information line before it
+      // belonged to it and is dropped with it.
       Artist.clear();
       Title.clear();
       Duration = 0;
