@@ -8,12 +8,18 @@
 //   does so before it makes its grid; a sparse sheet reads whole;
 // - the ODS reader on mark-up of many unclosed start tags followed by as
 //   many end tags that match none of them: time and memory linear in the
-//   input.
+//   input;
+// - the hand-over of a read table to the file list's import: an XLSX file of
+//   three cells in the last row (1,048,576 rows of 15 cells), read and handed
+//   over by the document alone and imported by the file list. The table is
+//   held once: each peak stays within the reader's own (a copy doubled it,
+//   1,047 MiB against 527).
 // Usage: bench_docs [rows]. Exits 1 when a figure misses its target (300
 // bytes per row beyond the texts; per crafted read its case's time and
 // memory: 1 s and 64 MiB, 2 s for the reads of 1,048,576 rows and 160 MiB
-// for the ODS ones; 0.5 s and 64 MiB for the unmatched tags), or when a read
-// does not end as its case says.
+// for the ODS ones; 0.5 s and 64 MiB for the unmatched tags; 600 MiB for the
+// hand-over of the table of 15.7 million cells), or when a read does not end
+// as its case says.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,12 +27,16 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
+#include "FileListViewModel.h"
 #include "QNKDocHTML.h"
 #include "QNKDocODSMinimal.h"
 #include "QNKDocXLSXMinimal.h"
+#include "QNKZIPObjects.h"
 #include "crafted_sheets.h"
 
 namespace {
@@ -149,5 +159,44 @@ int main(int argc, char** argv) {
                 m.Seconds, m.PeakGrowthKiB / 1024.0, m.Extra < 0 ? "wrong result" : "2 rows");
     if (m.Seconds > 0.5 || m.PeakGrowthKiB > 64 * 1024 || m.Extra != 2) ok = false;
   }
+
+  // The table a reader hands over to the file list's import: three cells in
+  // the last row give every one of the 1,048,576 rows 15 cells (about 500
+  // MiB). The document hands its rows over, and the import holds them once.
+  const std::string folder = "/tmp/vx_bench_docs_" + std::to_string(getpid());
+  const std::string xlsx = folder + ".xlsx";
+  {
+    std::filesystem::create_directories(folder + "/xl/worksheets");
+    std::ofstream(folder + "/xl/worksheets/sheet1.xml")
+        << crafted_sheets::XlsxSheet("<row r=\"1048576\">" + crafted_sheets::XlsxCell("A1048576", "a") +
+                                     crafted_sheets::XlsxCell("B1048576", "b") +
+                                     crafted_sheets::XlsxCell("O1048576", "/c") + "</row>");
+    std::remove(xlsx.c_str());
+    TZipperFilelist zip({folder + "/xl/worksheets/sheet1.xml"}, xlsx);
+    zip.SetBaseFolder(folder);
+    if (!zip.ZipFiles()) ok = false;
+  }
+  const long handOverMiB = 600;
+  const TMeasure alone = InChild([] {}, [&] {
+    TStrArray2D rows;
+    {
+      TDocXLSXMinimal doc;
+      if (!doc.LoadFromFile(xlsx)) return -1L;
+      doc.GetData(rows);
+    }
+    return static_cast<long>(rows.size());
+  });
+  const TMeasure import = InChild([] {}, [&] {
+    TFileListViewModel model;
+    return model.ImportXLSXFileList(xlsx, false, false) ? 1L : -1L;
+  });
+  std::printf("%-28s %.3f s, peak +%.1f MiB, %ld rows (target %ld MiB)\n", "xlsx_last_row_handed_over", alone.Seconds,
+              alone.PeakGrowthKiB / 1024.0, alone.Extra, handOverMiB);
+  std::printf("%-28s %.3f s, peak +%.1f MiB, %s (target %ld MiB)\n", "xlsx_last_row_file_list", import.Seconds,
+              import.PeakGrowthKiB / 1024.0, import.Extra > 0 ? "imported" : "failed", handOverMiB);
+  if (alone.Extra != 1048576 || alone.PeakGrowthKiB > handOverMiB * 1024) ok = false;
+  if (import.Extra != 1 || import.PeakGrowthKiB > handOverMiB * 1024) ok = false;
+  std::filesystem::remove_all(folder);
+  std::remove(xlsx.c_str());
   return ok ? 0 : 1;
 }

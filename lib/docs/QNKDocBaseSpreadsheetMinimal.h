@@ -113,7 +113,12 @@ class TDocBaseSpreadsheetMinimal {
 
   void SetData(const TStrArray2D& ARows);
   void AddData(const TStrArray2D& ARows);
-  void GetData(TStrArray2D& ARows) const { ARows = FData; }
+  // Hands the table over to ARows without a copy: the document holds no rows
+  // afterwards (a reader's caller takes the rows, then frees the document).
+  void GetData(TStrArray2D& ARows) {
+    ARows = std::move(FData);
+    FData.clear();
+  }
   const TStrArray2D& Data() const { return FData; }
   // Cells of row 0; 0 without rows.
   int32_t ColumnCount() const { return FData.empty() ? 0 : static_cast<int32_t>(FData[0].size()); }

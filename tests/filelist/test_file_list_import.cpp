@@ -10,6 +10,8 @@
 #include <string>
 
 #include "FileListViewModel.h"
+#include "QNKDocODSMinimal.h"
+#include "QNKDocXLSXMinimal.h"
 #include "filelist_test_util.h"
 
 namespace {
@@ -136,9 +138,11 @@ TEST_F(FileListImport, HtmlReferencesAndDifStringsAreDecoded) {
   EXPECT_EQ(M.Items()[2].FilePath, Paths[3]);
   const std::string Dif = Dir + "/lists/hand.dif";
   std::ofstream(Dif) << "TABLE\n0,1\n\"\"\nVECTORS\n0,1\n\"\"\nTUPLES\n0,3\n\"\"\nDATA\n0,0\n\"\"\n-1,0\nBOT\n1,0\n\""
-                     << Dir << "/files/say \"\"hi\"\".txt\"\n-1,0\nBOT\n1,0\n\"C:\\x\"\n-1,0\nBOT\n1,0\n\" " << Dir
+                     << Dir << "/files/say \"\"hi\"\".txt\"\n-1,0\nBOT\n1,0\n\"C:\\x\"\n1,0\n\"/\"\n-1,0\nBOT\n1,0\n\" " << Dir
                      << "/files/x:y.txt \"\n-1,0\nEOD\n";
   TFileListViewModel D;
+  D.OptAddFolders = true;  // a "/" alone is no path, not the root folder
+  D.AddFilesFromFolders = false;
   EXPECT_TRUE(D.ImportFileList(Dif, false, true));
   ASSERT_EQ(D.ItemCount(), 2);
   EXPECT_EQ(D.Items()[0].FilePath, Paths[1]);
@@ -250,6 +254,129 @@ TEST_F(FileListImport, DirectEntriesKeepTheNamePlaceholderForTheAudioReader) {
     // The unread entries are the audio reader's work.
     EXPECT_TRUE(M.IsReaderRunning(flrAudio));
     ASSERT_TRUE(Q.DrainUntil([&] { return !M.IsReading(); }));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Writes AText as it is (NUL bytes included).
+void WriteBytes(const std::string& AFile, const std::string& AText) {
+  std::ofstream(AFile, std::ios::binary).write(AText.data(), static_cast<std::streamsize>(AText.size()));
+}
+
+TStrArray PathsOf(const TFileListViewModel& AModel) {
+  TStrArray R;
+  for (const auto& It : AModel.Items()) R.push_back(It.FilePath);
+  return R;
+}
+
+// A path with a NUL byte names another file to the system (everything before
+// the NUL): it never becomes a row, whichever way it comes in.
+TEST_F(FileListImport, APathWithANulByteIsRefusedWhereverItEntersTheList) {
+  const std::string Real = Paths[8];                       // .../files/plain.txt, which exists
+  const std::string Nul = Real + std::string(1, '\0') + "evil";
+  const std::string Other = Paths[6];                      // .../files/it's.txt, read beside it
+  const std::string Dif1 = "TABLE\n0,1\n\"\"\nVECTORS\n0,1\n\"\"\nTUPLES\n0,2\n\"\"\nDATA\n0,0\n\"\"\n-1,0\n";
+  struct TCase {
+    const char* Name;
+    const char* Ext;
+    std::string Text;
+    bool Direct;
+  } Cases[] = {
+      {"text", "txt", Nul + "\n" + Other + "\n", false},
+      {"own list", "filelist", Nul + "\n" + Other + "\n", false},
+      {"csv", "csv", "\"" + Nul + "\";x\n\"" + Other + "\";y\n", false},
+      {"tsv", "tsv", Nul + "\tx\n" + Other + "\ty\n", false},
+      {"dif", "dif", Dif1 + "BOT\n1,0\n\"" + Nul + "\"\n-1,0\nBOT\n1,0\n\"" + Other + "\"\n-1,0\nEOD\n", false},
+      {"html", "html", "<html><body><p>" + Nul + "</p><p>" + Other + "</p></body></html>", false},
+      {"m3u", "m3u", "#EXTM3U\n" + Nul + "\n" + Other + "\n", false},
+      {"m3u direct", "m3u8", "#EXTM3U\n#EXTINF:5,A - B\n" + Nul + "\n" + Other + "\n", true},
+      {"emp", "emp", "a|b|1:00||||x|" + Nul + "\na|b|1:00||||x|" + Other + "\n", false},
+      {"emp direct", "emp", "a|b|1:00||||x|" + Nul + "\na|b|1:00||||x|" + Other + "\n", true},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const std::string List = Dir + "/lists/nul." + C.Ext;
+    WriteBytes(List, C.Text);
+    TFileListViewModel M;
+    EXPECT_TRUE(M.ImportFileList(List, C.Direct, true));
+    EXPECT_EQ(PathsOf(M), TStrArray{Other});
+    if (C.Direct && M.ItemCount() == 1) {
+      // The information line before the refused entry does not move on to
+      // the next one.
+      EXPECT_EQ(M.AudioInfos()[M.Items()[0].AudioInfoIndex].Title, C.Ext == std::string("emp") ? "b" : "");
+    }
+  }
+  // Straight in: adding, adding a folder, a list file's own name, renaming.
+  TFileListViewModel M;
+  EXPECT_EQ(M.AddFile(Nul, true), -1);
+  M.AddFiles({Nul, Dir + "/files" + std::string(1, '\0') + "x"}, true);
+  M.AddFolder(Dir + "/files" + std::string(1, '\0'));
+  EXPECT_FALSE(M.AddFilesFromFolder(Dir + std::string(1, '\0') + "/files", true, true));
+  const std::string List = Dir + "/lists/plain.txt";
+  WriteBytes(List, Other + "\n");
+  EXPECT_FALSE(M.ImportFileList(List + std::string(1, '\0') + "x", false, true));
+  EXPECT_FALSE(M.ImportFileLists({List + std::string(1, '\0')}, false, true));
+  EXPECT_EQ(M.ItemCount(), 0);
+  ASSERT_GE(M.AddFile(Other, true), 0);
+  EXPECT_FALSE(M.RenameItem(0, Nul));
+  EXPECT_EQ(PathsOf(M), TStrArray{Other});
+}
+
+// Names with line breaks (Linux allows them) come back whole from every
+// table format the export writes.
+TEST_F(FileListImport, NamesWithLineBreaksSurviveEveryTableFormat) {
+  TStrArray Names;
+  for (const char* N : {"two\nlines.txt", "three\nline\nname.txt", "cr\r\nlf.txt", "quote\"\nand \"\" more.txt",
+                        "plain name.txt"}) {
+    Names.push_back(Dir + "/files/" + N);
+    std::ofstream(Names.back()) << "x";
+  }
+  TFileListViewModel M;
+  M.AddFiles(Names, true);
+  ASSERT_EQ(PathsOf(M), Names);
+  for (const char* Ext : {"dif", "csv", "tsv", "html", "htm", "xlsx", "ods"}) {
+    SCOPED_TRACE(Ext);
+    const std::string Out = Dir + "/lists/breaks." + Ext;
+    ASSERT_TRUE(M.ExportFileListAs(Out, {{flvColName, 0}, {flvColPath, 0}}, "Breaks"));
+    TFileListViewModel N;
+    EXPECT_TRUE(N.ImportFileList(Out, false, true));
+    // An ODS cell's paragraph holds CR LF as one line break, which reads back
+    // as LF: that name comes back as one that does not exist.
+    TStrArray Want = Names;
+    if (std::string(Ext) == "ods") Want.erase(Want.begin() + 2);
+    EXPECT_EQ(PathsOf(N), Want);
+  }
+}
+
+// The spreadsheet import holds a table once: the document hands its rows
+// over (it holds none afterwards) instead of copying them. The peak memory
+// of the import of a large sheet is bench_docs' to bound.
+TEST_F(FileListImport, TheSpreadsheetDocumentsHandTheirRowsOver) {
+  TFileListViewModel M;
+  M.AddFiles(Paths, true);
+  for (const char* Ext : {"xlsx", "ods"}) {
+    SCOPED_TRACE(Ext);
+    const std::string Out = Dir + "/lists/rows." + Ext;
+    ASSERT_TRUE(M.ExportFileListAs(Out, {{flvColPath, 0}}, "Rows"));
+    auto HandOver = [&](TDocBaseSpreadsheetMinimal& ADoc, bool ALoaded) {
+      ASSERT_TRUE(ALoaded);
+      ASSERT_EQ(ADoc.Data().size(), Paths.size() + 1);
+      TStrArray2D Rows;
+      ADoc.GetData(Rows);
+      EXPECT_TRUE(ADoc.Data().empty());
+      ASSERT_EQ(Rows.size(), Paths.size() + 1);
+      for (size_t I = 0; I < Paths.size(); ++I) EXPECT_EQ(Rows[I + 1], TStrArray{Paths[I]});
+    };
+    if (std::string(Ext) == "xlsx") {
+      TDocXLSXMinimal Doc;
+      HandOver(Doc, Doc.LoadFromFile(Out));
+    } else {
+      TDocODSMinimal Doc;
+      HandOver(Doc, Doc.LoadFromFile(Out));
+    }
   }
 }
 

@@ -18,7 +18,6 @@
 #include "QNKDocHTML.h"
 #include "QNKDocODSMinimal.h"
 #include "QNKDocXLSXMinimal.h"
-#include "QNKRegExprFuncs.h"
 #include "QNKTextFiles.h"
 #include "QNKUtf8Chars.h"
 #include <unistd.h>
@@ -32,6 +31,9 @@ void TFileListViewModel::AddFolder(const std::string& AFolder) {
 
 bool TFileListViewModel::AddFilesFromFolder(const std::string& AFolder, bool ASubFolders, bool AFinish) {
   if (!OptAddFiles && !OptAddFolders) return false;
+  // A name with a NUL byte names another folder to the system (the part
+  // before the NUL): it is searched as a folder that does not exist.
+  const bool Searchable = AFolder.find('\0') == std::string::npos;
   if (OnSearchStart) {
     bool Cancel = false;
     OnSearchStart(AFolder, Cancel);
@@ -43,43 +45,45 @@ bool TFileListViewModel::AddFilesFromFolder(const std::string& AFolder, bool ASu
   const std::string WasBaseDir = FSearchBaseDir;
   FSearchingFolder = true;
   FSearchBaseDir = AFolder;
-  try {
-    TFileFinderObj Finder(AFolder, ASubFolders);
-    Finder.StoreResults = false;
-    Finder.StoreRecords = false;
-    Finder.AddFiles = OptAddFiles;
-    Finder.AddFolders = OptAddFolders;
-    Finder.IncludeHidden = AddHiddenFiles;
-    Finder.OnlyTextFiles = AddOnlyTextFiles;
-    Finder.OnlyBinaryFiles = AddOnlyBinaryFiles;
-    Finder.ExtensionFilter->AssignExtensionsFrom(*FFileExtensionFilter);
-    Finder.NameFilter->Assign(*FFileNameFilter);
-    auto Progress = [&](TFileFinderObj* ASender, const std::string& APath, int32_t AFilesSearched,
-                        int32_t AFoldersSearched) {
-      if (!OnSearchProgress) return;
-      bool Cancel = false;
-      OnSearchProgress(APath, AFilesSearched, AFoldersSearched, Cancel);
-      if (Cancel) {
-        ASender->Cancel = true;
-        Canceled = true;
-      }
-    };
-    Finder.OnFoundSearchRec = [&](TFileFinderObj* ASender, const std::string& APath, TFileFinderSearchRec& ARec,
-                                  int32_t, int32_t, int32_t AFilesSearched, int32_t, int32_t AFoldersSearched,
-                                  bool AIsFolder) {
-      bool Hidden = !ARec.Name.empty() && ARec.Name[0] == '.';
-      if (AdmissionChecks(APath, AIsFolder, Hidden, static_cast<int64_t>(ARec.Stat.st_size)))
-        CreateRow(APath, AIsFolder, ARec.Stat);
-      Progress(ASender, APath, AFilesSearched, AFoldersSearched);
-    };
-    Finder.OnSearchFolder = [&](TFileFinderObj* ASender, const std::string& AFolderPath, int32_t, int32_t AFilesSearched,
-                                int32_t, int32_t AFoldersSearched) {
-      Progress(ASender, AFolderPath, AFilesSearched, AFoldersSearched);
-    };
-    Ok = Finder.Search() && !Canceled;
-  } catch (...) {
-    // A failing walk ends the search; the rows found so far stay.
-    Ok = false;
+  if (Searchable) {
+    try {
+      TFileFinderObj Finder(AFolder, ASubFolders);
+      Finder.StoreResults = false;
+      Finder.StoreRecords = false;
+      Finder.AddFiles = OptAddFiles;
+      Finder.AddFolders = OptAddFolders;
+      Finder.IncludeHidden = AddHiddenFiles;
+      Finder.OnlyTextFiles = AddOnlyTextFiles;
+      Finder.OnlyBinaryFiles = AddOnlyBinaryFiles;
+      Finder.ExtensionFilter->AssignExtensionsFrom(*FFileExtensionFilter);
+      Finder.NameFilter->Assign(*FFileNameFilter);
+      auto Progress = [&](TFileFinderObj* ASender, const std::string& APath, int32_t AFilesSearched,
+                          int32_t AFoldersSearched) {
+        if (!OnSearchProgress) return;
+        bool Cancel = false;
+        OnSearchProgress(APath, AFilesSearched, AFoldersSearched, Cancel);
+        if (Cancel) {
+          ASender->Cancel = true;
+          Canceled = true;
+        }
+      };
+      Finder.OnFoundSearchRec = [&](TFileFinderObj* ASender, const std::string& APath, TFileFinderSearchRec& ARec,
+                                    int32_t, int32_t, int32_t AFilesSearched, int32_t, int32_t AFoldersSearched,
+                                    bool AIsFolder) {
+        bool Hidden = !ARec.Name.empty() && ARec.Name[0] == '.';
+        if (AdmissionChecks(APath, AIsFolder, Hidden, static_cast<int64_t>(ARec.Stat.st_size)))
+          CreateRow(APath, AIsFolder, ARec.Stat);
+        Progress(ASender, APath, AFilesSearched, AFoldersSearched);
+      };
+      Finder.OnSearchFolder = [&](TFileFinderObj* ASender, const std::string& AFolderPath, int32_t,
+                                  int32_t AFilesSearched, int32_t, int32_t AFoldersSearched) {
+        Progress(ASender, AFolderPath, AFilesSearched, AFoldersSearched);
+      };
+      Ok = Finder.Search() && !Canceled;
+    } catch (...) {
+      // A failing walk ends the search; the rows found so far stay.
+      Ok = false;
+    }
   }
   FSearchingFolder = WasSearching;
   FSearchBaseDir = WasBaseDir;
@@ -106,9 +110,15 @@ std::string RealPathOf(const std::string& APath) {
   return S;
 }
 
+// A name with a NUL byte would name another file to the system (the part
+// before the NUL), so it names none.
+bool IsPathName(const std::string& APath) {
+  return !APath.empty() && APath.find('\0') == std::string::npos;
+}
+
 bool PathExists(const std::string& APath) {
   struct stat St {};
-  return !APath.empty() && stat(APath.c_str(), &St) == 0;
+  return IsPathName(APath) && stat(APath.c_str(), &St) == 0;
 }
 
 }  // namespace
@@ -116,7 +126,7 @@ bool PathExists(const std::string& APath) {
 bool TFileListViewModel::ImportFileList(const std::string& AFileName, bool ADirect, bool AFinish) {
   bool Result = false;
   struct stat St {};
-  if (!AFileName.empty() && stat(AFileName.c_str(), &St) == 0 && S_ISREG(St.st_mode)) {
+  if (IsPathName(AFileName) && stat(AFileName.c_str(), &St) == 0 && S_ISREG(St.st_mode)) {
     // A list that is already being read (it lists itself, or lists a list
     // that lists it) is not read again: the import would never end.
     std::string Real = RealPathOf(AFileName);
@@ -204,23 +214,72 @@ std::string DecodeHTMLText(const std::string& A) {
   return R;
 }
 
-// The string values of a DIF file: the line after each "1,0" value line,
-// without its quotes, doubled quotes made single.
+// The string values of a DIF file: the quoted string after each "1,0"
+// value line, doubled quotes made single. A string may hold line breaks (the
+// export writes a name with a line break as it is), so the text is read in
+// one pass as strings and lines, never split into lines first: a quote at the
+// start of a line opens a string, which ends at the next single quote; the
+// rest of that line must be empty. An unclosed string ends the values.
 TStrArray DIFStrings(const std::string& AText) {
-  TStrArray Lines, Values;
-  ExplodeByDetectedLineBreak(Lines, AText);
-  for (size_t I = 0; I + 1 < Lines.size(); ++I) {
-    if (Lines[I] != "1,0") continue;
-    const std::string& L = Lines[++I];
-    if (L.size() < 2 || L.front() != '"' || L.back() != '"') continue;
-    std::string V;
-    for (size_t K = 1; K + 1 < L.size(); ++K) {
-      V += L[K];
-      if (L[K] == '"' && K + 2 < L.size() && L[K + 1] == '"') ++K;
+  TStrArray Values;
+  const size_t N = AText.size();
+  auto IsBreak = [&](size_t AAt) { return AAt < N && (AText[AAt] == '\n' || AText[AAt] == '\r'); };
+  // The start of the line after the one that ends at AEnd (a line break of
+  // CR LF, LF or CR, or the end of the text).
+  auto NextLine = [&](size_t AEnd) {
+    if (AEnd >= N) return N;
+    return AText[AEnd] == '\r' && AEnd + 1 < N && AText[AEnd + 1] == '\n' ? AEnd + 2 : AEnd + 1;
+  };
+  bool AfterValueLine = false;  // the line before was "1,0"
+  size_t P = 0;
+  while (P < N) {
+    if (AText[P] != '"') {
+      size_t E = P;
+      while (E < N && !IsBreak(E)) ++E;
+      AfterValueLine = AText.compare(P, E - P, "1,0") == 0;
+      P = NextLine(E);
+      continue;
     }
-    Values.push_back(std::move(V));
+    std::string V;
+    size_t Q = P + 1;
+    for (; Q < N; ++Q) {
+      if (AText[Q] != '"') V += AText[Q];
+      else if (Q + 1 < N && AText[Q + 1] == '"') V += AText[++Q];
+      else break;
+    }
+    if (Q >= N) break;  // no closing quote
+    size_t E = Q + 1;
+    const bool Whole = E == N || IsBreak(E);
+    if (Whole && AfterValueLine) Values.push_back(std::move(V));
+    while (E < N && !IsBreak(E)) ++E;
+    AfterValueLine = false;
+    P = NextLine(E);
   }
   return Values;
+}
+
+// The texts between the end of one tag and the start of the next that start
+// with "/" (at least one character after it) and hold no < or >, in text
+// order: the matches of ">(/[^<>]+)<" found in one pass over the text.
+TStrArray HTMLElementTexts(const std::string& AText) {
+  TStrArray Texts;
+  const size_t N = AText.size();
+  size_t I = 0;
+  while (I + 1 < N) {
+    if (AText[I] != '>' || AText[I + 1] != '/') {
+      ++I;
+      continue;
+    }
+    size_t J = I + 2;
+    while (J < N && AText[J] != '<' && AText[J] != '>') ++J;
+    if (J < N && AText[J] == '<' && J > I + 2) {
+      Texts.push_back(AText.substr(I + 1, J - I - 1));
+      I = J + 1;
+    } else {
+      I = J;  // no > lies between I and J: the next text can start at J at the earliest
+    }
+  }
+  return Texts;
 }
 
 }  // namespace
@@ -261,6 +320,9 @@ bool TFileListViewModel::ImportFileListFromTable(const TStrArray2D& ARows, bool 
 }
 
 bool TFileListViewModel::ImportTableFileList(const std::string& AFileName, const std::string& AUpperExt) {
+  // The table is held once: the spreadsheet documents hand their rows over
+  // (the document is freed before the paths are added), and the CSV document's
+  // rows are read where the document holds them.
   TStrArray2D Rows;
   if (AUpperExt == "XLSX") {
     TDocXLSXMinimal Doc;
@@ -273,7 +335,7 @@ bool TFileListViewModel::ImportTableFileList(const std::string& AFileName, const
   } else {
     TDocCSV Doc;
     Doc.LoadFromText(LoadTextFile(AFileName));
-    Doc.GetData(Rows);
+    return ImportFileListFromTable(Doc.Data());
   }
   return ImportFileListFromTable(Rows);
 }
@@ -300,9 +362,7 @@ bool TFileListViewModel::ImportHTMLFileList(const std::string& AFileName, bool /
   if (!PathExists(AFileName)) return false;
   // Element texts that start with "/"; a well-formed page writes < and > in
   // a text as references, so only they end a text.
-  std::vector<std::string> Groups;
-  RegExFindGroups(Groups, LoadTextFile(AFileName), ">(/[^<>]+)<", true);
-  for (const auto& G : Groups) {
+  for (const auto& G : HTMLElementTexts(LoadTextFile(AFileName))) {
     const std::string Path = Trim(DecodeHTMLText(G));
     if (PathExists(Path)) AddFile(Path, false);
   }
@@ -313,6 +373,7 @@ bool TFileListViewModel::ImportHTMLFileList(const std::string& AFileName, bool /
 bool TFileListViewModel::ImportDIFFileList(const std::string& AFileName, bool /*ADirect*/, bool AFinish) {
   if (!PathExists(AFileName)) return false;
   for (const auto& V : DIFStrings(LoadTextFile(AFileName))) {
+    if (V.size() < 2) continue;  // a "/" alone is no path, as in the other formats
     const std::string Path = Trim(V);
     if (!Path.empty() && Path[0] == '/' && PathExists(Path)) AddFile(Path, false);
   }
@@ -383,7 +444,13 @@ bool TFileListViewModel::ImportM3UFileList(const std::string& AFileName, bool AD
       continue;
     }
     if (Trim(L).empty()) continue;
-    if (ADirect) {
+    if (ADirect && !IsPathName(L)) {
+      // A name with a NUL byte is no entry; the information line before it
+      // belonged to it and is dropped with it.
+      Artist.clear();
+      Title.clear();
+      Duration = 0;
+    } else if (ADirect) {
       auto& A = FAudioInfos[FItems[AppendDirect(L)].AudioInfoIndex];
       PlaylistAudioValues(A);
       A.Artist = Artist;
@@ -410,6 +477,7 @@ bool TFileListViewModel::ImportEMPFileList(const std::string& AFileName, bool AD
     TStrArray F;
     Explode(F, "|", L);
     if (F.size() < 8) continue;
+    if (ADirect && !IsPathName(F[7])) continue;  // no entry: its name holds a NUL byte
     if (!ADirect) {
       AddFile(F[7], false);
       continue;

@@ -708,7 +708,9 @@ int32_t TFileListViewModel::RegisterEntry(TFileListReaderKind AKind, const std::
 int32_t TFileListViewModel::AddFile(const std::string& AFileName, bool AFinish) {
   int32_t Result = -1;
   struct stat St {};
-  if (!AFileName.empty() && stat(AFileName.c_str(), &St) == 0) {
+  // A name with a NUL byte names another file to the system (the part before
+  // the NUL): it is refused.
+  if (!AFileName.empty() && AFileName.find('\0') == std::string::npos && stat(AFileName.c_str(), &St) == 0) {
     bool IsFolder = S_ISDIR(St.st_mode);
     size_t Slash = AFileName.find_last_of('/');
     std::string Name = Slash == std::string::npos ? AFileName : AFileName.substr(Slash + 1);
@@ -1137,7 +1139,8 @@ int32_t TFileListViewModel::FindOption(const std::string& AText, int32_t AColumn
 }
 
 bool TFileListViewModel::RenameItem(int32_t AIndex, const std::string& ANewPath) {
-  if (AIndex < 0 || AIndex >= ItemCount() || ANewPath.empty()) return false;
+  if (AIndex < 0 || AIndex >= ItemCount() || ANewPath.empty() || ANewPath.find('\0') != std::string::npos)
+    return false;
   auto& It = FItems[AIndex];
   DropPath(It.FilePath);
   ++FPathCounts[ANewPath];
