@@ -1613,6 +1613,15 @@ TEST_F(FileListViewGui, ReadingOutDoneFiresOnceAfterEveryKindOfTheRun) {
   }
 }
 
+// Whether a host can reach the window's hook of a model event, and assign
+// the event's own handler.
+template <typename TModel>
+constexpr bool HostReachesTheWindowHook = requires(TModel& AModel) { AModel.OnAddingDone.FWindowHook = nullptr; };
+template <typename TModel>
+constexpr bool HostAssignsTheHandler = requires(TModel& AModel, std::function<void(const TIntArray&)> AHandler) {
+  AModel.OnAddingDone = AHandler;
+};
+
 // What a host assigns through Model() runs beside the control's own wiring
 // and never replaces it: the progress window closes, the rows follow the
 // items, the control's OnAddingDone comes.
@@ -1646,8 +1655,8 @@ TEST_F(FileListViewGui, AHostCannotUndoTheControlsWiringThroughTheModel) {
   L->RemoveAll();
   EXPECT_EQ(L->RowCount(), 0);
   // The control's own hook of a model event is out of a host's reach.
-  static_assert(!requires(TFileListViewModel& AModel) { AModel.OnAddingDone.FWindowHook; });
-  static_assert(requires(TFileListViewModel& AModel) { AModel.OnAddingDone = [](const TIntArray&) {}; });
+  static_assert(!HostReachesTheWindowHook<TFileListViewModel>);
+  static_assert(HostAssignsTheHandler<TFileListViewModel>);
 }
 
 // The names a host uses on the control itself: the scroll bars, the row
