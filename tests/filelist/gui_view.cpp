@@ -1622,6 +1622,38 @@ constexpr bool HostAssignsTheHandler = requires(TModel& AModel, std::function<vo
   AModel.OnAddingDone = AHandler;
 };
 
+// A change of the shown columns starts what they need as one reading run:
+// the checksums (nothing new to compute here) and the text reader give one
+// OnReadingOutDone, after the text was read.
+TEST_F(FileListViewGui, ShownColumnsStartTheirReadersAsOneRun) {
+  const std::string dir = MakeTempDir();
+  WriteFile(dir + "/t.txt", "one\ntwo\nthree");
+  Host h;
+  TFileListView* L = h.List;
+  L->SetColumns({flvColName, flvColCheckSumMD5});
+  L->SetReadOutCheckSums(true);
+  int done = 0;
+  std::vector<std::string> lines;
+  L->OnReadingOutDone = [&](TFileListView* S) {
+    ++done;
+    lines.push_back(S->GetColumnCount() > 2 ? WxToStr(S->GetItemText(0, 2)) : "");
+  };
+  L->AddFiles({dir + "/t.txt"});
+  ASSERT_TRUE(VxWaitFor([&] { return done == 1; }, 30000));
+  ASSERT_FALSE(WxToStr(L->GetItemText(0, 1)).empty());
+  done = 0;
+  lines.clear();
+  TFileListViewColumnVisInfoArray vis;
+  for (auto type : {flvColName, flvColCheckSumMD5, flvColTextLineCount})
+    vis.push_back({L->GetColumnInfoIndex(type, 0, false), true});
+  L->ApplyColumnVisInfo(vis, true, true);
+  EXPECT_TRUE(L->ReadOutTextInfo());
+  ASSERT_TRUE(VxWaitFor([&] { return done >= 1; }, 30000));
+  VxRunPendingEvents(500);
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(lines, (std::vector<std::string>{"3"}));
+}
+
 // What a host assigns through Model() runs beside the control's own wiring
 // and never replaces it: the progress window closes, the rows follow the
 // items, the control's OnAddingDone comes.

@@ -1856,6 +1856,12 @@ void TFileListViewModel::SetShownColumns(const std::vector<TFileListViewColumnTy
   if (ReadOutCheckSums && !FItems.empty()) StartReader(flrCheckSums, true);
 }
 
+void TFileListViewModel::UpdateReadOutFromColumns(const std::vector<TFileListViewColumnType>& AShownColumns) {
+  TReadingRun Run(*this);
+  if (AShownColumns != FShownColumns) SetShownColumns(AShownColumns);
+  UpdateReadOutFromColumns();
+}
+
 void TFileListViewModel::UpdateReadOutFromColumns() {
   bool V[flrKindCount + 1];
   for (int K = 0; K <= flrKindCount; ++K) V[K] = ReadOutDefaults[K];

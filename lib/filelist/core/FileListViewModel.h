@@ -704,6 +704,9 @@ class TFileListViewModel {
   // Switches on the reading of every kind a shown column needs; a kind falls
   // back to its value in ReadOutDefaults when no column needs it.
   void UpdateReadOutFromColumns();
+  // SetShownColumns (when they changed) and UpdateReadOutFromColumns as one
+  // reading run: one reading-done step for the readers both start.
+  void UpdateReadOutFromColumns(const std::vector<TFileListViewColumnType>& AShownColumns);
   bool ReadOutDefaults[flrKindCount + 1] = {};  // the eight kinds, then folder information
   // Writing a reading switch through these starts or schedules its reader.
   void SetReadOut(TFileListReaderKind AKind, bool AValue);

@@ -646,9 +646,11 @@ void TFileListView::ApplyColumnVisInfo(const TFileListViewColumnVisInfoArray& AI
     infos[static_cast<size_t>(e.Index)].Position = place++;
     if (e.Visible) FColumnIndexes.push_back(e.Index);
   }
-  SyncShownColumns();
-  if (ARefresh) UpdateListColumns(true, true, true);
+  // The readers the new columns need start as one reading run, together
+  // with the checksums of newly shown checksum columns.
   if (ANotify) UpdateReadOutFromColumns();
+  else SyncShownColumns();
+  if (ARefresh) UpdateListColumns(true, true, true);
 }
 
 void TFileListView::SyncShownColumns() {
@@ -659,8 +661,10 @@ void TFileListView::SyncShownColumns() {
 }
 
 void TFileListView::UpdateReadOutFromColumns() {
-  SyncShownColumns();
-  FModel->UpdateReadOutFromColumns();
+  std::vector<TFileListViewColumnType> types;
+  types.reserve(FColumnIndexes.size());
+  for (int32_t i : FColumnIndexes) types.push_back(FModel->ColumnInfos()[static_cast<size_t>(i)].ColumnType);
+  FModel->UpdateReadOutFromColumns(types);
 }
 
 TIntArray TFileListView::AutoSizedWidths(int32_t AListWidth) const {
