@@ -119,12 +119,14 @@ int RunApplication(int argc, char** argv, const std::function<bool(std::string& 
   InstallToolkitAssertHandler();
   wxApp::SetInstance(new TApplication);
   if (!wxEntryStart(argc, argv)) return 1;
-  // Dates and times follow the user's locale (LC_ALL, LC_TIME or LANG), as
-  // every program of the desktop shows them; the toolkit leaves the C
-  // library in the "C" locale. Only the time category: numbers are read and
-  // written with "." in every language, and a locale that is not installed
-  // leaves the "C" dates.
+  // Dates and times, and the order of texts sorted by the system's
+  // collation, follow the user's locale (LC_ALL, LC_TIME / LC_COLLATE or
+  // LANG), as every program of the desktop shows them; the toolkit leaves
+  // the C library in the "C" locale. Only these two categories: numbers are
+  // read and written with "." in every language, and a locale that is not
+  // installed leaves the "C" dates and order.
   std::setlocale(LC_TIME, "");
+  std::setlocale(LC_COLLATE, "");
   int code = 1;
   if (wxTheApp->CallOnInit()) {
     wxInitAllImageHandlers();

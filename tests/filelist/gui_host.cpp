@@ -108,4 +108,63 @@ TEST(FileListHost, DatesFollowTheUserLocaleAndNumbersDoNot) {
   fltest::Shell("rm -rf '" + dir + "'");
 }
 
+// The host of the sort: a list of the files in ADir sorted by name with the
+// system's collation; writes the names in row order, one per line.
+void RunSortHost(const std::string& ADir, const std::string& AOut) {
+  static char arg0[] = "vx-filelist-host";
+  char* argv[] = {arg0, nullptr};
+  const int code = RunApplication(1, argv, [&](std::string&) {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "host", wxPoint(0, 0), wxSize(700, 300));
+    auto* list = new TFileListView(nullptr, frame);
+    list->SetColumns({flvColName});
+    list->SortType = flvSortTypeSystem;
+    TStrArray files;
+    for (const auto& e : std::filesystem::directory_iterator(ADir)) files.push_back(e.path().string());
+    list->AddFiles(files, true);
+    list->SortAscending(flvColName, 0);
+    frame->Show();
+    frame->CallAfter([frame, list, AOut] {
+      std::string text;
+      for (int32_t row = 0; row < list->RowCount(); ++row) text += WxToStr(list->GetItemText(row, 0)) + "\n";
+      std::ofstream(AOut, std::ios::binary) << text;
+      frame->Close();
+    });
+    return true;
+  });
+  EXPECT_EQ(code, 0);
+}
+
+// The System sort orders names as the user's collation does: under de_DE
+// as `sort` does there, not in the byte order of the "C" locale.
+TEST(FileListHost, SystemSortFollowsTheUserCollation) {
+  if (const char* out = getenv("VX_FLHOST_SORT_OUT")) {
+    RunSortHost(getenv("VX_FLHOST_DIR"), out);
+    return;
+  }
+  char tmpl[] = "/tmp/vx_flhost_XXXXXX";
+  const std::string dir = mkdtemp(tmpl);
+  const std::string names = std::string(dir) + "/names";
+  mkdir(names.c_str(), 0755);
+  for (const char* name : {"apple", "Banana", "cherry", "\xC3\x84pfel"}) std::ofstream(names + "/" + name) << name;
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  for (const char* locale : {"de_DE.UTF-8", "en_US.UTF-8", "C"}) {
+    SCOPED_TRACE(locale);
+    const std::string out = dir + "/sorted.txt";
+    std::remove(out.c_str());
+    fltest::Shell(std::string("LC_ALL=") + locale + " VX_FLHOST_DIR='" + names + "' VX_FLHOST_SORT_OUT='" + out +
+                  "' '" + self + "' --gtest_filter=FileListHost.SystemSortFollowsTheUserCollation");
+    std::ifstream shown(out);
+    std::string got, line;
+    while (std::getline(shown, line)) got += line + " ";
+    const std::string want =
+        fltest::Shell("ls '" + names + "' | LC_ALL=" + locale + " sort | tr '\\n' ' '");
+    ASSERT_FALSE(want.empty());
+    EXPECT_EQ(got, want);
+    if (std::string(locale) == "de_DE.UTF-8") {
+      EXPECT_EQ(got, "\xC3\x84pfel apple Banana cherry ");
+    }
+  }
+  fltest::Shell("rm -rf '" + dir + "'");
+}
+
 }  // namespace

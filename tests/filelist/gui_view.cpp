@@ -1480,3 +1480,293 @@ TEST_F(FileListViewGui, RowCommandsOpenFoldersThroughTheDesktopOpener) {
   EXPECT_EQ(h.Paths(), (TStrArray{Files[0], dir + "/one", dir + "/one/a.txt", dir + "/two", Files[1]}));
   EXPECT_EQ(L->SelectedItemIndexes(), (TIntArray{1, 3}));
 }
+
+// Real clicks and keys that change the selection of several rows at once:
+// every row that gains or loses the selection is reported, once, with its
+// item; so are the control's own selection operations.
+TEST_F(FileListViewGui, SelectionChangesOverSeveralRowsReportEveryRowOnce) {
+  Host h;
+  TFileListView* L = h.List;
+  L->AddFiles(TStrArray(Files.begin(), Files.begin() + 8));
+  using TEvents = std::vector<std::pair<int32_t, bool>>;
+  TEvents events;
+  L->OnSelectFileListItem = [&](TFileListView* S, int32_t AItem, bool ASelected, int32_t AIndex, int32_t,
+                                const std::string& AFileName) {
+    EXPECT_EQ(S, L);
+    EXPECT_EQ(AItem, AIndex);
+    EXPECT_EQ(AFileName, Files[static_cast<size_t>(AIndex)]);
+    events.emplace_back(AIndex, ASelected);
+  };
+  wxWindow* rows = L->RowsWindow();
+  const auto clickRow = [&](int ARow, int AModifiers) {
+    VxRunPendingEvents(400);  // no double click with the click before
+    return VxClickAt(rows, rows->ScreenToClient(h.Cell(ARow, 0)), AModifiers);
+  };
+  // Each step: the input, then the events it must give (losses first, then
+  // gains, each in row order) and the rows selected afterwards.
+  const auto expect = [&](const TEvents& AWant, const TIntArray& ASelected, const char* AStep) {
+    SCOPED_TRACE(AStep);
+    VxWaitFor([&] { return events.size() >= AWant.size(); });
+    VxRunPendingEvents(150);
+    EXPECT_EQ(events, AWant);
+    EXPECT_EQ(L->SelectedItemIndexes(), ASelected);
+    events.clear();
+  };
+  h.Focus();
+  ASSERT_TRUE(clickRow(2, wxMOD_NONE));
+  expect({{2, true}}, {2}, "click on row 2");
+  ASSERT_TRUE(clickRow(6, wxMOD_SHIFT));
+  expect({{3, true}, {4, true}, {5, true}, {6, true}}, {2, 3, 4, 5, 6}, "Shift+click on row 6");
+  ASSERT_TRUE(clickRow(1, wxMOD_NONE));
+  expect({{2, false}, {3, false}, {4, false}, {5, false}, {6, false}, {1, true}}, {1}, "click on row 1");
+  ASSERT_TRUE(clickRow(3, wxMOD_CONTROL));
+  ASSERT_TRUE(clickRow(5, wxMOD_CONTROL));
+  expect({{3, true}, {5, true}}, {1, 3, 5}, "Ctrl+clicks on rows 3 and 5");
+  ASSERT_TRUE(clickRow(4, wxMOD_NONE));
+  expect({{1, false}, {3, false}, {5, false}, {4, true}}, {4}, "click on row 4 after Ctrl+clicks");
+  ASSERT_TRUE(Key(WXK_DOWN, wxMOD_SHIFT));
+  ASSERT_TRUE(Key(WXK_DOWN, wxMOD_SHIFT));
+  expect({{5, true}, {6, true}}, {4, 5, 6}, "Shift+Down twice");
+  ASSERT_TRUE(Key('A', wxMOD_CONTROL));
+  expect({{0, true}, {1, true}, {2, true}, {3, true}, {7, true}}, {0, 1, 2, 3, 4, 5, 6, 7}, "Ctrl+A");
+  // A click on the empty space below the last row clears the selection.
+  const wxRect last = L->GetCellRect(7, 0);
+  ASSERT_LT(last.GetBottom() + 3 * last.height, rows->GetClientSize().y) << "room below the rows";
+  VxRunPendingEvents(400);
+  ASSERT_TRUE(VxClickAt(rows, wxPoint(last.x + 8, last.GetBottom() + 2 * last.height)));
+  TEvents allLost;
+  for (int32_t r = 0; r < 8; ++r) allLost.emplace_back(r, false);
+  expect(allLost, {}, "click on empty space");
+  ASSERT_TRUE(clickRow(0, wxMOD_NONE));
+  ASSERT_TRUE(clickRow(7, wxMOD_SHIFT));
+  TEvents allGained;
+  for (int32_t r = 0; r < 8; ++r) allGained.emplace_back(r, true);
+  expect(allGained, {0, 1, 2, 3, 4, 5, 6, 7}, "click on row 0, Shift+click on row 7");
+  // The control's own operations.
+  L->ClearSelection();
+  expect(allLost, {}, "ClearSelection");
+  L->SelectAll();
+  expect(allGained, {0, 1, 2, 3, 4, 5, 6, 7}, "SelectAll");
+  L->SelectAll();
+  expect({}, {0, 1, 2, 3, 4, 5, 6, 7}, "SelectAll again changes nothing");
+}
+
+// OnReadingOutDone comes once per reading run, after every kind started in
+// it has finished, also when the first kinds to start found no work.
+TEST_F(FileListViewGui, ReadingOutDoneFiresOnceAfterEveryKindOfTheRun) {
+  const std::string dir = MakeTempDir();
+  WriteFile(dir + "/t.txt", "one\ntwo\nthree");
+  // A short WAV file (8 kHz, mono, 16 bit, 0.1 s of silence).
+  {
+    std::string wav = "RIFF";
+    const auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) wav += static_cast<char>((v >> (8 * i)) & 0xFF); };
+    const auto u16 = [&](uint16_t v) { wav += static_cast<char>(v & 0xFF); wav += static_cast<char>(v >> 8); };
+    const uint32_t data = 1600;
+    u32(36 + data);
+    wav += "WAVEfmt ";
+    u32(16); u16(1); u16(1); u32(8000); u32(16000); u16(2); u16(16);
+    wav += "data";
+    u32(data);
+    wav += std::string(data, '\0');
+    WriteFile(dir + "/a.wav", wav);
+  }
+  struct TCase {
+    const char* Name;
+    bool Audio, Text, Video;
+    TStrArray Files;
+    bool DoneInsideAddFiles;  // no kind has work: the adding-done step ends the run
+  };
+  const TCase cases[] = {
+      {"audio and text, a text file", true, true, false, {dir + "/t.txt"}, false},
+      {"audio, text and video, a text file", true, true, true, {dir + "/t.txt"}, false},
+      {"audio, text and video, a text and an audio file", true, true, true, {dir + "/t.txt", dir + "/a.wav"}, false},
+      {"audio and video, a text file (no work)", true, false, true, {dir + "/t.txt"}, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Host h;
+    TFileListView* L = h.List;
+    L->SetColumns({flvColName, flvColTextLineCount, flvColAudioSampleRate});
+    L->SetReadOutAudioInfo(c.Audio);
+    L->SetReadOutTextInfo(c.Text);
+    L->SetReadOutVideoInfo(c.Video);
+    int done = 0;
+    std::vector<std::string> linesWhenDone, rateWhenDone;
+    L->OnReadingOutDone = [&](TFileListView* S) {
+      ++done;
+      EXPECT_TRUE(S->AllReadersIdle());
+      // What the rows show at that moment.
+      linesWhenDone.push_back(WxToStr(S->GetItemText(0, 1)));
+      rateWhenDone.push_back(S->GetItemCount() > 1 ? WxToStr(S->GetItemText(1, 2)) : "");
+    };
+    L->AddFiles(c.Files);
+    EXPECT_EQ(done, c.DoneInsideAddFiles ? 1 : 0) << "when AddFiles returns";
+    ASSERT_TRUE(VxWaitFor([&] { return done >= 1; }, 30000));
+    VxRunPendingEvents(800);
+    EXPECT_EQ(done, 1);
+    if (c.Text) {
+      EXPECT_EQ(linesWhenDone, (std::vector<std::string>{"3"})) << "the text was read before";
+    }
+    if (c.Files.size() > 1) {
+      EXPECT_EQ(rateWhenDone, (std::vector<std::string>{"8000 Hz"})) << "the audio too";
+    }
+  }
+}
+
+// Whether a host can reach the window's hook of a model event, and assign
+// the event's own handler.
+template <typename TModel>
+constexpr bool HostReachesTheWindowHook = requires(TModel& AModel) { AModel.OnAddingDone.FWindowHook = nullptr; };
+template <typename TModel>
+constexpr bool HostAssignsTheHandler = requires(TModel& AModel, std::function<void(const TIntArray&)> AHandler) {
+  AModel.OnAddingDone = AHandler;
+};
+
+// A change of the shown columns starts what they need as one reading run:
+// the checksums (nothing new to compute here) and the text reader give one
+// OnReadingOutDone, after the text was read.
+TEST_F(FileListViewGui, ShownColumnsStartTheirReadersAsOneRun) {
+  const std::string dir = MakeTempDir();
+  WriteFile(dir + "/t.txt", "one\ntwo\nthree");
+  Host h;
+  TFileListView* L = h.List;
+  L->SetColumns({flvColName, flvColCheckSumMD5});
+  L->SetReadOutCheckSums(true);
+  int done = 0;
+  std::vector<std::string> lines;
+  L->OnReadingOutDone = [&](TFileListView* S) {
+    ++done;
+    lines.push_back(S->GetColumnCount() > 2 ? WxToStr(S->GetItemText(0, 2)) : "");
+  };
+  L->AddFiles({dir + "/t.txt"});
+  ASSERT_TRUE(VxWaitFor([&] { return done == 1; }, 30000));
+  ASSERT_FALSE(WxToStr(L->GetItemText(0, 1)).empty());
+  done = 0;
+  lines.clear();
+  TFileListViewColumnVisInfoArray vis;
+  for (auto type : {flvColName, flvColCheckSumMD5, flvColTextLineCount})
+    vis.push_back({L->GetColumnInfoIndex(type, 0, false), true});
+  L->ApplyColumnVisInfo(vis, true, true);
+  EXPECT_TRUE(L->ReadOutTextInfo());
+  ASSERT_TRUE(VxWaitFor([&] { return done >= 1; }, 30000));
+  VxRunPendingEvents(500);
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(lines, (std::vector<std::string>{"3"}));
+}
+
+// What a host assigns through Model() runs beside the control's own wiring
+// and never replaces it: the progress window closes, the rows follow the
+// items, the control's OnAddingDone comes.
+TEST_F(FileListViewGui, AHostCannotUndoTheControlsWiringThroughTheModel) {
+  const std::string dir = MakeTempDir();
+  mkdir((dir + "/five").c_str(), 0755);
+  for (int i = 0; i < 5; ++i) WriteFile(dir + "/five/f" + std::to_string(i) + ".txt", "x");
+  Host h;
+  TFileListView* L = h.List;
+  int searchDone = 0, countChanged = 0, modelAdded = 0, controlAdded = 0;
+  L->Model().OnSearchDone = [&] { ++searchDone; };
+  L->Model().OnItemCountChanged = [&](int32_t) { ++countChanged; };
+  L->Model().OnAddingDone = [&](const TIntArray&) { ++modelAdded; };
+  L->OnAddingDone = [&](TFileListView*, const TIntArray& AAdded) {
+    ++controlAdded;
+    EXPECT_EQ(AAdded.size(), 5u);
+  };
+  L->ShowFileSearchProgressDialog = true;
+  L->AddFolder(dir + "/five");
+  VxRunPendingEvents(50);
+  EXPECT_EQ(L->SearchProgress(), nullptr);
+  EXPECT_EQ(ShownWindowsTitled("Add Files"), 0) << "the progress window is closed";
+  EXPECT_EQ(L->GetItemCount(), 5);
+  EXPECT_EQ(L->RowCount(), 5) << "the rows follow the items";
+  EXPECT_EQ(controlAdded, 1);
+  // The host's own handlers ran as well.
+  EXPECT_EQ(searchDone, 1);
+  EXPECT_GE(countChanged, 1);
+  EXPECT_EQ(modelAdded, 1);
+  L->Model().OnItemCountChanged = nullptr;
+  L->RemoveAll();
+  EXPECT_EQ(L->RowCount(), 0);
+  // The control's own hook of a model event is out of a host's reach.
+  static_assert(!HostReachesTheWindowHook<TFileListViewModel>);
+  static_assert(HostAssignsTheHandler<TFileListViewModel>);
+}
+
+// The names a host uses on the control itself: the scroll bars, the row
+// filters and their application, the format options, the reader starters
+// and the folder statistics.
+TEST_F(FileListViewGui, TheControlOffersFiltersStartersFormatOptionsAndScrollBars) {
+  const std::string dir = MakeTempDir();
+  mkdir((dir + "/sub").c_str(), 0755);
+  WriteFile(dir + "/sub/in.txt", "inside");
+  WriteFile(dir + "/t.txt", "abcdefghij\nline two\n");
+  Host h;
+  TFileListView* L = h.List;
+  // The value is kept; the toolkit's list applies it (its overlay scroll
+  // bars show only while the pointer moves over them).
+  EXPECT_EQ(L->ScrollBars(), ssAutoBoth);
+  L->AddFiles(TStrArray(Files.begin(), Files.begin() + 200));
+  for (TScrollStyle v : {ssNone, ssHorizontal, ssVertical, ssBoth, ssAutoHorizontal, ssAutoVertical, ssAutoBoth}) {
+    L->SetScrollBars(v);
+    EXPECT_EQ(L->ScrollBars(), v);
+  }
+  L->RemoveAll();
+
+  // Row filters.
+  L->AddFiles({Files[1], Files[2], Files[10], Files[11], dir + "/t.txt"});
+  L->Filters() = {{flvColPath, "FILE1", 1, true, 0}};
+  L->SetFilterOn(true);
+  EXPECT_EQ(L->RowCount(), 3) << "file1, file10, file11";
+  L->Filters().push_back({flvColPath, ".*/t\\.txt", 3, false, 0});
+  EXPECT_EQ(L->RowCount(), 3) << "shown again only by ApplyFilter";
+  L->ApplyFilter();
+  EXPECT_EQ(L->RowCount(), 4);
+  L->SetFilterOn(false);
+  EXPECT_EQ(L->RowCount(), 5);
+
+  // Format options: their defaults, and a change the cells show.
+  TFileListViewExportFormatInfo& f = L->FormatInfo();
+  EXPECT_EQ(f.FolderNameLevel, -1);
+  EXPECT_EQ(f.TextFirstCharsCount, 60);
+  EXPECT_TRUE(f.AudioSampleRateAddUnit);
+  EXPECT_TRUE(f.AudioBitRateAddUnit);
+  EXPECT_FALSE(f.VideoBitRateAddUnit);
+  EXPECT_EQ(f.CombinedDurationPattern, "H:Mm:ss");
+  EXPECT_EQ(f.Captions[flvColName], "Name");
+  EXPECT_EQ(f.Captions[flvColStatus], "Status");
+  EXPECT_EQ(L->GetFileTypeName(1, false), "Text");
+  EXPECT_EQ(L->GetFileTypeName(1, true), "Text Files");
+
+  // The starters: the text reader, started by the host, reads the rows.
+  L->SetColumns({flvColName, flvColTextFirstChars, flvColFileCountAll});
+  int done = 0;
+  L->OnReadingOutDone = [&](TFileListView*) { ++done; };
+  L->StartTextInfoReaderThread(true);
+  ASSERT_TRUE(VxWaitFor([&] { return done == 1; }, 30000));
+  EXPECT_EQ(WxToStr(L->GetItemText(4, 1)), "abcdefghij line two");
+  f.TextFirstCharsCount = 4;
+  EXPECT_EQ(WxToStr(L->GetItemText(4, 1)), "abcd");
+  for (auto start : {&TFileListView::StartAudioReaderThread, &TFileListView::StartImageInfoReaderThread,
+                     &TFileListView::StartVideoInfoReaderThread, &TFileListView::StartDocumentInfoReaderThread,
+                     &TFileListView::StartAttributeReaderThread, &TFileListView::StartVolumeInfoReaderThread,
+                     &TFileListView::StartCheckSumReaderThread}) {
+    done = 0;
+    (L->*start)(true);
+    ASSERT_TRUE(VxWaitFor([&] { return done == 1; }, 30000));
+  }
+  EXPECT_FALSE(L->Model().AttributeInfos().empty()) << "the attribute reader ran";
+
+  // Folder statistics for a folder row that has none.
+  L->RemoveAll();
+  L->SetReadOutFolderInfo(false);
+  L->AddFolders = true;
+  L->AddFilesFromFolders = false;
+  L->AddFiles({dir + "/sub"});
+  ASSERT_EQ(L->GetItemCount(), 1);
+  EXPECT_EQ(L->Model().Items()[0].FolderInfoIndex, -2);
+  L->ReadMissingFolderInfos();
+  EXPECT_GE(L->Model().Items()[0].FolderInfoIndex, 0);
+  EXPECT_EQ(WxToStr(L->GetItemText(0, 2)), "1");
+  const int32_t k = L->AddFolderInfo(7, 1, 2, 1, 3, 50);
+  ASSERT_EQ(k, static_cast<int32_t>(L->Model().FolderInfos().size()) - 1);
+  EXPECT_EQ(L->Model().FolderInfos()[static_cast<size_t>(k)].FileCountAll, 7);
+}

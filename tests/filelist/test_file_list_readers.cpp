@@ -146,7 +146,7 @@ TEST_F(FileListReaders, TextInfoOfEveryEncodingMatchesWc) {
       const std::string Start = "Grüße aus Köln und Zürich zweite";
       EXPECT_EQ(M.GetRowCellText(I, flvColTextFirstChars).substr(0, Start.size()), Start) << C.Name;
     }
-    M.TextFirstCharsCount = 5;
+    M.FormatInfo.TextFirstCharsCount = 5;
     EXPECT_EQ(M.GetRowCellText(IndexOf(M, P("text/utf16.txt")), flvColTextFirstChars), "Grüße");
     int32_t B = IndexOf(M, P("text/binary.dat"));
     EXPECT_EQ(M.GetRowCellText(B, flvColTextEncoding), "BINARY");
@@ -296,15 +296,15 @@ TEST_F(FileListReaders, AttributesVolumeDocumentsAndImagesMatchTheTools) {
   const TMode Modes[] = {{0, true, "300 dpi"}, {1, false, "300"}, {2, false, "118"}, {2, true, "118 dpc"},
                          {3, true, "1.00 in"}, {4, true, "2.54 cm"}, {9, true, ""}};
   for (const auto& Md : Modes) {
-    M.ImageResHorizMode = Md.Mode;
-    M.ImageResHorizAddUnit = Md.Unit;
+    M.FormatInfo.ImageResHorizMode = Md.Mode;
+    M.FormatInfo.ImageResHorizAddUnit = Md.Unit;
     EXPECT_EQ(M.GetRowCellText(1, flvColImageResHoriz), Md.Text) << Md.Mode;
   }
-  M.ImageResVertMode = 4;
+  M.FormatInfo.ImageResVertMode = 4;
   EXPECT_EQ(M.GetRowCellText(1, flvColImageResVert), "1.27");
   // 50 per centimetre stored: 127 per inch in mode 1.
-  M.ImageResHorizMode = 1;
-  M.ImageResHorizAddUnit = true;
+  M.FormatInfo.ImageResHorizMode = 1;
+  M.FormatInfo.ImageResHorizAddUnit = true;
   EXPECT_EQ(M.GetRowCellText(2, flvColImageResHoriz), "127 dpi");
   // Colour depth modes on the bilevel image (1 bit) and the RGB one.
   struct TDepth {
@@ -317,8 +317,8 @@ TEST_F(FileListReaders, AttributesVolumeDocumentsAndImagesMatchTheTools) {
                            {1, true, 2, "2 Colors"}, {2, false, 2, "Monochrom"}};
   ASSERT_EQ(Shell("exiftool -s3 -BitDepth '" + P("img/mono.png") + "'"), "1");
   for (const auto& D : Depths) {
-    M.ImageColorDepthMode = D.Mode;
-    M.ImageColorDepthAddUnit = D.Unit;
+    M.FormatInfo.ImageColorDepthMode = D.Mode;
+    M.FormatInfo.ImageColorDepthAddUnit = D.Unit;
     if (!D.Text.empty()) {
       EXPECT_EQ(M.GetRowCellText(D.Item, flvColImageColorDepth), D.Text);
     }

@@ -188,9 +188,9 @@ TEST_F(FileListServices, SmallServicesAndTheStartersOfEachKind) {
   EXPECT_EQ(Work[1].Index, 2);
 
   TFileListViewModel M;
-  M.AudioDurationPattern = "A";
-  M.VideoDurationPattern = "V";
-  M.CombinedDurationPattern = "C";
+  M.FormatInfo.AudioDurationPattern = "A";
+  M.FormatInfo.VideoDurationPattern = "V";
+  M.FormatInfo.CombinedDurationPattern = "C";
   struct {
     std::vector<TFileListViewColumnType> Shown;
     const char* Want;

@@ -142,6 +142,11 @@ const TFileListViewColumnDef* FileListViewColumnDef(TFileListViewColumnType ATyp
   return &kColumnDefs[AType];
 }
 
+TFileListViewExportFormatInfo::TFileListViewExportFormatInfo() {
+  for (int T = flvColName; T <= flvColStatus; ++T)
+    Captions[T] = FileListViewColumnDef(static_cast<TFileListViewColumnType>(T))->Caption;
+}
+
 namespace {
 // Position of the first "ampm" outside quoted text, npos when there is none.
 size_t FindOutsideQuotes(const std::string& AFormat, const char* AToken) {
@@ -759,6 +764,9 @@ void TFileListViewModel::FinishAdding() {
   Added.swap(FRecentlyAddedItems);
   if (OnAddingDone) OnAddingDone(Added);
   if (UseThreads) {
+    // One reading run: a kind without work does not end it while the
+    // kinds after it are still to start.
+    TReadingRun Run(*this);
     if (ReadOutAudioInfo) StartAudioReaderThread(Sorted);
     if (ReadOutVideoInfo) StartVideoInfoReaderThread(Sorted);
     if (ReadOutTextInfo) StartTextInfoReaderThread(Sorted);
@@ -1230,12 +1238,12 @@ std::string ResolutionText(int32_t R, int32_t U, int32_t P, int32_t AMode, bool 
 }  // namespace
 
 std::string TFileListViewModel::ColorDepthText(int32_t B) const {
-  switch (ImageColorDepthMode) {
-    case 0: return IntStr(B) + (ImageColorDepthAddUnit ? " bit" : "");
+  switch (FormatInfo.ImageColorDepthMode) {
+    case 0: return IntStr(B) + (FormatInfo.ImageColorDepthAddUnit ? " bit" : "");
     case 1: {
       double V = std::pow(2.0, B);
       return (V < 9.2e18 ? IntStr(RoundEven(V)) : FormatNumberWithDecimals(V, 0, false)) +
-             (ImageColorDepthAddUnit ? " " + StrColors : "");
+             (FormatInfo.ImageColorDepthAddUnit ? " " + StrColors : "");
     }
     case 2:
       if (B == 1) return "Monochrom";
@@ -1330,7 +1338,7 @@ std::string TFileListViewModel::CellText(int32_t AItemIndex, TFileListViewColumn
       return SizeText(It.Size, FileSizeType, FileSizeDecimalPlaces, FileSizeIncludeUnit);
     case flvColDate: return Row ? FormatDateTimeSimple(DateFormat, It.Date) : DateTimeToStr(It.Date);
     case flvColPath: return It.FilePath;
-    case flvColFolder: return GetFolderNameAt(It.FilePath, FolderNameLevel);
+    case flvColFolder: return GetFolderNameAt(It.FilePath, FormatInfo.FolderNameLevel);
     case flvColNumbering: return IntStr(AItemIndex + 1);
     case flvColFileCountDirect: return Fo ? IntStr(Fo->FileCountDirect) : Missing;
     case flvColFolderCountDirect: return Fo ? IntStr(Fo->FolderCountDirect) : Missing;
@@ -1349,7 +1357,7 @@ std::string TFileListViewModel::CellText(int32_t AItemIndex, TFileListViewColumn
     case flvColDateAttrChanged: return At_ ? FormatDateTimeSimple(DateFormat, At_->DateAttrChanged) : Missing;
     case flvColTextEncoding:
       if (!Tx) return Row ? "BINARY" : "?";
-      return EncodingName() + (EncodingShowBOM && Tx->BOM ? " BOM" : "");
+      return EncodingName() + (FormatInfo.EncodingShowBOM && Tx->BOM ? " BOM" : "");
     case flvColTextBOM:
       if (!Tx) return Row ? "0" : "?";
       return Tx->BOM ? StrYes : StrNo;
@@ -1364,20 +1372,20 @@ std::string TFileListViewModel::CellText(int32_t AItemIndex, TFileListViewColumn
     case flvColTextWordCount: return Tx ? IntStr(Tx->Words) : Row ? "0" : "?";
     case flvColTextFirstChars:
       if (!Tx) return Missing;
-      return Trim(UTF8Copy(Trim(CollapseWhiteSpace(Tx->FirstChars)), 0, std::max(0, TextFirstCharsCount)));
+      return Trim(UTF8Copy(Trim(CollapseWhiteSpace(Tx->FirstChars)), 0, std::max(0, FormatInfo.TextFirstCharsCount)));
     case flvColImageWidth: return Im ? IntStr(Im->Width) : Missing;
     case flvColImageHeight: return Im ? IntStr(Im->Height) : Missing;
     case flvColImageAspectRatio:
-      return Im ? FormatAspectRatio(Im->Width, Im->Height, ImageAspectRatioMode, false, ":") : Missing;
+      return Im ? FormatAspectRatio(Im->Width, Im->Height, FormatInfo.ImageAspectRatioMode, false, ":") : Missing;
     case flvColImageColorDepth: return Im ? ColorDepthText(Im->ColorDepth) : Missing;
     case flvColImageColorSpace: return Im ? Im->ColorSpace : Missing;
     case flvColImageResHoriz:
-      return Im ? ResolutionText(Im->ResolutionHorizontal, Im->ResolutionUnit, Im->Width, ImageResHorizMode,
-                                 ImageResHorizAddUnit)
+      return Im ? ResolutionText(Im->ResolutionHorizontal, Im->ResolutionUnit, Im->Width, FormatInfo.ImageResHorizMode,
+                                 FormatInfo.ImageResHorizAddUnit)
                 : Missing;
     case flvColImageResVert:
-      return Im ? ResolutionText(Im->ResolutionVertical, Im->ResolutionUnit, Im->Height, ImageResVertMode,
-                                 ImageResVertAddUnit)
+      return Im ? ResolutionText(Im->ResolutionVertical, Im->ResolutionUnit, Im->Height, FormatInfo.ImageResVertMode,
+                                 FormatInfo.ImageResVertAddUnit)
                 : Missing;
     case flvColImageImgCount: return Im ? IntStr(Im->ImageCount) : Missing;
     case flvColAudioArtist: return AudioText(&TFileListViewAudioInfo::Artist);
@@ -1385,15 +1393,15 @@ std::string TFileListViewModel::CellText(int32_t AItemIndex, TFileListViewColumn
     case flvColAudioAlbum: return AudioText(&TFileListViewAudioInfo::Album);
     case flvColAudioTrack:
       if (!Au) return Row ? " " : "";
-      if (Row && AudioTrackNumberOnly) return Au->Track.empty() ? "" : ExtractFirstNumber(Au->Track);
+      if (Row && FormatInfo.AudioTrackNumberOnly) return Au->Track.empty() ? "" : ExtractFirstNumber(Au->Track);
       return Au->Track;
     case flvColAudioDiscNumber: return AudioText(&TFileListViewAudioInfo::DiscNumber);
     case flvColAudioYear: return AudioText(&TFileListViewAudioInfo::Year);
     case flvColAudioGenre: return AudioText(&TFileListViewAudioInfo::Genre);
     case flvColAudioComment: return AudioText(&TFileListViewAudioInfo::Comment);
-    case flvColAudioDuration: return Au ? FormatDurationByPattern(AudioDurationPattern, Au->DurationExact) : Missing;
-    case flvColAudioSampleRate: return Au ? IntStr(Au->SampleRate) + (AudioSampleRateAddUnit ? " Hz" : "") : Missing;
-    case flvColAudioBitRate: return Au ? IntStr(Au->BitRate) + (AudioBitRateAddUnit ? " kb/s" : "") : Missing;
+    case flvColAudioDuration: return Au ? FormatDurationByPattern(FormatInfo.AudioDurationPattern, Au->DurationExact) : Missing;
+    case flvColAudioSampleRate: return Au ? IntStr(Au->SampleRate) + (FormatInfo.AudioSampleRateAddUnit ? " Hz" : "") : Missing;
+    case flvColAudioBitRate: return Au ? IntStr(Au->BitRate) + (FormatInfo.AudioBitRateAddUnit ? " kb/s" : "") : Missing;
     case flvColAudioChannels: {
       if (!Au) return Missing;
       static const char* const Names[] = {"Mono", "Stereo", "MultiChannel", "Unknown"};
@@ -1402,8 +1410,8 @@ std::string TFileListViewModel::CellText(int32_t AItemIndex, TFileListViewColumn
     case flvColVideoWidth: return Vi ? IntStr(Vi->Width) : Missing;
     case flvColVideoHeight: return Vi ? IntStr(Vi->Height) : Missing;
     case flvColVideoAspectRatio:
-      return Vi ? FormatAspectRatio(Vi->Width, Vi->Height, VideoAspectRatioMode, false, ":") : Missing;
-    case flvColVideoDuration: return Vi ? FormatDurationByPattern(VideoDurationPattern, Vi->DurationExact) : Missing;
+      return Vi ? FormatAspectRatio(Vi->Width, Vi->Height, FormatInfo.VideoAspectRatioMode, false, ":") : Missing;
+    case flvColVideoDuration: return Vi ? FormatDurationByPattern(FormatInfo.VideoDurationPattern, Vi->DurationExact) : Missing;
     case flvColVideoFPS: {
       if (!Vi) return Missing;
       // "#.##": at most two decimals, no trailing zeros.
@@ -1414,7 +1422,7 @@ std::string TFileListViewModel::CellText(int32_t AItemIndex, TFileListViewColumn
       }
       return T;
     }
-    case flvColVideoBitrate: return Vi ? IntStr(Vi->Bitrate) + (VideoBitRateAddUnit ? " kb/s" : "") : Missing;
+    case flvColVideoBitrate: return Vi ? IntStr(Vi->Bitrate) + (FormatInfo.VideoBitRateAddUnit ? " kb/s" : "") : Missing;
     case flvColDocumentPageCount: return Do ? IntStr(Do->PageCount) : Missing;
     case flvColDocumentAuthor: return Do ? Do->Author : Missing;
     case flvColDocumentTitle: return Do ? Do->Title : Missing;
@@ -1432,12 +1440,12 @@ std::string TFileListViewModel::CellText(int32_t AItemIndex, TFileListViewColumn
     case flvColCombinedWidth: return Im ? IntStr(Im->Width) : Vi ? IntStr(Vi->Width) : Missing;
     case flvColCombinedHeight: return Im ? IntStr(Im->Height) : Vi ? IntStr(Vi->Height) : Missing;
     case flvColCombinedAspectRatio:
-      return Im   ? FormatAspectRatio(Im->Width, Im->Height, CombinedAspectRatioMode, false, ":")
-             : Vi ? FormatAspectRatio(Vi->Width, Vi->Height, CombinedAspectRatioMode, false, ":")
+      return Im   ? FormatAspectRatio(Im->Width, Im->Height, FormatInfo.CombinedAspectRatioMode, false, ":")
+             : Vi ? FormatAspectRatio(Vi->Width, Vi->Height, FormatInfo.CombinedAspectRatioMode, false, ":")
                   : Missing;
     case flvColCombinedDuration:
-      return Au   ? FormatDurationByPattern(CombinedDurationPattern, Au->DurationExact)
-             : Vi ? FormatDurationByPattern(CombinedDurationPattern, Vi->DurationExact)
+      return Au   ? FormatDurationByPattern(FormatInfo.CombinedDurationPattern, Au->DurationExact)
+             : Vi ? FormatDurationByPattern(FormatInfo.CombinedDurationPattern, Vi->DurationExact)
                   : Missing;
     case flvColStatus: return GetStatusName(It.Status);
     case flvColCustomStr:
@@ -1486,7 +1494,7 @@ void TFileListViewModel::Sort(TFileListViewColumnType AColumnType, int32_t AInde
       case flvColType: Text(It.FileType == 13 ? "1" : "0" + GetFileTypeName(It.FileType, false)); break;
       case flvColSize: Int(It.Size); break;
       case flvColDate: Float(It.Date); break;
-      case flvColFolder: Text(GetFolderNameAt(It.FilePath, FolderNameLevel)); break;
+      case flvColFolder: Text(GetFolderNameAt(It.FilePath, FormatInfo.FolderNameLevel)); break;
       case flvColNumbering: Int(0); break;
       case flvColFileCountDirect: Int(Fo ? Fo->FileCountDirect : 0); break;
       case flvColFolderCountDirect: Int(Fo ? Fo->FolderCountDirect : 0); break;
@@ -1799,7 +1807,18 @@ void TFileListViewModel::ReportReadingStatus() {
   if (!Recs.empty() && Count > 0) OnReadingOutStatus(Cur, Count, Recs);
 }
 
+void TFileListViewModel::EndReadingRun() {
+  if (FReadingRunDepth > 0) --FReadingRunDepth;
+  if (FReadingRunDepth > 0 || !FReadingRunDone) return;
+  FReadingRunDone = false;
+  ReadingOutDone();
+}
+
 void TFileListViewModel::ReadingOutDone() {
+  if (FReadingRunDepth > 0) {
+    FReadingRunDone = true;
+    return;
+  }
   if (!AllReadersIdle()) return;
   // Columns whose values do not come from the readers need no sort here.
   bool Base = (AutoSortColumn >= flvColName && AutoSortColumn <= flvColNumbering) ||
@@ -1827,10 +1846,10 @@ void TFileListViewModel::GetDurationPattern(std::string& APattern) const {
     return std::find(FShownColumns.begin(), FShownColumns.end(), AType) != FShownColumns.end();
   };
   const bool Audio = Shown(flvColAudioDuration), Video = Shown(flvColVideoDuration);
-  if (Shown(flvColCombinedDuration) || (Audio && Video)) APattern = CombinedDurationPattern;
-  else if (Audio) APattern = AudioDurationPattern;
-  else if (Video) APattern = VideoDurationPattern;
-  else APattern = CombinedDurationPattern;
+  if (Shown(flvColCombinedDuration) || (Audio && Video)) APattern = FormatInfo.CombinedDurationPattern;
+  else if (Audio) APattern = FormatInfo.AudioDurationPattern;
+  else if (Video) APattern = FormatInfo.VideoDurationPattern;
+  else APattern = FormatInfo.CombinedDurationPattern;
 }
 
 void TFileListViewModel::SetShownColumns(const std::vector<TFileListViewColumnType>& ATypes) {
@@ -1838,6 +1857,12 @@ void TFileListViewModel::SetShownColumns(const std::vector<TFileListViewColumnTy
   // Newly shown checksum columns are computed (in a worker, or here without
   // threads); sums already known are kept.
   if (ReadOutCheckSums && !FItems.empty()) StartReader(flrCheckSums, true);
+}
+
+void TFileListViewModel::UpdateReadOutFromColumns(const std::vector<TFileListViewColumnType>& AShownColumns) {
+  TReadingRun Run(*this);
+  if (AShownColumns != FShownColumns) SetShownColumns(AShownColumns);
+  UpdateReadOutFromColumns();
 }
 
 void TFileListViewModel::UpdateReadOutFromColumns() {
@@ -1857,6 +1882,8 @@ void TFileListViewModel::UpdateReadOutFromColumns() {
     else if (T >= flvColCombinedWidth && T <= flvColCombinedAspectRatio) V[flrImage] = V[flrVideo] = true;
     else if (T == flvColCombinedDuration) V[flrAudio] = V[flrVideo] = true;
   }
+  // The switches written here start their readers as one reading run.
+  TReadingRun Run(*this);
   for (TFileListReaderKind K : {flrAttributes, flrText, flrImage, flrAudio, flrVideo, flrDocument}) SetReadOut(K, V[K]);
   SetReadOutFolderInfo(V[flrKindCount]);
   SetReadOut(flrCheckSums, V[flrCheckSums]);

@@ -13,12 +13,14 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <random>
 #include <string>
 #include <sys/stat.h>
+#include <type_traits>
 
 #include <unordered_map>
 #include <vector>
@@ -254,6 +256,59 @@ int32_t AddIntToArray(TIntArray& AArray, int32_t AValue);
 // Appends a work entry for AFileName and the record AIndex; its position.
 int32_t AddThreadFile(TFileListViewThreadFileList& AList, const std::string& AFileName, int32_t AIndex);
 
+class TFileListView;
+
+// An event of the model. A window-free user of the model assigns its handler
+// as to a std::function; the window that shows the model (TFileListView)
+// keeps its own hook beside it, which nobody else can set or replace, so
+// that what the window must do (row count, progress window, its own
+// events) survives whatever a host assigns through the model. A call runs
+// the window's hook first, then the handler.
+template <typename... TArgs>
+class TFileListModelEvent {
+ public:
+  using THandler = std::function<void(TArgs...)>;
+  TFileListModelEvent() = default;
+  template <typename F>
+    requires(!std::is_same_v<std::decay_t<F>, TFileListModelEvent> && std::is_constructible_v<THandler, F>)
+  TFileListModelEvent& operator=(F&& AHandler) {
+    FHandler = std::forward<F>(AHandler);
+    return *this;
+  }
+  explicit operator bool() const { return FWindowHook || FHandler; }
+  void operator()(TArgs... AArgs) const {
+    if (FWindowHook) FWindowHook(AArgs...);
+    if (FHandler) FHandler(AArgs...);
+  }
+  // The handler a user of the model assigned (empty when none).
+  const THandler& Handler() const { return FHandler; }
+
+ private:
+  friend class TFileListView;
+  THandler FWindowHook;
+  THandler FHandler;
+};
+
+// The format options of the cell texts (and of the export, which writes the
+// same texts), with the export caption of each column type; a host may set
+// them, the list never changes them on its own.
+struct TFileListViewExportFormatInfo {
+  int32_t FolderNameLevel = -1;
+  bool EncodingShowBOM = false;
+  int32_t TextFirstCharsCount = 60;
+  int32_t ImageAspectRatioMode = 0, ImageColorDepthMode = 0, ImageResHorizMode = 0, ImageResVertMode = 0,
+          VideoAspectRatioMode = 0, CombinedAspectRatioMode = 0;
+  bool ImageColorDepthAddUnit = false, ImageResHorizAddUnit = false, ImageResVertAddUnit = false,
+       AudioTrackNumberOnly = false, VideoBitRateAddUnit = false;
+  bool AudioSampleRateAddUnit = true, AudioBitRateAddUnit = true;
+  std::string AudioDurationPattern = "H:Mm:ss", VideoDurationPattern = "H:Mm:ss",
+              CombinedDurationPattern = "H:Mm:ss";
+  // The export caption of each column type (by its number), the caption of
+  // the built-in columns in English until the language layer sets them.
+  std::string Captions[flvColMax + 1];
+  TFileListViewExportFormatInfo();
+};
+
 class TFileListViewModel {
  public:
   explicit TFileListViewModel(TFileListCallAfter* ACallAfter = nullptr);
@@ -294,19 +349,9 @@ class TFileListViewModel {
   int32_t FileSizeDecimalPlaces = 3;
   bool FileSizeIncludeUnit = true;
   std::string DateFormat = "dd.mm.yyyy hh:nn:ss";
-  // Display options of the media cells.
-  int32_t ImageAspectRatioMode = 0, VideoAspectRatioMode = 0, CombinedAspectRatioMode = 0;
-  bool AudioTrackNumberOnly = false, AudioSampleRateAddUnit = true, AudioBitRateAddUnit = true,
-       VideoBitRateAddUnit = false;
-  std::string AudioDurationPattern = "H:Mm:ss", VideoDurationPattern = "H:Mm:ss",
-              CombinedDurationPattern = "H:Mm:ss";
-  // Display options of the folder, text and image cells.
-  int32_t FolderNameLevel = -1;
-  bool EncodingShowBOM = false;
+  // The format options of the cell texts.
+  TFileListViewExportFormatInfo FormatInfo;
   bool ShowEncodingAlternatives = false;
-  int32_t TextFirstCharsCount = 60;
-  int32_t ImageColorDepthMode = 0, ImageResHorizMode = 0, ImageResVertMode = 0;
-  bool ImageColorDepthAddUnit = false, ImageResHorizAddUnit = false, ImageResVertAddUnit = false;
   std::string StrYes = "Yes", StrNo = "No", StrColors = "Colors";
   TFileListViewSortType SortType = flvSortTypeNatural;
   bool SortStable = true;
@@ -314,27 +359,36 @@ class TFileListViewModel {
   std::vector<TFileListViewFilterRec> Filters;
 
   // ---- events
-  std::function<void(const std::string& AFileName, int32_t AExpectedIndex, bool AIsFolder, bool& ACanAdd)> OnCanAdd;
-  std::function<void(const TIntArray& ARecentlyAddedItems)> OnAddingDone;
-  std::function<void()> OnSortingDone, OnRearrangingDone, OnDeletionDone, OnReadingOutDone;
+  // (Each is a TFileListModelEvent: the window's own hook, which a user of
+  // the model cannot replace, runs before the handler assigned here.)
+  TFileListModelEvent<const std::string& /*AFileName*/, int32_t /*AExpectedIndex*/, bool /*AIsFolder*/,
+                      bool& /*ACanAdd*/>
+      OnCanAdd;
+  TFileListModelEvent<const TIntArray& /*ARecentlyAddedItems*/> OnAddingDone;
+  TFileListModelEvent<> OnSortingDone, OnRearrangingDone, OnDeletionDone;
+  // Once per reading run, when every kind started in it has finished.
+  TFileListModelEvent<> OnReadingOutDone;
   // The row count changed; the window sets its row count and repaints.
-  std::function<void(int32_t ARowCount)> OnItemCountChanged;
+  TFileListModelEvent<int32_t /*ARowCount*/> OnItemCountChanged;
   // Text of a dynamic column (AContent starts empty).
-  std::function<void(int32_t AIndex, int32_t AFetchID, const std::string& AFileName, int32_t& AID,
-                     std::string& AContent)> OnFetchDynamicColumnContent;
+  TFileListModelEvent<int32_t /*AIndex*/, int32_t /*AFetchID*/, const std::string& /*AFileName*/, int32_t& /*AID*/,
+                      std::string& /*AContent*/>
+      OnFetchDynamicColumnContent;
   // Reader progress: the summed position and count, and one record per running kind.
-  std::function<void(int32_t AFileCurrent, int32_t AFileCount,
-                     const std::vector<TFileListViewReadingOutStatusInfoRec>& AStatus)> OnReadingOutStatus;
+  TFileListModelEvent<int32_t /*AFileCurrent*/, int32_t /*AFileCount*/,
+                      const std::vector<TFileListViewReadingOutStatusInfoRec>& /*AStatus*/>
+      OnReadingOutStatus;
   // A folder search entered a folder or found an entry; setting ACancel stops it.
-  std::function<void(const std::string& APath, int32_t AFilesSearched, int32_t AFoldersSearched,
-                     bool& ACancel)> OnSearchProgress;
+  TFileListModelEvent<const std::string& /*APath*/, int32_t /*AFilesSearched*/, int32_t /*AFoldersSearched*/,
+                      bool& /*ACancel*/>
+      OnSearchProgress;
   // A folder search is about to start: the window shows its progress
   // window; setting ACancel (the window of a search of several folders was
   // cancelled) leaves the search out, finishing included.
-  std::function<void(const std::string& AFolder, bool& ACancel)> OnSearchStart;
+  TFileListModelEvent<const std::string& /*AFolder*/, bool& /*ACancel*/> OnSearchStart;
   // A folder search has ended (before its adding-done step): the window
   // closes the progress window it showed.
-  std::function<void()> OnSearchDone;
+  TFileListModelEvent<> OnSearchDone;
   // Reads list formats other than plain text lines (tables, playlists) for
   // ImportFileList: hands each path it finds to AddFile (without finishing)
   // and returns the reader's result. Unset: every list is read as text lines.
@@ -342,12 +396,13 @@ class TFileListViewModel {
   // Custom values of a new item: called while custom columns exist, with the
   // item's index, path and ID and its custom arrays (already sized), all to be
   // filled in place.
-  std::function<void(int32_t AIndex, const std::string& AFileName, int32_t& AID, TStrArray& ACustomStrColumns,
-                     TInt64Array& ACustomIntColumns)> OnFetchCustomColumnContent;
+  TFileListModelEvent<int32_t /*AIndex*/, const std::string& /*AFileName*/, int32_t& /*AID*/,
+                      TStrArray& /*ACustomStrColumns*/, TInt64Array& /*ACustomIntColumns*/>
+      OnFetchCustomColumnContent;
   // Asked before an item is removed (except by RemoveAll and Clear), with the
   // row that shows it (-1 when the row filter hides it); clearing ACanDelete
   // keeps the item.
-  std::function<void(int32_t ARow, int32_t AIndex, int32_t AID, bool& ACanDelete)> OnDeleteItem;
+  TFileListModelEvent<int32_t /*ARow*/, int32_t /*AIndex*/, int32_t /*AID*/, bool& /*ACanDelete*/> OnDeleteItem;
   // Opens a file or folder with the desktop; OpenFileExternally (the attribute
   // reader's module) by default.
   std::function<bool(const std::string& APath)> OnOpenExternally;
@@ -649,6 +704,9 @@ class TFileListViewModel {
   // Switches on the reading of every kind a shown column needs; a kind falls
   // back to its value in ReadOutDefaults when no column needs it.
   void UpdateReadOutFromColumns();
+  // SetShownColumns (when they changed) and UpdateReadOutFromColumns as one
+  // reading run: one reading-done step for the readers both start.
+  void UpdateReadOutFromColumns(const std::vector<TFileListViewColumnType>& AShownColumns);
   bool ReadOutDefaults[flrKindCount + 1] = {};  // the eight kinds, then folder information
   // Writing a reading switch through these starts or schedules its reader.
   void SetReadOut(TFileListReaderKind AKind, bool AValue);
@@ -687,6 +745,27 @@ class TFileListViewModel {
   void CollectWork(TFileListReaderKind AKind, bool AFromStart, TFileListViewThreadFileList& AWork);
   void CollectCheckSumWork(bool AFromStart, TFileListViewThreadFileList& AWork);
   void ReadingOutDone();
+  // A reading run: the starters called one after the other (the adding-done
+  // step, the switches set from the columns) make one run; the reading-done
+  // step of a starter that found no work waits for the end of the run, when
+  // it runs once if no kind is still reading.
+  struct TReadingRun {
+    TFileListViewModel& M;
+    explicit TReadingRun(TFileListViewModel& AModel) : M(AModel) { ++M.FReadingRunDepth; }
+    // A starter that raised (a worker that could not be created) ends the
+    // run without its done step: the error goes to the caller.
+    ~TReadingRun() {
+      if (std::uncaught_exceptions() > 0) {
+        --M.FReadingRunDepth;
+        M.FReadingRunDone = false;
+      } else {
+        M.EndReadingRun();
+      }
+    }
+  };
+  void EndReadingRun();
+  int32_t FReadingRunDepth = 0;
+  bool FReadingRunDone = false;
   int32_t CreateRow(const std::string& APath, bool AIsFolder, const struct stat& ASt);
   void ApplyResult(TFileListReaderKind AKind, const TReaderResult& AResult);
   void ReaderDone(TFileListReaderKind AKind);

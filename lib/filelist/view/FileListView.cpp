@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <set>
 
 #include <wx/app.h>
@@ -200,6 +201,25 @@ void RegisterSettingsButtonHandler() {
       }
   });
 }
+// An output iterator of std::set_difference that records each row with
+// whether it gained the selection.
+struct TListRowInserter {
+  std::vector<std::pair<int32_t, bool>>* Rows;
+  bool Selected;
+  TListRowInserter(std::vector<std::pair<int32_t, bool>>& ARows, bool ASelected) : Rows(&ARows), Selected(ASelected) {}
+  using iterator_category = std::output_iterator_tag;
+  using value_type = void;
+  using difference_type = std::ptrdiff_t;
+  using pointer = void;
+  using reference = void;
+  TListRowInserter& operator*() { return *this; }
+  TListRowInserter& operator++() { return *this; }
+  TListRowInserter operator++(int) { return *this; }
+  TListRowInserter& operator=(int32_t ARow) {
+    Rows->emplace_back(ARow, Selected);
+    return *this;
+  }
+};
 }  // namespace
 
 TFileListView::TFileListView(TComponent* AOwner, wxWindow* AParent)
@@ -210,29 +230,30 @@ TFileListView::TFileListView(TComponent* AOwner, wxWindow* AParent)
       FAlive(std::make_shared<bool>(true)) {
   // The model's events are the control's: each ends in the control's event
   // of the same name (with the control as Sender), after what the window
-  // itself has to do.
-  FModel->OnItemCountChanged = [this](int32_t ACount) { RowCountChanged(ACount); };
+  // itself has to do. These are the window's own hooks of the model, which a
+  // host cannot replace through Model().
+  FModel->OnItemCountChanged.FWindowHook = [this](int32_t ACount) { RowCountChanged(ACount); };
   // Every sort, whoever asked for it, shows its order at once.
-  FModel->OnSortingDone = [this] {
+  FModel->OnSortingDone.FWindowHook = [this] {
     Refresh();
     FireEvent(OnSortingDone, this);
   };
-  FModel->OnRearrangingDone = [this] { FireEvent(OnRearrangingDone, this); };
+  FModel->OnRearrangingDone.FWindowHook = [this] { FireEvent(OnRearrangingDone, this); };
   // Every removal of the model (the control's commands, the file limit while
   // adding or when it is lowered) ends in the control's event.
-  FModel->OnDeletionDone = [this] { FireEvent(OnDeletionDone, this); };
-  FModel->OnDeleteItem = [this](int32_t ARow, int32_t AIndex, int32_t AID, bool& ACanDelete) {
+  FModel->OnDeletionDone.FWindowHook = [this] { FireEvent(OnDeletionDone, this); };
+  FModel->OnDeleteItem.FWindowHook = [this](int32_t ARow, int32_t AIndex, int32_t AID, bool& ACanDelete) {
     if (OnDeleteItem) GuardedCall([&] { OnDeleteItem(this, ARow, AIndex, AID, ACanDelete); });
   };
-  FModel->OnCanAdd = [this](const std::string& AFileName, int32_t AExpectedIndex, bool AIsFolder, bool& ACanAdd) {
+  FModel->OnCanAdd.FWindowHook = [this](const std::string& AFileName, int32_t AExpectedIndex, bool AIsFolder, bool& ACanAdd) {
     if (OnCanAdd) OnCanAdd(this, AFileName, AExpectedIndex, AIsFolder, ACanAdd);
   };
-  FModel->OnAddingDone = [this](const TIntArray& AAdded) { FireEvent(OnAddingDone, this, AAdded); };
-  FModel->OnFetchCustomColumnContent = [this](int32_t AIndex, const std::string& AFileName, int32_t& AID,
+  FModel->OnAddingDone.FWindowHook = [this](const TIntArray& AAdded) { FireEvent(OnAddingDone, this, AAdded); };
+  FModel->OnFetchCustomColumnContent.FWindowHook = [this](int32_t AIndex, const std::string& AFileName, int32_t& AID,
                                               TStrArray& AStrings, TInt64Array& AInts) {
     if (OnFetchCustomColumnContent) OnFetchCustomColumnContent(this, AIndex, AFileName, AID, AStrings, AInts);
   };
-  FModel->OnFetchDynamicColumnContent = [this](int32_t AIndex, int32_t AFetchID, const std::string& AFileName,
+  FModel->OnFetchDynamicColumnContent.FWindowHook = [this](int32_t AIndex, int32_t AFetchID, const std::string& AFileName,
                                                int32_t& AID, std::string& AContent) {
     // Without a handler a dynamic cell shows "?".
     if (!OnFetchDynamicColumnContent) {
@@ -241,26 +262,26 @@ TFileListView::TFileListView(TComponent* AOwner, wxWindow* AParent)
     }
     OnFetchDynamicColumnContent(this, AIndex, AFetchID, AFileName, AID, AContent);
   };
-  FModel->OnReadingOutStatus = [this](int32_t ACurrent, int32_t ACount,
+  FModel->OnReadingOutStatus.FWindowHook = [this](int32_t ACurrent, int32_t ACount,
                                       const std::vector<TFileListViewReadingOutStatusInfoRec>& AStatus) {
     FireEvent(OnReadingOutStatus, this, ACurrent, ACount, AStatus);
   };
   // The model has sorted by a reader column when one is the automatic sort
   // column; the host's handler follows, then the rows repaint.
-  FModel->OnReadingOutDone = [this] {
+  FModel->OnReadingOutDone.FWindowHook = [this] {
     FireEvent(OnReadingOutDone, this);
     Refresh();
   };
   LiveLists().insert(this);
   RegisterSettingsButtonHandler();
-  FModel->OnSearchProgress = [this](const std::string& APath, int32_t AFiles, int32_t AFolders, bool& ACancel) {
+  FModel->OnSearchProgress.FWindowHook = [this](const std::string& APath, int32_t AFiles, int32_t AFolders, bool& ACancel) {
     SearchProgressStep(APath, AFiles, AFolders, ACancel);
   };
   // A folder search shows its progress window from its start; the window
   // closes when the search ends (unless several folders are searched under
   // one window, where a Cancel leaves the folders not yet searched out).
-  FModel->OnSearchStart = [this](const std::string& AFolder, bool& ACancel) { SearchStarts(AFolder, ACancel); };
-  FModel->OnSearchDone = [this] { FreeSearchProgress(); };
+  FModel->OnSearchStart.FWindowHook = [this](const std::string& AFolder, bool& ACancel) { SearchStarts(AFolder, ACancel); };
+  FModel->OnSearchDone.FWindowHook = [this] { FreeSearchProgress(); };
   FSysIcons = std::make_unique<TSysIconsImageList>();
   FCheckImages = std::make_unique<wxImageList>();
   FTexts.FileTypeCaptions = {"Folder", "Text", "Image", "Audio", "Video", "Document", "Spreadsheet",
@@ -277,16 +298,17 @@ TFileListView::TFileListView(TComponent* AOwner, wxWindow* AParent)
   SetColumns({flvColName, flvColDate, flvColSize, flvColPath});
 
   wxWindow* rows = RowsWindow();
-  // A row that gains and a row that loses the selection are both reported.
-  for (const bool selected : {true, false})
-    Bind(selected ? wxEVT_LIST_ITEM_SELECTED : wxEVT_LIST_ITEM_DESELECTED, [this, selected](wxListEvent& e) {
+  // Every row that gains or loses the selection is reported once. The
+  // toolkit's list tells of single rows only (a range that Shift+click,
+  // Shift+arrows or Ctrl+A select, and the rows a click clears, come without
+  // an event), so the selection is compared with the one last reported:
+  // once the toolkit has handled a click, a key or a change it reports
+  // (the whole change of one input at once), and after the control's own
+  // selection operations.
+  for (auto type : {wxEVT_LIST_ITEM_SELECTED, wxEVT_LIST_ITEM_DESELECTED})
+    Bind(type, [this](wxListEvent& e) {
       e.Skip();
-      const int32_t item = ItemIndexOfRow(static_cast<int32_t>(e.GetIndex()));
-      if (OnSelectFileListItem && item >= 0) {
-        const auto& it = FModel->Items()[static_cast<size_t>(item)];
-        GuardedCall(
-            [&] { OnSelectFileListItem(this, static_cast<int32_t>(e.GetIndex()), selected, item, it.ID, it.FilePath); });
-      }
+      SyncSelectionLater();
     });
   Bind(wxEVT_LIST_COL_CLICK, [this](wxListEvent& e) {
     EndCellEdit();
@@ -331,15 +353,21 @@ TFileListView::~TFileListView() {
   FEditing = false;
   FDrag.Cancel(*this);
   // Readers stop before the window goes; queued results are dropped.
-  FModel->OnItemCountChanged = nullptr;
-  FModel->OnReadingOutDone = nullptr;
-  FModel->OnReadingOutStatus = nullptr;
-  FModel->OnSortingDone = nullptr;
-  FModel->OnDeletionDone = nullptr;
-  FModel->OnDeleteItem = nullptr;
-  FModel->OnSearchProgress = nullptr;
-  FModel->OnSearchStart = nullptr;
-  FModel->OnSearchDone = nullptr;
+  auto& m = *FModel;
+  m.OnItemCountChanged.FWindowHook = nullptr;
+  m.OnReadingOutDone.FWindowHook = nullptr;
+  m.OnReadingOutStatus.FWindowHook = nullptr;
+  m.OnSortingDone.FWindowHook = nullptr;
+  m.OnRearrangingDone.FWindowHook = nullptr;
+  m.OnDeletionDone.FWindowHook = nullptr;
+  m.OnDeleteItem.FWindowHook = nullptr;
+  m.OnCanAdd.FWindowHook = nullptr;
+  m.OnAddingDone.FWindowHook = nullptr;
+  m.OnFetchCustomColumnContent.FWindowHook = nullptr;
+  m.OnFetchDynamicColumnContent.FWindowHook = nullptr;
+  m.OnSearchProgress.FWindowHook = nullptr;
+  m.OnSearchStart.FWindowHook = nullptr;
+  m.OnSearchDone.FWindowHook = nullptr;
   FSearchProgress.reset();
   FModel->StopReaders();
   SetImageList(nullptr, wxIMAGE_LIST_SMALL);
@@ -414,6 +442,80 @@ void TFileListView::RowCountChanged(int32_t ACount) {
   if (FEditing && FEditCellInfo.ListItem >= ACount) EndCellEdit();
   SetItemCount(ACount);
   Refresh();
+  // Rows past the new end have lost their selection.
+  if (!FReportedSelection.empty()) SyncSelection();
+}
+
+void TFileListView::SyncSelection() {
+  if (FSyncingSelection) {
+    // A handler changed the selection: the loop below reports that too.
+    FSyncAgain = true;
+    return;
+  }
+  FSyncingSelection = true;
+  struct TReset {
+    bool& F;
+    ~TReset() { F = false; }
+  } reset{FSyncingSelection};
+  do {
+    FSyncAgain = false;
+    const long count = GetSelectedItemCount();
+    // Unchanged when as many rows are selected as were reported and each of
+    // those still is (no walk over a long list for a click on the same row).
+    if (count == static_cast<long>(FReportedSelection.size()) &&
+        std::all_of(FReportedSelection.begin(), FReportedSelection.end(), [this](int32_t ARow) {
+          return ARow < RowCount() && GetItemState(ARow, wxLIST_STATE_SELECTED) != 0;
+        }))
+      return;
+    TIntArray now;
+    now.reserve(static_cast<size_t>(std::max(0L, count)));
+    for (long r = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); r != -1;
+         r = GetNextItem(r, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
+      now.push_back(static_cast<int32_t>(r));
+    // The rows that lost the selection, then those that gained it, each in
+    // row order.
+    std::vector<std::pair<int32_t, bool>> changes;
+    std::set_difference(FReportedSelection.begin(), FReportedSelection.end(), now.begin(), now.end(),
+                        TListRowInserter{changes, false});
+    std::set_difference(now.begin(), now.end(), FReportedSelection.begin(), FReportedSelection.end(),
+                        TListRowInserter{changes, true});
+    FReportedSelection = std::move(now);
+    for (const auto& [row, selected] : changes) {
+      const int32_t item = ItemIndexOfRow(row);
+      FLastSelectedIndex = item;
+      if (!OnSelectFileListItem || item < 0) continue;
+      const TFileListViewItem& it = FModel->Items()[static_cast<size_t>(item)];
+      const int32_t id = it.ID;
+      const std::string path = it.FilePath;
+      const bool sel = selected;
+      const int32_t r = row;
+      GuardedCall([&] { OnSelectFileListItem(this, r, sel, item, id, path); });
+    }
+  } while (FSyncAgain);
+}
+
+void TFileListView::SyncSelectionLater() {
+  if (FSyncPosted) return;
+  FSyncPosted = true;
+  std::weak_ptr<bool> alive = FAlive;
+  CallAfter([this, alive] {
+    if (alive.expired()) return;
+    FSyncPosted = false;
+    SyncSelection();
+  });
+}
+
+void TFileListView::SetScrollBars(TScrollStyle AValue) {
+  FScrollBars = AValue;
+  // Shown always, never, or when the rows need it (the toolkit's default).
+  const auto shown = [](bool AAlways, bool AAuto) {
+    return AAuto ? wxSHOW_SB_DEFAULT : AAlways ? wxSHOW_SB_ALWAYS : wxSHOW_SB_NEVER;
+  };
+  const bool hAuto = AValue == ssAutoHorizontal || AValue == ssAutoBoth;
+  const bool vAuto = AValue == ssAutoVertical || AValue == ssAutoBoth;
+  const bool hAlways = AValue == ssHorizontal || AValue == ssBoth;
+  const bool vAlways = AValue == ssVertical || AValue == ssBoth;
+  ShowScrollbars(shown(hAlways, hAuto), shown(vAlways, vAuto));
 }
 
 // ---------------------------------------------------------------------------
@@ -446,6 +548,14 @@ wxString TFileListView::OnGetItemText(long AItem, long AColumn) const {
 }
 
 std::string TFileListView::GetStatusName(int32_t AStatus) const { return FModel->GetStatusName(AStatus); }
+
+std::string TFileListView::GetFileTypeName(int32_t AFileType, bool APlural) const {
+  const TStrArray& captions = APlural ? FTexts.FileTypeCaptionsPlural : FTexts.FileTypeCaptions;
+  if (AFileType >= 0 && AFileType < static_cast<int32_t>(captions.size()) &&
+      !captions[static_cast<size_t>(AFileType)].empty())
+    return captions[static_cast<size_t>(AFileType)];
+  return FModel->GetFileTypeName(AFileType, APlural);
+}
 
 int TFileListView::OnGetItemImage(long AItem) const {
   const int32_t item = ItemIndexOfRow(static_cast<int32_t>(AItem));
@@ -536,9 +646,11 @@ void TFileListView::ApplyColumnVisInfo(const TFileListViewColumnVisInfoArray& AI
     infos[static_cast<size_t>(e.Index)].Position = place++;
     if (e.Visible) FColumnIndexes.push_back(e.Index);
   }
-  SyncShownColumns();
-  if (ARefresh) UpdateListColumns(true, true, true);
+  // The readers the new columns need start as one reading run, together
+  // with the checksums of newly shown checksum columns.
   if (ANotify) UpdateReadOutFromColumns();
+  else SyncShownColumns();
+  if (ARefresh) UpdateListColumns(true, true, true);
 }
 
 void TFileListView::SyncShownColumns() {
@@ -549,8 +661,10 @@ void TFileListView::SyncShownColumns() {
 }
 
 void TFileListView::UpdateReadOutFromColumns() {
-  SyncShownColumns();
-  FModel->UpdateReadOutFromColumns();
+  std::vector<TFileListViewColumnType> types;
+  types.reserve(FColumnIndexes.size());
+  for (int32_t i : FColumnIndexes) types.push_back(FModel->ColumnInfos()[static_cast<size_t>(i)].ColumnType);
+  FModel->UpdateReadOutFromColumns(types);
 }
 
 TIntArray TFileListView::AutoSizedWidths(int32_t AListWidth) const {
@@ -710,10 +824,12 @@ bool TFileListView::GetSelectedItemInfo(std::string& AFilePath, int32_t& AID, in
 void TFileListView::SelectAll() {
   if (!MultiSelect() || RowCount() == 0) return;
   SetItemState(-1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+  SyncSelection();
 }
 
 void TFileListView::ClearSelection() {
   if (RowCount() > 0 && GetSelectedItemCount() > 0) SetItemState(-1, 0, wxLIST_STATE_SELECTED);
+  SyncSelection();
 }
 
 void TFileListView::BeforeRemoval() {
@@ -885,6 +1001,7 @@ void TFileListView::MouseDown(wxMouseEvent& AEvent) {
     EndCellEdit();
   }
   AEvent.Skip();
+  SyncSelectionLater();
   if (!FCheckboxes || !AEvent.LeftDown()) return;
   const wxPoint pt = AEvent.GetPosition();
   // The check-box zone: at most 17 pixels from the edge the boxes are drawn
@@ -913,6 +1030,7 @@ void TFileListView::EndDrag(bool ADrop, const wxPoint& APoint) {
 
 void TFileListView::MouseUp(wxMouseEvent& AEvent) {
   AEvent.Skip();
+  SyncSelectionLater();
   if (FDrag.Active()) EndDrag(true, AEvent.GetPosition());
 }
 
@@ -947,6 +1065,8 @@ void TFileListView::KeyDown(wxKeyEvent& AEvent) {
     }
   });
   AEvent.Skip();
+  // The toolkit moves the selection with the arrow keys after this handler.
+  SyncSelectionLater();
 }
 
 // ---------------------------------------------------------------------------
@@ -1713,11 +1833,8 @@ void TFileListView::ShowListProperties() {
   set(c.StrListProperties, t.StrListProperties); set(c.StrClose, t.StrClose); set(c.StrCopyAs, t.StrCopyAs);
   set(c.StrText, t.StrText); set(c.StrFileTypes, t.StrFileTypes); set(c.StrFileFormats, t.StrFileFormats);
   set(c.StrNumber, t.StrNumber); set(c.StrTotal, t.StrTotal); set(c.StrPercentage, t.StrPercentage);
-  // The columns are captioned as the list's own columns of the same kind.
-  const auto caption = [this](TFileListViewColumnType AType) {
-    const int32_t i = FModel->GetColumnInfoIndex(AType, 0, false);
-    return i < 0 ? std::string() : FModel->ColumnInfos()[static_cast<size_t>(i)].Caption;
-  };
+  // The columns are captioned with the export captions of their column types.
+  const auto caption = [this](TFileListViewColumnType AType) { return FModel->FormatInfo.Captions[AType]; };
   set(c.StrColType, caption(flvColType)); set(c.StrColExt, caption(flvColExt));
   set(c.StrColSize, caption(flvColSize)); set(c.StrColDuration, caption(flvColAudioDuration));
   set(c.StrColLines, caption(flvColTextLineCount)); set(c.StrColChars, caption(flvColTextCharCount));

@@ -83,6 +83,10 @@ struct TFileListViewStrRes {
   TStrArray FileTypeCaptions, FileTypeCaptionsPlural;  // 14 each, by file-type category
 };
 
+// Which scroll bars the list shows: none, always the horizontal, the
+// vertical or both, or each when the rows need it.
+enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth, ssAutoHorizontal, ssAutoVertical, ssAutoBoth };
+
 // One cell of the list.
 struct TFileListViewCellInfo {
   int32_t ID = -1;
@@ -245,6 +249,22 @@ class TFileListView : public TWinControl<wxListCtrl> {
   void SetMultiSelect(bool AValue);
   bool FilterOn() const { return FModel->FilterOn(); }
   void SetFilterOn(bool AValue) { FModel->SetFilterOn(AValue); }
+  // The scroll bars (automatic in both directions by default): the value is
+  // kept and handed to the toolkit's list.
+  TScrollStyle ScrollBars() const { return FScrollBars; }
+  void SetScrollBars(TScrollStyle AValue);
+
+  // ---- row filter: the filters a host fills (an item is shown while
+  // FilterOn is set when one of them accepts it), and their application.
+  std::vector<TFileListViewFilterRec>& Filters() { return FModel->Filters; }
+  const std::vector<TFileListViewFilterRec>& Filters() const { return FModel->Filters; }
+  // Rebuilds the shown rows from the filters (while FilterOn is set).
+  void ApplyFilter() { FModel->ApplyFilter(); }
+
+  // ---- format options of the cell texts and the export (a host may set them;
+  // the rows show a change at their next repaint)
+  TFileListViewExportFormatInfo& FormatInfo() { return FModel->FormatInfo; }
+  const TFileListViewExportFormatInfo& FormatInfo() const { return FModel->FormatInfo; }
 
   // ---- reading switches, threads and the file limit (stored in the model)
   // Switched on, a kind's reader starts over all items; switched off, a
@@ -274,6 +294,27 @@ class TFileListView : public TWinControl<wxListCtrl> {
   void SetUseThreads(bool AValue) { FModel->UseThreads = AValue; }
   // Reading while adding, without threads (batch mode).
   void DisableThreads() { FModel->DisableThreads(); }
+  // The starters of the reader kinds: read the items of the kind not yet
+  // read (AFromStart: from the first item, else only the unread items at the
+  // end of the list); while the kind reads, the call marks it pending.
+  void StartAudioReaderThread(bool AFromStart) { FModel->StartAudioReaderThread(AFromStart); }
+  void StartImageInfoReaderThread(bool AFromStart) { FModel->StartImageInfoReaderThread(AFromStart); }
+  void StartVideoInfoReaderThread(bool AFromStart) { FModel->StartVideoInfoReaderThread(AFromStart); }
+  void StartDocumentInfoReaderThread(bool AFromStart) { FModel->StartDocumentInfoReaderThread(AFromStart); }
+  void StartTextInfoReaderThread(bool AFromStart) { FModel->StartTextInfoReaderThread(AFromStart); }
+  void StartAttributeReaderThread(bool AFromStart) { FModel->StartAttributeReaderThread(AFromStart); }
+  void StartVolumeInfoReaderThread(bool AFromStart) { FModel->StartVolumeInfoReaderThread(AFromStart); }
+  void StartCheckSumReaderThread(bool AFromStart) {
+    SyncShownColumns();
+    FModel->StartCheckSumReaderThread(AFromStart);
+  }
+  // Folder statistics for the folder rows that have none yet.
+  void ReadMissingFolderInfos() { FModel->ReadMissingFolderInfos(); }
+  // Appends a folder statistics record; its position.
+  int32_t AddFolderInfo(int32_t AFilesAll, int32_t AFilesDirect, int32_t AFoldersAll, int32_t AFoldersDirect,
+                        int32_t ADepth, int64_t ASizeDirect) {
+    return FModel->AddFolderInfo(AFilesAll, AFilesDirect, AFoldersAll, AFoldersDirect, ADepth, ASizeDirect);
+  }
   int32_t FileLimit() const { return FModel->FileLimit; }
   // A positive limit below the item count cuts the list to its first
   // AValue items (one removal: OnDeletionDone follows); 0 cuts nothing.
@@ -451,6 +492,9 @@ class TFileListView : public TWinControl<wxListCtrl> {
   void HandCaptionsToModel();
   // The status caption of AStatus, "?" for a status without a name.
   std::string GetStatusName(int32_t AStatus) const;
+  // The caption of a file-type category (0 to 13), singular or plural, in
+  // the list's language.
+  std::string GetFileTypeName(int32_t AFileType, bool APlural) const;
   // The option text of a column record at AValue, else AValue as a number;
   // the position of the first option equal to AText, -1 when none.
   std::string GetOptionText(int64_t AValue, int32_t AColumnIndex) const {
@@ -697,6 +741,16 @@ class TFileListView : public TWinControl<wxListCtrl> {
   void RunLink(TLinkKind AKind, TComponent* ASender);
 
   void RowCountChanged(int32_t ACount);
+  // Compares the selected rows with those last reported and reports each
+  // row that gained or lost the selection, once (whatever changed it: a
+  // click, a key, a range the toolkit selected without telling, the
+  // control's own operations).
+  void SyncSelection();
+  void SyncSelectionLater();
+  TIntArray FReportedSelection;  // rows, ascending
+  bool FSyncingSelection = false, FSyncAgain = false, FSyncPosted = false;
+  int32_t FLastSelectedIndex = -1;
+  TScrollStyle FScrollBars = ssAutoBoth;
   // The removals run in the model; the open editor and the selection go first.
   void BeforeRemoval();
   void RemoveItems(const TIntArray& AItemIndexes);
@@ -745,3 +799,18 @@ class TFileListView : public TWinControl<wxListCtrl> {
   mutable long FTextRequests = 0;
   std::shared_ptr<bool> FAlive;
 };
+
+// The types of the control's events.
+using TFileListViewCanAddProc = decltype(TFileListView::OnCanAdd);
+using TFileListViewAddingDoneProc = decltype(TFileListView::OnAddingDone);
+using TFileListViewFetchCustomColumnContentProc = decltype(TFileListView::OnFetchCustomColumnContent);
+using TFileListViewFetchDynamicColumnContentProc = decltype(TFileListView::OnFetchDynamicColumnContent);
+using TFileListViewDeleteItemProc = decltype(TFileListView::OnDeleteItem);
+using TFileListViewReadingOutStatusProc = decltype(TFileListView::OnReadingOutStatus);
+using TFileListViewSelectItemProc = decltype(TFileListView::OnSelectFileListItem);
+using TFileListViewCheckItemProc = decltype(TFileListView::OnCheckItem);
+using TFileListViewDblClickItemProc = decltype(TFileListView::OnDblClickItem);
+using TFileListViewPopUpClickProc = decltype(TFileListView::OnPopUpClick);
+using TFileListViewFilterChangeProc = decltype(TFileListView::OnFilterChange);
+using TFileListViewCellChangeInitProc = decltype(TFileListView::OnCellChangeInit);
+using TFileListViewCellChangeProc = decltype(TFileListView::OnCellChange);

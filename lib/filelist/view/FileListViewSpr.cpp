@@ -129,6 +129,8 @@ void TFileListViewSpr::SetLanguage() {
     std::string caption = c.Entry == 0 ? std::string(c.Fixed) : R(c.Entry);
     if (c.Entry2 > 0) caption += " " + R(c.Entry2);
     SetColumnCaption(c.Type, caption);
+    // The export caption of the column type is the same text.
+    FormatInfo().Captions[c.Type] = caption;
   }
   TFileExtensionFilterObj& ef = FileExtensionFilter();
   ef.StrAllFiles = R(616);
