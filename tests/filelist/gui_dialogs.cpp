@@ -735,6 +735,7 @@ TEST(FileListDialogs, FolderDialogReturnsTypedFoldersAndRefusesAMissingOne) {
   TFileListDialogTexts T;
   EXPECT_EQ(FileListFolderDialogCaption(T, true, false), "Add Files from Folder");
   EXPECT_EQ(FileListFolderDialogCaption(T, true, true), "Search Folder");
+  EXPECT_EQ(FileListFolderDialogCaption(T, true, true, false), "Add Drive or Folder");
   TFileListFilterSettings S;
   S.FilterNameStr = "keep";
   std::string initial = dir.Path.string();

@@ -249,11 +249,24 @@ TEST(FileListViewDialogs, FolderDialogSearchesEveryChosenFolderUnderOneProgressW
     TypeInto(d->PathEdit, dir.Sub("missing"));
     Click(d->OkButton);
   });
-  h.List->ShowSearchFolderDialog();
+  h.List->ShowSearchFolderDialog(true);
   TDirSelectDialog::SetShowHook(prev);
   ASSERT_EQ(ok.Requests.size(), 1u);
   EXPECT_EQ(ok.Requests[0].Text, "Directory not found.");
   EXPECT_EQ(h.List->Model().ItemCount(), 15);
+
+  // Outside file-search mode the dialog chooses a folder and searches nothing.
+  title.clear();
+  OnNextShow<TDirSelectDialog>(prev, [&](TDirSelectDialog* d) {
+    title = WxToStr(d->Form->GetTitle());
+    TypeInto(d->PathEdit, dir.Sub("two"));
+    Click(d->OkButton);
+  });
+  h.List->ShowSearchFolderDialog(false);
+  TDirSelectDialog::SetShowHook(prev);
+  EXPECT_EQ(title, "Add Drive or Folder");
+  EXPECT_EQ(h.List->Model().ItemCount(), 15);
+  EXPECT_EQ(h.List->InitialDir, dir.Sub("two"));
 }
 
 TEST(FileListViewDialogs, CancelInTheProgressWindowStopsTheSearchAndSkipsTheOtherFolders) {

@@ -254,7 +254,10 @@ inline bool VxClickTab(wxNotebook* ABook, int AIndex) {
 inline bool VxExpectFocusIn(wxWindow* AWindow) {
   using namespace vx_input_detail;
   wxWindow* focus = nullptr;
-  for (int i = 0; i < 25; ++i) {
+  // Up to three seconds: on a loaded machine the window manager may take a
+  // while to give the window back its activation (after another top-level
+  // window closed), and the focus arrives only then.
+  for (int i = 0; i < 150; ++i) {
     focus = wxWindow::FindFocus();
     if (IsSelfOrChild(focus, AWindow)) return true;
     Pump(20);

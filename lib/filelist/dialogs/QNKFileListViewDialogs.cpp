@@ -131,7 +131,9 @@ void StoreFilterSettings(const TFileFilterFields& d, TFileListFilterSettings& S)
 
 }  // namespace
 
-std::string FileListFolderDialogCaption(const TFileListDialogTexts& T, bool AAddFiles, bool AAddFolders) {
+std::string FileListFolderDialogCaption(const TFileListDialogTexts& T, bool AAddFiles, bool AAddFolders,
+                                        bool AFileSearch) {
+  if (!AFileSearch) return "Add Drive or Folder";
   if (!T.StrFolderDialogCaption.empty()) return T.StrFolderDialogCaption;
   return AAddFolders || !AAddFiles ? T.StrSearchFolder : T.StrAddFilesFromFolder;
 }
@@ -157,8 +159,8 @@ TStrArray ShowFileListAddFilesDialog(TFileListViewModel* AModel, std::string& AI
 
 TStrArray ShowFileListSearchFolderDialog(std::string& AInitialDir, TFileListFilterSettings& S,
                                          int32_t AActiveFilters, bool AAddFiles, bool AAddFolders,
-                                         TBiDiMode ABidi, const TFileListDialogTexts& T) {
-  TDirSelectDialog d(true);
+                                         TBiDiMode ABidi, const TFileListDialogTexts& T, bool AFileSearch) {
+  TDirSelectDialog d(AFileSearch);
   d.StrFilter = T.StrFilter;
   AssignFilterTexts(d, T);
 
@@ -167,7 +169,7 @@ TStrArray ShowFileListSearchFolderDialog(std::string& AInitialDir, TFileListFilt
   d.MultiSelect = true;
   d.BiDiMode = ABidi;
   d.NumberOfFilters = AActiveFilters;
-  d.StrCaption = FileListFolderDialogCaption(T, AAddFiles, AAddFolders);
+  d.StrCaption = FileListFolderDialogCaption(T, AAddFiles, AAddFolders, AFileSearch);
 
   if (!d.Execute()) return {};
   AInitialDir = d.SelectedDir;

@@ -82,14 +82,17 @@ struct TFileListDialogTexts {
 TStrArray ShowFileListAddFilesDialog(TFileListViewModel* AModel, std::string& AInitialDir,
                                      const TFileListDialogTexts& ATexts, const std::string& AFilter);
 
-// The folder dialog in file-search mode with multiple selection. On OK,
+// The folder dialog with multiple selection, in file-search mode (with the
+// name, extension and type filters) or as a plain folder choice. On OK,
 // AInitialDir and ASettings take the dialog's folder and options; when the
 // chosen folder does not exist an error box says so and nothing is
 // returned. Returns the chosen folders in the dialog's order (empty when
-// cancelled); the caller searches them under one progress window.
+// cancelled); in file-search mode the caller searches them under one
+// progress window.
 TStrArray ShowFileListSearchFolderDialog(std::string& AInitialDir, TFileListFilterSettings& ASettings,
                                          int32_t AActiveFilters, bool AAddFiles, bool AAddFolders,
-                                         TBiDiMode ABidi, const TFileListDialogTexts& ATexts);
+                                         TBiDiMode ABidi, const TFileListDialogTexts& ATexts,
+                                         bool AFileSearch = true);
 
 // The save dialog of a list file: the chosen name, "" when cancelled.
 std::string ShowFileListExportDialog(const TFileListDialogTexts& ATexts, const std::string& AExportExt);
@@ -110,5 +113,7 @@ bool FileListRemoveAfterFilterChange(TAlwaysNeverAskOption AOption, bool AAnyIte
 // The filter strings of the export and import dialogs.
 std::string FileListExportDialogFilter(const TFileListDialogTexts& ATexts, const std::string& AExportExt);
 std::string FileListImportDialogFilter(const TFileListDialogTexts& ATexts, const std::string& AExportExt);
-// The folder dialog's caption for the adding switches.
-std::string FileListFolderDialogCaption(const TFileListDialogTexts& ATexts, bool AAddFiles, bool AAddFolders);
+// The folder dialog's caption for the adding switches; outside file-search
+// mode always "Add Drive or Folder".
+std::string FileListFolderDialogCaption(const TFileListDialogTexts& ATexts, bool AAddFiles, bool AAddFolders,
+                                        bool AFileSearch = true);

@@ -149,7 +149,7 @@ void TFileListView::RunLink(TLinkKind AKind, TComponent* ASender) {
 void TFileListView::MenuItemExportClick(TComponent*) { ShowExportDialog(); }
 void TFileListView::MenuItemImportClick(TComponent*) { ShowImportDialog(); }
 void TFileListView::AddFilesClick(TComponent*) { ShowAddFilesDialog(); }
-void TFileListView::SearchFolderClick(TComponent*) { ShowSearchFolderDialog(); }
+void TFileListView::SearchFolderClick(TComponent*) { ShowSearchFolderDialog(true); }
 void TFileListView::RemoveAllClick(TComponent*) { RemoveAll(); }
 void TFileListView::RemoveSelectedClick(TComponent*) { RemoveSelected(); }
 void TFileListView::RemoveNotSelectedClick(TComponent*) { RemoveNotSelected(); }
@@ -1456,7 +1456,7 @@ void TFileListView::PopupMenuClick(int32_t ATag, TComponent* ASender) {
     case 11: CopyFilePathsToClipboard(); break;
     case 13: ShowListProperties(); break;
     case 14: ShowAddFilesDialog(); break;
-    case 15: ShowSearchFolderDialog(); break;
+    case 15: ShowSearchFolderDialog(true); break;
     case 16: ShowExportDialog(); break;
     case 17: ShowImportDialog(); break;
     case 18: ShowFilterOptionsDialog(); break;
@@ -1707,7 +1707,7 @@ void TFileListView::ShowAddFilesDialog() {
   InitialDir = dir;
 }
 
-void TFileListView::ShowSearchFolderDialog() {
+void TFileListView::ShowSearchFolderDialog(bool AFileSearch) {
   if (Dialogs.ShowSearchFolderDialog) {
     FireEvent(Dialogs.ShowSearchFolderDialog, *this);
     return;
@@ -1715,7 +1715,7 @@ void TFileListView::ShowSearchFolderDialog() {
   TFileListFilterSettings s = GetFilterSettings();
   std::string dir = InitialDir;
   const TStrArray folders = ShowFileListSearchFolderDialog(dir, s, CountActiveFilters(), FModel->OptAddFiles,
-                                                           FModel->OptAddFolders, BidiMode(), DialogTexts());
+                                                           FModel->OptAddFolders, BidiMode(), DialogTexts(), AFileSearch);
   if (folders.empty()) {
     // A folder that does not exist still takes over the changed options.
     if (dir != InitialDir) {
@@ -1726,7 +1726,8 @@ void TFileListView::ShowSearchFolderDialog() {
   }
   InitialDir = dir;
   SetFilterSettings(s, false);
-  SearchFolders(folders);
+  // Outside file-search mode the dialog only chooses the folder and options.
+  if (AFileSearch) SearchFolders(folders);
 }
 
 void TFileListView::ShowFilterOptionsDialog() {

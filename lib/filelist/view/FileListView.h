@@ -618,7 +618,10 @@ class TFileListView : public TWinControl<wxListCtrl> {
 
   // ---- dialogs
   void ShowAddFilesDialog();
-  void ShowSearchFolderDialog();
+  // The folder dialog; with AFileSearch (as the control itself always calls
+  // it) the chosen folders are searched, without it only the folder and the
+  // options are taken over.
+  void ShowSearchFolderDialog(bool AFileSearch);
   void ShowExportDialog();
   void ShowImportDialog();
   void ShowFilterOptionsDialog();
