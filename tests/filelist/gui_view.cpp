@@ -1652,6 +1652,21 @@ TEST_F(FileListViewGui, ShownColumnsStartTheirReadersAsOneRun) {
   VxRunPendingEvents(500);
   EXPECT_EQ(done, 1);
   EXPECT_EQ(lines, (std::vector<std::string>{"3"}));
+
+  // A column whose reader finds no work: the reading-done handler comes once
+  // and already sees the new column laid out.
+  done = 0;
+  int32_t columns = 0;
+  L->OnReadingOutDone = [&](TFileListView* S) {
+    ++done;
+    columns = S->GetColumnCount();
+  };
+  vis.push_back({L->GetColumnInfoIndex(flvColAudioArtist, 0, false), true});
+  L->ApplyColumnVisInfo(vis, true, true);
+  ASSERT_TRUE(VxWaitFor([&] { return done >= 1; }, 30000));
+  VxRunPendingEvents(300);
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(columns, 4);
 }
 
 // What a host assigns through Model() runs beside the control's own wiring

@@ -310,6 +310,9 @@ struct TFileListViewExportFormatInfo {
 };
 
 class TFileListViewModel {
+  // The window brackets its own sequences of starters as one reading run.
+  friend class TFileListView;
+
  public:
   explicit TFileListViewModel(TFileListCallAfter* ACallAfter = nullptr);
   ~TFileListViewModel();

@@ -646,11 +646,14 @@ void TFileListView::ApplyColumnVisInfo(const TFileListViewColumnVisInfoArray& AI
     infos[static_cast<size_t>(e.Index)].Position = place++;
     if (e.Visible) FColumnIndexes.push_back(e.Index);
   }
-  // The readers the new columns need start as one reading run, together
-  // with the checksums of newly shown checksum columns.
-  if (ANotify) UpdateReadOutFromColumns();
-  else SyncShownColumns();
+  // The list columns are laid out first, so that a reading-done handler
+  // (without threads it runs inside the starters) sees the new columns; the
+  // checksums of newly shown checksum columns and the readers the new columns
+  // need then start as one reading run.
+  TFileListViewModel::TReadingRun run(*FModel);
   if (ARefresh) UpdateListColumns(true, true, true);
+  else if (!ANotify) SyncShownColumns();
+  if (ANotify) UpdateReadOutFromColumns();
 }
 
 void TFileListView::SyncShownColumns() {
