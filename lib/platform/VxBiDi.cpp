@@ -50,6 +50,27 @@ struct TWidgetWalk {
   std::unordered_set<void*> ChildWindows;
 };
 
+// True when AWidget is an instance of the type AGetType gives. The type
+// functions are looked up once: these tests run on every text change.
+using TGetType = unsigned long (*)();
+bool IsInstanceOf(void* AWidget, TGetType AGetType) {
+  using TIsA = int (*)(void* AInstance, unsigned long AType);
+  static const auto isA = ToolkitFunction<TIsA>("g_type_check_instance_is_a");
+  return AWidget && isA && AGetType && isA(AWidget, AGetType());
+}
+bool IsContainer(void* AWidget) {
+  static const auto type = ToolkitFunction<TGetType>("gtk_container_get_type");
+  return IsInstanceOf(AWidget, type);
+}
+bool IsEntry(void* AWidget) {
+  static const auto type = ToolkitFunction<TGetType>("gtk_entry_get_type");
+  return IsInstanceOf(AWidget, type);
+}
+bool IsTextView(void* AWidget) {
+  static const auto type = ToolkitFunction<TGetType>("gtk_text_view_get_type");
+  return IsInstanceOf(AWidget, type);
+}
+
 void SetWidgetDirection(void* AWidget, TWidgetWalk& AWalk);
 void FollowReadingSide(void* AWidget);
 void AlignText(void* AWidget);
@@ -65,17 +86,13 @@ void SetChildWidgetDirection(void* AWidget, void* AWalk) {
 void SetWidgetDirection(void* AWidget, TWidgetWalk& AWalk) {
   using TSetDirection = void (*)(void* AWidget, int ADirection);
   using TForAll = void (*)(void* AContainer, void (*ACallback)(void* AWidget, void* AData), void* AData);
-  using TContainerType = unsigned long (*)();
-  using TIsA = int (*)(void* AInstance, unsigned long AType);
   static const auto setDirection = ToolkitFunction<TSetDirection>("gtk_widget_set_direction");
   static const auto forAll = ToolkitFunction<TForAll>("gtk_container_forall");
-  static const auto containerType = ToolkitFunction<TContainerType>("gtk_container_get_type");
-  static const auto isA = ToolkitFunction<TIsA>("g_type_check_instance_is_a");
   if (!AWidget || !setDirection || AWalk.ChildWindows.count(AWidget)) return;
   setDirection(AWidget, AWalk.Direction);
   if (AWalk.Direction == GtkTextDirRtl) FollowReadingSide(AWidget);
   AlignText(AWidget);
-  if (forAll && containerType && isA && isA(AWidget, containerType())) forAll(AWidget, SetChildWidgetDirection, &AWalk);
+  if (forAll && IsContainer(AWidget)) forAll(AWidget, SetChildWidgetDirection, &AWalk);
 }
 
 // A widget that a control makes later (a button makes a new label for each
@@ -151,37 +168,24 @@ const char* const kTextViewLinesKey = "vx-text-view-lines";
 const char* const kStartTagName = "vx-reading-side-start";
 const char* const kEndTagName = "vx-reading-side-end";
 
-template <class F>
-F Fn(const char* AName) {
-  return ToolkitFunction<F>(AName);
-}
-
-bool IsInstanceOf(void* AWidget, const char* ATypeFunction) {
-  using TType = unsigned long (*)();
-  using TIsA = int (*)(void*, unsigned long);
-  static const auto isA = Fn<TIsA>("g_type_check_instance_is_a");
-  const auto type = Fn<TType>(ATypeFunction);
-  return AWidget && isA && type && isA(AWidget, type());
-}
-
 void* ObjectData(void* AObject, const char* AKey) {
-  static const auto get = Fn<void* (*)(void*, const char*)>("g_object_get_data");
+  static const auto get = ToolkitFunction<void* (*)(void*, const char*)>("g_object_get_data");
   return get ? get(AObject, AKey) : nullptr;
 }
 
 void SetObjectData(void* AObject, const char* AKey, void* AValue) {
-  static const auto set = Fn<void (*)(void*, const char*, void*)>("g_object_set_data");
+  static const auto set = ToolkitFunction<void (*)(void*, const char*, void*)>("g_object_set_data");
   if (set) set(AObject, AKey, AValue);
 }
 
 int WidgetDirection(void* AWidget) {
-  static const auto get = Fn<int (*)(void*)>("gtk_widget_get_direction");
+  static const auto get = ToolkitFunction<int (*)(void*)>("gtk_widget_get_direction");
   return get ? get(AWidget) : GtkTextDirLtr;
 }
 
 void* KeymapOf(void* AWidget) {
-  static const auto display = Fn<void* (*)(void*)>("gtk_widget_get_display");
-  static const auto keymap = Fn<void* (*)(void*)>("gdk_keymap_get_for_display");
+  static const auto display = ToolkitFunction<void* (*)(void*)>("gtk_widget_get_display");
+  static const auto keymap = ToolkitFunction<void* (*)(void*)>("gdk_keymap_get_for_display");
   void* d = display ? display(AWidget) : nullptr;
   return d && keymap ? keymap(d) : nullptr;
 }
@@ -189,7 +193,7 @@ void* KeymapOf(void* AWidget) {
 // The direction of the keyboard layout (a line without a strong letter that
 // holds the caret takes it).
 int KeyboardDirection(void* AWidget) {
-  static const auto direction = Fn<int (*)(void*)>("gdk_keymap_get_direction");
+  static const auto direction = ToolkitFunction<int (*)(void*)>("gdk_keymap_get_direction");
   void* keymap = KeymapOf(AWidget);
   return keymap && direction && direction(keymap) == PangoDirRtl ? PangoDirRtl : PangoDirLtr;
 }
@@ -197,7 +201,7 @@ int KeyboardDirection(void* AWidget) {
 // PangoDirLtr or PangoDirRtl by the first strong letter of AText, -1 when it
 // has none.
 int StrongDirection(const char* AText, int ALength) {
-  static const auto find = Fn<int (*)(const char*, int)>("pango_find_base_dir");
+  static const auto find = ToolkitFunction<int (*)(const char*, int)>("pango_find_base_dir");
   if (!find || !AText) return -1;
   const int d = find(AText, ALength);
   return d == PangoDirLtr || d == PangoDirRtl ? d : -1;
@@ -207,11 +211,11 @@ int StrongDirection(const char* AText, int ALength) {
 // the direction it resolves for the text (the first strong letter; without
 // one the keyboard's while it has the focus, else the widget's).
 void AlignEntryText(void* AEntry) {
-  static const auto getText = Fn<const char* (*)(void*)>("gtk_entry_get_text");
-  static const auto visible = Fn<int (*)(void*)>("gtk_entry_get_visibility");
-  static const auto hasFocus = Fn<int (*)(void*)>("gtk_widget_has_focus");
-  static const auto getAlignment = Fn<float (*)(void*)>("gtk_entry_get_alignment");
-  static const auto setAlignment = Fn<void (*)(void*, float)>("gtk_entry_set_alignment");
+  static const auto getText = ToolkitFunction<const char* (*)(void*)>("gtk_entry_get_text");
+  static const auto visible = ToolkitFunction<int (*)(void*)>("gtk_entry_get_visibility");
+  static const auto hasFocus = ToolkitFunction<int (*)(void*)>("gtk_widget_has_focus");
+  static const auto getAlignment = ToolkitFunction<float (*)(void*)>("gtk_entry_get_alignment");
+  static const auto setAlignment = ToolkitFunction<void (*)(void*, float)>("gtk_entry_set_alignment");
   const auto own = reinterpret_cast<std::intptr_t>(ObjectData(AEntry, kReadingSideKey));
   if (own == 0 || !getText || !getAlignment || !setAlignment) return;
   const float start = static_cast<float>(own - 1) / 1000.0f;
@@ -232,9 +236,9 @@ struct TTextIter {
 };
 
 void* TextTag(void* ABuffer, const char* AName, int AJustification) {
-  static const auto table = Fn<void* (*)(void*)>("gtk_text_buffer_get_tag_table");
-  static const auto lookup = Fn<void* (*)(void*, const char*)>("gtk_text_tag_table_lookup");
-  static const auto create = Fn<void* (*)(void*, const char*, const char*, ...)>("gtk_text_buffer_create_tag");
+  static const auto table = ToolkitFunction<void* (*)(void*)>("gtk_text_buffer_get_tag_table");
+  static const auto lookup = ToolkitFunction<void* (*)(void*, const char*)>("gtk_text_tag_table_lookup");
+  static const auto create = ToolkitFunction<void* (*)(void*, const char*, const char*, ...)>("gtk_text_buffer_create_tag");
   if (!table || !lookup || !create) return nullptr;
   if (void* tag = lookup(table(ABuffer), AName)) return tag;
   return create(ABuffer, AName, "justification", AJustification, static_cast<const char*>(nullptr));
@@ -296,24 +300,24 @@ void SplitLines(const char* AText, std::vector<std::pair<size_t, size_t>>& ALine
 // changes, or whose text changed, are tagged again.
 void AlignTextViewText(void* AView) {
   using TIterFn = int (*)(TTextIter*);
-  static const auto getBuffer = Fn<void* (*)(void*)>("gtk_text_view_get_buffer");
-  static const auto setJustification = Fn<void (*)(void*, int)>("gtk_text_view_set_justification");
-  static const auto getJustification = Fn<int (*)(void*)>("gtk_text_view_get_justification");
-  static const auto lineCount = Fn<int (*)(void*)>("gtk_text_buffer_get_line_count");
-  static const auto iterAtLine = Fn<void (*)(void*, TTextIter*, int)>("gtk_text_buffer_get_iter_at_line");
-  static const auto startIter = Fn<void (*)(void*, TTextIter*)>("gtk_text_buffer_get_start_iter");
-  static const auto endIter = Fn<void (*)(void*, TTextIter*)>("gtk_text_buffer_get_end_iter");
-  static const auto getInsert = Fn<void* (*)(void*)>("gtk_text_buffer_get_insert");
-  static const auto iterAtMark = Fn<void (*)(void*, TTextIter*, void*)>("gtk_text_buffer_get_iter_at_mark");
-  static const auto iterLine = Fn<int (*)(const TTextIter*)>("gtk_text_iter_get_line");
-  static const auto forwardChar = Fn<TIterFn>("gtk_text_iter_forward_char");
-  static const auto isEnd = Fn<int (*)(const TTextIter*)>("gtk_text_iter_is_end");
-  static const auto getText = Fn<char* (*)(void*, const TTextIter*, const TTextIter*, int)>("gtk_text_buffer_get_text");
-  static const auto gFree = Fn<void (*)(void*)>("g_free");
-  static const auto hasTag = Fn<int (*)(const TTextIter*, void*)>("gtk_text_iter_has_tag");
-  static const auto applyTag = Fn<void (*)(void*, void*, const TTextIter*, const TTextIter*)>("gtk_text_buffer_apply_tag");
+  static const auto getBuffer = ToolkitFunction<void* (*)(void*)>("gtk_text_view_get_buffer");
+  static const auto setJustification = ToolkitFunction<void (*)(void*, int)>("gtk_text_view_set_justification");
+  static const auto getJustification = ToolkitFunction<int (*)(void*)>("gtk_text_view_get_justification");
+  static const auto lineCount = ToolkitFunction<int (*)(void*)>("gtk_text_buffer_get_line_count");
+  static const auto iterAtLine = ToolkitFunction<void (*)(void*, TTextIter*, int)>("gtk_text_buffer_get_iter_at_line");
+  static const auto startIter = ToolkitFunction<void (*)(void*, TTextIter*)>("gtk_text_buffer_get_start_iter");
+  static const auto endIter = ToolkitFunction<void (*)(void*, TTextIter*)>("gtk_text_buffer_get_end_iter");
+  static const auto getInsert = ToolkitFunction<void* (*)(void*)>("gtk_text_buffer_get_insert");
+  static const auto iterAtMark = ToolkitFunction<void (*)(void*, TTextIter*, void*)>("gtk_text_buffer_get_iter_at_mark");
+  static const auto iterLine = ToolkitFunction<int (*)(const TTextIter*)>("gtk_text_iter_get_line");
+  static const auto forwardChar = ToolkitFunction<TIterFn>("gtk_text_iter_forward_char");
+  static const auto isEnd = ToolkitFunction<int (*)(const TTextIter*)>("gtk_text_iter_is_end");
+  static const auto getText = ToolkitFunction<char* (*)(void*, const TTextIter*, const TTextIter*, int)>("gtk_text_buffer_get_text");
+  static const auto gFree = ToolkitFunction<void (*)(void*)>("g_free");
+  static const auto hasTag = ToolkitFunction<int (*)(const TTextIter*, void*)>("gtk_text_iter_has_tag");
+  static const auto applyTag = ToolkitFunction<void (*)(void*, void*, const TTextIter*, const TTextIter*)>("gtk_text_buffer_apply_tag");
   static const auto removeTag =
-      Fn<void (*)(void*, void*, const TTextIter*, const TTextIter*)>("gtk_text_buffer_remove_tag");
+      ToolkitFunction<void (*)(void*, void*, const TTextIter*, const TTextIter*)>("gtk_text_buffer_remove_tag");
   if (!getBuffer || !setJustification || !getJustification || !lineCount || !iterAtLine || !startIter || !endIter ||
       !getInsert || !iterAtMark || !iterLine || !forwardChar || !isEnd || !getText || !gFree || !hasTag || !applyTag ||
       !removeTag)
@@ -402,7 +406,7 @@ void AlignTextViewText(void* AView) {
 
 // Text goes in (before the buffer takes it): the lines it lands on.
 void OnInsertText(void* /*ABuffer*/, const TTextIter* ALocation, const char* AText, int ALength, void* AView) {
-  static const auto iterLine = Fn<int (*)(const TTextIter*)>("gtk_text_iter_get_line");
+  static const auto iterLine = ToolkitFunction<int (*)(const TTextIter*)>("gtk_text_iter_get_line");
   TTextViewLines* state = LinesOf(AView);
   if (!state || !iterLine || !AText) return;
   const int line = iterLine(ALocation);
@@ -415,7 +419,7 @@ void OnInsertText(void* /*ABuffer*/, const TTextIter* ALocation, const char* ATe
 
 // Text goes out (before the buffer removes it): the line the rest joins.
 void OnDeleteRange(void* /*ABuffer*/, const TTextIter* AStart, const TTextIter* /*AEnd*/, void* AView) {
-  static const auto iterLine = Fn<int (*)(const TTextIter*)>("gtk_text_iter_get_line");
+  static const auto iterLine = ToolkitFunction<int (*)(const TTextIter*)>("gtk_text_iter_get_line");
   TTextViewLines* state = LinesOf(AView);
   if (!state || !iterLine) return;
   const int line = iterLine(AStart);
@@ -423,9 +427,9 @@ void OnDeleteRange(void* /*ABuffer*/, const TTextIter* AStart, const TTextIter* 
 }
 
 void AlignText(void* AWidget) {
-  if (IsInstanceOf(AWidget, "gtk_entry_get_type"))
+  if (IsEntry(AWidget))
     AlignEntryText(AWidget);
-  else if (IsInstanceOf(AWidget, "gtk_text_view_get_type"))
+  else if (IsTextView(AWidget))
     AlignTextViewText(AWidget);
 }
 
@@ -441,9 +445,9 @@ void OnKeymapChanged(void* /*AKeymap*/, void* AWidget) { AlignText(AWidget); }
 // direction while it holds the caret, so when the caret leaves a line or
 // enters one, both lines are placed again.
 void OnMarkSet(void* ABuffer, const void* /*ALocation*/, void* AMark, void* AView) {
-  static const auto getInsert = Fn<void* (*)(void*)>("gtk_text_buffer_get_insert");
-  static const auto iterAtMark = Fn<void (*)(void*, TTextIter*, void*)>("gtk_text_buffer_get_iter_at_mark");
-  static const auto iterLine = Fn<int (*)(const TTextIter*)>("gtk_text_iter_get_line");
+  static const auto getInsert = ToolkitFunction<void* (*)(void*)>("gtk_text_buffer_get_insert");
+  static const auto iterAtMark = ToolkitFunction<void (*)(void*, TTextIter*, void*)>("gtk_text_buffer_get_iter_at_mark");
+  static const auto iterLine = ToolkitFunction<int (*)(const TTextIter*)>("gtk_text_iter_get_line");
   TTextViewLines* state = LinesOf(AView);
   if (!getInsert || !iterAtMark || !iterLine || AMark != getInsert(ABuffer) || !state || !state->RightToLeft) return;
   TTextIter cursor;
@@ -455,13 +459,13 @@ void OnMarkSet(void* ABuffer, const void* /*ALocation*/, void* AMark, void* AVie
 // Lets the text of an entry or a text view follow its reading side from now
 // on (once per widget).
 void FollowReadingSide(void* AWidget) {
-  static const auto connect = Fn<TConnectObject>("g_signal_connect_object");
-  static const auto getAlignment = Fn<float (*)(void*)>("gtk_entry_get_alignment");
-  static const auto getBuffer = Fn<void* (*)(void*)>("gtk_text_view_get_buffer");
-  static const auto getJustification = Fn<int (*)(void*)>("gtk_text_view_get_justification");
+  static const auto connect = ToolkitFunction<TConnectObject>("g_signal_connect_object");
+  static const auto getAlignment = ToolkitFunction<float (*)(void*)>("gtk_entry_get_alignment");
+  static const auto getBuffer = ToolkitFunction<void* (*)(void*)>("gtk_text_view_get_buffer");
+  static const auto getJustification = ToolkitFunction<int (*)(void*)>("gtk_text_view_get_justification");
   if (!connect) return;
-  const bool entry = IsInstanceOf(AWidget, "gtk_entry_get_type");
-  const bool view = !entry && IsInstanceOf(AWidget, "gtk_text_view_get_type");
+  const bool entry = IsEntry(AWidget);
+  const bool view = !entry && IsTextView(AWidget);
   if (!entry && !view) return;
   if (entry ? ObjectData(AWidget, kReadingSideKey) != nullptr
             : ObjectData(AWidget, kTextViewJustificationKey) != nullptr)
@@ -476,7 +480,7 @@ void FollowReadingSide(void* AWidget) {
   } else {
     void* buffer = getBuffer ? getBuffer(AWidget) : nullptr;
     if (!buffer || !getJustification) return;
-    static const auto setDataFull = Fn<void (*)(void*, const char*, void*, void (*)(void*))>("g_object_set_data_full");
+    static const auto setDataFull = ToolkitFunction<void (*)(void*, const char*, void*, void (*)(void*))>("g_object_set_data_full");
     if (!setDataFull) return;
     SetObjectData(AWidget, kTextViewJustificationKey,
                   reinterpret_cast<void*>(static_cast<std::intptr_t>(getJustification(AWidget)) + 1));

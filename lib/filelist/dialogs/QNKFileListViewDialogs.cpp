@@ -57,7 +57,7 @@ bool OpenMultiple(const std::string& ATitle, const std::string& AFilter, const s
       if (!l.empty()) AFiles.push_back(l);
     return !AFiles.empty();
   }
-  wxFileDialog dlg(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, StrToWx(ATitle), StrToWx(AInitialDir), "",
+  wxFileDialog dlg(DialogOwnerWindow(), StrToWx(ATitle), StrToWx(AInitialDir), "",
                    StrToWx(AFilter.empty() ? std::string("*") : AFilter),
                    wxFD_OPEN | wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST | wxFD_PREVIEW);
   if (dlg.ShowModal() != wxID_OK) return false;
