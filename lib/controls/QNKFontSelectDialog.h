@@ -23,6 +23,7 @@
 #include <string>
 
 #include "QNKFontManager.h"
+#include "VxLayout.h"
 
 class wxDialog;
 class wxWindow;

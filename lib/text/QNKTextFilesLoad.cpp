@@ -30,6 +30,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "QNKBasic.h"
 #include "QNKCodePageTables.h"
 #include "QNKFileFuncs.h"
 #include "QNKTextFilesCharsetDetect.h"
