@@ -15,6 +15,7 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include "DropDownCount.h"
 #include "../platform/VxGuiTestMain.h"
 #include "../platform/VxLayoutCheck.h"
 #include "QNKCheckMarkImages.h"
@@ -158,6 +159,32 @@ TEST(VirtualListView, EditingCommitsCancelsAndMovesWithRealKeys) {
   EXPECT_FALSE(h.List->Editing());
   DoubleClick(h.Cell(1, 1));
   EXPECT_FALSE(h.List->Editing());
+}
+
+// A drop-down cell editor of 30 options pops up with 16 rows and scrolls,
+// instead of running down the screen.
+TEST(VirtualListView, DropDownEditorShowsSixteenRows) {
+  Host h;
+  TStrArray options;
+  for (int i = 0; i < 30; ++i) options.push_back("option " + std::to_string(i));
+  h.List->AddColumn(vlvColCustomStr, 0, "Choice", 150, 1, vlvAlignLeft, vlvEditDropDown, vlvFormatDefault, options);
+  for (int i = 0; i < 3; ++i) h.List->AddItem(i, {"option 0"}, {});
+  h.Focus();
+  DoubleClick(h.Cell(0, 0));
+  ASSERT_TRUE(VxWaitFor([&] { return h.List->Editing(); })) << "a double click opens the editor";
+  auto* combo = dynamic_cast<wxComboBox*>(h.List->CellEditor());
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(AppliedDropDownCount(combo), 16);
+  combo->Popup();
+  ASSERT_TRUE(VxWaitFor([&] { return DropDownListHeight(combo) > 0; }, 2000)) << "the list did not pop up";
+  VxRunPendingEvents(200);
+  const int row = DropDownRowHeight(combo);
+  ASSERT_GT(row, 0);
+  EXPECT_GE(DropDownListHeight(combo), 16 * row);
+  EXPECT_LT(DropDownListHeight(combo), 18 * row);
+  combo->Dismiss();
+  VxWaitFor([&] { return DropDownListHeight(combo) == 0; }, 2000);
+  h.List->HideEditor();
 }
 
 TEST(VirtualListView, ScrollingClosesTheEditorWithoutStoring) {

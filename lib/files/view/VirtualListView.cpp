@@ -1,5 +1,7 @@
 #include "VirtualListView.h"
 
+#include "DropDownCount.h"
+
 #include <wx/combobox.h>
 #include <wx/control.h>
 #include <wx/dcclient.h>
@@ -419,6 +421,8 @@ void TVirtualListView::BeginEdit(const TVirtualListViewCellInfo& ACellInfo) {
                                                                           : TListCellEditor::caLeft;
   wxWindow* editor = FEditor.Open(*this, ACellInfo.ListItem, ACellInfo.ColumnIndex, kind, align, start,
                                   col.DropDownItems);
+  // A drop-down editor shows 16 options before its list scrolls.
+  if (auto* box = dynamic_cast<wxComboBox*>(editor)) ApplyDropDownCount(box, 16);
   editor->Bind(wxEVT_CHAR_HOOK, &TVirtualListView::EditorKey, this);
   editor->Bind(wxEVT_KILL_FOCUS, &TVirtualListView::EditorFocusLost, this);
   FEditCell = ACellInfo;
