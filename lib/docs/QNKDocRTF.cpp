@@ -277,6 +277,8 @@ std::string TDocRTF::GetStyleRTF(const TDocParagraphStyle& AStyle) const {
 
 std::string TDocRTF::GetStyleReferenceRTF(int32_t AIndex) const {
   const TDocParagraphStyle* st = Styles().GetStyle(AIndex);
+  // An index that names no style writes no reference instead of reading
+  // past the style table.
   if (!st) return "";
   return "\\s" + std::to_string(AIndex) + GetStyleRTF(*st);
 }
