@@ -379,7 +379,8 @@ bool TVideoInfo::ReadMPEG(const std::string& AFileName) {
       pos += 6;
     } else if (code == 0xBA) {
       // MPEG-1 packs have 8 more bytes; MPEG-2 packs (marked by the bits 01)
-      // 10 and their stuffing bytes.
+      // 10 and their stuffing bytes. Taking every pack as MPEG-1 ended the
+      // walk at the first MPEG-2 pack: DVD video got no size and no duration.
       if (remain < 12) break;
       uint8_t ph[10];
       ReadAtZeroFilled(f, pos, ph, 10);
