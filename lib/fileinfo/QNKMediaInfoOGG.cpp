@@ -341,7 +341,8 @@ bool TMediaInfoOGG::ReadHeaders(TStream& AStream) {
             before = after;
           }
         }
-        // Without a duration there is no bit rate to show.
+        // Without a duration there is no bit rate to show (dividing by a
+        // duration of 0 would fail the whole read of the file).
         BitRateValue = d > 0 ? MediaRoundToInt32(bytes / d / 125.0) : 0;
       }
     }
