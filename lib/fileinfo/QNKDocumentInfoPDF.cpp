@@ -498,7 +498,8 @@ int64_t TDocumentInfoPDF::ReadXRefStream(const std::string& AText, int64_t AOffs
     }
     if (fields[0] == 1) AddEntry(number, fields[1], fields[2], 'x');
     // Type 2: the object lies inside an object stream (field 2 its number,
-    // field 3 its place there).
+    // field 3 its place there). Without these the information dictionary of
+    // a file with object streams was never found and its metadata stayed empty.
     else if (fields[0] == 2) AddCompressedEntry(number, fields[1], fields[2]);
     ++running;
   }
