@@ -254,14 +254,18 @@ TEST_F(FileListReaders, AttributesVolumeDocumentsAndImagesMatchTheTools) {
   // whatever second its attribute reader happened to run in.
   Shell("touch -m -d '2041-03-04 05:06:07' '" + P("img/mono.png") + "'");  // after 2038: must not wrap
   for (const auto& F : Files) Shell("touch -a -d '2040-07-08 09:10:11' '" + F + "'");
+  // Adds the files and waits until the list's readers are done.
+  auto ReadAll = [&](TQueueCallAfter& AQ, TFileListViewModel& AM) {
+    bool Done = false;
+    AM.OnReadingOutDone = [&] { Done = true; };
+    AM.AddFiles(Files, true);
+    return AQ.DrainUntil([&] { return Done; });
+  };
   {
     TQueueCallAfter Q;
     TFileListViewModel M(&Q);
     M.ReadOutAttributes = M.ReadOutVolumeInfo = true;
-    bool Done = false;
-    M.OnReadingOutDone = [&] { Done = true; };
-    M.AddFiles(Files, true);
-    ASSERT_TRUE(Q.DrainUntil([&] { return Done; }));
+    ASSERT_TRUE(ReadAll(Q, M));
     M.DateFormat = "yyyy-mm-dd hh:nn:ss";
     for (int32_t I = 0; I < 3; ++I) {
       const std::string F = M.Items()[I].FilePath;
@@ -283,10 +287,7 @@ TEST_F(FileListReaders, AttributesVolumeDocumentsAndImagesMatchTheTools) {
   TQueueCallAfter Q;
   TFileListViewModel M(&Q);
   M.ReadOutDocumentInfo = M.ReadOutImageInfo = true;
-  bool Done = false;
-  M.OnReadingOutDone = [&] { Done = true; };
-  M.AddFiles(Files, true);
-  ASSERT_TRUE(Q.DrainUntil([&] { return Done; }));
+  ASSERT_TRUE(ReadAll(Q, M));
   // The PDF against pdfinfo.
   const std::string Pdf = P("docs/three.pdf");
   EXPECT_EQ(M.GetRowCellText(0, flvColDocumentPageCount), Shell("pdfinfo '" + Pdf + "' | sed -n 's/^Pages: *//p'"));
