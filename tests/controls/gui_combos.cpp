@@ -316,6 +316,8 @@ TEST(LineBreakComboBox, TextTables) {
   EXPECT_EQ(LineBreakComboBoxCaption(1310, false), "CRLF");
   EXPECT_EQ(LineBreakComboBoxTypeFromText("PS"), 2029);
   EXPECT_EQ(LineBreakComboBoxTypeFromText(""), 3);
+  // The key the box stores for 7 reads back as 7, not as 3.
+  EXPECT_EQ(LineBreakComboBoxTypeFromText(LineBreakComboBoxKey(7)), 7);
 }
 
 // ---- text combo box -------------------------------------------------------
