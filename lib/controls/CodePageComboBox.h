@@ -3,10 +3,8 @@
 // (id 2) and "keep" (id 3). Each row carries its code-page id.
 //
 // The vocabulary (supported code pages, keys, captions, the tolerant parser)
-// lives in the text library, which this folder does not link; the program
-// hands it over once with SetCodePageVocabulary before the first box is made
-// (the settings window does so when it is installed). Without it the box
-// offers only UTF-8.
+// is the text library's; SetCodePageVocabulary may put another in place
+// before the first box is made.
 #pragma once
 #include <cstdint>
 #include <functional>
