@@ -84,7 +84,9 @@ bool TColorEdit::KeyAllowed(int AKeyCode, bool ACtrl) {
       (AKeyCode >= 'a' && AKeyCode <= 'f'))
     return true;
   // Keys that type nothing (arrows, Delete, Home, End, Tab, Enter, Escape)
-  // keep their usual work; every other character is dropped.
+  // keep their usual work: dropped here, Return and Escape would no longer
+  // reach a dialog's default and cancel buttons and the caret could not move.
+  // Every other character is dropped.
   return AKeyCode < 32 || AKeyCode == WXK_DELETE || AKeyCode >= WXK_START;
 }
 
