@@ -4,11 +4,7 @@
 #include "QNKTextFiles.h"
 #include "VxApplication.h"
 
-namespace {
-
-// The text library's vocabulary, which every box uses unless a program hands
-// over another one.
-TCodePageVocabulary TextLibraryVocabulary() {
+TCodePageVocabulary TextLibraryCodePageVocabulary() {
   TCodePageVocabulary v;
   v.SupportedCodePages = [](TIntArray& AList) { GetSupportedCodePages(AList); };
   v.DisplayName = [](int32_t ACodePage, bool ALong) { return CodePageDisplayName(ACodePage, ALong); };
@@ -20,8 +16,10 @@ TCodePageVocabulary TextLibraryVocabulary() {
   return v;
 }
 
+namespace {
+
 TCodePageVocabulary& Vocabulary() {
-  static TCodePageVocabulary v = TextLibraryVocabulary();
+  static TCodePageVocabulary v = TextLibraryCodePageVocabulary();
   return v;
 }
 

@@ -27,6 +27,8 @@ struct TCodePageVocabulary {
   // Any caption, key or charset name to its id; 65001 for an unknown text.
   std::function<int32_t(const std::string& AText)> FromString;
 };
+// The text library's vocabulary, the one every box uses at first.
+TCodePageVocabulary TextLibraryCodePageVocabulary();
 void SetCodePageVocabulary(const TCodePageVocabulary& AVocabulary);
 const TCodePageVocabulary& CodePageVocabulary();
 
