@@ -119,7 +119,9 @@ void TColorEdit::EditChanged() {
   }
   // Typed or pasted: a complete colour is taken over and shown in the normal
   // form (that write announces it); a text already in that form is announced
-  // here. Other texts change nothing.
+  // here. Other texts change nothing. Announced once: a second OnChange
+  // after the rewrite had already announced the colour would run a host's
+  // handler twice for one typed key.
   const int before = FChangesFired;
   SetColorAsHexColor(FEdit->Text());
   if (FChangesFired == before && IsValidHexColor(FEdit->Text())) {
