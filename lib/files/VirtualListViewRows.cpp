@@ -313,6 +313,9 @@ int32_t TVirtualListViewRows::AddColumn(TVirtualListViewColumnType AColumnType, 
                                         const std::string& ACaption, int32_t AWidth, int32_t AColumnID,
                                         TVirtualListViewAlignment AAlignment, TVirtualListViewEditType AEditType,
                                         TVirtualListViewFormatType AFormatType, const TStrArray& ADropDownItems) {
+  // A negative cell index would make every display and edit of the column
+  // read and write before the start of the rows' cells: refused like
+  // vlvColNone.
   if (AColumnType == vlvColNone || ACellIndex < 0) return -1;
   const int32_t info =
       SetColumnInfo(AColumnType, ACellIndex, AWidth, AColumnID, AAlignment, AEditType, AFormatType, ADropDownItems,
@@ -321,14 +324,15 @@ int32_t TVirtualListViewRows::AddColumn(TVirtualListViewColumnType AColumnType, 
   int32_t& count = AColumnType == vlvColCustomInt ? FIntCellCount : FStrCellCount;
   if (ACellIndex + 1 > count) {
     count = ACellIndex + 1;
-    // Every row has exactly as many cells as the counts say.
+    // Every row has exactly as many cells as the counts say: rows added
+    // before the column would otherwise be read and written past the end of
+    // their cells.
     for (TVirtualListViewItem& it : ItemRecords) {
       it.StrCells.resize(static_cast<size_t>(FStrCellCount));
       it.IntCells.resize(static_cast<size_t>(FIntCellCount));
     }
   }
   DoAppendColumn(ACaption, AWidth, AAlignment);
-  if (FColumnAutoSize) UpdateColumns(false, true);
   return static_cast<int32_t>(FColumnMap.size()) - 1;
 }
 
@@ -817,6 +821,9 @@ void TVirtualListViewRows::Sort(TVirtualListViewColumnType AColumnType, int32_t 
   for (int32_t i = 0; i < sorted; ++i) idx[static_cast<size_t>(i)] = i;
 
   if (SortType == vlvSortTypeRandom) {
+    // A random order draws every item, the fixed bottom rows included.
+    idx.resize(static_cast<size_t>(n));
+    for (int32_t i = sorted; i < n; ++i) idx[static_cast<size_t>(i)] = i;
     if (!FRandomSeeded) {
       FRandomState = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
                      static_cast<uint64_t>(std::random_device{}());
@@ -878,7 +885,8 @@ void TVirtualListViewRows::Sort(TVirtualListViewColumnType AColumnType, int32_t 
   TVirtualListViewItems moved;
   moved.reserve(ItemRecords.size());
   for (int32_t i : idx) moved.push_back(std::move(ItemRecords[static_cast<size_t>(i)]));
-  for (int32_t i = sorted; i < n; ++i) moved.push_back(std::move(ItemRecords[static_cast<size_t>(i)]));
+  for (int32_t i = static_cast<int32_t>(idx.size()); i < n; ++i)
+    moved.push_back(std::move(ItemRecords[static_cast<size_t>(i)]));
   ItemRecords.swap(moved);
   if (FFilterOn)
     ApplyFilter();
@@ -1247,6 +1255,8 @@ void TVirtualListViewRows::SetItemsFromStrArray2D(const TStrArray2D& AData, bool
     if (AWithChecked) it.Checked = row[p++] == "1";
     for (int32_t i = 0; i < FStrCellCount; ++i) it.StrCells[static_cast<size_t>(i)] = row[p++];
     // Integer cells hold 64 bits and are written so; they are read back so.
+    // Read as 32-bit numbers, a stored value beyond that range (a file size
+    // over 2 GiB, say) would come back as 0: the saved list would lose it.
     for (int32_t i = 0; i < FIntCellCount; ++i) it.IntCells[static_cast<size_t>(i)] = StrToInt64Def(row[p++], 0);
   }
   FUpdating = wasUpdating;

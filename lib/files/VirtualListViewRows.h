@@ -171,7 +171,13 @@ class TVirtualListViewRows {
   bool FilterOn() const { return FFilterOn; }
   void SetFilterOn(bool AValue);
   bool Checkboxes() const { return FCheckboxes; }
-  virtual void SetCheckboxes(bool AValue) { FCheckboxes = AValue; }
+  // Switching the check boxes on shows the pictures (the check marks take
+  // their place); switching them off hides the pictures.
+  virtual void SetCheckboxes(bool AValue) {
+    if (FCheckboxes == AValue) return;
+    FCheckboxes = AValue;
+    FShowIcons = AValue;
+  }
   bool ShowIcons() const { return FShowIcons; }
   virtual void SetShowIcons(bool AValue) { FShowIcons = AValue; }
 

@@ -274,6 +274,16 @@ TEST(VirtualListView, CheckBoxesToggleOnTheirPictureOrTheRow) {
   h.List->ItemRecords[1].ImageIndex = 5;
   h.List->SetShowIcons(true);
   EXPECT_EQ(h.List->RowImageIndex(1), 1);
+  // The pictures shown are the check marks; hiding the pictures hides them,
+  // switching the check boxes off leaves the pictures hidden.
+  EXPECT_EQ(h.List->GetImageList(wxIMAGE_LIST_SMALL), h.List->Images());
+  h.List->SetShowIcons(false);
+  EXPECT_EQ(h.List->GetImageList(wxIMAGE_LIST_SMALL), nullptr);
+  h.List->SetShowIcons(true);
+  EXPECT_EQ(h.List->GetImageList(wxIMAGE_LIST_SMALL), h.List->Images());
+  h.List->SetCheckboxes(false);
+  EXPECT_FALSE(h.List->ShowIcons());
+  EXPECT_EQ(h.List->GetImageList(wxIMAGE_LIST_SMALL), nullptr);
 }
 
 // The area a click toggles is the 17 pixels at the row's start, whatever
