@@ -373,13 +373,13 @@ TIntArray TVirtualListViewRows::ColumnWidthsFor(int32_t AControlWidth) const {
 }
 
 void TVirtualListViewRows::UpdateColumns(bool ACaptions, bool AWidths) {
-  const int32_t clientWidth = AWidths ? DoGetClientWidth() : 0;
-  const TIntArray widths = AWidths ? ColumnWidthsFor(clientWidth) : TIntArray();
+  const int32_t controlWidth = AWidths ? DoGetControlWidth() : 0;
+  const TIntArray widths = AWidths ? ColumnWidthsFor(controlWidth) : TIntArray();
   if (AWidths && FColumnAutoSize) {
     // Nothing to share: the columns keep the widths they have.
     int64_t sum = 0;
     for (int32_t info : FColumnMap) sum += FColumnInfos[static_cast<size_t>(info)].Width;
-    if (sum <= 0 || clientWidth <= 30) AWidths = false;
+    if (sum <= 0 || controlWidth <= 30) AWidths = false;
   }
   for (size_t i = 0; i < FColumnMap.size(); ++i) {
     const int32_t col = static_cast<int32_t>(i);

@@ -358,7 +358,7 @@ class TVirtualListViewRows {
   virtual void DoSetColumnCaption(int32_t /*AColumn*/, const std::string& /*ACaption*/) {}
   virtual void DoSetColumnWidth(int32_t /*AColumn*/, int32_t /*AWidth*/) {}
   virtual void DoClearColumns() {}
-  virtual int32_t DoGetClientWidth() const { return 0; }
+  virtual int32_t DoGetControlWidth() const { return 0; }  // border included
 
   void FireChange() {
     if (OnChange) OnChange(this);

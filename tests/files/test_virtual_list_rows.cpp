@@ -338,7 +338,7 @@ TEST(VirtualListRows, ColumnAutoSizeAppliesWhenSwitchedOnNotWhenAColumnIsAdded) 
     TIntArray Appended;
 
    protected:
-    int32_t DoGetClientWidth() const override { return 530; }
+    int32_t DoGetControlWidth() const override { return 530; }
     void DoSetColumnWidth(int32_t AColumn, int32_t AWidth) override { Widths.push_back({AColumn, AWidth}); }
     void DoAppendColumn(const std::string&, int32_t AWidth, TVirtualListViewAlignment) override {
       Appended.push_back(AWidth);

@@ -306,7 +306,9 @@ void TVirtualListView::DoClearColumns() {
   DeleteAllColumns();
 }
 
-int32_t TVirtualListView::DoGetClientWidth() const { return GetClientSize().x; }
+// The whole width of the control, border and scroll bar included: the 30
+// pixels kept back when widths are shared out make room for those.
+int32_t TVirtualListView::DoGetControlWidth() const { return GetSize().x; }
 
 // ---------------------------------------------------------------------------
 // Selection
