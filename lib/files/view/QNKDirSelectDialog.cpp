@@ -113,7 +113,9 @@ void TDirSelectDialog::BuildForm() {
   Form->SetLayoutDirection(rtl ? wxLayout_RightToLeft : wxLayout_LeftToRight);
   Form->SetTitle(StrToWx(StrCaption));
 
-  // Size from the 96-ppi design, kept inside the screen.
+  // Size from the 96-ppi design, kept inside the screen. The screen's work
+  // area is measured, not its whole size: a dialog sized to the whole screen
+  // would put its buttons under a desktop panel, out of reach.
   int h = ScaleDesign(ShowFilterFileType ? 635 : 570), w = ScaleDesign(400);
   Form->SetMinClientSize(wxSize(ScaleDesign(400), ScaleDesign(ShowFilterFileType ? 540 : 390)));
   const wxRect screen = wxDisplay(Form).GetClientArea();
