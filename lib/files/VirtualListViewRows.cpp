@@ -235,6 +235,8 @@ void TVirtualListViewRows::SetColumnAutoSize(bool AValue) {
 }
 
 void TVirtualListViewRows::SetItemLimit(int32_t AValue) {
+  // A negative limit counts as 0; taken as a length it would make the list
+  // grow to billions of items instead of being cut.
   if (AValue < 0) AValue = 0;
   FItemLimit = AValue;
   // The items beyond the new limit are cut (0 empties the list); adding
@@ -582,7 +584,8 @@ int32_t TVirtualListViewRows::GetNextFreeID(int32_t AMinID) const {
   if (ItemRecords.empty()) return AMinID;
   int32_t maxID = ItemRecords[0].ID;
   for (const TVirtualListViewItem& it : ItemRecords) maxID = std::max(maxID, it.ID);
-  if (maxID == INT32_MAX) return AMinID;  // no larger ID exists
+  // No larger ID exists: one more would overflow into the negative IDs.
+  if (maxID == INT32_MAX) return AMinID;
   return maxID + 1 >= AMinID ? maxID + 1 : AMinID;
 }
 

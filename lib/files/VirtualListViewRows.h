@@ -239,7 +239,8 @@ class TVirtualListViewRows {
   int32_t AddItemInt64(int32_t AID, const TInt64Array& AIntCells, const TStrArray& AStrCells,
                        bool AInsertAtTop = false);
   // Strings left as NotGivenStr() are not set (5 and 6 only when 4 is given);
-  // strings beyond the row's cells are dropped.
+  // strings beyond the row's cells are dropped (storing them would write past the
+  // end of the row's cells).
   int32_t AddItemStr(bool AChecked, int32_t AID, const std::string& AStr1, const std::string& AStr2 = NotGivenStr(),
                      const std::string& AStr3 = NotGivenStr(), const std::string& AStr4 = NotGivenStr(),
                      const std::string& AStr5 = NotGivenStr(), const std::string& AStr6 = NotGivenStr());
