@@ -145,10 +145,11 @@ class TDocBaseSpreadsheetMinimal {
   // back; a read that needs more fails.
   int64_t ReadMemoryBudget(uint64_t AInputBytes) const;
   // The memory a cell text takes in a row (the string and its own buffer).
-  static int64_t CellMemory(const std::string& ACell) {
+  static int64_t CellMemory(size_t ASize) {
     static const size_t kInPlace = std::string().capacity();
-    return static_cast<int64_t>(sizeof(std::string) + (ACell.size() > kInPlace ? ACell.size() + 1 : 0));
+    return static_cast<int64_t>(sizeof(std::string) + (ASize > kInPlace ? ASize + 1 : 0));
   }
+  static int64_t CellMemory(const std::string& ACell) { return CellMemory(ACell.size()); }
   // AA * AB and AA + AB for counts that are not negative, held at INT64_MAX
   // instead of overflowing (repeat counts of outside files multiply).
   static int64_t SaturatedMul(int64_t AA, int64_t AB) {

@@ -320,6 +320,8 @@ bool TDocODSMinimal::LoadFromContentXML(const std::string& AContentXML) {
   int64_t heldCells = 0, heldElements = 0;
   // The text of one cell.
   constexpr size_t kMaxCellText = size_t{1} << 24;
+  // The open elements the reader follows.
+  constexpr size_t kMaxDepth = 1000;
 
   // A table that does not fit into the limits is not read at all: a table
   // cut short would look like the whole one. Every limit is checked before
@@ -361,9 +363,15 @@ bool TDocODSMinimal::LoadFromContentXML(const std::string& AContentXML) {
   };
   auto endCell = [&]() {
     if (stop) return;
-    // The shown text of the first paragraph; without one the stored value.
-    const std::string& X =
-        gotParagraph ? paragraph : hasStringValue ? stringValue : hasOtherValue ? otherValue : paragraph;
+    // A text cell's stored string, as LibreOffice reads it too: it holds the
+    // text exactly, CR LF included, where the paragraphs hold a line break of
+    // one kind (a name with CR LF read back from the paragraph came back with
+    // LF alone, the name of another file). Otherwise the shown text of the
+    // paragraphs, and without a paragraph the stored value.
+    const std::string& X = hasStringValue ? stringValue
+                           : gotParagraph ? paragraph
+                           : hasOtherValue ? otherValue
+                                           : paragraph;
     if (X.empty()) {
       heldCells = SaturatedAdd(heldCells, cellRepeat);
       ++heldElements;
@@ -484,7 +492,12 @@ bool TDocODSMinimal::LoadFromContentXML(const std::string& AContentXML) {
             } else if (name == "text:line-break") {
               addText(1, '\n');
             }
-          } else if (!gotParagraph && annotation == 0 && name == "text:p") {
+          } else if (annotation == 0 && name == "text:p") {
+            // Every paragraph of the cell, joined by a line break, as
+            // LibreOffice reads such a cell (its CSV export gives the same):
+            // the first paragraph alone lost the rest of the text, and a
+            // path written over two lines read as another file.
+            if (gotParagraph) addText(1, '\n');
             gotParagraph = true;
             if (!selfClosing) {
               capturing = true;
@@ -494,6 +507,13 @@ bool TDocODSMinimal::LoadFromContentXML(const std::string& AContentXML) {
         }
       }
       if (!selfClosing) {
+        // Real sheets nest a few dozen elements deep; every open element is
+        // held until it closes, so a part of millions of unclosed tags (a few
+        // KB packed) took seconds and hundreds of MB. Deeper mark-up fails.
+        if (stack.size() >= kMaxDepth) {
+          fail("the content is nested deeper than " + std::to_string(kMaxDepth) + " elements" + at());
+          break;
+        }
         stack.push_back(name);
         ++openCount[name];
       }
