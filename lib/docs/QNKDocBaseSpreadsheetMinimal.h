@@ -71,7 +71,9 @@ class TSheetXMLScanner {
 };
 
 // Decodes the predefined XML entities and numeric character references;
-// unknown or malformed references stay as written.
+// unknown or malformed references stay as written. The readers decode cell
+// texts: kept as written, a name with "&", "<", ">" or a quote read back as
+// "&amp;" and the like and matched no file.
 std::string DecodeXMLEntities(std::string_view AText);
 
 class TDocBaseSpreadsheetMinimal {

@@ -85,6 +85,9 @@ void TDocODSMinimal::BuildContentXML(std::string& AXML) const {
     }
     x += "</office:automatic-styles>";
   }
+  // The sheet name and link targets are escaped wherever they are written: a
+  // name or target holding "&", "<" or a quote as it stands made the part
+  // malformed and the file unreadable.
   x += "<office:body><office:spreadsheet><table:table table:name=\"" + EscapeXML(SheetName) + "\">";
   x += columnElements;
 
@@ -110,6 +113,8 @@ void TDocODSMinimal::BuildContentXML(std::string& AXML) const {
       std::string V = text;
       switch (c < types.size() ? types[c] : csDataDefault) {
         case csDataDynamic:
+          // A whole number with a radix prefix or blanks ("$1F", " 42") is
+          // no float value: as one, the file would be invalid. It stays text.
           if (IsWholeNumberCell(text) && IsNumberLiteral(text)) Y = "float";
           break;
         case csDataNumber:
@@ -390,6 +395,8 @@ bool TDocODSMinimal::LoadFromContentXML(const std::string& AContentXML) {
     heldCells = heldElements = 0;
   };
   auto beginRow = [&]() {
+    // A repeated row is read as often as it repeats: read once, the rows
+    // after it moved up and the sheet's rows lost their numbers.
     rowRepeat = AttributeAsInteger(sc, "table:number-rows-repeated", 1);
     if (rowRepeat < 1) rowRepeat = 1;
     sheetRow = nextSheetRow;
@@ -472,7 +479,8 @@ bool TDocODSMinimal::LoadFromContentXML(const std::string& AContentXML) {
             rowDepth = stack.size();
           }
         } else if (inRow && !inCell && (name == "table:table-cell" || name == "table:covered-table-cell")) {
-          // Covered cells (hidden by a merged area) keep their positions.
+          // Covered cells (hidden by a merged area) keep their positions;
+          // left out, the cells after a merged area moved left.
           beginCell();
           if (selfClosing) {
             endCell();
@@ -481,6 +489,7 @@ bool TDocODSMinimal::LoadFromContentXML(const std::string& AContentXML) {
             cellDepth = stack.size();
           }
         } else if (inCell) {
+          // A comment's paragraphs are not the cell's text.
           if (name == "office:annotation" && !selfClosing) {
             ++annotation;
           } else if (capturing) {

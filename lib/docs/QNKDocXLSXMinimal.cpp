@@ -73,6 +73,10 @@ bool SpreadsheetCellToColRow(const std::string& ACell, int32_t& ACol, int32_t& A
     return false;
   }
   if (L.size() > 3) return false;
+  // Lower-case letters count as capitals, and a reference with any other
+  // byte before its number names no cell: taken by their byte codes, such
+  // letters placed the text in an unrelated column (or one past the last,
+  // failing the whole read).
   for (char x : L)
     if (!((x >= 'A' && x <= 'Z') || (x >= 'a' && x <= 'z'))) return false;
   auto v = [](char x) {
@@ -178,6 +182,9 @@ void TDocXLSXMinimal::BuildSheetXML(std::string& AXML) {
         const TCSDataType dt = c < types.size() ? types[c] : csDataDefault;
         switch (dt) {
           case csDataDynamic:
+            // A whole number with a radix prefix or blanks ("$1F", " 42") is
+            // no number value the format can carry: as one, the file would
+            // be invalid (Excel repairs it). It stays text.
             if (IsWholeNumberCell(text) && IsNumberLiteral(text)) type = "n";
             break;
           case csDataNumber:
@@ -267,6 +274,9 @@ bool TDocXLSXMinimal::SaveToFile(const std::string& AFileName) {
   write("docProps/core.xml", std::string(kDeclB) + "<cp:coreProperties xmlns:cp=\"" + kNsCp + "\" xmlns:dc=\"" +
                                  kNsDc + "\" xmlns:dcterms=\"" + kNsDcTerms + "\" xmlns:dcmitype=\"" + kNsDcmiType +
                                  "\" xmlns:xsi=\"" + kNsXsi + "\"></cp:coreProperties>");
+  // The sheet name and the link targets are escaped: a name or target
+  // holding "&", "<" or a quote written as it stands made the part malformed
+  // and the file unreadable.
   write("docProps/app.xml", std::string(kDeclB) + "<Properties xmlns=\"" + kNsExtended + "\" xmlns:vt=\"" + kNsVt +
                                 "\"><TotalTime>0</TotalTime><DocSecurity>0</DocSecurity><TitlesOfParts>"
                                 "<vt:vector size=\"1\" baseType=\"lpstr\"><vt:lpstr>" +
@@ -469,7 +479,8 @@ bool TDocXLSXMinimal::LoadFromParts(const std::string& ASheetXML, const std::str
       value = tText;
     } else {
       // Untyped cells and the other types (number, Boolean, formula string,
-      // error, date) keep their stored value text.
+      // error, date) keep their stored value text; left out, every number
+      // and truth value of a sheet was lost.
       value = vText;
     }
     if (value.empty() || !cellPlaced) return;
@@ -576,7 +587,8 @@ bool TDocXLSXMinimal::LoadFromParts(const std::string& ASheetXML, const std::str
       } else if (inCell && name == "rPh" && !sc.SelfClosing()) {
         ++phonetic;
       } else if (inCell && name == "t" && phonetic == 0 && !sc.SelfClosing()) {
-        // Every run of an inline rich text, as for shared strings.
+        // Every run of an inline rich text, as for shared strings (its first
+        // run alone cut the text).
         capture = capT;
       }
     } else if (k == TSheetXMLScanner::xkEnd) {
