@@ -5,6 +5,7 @@
 #include <system_error>
 #include <unordered_map>
 
+#include "QNKBasic.h"
 #include "QNKDocBaseDocument.h"
 #include "QNKDocXML.h"
 #include "QNKTextFiles.h"
@@ -226,31 +227,14 @@ bool TDocODSMinimal::SaveToFile(const std::string& AFileName) {
 
 namespace {
 
+// The attribute, trimmed, as a 32-bit integer in the run-time library's
+// syntax (a sign, "$"/"0x" hexadecimal and the other base prefixes); ADefault
+// when it is missing or not such a number.
 int64_t AttributeAsInteger(const TSheetXMLScanner& ASc, std::string_view AName, int64_t ADefault) {
   std::string v;
   if (!ASc.GetAttribute(AName, v)) return ADefault;
-  const std::string t = [&] {
-    size_t a = 0, b = v.size();
-    while (a < b && static_cast<unsigned char>(v[a]) <= 32) ++a;
-    while (b > a && static_cast<unsigned char>(v[b - 1]) <= 32) --b;
-    return v.substr(a, b - a);
-  }();
-  if (t.empty() || t.size() > 11) return ADefault;
-  size_t i = 0;
-  bool neg = false;
-  if (t[0] == '+' || t[0] == '-') {
-    neg = t[0] == '-';
-    ++i;
-  }
-  if (i >= t.size()) return ADefault;
-  int64_t n = 0;
-  for (; i < t.size(); ++i) {
-    if (t[i] < '0' || t[i] > '9') return ADefault;
-    n = n * 10 + (t[i] - '0');
-  }
-  n = neg ? -n : n;
-  if (n < INT32_MIN || n > INT32_MAX) return ADefault;
-  return n;
+  int32_t n = 0;
+  return TryStrToInt(Trim(v), n) ? n : ADefault;
 }
 
 }  // namespace

@@ -459,3 +459,20 @@ for name in ("paragraphs", "ours"):
   ASSERT_EQ(status, 0) << out;
   EXPECT_EQ(out, want);
 }
+
+// Repeat counts are read as the run-time library reads integers: trimmed, with
+// a sign or a base prefix; anything else counts once.
+TEST(ODSReader, RepeatCountsAreReadAsIntegers) {
+  TempDir d;
+  const std::vector<std::pair<std::string, size_t>> counts = {
+      {" 3 ", 3}, {"$3", 3}, {"0x2", 2}, {"+2", 2}, {"3a", 1}, {"", 1}, {"-4", 1}, {"99999999999", 1}};
+  for (const auto& [count, cells] : counts) {
+    SCOPED_TRACE(count);
+    MakeODS(d, d / "r.ods",
+            "<table:table table:name=\"T\"><table:table-row><table:table-cell table:number-columns-repeated=\"" +
+                count + "\"><text:p>c</text:p></table:table-cell></table:table-row></table:table>");
+    TDocODSMinimal doc;
+    ASSERT_TRUE(doc.LoadFromFile(d / "r.ods")) << doc.ReadError();
+    EXPECT_EQ(doc.Data(), TStrArray2D{TStrArray(cells, "c")});
+  }
+}
