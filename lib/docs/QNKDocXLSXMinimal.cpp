@@ -387,6 +387,11 @@ bool ReadSharedStrings(const std::string& AXML, TSharedStrings& AList, size_t AM
   return true;
 }
 
+// A cell's value and text elements, named in either letter case (a cell's
+// parts are found by selectors, which compare tag names ignoring case).
+bool IsValueName(std::string_view AName) { return AName == "v" || AName == "V"; }
+bool IsTextName(std::string_view AName) { return AName == "t" || AName == "T"; }
+
 // A row element's number (from 1) as its r attribute gives it: decimal
 // digits, blanks around them allowed; 0 when absent or not such a number.
 // Numbers past the sheet's rows stay past them (capped, so they never wrap).
@@ -581,12 +586,12 @@ bool TDocXLSXMinimal::LoadFromParts(const std::string& ASheetXML, const std::str
         capture = capNone;
         if (sc.SelfClosing()) placeCell();
         else inCell = true;
-      } else if (inCell && name == "v" && !gotV) {
+      } else if (inCell && IsValueName(name) && !gotV) {
         gotV = true;
         if (!sc.SelfClosing()) capture = capV;
       } else if (inCell && name == "rPh" && !sc.SelfClosing()) {
         ++phonetic;
-      } else if (inCell && name == "t" && phonetic == 0 && !sc.SelfClosing()) {
+      } else if (inCell && IsTextName(name) && phonetic == 0 && !sc.SelfClosing()) {
         // Every run of an inline rich text, as for shared strings (its first
         // run alone cut the text).
         capture = capT;
@@ -604,7 +609,7 @@ bool TDocXLSXMinimal::LoadFromParts(const std::string& ASheetXML, const std::str
         capture = capNone;
       } else if (name == "rPh" && phonetic > 0) {
         --phonetic;
-      } else if ((name == "v" && capture == capV) || (name == "t" && capture == capT)) {
+      } else if ((IsValueName(name) && capture == capV) || (IsTextName(name) && capture == capT)) {
         capture = capNone;
       }
     } else if (k == TSheetXMLScanner::xkText && inCell) {

@@ -287,6 +287,14 @@ TEST(XLSXReader, PositionsSharedStringsAndFailures) {
   ASSERT_TRUE(doc.LoadFromFile(d / "b2.xlsx"));
   EXPECT_EQ(doc.Data(), (TStrArray2D{{"1", "", "3"}, {"", "", ""}, {"4", "", "5"}}));
 
+  // A cell's value and text elements are found by selectors, which compare
+  // tag names ignoring case.
+  MakeZip(d, d / "v.xlsx",
+          {{"xl/worksheets/sheet1.xml",
+            SheetXML("<row><c r=\"A1\"><V>9</V></c><c r=\"B1\" t=\"inlineStr\"><is><T>up</T></is></c></row>")}});
+  ASSERT_TRUE(doc.LoadFromFile(d / "v.xlsx"));
+  EXPECT_EQ(doc.Data(), (TStrArray2D{{"9", "up"}}));
+
   // A reference beyond the sheet's last row fails the read: its cell cannot
   // be kept.
   MakeZip(d, d / "c.xlsx",
