@@ -17,7 +17,7 @@
 //   held once: each peak stays within the reader's own (a copy doubled it,
 //   1,047 MiB against 527).
 // Usage: bench_docs [rows]. Exits 1 when a figure misses its target (300
-// bytes per row beyond the texts; per crafted read its case's time and
+// bytes per row beyond the texts and 2 MiB; per crafted read its case's time and
 // memory: 1 s and 64 MiB, 2 s for the reads of 1,048,576 rows and 160 MiB
 // for the ODS ones, 96 MiB for the shared strings; 0.5 s and 64 MiB for the
 // unmatched tags; 600 MiB for the hand-over of the table of 15.7 million
@@ -136,13 +136,14 @@ int main(int argc, char** argv) {
   });
   std::remove(file.c_str());
   // The page itself is text the save must hold once; the table's copy in the
-  // document holds the cell texts again. Per row beyond both:
+  // document holds the cell texts again. Per row beyond both (after 2 MiB
+  // that a save holds whatever the table, which weigh on a short run):
   const double perRow = h.PeakGrowthKiB * 1024.0 / static_cast<double>(rows);
   const double pagePerRow = static_cast<double>(h.Extra) / static_cast<double>(rows);
   const double beyond = perRow - pagePerRow;
   std::printf("html_save rows %ld: %.2f s, peak +%.1f MiB, %.0f bytes/row (page %.0f bytes/row, %.0f beyond it)%s\n",
               rows, h.Seconds, h.PeakGrowthKiB / 1024.0, perRow, pagePerRow, beyond,
-              check(h.Extra > 0 && beyond <= 300 * memoryFactor));
+              check(h.Extra > 0 && beyond <= (300 + 2.0 * 1048576 / static_cast<double>(rows)) * memoryFactor));
 
   for (const crafted_sheets::TCrafted& c : crafted_sheets::CraftedSheets(!test)) {
     const TMeasure m = InChild([] {}, [&c] {
