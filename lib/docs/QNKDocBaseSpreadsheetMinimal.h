@@ -116,7 +116,9 @@ class TDocBaseSpreadsheetMinimal {
   void SetData(const TStrArray2D& ARows);
   void AddData(const TStrArray2D& ARows);
   // Hands the table over to ARows without a copy: the document holds no rows
-  // afterwards (a reader's caller takes the rows, then frees the document).
+  // afterwards (a reader's caller takes the rows, then frees the document; a
+  // copy held a read table twice, over 1 GB for a sheet that reaches the
+  // last row).
   void GetData(TStrArray2D& ARows) {
     ARows = std::move(FData);
     FData.clear();
