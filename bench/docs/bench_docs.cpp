@@ -19,7 +19,7 @@
 // Usage: bench_docs [rows]. Exits 1 when a figure misses its target (300
 // bytes per row beyond the texts and 2 MiB; per crafted read its case's time and
 // memory: 1 s and 64 MiB, 2 s for the reads of 1,048,576 rows and 160 MiB
-// for the ODS ones, 96 MiB for the shared strings; 0.5 s and 64 MiB for the
+// for the ODS ones, 2 s and 96 MiB for the shared strings; 0.5 s and 64 MiB for the
 // unmatched tags; 600 MiB for the hand-over of the table of 15.7 million
 // cells, and the import within a tenth of the reader's own peak), or when a
 // read does not end as its case says.

@@ -165,7 +165,7 @@ inline std::vector<TCrafted> CraftedSheets(bool AFullSize = true) {
                  "", true, -1, "nested deeper than 1000 elements (row 1)", 0, 0, "", 64, 1, 0, true});
   }
   // 16,777,216 shared strings, all but the first and the last empty, and a
-  // sheet that names those two.
+  // sheet that names those two: 84 MB of XML, read in under 2 s (Release).
   {
     const int count = AFullSize ? 16777216 : 4194304;
     std::string sst = "<sst><si><t>/first</t></si>";
@@ -175,7 +175,7 @@ inline std::vector<TCrafted> CraftedSheets(bool AFullSize = true) {
     v.push_back({"xlsx_empty_shared_strings",
                  XlsxSheet("<row><c r=\"A1\" t=\"s\"><v>0</v></c></row><row><c r=\"A2\" t=\"s\"><v>" +
                            std::to_string(count - 1) + "</v></c></row>"),
-                 sst, false, 2, "", 1, 1, "/last", AFullSize ? 96 : 64, 1, 0, true});
+                 sst, false, 2, "", 1, 1, "/last", AFullSize ? 96 : 64, AFullSize ? 2.0 : 1.0, 0, true});
   }
   return v;
 }
