@@ -343,11 +343,7 @@ TEST_F(FileListImport, NamesWithLineBreaksSurviveEveryTableFormat) {
     ASSERT_TRUE(M.ExportFileListAs(Out, {{flvColName, 0}, {flvColPath, 0}}, "Breaks"));
     TFileListViewModel N;
     EXPECT_TRUE(N.ImportFileList(Out, false, true));
-    // An ODS cell's paragraph holds CR LF as one line break, which reads back
-    // as LF: that name comes back as one that does not exist.
-    TStrArray Want = Names;
-    if (std::string(Ext) == "ods") Want.erase(Want.begin() + 2);
-    EXPECT_EQ(PathsOf(N), Want);
+    EXPECT_EQ(PathsOf(N), Names);
   }
 }
 
