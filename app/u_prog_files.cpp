@@ -52,7 +52,9 @@ void Tprog::m_load(TComponent* Sender) {
     wxBusyCursor busy;
     ok = ReadTextFileForMemo(od->FileName, text);
   }
-  // A file that cannot be read leaves the memo as it is.
+  // A file that cannot be read leaves the memo as it is, with a message that
+  // names the reason: replacing the memo's text by an empty text would lose
+  // it while the load looked successful.
   if (!ok) {
     ShowMessages({LoadFailedMessage(od->FileName)});
     return;
@@ -105,6 +107,9 @@ void Tprog::FormDropFiles(TComponent*, const TStrArray& AFileNames) {
     wxBusyCursor busy;
     ok = DroppedFilesText(AFileNames, text, failed);
   }
+  // A dropped file that cannot be read (gone, a folder, no permission) is
+  // named and the memo keeps its text: taking it as the empty text would
+  // wipe the memo in silence.
   if (!ok) {
     ShowMessages({LoadFailedMessage(failed)});
     return;

@@ -125,8 +125,8 @@ TFormDescription TprogDescription() {
        {{"Align", "alClient"}, {"WordWrap", "False"}, {"PopupMenu", "pm_counter_out"}}},
 
       // ---- Dialogs ----
-      {1, "TOpenDialog", "od", {{"DefaultExt", ".txt"}, {"FileMustExist", "True"}}},
-      {1, "TSaveDialog", "sd", {{"DefaultExt", ".txt"}}},
+      {1, "TOpenDialog", "od", {{"DefaultExt", ".txt"}, {"Filter", "Text Files|*.txt"}, {"FileMustExist", "True"}}},
+      {1, "TSaveDialog", "sd", {{"DefaultExt", ".txt"}, {"Filter", "Text Files|*.txt"}}},
 
       // ---- Main menu ----
       {1, "TMainMenu", "MainMenu", {}},

@@ -216,6 +216,8 @@ TCountResult TProgEngine::RunCount(const std::string& AInputText, const IProgSet
   // 3.
   const int32_t sorting = ASettings.GetSettingsItemValueInt(psiSorting, 0);
   int32_t countType = ASettings.GetSettingsItemValueInt(psiCountType, 1);
+  // A value outside 0..7 (an edited settings file) names no way of counting
+  // and would leave the run without a result list: it counts letters.
   if (countType < 0 || countType > 7) countType = 1;
   const bool countBlanks = ASettings.GetSettingsItemValueBool(psiCountBlanks, false);
   const std::string onlyCharsSetting = ASettings.GetSettingsItemValueStr(psiCountOnlyChars, "");
@@ -388,7 +390,9 @@ TCountResult TProgEngine::RunCount(const std::string& AInputText, const IProgSet
         StrToFloatTolerant(ASettings.GetSettingsItemValueStr(psiMinFrequence, DefaultMinFrequence()), false, 0);
     if (p > 0 && std::isfinite(p)) {
       double v = static_cast<double>(GlobalErg->GetSum()) * p / 100.0;
-      // A product that is a whole number up to rounding noise is that number.
+      // A product that is a whole number up to rounding noise is that number:
+      // otherwise noise such as 7.000000000000001 would raise the threshold
+      // by one and remove elements that reach the asked percentage exactly.
       const double r = std::round(v);
       if (std::fabs(v - r) <= 1e-9 * std::max(1.0, std::fabs(v))) v = r;
       const double t = std::ceil(v);

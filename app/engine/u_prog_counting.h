@@ -32,6 +32,9 @@ std::unique_ptr<TIntStrArrayObj> CountCharGroupsWithPositions(const std::string&
 // the Hebrew geresh after a Hebrew letter and the gershayim between two
 // belong to the word, as Unicode's word boundaries keep them. A word with a character of
 // AExclude, or (AOnly not empty) one missing from AOnly, is not counted.
+// (Taking only letters with case as word letters would count no word at all
+// in a Chinese, Arabic or Hindi text, and would cut Persian and Hebrew words
+// apart at their joiners and gereshes: plainly wrong results.)
 std::unique_ptr<TIntStrArrayObj> CountWords(const std::string& AText, const std::string& AExclude,
                                             const std::string& AOnly);
 std::unique_ptr<TIntStrArrayObj> CountSyllables(const std::string& AText);

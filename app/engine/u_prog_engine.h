@@ -55,7 +55,9 @@ struct TProgMessage {
 };
 
 // The longest word (in syllables) and the most words one Create run accepts,
-// and the most lines of the numbers list.
+// and the most lines of the numbers list: beyond them a run or a range such
+// as "1-2000000000" would build text until memory runs out, so they are
+// refused with a message that names the bound.
 inline constexpr int32_t cMaxWordLength = 1000;
 inline constexpr int32_t cMaxWordCount = 10000000;
 inline constexpr int64_t cMaxNumberRangeLines = 10000000;

@@ -74,7 +74,8 @@ struct TSaveOutcome {
 // if necessary, and the table's columns (80, 81). An extension that fits no
 // format writes nothing and reports nothing. A failed write (false result or
 // an exception of a writer) gives one error message that names the system's
-// reason where it is known; the file that was there before is kept as it was
+// reason where it is known (without it a failed save would pass for one that
+// worked); the file that was there before is kept as it was
 // by every writer (temporary file and rename, or in place with the space
 // reserved first where only the file itself is writable).
 TSaveOutcome SaveProgFile(TProgFileContent AContent, const std::string& AFileName, const std::string& AMemoText,

@@ -252,9 +252,12 @@ TSetListResult TProgEngine::m_setlist(const std::string& ASenderName, int32_t AT
       Message(res.Messages, pmkError, ProgExtraTextWithNumber(ProgTextAlphabetLimit, cMaxRandomSyllableChars));
       return res;
     }
+    // An input of blanks and control characters only holds no character to
+    // make a list from: the user's list stays as it was instead of being
+    // wiped in silence by an empty list. (With characters, the chosen blocks
+    // are written as for every other list, none when no block is chosen.)
+    if (RandomSyllableListChars(AInput) == 0) return res;
     lines = CreateRandomSyllableList(AInput, single, digrams, trigrams);
-    // Characters that give no line (blanks only) leave the list as it was.
-    if (lines.empty()) return res;
   } else {
     return res;
   }

@@ -131,6 +131,16 @@ TEST_F(ListsTest, UserCharactersAndDialogs) {
   EXPECT_EQ(Lines(r.MemoText).size(), 3u);
   EXPECT_FALSE(Set("m_silbenliste_zufall_benutzer", NotGivenStr()).Write);
   EXPECT_FALSE(Set("m_silbenliste_zufall_benutzer", "").Write);
+  // Characters with no block chosen give the empty list, written like any
+  // other: the old lines go when "add_deleteold" is on (as with a built-in list).
+  Settings.SetBool(psiAddSingle, false);
+  Settings.SetBool(psiAddDigrams, false);
+  Settings.SetBool(psiAddTrigrams, false);
+  for (const char* name : {"m_silbenliste_zufall_benutzer", "m_silben_int_8"}) {
+    auto none = Set(name, "XYZ", "0500 OLD", 100101);
+    EXPECT_TRUE(none.Write) << name;
+    EXPECT_EQ(none.MemoText, "") << name;
+  }
 }
 
 // A large own alphabet gives its list (with every block) instead of an empty
