@@ -26,6 +26,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/clipbrd.h>
 #include <wx/menu.h>
 #include <wx/display.h>
 #include <wx/notebook.h>
@@ -737,7 +738,17 @@ TEST_F(Desktop, InArabicMemosAndEditsStartEveryLineAtTheRightAndEnglishTurnsThem
           ASSERT_TRUE(VxPressKey(WXK_RETURN, wxMOD_NONE, prog->m_silben));
           ASSERT_TRUE(VxPressKey(WXK_RETURN, wxMOD_NONE, prog->m_silben));
         }
-        ASSERT_TRUE(VxTypeText(lines[i]));
+        if (std::all_of(lines[i].begin(), lines[i].end(), [](unsigned char c) { return c < 0x80; })) {
+          ASSERT_TRUE(VxTypeText(lines[i]));
+        } else {
+          // The Arabic line is pasted with Ctrl+V: typing it would have the
+          // test's key tool remap spare key codes of the X server, after which
+          // the window manager's focus and menu keys went astray at random.
+          ASSERT_TRUE(wxTheClipboard->Open());
+          wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(lines[i])));
+          wxTheClipboard->Close();
+          ASSERT_TRUE(VxPressKey('v', wxMOD_CONTROL, prog->m_silben));
+        }
       }
       ASSERT_TRUE(VxPressKey(WXK_HOME, wxMOD_CONTROL, prog->m_silben));
       ASSERT_TRUE(VxTypeText("Z"));
