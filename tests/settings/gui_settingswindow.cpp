@@ -35,6 +35,7 @@
 #include "QNDProgObj.h"
 #include "QNKDialogs.h"
 #include "QNKSettingsWindow.h"
+#include "RawPanel.h"
 #include "SprResGlobal.h"
 #include "SprResProg.h"
 #include "VxLayout.h"
@@ -421,7 +422,10 @@ TEST_F(SettingsWindow, MissingPagesAndEmptyPages) {
   Open(7);
   EXPECT_EQ(w->ActivePageID(), 7);
   EXPECT_EQ(Get<TTabSheet>("tab7")->Caption(), SprRes(15));
-  EXPECT_EQ(Get<TTabSheet>("tab7")->GetChildren().GetCount(), 0u);
+  // The page holds its scrolled area, and the area the page's panel, which
+  // holds no control.
+  EXPECT_EQ(Get<TTabSheet>("tab7")->GetChildren().GetCount(), 1u);
+  EXPECT_EQ(Get<TRawPanel>("tab7_panel")->GetChildren().GetCount(), 0u);
 }
 
 TEST_F(SettingsWindow, ClosingForgetsTheControlsAndReopeningShowsTheValues) {
