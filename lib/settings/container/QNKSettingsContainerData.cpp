@@ -217,15 +217,15 @@ void TSettingsContainerData::ApplyLoadedText(int32_t AControlID, const std::stri
   TSettingsContainerControl& c = Controls[AControlID];
   const std::string t = Trimmed(AText);
   int32_t v = 0;
-  if (c.Kind == sckListBox || c.Kind == sckListBox2) {
-    c.IntValues = ParseListOrder(AControlID, AText);
-    return;
-  }
   if (TextToInt(t, v)) {
     c.ValueInt = v;
     return;
   }
   switch (c.Kind) {
+    case sckListBox:
+    case sckListBox2:
+      c.IntValues = ParseListOrder(AControlID, AText);
+      break;
     case sckRadioGroup:
       c.ValueInt = FindRadioValue(AControlID, t, c.DefaultInt);
       break;
