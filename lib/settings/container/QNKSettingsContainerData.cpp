@@ -11,7 +11,9 @@
 
 namespace {
 
-// Keys a tab's section keeps for itself; records may not use them.
+// Keys a tab's section keeps for itself; records may not use them: a record
+// keyed like one of them overwrote the tab's state (or the action list's
+// default text or height) in the file, and a load read it back as that.
 bool IsReservedKey(const std::string& AKey) {
   return AKey == "active" || AKey == "open" || AKey == "default" || AKey == "height";
 }
