@@ -533,6 +533,8 @@ void TSettingsContainerSpr::ActionListButton(int32_t AControlID, int32_t ATag) {
                        mbCancel) != mrYes)
           return;
         al.DefaultText.clear();
+        // The view shows the emptied list: it kept showing the deleted rows,
+        // and the next edit in it wrote them back as the default list.
         if (al.ListType == kActionListTypeDefault) LoadActionListBuiltIn(AControlID, kActionListTypeDefault, n);
         if (OnCustomTabValueChange) OnCustomTabValueChange(this, AControlID, std::string(), 0, 0);
         MessageDlg(T(1, "Information"), T(187, "Deleted successfully."), mtInformation, mbOK);
@@ -557,6 +559,8 @@ void TSettingsContainerSpr::ActionListButton(int32_t AControlID, int32_t ATag) {
           return;
         }
         if (w && w->ComboBox) w->ComboBox->DeleteItemById(n, kActionListTypeFile);
+        // A pending edit of the deleted list is dropped: saving it with the
+        // settings wrote the deleted file anew.
         al.Modified = false;
         al.EditedText.clear();
         if (exists)
