@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <set>
 #include <system_error>
 
 #include "QNKBasic.h"
@@ -51,6 +52,57 @@ int32_t LoadedValueInt(const TSettingsObj& AObj, int32_t AID, const TSOItemRec& 
     default:
       return 0;
   }
+}
+
+// Texts of the two refusals below, by language id (SprConsts): English,
+// German, Danish, Brazilian Portuguese, Spanish, Simplified Chinese, French,
+// Russian, Dutch, Italian, Japanese, Serbian, Polish, Arabic, Korean,
+// Bulgarian, Hungarian. "<X>" stands for the program's name or the name typed.
+const char* const kNoSettingsInFile[SprLanguageCount] = {
+    "This file holds none of the settings of <X>. Nothing has been changed.",
+    "Diese Datei enthält keine Einstellungen von <X>. Es wurde nichts geändert.",
+    "Denne fil indeholder ingen af indstillingerne for <X>. Intet er blevet ændret.",
+    "Este arquivo não contém nenhuma configuração do <X>. Nada foi alterado.",
+    "Este archivo no contiene ninguna configuración de <X>. No se ha cambiado nada.",
+    "此文件不包含 <X> 的任何设置。未做任何更改。",
+    "Ce fichier ne contient aucun paramètre de <X>. Rien n’a été modifié.",
+    "Этот файл не содержит настроек <X>. Ничего не изменено.",
+    "Dit bestand bevat geen instellingen van <X>. Er is niets gewijzigd.",
+    "Questo file non contiene alcuna impostazione di <X>. Non è stato modificato nulla.",
+    "このファイルには <X> の設定が含まれていません。何も変更されていません。",
+    "Ова датотека не садржи подешавања програма <X>. Ништа није промењено.",
+    "Ten plik nie zawiera żadnych ustawień programu <X>. Nic nie zostało zmienione.",
+    "لا يحتوي هذا الملف على أي إعدادات لـ <X>. لم يتم تغيير أي شيء.",
+    "이 파일에는 <X>의 설정이 없습니다. 아무것도 변경되지 않았습니다.",
+    "Този файл не съдържа настройки на <X>. Нищо не е променено.",
+    "Ez a fájl nem tartalmazza a(z) <X> egyetlen beállítását sem. Semmi sem változott.",
+};
+const char* const kProfileNameOfStartFile[SprLanguageCount] = {
+    "The name \"<X>\" belongs to the start settings and cannot name a profile. Please choose another name.",
+    "Der Name \"<X>\" gehört zu den Starteinstellungen und kann kein Profil benennen. Bitte wählen Sie einen "
+    "anderen Namen.",
+    "Navnet \"<X>\" tilhører startindstillingerne og kan ikke bruges til en profil. Vælg et andet navn.",
+    "O nome \"<X>\" pertence às configurações iniciais e não pode nomear um perfil. Escolha outro nome.",
+    "El nombre \"<X>\" pertenece a la configuración de inicio y no puede nombrar un perfil. Elija otro nombre.",
+    "名称“<X>”属于启动设置，不能用作配置文件名称。请选择其他名称。",
+    "Le nom \"<X>\" appartient aux paramètres de démarrage et ne peut pas nommer un profil. Veuillez choisir un "
+    "autre nom.",
+    "Имя «<X>» принадлежит начальным настройкам и не может быть именем профиля. Выберите другое имя.",
+    "De naam \"<X>\" hoort bij de startinstellingen en kan geen profiel benoemen. Kies een andere naam.",
+    "Il nome \"<X>\" appartiene alle impostazioni di avvio e non può denominare un profilo. Scegli un altro nome.",
+    "名前「<X>」は起動時の設定に使われているため、プロファイル名にはできません。別の名前を選んでください。",
+    "Име „<X>“ припада почетним подешавањима и не може бити име профила. Изаберите друго име.",
+    "Nazwa \"<X>\" należy do ustawień startowych i nie może być nazwą profilu. Wybierz inną nazwę.",
+    "الاسم \"<X>\" خاص بإعدادات البدء ولا يمكن استخدامه اسماً لملف تعريف. يرجى اختيار اسم آخر.",
+    "이름 \"<X>\"은(는) 시작 설정에 사용되므로 프로필 이름이 될 수 없습니다. 다른 이름을 선택하십시오.",
+    "Името „<X>“ принадлежи на началните настройки и не може да бъде име на профил. Изберете друго име.",
+    "A(z) \"<X>\" név az indítási beállításokhoz tartozik, profil neve nem lehet. Kérjük, válasszon másik nevet.",
+};
+
+std::string LocalText(const char* const (&ATexts)[SprLanguageCount], const std::string& AX) {
+  const SprLanguageId lang = SprCurrentLanguage();
+  const char* text = ATexts[lang >= 0 && lang < SprLanguageCount ? lang : 0];
+  return StrReplace(text, "<X>", AX);
 }
 
 bool IsRegularFile(const std::string& APath) {
@@ -179,6 +231,25 @@ bool TSettingsObj::ReadSettingsFile(TConfigSaver& ADoc, const std::string& AFile
   return ADoc.LoadFromConfigDirs(AFileName + "." + FProgFileExtSettings, ProgName, true);
 }
 
+bool TSettingsObj::HoldsOwnSection(TConfigSaver& ADoc) {
+  std::set<std::string> own;
+  for (const auto& t : FTabs) own.insert(t.IniSection);
+  for (const auto& c : FControls) own.insert(c.IniSection);
+  if (TabCodePage) own.insert(kSectionTextFiles);
+  if (TabAlwaysOnTop) own.insert(kSectionSystemIntegration);
+  if (TabSaveSettings) own.insert(kSectionSettings);
+  // The sections that the save handlers add (the window size, the main
+  // window's own keys): a save into a scratch document names them.
+  if (OnSaveSettings) {
+    TConfigSaver scratch;
+    OnSaveSettings(scratch);
+    for (const auto& s : scratch.Sections()) own.insert(s.Name);
+  }
+  for (const auto& s : ADoc.Sections())
+    if (own.count(s.Name)) return true;
+  return false;
+}
+
 void TSettingsObj::ReadItems(TConfigSaver& ADoc) {
   const bool defaults = LoadDefaultValueIfNoKey;
   // 2. Registered controls.
@@ -270,6 +341,7 @@ void TSettingsObj::ReadItems(TConfigSaver& ADoc) {
 
 bool TSettingsObj::LoadSettings(const std::string& AFileName, bool AShowMessage) {
   bool ok = false;
+  bool refused = false;
   std::string failure;
   {
     TConfigSaver doc;
@@ -281,6 +353,17 @@ bool TSettingsObj::LoadSettings(const std::string& AFileName, bool AShowMessage)
     } catch (const EStreamError& e) {
       failure = e.what();
     }
+    // A file that holds no section this program writes (a program, a
+    // picture, a settings file of another program) would otherwise count as
+    // loaded: every key missing from it resets its setting to the default,
+    // so the user's settings were lost while success was reported. Such a
+    // file is refused with a message, also when it comes from the command
+    // line, and nothing changes.
+    if (ok && !HoldsOwnSection(doc)) {
+      ok = false;
+      refused = true;
+      failure = LocalText(kNoSettingsInFile, ProgName) + "\n\n" + AFileName;
+    }
     if (ok) {
       ReadItems(doc);
       if (OnLoadSettings) OnLoadSettings(doc);
@@ -289,7 +372,8 @@ bool TSettingsObj::LoadSettings(const std::string& AFileName, bool AShowMessage)
   }
   if (!failure.empty()) {
     if (FDialogs) {
-      const std::string lead = AShowMessage ? SOText(AFileName == FStartFileName ? 843 : 164) + "\n\n" : "";
+      const std::string lead =
+          AShowMessage && !refused ? SOText(AFileName == FStartFileName ? 843 : 164) + "\n\n" : "";
       FDialogs->MessageBox(SOText(8), lead + failure, somError);
     }
     return false;
@@ -348,6 +432,15 @@ void TSettingsObj::SaveProfile() {
   // it, or that no file may bear, are refused.
   if (name.find('/') != std::string::npos || name.find('\0') != std::string::npos || name == "." || name == "..") {
     if (FDialogs) FDialogs->MessageBox(SOText(157), SOText(158) + " " + InvalidFileNameCharsStr(" "), somError);
+    return;
+  }
+  // The profile's file would be the start file: saving it overwrote the
+  // start settings (their earlier content was lost), reported success and
+  // made no profile, since the start file is never listed as one. The only
+  // other files of the program in the settings folders ("lang.cfg", the
+  // program itself) never end in the settings extension.
+  if (name + "." + FProgFileExtSettings == FStartFileName) {
+    if (FDialogs) FDialogs->MessageBox(SOText(157), LocalText(kProfileNameOfStartFile, name), somError);
     return;
   }
   SaveSettings(DefaultSaveLocation(), name + "." + FProgFileExtSettings, true);

@@ -55,11 +55,13 @@ void TSettingsObj::SetLanguage(SprLanguageId ALanguage) {
 }
 
 void TSettingsObj::SetAlwaysOnTop(bool AValue) {
+  if (AValue == FAlwaysOnTop) return;
   FAlwaysOnTop = AValue;
   if (OnApplyAlwaysOnTop) OnApplyAlwaysOnTop(AValue);
 }
 
 void TSettingsObj::SetWindowFormStyle(int32_t AStyle) {
+  if (AStyle == FWindowFormStyle) return;
   FWindowFormStyle = AStyle;
   if (FWindow) FWindow->SetFormStyle(AStyle);
 }

@@ -354,6 +354,8 @@ class TSettingsObj {
   void WriteItems(TConfigSaver& ADoc);
   void ReadItems(TConfigSaver& ADoc);
   bool ReadSettingsFile(TConfigSaver& ADoc, const std::string& AFileName);
+  // True when ADoc holds a section that a save of these settings writes.
+  bool HoldsOwnSection(TConfigSaver& ADoc);
   void SaveProfile();
   void LoadProfile();
 };

@@ -101,6 +101,39 @@ TEST_F(ActionControls, ChooserOffersTheTypesOfItsGroup) {
   EXPECT_EQ(all.GetActionTypeCaption(99), "");
 }
 
+// Every child of the chooser and of the panel has the left spacing at its
+// left and the right spacing at its right (5 and 0 in the list editor).
+TEST_F(ActionControls, ChildrenTakeTheLeftAndRightSpacing) {
+  for (const int32_t group : {0, 1}) {
+    auto* ch = new TSettingsContainerActionListDialogActionTypeContainer(nullptr, Frame, 0, 5, 0, nullptr);
+    Frame->GetSizer()->Add(ch, 0, wxEXPAND);
+    ch->FillActionTypes(Types.get(), group);
+    auto* p = new TSettingsContainerActionListDialogActionConfigContainer(nullptr, Frame, 0, 7, 2);
+    Frame->GetSizer()->Add(p, 0, wxEXPAND);
+    p->SetData(Types.get(), 0, tReplace);
+    Frame->Layout();
+    ch->Layout();
+    p->Layout();
+    VxRunPendingEvents(30);
+    std::vector<wxWindow*> choices;
+    if (ch->Mode == 1)
+      choices.push_back(ch->TypeCombo);
+    else
+      for (auto* r : ch->RadioButtons()) choices.push_back(r);
+    ASSERT_FALSE(choices.empty());
+    for (wxWindow* c : choices) {
+      EXPECT_EQ(c->GetPosition().x, 5) << group;
+      EXPECT_EQ(c->GetRect().GetRight() + 1, ch->GetClientSize().x) << group;
+    }
+    for (wxWindow* section : {static_cast<wxWindow*>(p->ParamsPanel), static_cast<wxWindow*>(p->ScopesPanel)}) {
+      ASSERT_TRUE(section->IsShown());
+      EXPECT_EQ(section->GetPosition().x, 7);
+      EXPECT_EQ(section->GetRect().GetRight() + 1 + 2, p->GetClientSize().x);
+    }
+    Frame->GetSizer()->Clear(true);
+  }
+}
+
 TEST_F(ActionControls, RadioClickChoosesTheType) {
   int32_t chosen = -1;
   auto* ch = new TSettingsContainerActionListDialogActionTypeContainer(
@@ -130,14 +163,14 @@ TEST_F(ActionControls, PanelShowsExactlyTheInputsOfTheType) {
   EXPECT_EQ(p->Param2Label->Caption(), "Param 2");  // no caption text of its own
   EXPECT_EQ(p->CaseBox->Caption(), "Match Case (-c)");
   EXPECT_EQ(p->OptionsLabel->Caption(), "Options");
-  EXPECT_EQ(p->GetSizer()->GetItem(size_t(0))->GetWindow(), p->ParamsPanel);
+  EXPECT_EQ(p->GetSizer()->GetItem(size_t(0))->GetSizer()->GetItem(size_t(1))->GetWindow(), p->ParamsPanel);
 
   // Lines, no scope, scopes first.
   p->SetActionType(tInsert);
   EXPECT_TRUE(shown(p->Param1Memo) && !shown(p->Param1Edit) && !shown(p->Param2Panel));
   EXPECT_FALSE(shown(p->ScopesPanel));
   EXPECT_TRUE(shown(p->RepeatBox) && !shown(p->CaseBox));
-  EXPECT_EQ(p->GetSizer()->GetItem(size_t(0))->GetWindow(), p->ScopesPanel);
+  EXPECT_EQ(p->GetSizer()->GetItem(size_t(0))->GetSizer()->GetItem(size_t(1))->GetWindow(), p->ScopesPanel);
 
   // Two scopes, a number, no options.
   p->SetActionType(tColumns);

@@ -164,6 +164,11 @@ TEST_F(ActionEditor, EditsSwitchesSavesAndReloadsWithRealInput) {
   EXPECT_FALSE(e->Modified);
   EXPECT_EQ(e->SaveButton->Caption(), "Save");
   EXPECT_EQ(e->ListTab->Caption(), "List");
+  // Discard stands at the right edge, 10 pixels in; Save 5 pixels left of it.
+  const wxRect save = e->SaveButton->GetRect(), discard = e->DiscardButton->GetRect();
+  ASSERT_EQ(e->SaveButton->GetParent(), e->DiscardButton->GetParent());
+  EXPECT_EQ(discard.GetRight() + 1 + 10, e->DiscardButton->GetParent()->GetClientSize().x);
+  EXPECT_EQ(save.GetRight() + 1 + 5, discard.x);
   TakeShot("editor_rows.png");
 
   // A click on the first row puts its action into the panel.
@@ -279,7 +284,9 @@ TEST_F(ActionEditor, SavingNewRenamedAndDefaultLists) {
   EXPECT_EQ(e->ActionListFile(), Path("taken.al"));
   EXPECT_EQ(Combo->IndexOfIds(3, "taken.al"), 1);
   EXPECT_EQ(Changes.back(), "5/renamed");
-  EXPECT_EQ(WxToStr(e->GetTitle()), "Edit Action List: taken");
+  // Saved, the list stays a new one for the caption and the close question.
+  EXPECT_TRUE(e->IsNew);
+  EXPECT_EQ(WxToStr(e->GetTitle()), "New Action List");
 
   // A new name: "Rename" replaces the file and its entry in the chooser.
   answer.Questions.clear();

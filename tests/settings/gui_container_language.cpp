@@ -22,6 +22,7 @@
 #include "CheckBoxML.h"
 #include "CheckPanel.h"
 #include "CollapsiblePanel.h"
+#include "CompositeControl.h"
 #include "ColumnLabel.h"
 #include "HTMLPanel.h"
 #include "MultiLabel.h"
@@ -82,7 +83,7 @@ struct LangHarness {
       if (k == 10) D.Controls[id].Parameter = 1;
       if (k == 9) D.Controls[id].IntValues = {kHistory, kAdvanced};
       if (k == 12) D.Controls[id].IntValues = {60};
-      if (k == 13) D.Controls[id].HintTextIndex = kReload;
+      if (k == 13 || k == 10) D.Controls[id].HintTextIndex = kReload;
       if (k == 18 || k == 19) D.Controls[id].ListDataIndex = list;
       if (k == 21) D.Controls[id].IntValues = {0, 10, 1};
       if (k == 23) D.Controls[id].Parameter = 5;
@@ -181,6 +182,8 @@ TEST(ContainerLanguage, EnglishGermanArabicEnglishLeavesNothingBehind) {
                         "menu:Activate all", "New Action List...", "text:Settings", "text:mine", "Append"})
     EXPECT_TRUE(Contains(english, s)) << s;
   EXPECT_EQ(h.C->Tabs[0].Caption, "Settings (1)");
+  // A button (kind 10) shows its hint as the edits do.
+  EXPECT_EQ(WxToStr(h.C->GetControl(h.ByKind[10])->GetToolTipText()), "Reload");
   EXPECT_FALSE(IsMirrored(h.C->GetTabWindows(1)->Header));
 
   SprSetLanguage(1);
@@ -194,6 +197,7 @@ TEST(ContainerLanguage, EnglishGermanArabicEnglishLeavesNothingBehind) {
     EXPECT_TRUE(Contains(german, s)) << s;
   EXPECT_FALSE(Contains(german, "text:Settings")) << "the unchanged default follows the language";
   EXPECT_EQ(h.C->Controls[h.EditDefault].ValueStr, "Einstellungen");
+  EXPECT_EQ(WxToStr(h.C->GetControl(h.ByKind[10])->GetToolTipText()), "Neu laden");
   EXPECT_FALSE(h.C->Controls[h.EditDefault].Changed);
 
   SprSetLanguage(13);
@@ -204,6 +208,12 @@ TEST(ContainerLanguage, EnglishGermanArabicEnglishLeavesNothingBehind) {
   EXPECT_TRUE(Contains(arabic, SprRes(kLanguage) + ":"));
   EXPECT_FALSE(Contains(arabic, "Einstellungen"));
   EXPECT_TRUE(h.C->RightToLeft());
+  // The time-shift and folder edits keep their box and button at the right end.
+  for (const int32_t k : {32, 33, 34}) {
+    auto* e = dynamic_cast<TCompositeControl*>(h.C->GetControl(h.ByKind[k]));
+    ASSERT_NE(e, nullptr) << k;
+    EXPECT_TRUE(e->BiDiModeReverseFlip()) << k;
+  }
   for (int32_t t = 0; t < h.C->TabCount(); ++t) EXPECT_TRUE(IsMirrored(h.C->GetTabWindows(t)->Header)) << t;
   // Right to left: a header's text stands right of its opener.
   const auto* w = h.C->GetTabWindows(2);

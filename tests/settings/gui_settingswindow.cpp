@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 
 #include "../platform/VxGuiTestMain.h"
 #include "../app/gui_program_fixture.h"
+#include "../platform/VxDialogDriver.h"
 #include "AlignmentComboBox.h"
 #include "AlignmentVerticalComboBox.h"
 #include "CodePageComboBox.h"
@@ -29,9 +31,11 @@
 #include "FontStyleComboBoxSpr.h"
 #include "HTMLPanel.h"
 #include "PaddingButton.h"
+#include "QNKBasic.h"
 #include "QNDProgObj.h"
 #include "QNKDialogs.h"
 #include "QNKSettingsWindow.h"
+#include "RawPanel.h"
 #include "SprResGlobal.h"
 #include "SprResProg.h"
 #include "VxLayout.h"
@@ -418,7 +422,10 @@ TEST_F(SettingsWindow, MissingPagesAndEmptyPages) {
   Open(7);
   EXPECT_EQ(w->ActivePageID(), 7);
   EXPECT_EQ(Get<TTabSheet>("tab7")->Caption(), SprRes(15));
-  EXPECT_EQ(Get<TTabSheet>("tab7")->GetChildren().GetCount(), 0u);
+  // The page holds its scrolled area, and the area the page's panel, which
+  // holds no control.
+  EXPECT_EQ(Get<TTabSheet>("tab7")->GetChildren().GetCount(), 1u);
+  EXPECT_EQ(Get<TRawPanel>("tab7_panel")->GetChildren().GetCount(), 0u);
 }
 
 TEST_F(SettingsWindow, ClosingForgetsTheControlsAndReopeningShowsTheValues) {
@@ -764,6 +771,57 @@ TEST_F(SettingsWindowInProgram, ChangesReachTheMainWindow) {
   VxRunPendingEvents(20);
   EXPECT_EQ(p->KQ->Language(), 0);
   EXPECT_EQ(p->tab_creator->Caption(), "Creator");
+}
+
+
+// A file that is not a settings file, chosen through Save → Load File… with
+// real keys, is refused with a message and the Creator keeps its values.
+TEST_F(SettingsWindowInProgram, LoadFileRefusesAFileWithoutSettings) {
+  Tprog* p = VxStartProgram();
+  ASSERT_NE(p, nullptr);
+  ASSERT_TRUE(VxReplaceTextIn(p->cb_laenge, "2-4"));
+  ASSERT_TRUE(VxReplaceTextIn(p->cb_anzahl, "9"));
+  ASSERT_TRUE(VxChooseProgramMenuItem("m_settings_save"));
+  VxRunPendingEvents(50);
+  TSOWindow* w = SettingsWindowOf(p->KQ->Settings());
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->ActivePageID(), SOTabSave);
+  auto* load = dynamic_cast<TButton*>(w->FindComponent("bt_save_load_file"));
+  ASSERT_NE(load, nullptr);
+  VxMessageBoxAnswerer boxes;
+  {
+    VxDialogDriver drive("Load Settings", VxDialogDriver::TypeLocation("/usr/bin/ls"));
+    ASSERT_TRUE(VxClickOn(load));
+    EXPECT_TRUE(drive.Join());
+  }
+  VxRunPendingEvents(20);
+  ASSERT_EQ(boxes.Requests.size(), 1u);
+  EXPECT_EQ(boxes.Requests[0].Caption, "Error");
+  EXPECT_EQ(boxes.Requests[0].Text,
+            "This file holds none of the settings of Vorlix. Nothing has been changed.\n\n/usr/bin/ls");
+  EXPECT_EQ(p->cb_laenge->Text(), "2-4");
+  EXPECT_EQ(p->cb_anzahl->Text(), "9");
+}
+
+// The same file named on the command line: refused, the start file's values stay.
+TEST_F(SettingsWindowInProgram, CommandLineRefusesAFileWithoutSettings) {
+  const fs::path bad = VxProgramTempRoot() / "ls.vxs";
+  std::filesystem::copy_file("/usr/bin/ls", bad, fs::copy_options::overwrite_existing);
+  fs::create_directories(VxProgramStartFile().parent_path());
+  {
+    std::ofstream(VxProgramStartFile(), std::ios::binary) << "[creator]\nlength=2-4\nnumber=9\n";
+  }
+  SetCommandLineArgs({(VxProgramTempRoot() / "vorlix").string(), bad.string()});
+  VxMessageBoxAnswerer boxes;
+  Tprog* p = VxStartProgram();
+  SetCommandLineArgs({});
+  fs::remove(VxProgramStartFile());
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->cb_laenge->Text(), "2-4");
+  EXPECT_EQ(p->cb_anzahl->Text(), "9");
+  ASSERT_FALSE(boxes.Requests.empty());
+  for (const TMessageDlgRequest& r : boxes.Requests)
+    EXPECT_EQ(r.Text, "This file holds none of the settings of Vorlix. Nothing has been changed.\n\n" + bad.string());
 }
 
 }  // namespace

@@ -263,6 +263,14 @@ TEST(ContainerStorage, ListOrderAlwaysHoldsEveryItemOnce) {
   }
   d.Controls[list].IntValues = {z, x, y};
   EXPECT_EQ(d.JoinListKeys(list), "z|x|y");
+  // A loaded value that is a whole number is the list's integer value; the
+  // order stays. Any other text is an order.
+  Load(d, "[s]\norder= 5 \n", false);
+  EXPECT_EQ(d.Controls[list].ValueInt, 5);
+  EXPECT_EQ(d.Controls[list].IntValues, (TIntArray{z, x, y}));
+  Load(d, "[s]\norder=y|x\n", false);
+  EXPECT_EQ(d.Controls[list].ValueInt, 5);
+  EXPECT_EQ(d.Controls[list].IntValues, (TIntArray{y, x, z}));
 }
 
 TEST(ContainerStorage, ActionListHeightIsScaledAndDefaultIsNotSaved) {

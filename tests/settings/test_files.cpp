@@ -451,6 +451,84 @@ TEST_F(FilesTest, UnreadableStartFileIsReportedAndTheDefaultsStay) {
             "");
 }
 
+// A file that holds no section of these settings is refused with a message
+// and changes nothing, whether it is loaded by a command or named on the
+// command line; a file with only the save handlers' sections still loads.
+TEST_F(FilesTest, AFileWithoutOwnSectionsIsRefusedAndChangesNothing) {
+  std::string binary = ReadAll("/usr/bin/ls");
+  ASSERT_FALSE(binary.empty());
+  const struct {
+    const char* name;
+    std::string bytes;
+  } refused[] = {
+      {"ls.vxs", binary},
+      {"text.vxs", "hello\nworld\n"},
+      {"other.vxs", "[other]\nnumber=1\n"},
+  };
+  for (const auto& c : refused) {
+    const fs::path file = root / c.name;
+    Write(file, c.bytes);
+    for (const bool commandLine : {false, true}) {
+      SetCommandLineArgs({(app / "vorlix").string(), file.string()});
+      Program p;
+      p.length.text = "2-4";
+      p.number.text = "9";
+      p.s.ItemRef(11).ValueStr = "1";
+      const bool loaded = commandLine ? p.s.LoadStartSettings() : p.s.LoadSettings(file.string(), true);
+      EXPECT_FALSE(loaded) << c.name;
+      EXPECT_EQ(p.length.text, "2-4") << c.name;
+      EXPECT_EQ(p.number.text, "9") << c.name;
+      EXPECT_EQ(p.s.GetItemValueStr(11, ""), "1") << c.name;
+      ASSERT_EQ(p.dialogs.messages.size(), 1u) << c.name << (commandLine ? " (command line)" : "");
+      EXPECT_EQ(p.dialogs.messages[0].first, SprRes(8));
+      EXPECT_EQ(p.dialogs.messages[0].second,
+                "This file holds none of the settings of Vorlix. Nothing has been changed.\n\n" + file.string());
+    }
+  }
+  SetCommandLineArgs({(app / "vorlix").string()});
+  // The sections that only the save handlers write count as the program's.
+  Write(root / "window.vxs", "[windowsize]\nratio_creator=3333\n");
+  Program q;
+  q.number.text = "9";
+  q.s.OnSaveSettings = [](TConfigSaver& d) { d.WriteInteger("windowsize", "ratio_creator", 1); };
+  EXPECT_TRUE(q.s.LoadSettings((root / "window.vxs").string(), false));
+  EXPECT_EQ(q.number.text, "6");
+  EXPECT_TRUE(q.dialogs.messages.empty());
+  // In German the refusal speaks German.
+  SprSetLanguage(1);
+  Program g;
+  EXPECT_FALSE(g.s.LoadSettings((root / "other.vxs").string(), true));
+  ASSERT_EQ(g.dialogs.messages.size(), 1u);
+  EXPECT_EQ(g.dialogs.messages[0].second.rfind("Diese Datei enthält keine Einstellungen von Vorlix.", 0), 0u);
+  SprSetLanguage(0);
+}
+
+// A profile named after the start file is refused: it would overwrite the
+// start settings and make no profile.
+TEST_F(FilesTest, AProfileNamedLikeTheStartFileIsRefused) {
+  Write(UserDir() / "start.vxs", "[creator]\nnumber=42\n");
+  Program p;
+  int changes = 0;
+  p.s.OnProfilesChange = [&] { ++changes; };
+  p.number.text = "11";
+  p.dialogs.editAnswer = "start";
+  p.s.SaveButtonClick("bt_save_save_profile");
+  EXPECT_EQ(ReadAll(UserDir() / "start.vxs"), "[creator]\nnumber=42\n");
+  EXPECT_EQ(changes, 0);
+  ASSERT_EQ(p.dialogs.messages.size(), 1u);
+  EXPECT_EQ(p.dialogs.messages[0].first, SprRes(157));
+  EXPECT_EQ(p.dialogs.messages[0].second,
+            "The name \"start\" belongs to the start settings and cannot name a profile. Please choose another name.");
+  // Names that only look alike are profiles of their own.
+  for (const char* name : {"Start", "start.vxs", "starts"}) {
+    p.dialogs.editAnswer = name;
+    p.s.SaveButtonClick("bt_save_save_profile");
+    EXPECT_TRUE(fs::exists(UserDir() / (std::string(name) + ".vxs"))) << name;
+  }
+  EXPECT_EQ(changes, 3);
+  EXPECT_EQ(ReadAll(UserDir() / "start.vxs"), "[creator]\nnumber=42\n");
+}
+
 TEST_F(FilesTest, ConfigParserReadsASettingsFile) {
   if (std::system("/usr/bin/python3 -c 'import configparser' >/dev/null 2>&1") != 0) GTEST_FAIL() << "python3 configparser missing";
   Program p;

@@ -266,8 +266,12 @@ TEST_F(RegistryTest, SaveOptionSetters) {
   s.SetAutoSaveOnExit(true);
   s.SetSaveWindowSize(false);
   EXPECT_EQ(changes, 4);
-  bool applied = false;
-  s.OnApplyAlwaysOnTop = [&](bool v) { applied = v; };
+  int applied = 0;
+  s.OnApplyAlwaysOnTop = [&](bool v) { applied += v ? 1 : 10; };
   s.SetAlwaysOnTop(true);
-  EXPECT_TRUE(applied);
+  EXPECT_EQ(applied, 1);
+  s.SetAlwaysOnTop(true);  // no change: nothing applied
+  EXPECT_EQ(applied, 1);
+  s.SetAlwaysOnTop(false);
+  EXPECT_EQ(applied, 11);
 }

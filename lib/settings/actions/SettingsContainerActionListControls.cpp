@@ -14,6 +14,18 @@
 
 namespace {
 
+// Adds AChild to the vertical sizer AInto, stretched across it, with ALeft
+// pixels of space at its left and ARight at its right; returns the row that
+// holds it.
+wxSizer* AddWithSides(wxSizer* AInto, wxWindow* AChild, int ALeft, int ARight) {
+  auto* row = new wxBoxSizer(wxHORIZONTAL);
+  row->AddSpacer(ALeft);
+  row->Add(AChild, 1, wxEXPAND);
+  row->AddSpacer(ARight);
+  AInto->Add(row, 0, wxEXPAND);
+  return row;
+}
+
 // Entry AIndex of the UI text table; AFallback when the index is negative or
 // beyond the table.
 std::string TextOr(int32_t AIndex, const std::string& AFallback = std::string()) {
@@ -119,7 +131,7 @@ void TSettingsContainerActionListDialogActionTypeContainer::FillActionTypes(TAct
     TypeCombo->SetAllowEditing(false);
     TypeCombo->SetDropDownCount(20);
     TypeCombo->OnSelectionChange = [this](TComponent*, const std::string&, int32_t AIntID) { Choose(AIntID); };
-    FSizer->Add(TypeCombo, 0, wxEXPAND | wxLEFT | wxRIGHT, std::max(SpacingLeft, SpacingRight));
+    AddWithSides(FSizer, TypeCombo, SpacingLeft, SpacingRight);
     FSizer->AddSpacer(3);
   }
   FSilent = true;
@@ -141,7 +153,7 @@ void TSettingsContainerActionListDialogActionTypeContainer::FillActionTypes(TAct
       r->OnClick = [this, r](TComponent*) {
         if (!FSilent && r->GetValue()) Choose(static_cast<int32_t>(r->Tag()));
       };
-      FSizer->Add(r, 0, wxEXPAND | wxLEFT | wxRIGHT, std::max(SpacingLeft, SpacingRight));
+      AddWithSides(FSizer, r, SpacingLeft, SpacingRight);
       FRadios.push_back(r);
       if (FSelectedAction < 0) {
         r->SetValue(true);
@@ -195,7 +207,6 @@ TSettingsContainerActionListDialogActionConfigContainer::TSettingsContainerActio
     : TRawPanel(AOwner, AParent), SpacingLeft(ASpacingLeft), SpacingRight(ASpacingRight) {
   (void)ATop;
   SetMinSize(wxDefaultSize);
-  const int side = std::max(SpacingLeft, SpacingRight);
   FSizer = new wxBoxSizer(wxVERTICAL);
   SetSizer(FSizer);
 
@@ -216,9 +227,9 @@ TSettingsContainerActionListDialogActionConfigContainer::TSettingsContainerActio
   Scope2Panel = newPanel(ScopesPanel);
   ScopesPanel->GetSizer()->Add(Scope1Panel, 0, wxEXPAND);
   ScopesPanel->GetSizer()->Add(Scope2Panel, 0, wxEXPAND);
-  FSizer->Add(ParamsPanel, 0, wxEXPAND | wxLEFT | wxRIGHT, side);
-  FSizer->Add(OptionsPanel, 0, wxEXPAND | wxLEFT | wxRIGHT, side);
-  FSizer->Add(ScopesPanel, 0, wxEXPAND | wxLEFT | wxRIGHT, side);
+  for (wxWindow* section : {static_cast<wxWindow*>(ParamsPanel), static_cast<wxWindow*>(OptionsPanel),
+                            static_cast<wxWindow*>(ScopesPanel)})
+    FRows[section] = AddWithSides(FSizer, section, SpacingLeft, SpacingRight);
 
   // Parameters: a label, then a memo, an edit and a choice list of which the
   // type's parameter kind shows one.
@@ -419,9 +430,8 @@ void TSettingsContainerActionListDialogActionConfigContainer::OrderSections(int3
     order = {ScopesPanel, ParamsPanel, OptionsPanel};
   else
     return;
-  const int side = std::max(SpacingLeft, SpacingRight);
-  for (wxWindow* w : order) FSizer->Detach(w);
-  for (wxWindow* w : order) FSizer->Add(w, 0, wxEXPAND | wxLEFT | wxRIGHT, side);
+  for (wxWindow* w : order) FSizer->Detach(FRows[w]);
+  for (wxWindow* w : order) FSizer->Add(FRows[w], 0, wxEXPAND);
 }
 
 void TSettingsContainerActionListDialogActionConfigContainer::ApplyChoice(int AParam) {

@@ -10,6 +10,7 @@
 // take no room; the window that holds them is told through
 // OnContentSizeChange when their height may have changed.
 #pragma once
+#include <map>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -125,5 +126,7 @@ class TSettingsContainerActionListDialogActionConfigContainer : public TRawPanel
   const TActionListActionTypeRecord* Type() const;
 
   wxBoxSizer* FSizer = nullptr;
+  // The row of each section panel in FSizer (its left and right spacing).
+  std::map<wxWindow*, wxSizer*> FRows;
   int32_t FActionType = -1;
 };

@@ -173,9 +173,9 @@ void TSettingsContainerActionListEditorSpr::Build() {
   {
     auto* s = new wxBoxSizer(wxHORIZONTAL);
     s->AddStretchSpacer();
-    s->Add(DiscardButton, 0, wxTOP | wxBOTTOM, ScaleDesign(7));
-    s->AddSpacer(ScaleDesign(5));
     s->Add(SaveButton, 0, wxTOP | wxBOTTOM, ScaleDesign(7));
+    s->AddSpacer(ScaleDesign(5));
+    s->Add(DiscardButton, 0, wxTOP | wxBOTTOM, ScaleDesign(7));
     s->AddSpacer(ScaleDesign(10));
     BottomPanel->SetSizer(s);
   }
@@ -713,7 +713,6 @@ bool TSettingsContainerActionListEditorSpr::Save() {
     FireEvent(OnDefaultActionListChange, this, ControlIndex, text);
   }
   Modified = false;
-  IsNew = false;
   UpdateCaption();
   if (FHost.LoadActionList) FHost.LoadActionList(ControlIndex, FActionListType, listName);
   FireEvent(OnActionListChange, this, ControlIndex, nameChanged);

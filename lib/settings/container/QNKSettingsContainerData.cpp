@@ -11,7 +11,9 @@
 
 namespace {
 
-// Keys a tab's section keeps for itself; records may not use them.
+// Keys a tab's section keeps for itself; records may not use them: a record
+// keyed like one of them overwrote the tab's state (or the action list's
+// default text or height) in the file, and a load read it back as that.
 bool IsReservedKey(const std::string& AKey) {
   return AKey == "active" || AKey == "open" || AKey == "default" || AKey == "height";
 }
@@ -217,15 +219,15 @@ void TSettingsContainerData::ApplyLoadedText(int32_t AControlID, const std::stri
   TSettingsContainerControl& c = Controls[AControlID];
   const std::string t = Trimmed(AText);
   int32_t v = 0;
-  if (c.Kind == sckListBox || c.Kind == sckListBox2) {
-    c.IntValues = ParseListOrder(AControlID, AText);
-    return;
-  }
   if (TextToInt(t, v)) {
     c.ValueInt = v;
     return;
   }
   switch (c.Kind) {
+    case sckListBox:
+    case sckListBox2:
+      c.IntValues = ParseListOrder(AControlID, AText);
+      break;
     case sckRadioGroup:
       c.ValueInt = FindRadioValue(AControlID, t, c.DefaultInt);
       break;

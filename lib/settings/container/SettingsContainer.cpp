@@ -629,12 +629,14 @@ wxWindow* TSettingsContainer::BuildControl(int32_t AID, wxWindow* AParent, wxWin
     case sckTimeShiftEdit:
     case sckTimeShiftEditLabel: {
       auto* e = new TTimeShiftEdit(this, AParent);
+      e->SetBiDiModeReverseFlip(true);
       e->OnChange = change;
       ctrl = e;
       break;
     }
     case sckFolderEdit: {
       auto* e = new TEditWithButton(this, AParent);
+      e->SetBiDiModeReverseFlip(true);
       e->OnChange = change;
       ctrl = e;
       break;

@@ -350,6 +350,13 @@ void TSettingsContainerSpr::SetLanguage(int32_t ALanguage) {
             b->SetCaption(C + (c.Parameter == 1 ? "..." : ""));
             if (b->GetParent()) Realign(b->GetParent());
           }
+          // As for the edits and memos (kinds 6 to 12): the hint, and the
+          // value text of a default that follows the language.
+          if (w && c.HintTextIndex >= 0) w->SetToolTip(StrToWx(T(c.HintTextIndex, "")));
+          if (c.DefaultTextIndex >= 0 && !c.Changed) {
+            c.DefaultStr = c.ValueStr = T(c.DefaultTextIndex, c.DefaultStr.c_str());
+            c.ValueInt = EditValueInt(c.ValueStr, c.DefaultInt);
+          }
           break;
         case sckEdit: case sckEditLabel: case sckEditRightLabel: case sckEditMultiLabel:
         case sckMemo: case sckMemoLabel: {
@@ -404,6 +411,9 @@ void TSettingsContainerSpr::SetLanguage(int32_t ALanguage) {
             if (auto* cb = dynamic_cast<TCSVParamComboBox*>(w)) cb->UpdateItems();
           break;
         case sckTimeShiftEditLabel:
+          // The label of a time-shift edit is captioned too: otherwise it
+          // kept the words of the language it was first shown in after every
+          // switch.
           labelColon();
           break;
         default:
@@ -412,7 +422,8 @@ void TSettingsContainerSpr::SetLanguage(int32_t ALanguage) {
     }
     if (c.Kind == sckTimeShiftEdit || c.Kind == sckTimeShiftEditLabel) {
       // The unit words follow the language whether or not the record has a
-      // caption of its own.
+      // caption of its own: a time-shift edit with a caption otherwise kept
+      // the unit words of the language it was first shown in.
       if (auto* e = dynamic_cast<TTimeShiftEdit*>(w))
         e->SetUnitCaptions(T(496, "Second"), T(497, "Seconds"), T(498, "Minute"), T(499, "Minutes"), T(500, "Hour"),
                            T(501, "Hours"), T(502, "Day"), T(503, "Days"), T(504, "Week"), T(505, "Weeks"),
@@ -522,6 +533,8 @@ void TSettingsContainerSpr::ActionListButton(int32_t AControlID, int32_t ATag) {
                        mbCancel) != mrYes)
           return;
         al.DefaultText.clear();
+        // The view shows the emptied list: it kept showing the deleted rows,
+        // and the next edit in it wrote them back as the default list.
         if (al.ListType == kActionListTypeDefault) LoadActionListBuiltIn(AControlID, kActionListTypeDefault, n);
         if (OnCustomTabValueChange) OnCustomTabValueChange(this, AControlID, std::string(), 0, 0);
         MessageDlg(T(1, "Information"), T(187, "Deleted successfully."), mtInformation, mbOK);
@@ -546,6 +559,8 @@ void TSettingsContainerSpr::ActionListButton(int32_t AControlID, int32_t ATag) {
           return;
         }
         if (w && w->ComboBox) w->ComboBox->DeleteItemById(n, kActionListTypeFile);
+        // A pending edit of the deleted list is dropped: saving it with the
+        // settings wrote the deleted file anew.
         al.Modified = false;
         al.EditedText.clear();
         if (exists)

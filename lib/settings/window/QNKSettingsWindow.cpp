@@ -7,6 +7,7 @@
 #include <wx/checkbox.h>
 #include <wx/display.h>
 #include <wx/radiobut.h>
+#include <wx/scrolwin.h>
 #include <wx/settings.h>
 
 #include "AlignmentComboBox.h"
@@ -23,6 +24,7 @@
 #include "QNKSettingsObject.h"
 #include "QNKTextFiles.h"
 #include "QNKWebLinks.h"
+#include "RawPanel.h"
 #include "SprResGlobal.h"
 #include "VxApplication.h"
 #include "VxLayout.h"
@@ -251,6 +253,27 @@ TSOWindow::TSOWindow(TSettingsObj& ASettings, long AStyle)
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { SettingsWindowClose(); });
 }
 
+void TSOWindow::KeepInsideWorkArea(bool AMoveUp) {
+  if (FClosing || FKeepingInside) return;
+  FKeepingInside = true;
+  const int display = wxDisplay::GetFromWindow(this);
+  const wxRect area = wxDisplay(static_cast<unsigned>(display == wxNOT_FOUND ? 0 : display)).GetClientArea();
+  const wxRect r = GetRect();
+  if (r.height > area.height) {
+    // A page taller than the screen's work area (the Counter Output page in
+    // Japanese on a 1024x768 screen) made the window reach below the
+    // screen, where its last rows could not be reached: the window keeps to
+    // the work area, and the page scrolls instead.
+    SetSize(r.x, area.y, r.width, area.height);
+  } else if (AMoveUp && r.GetBottom() > area.GetBottom()) {
+    // A window grown past the bottom of the screen (a laptop's 768 lines)
+    // moves up, so that the page's last rows and their controls stay
+    // within reach.
+    Move(r.x, std::max(area.y, area.GetBottom() + 1 - r.height));
+  }
+  FKeepingInside = false;
+}
+
 TSOWindow::~TSOWindow() {
   // Freed without the registry's knowledge (the toolkit frees the windows
   // that are left when it ends): the records and the handle forget us.
@@ -334,9 +357,7 @@ void TSOWindow::Build() {
   TControlArranger A;
   ConfigureArranger(A);
   for (int32_t page = 0; page < FSettings->GetCustomTabCount(); ++page) {
-    auto* tab = new TTabSheet(this, pc);
-    tab->SetName("tab" + std::to_string(page));
-    tab->SetTag(page);
+    wxWindow* tab = NewPage("tab" + std::to_string(page), page);
     A.ResetCursor();
     for (int32_t i = 0; i < FSettings->ItemCount(); ++i) {
       const TSOItemRec& r = FSettings->Item(i);
@@ -345,7 +366,54 @@ void TSOWindow::Build() {
   }
   BuildStandardPages(A);
   Realign(this);
+  for (const auto& [area, panel] : FPages) FitPage(area, panel);
   CentreOnScreen();
+  // The window manager's frame is known only once the window is shown; a
+  // window that then reaches past the work area is fitted into it. (Bound
+  // after the layout's own size handler, which ends the event, so that this
+  // one runs first.)
+  Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+    e.Skip();
+    if (IsShown()) CallAfter([this] { KeepInsideWorkArea(false); });
+  });
+}
+
+wxWindow* TSOWindow::NewPage(const std::string& AName, int32_t ATag) {
+  auto* t = new TTabSheet(this, pc);
+  t->SetName(AName);
+  t->SetTag(ATag);
+  auto* area = new wxScrolledWindow(t, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL | wxBORDER_NONE);
+  area->SetScrollRate(0, ScaleDesign(10));
+  area->ShowScrollbars(wxSHOW_SB_NEVER, wxSHOW_SB_DEFAULT);
+  ::SetAlign(area, alClient);
+  auto* panel = new TRawPanel(this, area);
+  panel->SetName(AName + "_panel");
+  FPages.emplace_back(area, panel);
+  area->Bind(wxEVT_SIZE, [this, area, panel](wxSizeEvent& e) {
+    e.Skip();
+    FitPage(area, panel);
+  });
+  return panel;
+}
+
+void TSOWindow::FitPage(wxWindow* AArea, wxWindow* APanel) {
+  auto* area = dynamic_cast<wxScrolledWindow*>(AArea);
+  if (!area || !APanel || FClosing) return;
+  const wxSize client = area->GetClientSize();
+  // The content ends at the lowest control plus the section space below it.
+  int bottom = 0;
+  for (wxWindow* c : APanel->GetChildren())
+    if (c->IsShown()) bottom = std::max(bottom, c->GetRect().GetBottom() + 1);
+  if (FSettings) bottom += ScaleDesign(FSettings->ControlArrangementSpaceVertical);
+  const int h = std::max(client.y, bottom);
+  const wxPoint origin = area->CalcScrolledPosition(wxPoint(0, 0));
+  if (APanel->GetSize() != wxSize(client.x, h) || APanel->GetPosition() != origin) {
+    APanel->SetSize(origin.x, origin.y, client.x, h);
+    Realign(APanel);
+  }
+  // An area not laid out yet (a page of a window still being built) shows
+  // no scroll bar: the toolkit cannot fit one into a few pixels.
+  area->SetVirtualSize(client.x, client.y < ScaleDesign(60) ? client.y : h);
 }
 
 void TSOWindow::BuildItem(int32_t AIndex, wxWindow* AParent, TControlArranger& A) {
@@ -562,12 +630,7 @@ void TSOWindow::BuildItem(int32_t AIndex, wxWindow* AParent, TControlArranger& A
 
 void TSOWindow::BuildStandardPages(TControlArranger& A) {
   TSettingsObj& S = *FSettings;
-  auto tab = [this](const char* AName, int32_t ATag) {
-    auto* t = new TTabSheet(this, pc);
-    t->SetName(AName);
-    t->SetTag(ATag);
-    return t;
-  };
+  auto tab = [this](const char* AName, int32_t ATag) { return NewPage(AName, ATag); };
   auto label = [this, &A](wxWindow* AParent, const std::string& AName, bool AHeading) {
     auto* l = new TLabel(this, AParent);
     l->SetName(AName);
@@ -814,14 +877,10 @@ void TSOWindow::CaptionAndLayout() {
     const int need = A.GetNextTop() + ScaleDesign(45);
     if (need > GetClientSize().y) {
       SetClientSize(GetClientSize().x, A.GetNextTop() + A.SpaceSection + ScaleDesign(45));
-      // A window grown past the bottom of the screen (a laptop's 768 lines)
-      // moves up, so that the page's last rows and their controls stay
-      // within reach.
-      const int display = wxDisplay::GetFromWindow(this);
-      const wxRect area = wxDisplay(static_cast<unsigned>(display == wxNOT_FOUND ? 0 : display)).GetClientArea();
-      const wxRect r = GetRect();
-      if (r.GetBottom() > area.GetBottom()) Move(r.x, std::max(area.y, area.GetBottom() + 1 - r.height));
+      KeepInsideWorkArea(true);
     }
+    for (const auto& [area, panel] : FPages)
+      if (panel->GetParent() == area && area->GetParent() == pc->GetCurrentPage()) FitPage(area, panel);
   }
   Thaw();
   Refresh();

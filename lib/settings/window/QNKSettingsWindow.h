@@ -17,6 +17,9 @@
 
 #include <wx/frame.h>
 
+#include <utility>
+#include <vector>
+
 #include "SprConsts.h"
 #include "VxStdCtrls.h"
 #include "VxWinControl.h"
@@ -82,6 +85,14 @@ class TSOWindow : public TWinControl<wxFrame> {
   friend class TSOWindowHandle;
   friend TSOWindow* BuildSettingsWindow(TSettingsObj& ASettings);
   void Build();
+  // A new tab sheet and the panel that holds its controls (see FPages).
+  wxWindow* NewPage(const std::string& AName, int32_t ATag);
+  // Sizes a page's panel to its area's width and to the larger of the area's
+  // height and the page's content, and lets the area scroll over it.
+  void FitPage(wxWindow* AArea, wxWindow* APanel);
+  // Fits a window taller than the screen's work area into it; with AMoveUp
+  // a window whose bottom lies below the work area also moves up.
+  void KeepInsideWorkArea(bool AMoveUp);
   void BuildItem(int32_t AIndex, wxWindow* AParent, TControlArranger& AArranger);
   void BuildStandardPages(TControlArranger& AArranger);
   void ConfigureArranger(TControlArranger& AArranger) const;
@@ -97,11 +108,16 @@ class TSOWindow : public TWinControl<wxFrame> {
     return dynamic_cast<T*>(FindComponent(AName));
   }
 
+  // Each tab sheet holds a scrolled area, and in it the panel that holds
+  // the page's controls: a page taller than the window scrolls, so the
+  // window can stay inside a small screen (tab sheet -> area and panel).
+  std::vector<std::pair<wxWindow*, wxWindow*>> FPages;
   TSettingsObj* FSettings;
   TSOWindowHandle* FHandle = nullptr;
   int FQuietItems = 0;
   int FLastNextTop = 0;
   bool FClosing = false;
+  bool FKeepingInside = false;
 };
 
 // Puts the window factory in place (once per program; later calls only
