@@ -469,14 +469,14 @@ TEST_F(FileListImport, BareAmpersandsInAnHtmlListAreReadInLinearTime) {
   const std::string Html = Dir + "/lists/amps.html";
   {
     std::ofstream F(Html);
-    F << "<html><body><p>/" << std::string(2000000, '&') << "</p><p>" << Paths[0] << "</p></body></html>";
+    F << "<html><body><p>/" << std::string(2000000, '&') << "</p><p>" << Paths.back() << "</p></body></html>";
   }
   const pid_t Child = fork();
   ASSERT_GE(Child, 0);
   if (Child == 0) {
     alarm(10);
     TFileListViewModel M;
-    const bool Ok = M.ImportFileList(Html, false, true) && M.ItemCount() == 1 && M.Items()[0].FilePath == Paths[0];
+    const bool Ok = M.ImportFileList(Html, false, true) && M.ItemCount() == 1 && M.Items()[0].FilePath == Paths.back();
     _exit(Ok ? 0 : 1);
   }
   int Status = 0;
