@@ -1669,32 +1669,19 @@ TEST_F(FileListViewGui, ShownColumnsStartTheirReadersAsOneRun) {
   VxRunPendingEvents(300);
   EXPECT_EQ(done, 1);
   EXPECT_EQ(columns, 4);
-}
 
-// The checksum starter of the control hands its shown columns to the model
-// (a host changed the model's through Model()) and starts the sums as one
-// reading run: one OnReadingOutDone per call.
-TEST_F(FileListViewGui, TheCheckSumStarterIsOneReadingRun) {
-  const std::string dir = MakeTempDir();
-  WriteFile(dir + "/t.txt", "one\ntwo\n");
-  {
-    Host h;
-    TFileListView* L = h.List;
-    L->SetColumns({flvColName, flvColCheckSumMD5});
-    L->SetReadOutCheckSums(true);
-    int done = 0;
-    L->OnReadingOutDone = [&](TFileListView*) { ++done; };
-    L->AddFiles({dir + "/t.txt"});
-    ASSERT_TRUE(VxWaitFor([&] { return done >= 1; }, 30000));
-    L->Model().SetShownColumns({flvColName});
-    VxRunPendingEvents(600);
-    done = 0;
-    L->StartCheckSumReaderThread(true);
-    VxWaitFor([&] { return done >= 1; }, 30000);
-    VxRunPendingEvents(800);
-    EXPECT_EQ(done, 1);
-    EXPECT_EQ(L->Model().ShownColumns(), (std::vector<TFileListViewColumnType>{flvColName, flvColCheckSumMD5}));
-  }
+  // The control's checksum starter after a host changed the model's shown
+  // columns through Model(): it hands its own columns over and starts the
+  // sums in the same run, with one OnReadingOutDone.
+  L->Model().SetShownColumns({flvColName});
+  VxRunPendingEvents(600);
+  done = 0;
+  L->StartCheckSumReaderThread(true);
+  VxWaitFor([&] { return done >= 1; }, 30000);
+  VxRunPendingEvents(800);
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(L->Model().ShownColumns(),
+            (std::vector<TFileListViewColumnType>{flvColName, flvColCheckSumMD5, flvColTextLineCount, flvColAudioArtist}));
 }
 
 // The control reports its readers' progress and end and ends a removal
