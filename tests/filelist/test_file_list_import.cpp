@@ -350,14 +350,22 @@ TEST_F(FileListImport, NamesWithLineBreaksSurviveEveryTableFormat) {
     EXPECT_TRUE(N.ImportFileList(Out, false, true));
     EXPECT_EQ(PathsOf(N), Names);
   }
-  // A sheet LibreOffice saved: it writes a cell with line breaks as one
-  // paragraph per line, which the import takes as one name (the lines
-  // joined by line breaks), never as a row for each line.
+}
+
+// A sheet LibreOffice saved: it writes a cell with line breaks as one
+// paragraph per line, which the import takes as one name (the lines joined
+// by line breaks), never as a row for each line.
+TEST_F(FileListImport, CellsOfSeveralParagraphsFromLibreOfficeAreOneName) {
+  TStrArray Names;
+  for (const char* N : {"two\nlines.txt", "three\nline\nname.txt", "plain name.txt"}) {
+    Names.push_back(Dir + "/files/" + N);
+    std::ofstream(Names.back()) << "x";
+  }
   const std::string Profile = Dir + "/lo_profile", Conv = Dir + "/lo";
   Shell("mkdir -p '" + Conv + "'");
   const std::string Csv = Dir + "/lists/lo.csv";
   TFileListViewModel L;
-  L.AddFiles({Names[0], Names[1], Names[4]}, true);
+  L.AddFiles(Names, true);
   ASSERT_TRUE(L.ExportFileListAs(Csv, {{flvColPath, 0}}, "LO"));
   Shell("soffice -env:UserInstallation=file://" + Profile + " --headless --infilter=CSV:44,34,76,1 --convert-to ods --outdir '" +
         Conv + "' '" + Csv + "' >/dev/null");
@@ -365,7 +373,7 @@ TEST_F(FileListImport, NamesWithLineBreaksSurviveEveryTableFormat) {
       << "LibreOffice writes the two lines as two paragraphs";
   TFileListViewModel O;
   EXPECT_TRUE(O.ImportFileList(Conv + "/lo.ods", false, true));
-  EXPECT_EQ(PathsOf(O), (TStrArray{Names[0], Names[1], Names[4]}));
+  EXPECT_EQ(PathsOf(O), Names);
 }
 
 // The spreadsheet import holds a table once: the document hands its rows
