@@ -80,7 +80,7 @@ void Tprog::SetFontSettings() {
       f.SetFaceName(StrToWx(name));
       memo->SetFont(f);
     }
-    if (size > 0 && size <= 400) memo->SetFontSize(size);
+    if (size > 0) memo->SetFontSize(size);
   }
 }
 

@@ -337,7 +337,10 @@ bool TProgEngine::CheckSyllableListIfLesbar() const {
 // items that fit the position, are readable after the word so far and (once
 // per word) not yet used. That is the distribution of drawing by weight over
 // the whole list and refusing unfitting items until one fits, without the
-// refusals: a position that no item can fill fails at once.
+// refusals: a position that no item can fill fails at once. A refusing draw
+// gives up after 200000 tries, so a position whose fitting items weigh little
+// against the whole list (one in a billion) would fail at random although a
+// word can be made; this draw never fails while an item fits.
 
 void TProgEngine::ClearDrawCache() {
   FDrawCache.clear();

@@ -3,27 +3,37 @@
 //   percentage), as the program saves its counter result: memory per row
 //   beyond the table the caller holds, and time;
 // - the ODS and XLSX readers on small crafted parts whose repeat counts and
-//   cell positions ask for millions of cells, and on sparse sheets that
-//   reach the last row or column: peak memory and time. A read that fails
-//   does so before it makes its grid; a sparse sheet reads whole;
-// - the ODS reader on mark-up of many unclosed start tags followed by as
-//   many end tags that match none of them: time and memory linear in the
-//   input;
+//   cell positions ask for millions of cells, on sparse sheets that reach
+//   the last row or column, and on parts of a few KB packed that cost time
+//   or memory out of proportion: 4,000,000 bare "&" in a cell, 22,000,000
+//   unclosed start tags, 16,777,216 empty shared strings. Peak memory and
+//   time; a read that fails does so before it makes its grid, a sparse
+//   sheet reads whole;
+// - the ODS reader on 990 unclosed start tags followed by 2,000,000 end
+//   tags that match none of them: time and memory linear in the input;
 // - the hand-over of a read table to the file list's import: an XLSX file of
 //   three cells in the last row (1,048,576 rows of 15 cells), read and handed
 //   over by the document alone and imported by the file list. The table is
 //   held once: each peak stays within the reader's own (a copy doubled it,
 //   1,047 MiB against 527).
 // Usage: bench_docs [rows]. Exits 1 when a figure misses its target (300
-// bytes per row beyond the texts; per crafted read its case's time and
+// bytes per row beyond the texts and 2 MiB; per crafted read its case's time and
 // memory: 1 s and 64 MiB, 2 s for the reads of 1,048,576 rows and 160 MiB
-// for the ODS ones; 0.5 s and 64 MiB for the unmatched tags; 600 MiB for the
-// hand-over of the table of 15.7 million cells), or when a read does not end
-// as its case says.
+// for the ODS ones, 2 s and 96 MiB for the shared strings; 0.5 s and 64 MiB for the
+// unmatched tags; 600 MiB for the hand-over of the table of 15.7 million
+// cells, and the import within a tenth of the reader's own peak), or when a
+// read does not end as its case says.
+// bench_docs --test: the run of the test command (a ctest entry of its own),
+// a few seconds long: 100,000 rows for the HTML save, the shared-string part
+// at a quarter of its strings, the hand-over at row 262,144 (its target
+// scaled to its rows). In a build with sanitizers or without optimisation
+// each time target is 20 times and each memory target twice as large; the
+// faults these targets catch cost minutes or twice the memory.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -82,8 +92,21 @@ TMeasure InChild(const std::function<void()>& APrepare, const std::function<long
 }  // namespace
 
 int main(int argc, char** argv) {
-  const long rows = argc > 1 ? std::atol(argv[1]) : 1000000;
+  const bool test = argc > 1 && std::string(argv[1]) == "--test";
+  const long rows = test ? 100000 : argc > 1 ? std::atol(argv[1]) : 1000000;
+#if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
+  const double timeFactor = test ? 20 : 1;
+  const long memoryFactor = test ? 2 : 1;
+#else
+  const double timeFactor = 1;
+  const long memoryFactor = 1;
+#endif
   bool ok = true;
+  // A figure that misses its target is marked.
+  auto check = [&ok](bool AMet) {
+    if (!AMet) ok = false;
+    return AMet ? "" : "  <-- MISSED";
+  };
 
   // The counter table the program holds before it saves (not measured).
   static TStrArray2D table;
@@ -113,15 +136,16 @@ int main(int argc, char** argv) {
   });
   std::remove(file.c_str());
   // The page itself is text the save must hold once; the table's copy in the
-  // document holds the cell texts again. Per row beyond both:
+  // document holds the cell texts again. Per row beyond both (after 2 MiB
+  // that a save holds whatever the table, which weigh on a short run):
   const double perRow = h.PeakGrowthKiB * 1024.0 / static_cast<double>(rows);
   const double pagePerRow = static_cast<double>(h.Extra) / static_cast<double>(rows);
   const double beyond = perRow - pagePerRow;
-  std::printf("html_save rows %ld: %.2f s, peak +%.1f MiB, %.0f bytes/row (page %.0f bytes/row, %.0f beyond it)\n",
-              rows, h.Seconds, h.PeakGrowthKiB / 1024.0, perRow, pagePerRow, beyond);
-  if (h.Extra <= 0 || beyond > 300) ok = false;
+  std::printf("html_save rows %ld: %.2f s, peak +%.1f MiB, %.0f bytes/row (page %.0f bytes/row, %.0f beyond it)%s\n",
+              rows, h.Seconds, h.PeakGrowthKiB / 1024.0, perRow, pagePerRow, beyond,
+              check(h.Extra > 0 && beyond <= (300 + 2.0 * 1048576 / static_cast<double>(rows)) * memoryFactor));
 
-  for (const crafted_sheets::TCrafted& c : crafted_sheets::CraftedSheets()) {
+  for (const crafted_sheets::TCrafted& c : crafted_sheets::CraftedSheets(!test)) {
     const TMeasure m = InChild([] {}, [&c] {
       auto read = [&c](TDocBaseSpreadsheetMinimal& ADoc, auto&& ALoad) {
         if (c.Budget > 0) ADoc.MinReadMemoryBudget = c.Budget;
@@ -135,18 +159,19 @@ int main(int argc, char** argv) {
       TDocXLSXMinimal doc;
       return read(doc, [&] { return doc.LoadFromParts(c.Content, c.Shared); });
     });
-    std::printf("%-28s %6zu bytes of XML: %.3f s, peak +%.1f MiB, %s\n", c.Name, c.Content.size() + c.Shared.size(),
+    std::printf("%-28s %8zu bytes of XML: %.3f s, peak +%.1f MiB, %s%s\n", c.Name, c.Content.size() + c.Shared.size(),
                 m.Seconds, m.PeakGrowthKiB / 1024.0,
-                m.Extra < 0 ? "failed" : (std::to_string(m.Extra) + " rows").c_str());
-    if (m.Seconds > c.Seconds || m.PeakGrowthKiB > c.PeakMiB * 1024 || m.Extra != c.Rows) ok = false;
+                m.Extra < 0 ? "failed" : (std::to_string(m.Extra) + " rows").c_str(),
+                check(m.Seconds <= c.Seconds * timeFactor && m.PeakGrowthKiB <= c.PeakMiB * 1024 * memoryFactor &&
+                      m.Extra == c.Rows));
   }
 
-  // 100,000 unclosed <a> and 100,000 </b> in a cell's paragraph: each end
-  // tag is dropped at once, not looked up through every open element.
+  // 990 unclosed <a> and 2,000,000 </b> in a cell's paragraph: each end tag
+  // is dropped at once, not looked up through every open element.
   {
     std::string deep;
-    for (int i = 0; i < 100000; ++i) deep += "<a>";
-    for (int i = 0; i < 100000; ++i) deep += "</b>";
+    for (int i = 0; i < 990; ++i) deep += "<a>";
+    for (int i = 0; i < 2000000; ++i) deep += "</b>";
     const std::string content = crafted_sheets::OdsContent(
         "<table:table-row><table:table-cell><text:p>x" + deep +
         "</text:p></table:table-cell></table:table-row><table:table-row><table:table-cell><text:p>y</text:p>"
@@ -155,28 +180,30 @@ int main(int argc, char** argv) {
       TDocODSMinimal doc;
       return doc.LoadFromContentXML(content) && doc.Data() == TStrArray2D{{"x"}, {"y"}} ? 2L : -1L;
     });
-    std::printf("%-28s %6zu bytes of XML: %.3f s, peak +%.1f MiB, %s\n", "ods_unmatched_end_tags", content.size(),
-                m.Seconds, m.PeakGrowthKiB / 1024.0, m.Extra < 0 ? "wrong result" : "2 rows");
-    if (m.Seconds > 0.5 || m.PeakGrowthKiB > 64 * 1024 || m.Extra != 2) ok = false;
+    std::printf("%-28s %8zu bytes of XML: %.3f s, peak +%.1f MiB, %s%s\n", "ods_unmatched_end_tags", content.size(),
+                m.Seconds, m.PeakGrowthKiB / 1024.0, m.Extra < 0 ? "wrong result" : "2 rows",
+                check(m.Seconds <= 0.5 * timeFactor && m.PeakGrowthKiB <= 64 * 1024 * memoryFactor && m.Extra == 2));
   }
 
   // The table a reader hands over to the file list's import: three cells in
   // the last row give every one of the 1,048,576 rows 15 cells (about 500
   // MiB). The document hands its rows over, and the import holds them once.
+  const long lastRow = test ? 262144 : 1048576;
+  const std::string last = std::to_string(lastRow);
   const std::string folder = "/tmp/vx_bench_docs_" + std::to_string(getpid());
   const std::string xlsx = folder + ".xlsx";
   {
     std::filesystem::create_directories(folder + "/xl/worksheets");
     std::ofstream(folder + "/xl/worksheets/sheet1.xml")
-        << crafted_sheets::XlsxSheet("<row r=\"1048576\">" + crafted_sheets::XlsxCell("A1048576", "a") +
-                                     crafted_sheets::XlsxCell("B1048576", "b") +
-                                     crafted_sheets::XlsxCell("O1048576", "/c") + "</row>");
+        << crafted_sheets::XlsxSheet("<row r=\"" + last + "\">" + crafted_sheets::XlsxCell("A" + last, "a") +
+                                     crafted_sheets::XlsxCell("B" + last, "b") +
+                                     crafted_sheets::XlsxCell("O" + last, "/c") + "</row>");
     std::remove(xlsx.c_str());
     TZipperFilelist zip({folder + "/xl/worksheets/sheet1.xml"}, xlsx);
     zip.SetBaseFolder(folder);
     if (!zip.ZipFiles()) ok = false;
   }
-  const long handOverMiB = 600;
+  const long handOverMiB = 600 * lastRow / 1048576 * memoryFactor;
   const TMeasure alone = InChild([] {}, [&] {
     TStrArray2D rows;
     {
@@ -190,12 +217,14 @@ int main(int argc, char** argv) {
     TFileListViewModel model;
     return model.ImportXLSXFileList(xlsx, false, false) ? 1L : -1L;
   });
-  std::printf("%-28s %.3f s, peak +%.1f MiB, %ld rows (target %ld MiB)\n", "xlsx_last_row_handed_over", alone.Seconds,
-              alone.PeakGrowthKiB / 1024.0, alone.Extra, handOverMiB);
-  std::printf("%-28s %.3f s, peak +%.1f MiB, %s (target %ld MiB)\n", "xlsx_last_row_file_list", import.Seconds,
-              import.PeakGrowthKiB / 1024.0, import.Extra > 0 ? "imported" : "failed", handOverMiB);
-  if (alone.Extra != 1048576 || alone.PeakGrowthKiB > handOverMiB * 1024) ok = false;
-  if (import.Extra != 1 || import.PeakGrowthKiB > handOverMiB * 1024) ok = false;
+  std::printf("%-28s %.3f s, peak +%.1f MiB, %ld rows (target %ld MiB)%s\n", "xlsx_last_row_handed_over", alone.Seconds,
+              alone.PeakGrowthKiB / 1024.0, alone.Extra, handOverMiB,
+              check(alone.Extra == lastRow && alone.PeakGrowthKiB <= handOverMiB * 1024));
+  // The import holds the table once: within a tenth of the reader's peak.
+  const long importKiB = std::min(handOverMiB * 1024, alone.PeakGrowthKiB + alone.PeakGrowthKiB / 10);
+  std::printf("%-28s %.3f s, peak +%.1f MiB, %s (target %.1f MiB)%s\n", "xlsx_last_row_file_list", import.Seconds,
+              import.PeakGrowthKiB / 1024.0, import.Extra > 0 ? "imported" : "failed", importKiB / 1024.0,
+              check(import.Extra == 1 && import.PeakGrowthKiB <= importKiB));
   std::filesystem::remove_all(folder);
   std::remove(xlsx.c_str());
   return ok ? 0 : 1;

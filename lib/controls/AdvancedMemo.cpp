@@ -18,25 +18,7 @@ TAdvancedMemo::TAdvancedMemo(TComponent* AOwner, wxWindow* AParent, bool AWordWr
     const int delta = e.GetWheelAxis() == wxMOUSE_WHEEL_VERTICAL ? e.GetWheelRotation() : 0;
     if (e.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL || !DoMouseWheel(ShiftStateOf(e), delta)) e.Skip();
   });
-  Bind(wxEVT_KEY_UP, [this](wxKeyEvent& e) {
-    DoCaretChangeNotification();
-    if (DoFirstVisibleLineChangeNotificationOnKeyUp) DoFirstVisibleLineChangeNotification();
-    e.Skip();
-  });
-  // The toolkit moves the caret after the press is delivered: report once
-  // it has done so.
-  auto press = [this](wxMouseEvent& e) {
-    CallAfter([this] {
-      GuardedCall([this] {
-        if (DoFirstVisibleLineChangeNotificationOnMouseDown) DoFirstVisibleLineChangeNotification();
-        DoCaretChangeNotification();
-      });
-    });
-    e.Skip();
-  };
-  Bind(wxEVT_LEFT_DOWN, press);
-  Bind(wxEVT_RIGHT_DOWN, press);
-  Bind(wxEVT_MIDDLE_DOWN, press);
+  BindCaretAndLineReports(this);
   Bind(wxEVT_TEXT_COPY, [this](wxClipboardTextEvent& e) { ClipboardEvent(e, false); });
   Bind(wxEVT_TEXT_CUT, [this](wxClipboardTextEvent& e) { ClipboardEvent(e, true); });
   // A paste that makes the text large goes to the line view as a whole,
@@ -136,8 +118,10 @@ TLineView* TAdvancedMemo::LargeTextView() {
     if (OnCopyToClipboard) OnCopyToClipboard(this, AText, ACanCopy);
   };
   v->OnWheel = [this](TShiftState AShift, int ADelta) { return DoMouseWheel(AShift, ADelta); };
-  v->OnCaretMoved = [this] { DoCaretChangeNotification(); };
-  v->OnTopRowChanged = [this] { DoFirstVisibleLineChangeNotification(); };
+  // The view reports the caret and the first visible line as the memo does:
+  // after a key release and a mouse press, not when it is scrolled or its
+  // caret is set by the program.
+  BindCaretAndLineReports(v);
   // The memo's popup menu serves the view as well.
   v->Bind(wxEVT_CONTEXT_MENU, [this, v](wxContextMenuEvent& e) {
     if (TMenuItem* menu = GetPopupMenu(this))
@@ -349,6 +333,27 @@ void TAdvancedMemo::CaretOfLargeView(int& ALine, int& APos) const {
   for (size_t i = lineStart; i < caret; ++i)
     if ((static_cast<unsigned char>(t.Text()[i]) & 0xC0) != 0x80) ++chars;
   APos = static_cast<int>(std::min<size_t>(chars, INT32_MAX));
+}
+
+void TAdvancedMemo::BindCaretAndLineReports(wxWindow* AWindow) {
+  AWindow->Bind(wxEVT_KEY_UP, [this](wxKeyEvent& e) {
+    DoCaretChangeNotification();
+    if (DoFirstVisibleLineChangeNotificationOnKeyUp) DoFirstVisibleLineChangeNotification();
+    e.Skip();
+  });
+  // The caret moves after the press is delivered: report once it has moved.
+  auto press = [this](wxMouseEvent& e) {
+    CallAfter([this] {
+      GuardedCall([this] {
+        if (DoFirstVisibleLineChangeNotificationOnMouseDown) DoFirstVisibleLineChangeNotification();
+        DoCaretChangeNotification();
+      });
+    });
+    e.Skip();
+  };
+  AWindow->Bind(wxEVT_LEFT_DOWN, press);
+  AWindow->Bind(wxEVT_RIGHT_DOWN, press);
+  AWindow->Bind(wxEVT_MIDDLE_DOWN, press);
 }
 
 void TAdvancedMemo::DoCaretChangeNotification() {

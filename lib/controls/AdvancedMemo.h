@@ -94,6 +94,9 @@ class TAdvancedMemo : public TWinControl<wxTextCtrl> {
   bool SetProperty(const std::string& AName, const std::string& AValue) override;
 
  private:
+  // Reports the caret and tests the first visible line after a key release
+  // and a mouse press in AWindow (the memo, or the line view in its place).
+  void BindCaretAndLineReports(wxWindow* AWindow);
   void DoCaretChangeNotification();
   void DoFirstVisibleLineChangeNotification();
   void ClipboardEvent(wxClipboardTextEvent& AEvent, bool ACut);

@@ -1,12 +1,25 @@
 #include "CodePageComboBox.h"
 
 #include "DropDownCount.h"
+#include "QNKTextFiles.h"
 #include "VxApplication.h"
+
+TCodePageVocabulary TextLibraryCodePageVocabulary() {
+  TCodePageVocabulary v;
+  v.SupportedCodePages = [](TIntArray& AList) { GetSupportedCodePages(AList); };
+  v.DisplayName = [](int32_t ACodePage, bool ALong) { return CodePageDisplayName(ACodePage, ALong); };
+  v.Key = [](int32_t ACodePage) { return CodePageKey(ACodePage); };
+  v.CharsetName = [](int32_t ACodePage, bool AUpper, bool AHyphen) {
+    return CodePageCharsetName(ACodePage, AUpper, AHyphen);
+  };
+  v.FromString = [](const std::string& AText) { return static_cast<int32_t>(CodePageFromString(AText)); };
+  return v;
+}
 
 namespace {
 
 TCodePageVocabulary& Vocabulary() {
-  static TCodePageVocabulary v;
+  static TCodePageVocabulary v = TextLibraryCodePageVocabulary();
   return v;
 }
 

@@ -3,10 +3,8 @@
 // (id 2) and "keep" (id 3). Each row carries its code-page id.
 //
 // The vocabulary (supported code pages, keys, captions, the tolerant parser)
-// lives in the text library, which this folder does not link; the program
-// hands it over once with SetCodePageVocabulary before the first box is made
-// (the settings window does so when it is installed). Without it the box
-// offers only UTF-8.
+// is the text library's; SetCodePageVocabulary may put another in place
+// before the first box is made.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -29,6 +27,8 @@ struct TCodePageVocabulary {
   // Any caption, key or charset name to its id; 65001 for an unknown text.
   std::function<int32_t(const std::string& AText)> FromString;
 };
+// The text library's vocabulary, the one every box uses at first.
+TCodePageVocabulary TextLibraryCodePageVocabulary();
 void SetCodePageVocabulary(const TCodePageVocabulary& AVocabulary);
 const TCodePageVocabulary& CodePageVocabulary();
 

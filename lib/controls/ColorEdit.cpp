@@ -84,7 +84,9 @@ bool TColorEdit::KeyAllowed(int AKeyCode, bool ACtrl) {
       (AKeyCode >= 'a' && AKeyCode <= 'f'))
     return true;
   // Keys that type nothing (arrows, Delete, Home, End, Tab, Enter, Escape)
-  // keep their usual work; every other character is dropped.
+  // keep their usual work: dropped here, Return and Escape would no longer
+  // reach a dialog's default and cancel buttons and the caret could not move.
+  // Every other character is dropped.
   return AKeyCode < 32 || AKeyCode == WXK_DELETE || AKeyCode >= WXK_START;
 }
 
@@ -117,7 +119,9 @@ void TColorEdit::EditChanged() {
   }
   // Typed or pasted: a complete colour is taken over and shown in the normal
   // form (that write announces it); a text already in that form is announced
-  // here. Other texts change nothing.
+  // here. Other texts change nothing. Announced once: a second OnChange
+  // after the rewrite had already announced the colour would run a host's
+  // handler twice for one typed key.
   const int before = FChangesFired;
   SetColorAsHexColor(FEdit->Text());
   if (FChangesFired == before && IsValidHexColor(FEdit->Text())) {

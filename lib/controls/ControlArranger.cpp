@@ -233,8 +233,10 @@ std::string MinimizeFileName(const std::string& AFileName, const TTextMeasurer& 
   if (AFileName.find('/') == std::string::npos || ACanvas.TextWidth(AFileName) <= AMaxWidth) return AFileName;
   // "/" is the one path delimiter here: a backslash is an ordinary character
   // of a file name (report\\v2.txt is one name), so it never splits a path.
-  // Each round below then cuts at least one folder off a path that ends with
-  // "/", and the loop ends.
+  // Taken as a delimiter too, a path part such as "a\\b\\" holds no "/" that
+  // CutFirstPathPart could cut, and the loop below would never end (a hang).
+  // With "/" alone each round cuts at least one folder off a path that ends
+  // with "/", and the loop ends.
   auto isDelim = [](char c) { return c == '/'; };
   // The host and share part of a name beginning with two delimiters.
   std::string drive;

@@ -449,7 +449,10 @@ void TFontListBox::PaintTo(wxDC& ADC, int AWidth, int AHeight) {
     y += FSpacingBetweenItems;
     r.RowHeight = y - top;
     if (y > AHeight) {
-      // The rows shown whole are what Page Up and Page Down move by.
+      // The rows shown whole are what Page Up and Page Down move by. At
+      // least 1: when the first or second row already fills the list the
+      // count is 0 or below, and the page keys would then not move at all
+      // (or move backwards) and the scroll bar would get an invalid page.
       FLargeChange = std::max(i - FTopIndex - 1, 1);
       UpdateScrollRange();
       break;

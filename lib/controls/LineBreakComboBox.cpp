@@ -46,6 +46,9 @@ std::string LineBreakComboBoxCaption(int32_t AType, bool ALong) {
 
 int32_t LineBreakComboBoxTypeFromText(const std::string& AText) {
   const std::string s = LowerTrim(AText);
+  // LineBreakAsIsoString writes "nochar" for 7, but the text library's key
+  // lookup knows no "nochar" and gives 3 (system): read as a key only, the
+  // control's own stored value 7 would come back as 3. So it is taken as 7.
   if (s == "nochar") return 7;
   if (s == "binary") return 4;
   const int fromKey = LineBreakTypeFromKey(s);

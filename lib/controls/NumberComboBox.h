@@ -13,7 +13,13 @@
 // A new minimum, maximum or interval rebuilds the rows and keeps the value in
 // the range and shown: a value the new range leaves out moves to the nearest
 // row inside it (a list-only box also to the step at or below it); this is no
-// change by the user and fires nothing.
+// change by the user and fires nothing. Without it the box showed no row, or
+// held a value outside its own range that was then stored.
+//
+// ValueMin and ValueMax take any new value: testing the stored range first
+// would, once a new minimum above the maximum (or a maximum below the
+// minimum) had inverted it, refuse every later change, and the box could not
+// be given a valid range again.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -65,6 +65,8 @@ void TOptionsPanel::ClearCheckBoxes() {
 void TOptionsPanel::SetOptions(const std::string& AChecked, const std::string& AValues,
                                const std::string& ACaptions) {
   std::vector<TOptionsPanelItem> items = ParseOptions(AChecked, AValues, ACaptions, UseValueStrAll);
+  // The boxes and rows of an earlier call go: left in place they would stay
+  // on screen as options the user can tick but that no item reports any more.
   ClearCheckBoxes();
   FItems = std::move(items);
   BuildCheckBoxes();

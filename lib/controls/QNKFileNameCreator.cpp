@@ -48,7 +48,8 @@ void TFileNameCreatorObj::Clear() {
 void TFileNameCreatorObj::SetFileNameOld(const std::string& AValue) {
   FFileNameOld = AValue;
   // The folder is cut off first, so a dot in a folder name never becomes
-  // the start of the extension.
+  // the start of the extension (split at the last dot of the whole text,
+  // /home/a.b/file would give the name "a" and the extension "b/file").
   const size_t slash = AValue.rfind('/');
   FolderOld = slash == std::string::npos ? std::string() : AValue.substr(0, slash);
   const std::string base = slash == std::string::npos ? AValue : AValue.substr(slash + 1);

@@ -123,9 +123,9 @@ void TFontSelectDialog::BuildForm() {
   form->SetMinSize(wxSize(ScaleDesign(350), ScaleDesign(470)));
   form->SetSize(ScaleDesign(400), ScaleDesign(550));
   // A form taller or wider than the screen less a margin of 1.4 inches is
-  // cut down to it.
+  // cut down to it (the whole screen: the margin leaves room for panels).
   {
-    const wxRect screen = wxDisplay(static_cast<unsigned>(0)).GetClientArea();
+    const wxRect screen = wxDisplay(static_cast<unsigned>(0)).GetGeometry();
     const int margin = static_cast<int>(std::lround(1.4 * ScreenPPI()));
     wxSize client = form->GetClientSize();
     if (client.y + margin > screen.height) client.y = std::max(screen.height - margin, 1);

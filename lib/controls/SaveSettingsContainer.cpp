@@ -473,7 +473,8 @@ void TSaveSettingsContainer::SyncValuesFromBoxes() {
 bool TSaveSettingsContainer::SetTargetFromPath(const std::string& APath) {
   if (APath.empty()) return false;
   std::string folder, name, ext;
-  // A dot in a folder name is no extension: such a split is not taken.
+  // A dot in a folder name is no extension: such a split is not taken
+  // (split at that dot, /home/a.b/file would give the format "b/file").
   if (SplitFilePath(APath, folder, name, ext) && ext.find('/') == std::string::npos) {
     SetValFolder(folder);
     SetValName(name);

@@ -104,7 +104,8 @@ TTabPanelTab::TTabPanelTab(TComponent* AOwner, wxWindow* AParent, const std::str
 }
 
 TTabPanelTab::~TTabPanelTab() {
-  // A page freed by its owner leaves the pages and strips of its panels.
+  // A page freed by its owner leaves the pages and strips of its panels:
+  // kept there, the panel would show, hide or hand out a freed page.
   const std::vector<TTabPanel*> panels = FHeldBy;
   for (TTabPanel* panel : panels) {
     if (panel->FDestroying) continue;

@@ -137,15 +137,12 @@ void TLineView::SetText(std::string AText) {
   MeasureVisibleRows();
   UpdateScrollBars();
   Refresh();
-  if (OnCaretMoved) OnCaretMoved();
-  if (OnTopRowChanged) OnTopRowChanged();
 }
 
 void TLineView::SetSelection(size_t AAnchor, size_t ACaret) {
   FAnchor = FText.CharStart(AAnchor);
   FCaret = FText.CharStart(ACaret);
   Refresh();
-  if (OnCaretMoved) OnCaretMoved();
 }
 
 void TLineView::SelectAll() { SetSelection(0, FText.Size()); }
@@ -192,7 +189,6 @@ void TLineView::SetTopRow(size_t ARow) {
   MeasureVisibleRows();
   UpdateScrollBars();
   Refresh();
-  if (OnTopRowChanged) OnTopRowChanged();
 }
 
 void TLineView::SetLeft(int ALeft) {
@@ -209,7 +205,6 @@ void TLineView::ScrollToEnd() {
   SetTopRow(FText.RowCount());
   ScrollToCaret();
   Refresh();
-  if (OnCaretMoved) OnCaretMoved();
 }
 
 void TLineView::ScrollToCaret() {
@@ -363,7 +358,6 @@ void TLineView::MoveCaret(size_t AOffset, bool AExtend) {
   if (!AExtend) FAnchor = FCaret;
   ScrollToCaret();
   Refresh();
-  if (OnCaretMoved) OnCaretMoved();
 }
 
 void TLineView::KeyDown(wxKeyEvent& AEvent) {

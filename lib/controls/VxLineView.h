@@ -63,8 +63,6 @@ class TLineView : public TWinControl<wxWindow> {
   std::function<void(std::string& AText, bool& ACanCopy)> OnCopy;
   // The wheel step; true when handled (then the view does not scroll).
   std::function<bool(TShiftState AShift, int AWheelDelta)> OnWheel;
-  std::function<void()> OnCaretMoved;
-  std::function<void()> OnTopRowChanged;
 
   bool SetFont(const wxFont& AFont) override;
   bool SetBackgroundColour(const wxColour& AColour) override;

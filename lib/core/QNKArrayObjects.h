@@ -184,7 +184,8 @@ class TIntArrayObj {
 
   int32_t GetCount() const { return static_cast<int32_t>(Items.size()); }
   int32_t Count() const { return GetCount(); }
-  // Sum of all items, in 64 bits.
+  // Sum of all items, in 64 bits: a 32-bit sum would wrap around and give a
+  // wrong (even negative) total for large counts.
   int64_t GetSum() const;
   int64_t Sum() const { return GetSum(); }
   // Keeps the largest value given for a position; a stored 0 counts as unset.

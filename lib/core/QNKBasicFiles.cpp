@@ -235,7 +235,9 @@ bool IsValidFileName(const std::string& AName) {
 bool IsFolder(const std::string& APath) {
   if (APath.empty() || APath.find('\0') != std::string::npos) return false;
   std::string path = RemoveTrailingSep(APath);
-  if (path.empty()) path = APath;  // the root folder "/"
+  // The root folder "/" loses its only byte to the trailing separator; it is
+  // still a folder.
+  if (path.empty()) path = APath;
   struct stat st;
   if (stat(path.c_str(), &st) != 0) return false;
   return S_ISDIR(st.st_mode);

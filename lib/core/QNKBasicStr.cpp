@@ -254,8 +254,10 @@ std::string EscapeLineBreaks(const std::string& AText) {
 namespace {
 
 // Moves a cut at byte position ACut (a piece from AStart) to a character
-// boundary: back to the start of the character it falls in, or, when that
-// would leave the piece empty, forward behind that character.
+// boundary, so that wrapping never splits a UTF-8 sequence into two invalid
+// halves (which would corrupt the text): back to the start of the character
+// it falls in, or, when that would leave the piece empty, forward behind that
+// character.
 size_t AlignCut(const std::string& AText, size_t AStart, size_t ACut) {
   size_t pos = AStart;
   while (pos < AText.size()) {

@@ -123,6 +123,8 @@ void TBigNumber::SetText(const std::string& AText, int32_t AFromBase) {
   if (!digits.empty()) AddDigits(digits);
 }
 
+// A base outside 2..62 gives "": it has no digit table, and a base of 0 or 1
+// would divide by zero while the digits are carried.
 std::string ConvertBase(const std::string& AText, int32_t AFromBase, uint8_t AToBase) {
   if (AFromBase < 2 || AFromBase > 62 || AToBase < 2 || AToBase > 62) return "";
   TBigNumber n(AToBase);

@@ -39,6 +39,9 @@ std::string BytesToUTF8Str(const TByteArr& ABytes) {
   const int cp = DetectBOMCodePage(ABytes);
   if (cp != 1200 && cp != 1201) return BytesToStr(ABytes);
   if (ABytes.size() == 2) return std::string();
+  // Every unit of a big-endian text is read in its byte order, also behind a
+  // U+0000 unit: a swap that stopped at the first zero unit would garble the
+  // rest of the text.
   const bool bigEndian = cp == 1201;
   const size_t units = ABytes.size() / 2;  // an odd last byte belongs to no unit
   auto unitAt = [&](size_t i) -> uint32_t {

@@ -234,6 +234,8 @@ int32_t TimeStrToSeconds(const std::string& AText, const std::string& ASeparator
   int64_t total = 0;
   size_t k = 0;
   for (size_t i = parts.size(); i-- > 0; ++k) total += static_cast<int64_t>(IntOrZero(parts[i])) * kFactor[k];
+  // Too many hours for 32 bits give the largest count, not a count wrapped
+  // around to a negative number of seconds.
   if (total > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
   if (total < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
   return static_cast<int32_t>(total);

@@ -256,13 +256,17 @@ std::string DecodeXMLEntities(std::string_view AText) {
       ++i;
       continue;
     }
-    const size_t semi = AText.find(';', i + 1);
-    if (semi == std::string_view::npos || semi - i > 12) {
+    // The ";" is looked for only as far as a reference can reach (the
+    // longest, "&#x10FFFF;", ends 10 bytes on; a reference with leading zeros
+    // may reach 12): searching the rest of the text for every "&" made a text
+    // of bare "&" quadratic.
+    const size_t semi = AText.substr(i + 1, 12).find(';');
+    if (semi == std::string_view::npos) {
       out += c;
       ++i;
       continue;
     }
-    const std::string_view ent = AText.substr(i + 1, semi - i - 1);
+    const std::string_view ent = AText.substr(i + 1, semi);
     bool done = true;
     if (ent == "amp") out += '&';
     else if (ent == "lt") out += '<';
@@ -289,7 +293,7 @@ std::string DecodeXMLEntities(std::string_view AText) {
       done = false;
     }
     if (done) {
-      i = semi + 1;
+      i += semi + 2;
     } else {
       out += c;
       ++i;
@@ -314,13 +318,16 @@ TSheetXMLScanner::TKind TSheetXMLScanner::Next() {
       FPos = end;
       return xkText;
     }
-    const std::string_view rest = FText.substr(FPos);
-    if (rest.substr(0, 4) == "<!--") {
+    // The byte after "<" tells the kind of mark-up; most tags are plain
+    // start tags, which need no further comparison.
+    const char kind = FPos + 1 < n ? FText[FPos + 1] : '\0';
+    const std::string_view rest = kind == '!' || kind == '?' ? FText.substr(FPos) : std::string_view();
+    if (kind == '!' && rest.substr(0, 4) == "<!--") {
       const size_t e = FText.find("-->", FPos + 4);
       FPos = e == std::string_view::npos ? n : e + 3;
       continue;
     }
-    if (rest.substr(0, 9) == "<![CDATA[") {
+    if (kind == '!' && rest.substr(0, 9) == "<![CDATA[") {
       const size_t e = FText.find("]]>", FPos + 9);
       const size_t end = e == std::string_view::npos ? n : e;
       FRawText = FText.substr(FPos + 9, end - FPos - 9);
@@ -328,17 +335,17 @@ TSheetXMLScanner::TKind TSheetXMLScanner::Next() {
       FPos = e == std::string_view::npos ? n : e + 3;
       return xkText;
     }
-    if (rest.substr(0, 2) == "<?") {
+    if (kind == '?') {
       const size_t e = FText.find("?>", FPos + 2);
       FPos = e == std::string_view::npos ? n : e + 2;
       continue;
     }
-    if (rest.substr(0, 2) == "<!") {
+    if (kind == '!') {
       const size_t e = FText.find('>', FPos + 2);
       FPos = e == std::string_view::npos ? n : e + 1;
       continue;
     }
-    if (rest.substr(0, 2) == "</") {
+    if (kind == '/') {
       size_t p = FPos + 2;
       const size_t start = p;
       while (p < n && !IsNameEnd(FText[p])) ++p;

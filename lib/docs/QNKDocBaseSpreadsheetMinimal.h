@@ -71,7 +71,9 @@ class TSheetXMLScanner {
 };
 
 // Decodes the predefined XML entities and numeric character references;
-// unknown or malformed references stay as written.
+// unknown or malformed references stay as written. The readers decode cell
+// texts: kept as written, a name with "&", "<", ">" or a quote read back as
+// "&amp;" and the like and matched no file.
 std::string DecodeXMLEntities(std::string_view AText);
 
 class TDocBaseSpreadsheetMinimal {
@@ -114,7 +116,9 @@ class TDocBaseSpreadsheetMinimal {
   void SetData(const TStrArray2D& ARows);
   void AddData(const TStrArray2D& ARows);
   // Hands the table over to ARows without a copy: the document holds no rows
-  // afterwards (a reader's caller takes the rows, then frees the document).
+  // afterwards (a reader's caller takes the rows, then frees the document; a
+  // copy held a read table twice, over 1 GB for a sheet that reaches the
+  // last row).
   void GetData(TStrArray2D& ARows) {
     ARows = std::move(FData);
     FData.clear();
@@ -145,10 +149,11 @@ class TDocBaseSpreadsheetMinimal {
   // back; a read that needs more fails.
   int64_t ReadMemoryBudget(uint64_t AInputBytes) const;
   // The memory a cell text takes in a row (the string and its own buffer).
-  static int64_t CellMemory(const std::string& ACell) {
+  static int64_t CellMemory(size_t ASize) {
     static const size_t kInPlace = std::string().capacity();
-    return static_cast<int64_t>(sizeof(std::string) + (ACell.size() > kInPlace ? ACell.size() + 1 : 0));
+    return static_cast<int64_t>(sizeof(std::string) + (ASize > kInPlace ? ASize + 1 : 0));
   }
+  static int64_t CellMemory(const std::string& ACell) { return CellMemory(ACell.size()); }
   // AA * AB and AA + AB for counts that are not negative, held at INT64_MAX
   // instead of overflowing (repeat counts of outside files multiply).
   static int64_t SaturatedMul(int64_t AA, int64_t AB) {

@@ -139,8 +139,10 @@ TDocDOCX::~TDocDOCX() = default;
 
 bool TDocDOCX::SaveToFile(const std::string& AFileName) {
   if (AFileName.empty()) return false;
-  // The parts go into a new folder of the save's own; the old file is
-  // replaced only by the complete package.
+  // The parts go into a new folder of the save's own and the old file is
+  // replaced only by the complete package: deleting the old file first would
+  // lose it when the save then fails, and a failed save is reported as such
+  // instead of as success.
   TDocPackageParts parts(AFileName);
   if (!parts.Ready()) return false;
   for (const char* sub : {"_rels", "docProps", "word", "word/_rels"})

@@ -5,6 +5,7 @@
 #include <system_error>
 #include <unordered_map>
 
+#include "QNKBasic.h"
 #include "QNKDocBaseDocument.h"
 #include "QNKDocXML.h"
 #include "QNKTextFiles.h"
@@ -85,6 +86,9 @@ void TDocODSMinimal::BuildContentXML(std::string& AXML) const {
     }
     x += "</office:automatic-styles>";
   }
+  // The sheet name and link targets are escaped wherever they are written: a
+  // name or target holding "&", "<" or a quote as it stands made the part
+  // malformed and the file unreadable.
   x += "<office:body><office:spreadsheet><table:table table:name=\"" + EscapeXML(SheetName) + "\">";
   x += columnElements;
 
@@ -110,6 +114,8 @@ void TDocODSMinimal::BuildContentXML(std::string& AXML) const {
       std::string V = text;
       switch (c < types.size() ? types[c] : csDataDefault) {
         case csDataDynamic:
+          // A whole number with a radix prefix or blanks ("$1F", " 42") is
+          // no float value: as one, the file would be invalid. It stays text.
           if (IsWholeNumberCell(text) && IsNumberLiteral(text)) Y = "float";
           break;
         case csDataNumber:
@@ -221,31 +227,14 @@ bool TDocODSMinimal::SaveToFile(const std::string& AFileName) {
 
 namespace {
 
+// The attribute, trimmed, as a 32-bit integer in the run-time library's
+// syntax (a sign, "$"/"0x" hexadecimal and the other base prefixes); ADefault
+// when it is missing or not such a number.
 int64_t AttributeAsInteger(const TSheetXMLScanner& ASc, std::string_view AName, int64_t ADefault) {
   std::string v;
   if (!ASc.GetAttribute(AName, v)) return ADefault;
-  const std::string t = [&] {
-    size_t a = 0, b = v.size();
-    while (a < b && static_cast<unsigned char>(v[a]) <= 32) ++a;
-    while (b > a && static_cast<unsigned char>(v[b - 1]) <= 32) --b;
-    return v.substr(a, b - a);
-  }();
-  if (t.empty() || t.size() > 11) return ADefault;
-  size_t i = 0;
-  bool neg = false;
-  if (t[0] == '+' || t[0] == '-') {
-    neg = t[0] == '-';
-    ++i;
-  }
-  if (i >= t.size()) return ADefault;
-  int64_t n = 0;
-  for (; i < t.size(); ++i) {
-    if (t[i] < '0' || t[i] > '9') return ADefault;
-    n = n * 10 + (t[i] - '0');
-  }
-  n = neg ? -n : n;
-  if (n < INT32_MIN || n > INT32_MAX) return ADefault;
-  return n;
+  int32_t n = 0;
+  return TryStrToInt(Trim(v), n) ? n : ADefault;
 }
 
 }  // namespace
@@ -320,6 +309,8 @@ bool TDocODSMinimal::LoadFromContentXML(const std::string& AContentXML) {
   int64_t heldCells = 0, heldElements = 0;
   // The text of one cell.
   constexpr size_t kMaxCellText = size_t{1} << 24;
+  // The open elements the reader follows.
+  constexpr size_t kMaxDepth = 1000;
 
   // A table that does not fit into the limits is not read at all: a table
   // cut short would look like the whole one. Every limit is checked before
@@ -361,9 +352,15 @@ bool TDocODSMinimal::LoadFromContentXML(const std::string& AContentXML) {
   };
   auto endCell = [&]() {
     if (stop) return;
-    // The shown text of the first paragraph; without one the stored value.
-    const std::string& X =
-        gotParagraph ? paragraph : hasStringValue ? stringValue : hasOtherValue ? otherValue : paragraph;
+    // A text cell's stored string, as LibreOffice reads it too: it holds the
+    // text exactly, CR LF included, where the paragraphs hold a line break of
+    // one kind (a name with CR LF read back from the paragraph came back with
+    // LF alone, the name of another file). Otherwise the shown text of the
+    // paragraphs, and without a paragraph the stored value.
+    const std::string& X = hasStringValue ? stringValue
+                           : gotParagraph ? paragraph
+                           : hasOtherValue ? otherValue
+                                           : paragraph;
     if (X.empty()) {
       heldCells = SaturatedAdd(heldCells, cellRepeat);
       ++heldElements;
@@ -382,6 +379,8 @@ bool TDocODSMinimal::LoadFromContentXML(const std::string& AContentXML) {
     heldCells = heldElements = 0;
   };
   auto beginRow = [&]() {
+    // A repeated row is read as often as it repeats: read once, the rows
+    // after it moved up and the sheet's rows lost their numbers.
     rowRepeat = AttributeAsInteger(sc, "table:number-rows-repeated", 1);
     if (rowRepeat < 1) rowRepeat = 1;
     sheetRow = nextSheetRow;
@@ -464,7 +463,8 @@ bool TDocODSMinimal::LoadFromContentXML(const std::string& AContentXML) {
             rowDepth = stack.size();
           }
         } else if (inRow && !inCell && (name == "table:table-cell" || name == "table:covered-table-cell")) {
-          // Covered cells (hidden by a merged area) keep their positions.
+          // Covered cells (hidden by a merged area) keep their positions;
+          // left out, the cells after a merged area moved left.
           beginCell();
           if (selfClosing) {
             endCell();
@@ -473,6 +473,7 @@ bool TDocODSMinimal::LoadFromContentXML(const std::string& AContentXML) {
             cellDepth = stack.size();
           }
         } else if (inCell) {
+          // A comment's paragraphs are not the cell's text.
           if (name == "office:annotation" && !selfClosing) {
             ++annotation;
           } else if (capturing) {
@@ -484,7 +485,12 @@ bool TDocODSMinimal::LoadFromContentXML(const std::string& AContentXML) {
             } else if (name == "text:line-break") {
               addText(1, '\n');
             }
-          } else if (!gotParagraph && annotation == 0 && name == "text:p") {
+          } else if (annotation == 0 && name == "text:p") {
+            // Every paragraph of the cell, joined by a line break, as
+            // LibreOffice reads such a cell (its CSV export gives the same):
+            // the first paragraph alone lost the rest of the text, and a
+            // path written over two lines read as another file.
+            if (gotParagraph) addText(1, '\n');
             gotParagraph = true;
             if (!selfClosing) {
               capturing = true;
@@ -494,6 +500,13 @@ bool TDocODSMinimal::LoadFromContentXML(const std::string& AContentXML) {
         }
       }
       if (!selfClosing) {
+        // Real sheets nest a few dozen elements deep; every open element is
+        // held until it closes, so a part of millions of unclosed tags (a few
+        // KB packed) took seconds and hundreds of MB. Deeper mark-up fails.
+        if (stack.size() >= kMaxDepth) {
+          fail("the content is nested deeper than " + std::to_string(kMaxDepth) + " elements" + at());
+          break;
+        }
         stack.push_back(name);
         ++openCount[name];
       }

@@ -56,11 +56,11 @@ void AddNs(TXMLNode* ANode, std::initializer_list<const char*> APrefixes) {
   for (const char* p : APrefixes) ANode->Attributes.Add(std::string("xmlns:") + p, Ns(p));
 }
 
-// "2024-03-05T07:08:09.00".
 // The name a style-table entry is written under: the table's default entry
 // "Standard" would clash with the writer's own base style of that name.
 std::string TableStyleName(const std::string& AName) { return AName == "Standard" ? "StandardDef" : AName; }
 
+// "2024-03-05T07:08:09.00": the local date and time.
 std::string ODFDate(TDateTime AValue) {
   int32_t y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
   if (!DecodeDateTime(AValue, y, mo, d, h, mi, s, ms)) y = mo = d = h = mi = s = 0;
@@ -111,8 +111,10 @@ TDocODT::~TDocODT() = default;
 
 bool TDocODT::SaveToFile(const std::string& AFileName) {
   if (AFileName.empty()) return false;
-  // The parts go into a new folder of the save's own; the old file is
-  // replaced only by the complete package.
+  // The parts go into a new folder of the save's own and the old file is
+  // replaced only by the complete package: deleting the old file first would
+  // lose it when the save then fails, and a failed save is reported as such
+  // instead of as success.
   TDocPackageParts parts(AFileName);
   if (!parts.Ready()) return false;
   if (!parts.AddFolder("META-INF")) return false;
@@ -483,8 +485,9 @@ std::unique_ptr<TXMLNode> TDocODT::BuildPageLayout() const {
   if (PageColumnCount > 1) {
     TXMLNode* cols = p->AddNodeWithAttributes("style:columns", "fo:column-count", std::to_string(PageColumnCount),
                                               "fo:column-gap", "0.5cm");
-    // The count is the document's own number; a huge value still writes one
-    // element per column, so it is capped at a sane page maximum.
+    // One element per column: a count in the millions or billions would
+    // exhaust memory while the part is built, so no more than 1000 column
+    // elements are written (no page has more).
     const int32_t n = PageColumnCount > 1000 ? 1000 : PageColumnCount;
     for (int32_t i = 0; i < n; ++i) cols->AddNode("style:column");
   }

@@ -61,6 +61,31 @@ size_t DecodeUTF8(const std::string& AText, size_t APos, uint32_t& ACode) {
   return len;
 }
 
+// Whether the escaping of text runs changes a font name by the characters
+// it escapes: a backslash, a byte at or above 128, or a NUL (where the text
+// ends). Such a name is written in the code-page-936 form.
+bool EscapingChangesFontName(const std::string& AName) {
+  for (const char c : AName)
+    if (c == '\\' || c == '\0' || static_cast<unsigned char>(c) >= 0x80) return true;
+  return false;
+}
+
+// Any other font name is written as it is, blanks included (LibreOffice
+// loses a font whose name holds a group such as "{ }"), but with its braces
+// escaped and ";" as a hexadecimal escape: an unescaped brace or ";" would
+// end the entry early and break the font table.
+std::string PlainFontNameToRTF(const std::string& AName) {
+  std::string s;
+  for (const char c : AName) {
+    if (c == '{' || c == '}') s += '\\';
+    if (c == ';')
+      s += "\\'3b";
+    else
+      s += c;
+  }
+  return s;
+}
+
 }  // namespace
 
 std::string TextToRTF(const std::string& AText) {
@@ -78,17 +103,16 @@ std::string TextToRTF(const std::string& AText) {
     i += len;
     if (cp == 0) break;
     if (cp >= 128) {
-      // \u takes a signed 16-bit number: UTF-16 units above 32767 are
-      // written negative, characters beyond U+FFFF as their surrogate pair.
+      // The number of \u is the character's value, at least four digits.
       auto unit = [&s](uint32_t AUnit) {
         char buf[24];
-        if (AUnit > 32767)
-          std::snprintf(buf, sizeof buf, "\\u%d?", static_cast<int>(AUnit) - 65536);
-        else
-          std::snprintf(buf, sizeof buf, "\\u%04u?", static_cast<unsigned>(AUnit));
+        std::snprintf(buf, sizeof buf, "\\u%04u?", static_cast<unsigned>(AUnit));
         s += buf;
       };
       if (cp > 0xFFFF) {
+        // Beyond U+FFFF the surrogate pair: readers take a \u number as one
+        // UTF-16 unit, and LibreOffice shows "\u128512?" as its fallback "?",
+        // so the character itself would be lost.
         unit(0xD800 + ((cp - 0x10000) >> 10));
         unit(0xDC00 + ((cp - 0x10000) & 0x3FF));
       } else {
@@ -100,6 +124,7 @@ std::string TextToRTF(const std::string& AText) {
       // spaces (U+2006) and blanks, a blank in a group of its own as a blank.
       s += "{ }";
     } else if (cp == '\\' || cp == '{' || cp == '}') {
+      // Braces as well: a brace of the text would open or close a group.
       s += '\\';
       s += static_cast<char>(cp);
     } else {
@@ -204,11 +229,8 @@ std::string TDocRTF::GetFontTableRTF() const {
   std::string s = "{\\fonttbl";
   for (int32_t i = 0; i < Fonts().GetCount(); ++i) {
     const std::string& name = Fonts().GetItem(i).FontName;
-    bool ascii = true;
-    for (const char c : name) ascii = ascii && static_cast<unsigned char>(c) < 0x80 && c != '\0';
-    // ";" ends a font entry, so it is written as a hexadecimal escape.
-    if (ascii)
-      s += "{\\f" + std::to_string(i) + "\\fnil " + StrReplace(TextToRTF(name), ";", "\\'3b") + ";}";
+    if (!EscapingChangesFontName(name))
+      s += "{\\f" + std::to_string(i) + "\\fnil " + PlainFontNameToRTF(name) + ";}";
     else
       s += "{\\f" + std::to_string(i) + "\\fnil\\fcharset134 " + TextToRTFHexCP936(name) + ";}";
   }
@@ -255,6 +277,8 @@ std::string TDocRTF::GetStyleRTF(const TDocParagraphStyle& AStyle) const {
 
 std::string TDocRTF::GetStyleReferenceRTF(int32_t AIndex) const {
   const TDocParagraphStyle* st = Styles().GetStyle(AIndex);
+  // An index that names no style writes no reference instead of reading
+  // past the style table.
   if (!st) return "";
   return "\\s" + std::to_string(AIndex) + GetStyleRTF(*st);
 }

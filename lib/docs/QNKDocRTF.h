@@ -40,13 +40,12 @@ class TDocRTF : public TBaseDocument {
 
 // Escapes a text for RTF: the backslash and both braces with a backslash,
 // each blank of a run of two or more as "{ }", every code point at or above
-// 128 as "\u" + its UTF-16 unit as a signed 16-bit decimal number (at least
-// four digits when positive, negative above 32767) + "?", characters beyond
-// U+FFFF as their surrogate pair of such escapes. A tab, like every other
-// character below 128, is written as it is (RTF readers take a literal tab
-// as a tab). A byte that begins no well-formed UTF-8 sequence counts as the
-// code point of its value; the text ends at the first code point 0 (a NUL,
-// or an overlong form).
+// 128 as "\u" + the code point in decimal (at least four digits) + "?",
+// characters beyond U+FFFF as the surrogate pair of such escapes. A tab, like
+// every other character below 128, is written as it is (RTF readers take a
+// literal tab as a tab). A byte that begins no well-formed UTF-8 sequence
+// counts as the code point of its value; the text ends at the first code
+// point 0 (a NUL, or an overlong form).
 std::string TextToRTF(const std::string& AText);
 // The text converted to code page 936, each byte as "\'" + two lower-case
 // hexadecimal digits; a character that code page cannot hold becomes "?".

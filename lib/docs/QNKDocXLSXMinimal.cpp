@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "QNKBasic.h"
 #include "QNKDocBaseDocument.h"
@@ -71,6 +73,10 @@ bool SpreadsheetCellToColRow(const std::string& ACell, int32_t& ACol, int32_t& A
     return false;
   }
   if (L.size() > 3) return false;
+  // Lower-case letters count as capitals, and a reference with any other
+  // byte before its number names no cell: taken by their byte codes, such
+  // letters placed the text in an unrelated column (or one past the last,
+  // failing the whole read).
   for (char x : L)
     if (!((x >= 'A' && x <= 'Z') || (x >= 'a' && x <= 'z'))) return false;
   auto v = [](char x) {
@@ -176,6 +182,9 @@ void TDocXLSXMinimal::BuildSheetXML(std::string& AXML) {
         const TCSDataType dt = c < types.size() ? types[c] : csDataDefault;
         switch (dt) {
           case csDataDynamic:
+            // A whole number with a radix prefix or blanks ("$1F", " 42") is
+            // no number value the format can carry: as one, the file would
+            // be invalid (Excel repairs it). It stays text.
             if (IsWholeNumberCell(text) && IsNumberLiteral(text)) type = "n";
             break;
           case csDataNumber:
@@ -265,6 +274,9 @@ bool TDocXLSXMinimal::SaveToFile(const std::string& AFileName) {
   write("docProps/core.xml", std::string(kDeclB) + "<cp:coreProperties xmlns:cp=\"" + kNsCp + "\" xmlns:dc=\"" +
                                  kNsDc + "\" xmlns:dcterms=\"" + kNsDcTerms + "\" xmlns:dcmitype=\"" + kNsDcmiType +
                                  "\" xmlns:xsi=\"" + kNsXsi + "\"></cp:coreProperties>");
+  // The sheet name and the link targets are escaped: a name or target
+  // holding "&", "<" or a quote written as it stands made the part malformed
+  // and the file unreadable.
   write("docProps/app.xml", std::string(kDeclB) + "<Properties xmlns=\"" + kNsExtended + "\" xmlns:vt=\"" + kNsVt +
                                 "\"><TotalTime>0</TotalTime><DocSecurity>0</DocSecurity><TitlesOfParts>"
                                 "<vt:vector size=\"1\" baseType=\"lpstr\"><vt:lpstr>" +
@@ -300,24 +312,55 @@ bool TDocXLSXMinimal::SaveToFile(const std::string& AFileName) {
 
 namespace {
 
+// The shared strings of a workbook, held as one text and the end of each
+// string in it: a string costs four bytes beside its text. (A string object
+// each cost 32 bytes even when empty, so a part of millions of empty <si/>,
+// a few KB packed, took over 600 MB.)
+struct TSharedStrings {
+  std::string Text;
+  std::vector<uint32_t> Ends;
+  size_t Count() const { return Ends.size(); }
+  std::string_view Get(size_t AIndex) const {
+    const uint32_t from = AIndex == 0 ? 0 : Ends[AIndex - 1];
+    return std::string_view(Text).substr(from, Ends[AIndex] - from);
+  }
+  int64_t Memory() const {
+    return static_cast<int64_t>(Text.capacity() + Ends.capacity() * sizeof(uint32_t));
+  }
+};
+
 // Shared strings: the text of the <t> runs of every <si>, phonetic runs left
-// out; at most AMaxCount are kept. The number of strings the part holds.
-size_t ReadSharedStrings(const std::string& AXML, TStrArray& AList, size_t AMaxCount) {
+// out; at most AMaxCount are kept, and no more than fit into ABudget bytes
+// (false then, and AList is emptied). ACount becomes the number of strings
+// the part holds.
+bool ReadSharedStrings(const std::string& AXML, TSharedStrings& AList, size_t AMaxCount, int64_t ABudget,
+                       size_t& ACount) {
+  // Room for every string at once: "<si" cannot occur more often.
+  size_t marks = 0;
+  for (size_t at = AXML.find("<si"); at != std::string::npos && marks < AMaxCount; at = AXML.find("<si", at + 3))
+    ++marks;
+  if (static_cast<int64_t>(marks * sizeof(uint32_t)) > ABudget) marks = 0;
+  AList.Ends.reserve(marks);
   TSheetXMLScanner sc(AXML);
   bool inSi = false, inT = false;
   int phonetic = 0;
-  size_t count = 0;
-  std::string cur;
+  ACount = 0;
+  auto keep = [&]() {
+    ++ACount;
+    if (AList.Count() >= AMaxCount) return true;
+    AList.Ends.push_back(static_cast<uint32_t>(AList.Text.size()));
+    return AList.Memory() <= ABudget;
+  };
   for (auto k = sc.Next(); k != TSheetXMLScanner::xkEOF; k = sc.Next()) {
     if (k == TSheetXMLScanner::xkStart) {
       const auto name = sc.Name();
       if (name == "si") {
         if (sc.SelfClosing()) {
-          if (AList.size() < AMaxCount) AList.emplace_back();
-          ++count;
+          if (!keep()) return false;
         } else {
           inSi = true;
-          cur.clear();
+          inT = false;
+          phonetic = 0;
         }
       } else if (inSi && name == "rPh" && !sc.SelfClosing()) {
         ++phonetic;
@@ -327,8 +370,7 @@ size_t ReadSharedStrings(const std::string& AXML, TStrArray& AList, size_t AMaxC
     } else if (k == TSheetXMLScanner::xkEnd) {
       const auto name = sc.Name();
       if (name == "si" && inSi) {
-        if (AList.size() < AMaxCount) AList.push_back(cur);
-        ++count;
+        if (!keep()) return false;
         inSi = inT = false;
         phonetic = 0;
       } else if (name == "rPh" && phonetic > 0) {
@@ -336,12 +378,19 @@ size_t ReadSharedStrings(const std::string& AXML, TStrArray& AList, size_t AMaxC
       } else if (name == "t") {
         inT = false;
       }
-    } else if (k == TSheetXMLScanner::xkText && inSi && inT && phonetic == 0) {
-      cur += sc.Text();
+    } else if (k == TSheetXMLScanner::xkText && inSi && inT && phonetic == 0 && AList.Count() < AMaxCount) {
+      // The part is at most MaxReadPartSize (256 MiB) long, so its text's
+      // ends fit into 32 bits.
+      AList.Text += sc.Text();
     }
   }
-  return count;
+  return true;
 }
+
+// A cell's value and text elements, named in either letter case (a cell's
+// parts are found by selectors, which compare tag names ignoring case).
+bool IsValueName(std::string_view AName) { return AName == "v" || AName == "V"; }
+bool IsTextName(std::string_view AName) { return AName == "t" || AName == "T"; }
 
 // A row element's number (from 1) as its r attribute gives it: decimal
 // digits, blanks around them allowed; 0 when absent or not such a number.
@@ -378,11 +427,19 @@ bool TDocXLSXMinimal::LoadFromParts(const std::string& ASheetXML, const std::str
   FData.clear();
   FReadError.clear();
   if (ASheetXML.empty()) return false;
-  TStrArray shared;
+  // The rows, their cells, the cell texts and the shared strings may hold no
+  // more memory than the budget; a far cell costs as many empty cells as the
+  // rows it opens or lengthens.
+  const int64_t budget = ReadMemoryBudget(ASheetXML.size() + ASharedStringsXML.size());
+  TSharedStrings shared;
   size_t sharedCount = 0;
-  if (!ASharedStringsXML.empty())
-    sharedCount =
-        ReadSharedStrings(ASharedStringsXML, shared, static_cast<size_t>(std::max<int64_t>(MaxReadCells, 0)));
+  if (!ASharedStringsXML.empty() &&
+      !ReadSharedStrings(ASharedStringsXML, shared, static_cast<size_t>(std::max<int64_t>(MaxReadCells, 0)), budget,
+                         sharedCount)) {
+    FReadError = "the shared strings need more than the " + std::to_string(budget) +
+                 " bytes of memory that a read may hold";
+    return false;
+  }
 
   TSheetXMLScanner sc(ASheetXML);
   bool foundSheetData = false, stop = false;
@@ -403,11 +460,7 @@ bool TDocXLSXMinimal::LoadFromParts(const std::string& ASheetXML, const std::str
   int64_t colIndex = -1;  // the column of the row's previous cell
   int64_t cellCol = 0, cellRow = 0;
   bool cellPlaced = false;  // false: a reference that names no cell
-  // The rows, their cells and the cell texts may hold no more memory than
-  // the budget; a far cell costs as many empty cells as the rows it opens or
-  // lengthens.
-  const int64_t budget = ReadMemoryBudget(ASheetXML.size() + ASharedStringsXML.size());
-  int64_t textMemory = 0;  // the cell texts' own buffers
+  int64_t textMemory = shared.Memory();  // the cell texts' own buffers and the shared strings
 
   // A sheet whose cells with content do not all fit is not read at all: a
   // table cut short would look like the whole one.
@@ -415,27 +468,26 @@ bool TDocXLSXMinimal::LoadFromParts(const std::string& ASheetXML, const std::str
     if (FReadError.empty()) FReadError = AReason;
     stop = true;
   };
-  static const std::string kNoText;
   auto placeCell = [&]() {
     // The text is copied only once the cell has its place.
-    const std::string* source = &kNoText;
+    std::string_view value;
     if (t == "s") {
       // The index as the whole-number test reads it (radix prefixes too).
       int64_t idx = -1;
       if (gotV && IsWholeNumberCell(vText) && TryStrToInt64(vText, idx)) {
-        if (idx >= 0 && static_cast<uint64_t>(idx) < shared.size())
-          source = &shared[static_cast<size_t>(idx)];
+        if (idx >= 0 && static_cast<uint64_t>(idx) < shared.Count())
+          value = shared.Get(static_cast<size_t>(idx));
         else if (idx >= 0 && static_cast<uint64_t>(idx) < sharedCount)
-          return fail("the shared-string part holds more than " + std::to_string(shared.size()) + " strings");
+          return fail("the shared-string part holds more than " + std::to_string(shared.Count()) + " strings");
       }
     } else if (t == "inlineStr") {
-      source = &tText;
+      value = tText;
     } else {
       // Untyped cells and the other types (number, Boolean, formula string,
-      // error, date) keep their stored value text.
-      source = &vText;
+      // error, date) keep their stored value text; left out, every number
+      // and truth value of a sheet was lost.
+      value = vText;
     }
-    const std::string& value = *source;
     if (value.empty() || !cellPlaced) return;
     // The reference as written, or the one the cell's place gives.
     auto at = [&] {
@@ -461,7 +513,7 @@ bool TDocXLSXMinimal::LoadFromParts(const std::string& ASheetXML, const std::str
       cellsAfter += static_cast<int64_t>(M) + 1;
     if (cellsAfter > MaxReadCells)
       return fail("the table has more than " + std::to_string(MaxReadCells) + " cells" + at());
-    const int64_t text = CellMemory(value) - static_cast<int64_t>(sizeof(std::string));
+    const int64_t text = CellMemory(value.size()) - static_cast<int64_t>(sizeof(std::string));
     const int64_t memory =
         SaturatedAdd(SaturatedAdd(SaturatedMul(rowsAfter, static_cast<int64_t>(sizeof(TStrArray))),
                                   SaturatedMul(cellsAfter, static_cast<int64_t>(sizeof(std::string)))),
@@ -534,13 +586,14 @@ bool TDocXLSXMinimal::LoadFromParts(const std::string& ASheetXML, const std::str
         capture = capNone;
         if (sc.SelfClosing()) placeCell();
         else inCell = true;
-      } else if (inCell && name == "v" && !gotV) {
+      } else if (inCell && IsValueName(name) && !gotV) {
         gotV = true;
         if (!sc.SelfClosing()) capture = capV;
       } else if (inCell && name == "rPh" && !sc.SelfClosing()) {
         ++phonetic;
-      } else if (inCell && name == "t" && phonetic == 0 && !sc.SelfClosing()) {
-        // Every run of an inline rich text, as for shared strings.
+      } else if (inCell && IsTextName(name) && phonetic == 0 && !sc.SelfClosing()) {
+        // Every run of an inline rich text, as for shared strings (its first
+        // run alone cut the text).
         capture = capT;
       }
     } else if (k == TSheetXMLScanner::xkEnd) {
@@ -556,7 +609,7 @@ bool TDocXLSXMinimal::LoadFromParts(const std::string& ASheetXML, const std::str
         capture = capNone;
       } else if (name == "rPh" && phonetic > 0) {
         --phonetic;
-      } else if ((name == "v" && capture == capV) || (name == "t" && capture == capT)) {
+      } else if ((IsValueName(name) && capture == capV) || (IsTextName(name) && capture == capT)) {
         capture = capNone;
       }
     } else if (k == TSheetXMLScanner::xkText && inCell) {

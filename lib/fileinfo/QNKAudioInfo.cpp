@@ -234,7 +234,8 @@ bool TAudioInfo::ReadFLAC(const std::string& AFileName) {
   Channels = t.Channels();
   BitRate = t.BitRate;
   // A file without a tag keeps its stream data and takes artist and title
-  // from its name, as a file whose tag reader fails does.
+  // from its name, as a file whose tag reader fails does (dropping the
+  // stream data showed a duration of 0 for every untagged file).
   if (t.VorbisCommentOffset == 0) ReadFromFileName(AFileName);
   FinishTexts(AFileName);
   Format = aifFLAC;
@@ -320,7 +321,8 @@ bool TAudioInfo::ReadWavPack(const std::string& AFileName) {
   SampleRate = w.SampleRate;
   BitRate = MediaRoundToInt32(w.Bitrate / 1024.0);
   // A file without a tag keeps its stream data and takes artist and title
-  // from its name, as a file whose tag reader fails does.
+  // from its name, as a file whose tag reader fails does (dropping the
+  // stream data showed a duration of 0 for every untagged file).
   if (!w.Exists) ReadFromFileName(AFileName);
   FinishTexts(AFileName);
   Format = aifWV;
@@ -344,7 +346,8 @@ bool TAudioInfo::ReadMonkeysAudio(const std::string& AFileName) {
   SampleRate = static_cast<int32_t>(m.SampleRate);
   BitRate = MediaRoundToInt32(double(m.Bitrate) / 1024.0);
   // A file without a tag keeps its stream data and takes artist and title
-  // from its name, as a file whose tag reader fails does.
+  // from its name, as a file whose tag reader fails does (dropping the
+  // stream data showed a duration of 0 for every untagged file).
   if (!m.Exists) ReadFromFileName(AFileName);
   FinishTexts(AFileName);
   Format = aifAPE;

@@ -67,6 +67,9 @@ bool TAPEv2Tag::ReadTagAndStream(const std::string& AFileName, const std::functi
   if (!fs) return false;
   const int32_t code = ReadFromStream(*fs);
   const bool streamOk = AReadStreamInfo(*fs);
+  // A file without a tag is read as well (most files carry none): refusing
+  // it showed no duration, sample rate or channels for such a file. A
+  // damaged tag still fails the read.
   if (streamOk && (code == APE_RESULT_OK || code == APE_RESULT_NO_TAG || code == APE_RESULT_BAD_VERSION)) {
     FileName = AFileName;
     return true;

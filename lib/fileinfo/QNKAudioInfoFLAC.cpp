@@ -257,7 +257,9 @@ int32_t TFlacTag::ReadBlocks(TStream& S, bool AParseTags, const std::function<vo
   for (;;) {
     need(4);
     uint8_t h[4];
-    if (S.Read(h, 4) < 4) return -1;  // the stream ended without a last block
+    // The stream ended without a last block: the loop ends here, as reading
+    // on would take zero-filled headers (empty blocks) for ever.
+    if (S.Read(h, 4) < 4) return -1;
     ++counter;
     int64_t len = (int64_t(h[1]) << 16) | (int64_t(h[2]) << 8) | h[3];
     int type = h[0] & 0x7F;

@@ -144,8 +144,10 @@ std::string ParseGenre(const std::string& AText) {
   size_t pb = b == std::string::npos ? 0 : b + 1;
   if (pa < pb) {
     std::string num = AText.substr(pa, pb - pa - 1);  // the characters between them
+    // A decimal number only: the integer parser also takes "$", "x", "0x",
+    // "%" and "&" forms, which are no genre numbers.
     int32_t v = 255;
-    if (!TryStrToInt(num, v)) v = 255;
+    if (num.find_first_of("$xX%&") != std::string::npos || !TryStrToInt(num, v)) v = 255;
     uint8_t g = static_cast<uint8_t>(v);
     if (g < 126) return GenreList()[g];
   }

@@ -41,7 +41,8 @@ std::string Latin1ToUTF8(const std::string& AText) {
 }
 
 // Text bytes of a string value: UTF-16 with its byte-order mark, else taken
-// as ISO-8859-1. The mark itself is no part of the text.
+// as ISO-8859-1. The mark itself is no part of the text (kept, it showed as
+// a stray character before every title written in UTF-16).
 std::string PDFTextToUTF8(const std::string& ABytes) {
   if (ABytes.size() >= 2 && ((ABytes[0] == '\xFE' && ABytes[1] == '\xFF') || (ABytes[0] == '\xFF' && ABytes[1] == '\xFE'))) {
     TByteArr bytes(ABytes.begin(), ABytes.end());
@@ -55,6 +56,8 @@ std::string PDFTextToUTF8(const std::string& ABytes) {
 
 // The escapes of a literal string: \n \r \t \b \f \( \) \\, one to three
 // octal digits, and a backslash before a line end (the line goes on).
+// Decoding only \( and \) showed the other escapes raw, and an accented
+// letter written in octal as a backslash and three digits.
 std::string UnescapePDFLiteral(const std::string& AText) {
   std::string out;
   out.reserve(AText.size());
@@ -202,6 +205,9 @@ std::string StreamDataAt(const std::string& AText, size_t AKeyword) {
 
 }  // namespace
 
+// The page objects of a file that keeps its objects in compressed object
+// streams are counted there too: a scan of the raw bytes alone gave 0 pages
+// for every such file.
 int32_t CountPDFPagesWithObjectStreams(const std::string& ABytes, int64_t AMaxInflated) {
   int32_t count = CountPDFPages(ABytes);
   int64_t budget = AMaxInflated;
@@ -413,13 +419,16 @@ int64_t TDocumentInfoPDF::ReadXRefStream(const std::string& AText, int64_t AOffs
   std::string packed(static_cast<size_t>(length), '\0');
   ReadAtZeroFilled(*FStream, dataPos, packed.data(), length);
 
-  // A stream without a filter holds its rows as they are.
+  // A stream without a filter holds its rows as they are (qpdf --qdf writes
+  // such streams; inflating them failed and the metadata was lost).
   std::string data;
   if (dict.find("/Filter") == std::string::npos) data = packed;
   else if (!InflatePDFStream(packed, MaxInflatedBytes, data)) return t.Prev;
 
   // PNG predictors (10 and up) put a filter-type byte before every row; no
-  // predictor (absent, or 1) leaves the rows plain.
+  // predictor (absent, or 1) leaves the rows plain. Reading rows only for
+  // the Up filter of predictor 12 lost the metadata of every file whose
+  // writer chose no predictor or another row filter.
   const int32_t predictor = t.Predictor == 0 ? 1 : t.Predictor;
   if (predictor != 1 && (predictor < 10 || predictor > 15)) return t.Prev;
   const int64_t tag = predictor >= 10 ? 1 : 0;
@@ -489,7 +498,8 @@ int64_t TDocumentInfoPDF::ReadXRefStream(const std::string& AText, int64_t AOffs
     }
     if (fields[0] == 1) AddEntry(number, fields[1], fields[2], 'x');
     // Type 2: the object lies inside an object stream (field 2 its number,
-    // field 3 its place there).
+    // field 3 its place there). Without these the information dictionary of
+    // a file with object streams was never found and its metadata stayed empty.
     else if (fields[0] == 2) AddCompressedEntry(number, fields[1], fields[2]);
     ++running;
   }

@@ -110,6 +110,8 @@ bool TImageInfo::ReadFromFile(const std::string& AFileName) {
   std::string ext = GetFileExtension(AFileName);
   for (char& c : ext)
     if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  // Only regular files are read: opening a FIFO blocks for ever, and the
+  // readers that load a whole file (GIF, XBM) would never end on a device.
   if (!IsRegularFile(AFileName)) return false;
   FileName = AFileName;
   bool result = false;
@@ -176,6 +178,8 @@ TImageInfoFormat DetectImageFormat(const std::string& AFileName) {
       switch (b[8]) {
         case 'a': if (eq(4, "ftypavif", 8)) r = iifAVIF; break;
         case 'c': if (eq(4, "ftypcrx ", 8)) r = iifCR3; break;
+        // "heic" is the HEVC brand and "mif1" the general image brand:
+        // naming them the other way round would call every HEIC a HEIF.
         case 'h': if (eq(4, "ftypheic", 8)) r = iifHEIC; break;
         case 'm': if (eq(4, "ftypmif1", 8)) r = iifHEIF; break;
         default: break;

@@ -397,7 +397,9 @@ bool TImageInfo::ReadJXL(const std::string& AFileName) {
         break;
       } else if (std::memcmp(b + 4, "jxlp", 4) == 0) {
         // A partial code stream box: a 4-byte index precedes the data; the
-        // first one holds the start of the code stream.
+        // first one holds the start of the code stream. Without it a JPEG XL
+        // file whose code stream is split into parts (as cjxl writes files
+        // with metadata) was not recognised.
         codeStream = fs.GetPosition() + 4;
         break;
       }
@@ -566,7 +568,8 @@ bool TImageInfo::ReadHEIF(const std::string& AFileName) {
   ResolutionUnit = resolutionUnitInch;
   const std::string& b = mp4.MajorBrand;
   // The brands of HEVC-coded pictures make a HEIC file; the general image
-  // brands (any codec) a HEIF file.
+  // brands (any codec) a HEIF file. The other way round every HEIC photo
+  // would be shown as HEIF and a general HEIF image as HEIC.
   if (b == "hevx" || b == "hevs" || b == "hevm" || b == "hevc" || b == "heix" || b == "heis" || b == "heim" ||
       b == "heic")
     Format = iifHEIC;

@@ -321,7 +321,8 @@ bool TMediaInfoASF::ReadFromFile(const std::string& AFileName) {
   const bool r = ReadHeader(AFileName, data);
   const bool audio = (data.Channels == 1 || data.Channels == 2 || data.Channels == 6) && data.SampleRate >= 8000 &&
                      data.SampleRate <= 96000;
-  // A file with only a video stream has its size and duration as well.
+  // A file with only a video stream has its size and duration as well:
+  // otherwise every video without sound showed neither.
   if (r && (audio || data.VideoSeen)) {
     Valid = true;
     FileSize = static_cast<int32_t>(static_cast<uint32_t>(data.FileSize));

@@ -132,7 +132,9 @@ void TMediaInfoMP4::EvaluateBoxes() {
 void TMediaInfoMP4::WalkBoxes(int64_t AStart, int32_t ALevel, const std::string& APath, int64_t AEnd) {
   TStream& s = *Stream;
   // The boxes of a level lie inside their parent box (the file for the top
-  // level); the walk of a level ends there.
+  // level); the walk of a level ends there. A level that walked on to the
+  // end of the file would make every nested box walk the rest of the file
+  // again: a small damaged file of many tracks would take hours.
   const int64_t fileSize = s.GetSize();
   const int64_t levelEnd = AEnd < 0 ? fileSize : std::min(AEnd, fileSize);
   int64_t pos = AStart;

@@ -341,7 +341,8 @@ bool TMediaInfoOGG::ReadHeaders(TStream& AStream) {
             before = after;
           }
         }
-        // Without a duration there is no bit rate to show.
+        // Without a duration there is no bit rate to show (dividing by a
+        // duration of 0 would fail the whole read of the file).
         BitRateValue = d > 0 ? MediaRoundToInt32(bytes / d / 125.0) : 0;
       }
     }
@@ -364,6 +365,7 @@ double TMediaInfoOGG::Duration() const {
     case 3: {
       // A Theora granule position is the last keyframe's number shifted by
       // the header's keyframe shift, plus the frames since that keyframe.
+      // (Without this every Theora video had a duration of 0.)
       // From version 3.2.1 on it counts frames from 1, before from 0.
       const double fps = FramesPerSecond();
       if (LastGranule <= 0 || fps <= 0) return 0;
@@ -399,7 +401,8 @@ TAudioInfoChannels TMediaInfoOGG::Channels() const {
 }
 
 // The picture size (24-bit each); the frame is rounded up to whole 16-pixel
-// macroblocks and is only the fallback of a header without a picture size.
+// macroblocks and is only the fallback of a header without a picture size
+// (the frame as the size showed 1080p video as 1920 x 1088).
 int32_t TMediaInfoOGG::Width() const {
   const int32_t w = (int32_t(TheoraHeader[14]) << 16) | (int32_t(TheoraHeader[15]) << 8) | TheoraHeader[16];
   return w > 0 ? w : int32_t(GetWordBE(TheoraHeader + 10)) * 16 - TheoraHeader[20];

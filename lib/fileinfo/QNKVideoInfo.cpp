@@ -379,7 +379,8 @@ bool TVideoInfo::ReadMPEG(const std::string& AFileName) {
       pos += 6;
     } else if (code == 0xBA) {
       // MPEG-1 packs have 8 more bytes; MPEG-2 packs (marked by the bits 01)
-      // 10 and their stuffing bytes.
+      // 10 and their stuffing bytes. Taking every pack as MPEG-1 ended the
+      // walk at the first MPEG-2 pack: DVD video got no size and no duration.
       if (remain < 12) break;
       uint8_t ph[10];
       ReadAtZeroFilled(f, pos, ph, 10);
@@ -411,7 +412,8 @@ bool TVideoInfo::ReadMPEG(const std::string& AFileName) {
     }
   }
   // The duration: the span of the presentation times at the start and at the
-  // end of the file, plus one frame.
+  // end of the file, plus one frame. (The walk alone gives none, and every
+  // MPEG file showed a duration of 0 and no bit rate.)
   int64_t first = -1, last = -1;
   {
     const int64_t n = std::min<int64_t>(size, kMpegScanBytes);
@@ -541,6 +543,9 @@ bool TVideoInfo::ReadMKV(const std::string& AFileName) {
   // The tracks: every child of Tracks is stepped over by its size (CRC-32,
   // Void and unknown elements among them); the first TrackEntry with a
   // picture size gives the size and the track whose blocks make frames.
+  // Reading only a first child that is a TrackEntry gave 0 x 0 for every
+  // file that ffmpeg writes (a CRC-32 element comes first) and for every
+  // file whose first track is audio.
   uint64_t videoTrack = 0, videoFrameNs = 0;
   if (tracksStart >= 0) {
     pos = tracksStart;
@@ -609,7 +614,8 @@ bool TVideoInfo::ReadMKV(const std::string& AFileName) {
     DurationExact = timecodeScale >= 1 ? rawDuration * timecodeScale / 1000000000.0 : rawDuration / 1000.0;
     Duration = RoundHalfEvenInt32(DurationExact);
   }
-  // Frames are the blocks of the video track; a file whose tracks were not
+  // Frames are the blocks of the video track (the blocks of every track put
+  // the audio blocks into the frame rate); a file whose tracks were not
   // found counts every block.
   const int64_t blockCount = videoTrack > 0 ? blocks.Of(videoTrack) : blocks.Total;
   if (blockCount > 0 && Duration > 0) FramesPerSecond = static_cast<double>(blockCount) / DurationExact;

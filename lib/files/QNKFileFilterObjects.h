@@ -44,8 +44,9 @@ class TFileExtensionFilterObj {
   void GetBlacklistedExtensionsStr(std::string& AText, const std::string& ASeparator) const;
   void Reset();
   bool CurrentEqualsGeneral() const;
-  // Every extension and every file type is allowed.
-  bool GetAllowAll() const { return FAllowAllFileTypes && AllowAllExtensions; }
+  // Every extension and every file type is allowed (the property AllowAll).
+  bool AllowAll() const { return FAllowAllFileTypes && AllowAllExtensions; }
+  bool GetAllowAll() const { return AllowAll(); }
 
   bool AllowAllFileTypes() const { return FAllowAllFileTypes; }
   bool ContainsGeneralAllowedExtensions() const { return FContainsGeneral; }

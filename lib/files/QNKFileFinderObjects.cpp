@@ -55,15 +55,17 @@ bool TFileFinderObj::Search() {
   FUseExtensionTest = !ExtensionFilter->AllowAllExtensions;
   FUseNameTest = !NameFilter->AllowAllNames;
   std::vector<TDevIno> ancestors;
-  SearchFolder(RootFolder, 0, ancestors);
+  SearchFolder(RootFolder, ancestors);
   SortFoundFiles();
   return true;
 }
 
-void TFileFinderObj::SearchFolder(const std::string& AFolder, int ADepth, std::vector<TDevIno>& AAncestors) {
+void TFileFinderObj::SearchFolder(const std::string& AFolder, std::vector<TDevIno>& AAncestors) {
   if (Cancel) return;
   const std::string f = (!AFolder.empty() && AFolder.back() == '/') ? AFolder : AFolder + "/";
   // A folder reached again through a link (a cycle) is not walked twice.
+  // The walk goes as deep as the tree: a folder whose path is longer than
+  // the system takes (PATH_MAX) cannot be listed and ends it there.
   struct stat self {};
   if (::stat(f.c_str(), &self) != 0) return;
   for (const TDevIno& a : AAncestors)
@@ -103,7 +105,7 @@ void TFileFinderObj::SearchFolder(const std::string& AFolder, int ADepth, std::v
           OnFoundSearchRec(this, p, rec, static_cast<int32_t>(TotalSize), FFilesFound, FFilesSearched,
                            FFoldersFound, FFoldersSearched, true);
       }
-      if (SearchSubFolders && ADepth < kMaxDepth) SearchFolder(p, ADepth + 1, AAncestors);
+      if (SearchSubFolders) SearchFolder(p, AAncestors);
     } else {
       ++FFilesSearched;
       if (AddFiles) {

@@ -90,15 +90,12 @@ class TFileFinderObj {
   bool StoreRecords = true;
   bool SortBySize = false;
 
-  // Folders nested deeper than this below the root are not entered.
-  static constexpr int kMaxDepth = 256;
-
  private:
   struct TDevIno {
     dev_t Dev;
     ino_t Ino;
   };
-  void SearchFolder(const std::string& AFolder, int ADepth, std::vector<TDevIno>& AAncestors);
+  void SearchFolder(const std::string& AFolder, std::vector<TDevIno>& AAncestors);
   void SortFoundFiles();
   int CompareRecs(const TAdvandedFileRec& A, const TAdvandedFileRec& B) const;
   void QuickSort(int L, int R);

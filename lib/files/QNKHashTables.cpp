@@ -8,6 +8,8 @@ namespace {
 uint32_t BucketOf(const std::string& AKey, uint32_t ACount) { return MurmurHash2(AKey) % ACount; }
 }  // namespace
 
+// A bucket count (or filter size) of 0 is taken as 1: the modulo that places
+// a key would otherwise divide by zero.
 TStrIntHashTable::TStrIntHashTable(uint32_t ABucketCount)
     : FBucketCount(ABucketCount == 0 ? 1 : ABucketCount), FBuckets(FBucketCount) {}
 

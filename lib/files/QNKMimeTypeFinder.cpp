@@ -8,6 +8,9 @@
 
 namespace {
 
+// Only a regular file of a sane size counts as present: a pipe or device in
+// its place would block the reading or never end, and a huge file would be
+// read whole into memory at every start.
 bool IsReadableFile(const std::string& APath) {
   struct stat st {};
   return ::stat(APath.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= TMimeTypeFinder::kMaxFileSize;

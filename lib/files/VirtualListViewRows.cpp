@@ -235,6 +235,8 @@ void TVirtualListViewRows::SetColumnAutoSize(bool AValue) {
 }
 
 void TVirtualListViewRows::SetItemLimit(int32_t AValue) {
+  // A negative limit counts as 0; taken as a length it would make the list
+  // grow to billions of items instead of being cut.
   if (AValue < 0) AValue = 0;
   FItemLimit = AValue;
   // The items beyond the new limit are cut (0 empties the list); adding
@@ -313,6 +315,9 @@ int32_t TVirtualListViewRows::AddColumn(TVirtualListViewColumnType AColumnType, 
                                         const std::string& ACaption, int32_t AWidth, int32_t AColumnID,
                                         TVirtualListViewAlignment AAlignment, TVirtualListViewEditType AEditType,
                                         TVirtualListViewFormatType AFormatType, const TStrArray& ADropDownItems) {
+  // A negative cell index would make every display and edit of the column
+  // read and write before the start of the rows' cells: refused like
+  // vlvColNone.
   if (AColumnType == vlvColNone || ACellIndex < 0) return -1;
   const int32_t info =
       SetColumnInfo(AColumnType, ACellIndex, AWidth, AColumnID, AAlignment, AEditType, AFormatType, ADropDownItems,
@@ -321,14 +326,15 @@ int32_t TVirtualListViewRows::AddColumn(TVirtualListViewColumnType AColumnType, 
   int32_t& count = AColumnType == vlvColCustomInt ? FIntCellCount : FStrCellCount;
   if (ACellIndex + 1 > count) {
     count = ACellIndex + 1;
-    // Every row has exactly as many cells as the counts say.
+    // Every row has exactly as many cells as the counts say: rows added
+    // before the column would otherwise be read and written past the end of
+    // their cells.
     for (TVirtualListViewItem& it : ItemRecords) {
       it.StrCells.resize(static_cast<size_t>(FStrCellCount));
       it.IntCells.resize(static_cast<size_t>(FIntCellCount));
     }
   }
   DoAppendColumn(ACaption, AWidth, AAlignment);
-  if (FColumnAutoSize) UpdateColumns(false, true);
   return static_cast<int32_t>(FColumnMap.size()) - 1;
 }
 
@@ -369,13 +375,13 @@ TIntArray TVirtualListViewRows::ColumnWidthsFor(int32_t AControlWidth) const {
 }
 
 void TVirtualListViewRows::UpdateColumns(bool ACaptions, bool AWidths) {
-  const int32_t clientWidth = AWidths ? DoGetClientWidth() : 0;
-  const TIntArray widths = AWidths ? ColumnWidthsFor(clientWidth) : TIntArray();
+  const int32_t controlWidth = AWidths ? DoGetControlWidth() : 0;
+  const TIntArray widths = AWidths ? ColumnWidthsFor(controlWidth) : TIntArray();
   if (AWidths && FColumnAutoSize) {
     // Nothing to share: the columns keep the widths they have.
     int64_t sum = 0;
     for (int32_t info : FColumnMap) sum += FColumnInfos[static_cast<size_t>(info)].Width;
-    if (sum <= 0 || clientWidth <= 30) AWidths = false;
+    if (sum <= 0 || controlWidth <= 30) AWidths = false;
   }
   for (size_t i = 0; i < FColumnMap.size(); ++i) {
     const int32_t col = static_cast<int32_t>(i);
@@ -578,7 +584,8 @@ int32_t TVirtualListViewRows::GetNextFreeID(int32_t AMinID) const {
   if (ItemRecords.empty()) return AMinID;
   int32_t maxID = ItemRecords[0].ID;
   for (const TVirtualListViewItem& it : ItemRecords) maxID = std::max(maxID, it.ID);
-  if (maxID == INT32_MAX) return AMinID;  // no larger ID exists
+  // No larger ID exists: one more would overflow into the negative IDs.
+  if (maxID == INT32_MAX) return AMinID;
   return maxID + 1 >= AMinID ? maxID + 1 : AMinID;
 }
 
@@ -817,6 +824,9 @@ void TVirtualListViewRows::Sort(TVirtualListViewColumnType AColumnType, int32_t 
   for (int32_t i = 0; i < sorted; ++i) idx[static_cast<size_t>(i)] = i;
 
   if (SortType == vlvSortTypeRandom) {
+    // A random order draws every item, the fixed bottom rows included.
+    idx.resize(static_cast<size_t>(n));
+    for (int32_t i = sorted; i < n; ++i) idx[static_cast<size_t>(i)] = i;
     if (!FRandomSeeded) {
       FRandomState = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
                      static_cast<uint64_t>(std::random_device{}());
@@ -878,7 +888,8 @@ void TVirtualListViewRows::Sort(TVirtualListViewColumnType AColumnType, int32_t 
   TVirtualListViewItems moved;
   moved.reserve(ItemRecords.size());
   for (int32_t i : idx) moved.push_back(std::move(ItemRecords[static_cast<size_t>(i)]));
-  for (int32_t i = sorted; i < n; ++i) moved.push_back(std::move(ItemRecords[static_cast<size_t>(i)]));
+  for (int32_t i = static_cast<int32_t>(idx.size()); i < n; ++i)
+    moved.push_back(std::move(ItemRecords[static_cast<size_t>(i)]));
   ItemRecords.swap(moved);
   if (FFilterOn)
     ApplyFilter();
@@ -1247,6 +1258,8 @@ void TVirtualListViewRows::SetItemsFromStrArray2D(const TStrArray2D& AData, bool
     if (AWithChecked) it.Checked = row[p++] == "1";
     for (int32_t i = 0; i < FStrCellCount; ++i) it.StrCells[static_cast<size_t>(i)] = row[p++];
     // Integer cells hold 64 bits and are written so; they are read back so.
+    // Read as 32-bit numbers, a stored value beyond that range (a file size
+    // over 2 GiB, say) would come back as 0: the saved list would lose it.
     for (int32_t i = 0; i < FIntCellCount; ++i) it.IntCells[static_cast<size_t>(i)] = StrToInt64Def(row[p++], 0);
   }
   FUpdating = wasUpdating;

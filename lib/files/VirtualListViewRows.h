@@ -171,7 +171,13 @@ class TVirtualListViewRows {
   bool FilterOn() const { return FFilterOn; }
   void SetFilterOn(bool AValue);
   bool Checkboxes() const { return FCheckboxes; }
-  virtual void SetCheckboxes(bool AValue) { FCheckboxes = AValue; }
+  // Switching the check boxes on shows the pictures (the check marks take
+  // their place); switching them off hides the pictures.
+  virtual void SetCheckboxes(bool AValue) {
+    if (FCheckboxes == AValue) return;
+    FCheckboxes = AValue;
+    FShowIcons = AValue;
+  }
   bool ShowIcons() const { return FShowIcons; }
   virtual void SetShowIcons(bool AValue) { FShowIcons = AValue; }
 
@@ -233,7 +239,8 @@ class TVirtualListViewRows {
   int32_t AddItemInt64(int32_t AID, const TInt64Array& AIntCells, const TStrArray& AStrCells,
                        bool AInsertAtTop = false);
   // Strings left as NotGivenStr() are not set (5 and 6 only when 4 is given);
-  // strings beyond the row's cells are dropped.
+  // strings beyond the row's cells are dropped (storing them would write past the
+  // end of the row's cells).
   int32_t AddItemStr(bool AChecked, int32_t AID, const std::string& AStr1, const std::string& AStr2 = NotGivenStr(),
                      const std::string& AStr3 = NotGivenStr(), const std::string& AStr4 = NotGivenStr(),
                      const std::string& AStr5 = NotGivenStr(), const std::string& AStr6 = NotGivenStr());
@@ -352,7 +359,7 @@ class TVirtualListViewRows {
   virtual void DoSetColumnCaption(int32_t /*AColumn*/, const std::string& /*ACaption*/) {}
   virtual void DoSetColumnWidth(int32_t /*AColumn*/, int32_t /*AWidth*/) {}
   virtual void DoClearColumns() {}
-  virtual int32_t DoGetClientWidth() const { return 0; }
+  virtual int32_t DoGetControlWidth() const { return 0; }  // border included
 
   void FireChange() {
     if (OnChange) OnChange(this);

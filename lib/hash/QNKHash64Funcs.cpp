@@ -379,12 +379,11 @@ int64_t THashResult::GetHashCode() const {
 // THashBase
 // ---------------------------------------------------------------------------
 
-// Streams are read 256 KiB at a time: the read buffer and the page-cache
+// Streams are read 65,536 bytes at a time: the read buffer and the page-cache
 // pages being copied stay in the CPU's second-level cache, so the hash reads
-// its input from there (with 1 MiB, fast hashes such as CRC-32 ran some 10 %
-// slower beside coreutils' cksum).
+// its input from there.
 THashBase::THashBase(int32_t AHashSize, int32_t ABlockSize)
-    : FStreamChunk(256 << 10), FBlockLength(ABlockSize), FDigestLength(AHashSize) {}
+    : FStreamChunk(65536), FBlockLength(ABlockSize), FDigestLength(AHashSize) {}
 
 IDigestResultPtr THashBase::HashText(const std::string& AText, THashTextEncoding AEncoding) {
   // Well-formed UTF-8 is hashed in place: its UTF-8 bytes are its own bytes.

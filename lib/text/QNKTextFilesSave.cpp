@@ -187,7 +187,8 @@ bool FindUnencodableChars(int ACodePage, const std::string& AText, TStrArray& AC
                                    : cp <= maxCp;
     if (ok) return true;
     result = false;
-    // AMaxCount 0 asks only whether everything can be written.
+    // AMaxCount 0 asks only whether everything can be written: the list
+    // never holds more entries than the count asked for.
     if (AMaxCount == 0) return false;
     std::string ch = AText.substr(i, len);
     if (std::find(AChars.begin(), AChars.end(), ch) != AChars.end()) return true;
@@ -219,7 +220,9 @@ std::string UTF8ToTextBytes(const std::string& AText, int ACodePage, bool AWrite
       out.reserve(out.size() + AText.size() * 4);
       // A byte that starts no well-formed sequence stands for the code point
       // of its own value (0xC3 alone gives U+00C3), as FindUnencodableChars
-      // reads it; an over-long form gives U+FFFD.
+      // reads it. The whole text is written: a U+0000 character is written as
+      // it is and an over-long form as U+FFFD, instead of ending the file
+      // there, which would lose the rest of the text without a word.
       WalkUTF8(AText, [&](uint32_t cp, TUtf8Kind kind, size_t, size_t) {
         if (kind == TUtf8Kind::Overlong) cp = 0xFFFDu;
         const char b[4] = {static_cast<char>(cp & 0xFF), static_cast<char>((cp >> 8) & 0xFF),

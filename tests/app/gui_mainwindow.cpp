@@ -289,6 +289,23 @@ TEST_F(MainWindow, ResetBringsBackTheDefaultRangeAndFolder) {
   EXPECT_EQ(p->InitialDir(), fs::current_path().string());
 }
 
+TEST_F(MainWindow, FontSizeSettingReachesEveryMemoAsRead) {
+  Tprog* p = Start();
+  ASSERT_NE(p, nullptr);
+  TSettingsObj& s = p->KQ->Settings();
+  // Any size above 0 is applied as read, large ones included; 0 and below
+  // are no size and leave the memos as they are.
+  for (const auto& [text, expected] : std::vector<std::pair<std::string, int>>{
+           {"13", 13}, {"500", 500}, {"1200", 1200}, {"0", 1200}, {"-4", 1200}, {"9", 9}}) {
+    s.ItemControlChange(psiFontSize, TSOControlValue{text, false, 0});
+    VxRunPendingEvents(10);
+    for (TAdvancedMemo* m : {p->m_silben, p->m_creator_out, p->m_counter_out, p->m_counter_in}) {
+      EXPECT_EQ(m->FontSize(), expected) << text << " " << m->Name();
+      EXPECT_EQ(m->GetFont().GetPointSize(), expected) << text << " " << m->Name();
+    }
+  }
+}
+
 TEST_F(MainWindow, CountWritesTheTableAndTheResultBecomesAList) {
   Tprog* p = Start();
   ASSERT_NE(p, nullptr);

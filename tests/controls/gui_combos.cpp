@@ -9,6 +9,7 @@
 #include "../platform/VxGuiTestMain.h"
 #include "AlignmentComboBox.h"
 #include "AlignmentVerticalComboBox.h"
+#include "CodePageComboBox.h"
 #include "DropDownCount.h"
 #include "IDComboBox.h"
 #include "LineBreakComboBox.h"
@@ -261,6 +262,41 @@ TEST(AlignmentVerticalComboBox, RowsRunTopBottomCenter) {
 
 // ---- line-break combo box -------------------------------------------------
 
+// ---- code-page combo box -----------------------------------------------------
+
+TEST(CodePageComboBox, ANewBoxOffersTheTextLibrarysCodePages) {
+  Host h;
+  auto* c = new TCodePageComboBox(nullptr, h.Panel);
+  EXPECT_EQ(c->GetCount(), 14u);
+  EXPECT_EQ(c->DropDownCount(), 14);
+  EXPECT_EQ(c->GetSelection(), 9);
+  EXPECT_EQ(c->CodePageAsStrId(), "utf8");
+  EXPECT_EQ(c->CodePageAsIsoString(), "UTF-8");
+  EXPECT_EQ(Line(c, 0), "ASCII (7 BIT)");
+  EXPECT_EQ(Line(c, 5), "WIN-1252 (Western European)");
+  EXPECT_EQ(Line(c, 13), "UTF-32 Big Endian");
+
+  c->SetCodePageAsString("latin1");
+  EXPECT_EQ(c->CodePage(), 88591);
+  EXPECT_EQ(c->GetSelection(), 1);
+  c->SetCodePageAsString("WINDOWS-1252 (Western European)");
+  EXPECT_EQ(c->CodePage(), 1252);
+  EXPECT_EQ(c->CodePageAsString(), "WINDOWS-1252");
+  c->SetCodePage(2);  // no auto-detect row
+  EXPECT_EQ(c->CodePage(), 1252);
+
+  c->SetShowItems(true, true);
+  EXPECT_EQ(c->GetCount(), 16u);
+  EXPECT_EQ(c->DropDownCount(), 16);
+  EXPECT_EQ(Line(c, 0), "Auto Detect");
+  EXPECT_EQ(Line(c, 1), "Keep");
+  c->SetCodePage(2);
+  EXPECT_EQ(c->GetSelection(), 0);
+  c->SetShowItemKeep(false);  // a rebuild selects no pseudo row
+  EXPECT_EQ(c->CodePage(), 2);
+  EXPECT_EQ(c->GetSelection(), wxNOT_FOUND);
+}
+
 TEST(LineBreakComboBox, RowsAndValue) {
   Host h;
   auto* c = new TLineBreakComboBox(nullptr, h.Panel);
@@ -316,6 +352,8 @@ TEST(LineBreakComboBox, TextTables) {
   EXPECT_EQ(LineBreakComboBoxCaption(1310, false), "CRLF");
   EXPECT_EQ(LineBreakComboBoxTypeFromText("PS"), 2029);
   EXPECT_EQ(LineBreakComboBoxTypeFromText(""), 3);
+  // The key the box stores for 7 reads back as 7, not as 3.
+  EXPECT_EQ(LineBreakComboBoxTypeFromText(LineBreakComboBoxKey(7)), 7);
 }
 
 // ---- text combo box -------------------------------------------------------

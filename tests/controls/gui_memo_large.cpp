@@ -9,6 +9,8 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "../platform/VxGuiTestMain.h"
 #include "AdvancedMemo.h"
@@ -132,13 +134,10 @@ TEST_F(MemoHost, APasteThatMakesTheTextLargeGoesToTheLineView) {
 TEST_F(MemoHost, CaretSelectionAndLinesFollowTheView) {
   Memo->SetText(Numbered(1000));
   ASSERT_TRUE(Memo->IsLargeText());
-  int line = -1, pos = -1;
-  Memo->OnCaretChange = [&](TComponent*, int L, int P) { line = L, pos = P; };
   // Character positions: "line 0\n" is 7 characters, so 7 + 5 is "line 1" after "line ".
   Memo->SetSelStart(12);
   EXPECT_EQ(Memo->SelStart(), 12);
-  EXPECT_EQ(line, 1);
-  EXPECT_EQ(pos, 5);
+  EXPECT_EQ(View()->Caret(), 12u);
   EXPECT_EQ(Memo->Lines().size(), 1000u);
   EXPECT_EQ(Memo->Lines()[999], "line 999");
   // The end: the last row is at the bottom, the caret stays.
@@ -156,6 +155,36 @@ TEST_F(MemoHost, CaretSelectionAndLinesFollowTheView) {
     EXPECT_EQ(View()->PointOf(View()->Lines().RowStart(3)).y - View()->PointOf(0).y, 3 * View()->RowHeight());
     EXPECT_GE(View()->RowHeight(), View()->GetCharHeight());
   }
+}
+
+// As in the toolkit's memo, the caret and the first visible line are
+// reported after a key release or a mouse press, never when the program
+// sets the caret or the view is scrolled.
+TEST_F(MemoHost, TheViewReportsCaretAndTopLineAfterKeysAndPressesOnly) {
+  Memo->SetText(Numbered(1000));
+  ASSERT_TRUE(Memo->IsLargeText());
+  std::vector<std::pair<int, int>> carets;
+  std::vector<int> tops;
+  Memo->OnCaretChange = [&](TComponent*, int L, int P) { carets.emplace_back(L, P); };
+  Memo->OnFirstVisibleLineChange = [&](TComponent*, int L) { tops.push_back(L); };
+  Memo->SetSelStart(12);
+  Memo->ScrollToEnd();
+  View()->SetTopRow(5);
+  VxRunPendingEvents(50);
+  EXPECT_TRUE(carets.empty());
+  EXPECT_TRUE(tops.empty());
+
+  // A real press on the top row: the caret at its start, the top line 5.
+  ASSERT_TRUE(ClickInView(wxPoint(2, View()->RowHeight() / 2))) << "the click went to another window";
+  ASSERT_TRUE(VxWaitFor([&] { return !carets.empty(); }, 1000));
+  EXPECT_EQ(carets.back(), std::make_pair(5, 0));
+  EXPECT_EQ(tops, std::vector<int>{5});
+  // Real keys: each release reports the caret; the top line stays.
+  Key(WXK_RIGHT);
+  Key(WXK_DOWN);
+  ASSERT_TRUE(VxWaitFor([&] { return carets.size() >= 3; }, 1000));
+  EXPECT_EQ(carets.back(), std::make_pair(6, 1));
+  EXPECT_EQ(tops, std::vector<int>{5});
 }
 
 TEST_F(MemoHost, KeysAndMouseSelectCopyAndScroll) {

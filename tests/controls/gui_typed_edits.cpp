@@ -1,6 +1,7 @@
 // The ID combo box with edit and its line-break and CSV forms, the file-format
 // combo box, the edits (with button, digits only, time shift, date-time) and
 // the save-settings panel with its language layer.
+#include <cmath>
 #include <gtest/gtest.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
@@ -656,12 +657,18 @@ TEST(TimeShiftEdit, NumberAndUnit) {
 
 TEST(DateTimeEdit, LocaleMaskCompactTextAndTyping) {
   Host h(true);
+  // The clock is read on both sides of the creation: the edit's "now" lies
+  // between the two (its text keeps whole seconds, so the earlier reading is
+  // cut to its second), however long the creation takes.
+  const TDateTime before = std::floor(DateTimeNow() * 86400.0) / 86400.0;
   auto* e = new TDateTimeEdit(nullptr, h.Panel, "de_DE.UTF-8");
+  const TDateTime after = DateTimeNow();
   e->SetSize(220, -1);
   EXPECT_EQ(e->Pattern(), "dd.mm.yyyy hh:nn:ss");
   EXPECT_EQ(e->EditMask(), "!99.99.9999 99:99:99;1;_");
   // Right after creation: now, in the pattern.
-  EXPECT_NEAR(e->DateTime(), DateTimeNow(), 2.0 / 86400);
+  EXPECT_GE(e->DateTime(), before - 1e-9);
+  EXPECT_LE(e->DateTime(), after + 1e-9);
   EXPECT_EQ(e->Text(), FormatDateTimeByPattern(e->DateTime(), e->Pattern()));
 
   std::vector<TDateTime> done;

@@ -35,6 +35,9 @@ struct TCrafted {
   double Seconds;
   // The reader's memory budget; 0 keeps the default.
   int64_t Budget = 0;
+  // A part of many megabytes that packs into a few KB (the other parts are
+  // small as they stand).
+  bool Large = false;
 };
 
 inline std::string OdsContent(const std::string& ATableBody) {
@@ -55,7 +58,10 @@ inline std::string XlsxCell(const std::string& ARef, const std::string& AText) {
   return "<c r=\"" + ARef + "\" t=\"inlineStr\"><is><t>" + AText + "</t></is></c>";
 }
 
-inline std::vector<TCrafted> CraftedSheets() {
+// AFullSize false: the shared-string part of xlsx_empty_shared_strings holds
+// a quarter of its strings (4,194,304), which an unoptimised sanitizer build
+// reads in seconds; the old cost (32 bytes a string) still misses its bound.
+inline std::vector<TCrafted> CraftedSheets(bool AFullSize = true) {
   std::vector<TCrafted> v;
   // 16 cells with text in a row repeated 1,048,576 times: 16 million cells,
   // 560 MB.
@@ -134,6 +140,43 @@ inline std::vector<TCrafted> CraftedSheets() {
   v.push_back({"xlsx_one_long_shared_string", XlsxSheet(rows),
                "<sst><si><t>" + std::string(100000, 'y') + "</t></si></sst>", false, -1,
                "more than the 33554432 bytes of memory", 0, 0, "", 64, 1, int64_t{32} << 20});
+
+  // Shapes that cost time or memory out of all proportion to their packed
+  // size (4 to 130 KB each).
+  // A cell of "/" and 4,000,000 bare "&": each "&" may open a reference, but
+  // only the next 12 bytes can close one.
+  const std::string ampersands = "/" + std::string(4000000, '&');
+  static const std::string ampersandsShown = ampersands.substr(0, 99);  // what the test keeps of the text
+  v.push_back({"ods_bare_ampersands",
+               OdsContent("<table:table-row><table:table-cell><text:p>" + ampersands +
+                          "</text:p></table:table-cell></table:table-row>"),
+               "", true, 1, "", 0, 1, ampersandsShown.c_str(), 64, 1, 0, true});
+  v.push_back({"xlsx_bare_ampersands", XlsxSheet("<row>" + XlsxCell("A1", ampersands) + "</row>"), "", false, 1, "",
+               0, 1, ampersandsShown.c_str(), 64, 1, 0, true});
+  // 22,000,000 start tags that never close, inside a cell: no real sheet
+  // nests deeper than a few dozen elements.
+  {
+    std::string open;
+    open.reserve(66000000);
+    for (int i = 0; i < 22000000; ++i) open += "<a>";
+    v.push_back({"ods_unclosed_elements",
+                 OdsContent("<table:table-row><table:table-cell><text:p>x" + open +
+                            "</text:p></table:table-cell></table:table-row>"),
+                 "", true, -1, "nested deeper than 1000 elements (row 1)", 0, 0, "", 64, 1, 0, true});
+  }
+  // 16,777,216 shared strings, all but the first and the last empty, and a
+  // sheet that names those two: 84 MB of XML, read in under 2 s (Release).
+  {
+    const int count = AFullSize ? 16777216 : 4194304;
+    std::string sst = "<sst><si><t>/first</t></si>";
+    sst.reserve(static_cast<size_t>(count) * 5 + 64);
+    for (int i = 2; i < count; ++i) sst += "<si/>";
+    sst += "<si><t>/last</t></si></sst>";
+    v.push_back({"xlsx_empty_shared_strings",
+                 XlsxSheet("<row><c r=\"A1\" t=\"s\"><v>0</v></c></row><row><c r=\"A2\" t=\"s\"><v>" +
+                           std::to_string(count - 1) + "</v></c></row>"),
+                 sst, false, 2, "", 1, 1, "/last", AFullSize ? 96 : 64, AFullSize ? 2.0 : 1.0, 0, true});
+  }
   return v;
 }
 

@@ -2,10 +2,14 @@
 // matter, odfpy reading our files, and our reader on files written by odfpy
 // and on small hand-made tables.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
+#include "QNKBasic.h"
 #include "QNKDocCSV.h"
 #include "QNKDocODSMinimal.h"
 #include "QNKZIPObjects.h"
@@ -21,10 +25,21 @@ std::string Content(const TDocODSMinimal& ADoc) {
   return x;
 }
 
-void MakeODS(const TempDir& ADir, const std::string& AFile, const std::string& ATableBody) {
+// AManifest: with the manifest that office programs need to open the file.
+void MakeODS(const TempDir& ADir, const std::string& AFile, const std::string& ATableBody, bool AManifest = false) {
   const std::string base = ADir / "odssrc";
   std::filesystem::remove_all(base);
   WriteFile(base + "/mimetype", "application/vnd.oasis.opendocument.spreadsheet");
+  std::vector<std::string> files = {base + "/mimetype", base + "/content.xml"};
+  if (AManifest) {
+    std::filesystem::create_directories(base + "/META-INF");
+    TDocODSMinimal manifest;
+    std::string x;
+    manifest.Zoom = 0;  // no settings part to name
+    manifest.BuildManifestXML(x);
+    WriteFile(base + "/META-INF/manifest.xml", x);
+    files.push_back(base + "/META-INF/manifest.xml");
+  }
   WriteFile(base + "/content.xml",
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document-content "
             "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
@@ -33,10 +48,23 @@ void MakeODS(const TempDir& ADir, const std::string& AFile, const std::string& A
             "  <office:body>\n    <office:spreadsheet>" + ATableBody +
             "</office:spreadsheet>\n  </office:body>\n</office:document-content>");
   std::filesystem::remove(AFile);
-  TZipperFilelist z({base + "/mimetype", base + "/content.xml"}, AFile);
+  TZipperFilelist z(files, AFile);
   z.SetBaseFolder(base);
   z.StoreFirstEntryUncompressed = true;
   ASSERT_TRUE(z.ZipFiles());
+}
+
+// Runs ARead in a forked child that is ended after ASeconds; true when it
+// answered true in time.
+bool ReadsInChildWithin(unsigned ASeconds, const std::function<bool()>& ARead) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    alarm(ASeconds);
+    _exit(ARead() ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace
@@ -322,9 +350,8 @@ TEST(ODSReader, ATableBeyondTheLimitsFailsWithItsReason) {
 
 // End tags are matched to the nearest open start tag of their name; an end
 // tag that names no open element is dropped, and one that names an outer
-// element closes everything opened inside it. A file of 100,000 unclosed
-// start tags followed by 100,000 stray end tags (about 1.3 KB packed) reads
-// with the same rules; its reading time lies in the reader benchmark.
+// element closes everything opened inside it. Stray end tags cost no walk
+// through the open elements, and the open elements are bounded.
 TEST(ODSReader, EndTagsCloseTheirNearestOpenElement) {
   TempDir d;
   MakeODS(d, d / "tags.ods",
@@ -342,21 +369,110 @@ TEST(ODSReader, EndTagsCloseTheirNearestOpenElement) {
   ASSERT_TRUE(doc.LoadFromFile(d / "tags.ods")) << doc.ReadError();
   EXPECT_EQ(doc.Data(), (TStrArray2D{{"ab", "c", "de"}, {"f"}, {"g"}}));
 
-  std::string deep;
-  for (int i = 0; i < 100000; ++i) deep += "<a>";
-  for (int i = 0; i < 100000; ++i) deep += "</b>";
-  MakeODS(d, d / "deep.ods",
-          "<table:table table:name=\"T\"><table:table-row><table:table-cell><text:p>x" + deep +
+  // 990 start tags that never close, then 2,000,000 end tags that name no
+  // open element (about 8 MB, a few KB packed): each stray end tag is
+  // dropped at once. Matched by a walk through the open elements, the read
+  // takes minutes; the child that reads it is given ten seconds.
+  auto repeat = [](const char* ATag, int ACount) {
+    std::string s;
+    for (int i = 0; i < ACount; ++i) s += ATag;
+    return s;
+  };
+  MakeODS(d, d / "stray.ods",
+          "<table:table table:name=\"T\"><table:table-row><table:table-cell><text:p>x" + repeat("<a>", 990) +
+              repeat("</b>", 2000000) +
               "</text:p></table:table-cell><table:table-cell><text:p>y</text:p></table:table-cell>"
               "</table:table-row><table:table-row><table:table-cell><text:p>z</text:p></table:table-cell>"
               "</table:table-row></table:table>");
-  EXPECT_LT(std::filesystem::file_size(d / "deep.ods"), 2000u);
-  ASSERT_TRUE(doc.LoadFromFile(d / "deep.ods")) << doc.ReadError();
-  EXPECT_EQ(doc.Data(), (TStrArray2D{{"x", "y"}, {"z"}}));
-  // The same start tags, never closed: they end with the table.
-  MakeODS(d, d / "open.ods",
-          "<table:table table:name=\"T\"><table:table-row><table:table-cell><text:p>x</text:p>" + deep.substr(0, 300000) +
-              "<text:p>w</text:p></table:table-cell></table:table-row></table:table>");
-  ASSERT_TRUE(doc.LoadFromFile(d / "open.ods")) << doc.ReadError();
-  EXPECT_EQ(doc.Data(), (TStrArray2D{{"x"}}));
+  EXPECT_LT(std::filesystem::file_size(d / "stray.ods"), 20000u);
+  EXPECT_TRUE(ReadsInChildWithin(10, [&] {
+    TDocODSMinimal child;
+    return child.LoadFromFile(d / "stray.ods") && child.Data() == TStrArray2D{{"x", "y"}, {"z"}};
+  }));
+  // Start tags that never close end with the table. The reader follows 1,000
+  // open elements (seven of them the path to the paragraph); deeper mark-up,
+  // far beyond any real sheet, fails the read.
+  for (const int open : {993, 994, 100000}) {
+    SCOPED_TRACE(open);
+    MakeODS(d, d / "open.ods",
+            "<table:table table:name=\"T\"><table:table-row><table:table-cell><text:p>x" + repeat("<a>", open) +
+                "</text:p><text:p>w</text:p></table:table-cell></table:table-row></table:table>");
+    EXPECT_TRUE(ReadsInChildWithin(10, [&] {
+      TDocODSMinimal child;
+      const bool read = child.LoadFromFile(d / "open.ods");
+      return open == 993 ? read && child.Data() == TStrArray2D{{"x\nw"}}
+                         : !read && child.Data().empty() &&
+                               child.ReadError() == "the content is nested deeper than 1000 elements (row 1)";
+    }));
+  }
+}
+
+// A cell of several paragraphs reads as its paragraphs joined by a line
+// break, and a text cell as its stored string where it has one, which keeps
+// CR LF: LibreOffice reads both so (its CSV export of each sheet gives the
+// same cells). Our own file keeps CR, LF and CR LF apart, and LibreOffice
+// shows the texts that were saved.
+TEST(ODSReader, ParagraphsAndStoredStringsReadAsLibreOfficeReadsThem) {
+  TempDir d;
+  auto cell = [](const std::string& AInner, const std::string& AAttributes = std::string()) {
+    return "<table:table-row><table:table-cell office:value-type=\"string\"" + AAttributes + ">" + AInner +
+           "</table:table-cell></table:table-row>";
+  };
+  MakeODS(d, d / "paragraphs.ods",
+          "<table:table table:name=\"T\">" + cell("<text:p>D/two</text:p><text:p>lines.txt</text:p>") +
+              cell("<text:p>a</text:p><text:p/><text:p>b</text:p>") + cell("<text:p/><text:p>c</text:p>") +
+              cell("<text:p>p<text:span>1</text:span></text:p><office:annotation><text:p>note</text:p>"
+                   "</office:annotation><text:p>p2</text:p>") +
+              cell("<text:p>shown</text:p>", " office:string-value=\"stored\"") + "</table:table>",
+          true);
+  const TStrArray2D paragraphs = {{"D/two\nlines.txt"}, {"a\n\nb"}, {"\nc"}, {"p1\np2"}, {"stored"}};
+  const TStrArray2D texts = {{"D/two\r\nlines.txt"}, {"a\rb"}, {"c\nd"}, {"e\r\n\r\nf\n"}};
+  {
+    TDocODSMinimal doc;
+    doc.SetData(texts);
+    ASSERT_TRUE(doc.SaveToFile(d / "ours.ods"));
+  }
+  std::string want;
+  for (const auto& [file, rows] : {std::pair{"paragraphs", paragraphs}, std::pair{"ours", texts}}) {
+    TDocODSMinimal doc;
+    ASSERT_TRUE(doc.LoadFromFile(d / (std::string(file) + ".ods"))) << doc.ReadError();
+    EXPECT_EQ(doc.Data(), rows) << file;
+    want += std::string(file) + "\n";
+    for (const auto& row : rows) want += StrReplace(StrReplace(row[0], "\r", "\\r"), "\n", "\\n") + "\n";
+  }
+  int status = 0;
+  const std::string out = RunPython(d, R"(
+import csv, os, subprocess, sys
+d = sys.argv[1]
+r = subprocess.run(["soffice", "--headless", "--norestore", "-env:UserInstallation=file://" + d + "/profile",
+                    "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76,1", "--outdir", d + "/csv",
+                    d + "/paragraphs.ods", d + "/ours.ods"], capture_output=True, timeout=600)
+for name in ("paragraphs", "ours"):
+    print(name)
+    path = os.path.join(d, "csv", name + ".csv")
+    if not os.path.exists(path):
+        sys.exit("LibreOffice wrote no " + name + ".csv: " + r.stdout.decode() + r.stderr.decode())
+    with open(path, encoding="utf-8", newline="") as f:
+        for row in csv.reader(f):
+            print("|".join(c.replace("\r", "\\r").replace("\n", "\\n") for c in row))
+)", Quote(d.Path), status);
+  ASSERT_EQ(status, 0) << out;
+  EXPECT_EQ(out, want);
+}
+
+// Repeat counts are read as the run-time library reads integers: trimmed, with
+// a sign or a base prefix; anything else counts once.
+TEST(ODSReader, RepeatCountsAreReadAsIntegers) {
+  TempDir d;
+  const std::vector<std::pair<std::string, size_t>> counts = {
+      {" 3 ", 3}, {"$3", 3}, {"0x2", 2}, {"+2", 2}, {"3a", 1}, {"", 1}, {"-4", 1}, {"99999999999", 1}};
+  for (const auto& [count, cells] : counts) {
+    SCOPED_TRACE(count);
+    MakeODS(d, d / "r.ods",
+            "<table:table table:name=\"T\"><table:table-row><table:table-cell table:number-columns-repeated=\"" +
+                count + "\"><text:p>c</text:p></table:table-cell></table:table-row></table:table>");
+    TDocODSMinimal doc;
+    ASSERT_TRUE(doc.LoadFromFile(d / "r.ods")) << doc.ReadError();
+    EXPECT_EQ(doc.Data(), TStrArray2D{TStrArray(cells, "c")});
+  }
 }

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "doc_test_fixtures.h"
 #include "QNKDocRTF.h"
@@ -21,7 +23,7 @@ using doc_fixtures::RunCommand;
 
 // Reads the body text of an RTF file: skips the font, colour, style and
 // information groups and fields' instructions, turns \par into a line feed,
-// decodes \uN? (signed UTF-16 units, surrogate pairs joined), \tab and \'hh
+// decodes \uN? (UTF-16 units, surrogate pairs joined), \tab and \'hh
 // (as code page 936), \\ \{ \}; fails on unbalanced braces or raw bytes of
 // 128 and more.
 const char* kReader = R"PY(
@@ -60,8 +62,8 @@ while i < len(s):
         elif w == 'line': out.append('<br>')
         elif w == 'tab': out.append('\t')
         elif w == 'u':
-            assert -32768 <= int(n) <= 32767, 'not a signed 16-bit number'
-            out.append(chr(int(n) % 65536)); assert s[i] == '?'; i += 1
+            assert 0 <= int(n) <= 65535, 'not a UTF-16 unit'
+            out.append(chr(int(n))); assert s[i] == '?'; i += 1
     elif c in '\r\n':
         flush(); i += 1
     else:
@@ -79,9 +81,16 @@ TEST(DocRTF, EscapingFunctions) {
   EXPECT_EQ(TextToRTF(""), "");
   EXPECT_EQ(TextToRTF("Café"), "Caf\\u0233?");
   EXPECT_EQ(TextToRTF("中"), "\\u20013?");
-  // Beyond U+FFFF: a surrogate pair; UTF-16 units above 32767 are negative.
-  EXPECT_EQ(TextToRTF("\xF0\x9F\x98\x80"), "\\u-10179?\\u-8704?");
-  EXPECT_EQ(TextToRTF("\xEF\xBF\xBD"), "\\u-3?");
+  // The number is the code point itself, also above 32767; beyond U+FFFF
+  // the surrogate pair.
+  for (const auto& [text, rtf] : std::vector<std::pair<std::string, std::string>>{
+           {"\u00A0", "\\u0160?"},
+           {"\u7FFF", "\\u32767?"},
+           {"\u8000", "\\u32768?"},
+           {"\u9F8D", "\\u40845?"},
+           {"\uFFFD", "\\u65533?"},
+           {"\xF0\x9F\x98\x80", "\\u55357?\\u56832?"}})
+    EXPECT_EQ(TextToRTF(text), rtf) << rtf;
   EXPECT_EQ(TextToRTF("a\tb"), "a\tb");  // a tab is written as it is
   EXPECT_EQ(TextToRTF("a\\b{c}\n"), "a\\\\b\\{c\\}\n");
   EXPECT_EQ(TextToRTF("x\xE9y"), "x\\u0233?y");          // a lone byte counts as its value
@@ -233,4 +242,58 @@ TEST(DocRTF, EveryTextIsEscaped) {
     }
   }
   EXPECT_EQ(depth, 0);
+}
+
+// A font name that the escaping of text runs would change (a backslash, a
+// character at or above 128) is written in the code-page-936 form; any other
+// name as it is, blanks included, with braces and ";" escaped. LibreOffice
+// keeps every such font.
+TEST(DocRTF, FontNamesAsWritten) {
+  const fs::path dir = TempDir("fonts");
+  TDocRTF doc;
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {"Foo  Bar", "\\fnil Foo  Bar;"},
+      {"A   B C", "\\fnil A   B C;"},
+      {"Back\\Slash", "\\fnil\\fcharset134 \\'42\\'61\\'63\\'6b\\'5c\\'53\\'6c\\'61\\'73\\'68;"},
+      {"\u5B8B\u4F53", "\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;"},
+      {"Odd{Font}", "\\fnil Odd\\{Font\\};"},
+  };
+  for (const auto& [name, entry] : cases) {
+    const int32_t font = doc.Fonts().AddFont(name);
+    EXPECT_NE(doc.GetFontTableRTF().find("{\\f" + std::to_string(font) + entry + "}"), std::string::npos)
+        << name << "\n" << doc.GetFontTableRTF();
+    TDocParagraphStyle& st = *doc.Styles().GetStyle(doc.Styles().AddStyle());
+    st.SetFontID(font);
+    doc.Page().AddParagraph(name + " \u9F8D\xF0\x9F\x98\x80", doc.Styles().GetCount() - 1);
+  }
+  const std::string file = (dir / "fonts.rtf").string();
+  ASSERT_TRUE(doc.SaveToFile(file));
+  ASSERT_EQ(RunCommand("command -v soffice >/dev/null && echo ok"), "ok\n") << "LibreOffice (soffice) is needed";
+  RunCommand("cd '" + dir.string() + "' && soffice --headless --norestore -env:UserInstallation=file://" +
+             dir.string() + "/profile --convert-to odt fonts.rtf >log 2>&1");
+  const std::string fonts = doc_fixtures::Python(dir, R"PY(
+import sys, zipfile
+from xml.etree import ElementTree as ET
+z = zipfile.ZipFile(sys.argv[1])
+S = '{urn:oasis:names:tc:opendocument:xmlns:style:1.0}'
+T = '{urn:oasis:names:tc:opendocument:xmlns:text:1.0}'
+names = set()
+for part in ('content.xml', 'styles.xml'):
+    names |= {f.get(S + 'name') for f in ET.fromstring(z.read(part)).iter(S + 'font-face')}
+def text(e):
+    out = e.text or ''
+    for c in e:
+        out += ' ' * int(c.get(T + 'c', '1')) if c.tag == T + 's' else text(c)
+        out += c.tail or ''
+    return out
+for p in ET.fromstring(z.read('content.xml')).iter(T + 'p'):
+    print('P', text(p))
+for n in sorted(names):
+    print('F', n)
+)PY", (dir / "fonts.odt").string());
+  for (const auto& [name, entry] : cases) {
+    EXPECT_NE(fonts.find("F " + name + "\n"), std::string::npos) << name << "\n" << fonts;
+    EXPECT_NE(fonts.find("P " + name + " \u9F8D\xF0\x9F\x98\x80\n"), std::string::npos) << name << "\n" << fonts;
+  }
+  fs::remove_all(dir);
 }

@@ -44,6 +44,9 @@ TChildResult ReadInChild(const TCrafted& ACase) {
   const pid_t pid = fork();
   if (pid == 0) {
     close(fd[0]);
+    // A read that runs into a quadratic or worse cost is ended here, and the
+    // case fails, instead of holding the test for minutes.
+    alarm(20);
     TChildResult r;
     const long before = PeakKiB();
     const auto start = std::chrono::steady_clock::now();
@@ -91,9 +94,11 @@ TChildResult ReadInChild(const TCrafted& ACase) {
 }  // namespace
 
 TEST(SheetReadLimits, EveryCellWithContentIsKeptOrTheReadFailsEarly) {
-  for (const TCrafted& c : CraftedSheets()) {
+  for (const TCrafted& c : CraftedSheets(false)) {
     SCOPED_TRACE(c.Name);
-    EXPECT_LT(c.Content.size() + c.Shared.size(), c.Ods ? 1000u : 300000u);
+    if (!c.Large) {
+      EXPECT_LT(c.Content.size() + c.Shared.size(), c.Ods ? 1000u : 300000u);
+    }
     const TChildResult r = ReadInChild(c);
     EXPECT_GE(r.PeakGrowthKiB, 0);
     EXPECT_LT(r.PeakGrowthKiB, c.PeakMiB * 1024);

@@ -287,6 +287,14 @@ TEST(XLSXReader, PositionsSharedStringsAndFailures) {
   ASSERT_TRUE(doc.LoadFromFile(d / "b2.xlsx"));
   EXPECT_EQ(doc.Data(), (TStrArray2D{{"1", "", "3"}, {"", "", ""}, {"4", "", "5"}}));
 
+  // A cell's value and text elements are found by selectors, which compare
+  // tag names ignoring case.
+  MakeZip(d, d / "v.xlsx",
+          {{"xl/worksheets/sheet1.xml",
+            SheetXML("<row><c r=\"A1\"><V>9</V></c><c r=\"B1\" t=\"inlineStr\"><is><T>up</T></is></c></row>")}});
+  ASSERT_TRUE(doc.LoadFromFile(d / "v.xlsx"));
+  EXPECT_EQ(doc.Data(), (TStrArray2D{{"9", "up"}}));
+
   // A reference beyond the sheet's last row fails the read: its cell cannot
   // be kept.
   MakeZip(d, d / "c.xlsx",
@@ -516,4 +524,29 @@ TEST(XLSXReader, PlacesWithoutReferenceKeepToTheLimits) {
   TDocXLSXMinimal doc;
   ASSERT_TRUE(doc.LoadFromFile(d / "e.xlsx")) << doc.ReadError();
   EXPECT_EQ(doc.Data(), (TStrArray2D{{"a"}}));
+}
+
+// The shared strings count in the read's memory budget beside the table:
+// eight cells that copy a shared string of 1,000,000 letters need as much as
+// the budget (eight bytes a byte of XML) allows, with the string itself over
+// it; six fit.
+TEST(XLSXReader, SharedStringsCountInTheBudget) {
+  const std::string shared = "<sst><si><t>" + std::string(1000000, 'y') + "</t></si></sst>";
+  for (const int cells : {6, 8}) {
+    SCOPED_TRACE(cells);
+    std::string rows;
+    for (int i = 1; i <= cells; ++i) rows += "<row><c r=\"A" + std::to_string(i) + "\" t=\"s\"><v>0</v></c></row>";
+    TDocXLSXMinimal doc;
+    doc.MinReadMemoryBudget = 1 << 20;
+    const bool read = doc.LoadFromParts(SheetXML(rows), shared);
+    if (cells == 6) {
+      EXPECT_TRUE(read) << doc.ReadError();
+      EXPECT_EQ(doc.Data().size(), 6u);
+    } else {
+      EXPECT_FALSE(read);
+      EXPECT_TRUE(doc.Data().empty());
+      EXPECT_NE(doc.ReadError().find("bytes of memory that a read may hold (cell A8)"), std::string::npos)
+          << doc.ReadError();
+    }
+  }
 }

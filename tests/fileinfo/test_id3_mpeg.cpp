@@ -115,12 +115,16 @@ TEST(ID3v2, DecodeTextEncodings) {
 }
 
 TEST(ID3v2, ParseGenre) {
-  EXPECT_EQ(ParseGenre("(17)"), "Rock");
-  EXPECT_EQ(ParseGenre("(17)Rock"), "Rock");
-  EXPECT_EQ(ParseGenre("(255)"), "(255)");
-  EXPECT_EQ(ParseGenre("(17"), "(17");
-  EXPECT_EQ(ParseGenre("Jazz"), "Jazz");
-  EXPECT_EQ(ParseGenre("(273)"), "Rock");  // held in a byte: 273 wraps to 17
+  // The text between the first "(" and the first ")" is a decimal number or
+  // nothing: hexadecimal, binary and octal forms leave the text as it is.
+  const std::pair<const char*, const char*> Cases[] = {
+      {"(17)", "Rock"},     {"(17)Rock", "Rock"}, {"(255)", "(255)"},   {"(17", "(17"},
+      {"Jazz", "Jazz"},     {"(273)", "Rock"},  // held in a byte: 273 wraps to 17
+      {"(0)", "Blues"},     {"(125)", "Dance Hall"}, {"(126)", "(126)"}, {")17(", ")17("},
+      {"()", "()"},         {"(x11)", "(x11)"},   {"($11)", "($11)"},   {"(0x11)", "(0x11)"},
+      {"(%10001)", "(%10001)"}, {"(&21)", "(&21)"}, {"(X11)", "(X11)"}, {"(1a)", "(1a)"},
+  };
+  for (const auto& [In, Out] : Cases) EXPECT_EQ(ParseGenre(In), Out) << In;
 }
 
 TEST(MpegFrames, HeaderDecoding) {

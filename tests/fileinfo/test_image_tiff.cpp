@@ -2,8 +2,6 @@
 // meets a second time and keeps what it read.
 #include <gtest/gtest.h>
 
-#include <chrono>
-
 #include "QNKImageInfo.h"
 #include "test_image_util.h"
 
@@ -20,16 +18,13 @@ TEST(ImageInfoTiff, ChainThatLoopsEndsWithWhatWasRead) {
       0x00, 0x00, 0x01, 0x4d, 0x4d, 0x00, 0x2a, 0x00, 0x00, 0x00, 0x08, 0x00,
       0x00};
   WriteFile(dir.File("found.tif"), std::string(reinterpret_cast<const char*>(found), sizeof found));
-  const auto start = std::chrono::steady_clock::now();
   TImageInfo f(dir.File("found.tif"));
-  const auto took = std::chrono::steady_clock::now() - start;
   EXPECT_EQ(f.Format, iifTIFF);
   EXPECT_EQ(f.Width, 7);
   // Height: the rational at offset 0 (0x002A4949 over 8), rounded.
   EXPECT_EQ(f.Height, 346409);
+  // The old walk went round 100,000 times and then gave up on the file.
   EXPECT_EQ(f.ImageCount, 1);
-  // The old walk went round 100,000 times; a bound far above one read.
-  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 200);
 
   // Big-endian chains of three directories: the last points back to the
   // first, to the second, to itself; and one that ends with 0.

@@ -245,32 +245,49 @@ TEST_F(FileListReaders, CheckSumsMatchTheCoreutilsAndAreComputedOnce) {
 // ---------------------------------------------------------------- attributes, volume, documents, images
 
 TEST_F(FileListReaders, AttributesVolumeDocumentsAndImagesMatchTheTools) {
+  const std::vector<std::string> Files = {P("docs/three.pdf"), P("img/dpi300.png"), P("img/mono.png")};
+  // The file dates are times the test sets, read by a list that opens none
+  // of the files: the attribute and volume readers only ask for the file
+  // status. A read of a file may move its access time (under relatime every
+  // read of a file modified after its last access does, under strictatime
+  // every read), so a list whose other readers open the file would record
+  // whatever second its attribute reader happened to run in.
+  Shell("touch -m -d '2041-03-04 05:06:07' '" + P("img/mono.png") + "'");  // after 2038: must not wrap
+  for (const auto& F : Files) Shell("touch -a -d '2040-07-08 09:10:11' '" + F + "'");
+  // Adds the files and waits until the list's readers are done.
+  auto ReadAll = [&](TQueueCallAfter& AQ, TFileListViewModel& AM) {
+    bool Done = false;
+    AM.OnReadingOutDone = [&] { Done = true; };
+    AM.AddFiles(Files, true);
+    return AQ.DrainUntil([&] { return Done; });
+  };
+  {
+    TQueueCallAfter Q;
+    TFileListViewModel M(&Q);
+    M.ReadOutAttributes = M.ReadOutVolumeInfo = true;
+    ASSERT_TRUE(ReadAll(Q, M));
+    M.DateFormat = "yyyy-mm-dd hh:nn:ss";
+    for (int32_t I = 0; I < 3; ++I) {
+      const std::string F = M.Items()[I].FilePath;
+      // Dates from stat (nothing has read the files since they were set).
+      const std::vector<std::pair<TFileListViewColumnType, const char*>> Dates = {
+          {flvColDateModified, "%Y"}, {flvColDateAccessed, "%X"}, {flvColDateAttrChanged, "%Z"}};
+      for (const auto& [Col, Fmt] : Dates)
+        EXPECT_EQ(M.GetRowCellText(I, Col),
+                  Shell(std::string("date -d @$(stat -c ") + Fmt + " '" + F + "') '+%Y-%m-%d %H:%M:%S'"))
+            << F << " " << Fmt;
+      EXPECT_EQ(M.GetRowCellText(I, flvColDateAccessed), "2040-07-08 09:10:11") << F;
+      EXPECT_EQ(M.GetRowCellText(I, flvColVolumeName, 0, false), "/");
+      EXPECT_EQ(M.GetRowCellText(I, flvColVolumeName, 0, true), "/ ");
+      EXPECT_EQ(M.GetRowCellText(I, flvColAttributeLink, 0, true), " ");
+    }
+    EXPECT_EQ(M.GetRowCellText(2, flvColDateModified), "2041-03-04 05:06:07");
+  }
+  // Documents and images, read by their readers side by side.
   TQueueCallAfter Q;
   TFileListViewModel M(&Q);
-  M.ReadOutAttributes = M.ReadOutVolumeInfo = M.ReadOutDocumentInfo = M.ReadOutImageInfo = true;
-  bool Done = false;
-  M.OnReadingOutDone = [&] { Done = true; };
-  Shell("touch -d '2041-03-04 05:06:07' '" + P("img/mono.png") + "'");
-  // Read each file once first, so that its access time no longer moves
-  // while the readers and the tools below read it.
-  Shell("cat '" + P("docs/three.pdf") + "' '" + P("img/dpi300.png") + "' '" + P("img/mono.png") + "' > /dev/null");
-  M.AddFiles({P("docs/three.pdf"), P("img/dpi300.png"), P("img/mono.png")}, true);
-  ASSERT_TRUE(Q.DrainUntil([&] { return Done; }));
-  M.DateFormat = "yyyy-mm-dd hh:nn:ss";
-  for (int32_t I = 0; I < 3; ++I) {
-    const std::string F = M.Items()[I].FilePath;
-    // Dates from stat; a date after 2038 does not wrap.
-    const std::vector<std::pair<TFileListViewColumnType, const char*>> Dates = {
-        {flvColDateModified, "%Y"}, {flvColDateAccessed, "%X"}, {flvColDateAttrChanged, "%Z"}};
-    for (const auto& [Col, Fmt] : Dates)
-      EXPECT_EQ(M.GetRowCellText(I, Col),
-                Shell(std::string("date -d @$(stat -c ") + Fmt + " '" + F + "') '+%Y-%m-%d %H:%M:%S'"))
-          << F << " " << Fmt;
-    EXPECT_EQ(M.GetRowCellText(I, flvColVolumeName, 0, false), "/");
-    EXPECT_EQ(M.GetRowCellText(I, flvColVolumeName, 0, true), "/ ");
-    EXPECT_EQ(M.GetRowCellText(I, flvColAttributeLink, 0, true), " ");
-  }
-  EXPECT_EQ(M.GetRowCellText(2, flvColDateModified).substr(0, 4), "2041");
+  M.ReadOutDocumentInfo = M.ReadOutImageInfo = true;
+  ASSERT_TRUE(ReadAll(Q, M));
   // The PDF against pdfinfo.
   const std::string Pdf = P("docs/three.pdf");
   EXPECT_EQ(M.GetRowCellText(0, flvColDocumentPageCount), Shell("pdfinfo '" + Pdf + "' | sed -n 's/^Pages: *//p'"));

@@ -357,6 +357,65 @@ TEST_F(FolderDialogTest, OpenFilterPanelLeavesTheTreeItsWidth) {
   }
 }
 
+// The button row: Cancel 6 pixels from the edge, OK 10 pixels beyond
+// Cancel's own 6, the filter button 10 from the far edge; 10 above and below.
+TEST_F(FolderDialogTest, ButtonRowSpacing) {
+  TDirSelectDialog d(true);
+  d.SetInitialDir(P());
+  RunDialog(d, [&](TDirSelectDialog* dlg) {
+    const wxRect cancel = dlg->CancelButton->GetRect(), ok = dlg->OkButton->GetRect();
+    const wxRect filter = dlg->FilterButton->GetRect();
+    EXPECT_EQ(dlg->CancelButton->GetParent(), dlg->ButtonPanel);
+    EXPECT_EQ(cancel.x, ScaleDesign(6));
+    EXPECT_EQ(ok.x, cancel.GetRight() + 1 + ScaleDesign(6) + ScaleDesign(10));
+    EXPECT_EQ(filter.GetRight() + 1, dlg->ButtonPanel->GetClientSize().x - ScaleDesign(10));
+    EXPECT_EQ(cancel.y, ScaleDesign(10));
+    EXPECT_EQ(ok.y, ScaleDesign(10));
+    EXPECT_GE(cancel.width, ScaleDesign(75));
+    EXPECT_TRUE(VxClickOn(dlg->CancelButton));
+  });
+}
+
+// Emptying the path edit (real keys) selects the root folder in the tree;
+// the chosen folder is the empty text.
+TEST_F(FolderDialogTest, EmptiedPathEditSelectsTheRootFolder) {
+  TDirSelectDialog d(false);
+  d.SetInitialDir(P("alpha"));
+  RunDialog(d, [&](TDirSelectDialog* dlg) {
+    ASSERT_EQ(dlg->TreeView->Path(), P("alpha"));
+    EXPECT_TRUE(VxReplaceTextIn(dlg->PathEdit, ""));
+    EXPECT_EQ(dlg->PathEdit->Text(), "");
+    EXPECT_EQ(dlg->TreeView->GetSelection(), dlg->TreeView->GetRootItem());
+    EXPECT_EQ(dlg->TreeView->Path(), "/");
+    EXPECT_EQ(dlg->SelectedDir, "");
+    // A typed folder with or without its trailing "/" is selected alike.
+    EXPECT_TRUE(VxTypeText(P("beta") + "/"));
+    EXPECT_EQ(dlg->TreeView->Path(), P("beta"));
+    EXPECT_TRUE(VxClickOn(dlg->CancelButton));
+  });
+}
+
+// The section headings wrap at blanks within the filter panel.
+TEST_F(FolderDialogTest, LongHeadingsWrapInTheFilterPanel) {
+  TDirSelectDialog d(true);
+  d.FilterOptions = dsfoVisible;
+  d.StrName = "Names of the files to take from the folder and all of its sub-folders";
+  d.SetInitialDir(P());
+  RunDialog(d, [&](TDirSelectDialog* dlg) {
+    TLabel* heading = nullptr;
+    for (wxWindow* c : dlg->FilterPanel->GetChildren())
+      if (!heading) heading = dynamic_cast<TLabel*>(c);
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(heading->Caption(), d.StrName);
+    EXPECT_TRUE(heading->WordWrap());
+    const int line = heading->GetTextExtent("Wg").y;
+    EXPECT_GE(heading->GetSize().y, 2 * line) << "the heading is broken into lines";
+    EXPECT_LE(heading->GetRect().GetRight() + 1, dlg->FilterPanel->GetClientSize().x - ScaleDesign(10));
+    EXPECT_EQ(VxLayoutProblems(dlg->Form), std::vector<std::string>{});
+    EXPECT_TRUE(VxClickOn(dlg->CancelButton));
+  });
+}
+
 TEST_F(FolderDialogTest, SplitSelectedDirsTable) {
   const struct {
     const char* text;

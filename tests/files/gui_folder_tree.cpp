@@ -178,6 +178,25 @@ TEST_F(FolderTreeTest, DefaultRootIsTheWholeFileSystem) {
   EXPECT_EQ(tree_->GetRootPath(), "/");
 }
 
+// A root given relative to the home folder (or with "." and "..") is kept as
+// the absolute path; the top node shows the value as given.
+TEST_F(FolderTreeTest, RootIsKeptAsAnAbsolutePath) {
+  const char* oldHome = std::getenv("HOME");
+  const std::string savedHome = oldHome ? oldHome : "";
+  setenv("HOME", P().c_str(), 1);
+  tree_->SetRoot("~/beta");
+  EXPECT_EQ(tree_->Root(), P("beta"));
+  EXPECT_EQ(tree_->Caption(tree_->GetRootItem()), "~/beta");
+  EXPECT_EQ(tree_->GetRootPath(), P("beta") + "/");
+  tree_->SetRoot(P("beta") + "/../alpha/");
+  EXPECT_EQ(tree_->Root(), P("alpha") + "/");
+  EXPECT_EQ(tree_->GetRootPath(), P("alpha") + "/");
+  if (oldHome)
+    setenv("HOME", savedHome.c_str(), 1);
+  else
+    unsetenv("HOME");
+}
+
 TEST_F(FolderTreeTest, EveryOpeningReadsTheFolderAgain) {
   tree_->SetRoot(P());
   const wxTreeItemId shrink = tree_->FindChild(tree_->GetRootItem(), "shrink");

@@ -15,6 +15,7 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include "DropDownCount.h"
 #include "../platform/VxGuiTestMain.h"
 #include "../platform/VxLayoutCheck.h"
 #include "QNKCheckMarkImages.h"
@@ -160,6 +161,32 @@ TEST(VirtualListView, EditingCommitsCancelsAndMovesWithRealKeys) {
   EXPECT_FALSE(h.List->Editing());
 }
 
+// A drop-down cell editor of 30 options pops up with 16 rows and scrolls,
+// instead of running down the screen.
+TEST(VirtualListView, DropDownEditorShowsSixteenRows) {
+  Host h;
+  TStrArray options;
+  for (int i = 0; i < 30; ++i) options.push_back("option " + std::to_string(i));
+  h.List->AddColumn(vlvColCustomStr, 0, "Choice", 150, 1, vlvAlignLeft, vlvEditDropDown, vlvFormatDefault, options);
+  for (int i = 0; i < 3; ++i) h.List->AddItem(i, {"option 0"}, {});
+  h.Focus();
+  DoubleClick(h.Cell(0, 0));
+  ASSERT_TRUE(VxWaitFor([&] { return h.List->Editing(); })) << "a double click opens the editor";
+  auto* combo = dynamic_cast<wxComboBox*>(h.List->CellEditor());
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(AppliedDropDownCount(combo), 16);
+  combo->Popup();
+  ASSERT_TRUE(VxWaitFor([&] { return DropDownListHeight(combo) > 0; }, 2000)) << "the list did not pop up";
+  VxRunPendingEvents(200);
+  const int row = DropDownRowHeight(combo);
+  ASSERT_GT(row, 0);
+  EXPECT_GE(DropDownListHeight(combo), 16 * row);
+  EXPECT_LT(DropDownListHeight(combo), 18 * row);
+  combo->Dismiss();
+  VxWaitFor([&] { return DropDownListHeight(combo) == 0; }, 2000);
+  h.List->HideEditor();
+}
+
 TEST(VirtualListView, ScrollingClosesTheEditorWithoutStoring) {
   Host h;
   FillNames(h.List, 200);
@@ -247,6 +274,16 @@ TEST(VirtualListView, CheckBoxesToggleOnTheirPictureOrTheRow) {
   h.List->ItemRecords[1].ImageIndex = 5;
   h.List->SetShowIcons(true);
   EXPECT_EQ(h.List->RowImageIndex(1), 1);
+  // The pictures shown are the check marks; hiding the pictures hides them,
+  // switching the check boxes off leaves the pictures hidden.
+  EXPECT_EQ(h.List->GetImageList(wxIMAGE_LIST_SMALL), h.List->Images());
+  h.List->SetShowIcons(false);
+  EXPECT_EQ(h.List->GetImageList(wxIMAGE_LIST_SMALL), nullptr);
+  h.List->SetShowIcons(true);
+  EXPECT_EQ(h.List->GetImageList(wxIMAGE_LIST_SMALL), h.List->Images());
+  h.List->SetCheckboxes(false);
+  EXPECT_FALSE(h.List->ShowIcons());
+  EXPECT_EQ(h.List->GetImageList(wxIMAGE_LIST_SMALL), nullptr);
 }
 
 // The area a click toggles is the 17 pixels at the row's start, whatever
@@ -356,12 +393,15 @@ TEST(VirtualListView, ColumnAutoSizeFollowsTheControlWidth) {
   Host h;
   h.List->AddColumn(vlvColCustomStr, 0, "a", 100, 1);
   h.List->AddColumn(vlvColCustomStr, 1, "b", 300, 2);
+  // Enough rows for a vertical scroll bar, which takes room inside.
+  for (int i = 0; i < 100; ++i) h.List->AddItem(i, {"r" + std::to_string(i), "x"}, {});
   h.List->SetSize(530, 200);
   h.List->SetColumnAutoSize(true);
   VxRunPendingEvents(50);
-  const int avail = h.List->GetClientSize().x - 30;
-  EXPECT_EQ(h.List->GetColumnWidth(0), avail / 4);
-  EXPECT_EQ(h.List->GetColumnWidth(1), avail * 3 / 4);
+  // The control's whole width less 30, shared 1 : 3.
+  ASSERT_EQ(h.List->GetSize().x, 530);
+  EXPECT_EQ(h.List->GetColumnWidth(0), 125);
+  EXPECT_EQ(h.List->GetColumnWidth(1), 375);
   const int w0 = h.List->GetColumnWidth(0), w1 = h.List->GetColumnWidth(1);
   h.List->SetSize(20, 200);  // nothing to share: the widths stay
   VxRunPendingEvents(50);

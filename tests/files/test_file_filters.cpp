@@ -125,11 +125,14 @@ TEST(FileExtensionFilter, CurrentExtensionsAsText) {
   EXPECT_EQ(text, "TXT; doc;");
 }
 
-// GetAllowAll: nothing restricts the extension and every file type counts.
+// AllowAll (read also as GetAllowAll): nothing restricts the extension and
+// every file type counts.
 TEST(FileExtensionFilter, AllowAllNeedsEveryExtensionAndEveryFileType) {
   TFileExtensionFilterObj f("", "", "");
+  EXPECT_TRUE(f.AllowAll());
   EXPECT_TRUE(f.GetAllowAll());
   f.SetFilterExtensions("jpg");
+  EXPECT_FALSE(f.AllowAll());
   EXPECT_FALSE(f.GetAllowAll());
   f.SetFilterExtensions("");
   EXPECT_TRUE(f.GetAllowAll());

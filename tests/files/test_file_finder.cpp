@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -28,7 +31,8 @@ class FileFinderTest : public testing::Test {
     Write("sub/deep/e.jpg", "jj");
     Write(".hiddendir/f.txt", "f");
   }
-  void TearDown() override { fs::remove_all(root_); }
+  // rm also removes folders nested beyond what a path reaches.
+  void TearDown() override { EXPECT_EQ(std::system(("rm -rf '" + root_.string() + "'").c_str()), 0); }
   void Write(const std::string& ARel, const std::string& AData) {
     std::ofstream(root_ / ARel, std::ios::binary) << AData;
   }
@@ -211,4 +215,43 @@ TEST_F(FileFinderTest, SpecialFilesAreFoundButNeverOpenedAndLinkCyclesEnd) {
     else
       EXPECT_EQ(f.FoundFiles, (TStrArray{R("c.bin")}));
   }
+}
+
+// The walk goes as deep as the tree: a file 400 folders down is found. A
+// chain deeper than any path the system takes (2,500 levels, made with
+// paths relative to each folder) ends the walk where the paths stop,
+// without running out of stack.
+TEST_F(FileFinderTest, DeepTreesAreWalkedToTheEndOfWhatPathsReach) {
+  fs::path deep = root_ / "deep400";
+  for (int i = 0; i < 400; ++i) deep /= "d";
+  fs::create_directories(deep);
+  std::ofstream(deep / "bottom.txt") << "b";
+  TFileFinderObj f(R("deep400"), true);
+  ASSERT_TRUE(f.Search());
+  EXPECT_EQ(f.FoundFiles, std::vector<std::string>{(deep / "bottom.txt").string()});
+
+  const std::string chainRoot = R("chain");
+  fs::create_directories(chainRoot);
+  int dir = ::open(chainRoot.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(dir, 0);
+  for (int i = 0; i < 2500; ++i) {
+    ASSERT_EQ(::mkdirat(dir, "c", 0700), 0);
+    const int next = ::openat(dir, "c", O_RDONLY | O_DIRECTORY);
+    ::close(dir);
+    ASSERT_GE(next, 0);
+    if (i % 100 == 0) {
+      const int fd = ::openat(next, "f.txt", O_WRONLY | O_CREAT, 0600);
+      ::close(fd);
+    }
+    dir = next;
+  }
+  ::close(dir);
+  TFileFinderObj chain(chainRoot, true);
+  ASSERT_TRUE(chain.Search());
+  // Every file whose path the system takes is found: levels 1, 101, ...
+  size_t reachable = 0;
+  for (int level = 1; level <= 2500; level += 100)
+    if (chainRoot.size() + 2 * static_cast<size_t>(level) + 6 < PATH_MAX) ++reachable;
+  EXPECT_EQ(chain.FoundFiles.size(), reachable);
+  EXPECT_GT(reachable, 10u);
 }

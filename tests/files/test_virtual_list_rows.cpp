@@ -329,6 +329,47 @@ TEST(VirtualListRows, ItemLimitCutsSilentlyAndZeroEmptiesTheList) {
   EXPECT_EQ(IDs(L), (TIntArray{8}));
 }
 
+// Widths are shared out when the option is switched on and on every resize;
+// declaring a column gives it its declared width and leaves the others.
+TEST(VirtualListRows, ColumnAutoSizeAppliesWhenSwitchedOnNotWhenAColumnIsAdded) {
+  class TWidthRows : public TVirtualListViewRows {
+   public:
+    std::vector<std::pair<int32_t, int32_t>> Widths;  // (column, width) set
+    TIntArray Appended;
+
+   protected:
+    int32_t DoGetControlWidth() const override { return 530; }
+    void DoSetColumnWidth(int32_t AColumn, int32_t AWidth) override { Widths.push_back({AColumn, AWidth}); }
+    void DoAppendColumn(const std::string&, int32_t AWidth, TVirtualListViewAlignment) override {
+      Appended.push_back(AWidth);
+    }
+  };
+  TWidthRows L;
+  L.AddColumn(vlvColCustomStr, 0, "a", 100, 0);
+  L.SetColumnAutoSize(true);
+  EXPECT_EQ(L.Widths, (std::vector<std::pair<int32_t, int32_t>>{{0, 500}}));
+  L.Widths.clear();
+  L.AddColumn(vlvColCustomStr, 1, "b", 300, 1);
+  EXPECT_EQ(L.Appended, (TIntArray{100, 300}));
+  EXPECT_TRUE(L.Widths.empty());
+  L.UpdateColumns(false, true);  // what a resize does
+  EXPECT_EQ(L.Widths, (std::vector<std::pair<int32_t, int32_t>>{{0, 125}, {1, 375}}));
+}
+
+// Check boxes take the pictures' place: switched on they show the picture
+// list (now the check marks), switched off they hide it.
+TEST(VirtualListRows, CheckboxesShowAndHideThePictures) {
+  TVirtualListViewRows L;
+  L.SetCheckboxes(true);
+  EXPECT_TRUE(L.ShowIcons());
+  L.SetShowIcons(false);
+  L.SetCheckboxes(true);  // unchanged: nothing happens
+  EXPECT_FALSE(L.ShowIcons());
+  L.SetShowIcons(true);
+  L.SetCheckboxes(false);
+  EXPECT_FALSE(L.ShowIcons());
+}
+
 TEST(VirtualListRows, ColumnAutoSizeSharesTheWidthOrKeepsItWhenNothingIsLeft) {
   TVirtualListViewRows L;
   L.AddColumn(vlvColCustomStr, 0, "a", 100, 0);
@@ -548,15 +589,18 @@ TEST(VirtualListRows, SortIsStableKeepsFixedRowsAndOrdersEveryKind) {
     L.SortDescending(vlvColCustomInt, 0);
     EXPECT_EQ(IDs(L), (TIntArray{1, 4, 3, 2, 99})) << t;
   }
-  // Random order: a permutation of the sortable rows, the totals row last.
+  // Random order: a permutation of all rows, the fixed bottom row drawn
+  // like every other (it stays last in about one round of five only).
   L.SortType = vlvSortTypeRandom;
-  for (int round = 0; round < 5; ++round) {
+  int totalsMoved = 0;
+  for (int round = 0; round < 40; ++round) {
     L.Sort(vlvColCustomStr, 0, false);
     TIntArray ids = IDs(L);
-    EXPECT_EQ(ids.back(), 99);
+    if (ids.back() != 99) ++totalsMoved;
     std::sort(ids.begin(), ids.end());
     EXPECT_EQ(ids, (TIntArray{1, 2, 3, 4, 99}));
   }
+  EXPECT_GT(totalsMoved, 0);
 }
 
 // The sort keys stay in the items for the owner to read: SortText (upper

@@ -469,6 +469,15 @@ TEST(HashFrame, StreamFeeding) {
     EXPECT_EQ(md5.HashStream(&s, 10)->HexText(), GetStringHash(data.substr(0, 10), 5003));
     EXPECT_EQ(static_cast<size_t>(s.tellg()), data.size());
   }
+  // A counted read takes one chunk of 65,536 bytes: on a longer stream the
+  // position stands behind that chunk.
+  {
+    std::string big(100000, 'y');
+    std::istringstream s(big);
+    THashMD5 md5;
+    EXPECT_EQ(md5.HashStream(&s, 10)->HexText(), GetStringHash(big.substr(0, 10), 5003));
+    EXPECT_EQ(static_cast<int64_t>(s.tellg()), 65536);
+  }
   // A count beyond the end stops at the end instead of waiting.
   {
     std::istringstream s(data);

@@ -91,8 +91,12 @@ void TDirTreeView::Rebuild() {
 
 void TDirTreeView::SetRoot(const std::string& AValue) {
   if (AValue == FRoot) return;
-  FRoot = AValue.empty() ? "/" : AValue;
-  FRootPath = ExpandFolderPath(FRoot);
+  // The root is kept as an absolute path ("~" stands for the home folder),
+  // with the trailing delimiter it was given; the top node shows the value
+  // as given.
+  const std::string root = AValue.empty() ? "/" : AValue;
+  FRootPath = ExpandFolderPath(root);
+  FRoot = FRootPath != "/" && root.back() == '/' ? FRootPath + "/" : FRootPath;
   wxWindowUpdateLocker lock(this);
   DeleteAllItems();
   const wxTreeItemId top = AddTopNode(AValue);

@@ -33,8 +33,9 @@ class TDirTreeView : public TWinControl<wxTreeCtrl> {
   // Empties the tree and fills it with the top node "/" (opened).
   void Rebuild();
 
-  // The folder shown as the top node; empty means "/". Writing it rebuilds
-  // the tree with one top node captioned with the value as given.
+  // The folder shown as the top node; empty means "/". Writing it stores the
+  // value as an absolute path ("~" for the home folder) and rebuilds the
+  // tree with one top node captioned with the value as given.
   const std::string& Root() const { return FRoot; }
   void SetRoot(const std::string& AValue);
 

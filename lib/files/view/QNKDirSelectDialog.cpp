@@ -8,6 +8,7 @@
 #include "CheckBoxML.h"
 #include "ControlArranger.h"
 #include "DirTreeView.h"
+#include "QNKFolderListing.h"
 #include "QNKBasic.h"
 #include "QNKFileExtensions.h"
 #include "RawPanel.h"
@@ -82,10 +83,11 @@ bool TDirSelectDialog::Execute() {
 
 TLabel* TDirSelectDialog::AddHeading(const std::string& ACaption, bool AFirst) {
   auto* l = new TLabel(Form, FilterPanel);
-  l->SetCaption(ACaption);
   wxFont f = l->GetFont();
   f.SetWeight(wxFONTWEIGHT_BOLD);
   l->SetFont(f);
+  l->SetWordWrap(true);
+  l->SetCaption(ACaption);
   l->SetSize(l->GetBestSize());
   SetAlign(l, alTop);
   SetDesignBorderSpacing(l, 10, AFirst ? 0 : 15, 10, 5);
@@ -111,7 +113,9 @@ void TDirSelectDialog::BuildForm() {
   Form->SetLayoutDirection(rtl ? wxLayout_RightToLeft : wxLayout_LeftToRight);
   Form->SetTitle(StrToWx(StrCaption));
 
-  // Size from the 96-ppi design, kept inside the screen.
+  // Size from the 96-ppi design, kept inside the screen. The screen's work
+  // area is measured, not its whole size: a dialog sized to the whole screen
+  // would put its buttons under a desktop panel, out of reach.
   int h = ScaleDesign(ShowFilterFileType ? 635 : 570), w = ScaleDesign(400);
   Form->SetMinClientSize(wxSize(ScaleDesign(400), ScaleDesign(ShowFilterFileType ? 540 : 390)));
   const wxRect screen = wxDisplay(Form).GetClientArea();
@@ -174,6 +178,9 @@ void TDirSelectDialog::BuildForm() {
   FilterButton = new TButton(Form, ButtonPanel);
   FilterButton->SetName("bt_filter");
   ArrangeDialogButtons({CancelButton, OkButton}, FilterButton);
+  // Cancel stands 6 pixels from the edge, OK 10 beside it.
+  SetDesignBorderSpacing(CancelButton, 6, 10, 6, 10);
+  SetDesignBorderSpacing(OkButton, 10, 10, 6, 10);
   CancelButton->OnClick = [this](TComponent*) { Form->EndModal(mrCancel); };
   OkButton->OnClick = [this](TComponent*) { Form->EndModal(mrOk); };
   FilterButton->OnClick = [this](TComponent*) { FilterButtonClick(); };
@@ -375,7 +382,8 @@ void TDirSelectDialog::SelectPathInTree(const std::string& APath) {
     for (const std::string& p : pieces)
       if (!Trim(p).empty()) TreeView->SetPath(p);
   } else {
-    TreeView->SetPath(APath);
+    // With a trailing delimiter: an empty text names the root folder.
+    TreeView->SetPath(vx_folder_listing::WithDelimiter(APath));
   }
 }
 

@@ -1,5 +1,7 @@
 #include "VirtualListView.h"
 
+#include "DropDownCount.h"
+
 #include <wx/combobox.h>
 #include <wx/control.h>
 #include <wx/dcclient.h>
@@ -110,20 +112,19 @@ void TVirtualListView::SetMultiSelect(bool AValue) {
 
 void TVirtualListView::SetCheckboxes(bool AValue) {
   if (AValue == Checkboxes()) return;
+  // The pictures are hidden, the list emptied, refilled with the two check
+  // marks and shown (on), or left empty and hidden (off).
   TVirtualListViewRows::SetCheckboxes(AValue);
   SetImageList(nullptr, wxIMAGE_LIST_SMALL);
   FImages = std::make_unique<wxImageList>();
-  if (AValue) {
-    FillCheckMarkImageList(*FImages, this);
-    SetImageList(FImages.get(), wxIMAGE_LIST_SMALL);
-  }
-  Refresh();
+  if (AValue) FillCheckMarkImageList(*FImages, this);
+  SetShowIcons(AValue);
 }
 
 void TVirtualListView::SetShowIcons(bool AValue) {
   TVirtualListViewRows::SetShowIcons(AValue);
-  if (Checkboxes()) return;  // the check marks take the pictures' place
-  // The owner fills the list; an empty one shows nothing.
+  // The owner fills the list; one never given a picture size has nothing to
+  // show and is not attached.
   SetImageList(AValue && FImages->GetSize() != wxSize(0, 0) ? FImages.get() : nullptr, wxIMAGE_LIST_SMALL);
   Refresh();
 }
@@ -305,7 +306,9 @@ void TVirtualListView::DoClearColumns() {
   DeleteAllColumns();
 }
 
-int32_t TVirtualListView::DoGetClientWidth() const { return GetClientSize().x; }
+// The whole width of the control, border and scroll bar included: the 30
+// pixels kept back when widths are shared out make room for those.
+int32_t TVirtualListView::DoGetControlWidth() const { return GetSize().x; }
 
 // ---------------------------------------------------------------------------
 // Selection
@@ -419,6 +422,8 @@ void TVirtualListView::BeginEdit(const TVirtualListViewCellInfo& ACellInfo) {
                                                                           : TListCellEditor::caLeft;
   wxWindow* editor = FEditor.Open(*this, ACellInfo.ListItem, ACellInfo.ColumnIndex, kind, align, start,
                                   col.DropDownItems);
+  // A drop-down editor shows 16 options before its list scrolls.
+  if (auto* box = dynamic_cast<wxComboBox*>(editor)) ApplyDropDownCount(box, 16);
   editor->Bind(wxEVT_CHAR_HOOK, &TVirtualListView::EditorKey, this);
   editor->Bind(wxEVT_KILL_FOCUS, &TVirtualListView::EditorFocusLost, this);
   FEditCell = ACellInfo;

@@ -85,7 +85,7 @@ class TVirtualListView : public TWinControl<wxListCtrl>, public TVirtualListView
   void DoSetColumnCaption(int32_t AColumn, const std::string& ACaption) override;
   void DoSetColumnWidth(int32_t AColumn, int32_t AWidth) override;
   void DoClearColumns() override;
-  int32_t DoGetClientWidth() const override;
+  int32_t DoGetControlWidth() const override;
 
  private:
   void MouseDown(wxMouseEvent& AEvent);

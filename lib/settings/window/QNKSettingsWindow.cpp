@@ -1386,17 +1386,7 @@ std::unique_ptr<ISOWindow> MakeSettingsWindow(TSettingsObj& ASettings, int32_t A
 
 }  // namespace
 
-void InstallCodePageVocabulary() {
-  TCodePageVocabulary v;
-  v.SupportedCodePages = [](TIntArray& AList) { GetSupportedCodePages(AList); };
-  v.DisplayName = [](int32_t ACodePage, bool ALong) { return CodePageDisplayName(ACodePage, ALong); };
-  v.Key = [](int32_t ACodePage) { return CodePageKey(ACodePage); };
-  v.CharsetName = [](int32_t ACodePage, bool AUpper, bool AHyphen) {
-    return CodePageCharsetName(ACodePage, AUpper, AHyphen);
-  };
-  v.FromString = [](const std::string& AText) { return static_cast<int32_t>(CodePageFromString(AText)); };
-  SetCodePageVocabulary(v);
-}
+void InstallCodePageVocabulary() { SetCodePageVocabulary(TextLibraryCodePageVocabulary()); }
 
 void InstallSettingsWindow() {
   InstallCodePageVocabulary();

@@ -33,8 +33,9 @@ using TFileListButtonHandler = std::function<void(void* ALinkedObject)>;
 TFileListButtonHandler SetFileListButtonHandler(TFileListButtonHandler AHandler);
 
 // Gives the code-page combo boxes the text library's code pages and their
-// names (done by InstallSettingsWindow; the settings container calls it too),
-// else every choice would be stored as UTF-8.
+// names (done by InstallSettingsWindow; the settings container calls it too).
+// The boxes start with that vocabulary; this puts it back should another
+// one have been handed over.
 void InstallCodePageVocabulary();
 
 class TSOWindow : public TWinControl<wxFrame> {
