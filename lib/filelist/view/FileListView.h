@@ -331,6 +331,10 @@ class TFileListView : public TWinControl<wxListCtrl> {
   const TStrArray& FilesRemoved() const { return FModel->FilesRemoved(); }
 
   // ---- events
+  // Once for every file that gains or loses the selection (losses first,
+  // then gains, each in row order), whatever changed it. The selection stays
+  // on its files when rows move; a file that the row filter hides or a
+  // removal takes loses it (AItem: the row it had).
   std::function<void(TFileListView* Sender, int32_t AItem, bool ASelected, int32_t AIndex, int32_t AID,
                      const std::string& AFileName)>
       OnSelectFileListItem;
