@@ -10,10 +10,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,7 @@
 
 #include "FileListView.h"
 #include "VxApplication.h"
+#include "VxInputDriver.h"
 #include "VxWxString.h"
 // Only the shell helper: this program starts the toolkit itself, so not the
 // shared GUI test set-up.
@@ -164,6 +168,232 @@ TEST(FileListHost, SystemSortFollowsTheUserCollation) {
       EXPECT_EQ(got, "\xC3\x84pfel apple Banana cherry ");
     }
   }
+  fltest::Shell("rm -rf '" + dir + "'");
+}
+
+// ---- The selection stays on its files ----------------------------------
+
+// What a host knows of the selection: the files OnSelectFileListItem named
+// selected and not yet unselected. A loss of a file the host was never told
+// of is counted as a fault.
+struct TSelectionPicture {
+  std::multiset<std::string> Files;
+  int Events = 0, Strangers = 0;
+  void Attach(TFileListView* AList) {
+    AList->OnSelectFileListItem = [this](TFileListView*, int32_t, bool ASelected, int32_t, int32_t,
+                                         const std::string& AFileName) {
+      ++Events;
+      if (ASelected) {
+        Files.insert(AFileName);
+      } else if (auto f = Files.find(AFileName); f != Files.end()) {
+        Files.erase(f);
+      } else {
+        ++Strangers;
+      }
+    };
+  }
+  TStrArray Sorted() const { return TStrArray(Files.begin(), Files.end()); }
+};
+
+TStrArray SelectedFiles(TFileListView* AList) {
+  TStrArray paths;
+  AList->GetSelectedFilePaths(paths);
+  std::sort(paths.begin(), paths.end());
+  return paths;
+}
+
+// The file shown in each selected row, in row order.
+TStrArray SelectedRowFiles(TFileListView* AList) {
+  TStrArray paths;
+  for (long r = AList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); r != -1;
+       r = AList->GetNextItem(r, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
+    paths.push_back(AList->Model().Items()[static_cast<size_t>(AList->ItemIndexOfRow(static_cast<int32_t>(r)))].FilePath);
+  return paths;
+}
+
+bool WaitFor(const std::function<bool()>& ACondition, int AMilliseconds = 5000) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(AMilliseconds);
+  while (!ACondition()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    vx_input_detail::Pump(20);
+  }
+  return true;
+}
+
+// A real click on a row of the list (no double click with the click before).
+bool ClickRow(TFileListView* AList, int32_t ARow, int AModifiers = wxMOD_NONE) {
+  vx_input_detail::Pump(400);
+  const wxRect r = AList->GetCellRect(ARow, 0);
+  return VxClickAt(AList->RowsWindow(), wxPoint(r.x + 8, r.y + r.height / 2), AModifiers);
+}
+
+// The host's scenarios, one list each, in one window.
+void SelectionScenarios(wxFrame* frame, const std::string& ADir) {
+      TFileListView* L = nullptr;
+      TSelectionPicture picture;
+      const auto newList = [&](const std::string& AName, int ACount) {
+        if (L) L->Destroy();
+        L = new TFileListView(nullptr, frame);
+        L->SetMultiSelect(true);
+        L->SetColumns({flvColName});
+        L->SetSize(frame->GetClientSize());
+        picture = TSelectionPicture();
+        picture.Attach(L);
+        TStrArray files;
+        for (int i = 0; i < ACount; ++i) {
+          char name[16];
+          std::snprintf(name, sizeof name, "%s%03d", AName.c_str(), i);
+          files.push_back(ADir + "/" + name);
+          std::ofstream(files.back()) << name;
+        }
+        L->AddFiles(files, true);
+        vx_input_detail::Pump(100);
+        return files;
+      };
+      // The host's picture is the real selection, and each selected row shows a selected file.
+      const auto expectPicture = [&](const TStrArray& AWant, const char* AStep) {
+        SCOPED_TRACE(AStep);
+        vx_input_detail::Pump(150);
+        EXPECT_EQ(SelectedFiles(L), AWant);
+        EXPECT_EQ(picture.Sorted(), AWant) << "the host's picture";
+        EXPECT_EQ(picture.Strangers, 0) << "losses of files the host was never told of";
+        TStrArray rows = SelectedRowFiles(L);
+        std::sort(rows.begin(), rows.end());
+        EXPECT_EQ(rows, AWant) << "what the selected rows show";
+      };
+
+      // A model hook of a host sees the rows the control already shows.
+      {
+        newList("c", 3);
+        std::vector<std::pair<int32_t, int32_t>> seen;
+        L->Model().OnItemCountChanged = [&](int32_t ACount) { seen.emplace_back(ACount, L->RowCount()); };
+        L->AddFile(ADir + "/c000", true);
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.back(), std::make_pair(4, 4));
+        L->Model().OnItemCountChanged = nullptr;
+      }
+      // Adding with the automatic sort by name: the clicked file stays
+      // selected in its new row, and Delete removes it.
+      {
+        const TStrArray f = newList("f", 10);
+        L->AutoSortColumn = flvColName;
+        ASSERT_TRUE(ClickRow(L, 5));
+        ASSERT_TRUE(WaitFor([&] { return picture.Events >= 1; }));
+        expectPicture({f[5]}, "a click on f005");
+        const int events = picture.Events;
+        std::ofstream(ADir + "/a000") << "a000";
+        L->AddFile(ADir + "/a000", true);
+        expectPicture({f[5]}, "after adding a000");
+        EXPECT_EQ(L->Model().Items()[6].FilePath, f[5]);
+        EXPECT_EQ(picture.Events, events) << "nothing changed for the host";
+        // The key goes where the click left the focus: the rows.
+        frame->Raise();
+        L->RowsWindow()->SetFocus();
+        vx_input_detail::Pump(100);
+        ASSERT_TRUE(VxPressKey(WXK_DELETE));
+        ASSERT_TRUE(WaitFor([&] { return L->GetItemCount() == 10; }));
+        EXPECT_FALSE(L->IsInList(f[5])) << "Delete removes the file the user chose";
+        EXPECT_TRUE(L->IsInList(f[4]));
+        expectPicture({}, "after Delete");
+      }
+      // The control's own sort.
+      {
+        const TStrArray f = newList("s", 10);
+        ASSERT_TRUE(ClickRow(L, 1));
+        ASSERT_TRUE(ClickRow(L, 3, wxMOD_CONTROL));
+        ASSERT_TRUE(WaitFor([&] { return picture.Events >= 2; }));
+        expectPicture({f[1], f[3]}, "s001 and s003 clicked");
+        const int events = picture.Events;
+        L->SortDescending(flvColName, 0);
+        expectPicture({f[1], f[3]}, "after SortDescending");
+        EXPECT_EQ(picture.Events, events);
+        L->SortAscending(flvColSize, 0);
+        expectPicture({f[1], f[3]}, "after SortAscending by size");
+        L->ClearSelection();
+        expectPicture({}, "after ClearSelection");
+      }
+      // The row filter: a hidden file loses its selection (the host is
+      // told) and comes back unselected; the shown ones keep it.
+      {
+        const TStrArray f = newList("g", 40);
+        L->SelectAll();
+        expectPicture(f, "SelectAll");
+        L->Filters() = {{flvColPath, ".*/g00[0-4]", 3, false, 0}};
+        L->SetFilterOn(true);
+        ASSERT_EQ(L->RowCount(), 5);
+        const TStrArray five(f.begin(), f.begin() + 5);
+        expectPicture(five, "a filter leaving five");
+        const int events = picture.Events;
+        L->SetFilterOn(false);
+        ASSERT_EQ(L->RowCount(), 40);
+        expectPicture(five, "the filter off");
+        EXPECT_EQ(picture.Events, events) << "the hidden files come back unselected";
+        // A file clicked while a filter is on keeps the selection when it is switched off.
+        L->ClearSelection();
+        L->Filters() = {{flvColPath, ".*/g0[0-3]5", 3, false, 0}};
+        L->SetFilterOn(true);
+        ASSERT_EQ(L->RowCount(), 4);
+        ASSERT_TRUE(ClickRow(L, 2));
+        ASSERT_TRUE(WaitFor([&] { return !picture.Files.empty(); }));
+        expectPicture({f[25]}, "g025 clicked under the filter");
+        L->SetFilterOn(false);
+        expectPicture({f[25]}, "the filter off again");
+      }
+      // Removals keep the selection of the files that remain; the removed
+      // ones lose it. RemoveNotSelected clears it.
+      {
+        const TStrArray f = newList("h", 10);
+        ASSERT_TRUE(ClickRow(L, 3));
+        ASSERT_TRUE(ClickRow(L, 6, wxMOD_CONTROL));
+        ASSERT_TRUE(ClickRow(L, 8, wxMOD_CONTROL));
+        ASSERT_TRUE(WaitFor([&] { return picture.Events >= 3; }));
+        expectPicture({f[3], f[6], f[8]}, "h003, h006 and h008 clicked");
+        L->RemoveItem(0);
+        expectPicture({f[3], f[6], f[8]}, "after RemoveItem of h000");
+        L->SetFileLimit(7);  // h001 to h007 remain
+        expectPicture({f[3], f[6]}, "after the file limit cut h008 and h009");
+        std::remove(f[3].c_str());
+        L->RemoveNonexistentFiles();
+        expectPicture({f[6]}, "after h003 was removed as missing");
+        L->MoveItem(1, 4);  // h006 is overwritten by a copy of h002
+        expectPicture({}, "after h006 was overwritten");
+        ASSERT_TRUE(ClickRow(L, 0));
+        ASSERT_TRUE(WaitFor([&] { return !picture.Files.empty(); }));
+        L->RemoveNotSelected();
+        EXPECT_EQ(L->GetItemCount(), 1);
+        expectPicture({}, "RemoveNotSelected clears the selection");
+      }
+}
+
+void RunSelectionHost(const std::string& ADir) {
+  static char arg0[] = "vx-filelist-host";
+  char* argv[] = {arg0, nullptr};
+  const int code = RunApplication(1, argv, [&](std::string&) {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "host", wxPoint(0, 0), wxSize(700, 500));
+    frame->Show();
+    frame->CallAfter([frame, ADir] {
+      SelectionScenarios(frame, ADir);
+      frame->Close();
+    });
+    return true;
+  });
+  EXPECT_EQ(code, 0);
+}
+
+// The selection stays on its files through every sort and change of the
+// shown rows, in a host started as every program starts, driven by real
+// clicks and keys.
+TEST(FileListHost, TheSelectionStaysOnItsFiles) {
+  if (const char* dir = getenv("VX_FLHOST_SEL_DIR")) {
+    RunSelectionHost(dir);
+    return;
+  }
+  char tmpl[] = "/tmp/vx_flhost_XXXXXX";
+  const std::string dir = mkdtemp(tmpl);
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  const std::string out = fltest::Shell("VX_FLHOST_SEL_DIR='" + dir + "' '" + self +
+                                        "' --gtest_filter=FileListHost.TheSelectionStaysOnItsFiles");
+  EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
   fltest::Shell("rm -rf '" + dir + "'");
 }
 

@@ -32,6 +32,8 @@
 #include "../platform/VxGuiTestMain.h"
 #include "FileListViewSpr.h"
 #include "QNKDocINI.h"
+#include "QNKFileListViewColumnsDialog.h"
+#include "QNKFileListViewListInfo.h"
 #include "QNKProgressDialogs.h"
 #include "SprResGlobal.h"
 #include "VxLayout.h"
@@ -1667,6 +1669,53 @@ TEST_F(FileListViewGui, ShownColumnsStartTheirReadersAsOneRun) {
   VxRunPendingEvents(300);
   EXPECT_EQ(done, 1);
   EXPECT_EQ(columns, 4);
+
+  // The control's checksum starter after a host changed the model's shown
+  // columns through Model(): it hands its own columns over and starts the
+  // sums in the same run, with one OnReadingOutDone.
+  L->Model().SetShownColumns({flvColName});
+  VxRunPendingEvents(600);
+  done = 0;
+  L->StartCheckSumReaderThread(true);
+  VxWaitFor([&] { return done >= 1; }, 30000);
+  VxRunPendingEvents(800);
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(L->Model().ShownColumns(),
+            (std::vector<TFileListViewColumnType>{flvColName, flvColCheckSumMD5, flvColTextLineCount, flvColAudioArtist}));
+}
+
+// The control reports its readers' progress and end and ends a removal
+// itself, and its statistics and columns dialogs are made from it: its
+// items, texts and column categories.
+TEST_F(FileListViewGui, TheControlReportsReadingEndsRemovalsAndMakesItsDialogs) {
+  Host h;
+  TFileListView* L = h.List;
+  L->AddFiles(TStrArray(Files.begin(), Files.begin() + 3));
+  int status = 0, done = 0, deleted = 0;
+  L->OnReadingOutStatus = [&](TFileListView*, int32_t, int32_t, const std::vector<TFileListViewReadingOutStatusInfoRec>&) {
+    ++status;
+  };
+  L->OnReadingOutDone = [&](TFileListView*) { ++done; };
+  L->OnDeletionDone = [&](TFileListView*) { ++deleted; };
+  L->ReportReadingStatus();
+  EXPECT_EQ(status, 0) << "no reader runs";
+  L->ReadingOutDone();
+  EXPECT_EQ(done, 1);
+  L->ItemsRemoved();
+  EXPECT_EQ(deleted, 1);
+  EXPECT_EQ(L->GetItemCount(), 3);
+
+  L->Texts().StrListProperties = "Listeneigenschaften";
+  TFileListViewListInfoCreator info(*L, 0);
+  info.Compute();
+  EXPECT_EQ(info.Total().Count, 3);
+  EXPECT_EQ(info.StrListProperties, "Listeneigenschaften");
+  L->Texts().StrColumns = "Spalten";
+  L->ColumnCategoryCaptionFunc = [](std::string& ACaption, TFileListViewColumnType) { ACaption = "Allgemein"; };
+  TFileListViewColumnsDialog columns(*L, true, true, true);
+  EXPECT_EQ(columns.StrColumns, "Spalten");
+  ASSERT_TRUE(columns.ColumnCategoryCaption);
+  EXPECT_EQ(columns.ColumnCategoryCaption(flvColName), "Allgemein");
 }
 
 // What a host assigns through Model() runs beside the control's own wiring

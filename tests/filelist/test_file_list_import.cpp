@@ -4,9 +4,14 @@
 // openpyxl, the page by Python's HTML parser); playlists in direct mode carry
 // artist, title and duration.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "FileListViewModel.h"
@@ -347,6 +352,30 @@ TEST_F(FileListImport, NamesWithLineBreaksSurviveEveryTableFormat) {
   }
 }
 
+// A sheet LibreOffice saved: it writes a cell with line breaks as one
+// paragraph per line, which the import takes as one name (the lines joined
+// by line breaks), never as a row for each line.
+TEST_F(FileListImport, CellsOfSeveralParagraphsFromLibreOfficeAreOneName) {
+  TStrArray Names;
+  for (const char* N : {"two\nlines.txt", "three\nline\nname.txt", "plain name.txt"}) {
+    Names.push_back(Dir + "/files/" + N);
+    std::ofstream(Names.back()) << "x";
+  }
+  const std::string Profile = Dir + "/lo_profile", Conv = Dir + "/lo";
+  Shell("mkdir -p '" + Conv + "'");
+  const std::string Csv = Dir + "/lists/lo.csv";
+  TFileListViewModel L;
+  L.AddFiles(Names, true);
+  ASSERT_TRUE(L.ExportFileListAs(Csv, {{flvColPath, 0}}, "LO"));
+  Shell("soffice -env:UserInstallation=file://" + Profile + " --headless --infilter=CSV:44,34,76,1 --convert-to ods --outdir '" +
+        Conv + "' '" + Csv + "' >/dev/null");
+  ASSERT_NE(Shell("unzip -p '" + Conv + "/lo.ods' content.xml").find("two</text:p><text:p>lines.txt"), std::string::npos)
+      << "LibreOffice writes the two lines as two paragraphs";
+  TFileListViewModel O;
+  EXPECT_TRUE(O.ImportFileList(Conv + "/lo.ods", false, true));
+  EXPECT_EQ(PathsOf(O), Names);
+}
+
 // The spreadsheet import holds a table once: the document hands its rows
 // over (it holds none afterwards) instead of copying them. The peak memory
 // of the import of a large sheet is bench_docs' to bound.
@@ -374,6 +403,95 @@ TEST_F(FileListImport, TheSpreadsheetDocumentsHandTheirRowsOver) {
       HandOver(Doc, Doc.LoadFromFile(Out));
     }
   }
+}
+
+// Lists that name lists: each list file is read once per import, however it
+// is named (itself, another list, a hard link, a symbolic link, another
+// spelling of its path); a list named again adds nothing more. Read again,
+// lists naming each other grew the list without bound.
+TEST_F(FileListImport, EachListIsReadOncePerImportWhateverItsName) {
+  const std::string L = Dir + "/lists/";
+  const std::string A = Paths.back();  // plain.txt
+  const auto Write = [](const std::string& AFile, const TStrArray& ALines) {
+    std::ofstream F(AFile);
+    for (const auto& Line : ALines) F << Line << "\n";
+  };
+  // Five lists, each naming the file and all five lists.
+  TStrArray Five;
+  for (int I = 0; I < 5; ++I) Five.push_back(L + "all" + std::to_string(I) + ".filelist");
+  for (const auto& F : Five) {
+    TStrArray Lines{A};
+    Lines.insert(Lines.end(), Five.begin(), Five.end());
+    Write(F, Lines);
+  }
+  // A chain of ten lists, each naming the next twice, the last the file.
+  for (int I = 0; I < 10; ++I)
+    Write(L + "chain" + std::to_string(I) + ".filelist",
+          I < 9 ? TStrArray(2, L + "chain" + std::to_string(I + 1) + ".filelist") : TStrArray{A});
+  // A list naming the file, then itself under other names 400 times.
+  const std::string Self = L + "self.filelist";
+  TStrArray SelfLines{A};
+  for (int I = 0; I < 100; ++I)
+    for (const std::string& N : {L + "hard.filelist", L + "soft.filelist", L + "./self.filelist", L + "../lists/self.filelist"})
+      SelfLines.push_back(N);
+  Write(Self, SelfLines);
+  ASSERT_EQ(link(Self.c_str(), (L + "hard.filelist").c_str()), 0);
+  ASSERT_EQ(symlink(Self.c_str(), (L + "soft.filelist").c_str()), 0);
+  ASSERT_EQ(link(Self.c_str(), (L + "hard.txt").c_str()), 0);
+  struct TCase {
+    const char* Name;
+    std::function<bool(TFileListViewModel&)> Import;
+    int32_t Rows;  // rows of plain.txt (duplicates allowed: one per reading of a list)
+  };
+  const TCase Cases[] = {
+      {"five lists naming each other", [&](TFileListViewModel& M) { return M.ImportFileList(Five[0], false, true); }, 5},
+      {"all five named by the caller", [&](TFileListViewModel& M) { return M.ImportFileLists(Five, false, true); }, 5},
+      {"a list added by a user", [&](TFileListViewModel& M) { return M.AddFile(Five[2], true) >= 0; }, 5},
+      {"a chain doubling at each step", [&](TFileListViewModel& M) { return M.ImportFileList(L + "chain0.filelist", false, true); }, 1},
+      {"a list naming itself by other names", [&](TFileListViewModel& M) { return M.ImportFileList(Self, false, true); }, 1},
+      {"the text reader on a hard link", [&](TFileListViewModel& M) { return M.ImportTextFileList(L + "hard.txt", true); }, 1},
+      {"the same list twice by the caller",
+       [&](TFileListViewModel& M) { return M.ImportFileLists({Self, L + "hard.filelist", Self}, false, true); }, 1},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TFileListViewModel M;
+    M.UseThreads = false;
+    M.AllowDublicates = true;
+    const auto Rows = [&] {
+      return std::count_if(M.Items().begin(), M.Items().end(), [&](const TFileListViewItem& It) { return It.FilePath == A; });
+    };
+    EXPECT_TRUE(C.Import(M));
+    EXPECT_EQ(Rows(), C.Rows);
+    // A new import reads the lists again.
+    EXPECT_TRUE(C.Import(M));
+    EXPECT_EQ(Rows(), 2 * C.Rows);
+  }
+}
+
+// Character references are looked for only as far as one can reach: an HTML
+// list of one element text of two million bare "&" is read in linear time
+// (a search to the end of the text for each "&" took minutes). Bounded in a
+// child process with a generous limit.
+TEST_F(FileListImport, BareAmpersandsInAnHtmlListAreReadInLinearTime) {
+  const std::string Html = Dir + "/lists/amps.html";
+  {
+    std::ofstream F(Html);
+    F << "<html><body><p>/" << std::string(2000000, '&') << "</p><p>" << Paths.back() << "</p></body></html>";
+  }
+  const pid_t Child = fork();
+  ASSERT_GE(Child, 0);
+  if (Child == 0) {
+    alarm(10);
+    TFileListViewModel M;
+    const bool Ok = M.ImportFileList(Html, false, true) && M.ItemCount() == 1 && M.Items()[0].FilePath == Paths.back();
+    _exit(Ok ? 0 : 1);
+  }
+  int Status = 0;
+  ASSERT_EQ(waitpid(Child, &Status, 0), Child);
+  ASSERT_FALSE(WIFSIGNALED(Status) && WTERMSIG(Status) == SIGALRM) << "the import took more than 10 s";
+  ASSERT_TRUE(WIFEXITED(Status));
+  EXPECT_EQ(WEXITSTATUS(Status), 0) << "the import did not find the one name";
 }
 
 }  // namespace

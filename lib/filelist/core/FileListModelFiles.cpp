@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string_view>
 
 #include "FileListViewModel.h"
 #include "QNKAttributeInfo.h"
@@ -96,20 +97,6 @@ bool TFileListViewModel::AddFilesFromFolder(const std::string& AFolder, bool ASu
 
 namespace {
 
-// Removes the entry of one import from the guard set on every way out.
-struct TImportGuard {
-  std::vector<std::string>& Set;
-  ~TImportGuard() { Set.pop_back(); }
-};
-
-std::string RealPathOf(const std::string& APath) {
-  char* R = realpath(APath.c_str(), nullptr);
-  if (!R) return APath;
-  std::string S = R;
-  free(R);
-  return S;
-}
-
 // A name with a NUL byte would name another file to the system (the part
 // before the NUL), so it names none.
 bool IsPathName(const std::string& APath) {
@@ -123,16 +110,34 @@ bool PathExists(const std::string& APath) {
 
 }  // namespace
 
+// One import started by a caller or a user (the outermost of the import
+// operations): the lists read in it are remembered until it ends. A reader
+// called on its own counts its list as read.
+struct TFileListViewModel::TListImport {
+  TFileListViewModel& M;
+  TListImport(TFileListViewModel& AModel, const std::string& AList) : M(AModel) {
+    if (M.FImportDepth++ > 0 || AList.empty()) return;
+    struct stat St {};
+    if (IsPathName(AList) && stat(AList.c_str(), &St) == 0)
+      M.FListsRead.insert({static_cast<uint64_t>(St.st_dev), static_cast<uint64_t>(St.st_ino)});
+  }
+  ~TListImport() {
+    if (--M.FImportDepth == 0) M.FListsRead.clear();
+  }
+  TListImport(const TListImport&) = delete;
+  TListImport& operator=(const TListImport&) = delete;
+};
+
 bool TFileListViewModel::ImportFileList(const std::string& AFileName, bool ADirect, bool AFinish) {
+  TListImport Import(*this, "");
   bool Result = false;
   struct stat St {};
   if (IsPathName(AFileName) && stat(AFileName.c_str(), &St) == 0 && S_ISREG(St.st_mode)) {
-    // A list that is already being read (it lists itself, or lists a list
-    // that lists it) is not read again: the import would never end.
-    std::string Real = RealPathOf(AFileName);
-    if (std::find(FImporting.begin(), FImporting.end(), Real) == FImporting.end()) {
-      FImporting.push_back(Real);
-      TImportGuard Guard{FImporting};
+    // Each list file is read once per import, whatever name it is given: a
+    // list named again adds nothing more (and counts as imported).
+    if (!FListsRead.insert({static_cast<uint64_t>(St.st_dev), static_cast<uint64_t>(St.st_ino)}).second) {
+      Result = true;
+    } else {
       std::string Ext = UTF8UpperCase(GetFileExtension(AFileName));
       try {
         if (Ext != "TXT" && Ext != "FILELIST" && OnImportFileListFormat) Result = OnImportFileListFormat(AFileName, Ext, ADirect);
@@ -178,8 +183,13 @@ std::string DecodeHTMLText(const std::string& A) {
       R += A[I];
       continue;
     }
-    size_t Semi = A.find(';', I + 1);
-    if (Semi == std::string::npos || Semi - I > 12) {
+    // A reference is at most 12 characters with its ";": only that far is
+    // looked for the ";" (a search to the end for every "&" made a text of
+    // many bare "&" take quadratic time).
+    const size_t Reach = std::min(A.size(), I + 13);
+    const size_t Found = std::string_view(A).substr(0, Reach).find(';', I + 1);
+    const size_t Semi = Found == std::string_view::npos ? std::string::npos : Found;
+    if (Semi == std::string::npos) {
       R += A[I];
       continue;
     }
@@ -311,6 +321,7 @@ bool SaveFileThroughTemporary(const std::string& AFileName, const std::function<
 }
 
 bool TFileListViewModel::ImportFileListFromTable(const TStrArray2D& ARows, bool /*ADirect*/, bool AFinish) {
+  TListImport Import(*this, "");
   std::string Path;
   for (const auto& Row : ARows)
     for (const auto& Cell : Row)
@@ -341,24 +352,28 @@ bool TFileListViewModel::ImportTableFileList(const std::string& AFileName, const
 }
 
 bool TFileListViewModel::ImportCSVFileList(const std::string& AFileName, bool /*ADirect*/, bool AFinish) {
+  TListImport Import(*this, AFileName);
   const bool Result = PathExists(AFileName) && ImportTableFileList(AFileName, "CSV");
   if (AFinish) FinishAdding();
   return Result;
 }
 
 bool TFileListViewModel::ImportXLSXFileList(const std::string& AFileName, bool /*ADirect*/, bool AFinish) {
+  TListImport Import(*this, AFileName);
   const bool Result = PathExists(AFileName) && ImportTableFileList(AFileName, "XLSX");
   if (AFinish) FinishAdding();
   return Result;
 }
 
 bool TFileListViewModel::ImportODSFileList(const std::string& AFileName, bool /*ADirect*/, bool AFinish) {
+  TListImport Import(*this, AFileName);
   const bool Result = PathExists(AFileName) && ImportTableFileList(AFileName, "ODS");
   if (AFinish) FinishAdding();
   return Result;
 }
 
 bool TFileListViewModel::ImportHTMLFileList(const std::string& AFileName, bool /*ADirect*/, bool AFinish) {
+  TListImport Import(*this, AFileName);
   if (!PathExists(AFileName)) return false;
   // Element texts that start with "/"; a well-formed page writes < and > in
   // a text as references, so only they end a text.
@@ -371,6 +386,7 @@ bool TFileListViewModel::ImportHTMLFileList(const std::string& AFileName, bool /
 }
 
 bool TFileListViewModel::ImportDIFFileList(const std::string& AFileName, bool /*ADirect*/, bool AFinish) {
+  TListImport Import(*this, AFileName);
   if (!PathExists(AFileName)) return false;
   for (const auto& V : DIFStrings(LoadTextFile(AFileName))) {
     if (V.size() < 2) continue;  // a "/" alone is no path, as in the other formats
@@ -383,6 +399,7 @@ bool TFileListViewModel::ImportDIFFileList(const std::string& AFileName, bool /*
 
 int32_t TFileListViewModel::AppendDirect(const std::string& APath) {
   TFileListViewItem It;
+  It.RowKey = FNextRowKey++;
   const size_t Slash = APath.find_last_of('/');
   It.FileName = Slash == std::string::npos ? APath : APath.substr(Slash + 1);
   It.FilePath = APath;
@@ -419,6 +436,7 @@ void PlaylistAudioValues(TFileListViewAudioInfo& A) {
 }  // namespace
 
 bool TFileListViewModel::ImportM3UFileList(const std::string& AFileName, bool ADirect, bool AFinish) {
+  TListImport Import(*this, AFileName);
   if (!PathExists(AFileName)) return false;
   TStrArray Lines;
   ExplodeByDetectedLineBreak(Lines, LoadTextFile(AFileName));
@@ -469,6 +487,7 @@ bool TFileListViewModel::ImportM3UFileList(const std::string& AFileName, bool AD
 }
 
 bool TFileListViewModel::ImportEMPFileList(const std::string& AFileName, bool ADirect, bool AFinish) {
+  TListImport Import(*this, AFileName);
   if (!PathExists(AFileName)) return false;
   TStrArray Lines;
   ExplodeByDetectedLineBreak(Lines, LoadTextFile(AFileName));
@@ -554,6 +573,7 @@ bool TFileListViewModel::ExportFileListAs(const std::string& AFileName,
 
 bool TFileListViewModel::ImportFileLists(const TStrArray& AFiles, bool ADirect, bool AFinish) {
   if (AFiles.empty()) return false;
+  TListImport Import(*this, "");
   bool Result = true;
   for (const auto& F : AFiles) {
     if (!ImportFileList(F, ADirect, false)) {
@@ -566,6 +586,7 @@ bool TFileListViewModel::ImportFileLists(const TStrArray& AFiles, bool ADirect, 
 }
 
 bool TFileListViewModel::ImportTextFileList(const std::string& AFileName, bool AFinish) {
+  TListImport Import(*this, AFileName);
   bool Result = false;
   if (PathExists(AFileName)) {
     std::string Text;

@@ -624,6 +624,7 @@ int32_t TFileListViewModel::CreateRow(const std::string& APath, bool AIsFolder, 
   TFileListViewItem It;
   int32_t Index = ItemCount();
   if (AutoItemIDs) It.ID = FNextItemID++;
+  It.RowKey = FNextRowKey++;
   size_t Slash = APath.find_last_of('/');
   It.FileName = Slash == std::string::npos ? APath : APath.substr(Slash + 1);
   It.FilePath = APath;
@@ -792,6 +793,7 @@ void TFileListViewModel::DropPath(const std::string& APath) {
 
 bool TFileListViewModel::RemoveItem(int32_t AIndex) {
   if (AIndex < 0 || AIndex >= ItemCount()) return false;
+  TRowsChange Change(*this);
   if (OnDeleteItem) {
     int32_t Row = AIndex;
     if (FFilterOn) {
@@ -802,9 +804,11 @@ bool TFileListViewModel::RemoveItem(int32_t AIndex) {
     OnDeleteItem(Row, AIndex, FItems[AIndex].ID, CanDelete);
     if (!CanDelete) return false;
   }
+  ItemsRemoving([AIndex](int32_t I) { return I == AIndex; });
   DropPath(FItems[AIndex].FilePath);
   if (CollectFilesRemoved) FFilesRemoved.push_back(FItems[AIndex].FilePath);
   FItems.erase(FItems.begin() + AIndex);
+  RowsMoved();
   if (FFilterOn) ApplyFilter();
   UpdateItemCount();
   ItemsRemoved();
@@ -812,6 +816,7 @@ bool TFileListViewModel::RemoveItem(int32_t AIndex) {
 }
 
 int32_t TFileListViewModel::RemoveItemsIf(const std::function<bool(int32_t AIndex)>& APredicate) {
+  TRowsChange Change(*this);
   const int32_t N = ItemCount();
   // Decide first, with the list intact (the veto handler may look at any
   // item), then close the gaps in one pass.
@@ -837,6 +842,7 @@ int32_t TFileListViewModel::RemoveItemsIf(const std::function<bool(int32_t AInde
     }
   }
   if (Count > 0) {
+    ItemsRemoving([&](int32_t I) { return Remove[static_cast<size_t>(I)] != 0; });
     size_t W = 0;
     for (int32_t I = 0; I < N; ++I) {
       auto& It = FItems[I];
@@ -849,6 +855,7 @@ int32_t TFileListViewModel::RemoveItemsIf(const std::function<bool(int32_t AInde
       ++W;
     }
     FItems.resize(W);
+    RowsMoved();
     if (FFilterOn) ApplyFilter();
   }
   UpdateItemCount();
@@ -864,17 +871,23 @@ int32_t TFileListViewModel::RemoveItems(const TIntArray& AItemIndexes) {
 }
 
 void TFileListViewModel::RemoveAll() {
+  TRowsChange Change(*this);
+  ItemsRemoving([](int32_t) { return true; });
   if (CollectFilesRemoved)
     for (auto& It : FItems) FFilesRemoved.push_back(It.FilePath);
   FItems.clear();
   FFilteredIndexes.clear();
+  RowsMoved();
   UpdateItemCount();
   ItemsRemoved();
 }
 
 void TFileListViewModel::Clear() {
+  TRowsChange Change(*this);
+  ItemsRemoving([](int32_t) { return true; });
   FItems.clear();
   FFilteredIndexes.clear();
+  RowsMoved();
   FRecentlyAddedItems.clear();
   auto Done = std::move(OnDeletionDone);
   OnDeletionDone = nullptr;
@@ -915,11 +928,14 @@ void TFileListViewModel::SetFileLimit(int32_t AValue) {
   if (AValue == FileLimit) return;
   FileLimit = AValue;
   if (FileLimit <= 0 || FileLimit >= ItemCount()) return;
+  TRowsChange Change(*this);
+  ItemsRemoving([this](int32_t I) { return I >= FileLimit; });
   for (size_t I = static_cast<size_t>(FileLimit); I < FItems.size(); ++I) {
     DropPath(FItems[I].FilePath);
     if (CollectFilesRemoved) FFilesRemoved.push_back(FItems[I].FilePath);
   }
   FItems.resize(static_cast<size_t>(FileLimit));
+  RowsMoved();
   if (FFilterOn) ApplyFilter();
   UpdateItemCount();
   ItemsRemoved();
@@ -1471,6 +1487,7 @@ std::string TFileListViewModel::CellText(int32_t AItemIndex, TFileListViewColumn
 
 void TFileListViewModel::Sort(TFileListViewColumnType AColumnType, int32_t AIndex, bool ADescending) {
   if (ItemCount() < 2 || AColumnType <= flvColNone || AColumnType >= flvColMax) return;
+  TRowsChange Change(*this);
   enum { kText, kInt, kFloat } Kind = kText;
   int32_t ItemIndex = 0;
   for (auto& It : FItems) {
@@ -1621,6 +1638,7 @@ void TFileListViewModel::Sort(TFileListViewColumnType AColumnType, int32_t AInde
   Sorted.reserve(FItems.size());
   for (int32_t P : Perm) Sorted.push_back(std::move(FItems[P]));
   FItems.swap(Sorted);
+  RowsMoved();
   if (FFilterOn) ApplyFilter();
   if (OnSortingDone) OnSortingDone();
 }
@@ -1629,12 +1647,18 @@ void TFileListViewModel::Sort(TFileListViewColumnType AColumnType, int32_t AInde
 
 void TFileListViewModel::SetFilterOn(bool AValue) {
   if (AValue == FFilterOn) return;
+  TRowsChange Change(*this);
   FFilterOn = AValue;
-  if (FFilterOn) ApplyFilter();
-  else UpdateItemCount();
+  if (FFilterOn) {
+    ApplyFilter();
+  } else {
+    RowsMoved();
+    UpdateItemCount();
+  }
 }
 
 void TFileListViewModel::ApplyFilter() {
+  TRowsChange Change(*this);
   FFilteredIndexes.clear();
   for (int32_t I = 0; I < ItemCount(); ++I) {
     const auto& It = FItems[I];
@@ -1669,10 +1693,14 @@ void TFileListViewModel::ApplyFilter() {
       if (Ok) { FFilteredIndexes.push_back(I); break; }
     }
   }
-  if (FFilterOn) UpdateItemCount();
+  if (FFilterOn) {
+    RowsMoved();
+    UpdateItemCount();
+  }
 }
 
 void TFileListViewModel::MoveItems(const TIntArray& AItemIndexes, int32_t ATarget) {
+  TRowsChange Change(*this);
   int32_t N = ItemCount();
   if (ATarget < 0 || ATarget > N) ATarget = N;
   std::vector<bool> Sel(N, false);
@@ -1698,6 +1726,7 @@ void TFileListViewModel::MoveItems(const TIntArray& AItemIndexes, int32_t ATarge
   P = std::clamp<int32_t>(P, 0, static_cast<int32_t>(Rest.size()));
   Rest.insert(Rest.begin() + P, std::make_move_iterator(Moved.begin()), std::make_move_iterator(Moved.end()));
   FItems.swap(Rest);
+  RowsMoved();
   if (FFilterOn) ApplyFilter();
   UpdateItemCount();
   if (OnRearrangingDone) OnRearrangingDone();
@@ -1705,10 +1734,16 @@ void TFileListViewModel::MoveItems(const TIntArray& AItemIndexes, int32_t ATarge
 
 void TFileListViewModel::MoveItem(int32_t ASource, int32_t ADest) {
   if (ASource == ADest || ASource < 0 || ADest < 0 || ASource >= ItemCount() || ADest >= ItemCount()) return;
+  TRowsChange Change(*this);
+  // The item at ADest is gone.
+  ItemsRemoving([ADest](int32_t I) { return I == ADest; });
   // The duplicate test follows: the overwritten path is one fewer, the copied one more.
   DropPath(FItems[ADest].FilePath);
   ++FPathCounts[FItems[ASource].FilePath];
   FItems[ADest] = FItems[ASource];
+  // The copy is an item of its own (it does not share the source's selection).
+  FItems[ADest].RowKey = FNextRowKey++;
+  RowsMoved();
   // The rows repaint (a filter is applied again first).
   if (FFilterOn) ApplyFilter();
   else UpdateItemCount();

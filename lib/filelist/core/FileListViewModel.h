@@ -18,6 +18,7 @@
 #include <memory>
 #include <mutex>
 #include <random>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <type_traits>
@@ -94,6 +95,11 @@ struct TFileListViewItem {
   bool IsFolder = false;
   int32_t SortKeyRandom = 0;
   bool Checked = false;
+  // Which item this is while it moves between rows (sorting, filtering,
+  // removals and rearranging move the records): the window keeps the
+  // selection on its items by it. Given once by the list, never reused; a
+  // record copied over another (MoveItem) is a new item.
+  uint64_t RowKey = 0;
 };
 using TFileListViewItems = std::vector<TFileListViewItem>;
 
@@ -774,6 +780,28 @@ class TFileListViewModel {
   void ReaderDone(TFileListReaderKind AKind);
   void ItemsRemoved();
   int32_t AppendDirect(const std::string& APath);
+  // The rows change: the items move, are hidden or shown, or are removed.
+  // The outermost change first calls FBeforeRowsChange (the window takes in
+  // the selection input it has not reported yet), and every step that moves
+  // rows raises FRowsGeneration (the window then finds the rows of its
+  // selected items again). FItemsRemoving tells which items are about to go
+  // (their records still in place).
+  struct TRowsChange {
+    TFileListViewModel& M;
+    explicit TRowsChange(TFileListViewModel& AModel) : M(AModel) {
+      if (M.FRowsChangeDepth++ == 0 && M.FBeforeRowsChange) M.FBeforeRowsChange();
+    }
+    ~TRowsChange() { --M.FRowsChangeDepth; }
+  };
+  void RowsMoved() { ++FRowsGeneration; }
+  void ItemsRemoving(const std::function<bool(int32_t AIndex)>& ARemoved) {
+    if (FItemsRemoving) FItemsRemoving(ARemoved);
+  }
+  std::function<void()> FBeforeRowsChange;
+  std::function<void(const std::function<bool(int32_t AIndex)>& ARemoved)> FItemsRemoving;
+  int32_t FRowsChangeDepth = 0;
+  uint64_t FRowsGeneration = 0;
+  uint64_t FNextRowKey = 1;
   void DropPath(const std::string& APath);
 
   TFileListCallAfter* FCallAfter;
@@ -795,9 +823,15 @@ class TFileListViewModel {
   std::vector<TFileListViewColumnType> FShownColumns;
   TStrArray FFilesRemoved;
   bool FAddingLocked = false;
-  // Real paths of the list files being imported (the guard against lists
-  // that list themselves or each other).
-  std::vector<std::string> FImporting;
+  // The list files read in the running import (device and inode, so that
+  // every name of a file counts as the same list), each read once: an
+  // import started by a caller or a user, with every list it names in turn.
+  // A list named again (by itself, another list, a hard link or another
+  // path) adds nothing more; read again, lists naming each other grew the
+  // list without bound.
+  struct TListImport;
+  std::set<std::pair<uint64_t, uint64_t>> FListsRead;
+  int32_t FImportDepth = 0;
   bool FSearchingFolder = false;
   std::string FSearchBaseDir;
   bool FRandomized = false;

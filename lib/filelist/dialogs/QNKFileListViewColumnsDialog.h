@@ -26,6 +26,7 @@
 #include "VxModalForms.h"
 
 class TVirtualListView;
+class TFileListView;
 class TIDComboBox;
 class TPageControl;
 class TTabSheet;
@@ -43,6 +44,11 @@ using TFileListViewColumnsDialogColInfoArr = std::vector<TFileListViewColumnsDia
 class TFileListViewColumnsDialog : public TDialogShowHook<TFileListViewColumnsDialog> {
  public:
   TFileListViewColumnsDialog(TFileListViewModel& AModel, bool AAllowColumnCustomization,
+                             bool AAllowColumnSortAlgoSettings, bool AAllowColumnAutoSortSettings);
+  // The columns dialog of a file list control: its column records, in its
+  // language and reading direction, with its column categories, keys and
+  // default columns. Defined with the control (its library).
+  TFileListViewColumnsDialog(TFileListView& AFileListView, bool AAllowColumnCustomization,
                              bool AAllowColumnSortAlgoSettings, bool AAllowColumnAutoSortSettings);
   ~TFileListViewColumnsDialog();
   TFileListViewColumnsDialog(const TFileListViewColumnsDialog&) = delete;

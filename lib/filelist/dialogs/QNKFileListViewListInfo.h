@@ -14,6 +14,7 @@
 #include "VxModalForms.h"
 
 class TVirtualListView;
+class TFileListView;
 class TPageControl;
 class wxDialog;
 class wxWindow;
@@ -39,6 +40,10 @@ class TFileListViewListInfoCreator : public TDialogShowHook<TFileListViewListInf
   // AGroupBy 0 chooses the grouping from the items; any other value is
   // used as given (2 by file type, 3 by extension, 1 counts as 2).
   TFileListViewListInfoCreator(const TFileListViewModel& AModel, int32_t AGroupBy);
+  // The statistics of a file list control: its items, in its language (the
+  // captions, the file-type names and the duration pattern of its shown
+  // columns). Defined with the control (its library).
+  TFileListViewListInfoCreator(TFileListView& AFileListView, int32_t AGroupBy);
 
   void Clear();
   int32_t AddGroup(int32_t AId, const std::string& AName);

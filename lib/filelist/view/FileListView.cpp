@@ -8,6 +8,7 @@
 #include <cmath>
 #include <iterator>
 #include <set>
+#include <unordered_map>
 
 #include <wx/app.h>
 #include <wx/clipbrd.h>
@@ -233,12 +234,25 @@ TFileListView::TFileListView(TComponent* AOwner, wxWindow* AParent)
   // itself has to do. These are the window's own hooks of the model, which a
   // host cannot replace through Model().
   FModel->OnItemCountChanged.FWindowHook = [this](int32_t ACount) { RowCountChanged(ACount); };
-  // Every sort, whoever asked for it, shows its order at once.
+  // Every sort, whoever asked for it, shows its order at once (the
+  // selection on the rows of its items).
   FModel->OnSortingDone.FWindowHook = [this] {
+    FollowSelection();
     Refresh();
     FireEvent(OnSortingDone, this);
   };
-  FModel->OnRearrangingDone.FWindowHook = [this] { FireEvent(OnRearrangingDone, this); };
+  FModel->OnRearrangingDone.FWindowHook = [this] {
+    FollowSelection();
+    FireEvent(OnRearrangingDone, this);
+  };
+  // Before the rows change, the selection input not yet reported is taken
+  // in (it names rows as they are now) and the focused item noted.
+  FModel->FBeforeRowsChange = [this] {
+    if (FModel->FRowsGeneration != FSelectionGeneration) return;
+    FFocusKey = RowKeyOfRow(static_cast<int32_t>(FocusedRow()));
+    if (FSyncPosted) SyncSelection();
+  };
+  FModel->FItemsRemoving = [this](const std::function<bool(int32_t)>& ARemoved) { SelectedItemsRemoving(ARemoved); };
   // Every removal of the model (the control's commands, the file limit while
   // adding or when it is lowered) ends in the control's event.
   FModel->OnDeletionDone.FWindowHook = [this] { FireEvent(OnDeletionDone, this); };
@@ -368,6 +382,8 @@ TFileListView::~TFileListView() {
   m.OnSearchProgress.FWindowHook = nullptr;
   m.OnSearchStart.FWindowHook = nullptr;
   m.OnSearchDone.FWindowHook = nullptr;
+  m.FBeforeRowsChange = nullptr;
+  m.FItemsRemoving = nullptr;
   FSearchProgress.reset();
   FModel->StopReaders();
   SetImageList(nullptr, wxIMAGE_LIST_SMALL);
@@ -442,8 +458,87 @@ void TFileListView::RowCountChanged(int32_t ACount) {
   if (FEditing && FEditCellInfo.ListItem >= ACount) EndCellEdit();
   SetItemCount(ACount);
   Refresh();
-  // Rows past the new end have lost their selection.
-  if (!FReportedSelection.empty()) SyncSelection();
+  FollowSelection();
+}
+
+uint64_t TFileListView::RowKeyOfRow(int32_t ARow) const {
+  const int32_t item = ARow < 0 ? -1 : ItemIndexOfRow(ARow);
+  return item < 0 ? 0 : FModel->Items()[static_cast<size_t>(item)].RowKey;
+}
+
+void TFileListView::SelectedItemsRemoving(const std::function<bool(int32_t)>& ARemoved) {
+  // The reported rows name the rows as they are until the removal moves them.
+  if (FModel->FRowsGeneration != FSelectionGeneration) return;
+  const auto& items = FModel->Items();
+  for (size_t i = 0; i < FReportedSelection.size(); ++i) {
+    const int32_t row = FReportedSelection[i];
+    const int32_t item = ItemIndexOfRow(row);
+    if (item < 0 || !ARemoved(item)) continue;
+    const TFileListViewItem& it = items[static_cast<size_t>(item)];
+    if (it.RowKey != FReportedKeys[i]) continue;
+    FRemovedSelection.push_back({row, item, it.ID, it.FilePath, it.RowKey});
+  }
+}
+
+void TFileListView::FollowSelection() {
+  const uint64_t generation = FModel->FRowsGeneration;
+  if (generation == FSelectionGeneration) return;
+  FSelectionGeneration = generation;
+  if (FReportedSelection.empty() && FRemovedSelection.empty() && FFocusKey == 0) return;
+  const auto& items = FModel->Items();
+  // The selected items still to be found, with the rows they had.
+  std::unordered_map<uint64_t, int32_t> before;
+  for (size_t i = 0; i < FReportedKeys.size(); ++i) before.emplace(FReportedKeys[i], FReportedSelection[i]);
+  std::vector<TLostSelection> lost;
+  lost.swap(FRemovedSelection);
+  for (const TLostSelection& l : lost) before.erase(l.Key);
+  TIntArray rows;
+  std::vector<uint64_t> keys;
+  int32_t focusRow = -1;
+  const int32_t count = FModel->RowCount();
+  for (int32_t r = 0; r < count && (!before.empty() || (FFocusKey != 0 && focusRow < 0)); ++r) {
+    const uint64_t key = items[static_cast<size_t>(ItemIndexOfRow(r))].RowKey;
+    if (key == FFocusKey) focusRow = r;
+    if (before.erase(key) > 0) {
+      rows.push_back(r);
+      keys.push_back(key);
+    }
+  }
+  // The items no row shows any more (the filter hides them) lose the selection.
+  for (size_t i = 0; i < items.size() && !before.empty(); ++i) {
+    const auto found = before.find(items[i].RowKey);
+    if (found == before.end()) continue;
+    lost.push_back({found->second, static_cast<int32_t>(i), items[i].ID, items[i].FilePath, items[i].RowKey});
+    before.erase(found);
+  }
+  if (FClearSelectionOnRemoval) {
+    for (size_t j = 0; j < rows.size(); ++j) {
+      const int32_t item = ItemIndexOfRow(rows[j]);
+      const TFileListViewItem& it = items[static_cast<size_t>(item)];
+      lost.push_back({rows[j], item, it.ID, it.FilePath, keys[j]});
+    }
+    rows.clear();
+    keys.clear();
+  }
+  std::stable_sort(lost.begin(), lost.end(), [](const TLostSelection& A, const TLostSelection& B) { return A.Row < B.Row; });
+  // The list shows the selection on the new rows (the focus first: in a
+  // list of one selected row, selecting moves the focus there too).
+  FReportedSelection = rows;
+  FReportedKeys = std::move(keys);
+  if (focusRow >= 0 && focusRow != FocusedRow() && (MultiSelect() || rows.empty() || rows[0] == focusRow))
+    SetItemState(focusRow, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
+  if (count > 0 && static_cast<int32_t>(rows.size()) == count && MultiSelect()) {
+    SetItemState(-1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+  } else {
+    if (count > 0 && GetSelectedItemCount() > 0) SetItemState(-1, 0, wxLIST_STATE_SELECTED);
+    for (const int32_t r : rows) SetItemState(r, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+  }
+  FFocusKey = RowKeyOfRow(static_cast<int32_t>(FocusedRow()));
+  for (const TLostSelection& l : lost) {
+    FLastSelectedIndex = l.Index;
+    if (!OnSelectFileListItem) continue;
+    GuardedCall([&] { OnSelectFileListItem(this, l.Row, false, l.Index, l.ID, l.Path); });
+  }
 }
 
 void TFileListView::SyncSelection() {
@@ -452,6 +547,8 @@ void TFileListView::SyncSelection() {
     FSyncAgain = true;
     return;
   }
+  // Rows that moved since the last report are followed first.
+  FollowSelection();
   FSyncingSelection = true;
   struct TReset {
     bool& F;
@@ -459,6 +556,7 @@ void TFileListView::SyncSelection() {
   } reset{FSyncingSelection};
   do {
     FSyncAgain = false;
+    FFocusKey = RowKeyOfRow(static_cast<int32_t>(FocusedRow()));
     const long count = GetSelectedItemCount();
     // Unchanged when as many rows are selected as were reported and each of
     // those still is (no walk over a long list for a click on the same row).
@@ -479,6 +577,8 @@ void TFileListView::SyncSelection() {
                         TListRowInserter{changes, false});
     std::set_difference(now.begin(), now.end(), FReportedSelection.begin(), FReportedSelection.end(),
                         TListRowInserter{changes, true});
+    FReportedKeys.clear();
+    for (const int32_t r : now) FReportedKeys.push_back(RowKeyOfRow(r));
     FReportedSelection = std::move(now);
     for (const auto& [row, selected] : changes) {
       const int32_t item = ItemIndexOfRow(row);
@@ -654,6 +754,12 @@ void TFileListView::ApplyColumnVisInfo(const TFileListViewColumnVisInfoArray& AI
   if (ARefresh) UpdateListColumns(true, true, true);
   else if (!ANotify) SyncShownColumns();
   if (ANotify) UpdateReadOutFromColumns();
+}
+
+void TFileListView::StartCheckSumReaderThread(bool AFromStart) {
+  TFileListViewModel::TReadingRun run(*FModel);
+  SyncShownColumns();
+  FModel->StartCheckSumReaderThread(AFromStart);
 }
 
 void TFileListView::SyncShownColumns() {
@@ -837,7 +943,9 @@ void TFileListView::ClearSelection() {
 
 void TFileListView::BeforeRemoval() {
   EndCellEdit();
-  ClearSelection();
+  // The selection input not yet reported is taken in; the remaining items
+  // keep their selection, and the removed ones lose it (the host is told).
+  SyncSelection();
 }
 
 // The removals run in one pass in the model, which asks OnDeleteItem for each
@@ -866,7 +974,14 @@ void TFileListView::RemoveSelected() {
     if (sel.empty()) return;
     if (static_cast<int32_t>(sel.size()) == FModel->ItemCount()) return RemoveAll();
   }
+  // The rows a handler keeps lose their selection with the removal.
+  FClearSelectionOnRemoval = true;
+  struct TReset {
+    bool& F;
+    ~TReset() { F = false; }
+  } reset{FClearSelectionOnRemoval};
   RemoveItems(sel);
+  ClearSelection();  // also when nothing was removed
 }
 
 void TFileListView::RemoveNotSelected() {
@@ -878,7 +993,14 @@ void TFileListView::RemoveNotSelected() {
   std::vector<char> keep(static_cast<size_t>(FModel->ItemCount()), 0);
   for (int32_t i : sel) keep[static_cast<size_t>(i)] = 1;
   BeforeRemoval();
+  // The kept rows lose their selection with the removal.
+  FClearSelectionOnRemoval = true;
+  struct TReset {
+    bool& F;
+    ~TReset() { F = false; }
+  } reset{FClearSelectionOnRemoval};
   FModel->RemoveItemsIf([&](int32_t AIndex) { return keep[static_cast<size_t>(AIndex)] == 0; });
+  ClearSelection();  // also when nothing was removed
 }
 
 void TFileListView::RemoveNonexistentFiles() {
@@ -1753,40 +1875,48 @@ void TFileListView::GetColumnCategoryCaption(std::string& ACaption, TFileListVie
   if (ColumnCategoryCaptionFunc) ColumnCategoryCaptionFunc(ACaption, AType);
 }
 
+TFileListViewColumnsDialog::TFileListViewColumnsDialog(TFileListView& AFileListView, bool AAllowColumnCustomization,
+                                                       bool AAllowColumnSortAlgoSettings,
+                                                       bool AAllowColumnAutoSortSettings)
+    : TFileListViewColumnsDialog(AFileListView.Model(), AAllowColumnCustomization, AAllowColumnSortAlgoSettings,
+                                 AAllowColumnAutoSortSettings) {
+  TFileListView* list = &AFileListView;
+  BidiMode = list->BidiMode();
+  const auto set = [](std::string& ADst, const std::string& ASrc) {
+    if (!ASrc.empty()) ADst = ASrc;
+  };
+  const TFileListViewStrRes& t = list->Texts();
+  set(StrColumns, t.StrColumns); set(StrVisibilityAndOrder, t.StrVisibilityAndOrder);
+  set(StrColumn, t.StrColumn); set(StrCategory, t.StrCategory); set(StrSorting, t.StrSorting);
+  set(StrSortingAlgorithm, t.StrSortingAlgorithm); set(StrSortAlphabetical, t.StrSortAlphabetical);
+  set(StrSortNatural, t.StrSortNatural); set(StrSortSystem, t.StrSortSystem);
+  set(StrSortRandom, t.StrSortRandom); set(StrIgnoreCase, t.StrIgnoreCase); set(StrSortStable, t.StrSortStable);
+  set(StrAutoSort, t.StrAutoSort); set(StrInactive, t.StrInactive); set(StrAscending, t.StrAscending);
+  set(StrDescending, t.StrDescending); set(StrOk, t.StrOk); set(StrCancel, t.StrCancel);
+  set(StrReset, t.StrReset); set(StrResetToDefault, t.StrResetToDefault);
+  ColumnCategoryCaption = [list](TFileListViewColumnType A) {
+    std::string caption;
+    list->GetColumnCategoryCaption(caption, A);
+    return caption;
+  };
+  ColumnTypeToKey = [](TFileListViewColumnType A, int32_t I) { return TFileListView::ColumnTypeToKey(A, I); };
+  KeyToColumnType = [](const std::string& K, TFileListViewColumnType& A, int32_t& I) {
+    return TFileListView::KeyToColumnType(K, A, I);
+  };
+  DefaultColumnVisInfo = [list] {
+    TFileListViewColumnVisInfoArray a;
+    list->GetDefaultColumnVisInfo(a);
+    return a;
+  };
+}
+
 void TFileListView::ShowColumnsDialog() {
   if (Dialogs.ShowColumnsDialog) {
     FireEvent(Dialogs.ShowColumnsDialog, *this);
     return;
   }
-  TFileListViewColumnsDialog d(*FModel, AllowColumnCustomization, AllowColumnSortAlgoSettings,
+  TFileListViewColumnsDialog d(*this, AllowColumnCustomization, AllowColumnSortAlgoSettings,
                                AllowColumnAutoSortSettings);
-  d.BidiMode = BidiMode();
-  const auto set = [](std::string& ADst, const std::string& ASrc) {
-    if (!ASrc.empty()) ADst = ASrc;
-  };
-  const TFileListViewStrRes& t = FTexts;
-  set(d.StrColumns, t.StrColumns); set(d.StrVisibilityAndOrder, t.StrVisibilityAndOrder);
-  set(d.StrColumn, t.StrColumn); set(d.StrCategory, t.StrCategory); set(d.StrSorting, t.StrSorting);
-  set(d.StrSortingAlgorithm, t.StrSortingAlgorithm); set(d.StrSortAlphabetical, t.StrSortAlphabetical);
-  set(d.StrSortNatural, t.StrSortNatural); set(d.StrSortSystem, t.StrSortSystem);
-  set(d.StrSortRandom, t.StrSortRandom); set(d.StrIgnoreCase, t.StrIgnoreCase); set(d.StrSortStable, t.StrSortStable);
-  set(d.StrAutoSort, t.StrAutoSort); set(d.StrInactive, t.StrInactive); set(d.StrAscending, t.StrAscending);
-  set(d.StrDescending, t.StrDescending); set(d.StrOk, t.StrOk); set(d.StrCancel, t.StrCancel);
-  set(d.StrReset, t.StrReset); set(d.StrResetToDefault, t.StrResetToDefault);
-  d.ColumnCategoryCaption = [this](TFileListViewColumnType A) {
-    std::string caption;
-    GetColumnCategoryCaption(caption, A);
-    return caption;
-  };
-  d.ColumnTypeToKey = [](TFileListViewColumnType A, int32_t I) { return ColumnTypeToKey(A, I); };
-  d.KeyToColumnType = [](const std::string& K, TFileListViewColumnType& A, int32_t& I) {
-    return KeyToColumnType(K, A, I);
-  };
-  d.DefaultColumnVisInfo = [this] {
-    TFileListViewColumnVisInfoArray a;
-    GetDefaultColumnVisInfo(a);
-    return a;
-  };
   if (AllowColumnCustomization) {
     MarkShownColumns();
     NormalizeColumnPositions();
@@ -1824,32 +1954,37 @@ void TFileListView::ShowColumnsDialog() {
   }
 }
 
+TFileListViewListInfoCreator::TFileListViewListInfoCreator(TFileListView& AFileListView, int32_t AGroupBy)
+    : TFileListViewListInfoCreator(static_cast<const TFileListViewModel&>(AFileListView.Model()), AGroupBy) {
+  const auto set = [](std::string& ADst, const std::string& ASrc) {
+    if (!ASrc.empty()) ADst = ASrc;
+  };
+  const TFileListViewStrRes& t = AFileListView.Texts();
+  set(StrListProperties, t.StrListProperties); set(StrClose, t.StrClose); set(StrCopyAs, t.StrCopyAs);
+  set(StrText, t.StrText); set(StrFileTypes, t.StrFileTypes); set(StrFileFormats, t.StrFileFormats);
+  set(StrNumber, t.StrNumber); set(StrTotal, t.StrTotal); set(StrPercentage, t.StrPercentage);
+  // The columns are captioned with the export captions of their column types.
+  const auto& captions = AFileListView.FormatInfo().Captions;
+  set(StrColType, captions[flvColType]); set(StrColExt, captions[flvColExt]);
+  set(StrColSize, captions[flvColSize]); set(StrColDuration, captions[flvColAudioDuration]);
+  set(StrColLines, captions[flvColTextLineCount]); set(StrColChars, captions[flvColTextCharCount]);
+  set(StrColWords, captions[flvColTextWordCount]);
+  const TStrArray plural = t.FileTypeCaptionsPlural;
+  FileTypePluralName = [plural](int32_t AType) {
+    return AType >= 0 && AType < static_cast<int32_t>(plural.size()) ? plural[static_cast<size_t>(AType)]
+                                                                      : std::string();
+  };
+  // The durations in the pattern of the shown columns.
+  AFileListView.SyncShownColumns();
+  AFileListView.GetDurationPattern(DurationPattern);
+}
+
 void TFileListView::ShowListProperties() {
   if (Dialogs.ShowListProperties) {
     FireEvent(Dialogs.ShowListProperties, *this);
     return;
   }
-  TFileListViewListInfoCreator c(*FModel, 0);
-  const auto set = [](std::string& ADst, const std::string& ASrc) {
-    if (!ASrc.empty()) ADst = ASrc;
-  };
-  const TFileListViewStrRes& t = FTexts;
-  set(c.StrListProperties, t.StrListProperties); set(c.StrClose, t.StrClose); set(c.StrCopyAs, t.StrCopyAs);
-  set(c.StrText, t.StrText); set(c.StrFileTypes, t.StrFileTypes); set(c.StrFileFormats, t.StrFileFormats);
-  set(c.StrNumber, t.StrNumber); set(c.StrTotal, t.StrTotal); set(c.StrPercentage, t.StrPercentage);
-  // The columns are captioned with the export captions of their column types.
-  const auto caption = [this](TFileListViewColumnType AType) { return FModel->FormatInfo.Captions[AType]; };
-  set(c.StrColType, caption(flvColType)); set(c.StrColExt, caption(flvColExt));
-  set(c.StrColSize, caption(flvColSize)); set(c.StrColDuration, caption(flvColAudioDuration));
-  set(c.StrColLines, caption(flvColTextLineCount)); set(c.StrColChars, caption(flvColTextCharCount));
-  set(c.StrColWords, caption(flvColTextWordCount));
-  const TStrArray plural = t.FileTypeCaptionsPlural;
-  c.FileTypePluralName = [plural](int32_t AType) {
-    return AType >= 0 && AType < static_cast<int32_t>(plural.size()) ? plural[static_cast<size_t>(AType)]
-                                                                      : std::string();
-  };
-  SyncShownColumns();
-  GetDurationPattern(c.DurationPattern);
+  TFileListViewListInfoCreator c(*this, 0);
   c.Compute();
   c.ShowWindow();
 }

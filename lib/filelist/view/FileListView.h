@@ -304,10 +304,9 @@ class TFileListView : public TWinControl<wxListCtrl> {
   void StartTextInfoReaderThread(bool AFromStart) { FModel->StartTextInfoReaderThread(AFromStart); }
   void StartAttributeReaderThread(bool AFromStart) { FModel->StartAttributeReaderThread(AFromStart); }
   void StartVolumeInfoReaderThread(bool AFromStart) { FModel->StartVolumeInfoReaderThread(AFromStart); }
-  void StartCheckSumReaderThread(bool AFromStart) {
-    SyncShownColumns();
-    FModel->StartCheckSumReaderThread(AFromStart);
-  }
+  // The shown columns are handed over first (they choose the sums); both
+  // starts are one reading run, with one OnReadingOutDone.
+  void StartCheckSumReaderThread(bool AFromStart);
   // Folder statistics for the folder rows that have none yet.
   void ReadMissingFolderInfos() { FModel->ReadMissingFolderInfos(); }
   // Appends a folder statistics record; its position.
@@ -332,6 +331,10 @@ class TFileListView : public TWinControl<wxListCtrl> {
   const TStrArray& FilesRemoved() const { return FModel->FilesRemoved(); }
 
   // ---- events
+  // Once for every file that gains or loses the selection (losses first,
+  // then gains, each in row order), whatever changed it. The selection stays
+  // on its files when rows move; a file that the row filter hides or a
+  // removal takes loses it (AItem: the row it had).
   std::function<void(TFileListView* Sender, int32_t AItem, bool ASelected, int32_t AIndex, int32_t AID,
                      const std::string& AFileName)>
       OnSelectFileListItem;
@@ -631,6 +634,13 @@ class TFileListView : public TWinControl<wxListCtrl> {
   // over the shown columns).
   void GetDurationPattern(std::string& APattern) const { FModel->GetDurationPattern(APattern); }
   bool AllReadersIdle() const { return FModel->AllReadersIdle(); }
+  // The readers' progress (OnReadingOutStatus, when a reader runs); the end
+  // of reading (when no reader runs: the automatic sort by a reader column,
+  // then OnReadingOutDone); the common tail of every removal (the readers'
+  // restart, or the reset when the list became empty; OnDeletionDone).
+  void ReportReadingStatus() { FModel->ReportReadingStatus(); }
+  void ReadingOutDone() { FModel->ReadingOutDone(); }
+  void ItemsRemoved() { FModel->ItemsRemoved(); }
   // Calls the installed category-caption function.
   void GetColumnCategoryCaption(std::string& ACaption, TFileListViewColumnType AType) const;
   TFileListViewColumnCategoryCaptionFunc ColumnCategoryCaptionFunc = DefaultColumnCategoryCaption;
@@ -736,6 +746,7 @@ class TFileListView : public TWinControl<wxListCtrl> {
   };
   class TLinkGuard;
   friend class TLinkGuard;
+  friend class TFileListViewListInfoCreator;  // hands its shown columns over before it reads their pattern
   TMenuItem* LinkedMenuItem(TLinkKind AKind) const;
   TButton* LinkedButton(TLinkKind AKind) const;
   void LinkMenuItem(TLinkKind AKind, TMenuItem* AItem);
@@ -750,7 +761,30 @@ class TFileListView : public TWinControl<wxListCtrl> {
   // control's own operations).
   void SyncSelection();
   void SyncSelectionLater();
-  TIntArray FReportedSelection;  // rows, ascending
+  // The selection stays on its items when the rows change (a sort, adding
+  // with the automatic sort, the row filter, removals, rearranging): the
+  // selected items are found in their new rows and selected there, the
+  // focus follows its item, and an item that a filter hides or a removal
+  // takes loses its selection, which the host is told. Without this the
+  // selected rows stayed where they were and silently named other files
+  // (a Delete then removed a file the user never chose).
+  void FollowSelection();
+  // The selected items that a removal is about to take (their records still in place).
+  void SelectedItemsRemoving(const std::function<bool(int32_t AIndex)>& ARemoved);
+  uint64_t RowKeyOfRow(int32_t ARow) const;
+  long FocusedRow() const { return GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED); }
+  TIntArray FReportedSelection;        // rows, ascending
+  std::vector<uint64_t> FReportedKeys;  // the items of those rows
+  uint64_t FSelectionGeneration = 0;   // the model's rows the two above refer to
+  uint64_t FFocusKey = 0;              // the item of the focused row (0: none)
+  struct TLostSelection {
+    int32_t Row, Index, ID;
+    std::string Path;
+    uint64_t Key;
+  };
+  std::vector<TLostSelection> FRemovedSelection;
+  // RemoveSelected and RemoveNotSelected clear the selection of the rows they keep.
+  bool FClearSelectionOnRemoval = false;
   bool FSyncingSelection = false, FSyncAgain = false, FSyncPosted = false;
   int32_t FLastSelectedIndex = -1;
   TScrollStyle FScrollBars = ssAutoBoth;
