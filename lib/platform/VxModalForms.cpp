@@ -50,7 +50,9 @@ int ShowModalOver(wxDialog& AForm, wxWindow* AOwner) {
   using TSetTransientFor = void (*)(void*, void*);
   static const auto setTransientFor = ToolkitFunction<TSetTransientFor>("gtk_window_set_transient_for");
   if (setTransientFor && AForm.GetHandle()) setTransientFor(AForm.GetHandle(), owner ? owner->GetHandle() : nullptr);
-  return AForm.ShowModal();
+  // The toolkit's own modal run (a form whose ShowModal calls this comes
+  // here once).
+  return AForm.wxDialog::ShowModal();
 }
 
 void BindModalCancel(wxDialog& AForm, const int* AEscapeResult) {

@@ -78,22 +78,26 @@ class TIgnoreXErrors {
   XErrorHandler FPrevious;
 };
 
-// The window named by the root's (or AWindow's) _NET_SUPPORTING_WM_CHECK, 0
-// when there is none.
-Window CheckWindowOf(Display* d, Window AWindow) {
-  const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+// The window named by AWindow's property AProperty (of type WINDOW), 0 when
+// there is none.
+Window WindowProperty(Display* d, Window AWindow, const char* AProperty) {
+  const Atom property = XInternAtom(d, AProperty, False);
   Atom type = 0;
   int format = 0;
   unsigned long items = 0, after = 0;
   unsigned char* data = nullptr;
   Window found = 0;
-  if (XGetWindowProperty(d, AWindow, check, 0, 1, False, XA_WINDOW, &type, &format, &items, &after, &data) ==
+  if (XGetWindowProperty(d, AWindow, property, 0, 1, False, XA_WINDOW, &type, &format, &items, &after, &data) ==
           Success &&
       data && type == XA_WINDOW && format == 32 && items == 1)
     found = *reinterpret_cast<Window*>(data);
   if (data) XFree(data);
   return found;
 }
+
+// The window named by the root's (or AWindow's) _NET_SUPPORTING_WM_CHECK, 0
+// when there is none.
+Window CheckWindowOf(Display* d, Window AWindow) { return WindowProperty(d, AWindow, "_NET_SUPPORTING_WM_CHECK"); }
 }  // namespace
 
 unsigned long VxXFrameOf(unsigned long AWindow) {
@@ -140,18 +144,7 @@ unsigned long VxXActiveWindow() {
   Display* d = Connection();
   if (!d) return 0;
   TIgnoreXErrors ignore(d);
-  const Atom active = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
-  Atom type = 0;
-  int format = 0;
-  unsigned long items = 0, after = 0;
-  unsigned char* data = nullptr;
-  Window found = 0;
-  if (XGetWindowProperty(d, DefaultRootWindow(d), active, 0, 1, False, XA_WINDOW, &type, &format, &items, &after,
-                         &data) == Success &&
-      data && type == XA_WINDOW && format == 32 && items == 1)
-    found = *reinterpret_cast<Window*>(data);
-  if (data) XFree(data);
-  return found;
+  return WindowProperty(d, DefaultRootWindow(d), "_NET_ACTIVE_WINDOW");
 }
 
 unsigned long VxXTransientFor(unsigned long AWindow) {
