@@ -121,29 +121,43 @@ void ChooseLanguage(SprLanguageId ALanguage) {
 
 }  // namespace
 
-// Every box of the settings window's save page: the error box of Load
-// Profile... without a profile, the input dialog of Save as Profile..., and
-// the error box of a profile name that holds "/" (after its input dialog).
+// Boxes of the settings window: the error box of Load Profile... without a
+// profile, the input dialog of Save as Profile..., the error box of a profile
+// name that holds "/" (after its input dialog), the box of Delete, and the
+// box of Save Language.
 TEST_F(DialogOwners, ABoxOfTheSettingsWindowStandsOverItAndGivesItBackTheFocus) {
   fs::remove_all(VxProgramConfigHome());
   ASSERT_NE(VxStartProgram(), nullptr);
   struct TCase {
+    const char* Page;  // the settings menu's item of the button's page
     const char* Button;
     const char* Typed;  // into the input dialog, then Return; nullptr: the first box is left as below
     TLeave How;
   };
   const TCase cases[] = {
-      {"bt_save_load_profile", nullptr, lvEscape},     {"bt_save_load_profile", nullptr, lvReturn},
-      {"bt_save_load_profile", nullptr, lvAltF4},      {"bt_save_load_profile", nullptr, lvCloseButton},
-      {"bt_save_save_profile", nullptr, lvEscape},     {"bt_save_save_profile", nullptr, lvAltF4},
-      {"bt_save_save_profile", "a/b", lvReturn},
+      {"m_settings_save", "bt_save_load_profile", nullptr, lvEscape},
+      {"m_settings_save", "bt_save_load_profile", nullptr, lvReturn},
+      {"m_settings_save", "bt_save_load_profile", nullptr, lvAltF4},
+      {"m_settings_save", "bt_save_load_profile", nullptr, lvCloseButton},
+      {"m_settings_save", "bt_save_save_profile", nullptr, lvEscape},
+      {"m_settings_save", "bt_save_save_profile", nullptr, lvAltF4},
+      {"m_settings_save", "bt_save_save_profile", "a/b", lvReturn},
+      {"m_settings_save", "bt_save_delete", nullptr, lvReturn},
+      {"m_settings_language", "bt_savelanguage", nullptr, lvEscape},
   };
   for (const SprLanguageId language : {SprLanguageId(0), SprLanguageId(13)}) {
     SCOPED_TRACE("language " + std::to_string(language));
     ChooseLanguage(language);
-    TSOWindow* w = OpenSettingsWindowOn("m_settings_save");
+    std::string page = cases[0].Page;
+    TSOWindow* w = OpenSettingsWindowOn(page);
     ASSERT_NE(w, nullptr);
     for (const TCase& c : cases) {
+      if (c.Page != page) {
+        CloseSettingsWindow(w);
+        page = c.Page;
+        w = OpenSettingsWindowOn(page);
+        ASSERT_NE(w, nullptr);
+      }
       SCOPED_TRACE(std::string(c.Button) + (c.Typed ? std::string(" typed ") + c.Typed : "") + " leave " +
                    std::to_string(c.How));
       ASSERT_TRUE(VxWaitFor([&] { return FrontAndActive(w, prog); }, 3000)) << Describe(w, prog);
