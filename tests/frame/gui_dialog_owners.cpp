@@ -18,6 +18,7 @@
 #include "../platform/VxModalDialogWatch.h"
 #include "../platform/VxWindowManager.h"
 #include "../app/gui_program_fixture.h"
+#include "../app/gui_settings_window_driver.h"
 #include "QNDProgObj.h"
 #include "QNKSettingsObject.h"
 #include "QNKSettingsWindow.h"
@@ -64,26 +65,6 @@ std::string Describe(wxWindow* AWindow, wxWindow* AOther) {
          std::to_string(XOf(AWindow)) + ")";
 }
 
-TSOWindow* OpenSettingsWindowOn(const std::string& AMenuItem) {
-  TSettingsObj& S = prog->KQ->Settings();
-  if (!VxChooseProgramMenuItem(AMenuItem)) return nullptr;
-  TSOWindow* w = nullptr;
-  if (!VxWaitFor([&] { return (w = SettingsWindowOf(S)) != nullptr && w->IsShownOnScreen() && w->IsActive(); },
-                 3000)) {
-    ADD_FAILURE() << "the settings window did not open";
-    return nullptr;
-  }
-  VxRunPendingEvents(200);
-  return w;
-}
-
-void CloseSettingsWindow(TSOWindow* AWindow) {
-  TSettingsObj& S = prog->KQ->Settings();
-  AWindow->Close();
-  EXPECT_TRUE(VxWaitFor([&] { return SettingsWindowOf(S) == nullptr; }, 3000));
-  VxRunPendingEvents(100);
-}
-
 // How a box is left.
 enum TLeave { lvEscape, lvReturn, lvAltF4, lvCloseButton };
 
@@ -105,18 +86,6 @@ void ExpectOver(wxDialog* ABox, wxWindow* AOwner, wxWindow* AOther) {
       << "while the box waits: " << Describe(AOwner, AOther);
   EXPECT_TRUE(VxWaitFor([&] { return InFrontOf(ABox, AOwner); }, 1000))
       << "the box is behind the window it was opened from: " << Describe(ABox, AOwner);
-}
-
-// The languages the test runs in: English and Arabic.
-void ChooseLanguage(SprLanguageId ALanguage) {
-  TSOWindow* w = OpenSettingsWindowOn("m_settings_language");
-  ASSERT_NE(w, nullptr);
-  auto* button = dynamic_cast<wxWindow*>(w->FindComponent("rb_language_" + std::to_string(ALanguage)));
-  ASSERT_NE(button, nullptr);
-  ASSERT_TRUE(VxClickOn(button));
-  EXPECT_TRUE(VxWaitFor([&] { return prog->KQ->Language() == ALanguage; }, 3000));
-  VxRunPendingEvents(100);
-  CloseSettingsWindow(w);
 }
 
 }  // namespace
@@ -147,15 +116,15 @@ TEST_F(DialogOwners, ABoxOfTheSettingsWindowStandsOverItAndGivesItBackTheFocus) 
   };
   for (const SprLanguageId language : {SprLanguageId(0), SprLanguageId(13)}) {
     SCOPED_TRACE("language " + std::to_string(language));
-    ChooseLanguage(language);
+    ChooseLanguageInTheSettingsWindow(language);
     std::string page = cases[0].Page;
-    TSOWindow* w = OpenSettingsWindowOn(page);
+    TSOWindow* w = OpenSettingsWindow(page);
     ASSERT_NE(w, nullptr);
     for (const TCase& c : cases) {
       if (c.Page != page) {
         CloseSettingsWindow(w);
         page = c.Page;
-        w = OpenSettingsWindowOn(page);
+        w = OpenSettingsWindow(page);
         ASSERT_NE(w, nullptr);
       }
       SCOPED_TRACE(std::string(c.Button) + (c.Typed ? std::string(" typed ") + c.Typed : "") + " leave " +
@@ -201,8 +170,8 @@ TEST_F(DialogOwners, ABoxOfTheMainWindowStandsOverItWhileTheSettingsWindowIsOpen
   ASSERT_NE(VxStartProgram(), nullptr);
   for (const SprLanguageId language : {SprLanguageId(0), SprLanguageId(13)}) {
     SCOPED_TRACE("language " + std::to_string(language));
-    ChooseLanguage(language);
-    TSOWindow* w = OpenSettingsWindowOn("m_settings_save");
+    ChooseLanguageInTheSettingsWindow(language);
+    TSOWindow* w = OpenSettingsWindow("m_settings_save");
     ASSERT_NE(w, nullptr);
     // The settings window aside, so that the main window's tabs can be
     // clicked.
