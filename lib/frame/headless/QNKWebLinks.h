@@ -45,7 +45,7 @@ std::string CompleteURL(const std::string& AURL, const std::string& ARef);
 // "https://" (ASCII case ignored), names a host, and holds no blank or
 // control character. Nothing else is ever opened: a menu caption or a
 // settings value that is no web address would otherwise go to the desktop's
-// opener, which starts whatever program the text names.
+// opener, which opens whatever local file or program the text names.
 bool IsOpenableWebURL(const std::string& AURL);
 
 // Version strings from a build date such as "2024/08/12" (year first) or
