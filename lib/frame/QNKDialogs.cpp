@@ -51,7 +51,7 @@ class TRunTimeDialog : public TWinControl<wxDialog> {
   // modal result of the button that closed it.
   int Run() {
     if (RunTimeDialogHook()) RunTimeDialogHook()(this);
-    const int r = ShowModal();
+    const int r = ShowModalOver(*this);
     switch (r) {
       case mrOk: case mrCancel: case mrYes: case mrNo: return r;
       default: return mrCancel;
@@ -154,14 +154,10 @@ TButton* MakeButton(TRunTimeDialog* F, const std::string& AName, const std::stri
 int Bottom(wxWindow* C) { return C->GetRect().GetBottom() + 1; }
 
 void CentreOn(wxDialog* D, bool AOnMainWindow) {
-  wxWindow* main = AOnMainWindow && wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
-  if (main && main != D && main->IsShown()) {
-    const wxRect m = main->GetScreenRect();
-    const wxSize s = D->GetSize();
-    D->Move(m.x + (m.width - s.x) / 2, m.y + (m.height - s.y) / 2);
-  } else {
+  if (AOnMainWindow)
+    CentreOnMainWindow(*D);
+  else
     D->CentreOnScreen();
-  }
 }
 
 TStrArray SplitLines(const std::string& AText) {

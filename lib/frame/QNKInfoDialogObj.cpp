@@ -489,6 +489,9 @@ void TInfoDialogObj::ShowDialog(int32_t APage) {
   const wxRect work = wxGetClientDisplayRect();
   int cw = 0, ch = 0;
   InfoDialogClientSize(HelpTexts.size(), ScreenPPI(), work.width, work.height, cw, ch);
+  // The least size is 660 x 500, but never more than the size fitted to the
+  // work area: a larger least size would hold the window past the screen's
+  // edge on a small screen, where no one could reach its lower part.
   w->SetMinClientSize(wxSize(std::min(ScaleDesign(660), ScaleDesign(cw)), std::min(ScaleDesign(500), ScaleDesign(ch))));
   w->SetClientSize(ScaleDesign(cw), ScaleDesign(ch));
 

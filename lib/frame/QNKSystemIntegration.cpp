@@ -14,6 +14,7 @@
 #include "SprResGlobal.h"
 #include "VxApplication.h"
 #include "VxLayout.h"
+#include "VxModalForms.h"
 #include "VxStdCtrls.h"
 
 // ---- back end -------------------------------------------------------------------------
@@ -187,7 +188,9 @@ TSystemIntegrationDialogHook SetSystemIntegrationDialogHook(TSystemIntegrationDi
 // ---- dialog form ----------------------------------------------------------------------
 
 TSystemIntegrationDialog::TSystemIntegrationDialog(const std::string& ACaption, int AMinWidth)
-    : TWinControl<wxDialog>(nullptr, wxTheApp ? wxTheApp->GetTopWindow() : nullptr, wxID_ANY, StrToWx(ACaption),
+    // No parent: the dialog stands over the window it was opened from (the
+    // settings window) through ShowModalOver.
+    : TWinControl<wxDialog>(nullptr, nullptr, wxID_ANY, StrToWx(ACaption),
                             wxDefaultPosition, wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX),
       FMinWidth(ScaleDesign(AMinWidth)) {
   SetClientSize(FMinWidth, ScaleDesign(200));
@@ -202,9 +205,9 @@ TSystemIntegrationDialog::TSystemIntegrationDialog(const std::string& ACaption, 
 
 int TSystemIntegrationDialog::ShowModal() {
   FormShowProc();
-  CentreOnParent();
+  CentreOnMainWindow(*this);
   if (SystemIntegrationHook()) SystemIntegrationHook()(this);
-  return wxDialog::ShowModal();
+  return ShowModalOver(*this);
 }
 
 // ---- Send To ---------------------------------------------------------------------------

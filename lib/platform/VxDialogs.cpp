@@ -192,15 +192,6 @@ bool TFileDialog::SetProperty(const std::string& AName, const std::string& AValu
 
 // ---- the message box --------------------------------------------------------
 
-wxWindow* DialogOwnerWindow() {
-  if (!wxTheApp) return nullptr;
-  wxWindow* main = wxTheApp->GetTopWindow();
-  if (!main || main->IsBeingDeleted() || wxPendingDelete.Member(main) || main->HasExtraStyle(wxWS_EX_TRANSIENT) ||
-      !main->IsShown())
-    return nullptr;
-  return main;
-}
-
 namespace {
 
 // AText broken between its characters into pieces no wider than AMaxWidth
@@ -275,7 +266,8 @@ TMessageBoxForm::TMessageBoxForm(const TMessageDlgRequest& ARequest)
 
   // The screen's work area that the box must fit into (with room for the
   // window manager's frame).
-  wxWindow* owner = GetParentForModalDialog(nullptr, 0);
+  FOwner = DialogOwnerWindow();
+  wxWindow* owner = FOwner;
   const int display = wxDisplay::GetFromWindow(owner ? owner : this);
   const wxRect work = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
   const int frame = ScaleDesign(40);
@@ -394,7 +386,7 @@ void TMessageBoxForm::Answer(int AResult) {
 
 int TMessageBoxForm::Execute() {
   RunShowHook(this);
-  const int r = ShowModal();
+  const int r = ShowModalOver(*this, FOwner);
   switch (r) {
     case mrOk: case mrCancel: case mrAbort: case mrRetry: case mrIgnore: case mrYes: case mrNo: return r;
     default: return EscapeResult(FRequest.Buttons);

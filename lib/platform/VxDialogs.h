@@ -12,6 +12,7 @@
 #include <string>
 
 #include <wx/dialog.h>
+#include <wx/weakref.h>
 
 #include "QNKTypes.h"
 #include "VxApplication.h"
@@ -83,11 +84,6 @@ std::string ProposedSaveName(const std::string& AName, const std::string& AFilte
 
 // ---- the message box --------------------------------------------------------
 
-// The window a dialog opened from the program stands over: the program's
-// main window while it is shown, else nullptr. Never a window marked as
-// transient (the splash screen) nor one that is being destroyed.
-wxWindow* DialogOwnerWindow();
-
 // The lines of AText as a message box shows them: broken at its line
 // breaks (LF, CR LF or CR), each paragraph broken at blanks so that no line
 // is wider than AMaxWidth by ATextWidth, and a word wider than that on its
@@ -104,9 +100,10 @@ TStrArray WrapMessageLines(const std::string& AText, int AMaxWidth,
 // screen's work area, centred on the window it was opened from (the
 // program's active window, else its main window) or on the screen.
 //
-// The box has no parent window: the toolkit keeps it above the window it
-// was opened from (never the splash screen), and no window that closes
-// meanwhile can destroy it while it waits for the answer.
+// The box has no parent window, so that no window that closes meanwhile can
+// destroy it while it waits for the answer; it stands over the window it was
+// opened from (DialogOwnerWindow, never the splash screen) through
+// ShowModalOver.
 //
 // Escape, the window manager's close (the close button, Alt+F4) give
 // EscapeResult(): the answer that declines.
@@ -128,4 +125,5 @@ class TMessageBoxForm : public wxDialog, public TDialogShowHook<TMessageBoxForm>
   void Answer(int AResult);
   TMessageDlgRequest FRequest;
   wxStaticText* FLabel = nullptr;
+  wxWindowRef FOwner;  // the window the box stands over
 };

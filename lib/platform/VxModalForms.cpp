@@ -1,8 +1,59 @@
 #include "VxModalForms.h"
 
+#include <wx/app.h>
 #include <wx/dialog.h>
+#include <wx/toplevel.h>
 
 #include "VxApplication.h"
+#include "VxServices.h"
+
+namespace {
+
+// AWindow's top-level window when a dialog may stand over it.
+wxWindow* UsableOwner(wxWindow* AWindow) {
+  wxWindow* w = AWindow ? wxGetTopLevelParent(AWindow) : nullptr;
+  if (!w || w->IsBeingDeleted() || wxPendingDelete.Member(w) || w->HasExtraStyle(wxWS_EX_TRANSIENT) ||
+      !w->IsShownOnScreen())
+    return nullptr;
+  return w;
+}
+
+}  // namespace
+
+wxWindow* DialogOwnerWindow() {
+  if (!wxTheApp) return nullptr;
+  for (wxWindow* w : wxTopLevelWindows) {
+    auto* top = dynamic_cast<wxTopLevelWindow*>(w);
+    if (top && top->IsActive() && UsableOwner(top)) return top;
+  }
+  if (wxWindow* w = UsableOwner(wxWindow::FindFocus())) return w;
+  return UsableOwner(wxTheApp->GetTopWindow());
+}
+
+void CentreOnMainWindow(wxTopLevelWindow& AForm) {
+  wxWindow* main = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+  if (main && main != &AForm && main->IsShown()) {
+    const wxRect m = main->GetScreenRect();
+    const wxSize s = AForm.GetSize();
+    AForm.Move(m.x + (m.width - s.x) / 2, m.y + (m.height - s.y) / 2);
+  } else {
+    AForm.CentreOnScreen();
+  }
+}
+
+int ShowModalOver(wxDialog& AForm, wxWindow* AOwner) {
+  wxWindow* owner = UsableOwner(AOwner ? AOwner : DialogOwnerWindow());
+  if (owner == &AForm) owner = nullptr;
+  // The toolkit would choose the owner itself unless told that the form has
+  // none; the owner is then named to the window manager directly.
+  AForm.SetWindowStyleFlag(AForm.GetWindowStyleFlag() | wxDIALOG_NO_PARENT);
+  using TSetTransientFor = void (*)(void*, void*);
+  static const auto setTransientFor = ToolkitFunction<TSetTransientFor>("gtk_window_set_transient_for");
+  if (setTransientFor && AForm.GetHandle()) setTransientFor(AForm.GetHandle(), owner ? owner->GetHandle() : nullptr);
+  // The toolkit's own modal run (a form whose ShowModal calls this comes
+  // here once).
+  return AForm.wxDialog::ShowModal();
+}
 
 void BindModalCancel(wxDialog& AForm, const int* AEscapeResult) {
   wxDialog* form = &AForm;

@@ -8,6 +8,31 @@
 #include <utility>
 
 class wxDialog;
+class wxWindow;
+class wxTopLevelWindow;
+
+// The window a dialog opened now stands over: the program's active window
+// (the settings window when the dialog was opened from it, a dialog when
+// from that), else the window that holds the keyboard focus, else the
+// program's main window; nullptr when none of them is shown. Never a window
+// marked as transient (the splash screen) nor one that is being destroyed.
+wxWindow* DialogOwnerWindow();
+
+// Shows AForm modally over AOwner (DialogOwnerWindow() when nullptr) and
+// returns its modal result. The window manager is told that the form belongs
+// to AOwner, so it keeps the form and AOwner in front together and gives
+// AOwner the focus back when the form is answered. AForm needs no parent
+// window for this: a form with none cannot be destroyed by its owner while
+// it waits for the answer. (The toolkit, left alone, makes a form without a
+// parent belong to the window that holds the keyboard focus, else the main
+// window: a box opened from the settings window, whose buttons take no
+// focus, then raised the main window over the settings window and left the
+// main window active.)
+int ShowModalOver(wxDialog& AForm, wxWindow* AOwner = nullptr);
+
+// Centres AForm on the program's main window while that is shown, else on
+// the screen.
+void CentreOnMainWindow(wxTopLevelWindow& AForm);
 
 // Escape ends the modal form with *AEscapeResult (cancel when nullptr; the
 // value is read at the key press), the close box with cancel. Outside a modal

@@ -39,6 +39,7 @@
 #include "../platform/VxModalDialogWatch.h"
 #include "../platform/VxWindowManager.h"
 #include "gui_program_fixture.h"
+#include "gui_settings_window_driver.h"
 #include "real_program.h"
 #include "QNDProgObj.h"
 #include "QNDProgObjMenus.h"
@@ -412,44 +413,6 @@ std::vector<std::string> WidgetsNotReading(wxWindow* AControl, int ADirection) {
   return wrong;
 }
 
-// The settings window opened as a user opens it on a page (by a menu item of
-// the Settings menu, or by the Settings button of the Creator tab).
-TSOWindow* OpenSettingsWindow(const std::string& AMenuItem) {
-  TSettingsObj& S = prog->KQ->Settings();
-  if (AMenuItem.empty()) {
-    if (!VxClickTab(prog->pc, 0) || !VxClickOn(prog->bt_settings_creator)) return nullptr;
-  } else if (!VxChooseProgramMenuItem(AMenuItem)) {
-    return nullptr;
-  }
-  TSOWindow* w = nullptr;
-  if (!VxWaitFor([&] { return (w = SettingsWindowOf(S)) != nullptr && w->IsShownOnScreen(); }, 3000)) {
-    ADD_FAILURE() << "the settings window did not open";
-    return nullptr;
-  }
-  VxRunPendingEvents(200);
-  return w;
-}
-
-void CloseSettingsWindow(TSOWindow* AWindow) {
-  TSettingsObj& S = prog->KQ->Settings();
-  AWindow->Close();
-  EXPECT_TRUE(VxWaitFor([&] { return SettingsWindowOf(S) == nullptr; }, 3000));
-  VxRunPendingEvents(100);
-}
-
-// The language chosen as a user chooses it: the settings window opened on
-// its language page from the Settings menu, the language's button clicked.
-void ChooseLanguageInTheSettingsWindow(SprLanguageId ALanguage) {
-  TSOWindow* w = OpenSettingsWindow("m_settings_language");
-  ASSERT_NE(w, nullptr);
-  ASSERT_EQ(w->ActivePageID(), SOTabLanguage);
-  auto* button = dynamic_cast<wxWindow*>(w->FindComponent("rb_language_" + std::to_string(ALanguage)));
-  ASSERT_NE(button, nullptr);
-  ASSERT_TRUE(VxClickOn(button));
-  EXPECT_TRUE(VxWaitFor([&] { return prog->KQ->Language() == ALanguage; }, 3000));
-  VxRunPendingEvents(100);
-  CloseSettingsWindow(w);
-}
 
 // The columns of the help line's panel that show link pixels (blue) and
 // text pixels (dark), as the screen shows them: [first, last] of each.

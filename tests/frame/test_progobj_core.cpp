@@ -205,6 +205,40 @@ TEST_F(ProgObjTest, SwitchesOnlyWhereEnabledAndSettingsFileAfterStartFile) {
   EXPECT_EQ(b.Log, (std::vector<std::string>{"sleep 750"}));  // no menus in a batch run
 }
 
+// A settings file named on the command line that cannot be read is reported
+// once: the settings object loads it after the start file, and the command
+// line's own pass takes that result instead of reading the file again.
+TEST_F(ProgObjTest, AnUnreadableSettingsFileOnTheCommandLineIsReportedOnce) {
+  WriteFileText(UserDir() / "start.vxs", "[creator]\nlength=1-2\n");
+  WriteFileText(root / "bad.vxs", "[creator]\nlength=4-5\n");
+  ::chmod((root / "bad.vxs").c_str(), 0);
+  for (fs::path d = UserDir(); d != d.root_path(); d = d.parent_path()) VxOpenForOthers(d);
+  VxOpenForOthers(root);
+  Args({(root / "bad.vxs").string()});
+  EXPECT_EQ(VxRunUnprivileged([&](VxChildChecks& c) {
+              struct TBoxes : ISettingsDialogs {
+                std::vector<std::string> Texts;
+                void MessageBox(const std::string&, const std::string& AText, TSOMessageKind) override {
+                  Texts.push_back(AText);
+                }
+              } boxes;
+              TestProgObj p;
+              Configure(p);
+              p.Settings().SetDialogs(&boxes);
+              p.AddSettingsTab(12, "creator");
+              p.AddSettingsEdit(0, 5, false, "length", "3-6", 0, false, 0, 0);
+              int loads = 0;
+              p.OnSettingsLoad = [&](TConfigSaver&) { ++loads; };
+              c.Expect(p.Initialize(), "a normal start");
+              c.Expect(boxes.Texts.size() == 1, "boxes: " + std::to_string(boxes.Texts.size()));
+              c.Expect(!boxes.Texts.empty() && boxes.Texts[0].find("Permission denied") != std::string::npos,
+                       "the box says why");
+              c.Expect(loads == 1, "the start file loaded once, got " + std::to_string(loads));
+              c.Expect(p.GetSettingsItemValueStr(0, "") == "1-2", "the start file's settings stay");
+            }),
+            "");
+}
+
 TEST_F(ProgObjTest, SplashTrayAndCloseToTray) {
   FakeForm form;
   TestProgObj p;
@@ -282,16 +316,20 @@ TEST_F(ProgObjTest, WindowSizeSection) {
       {"top=100\nleft=200\nwidth=800\nheight=600", {0, 0, 1920, 1080, 96, 1}, {wsNormal, 200, 100, 800, 600, false}},
       // top + 50 must stay above the bottom edge of a single monitor
       {"top=1000\nleft=5", {0, 0, 1920, 1050, 96, 1}, {wsNormal, 5, 7, 1, 1, false}},
-      // only the far edge counts on one monitor: a negative place is applied
-      {"top=1000\nleft=-20", {0, 0, 1680, 1050, 96, 1}, {wsNormal, -20, 7, 1, 1, false}},
-      {"top=-900\nleft=-2500", {0, 0, 1920, 1080, 96, 1}, {wsNormal, -2500, -900, 1, 1, false}},
+      // a place left of or above the desktop is dropped: the window would lie
+      // off the screen but for a corner
+      {"top=1000\nleft=-20", {0, 0, 1680, 1050, 96, 1}, {wsNormal, 7, 7, 1, 1, false}},
+      {"top=-900\nleft=-2500", {0, 0, 1600, 1200, 96, 1}, {wsNormal, 7, 7, 1, 1, false}},
+      {"top=-1\nleft=0", {0, 0, 1600, 1200, 96, 1}, {wsNormal, 0, 7, 1, 1, false}},
       {"top=1029\nleft=1869", {0, 0, 1920, 1080, 96, 1}, {wsNormal, 1869, 1029, 1, 1, false}},
       {"top=1030\nleft=1870", {0, 0, 1920, 1080, 96, 1}, {wsNormal, 7, 7, 1, 1, false}},
       {"top=10\nleft=3000", {0, 0, 1920, 1080, 96, 1}, {wsNormal, 7, 10, 1, 1, false}},
-      // with more than one monitor every stored place is applied
-      {"top=1000\nleft=-20", {0, 0, 3360, 1050, 96, 2}, {wsNormal, -20, 1000, 1, 1, false}},
+      // with more than one monitor every stored place on the desktop's far
+      // side is applied; one before its near edge is not
+      {"top=1000\nleft=-20", {0, 0, 3360, 1050, 96, 2}, {wsNormal, 7, 1000, 1, 1, false}},
       {"top=10\nleft=3000", {0, 0, 3840, 1080, 96, 2}, {wsNormal, 3000, 10, 1, 1, false}},
-      {"top=5000\nleft=-9000", {-1920, 0, 3840, 1080, 96, 2}, {wsNormal, -9000, 5000, 1, 1, false}},
+      {"top=5000\nleft=-9000", {-1920, 0, 3840, 1080, 96, 2}, {wsNormal, 7, 5000, 1, 1, false}},
+      {"top=0\nleft=-1920", {-1920, 0, 3840, 1080, 96, 2}, {wsNormal, -1920, 0, 1, 1, false}},
       // sizes at start-up on a 144-ppi screen are design sizes; halves to even
       {"width=1500\nheight=3", {0, 0, 1920, 1080, 144, 1}, {wsNormal, 7, 7, 1000, 2, false}},
       // damaged values are dropped

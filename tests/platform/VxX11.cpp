@@ -4,6 +4,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 // The two toolkit functions asked for a widget's X window. The toolkit is
 // loaded with wx; its development headers are not needed for two calls
@@ -77,22 +78,26 @@ class TIgnoreXErrors {
   XErrorHandler FPrevious;
 };
 
-// The window named by the root's (or AWindow's) _NET_SUPPORTING_WM_CHECK, 0
-// when there is none.
-Window CheckWindowOf(Display* d, Window AWindow) {
-  const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+// The window named by AWindow's property AProperty (of type WINDOW), 0 when
+// there is none.
+Window WindowProperty(Display* d, Window AWindow, const char* AProperty) {
+  const Atom property = XInternAtom(d, AProperty, False);
   Atom type = 0;
   int format = 0;
   unsigned long items = 0, after = 0;
   unsigned char* data = nullptr;
   Window found = 0;
-  if (XGetWindowProperty(d, AWindow, check, 0, 1, False, XA_WINDOW, &type, &format, &items, &after, &data) ==
+  if (XGetWindowProperty(d, AWindow, property, 0, 1, False, XA_WINDOW, &type, &format, &items, &after, &data) ==
           Success &&
       data && type == XA_WINDOW && format == 32 && items == 1)
     found = *reinterpret_cast<Window*>(data);
   if (data) XFree(data);
   return found;
 }
+
+// The window named by the root's (or AWindow's) _NET_SUPPORTING_WM_CHECK, 0
+// when there is none.
+Window CheckWindowOf(Display* d, Window AWindow) { return WindowProperty(d, AWindow, "_NET_SUPPORTING_WM_CHECK"); }
 }  // namespace
 
 unsigned long VxXFrameOf(unsigned long AWindow) {
@@ -117,6 +122,38 @@ bool VxWindowManagerRunning() {
   TIgnoreXErrors ignore(d);
   const Window w = CheckWindowOf(d, DefaultRootWindow(d));
   return w != 0 && CheckWindowOf(d, w) == w;
+}
+
+std::vector<unsigned long> VxXStackingOrder() {
+  std::vector<unsigned long> order;
+  Display* d = Connection();
+  if (!d) return order;
+  TIgnoreXErrors ignore(d);
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count)) return order;
+  for (unsigned int i = 0; i < count; ++i) {
+    XWindowAttributes a;
+    if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable) order.push_back(children[i]);
+  }
+  if (children) XFree(children);
+  return order;
+}
+
+unsigned long VxXActiveWindow() {
+  Display* d = Connection();
+  if (!d) return 0;
+  TIgnoreXErrors ignore(d);
+  return WindowProperty(d, DefaultRootWindow(d), "_NET_ACTIVE_WINDOW");
+}
+
+unsigned long VxXTransientFor(unsigned long AWindow) {
+  Display* d = Connection();
+  if (!d || !AWindow) return 0;
+  TIgnoreXErrors ignore(d);
+  Window owner = 0;
+  if (!XGetTransientForHint(d, AWindow, &owner)) return 0;
+  return owner;
 }
 
 namespace {

@@ -30,6 +30,16 @@ unsigned long VxXFrameOf(unsigned long AWindow);
 // check window names again).
 bool VxWindowManagerRunning();
 
+// The children of the root window that are shown (frames of managed
+// windows, and unmanaged windows), bottom first: the server's stacking order.
+std::vector<unsigned long> VxXStackingOrder();
+// The window the window manager calls active (_NET_ACTIVE_WINDOW of the
+// root window), 0 when it names none.
+unsigned long VxXActiveWindow();
+// The window AWindow stands over for the window manager (WM_TRANSIENT_FOR),
+// 0 when it names none.
+unsigned long VxXTransientFor(unsigned long AWindow);
+
 // The place of AWindow's top-left corner on the screen (root coordinates)
 // and its size; false when the window cannot be asked.
 // A shown window of process APid (its _NET_WM_PID) whose title (WM_NAME)

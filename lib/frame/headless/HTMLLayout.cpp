@@ -444,9 +444,13 @@ THTMLLinkAction ResolveHTMLLink(const std::string& ATarget, const std::string& A
   const std::string lower = UTF8LowerCase(url);
   if (!AURLAppendixForURLPart.empty() && lower.find(UTF8LowerCase(AURLAppendixForURLPart)) != std::string::npos)
     url += AURLAppendix;
-  // The maker's pages are served over https only.
+  // The maker's pages open over https, not the plain http put in front
+  // above: a page reached over plain http can be altered on the way.
   if (lower.find(MakerDomainName) != std::string::npos && url.starts_with("http://"))
     url = "https://" + url.substr(7);
+  // Only a web address goes to the browser: a target with blanks or control
+  // characters, or without a host, would hand the desktop's opener something
+  // else than a page to show.
   if (!IsOpenableWebURL(url)) return action;
   action.Kind = hlaWeb;
   action.URL = url;

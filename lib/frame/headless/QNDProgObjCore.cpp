@@ -287,7 +287,9 @@ bool TQNDProgObjCore::Initialize() {
   if (count > 0) {
     TStrArray params;
     for (int i = 1; i <= count; ++i) params.push_back(ParamStr(i));
+    FStartParams = true;
     ProcessParams(params, BatchMode);
+    FStartParams = false;
   }
 
   // 12. A batch run never shows the window.
@@ -379,7 +381,15 @@ void TQNDProgObjCore::ProcessParams(const TStrArray& AParams, bool ABatch) {
   TCommandLineSort sort;
   SortCommandLineParams(
       AParams, FProgFileExtSettings, FBatchKeyDefaults,
-      [this](const std::string& AFileName) { return FSettings->LoadSettings(AFileName, false); }, sort);
+      [this](const std::string& AFileName) {
+        // At start the settings object has loaded every settings file of the
+        // command line already, after the start file (step 8), and the last
+        // of them gave its result: loading each a second time showed a file
+        // that cannot be read twice, the second box under the splash screen.
+        if (FStartParams) return FSettings->StartSettingsLoaded();
+        return FSettings->LoadSettings(AFileName, false);
+      },
+      sort);
   FBatchText += sort.BatchText;
   if (ABatch) {
     if (FBatchFileList) {

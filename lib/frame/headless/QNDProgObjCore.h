@@ -448,6 +448,7 @@ class TQNDProgObjCore {
   bool FTrayIconCreated = false;
   bool FTrayExitRequested = false;
   bool FInitialized = false;
+  bool FStartParams = false;  // ProcessParams runs for the process's own command line at start
   bool FWindowSizeLoaded = false;
 };
 

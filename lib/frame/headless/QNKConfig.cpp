@@ -122,6 +122,9 @@ void ReadConfigValue(std::string& AValue, const std::string& AProgName, const st
 }
 
 bool DeleteUserConfigDir(const std::string& AProgName) {
+  // A name that is no single folder name ("", ".", "..", one holding "/")
+  // would name the maker's folder or one outside it, and the deletion would
+  // take other programs' settings (or more) along: it deletes nothing.
   if (AProgName.empty() || AProgName == "." || AProgName == ".." ||
       AProgName.find('/') != std::string::npos || AProgName.find('\0') != std::string::npos)
     return false;

@@ -122,10 +122,14 @@ std::string CompleteURL(const std::string& AURL, const std::string& ARef) {
   if (dash != std::string::npos) url.erase(dash);
   const bool maker = UTF8LowerCase(url).find(MakerDomainName) != std::string::npos;
   if (maker) {
-    // The maker's pages are only served over https.
+    // The maker's pages open over https, not the plain http that the
+    // completion above puts in front: a page reached over plain http can be
+    // altered on the way.
     if (url.starts_with("http://")) url = "https://" + url.substr(7);
     if (url.find('#') == std::string::npos && !ARef.empty()) {
-      // A referrer right behind a bare host name needs the path's "/".
+      // A referrer right behind a bare host name needs the path's "/": the
+      // host would otherwise end in "&rf=..." and name no site at all (the
+      // two replacements below repair only hosts ending in ".de" and ".com").
       const size_t hostStart = url.find("://") + 3;
       if (url.find('/', hostStart) == std::string::npos) url += "/";
       url += ARef;

@@ -43,7 +43,9 @@ std::string CompleteURL(const std::string& AURL, const std::string& ARef);
 
 // True when AURL may be handed to the browser: it begins with "http://" or
 // "https://" (ASCII case ignored), names a host, and holds no blank or
-// control character. Nothing else is ever opened.
+// control character. Nothing else is ever opened: a menu caption or a
+// settings value that is no web address would otherwise go to the desktop's
+// opener, which opens whatever local file or program the text names.
 bool IsOpenableWebURL(const std::string& AURL);
 
 // Version strings from a build date such as "2024/08/12" (year first) or

@@ -15,7 +15,12 @@ void WriteWindowSizeSection(TDocINI& ADoc, const TWindowPlacement& AWindow, bool
   }
 }
 
-bool WindowCoordinateOnScreen(int32_t AValue, int32_t AExtent, int32_t AMonitorCount) {
+bool WindowCoordinateOnScreen(int32_t AValue, int32_t ANearEdge, int32_t AExtent, int32_t AMonitorCount) {
+  // A place before the desktop's near edge (left of or above every screen,
+  // e.g. a screen that stood left of the main one is gone) would put the
+  // window off the screen but for a corner, and its title bar out of reach:
+  // it is dropped like a place beyond the far edge.
+  if (AValue < ANearEdge) return false;
   return AMonitorCount > 1 || int64_t(AValue) + 50 < AExtent;
 }
 
@@ -35,12 +40,12 @@ TWindowSizeLoad ReadWindowSizeSection(const TDocINI& ADoc, const TScreenInfo& AS
   }
   int32_t v = 0;
   if (ADoc.TryReadInteger(WindowSizeSection, "top", v) &&
-      WindowCoordinateOnScreen(v, AScreen.Height, AScreen.MonitorCount)) {
+      WindowCoordinateOnScreen(v, AScreen.DesktopTop, AScreen.Height, AScreen.MonitorCount)) {
     r.HasTop = true;
     r.Top = v;
   }
   if (ADoc.TryReadInteger(WindowSizeSection, "left", v) &&
-      WindowCoordinateOnScreen(v, AScreen.Width, AScreen.MonitorCount)) {
+      WindowCoordinateOnScreen(v, AScreen.DesktopLeft, AScreen.Width, AScreen.MonitorCount)) {
     r.HasLeft = true;
     r.Left = v;
   }

@@ -1,0 +1,52 @@
+// The settings window of the real program (gui_program_fixture.h) driven as
+// a user drives it: opened on a page, closed, and a language chosen in it.
+// Include after gui_program_fixture.h in a test program that links the
+// settings window.
+#pragma once
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "QNDProgObj.h"
+#include "QNKSettingsObject.h"
+#include "QNKSettingsWindow.h"
+#include "gui_program_fixture.h"
+
+// The settings window opened as a user opens it on a page (by a menu item of
+// the Settings menu, or by the Settings button of the Creator tab).
+inline TSOWindow* OpenSettingsWindow(const std::string& AMenuItem) {
+  TSettingsObj& S = prog->KQ->Settings();
+  if (AMenuItem.empty()) {
+    if (!VxClickTab(prog->pc, 0) || !VxClickOn(prog->bt_settings_creator)) return nullptr;
+  } else if (!VxChooseProgramMenuItem(AMenuItem)) {
+    return nullptr;
+  }
+  TSOWindow* w = nullptr;
+  if (!VxWaitFor([&] { return (w = SettingsWindowOf(S)) != nullptr && w->IsShownOnScreen(); }, 3000)) {
+    ADD_FAILURE() << "the settings window did not open";
+    return nullptr;
+  }
+  VxRunPendingEvents(200);
+  return w;
+}
+
+inline void CloseSettingsWindow(TSOWindow* AWindow) {
+  TSettingsObj& S = prog->KQ->Settings();
+  AWindow->Close();
+  EXPECT_TRUE(VxWaitFor([&] { return SettingsWindowOf(S) == nullptr; }, 3000));
+  VxRunPendingEvents(100);
+}
+
+// The language chosen as a user chooses it: the settings window opened on
+// its language page from the Settings menu, the language's button clicked.
+inline void ChooseLanguageInTheSettingsWindow(SprLanguageId ALanguage) {
+  TSOWindow* w = OpenSettingsWindow("m_settings_language");
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(w->ActivePageID(), SOTabLanguage);
+  auto* button = dynamic_cast<wxWindow*>(w->FindComponent("rb_language_" + std::to_string(ALanguage)));
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(VxClickOn(button));
+  EXPECT_TRUE(VxWaitFor([&] { return prog->KQ->Language() == ALanguage; }, 3000));
+  VxRunPendingEvents(100);
+  CloseSettingsWindow(w);
+}
