@@ -1,4 +1,5 @@
 #include "QNKFontSelectDialog.h"
+#include "VxModalForms.h"
 
 #include <algorithm>
 #include <cmath>
@@ -308,7 +309,8 @@ bool TFontSelectDialog::Execute() {
   wxDialog* form = FForm;
   form->CentreOnScreen();
   if (Hook()) Hook()(*this, form);
-  const int result = form->ShowModal();
+  // Over the window it was opened from (the settings window), not the main window.
+  const int result = ShowModalOver(*form);
   // Whatever closed the form: the font-name edit holds the choice.
   if (auto* name = Named<TEdit>(form, "ed_fontname")) InitialFont = name->Text();
   FForm = nullptr;

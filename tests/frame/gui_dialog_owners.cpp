@@ -19,6 +19,7 @@
 #include "../platform/VxWindowManager.h"
 #include "../app/gui_program_fixture.h"
 #include "../app/gui_settings_window_driver.h"
+#include "FontNameEditSpr.h"
 #include "QNDProgObj.h"
 #include "QNKSettingsObject.h"
 #include "QNKSettingsWindow.h"
@@ -193,6 +194,41 @@ TEST_F(DialogOwners, ABoxOfTheMainWindowStandsOverItWhileTheSettingsWindowIsOpen
       EXPECT_TRUE(watch.Closed());
       EXPECT_TRUE(VxWaitFor([&] { return FrontAndActive(prog, w); }, 3000)) << "after the answer: "
                                                                             << Describe(prog, w);
+    }
+    CloseSettingsWindow(w);
+  }
+}
+
+// The font dialog of the settings window's font field (General page) stands
+// over the settings window and gives it back the focus, as the boxes do.
+TEST_F(DialogOwners, TheFontDialogOfTheSettingsWindowStandsOverIt) {
+  fs::remove_all(VxProgramConfigHome());
+  ASSERT_NE(VxStartProgram(), nullptr);
+  for (const SprLanguageId language : {SprLanguageId(0), SprLanguageId(13)}) {
+    SCOPED_TRACE("language " + std::to_string(language));
+    ChooseLanguageInTheSettingsWindow(language);
+    TSOWindow* w = OpenSettingsWindow("m_settings_tab0");
+    ASSERT_NE(w, nullptr);
+    TFontNameEditSpr* field = nullptr;
+    std::vector<wxWindow*> pending(w->GetChildren().begin(), w->GetChildren().end());
+    while (!pending.empty() && !field) {
+      wxWindow* c = pending.back();
+      pending.pop_back();
+      if (auto* f = dynamic_cast<TFontNameEditSpr*>(c); f && f->IsShownOnScreen()) field = f;
+      pending.insert(pending.end(), c->GetChildren().begin(), c->GetChildren().end());
+    }
+    ASSERT_NE(field, nullptr) << "no font field on the page";
+    for (const TLeave how : {lvEscape, lvAltF4}) {
+      ASSERT_TRUE(VxWaitFor([&] { return FrontAndActive(w, prog); }, 3000)) << Describe(w, prog);
+      VxModalDialogWatch watch([&](wxDialog* d) {
+        ExpectOver(d, w, prog);
+        Leave(d, how);
+      });
+      ASSERT_TRUE(VxClickOn(field->Button()));
+      EXPECT_TRUE(VxWaitFor([&] { return watch.Seen(); }, 3000)) << "no font dialog";
+      EXPECT_TRUE(watch.Closed());
+      EXPECT_TRUE(VxWaitFor([&] { return FrontAndActive(w, prog); }, 3000)) << "after the answer: "
+                                                                           << Describe(w, prog);
     }
     CloseSettingsWindow(w);
   }

@@ -269,7 +269,8 @@ void TFileListViewListInfoCreator::ShowWindow() {
   form->CentreOnParent();
 
   RunShowHook(this);
-  form->ShowModal();
+  // Over the window it was opened from, not always the main window.
+  ShowModalOver(*form);
   Form = nullptr;
   PageControl = nullptr;
   ListByType = ListByFormat = nullptr;

@@ -1,4 +1,5 @@
 #include "QNKDirSelectDialog.h"
+#include "VxModalForms.h"
 
 #include <algorithm>
 #include <cmath>
@@ -66,7 +67,9 @@ bool TDirSelectDialog::Execute() {
   BuildForm();
   FormShow();
   RunShowHook(this);
-  const int result = Form->ShowModal();
+  // Over the window it was opened from (the settings window, a dialog), not the
+  // main window.
+  const int result = ShowModalOver(*Form);
   // The form goes with its closing; the properties stay.
   TDirSelectForm* f = Form;
   Form = nullptr;
