@@ -630,15 +630,7 @@ TEST_F(Desktop, InArabicMemosAndEditsStartEveryLineAtTheRightAndEnglishTurnsThem
       SCOPED_TRACE("language " + std::to_string(language) + ", the settings' \"/nl\"");
       TSOWindow* w = OpenSettingsWindow("");
       ASSERT_NE(w, nullptr);
-      wxTextCtrl* edit = nullptr;
-      std::vector<wxWindow*> pending(w->GetChildren().begin(), w->GetChildren().end());
-      while (!pending.empty() && !edit) {
-        wxWindow* c = pending.back();
-        pending.pop_back();
-        auto* t = dynamic_cast<wxTextCtrl*>(c);
-        if (t && t->IsShownOnScreen() && t->GetValue() == "/nl") edit = t;
-        pending.insert(pending.end(), c->GetChildren().begin(), c->GetChildren().end());
-      }
+      wxTextCtrl* edit = FindShownControl<wxTextCtrl>(w, [](wxTextCtrl* t) { return t->GetValue() == "/nl"; });
       ASSERT_NE(edit, nullptr) << "no edit shows /nl";
       const wxRect r = WidgetScreenRectOfType(edit, "GtkEntry");
       ASSERT_FALSE(r.IsEmpty());

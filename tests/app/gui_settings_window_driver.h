@@ -3,7 +3,9 @@
 // Include after gui_program_fixture.h in a test program that links the
 // settings window.
 #pragma once
+#include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -49,4 +51,18 @@ inline void ChooseLanguageInTheSettingsWindow(SprLanguageId ALanguage) {
   EXPECT_TRUE(VxWaitFor([&] { return prog->KQ->Language() == ALanguage; }, 3000));
   VxRunPendingEvents(100);
   CloseSettingsWindow(w);
+}
+
+// The first control of type T inside AWindow that is shown on the screen and
+// satisfies APredicate (nullptr when there is none).
+template <class T>
+T* FindShownControl(wxWindow* AWindow, const std::function<bool(T*)>& APredicate = nullptr) {
+  std::vector<wxWindow*> pending(AWindow->GetChildren().begin(), AWindow->GetChildren().end());
+  while (!pending.empty()) {
+    wxWindow* c = pending.back();
+    pending.pop_back();
+    if (auto* t = dynamic_cast<T*>(c); t && t->IsShownOnScreen() && (!APredicate || APredicate(t))) return t;
+    pending.insert(pending.end(), c->GetChildren().begin(), c->GetChildren().end());
+  }
+  return nullptr;
 }

@@ -89,6 +89,20 @@ void ExpectOver(wxDialog* ABox, wxWindow* AOwner, wxWindow* AOther) {
       << "the box is behind the window it was opened from: " << Describe(ABox, AOwner);
 }
 
+// A click on AButton opens a box over AOwner, which is left as AHow says;
+// afterwards AOwner is in front of AOther and active again.
+void OpenOverAndLeave(wxWindow* AButton, wxWindow* AOwner, wxWindow* AOther, TLeave AHow) {
+  VxModalDialogWatch watch([&](wxDialog* d) {
+    ExpectOver(d, AOwner, AOther);
+    Leave(d, AHow);
+  });
+  ASSERT_TRUE(VxClickOn(AButton));
+  EXPECT_TRUE(VxWaitFor([&] { return watch.Seen(); }, 3000)) << "no box";
+  EXPECT_TRUE(watch.Closed());
+  EXPECT_TRUE(VxWaitFor([&] { return FrontAndActive(AOwner, AOther); }, 3000))
+      << "after the answer: " << Describe(AOwner, AOther);
+}
+
 }  // namespace
 
 // Boxes of the settings window: the error box of Load Profile... without a
@@ -185,15 +199,7 @@ TEST_F(DialogOwners, ABoxOfTheMainWindowStandsOverItWhileTheSettingsWindowIsOpen
       ASSERT_TRUE(VxWaitFor([&] { return FrontAndActive(prog, w); }, 3000)) << Describe(prog, w);
       ASSERT_TRUE(VxReplaceTextIn(prog->cb_laenge, "1000"));
       ASSERT_TRUE(VxReplaceTextIn(prog->cb_anzahl, "10000000"));
-      VxModalDialogWatch watch([&](wxDialog* d) {
-        ExpectOver(d, prog, w);
-        Leave(d, how);
-      });
-      ASSERT_TRUE(VxClickOn(prog->bt_create));
-      EXPECT_TRUE(VxWaitFor([&] { return watch.Seen(); }, 3000)) << "no box";
-      EXPECT_TRUE(watch.Closed());
-      EXPECT_TRUE(VxWaitFor([&] { return FrontAndActive(prog, w); }, 3000)) << "after the answer: "
-                                                                            << Describe(prog, w);
+      OpenOverAndLeave(prog->bt_create, prog, w, how);
     }
     CloseSettingsWindow(w);
   }
@@ -209,26 +215,11 @@ TEST_F(DialogOwners, TheFontDialogOfTheSettingsWindowStandsOverIt) {
     ChooseLanguageInTheSettingsWindow(language);
     TSOWindow* w = OpenSettingsWindow("m_settings_tab0");
     ASSERT_NE(w, nullptr);
-    TFontNameEditSpr* field = nullptr;
-    std::vector<wxWindow*> pending(w->GetChildren().begin(), w->GetChildren().end());
-    while (!pending.empty() && !field) {
-      wxWindow* c = pending.back();
-      pending.pop_back();
-      if (auto* f = dynamic_cast<TFontNameEditSpr*>(c); f && f->IsShownOnScreen()) field = f;
-      pending.insert(pending.end(), c->GetChildren().begin(), c->GetChildren().end());
-    }
+    TFontNameEditSpr* field = FindShownControl<TFontNameEditSpr>(w);
     ASSERT_NE(field, nullptr) << "no font field on the page";
     for (const TLeave how : {lvEscape, lvAltF4}) {
       ASSERT_TRUE(VxWaitFor([&] { return FrontAndActive(w, prog); }, 3000)) << Describe(w, prog);
-      VxModalDialogWatch watch([&](wxDialog* d) {
-        ExpectOver(d, w, prog);
-        Leave(d, how);
-      });
-      ASSERT_TRUE(VxClickOn(field->Button()));
-      EXPECT_TRUE(VxWaitFor([&] { return watch.Seen(); }, 3000)) << "no font dialog";
-      EXPECT_TRUE(watch.Closed());
-      EXPECT_TRUE(VxWaitFor([&] { return FrontAndActive(w, prog); }, 3000)) << "after the answer: "
-                                                                           << Describe(w, prog);
+      OpenOverAndLeave(field->Button(), w, prog, how);
     }
     CloseSettingsWindow(w);
   }
