@@ -51,8 +51,8 @@ class TWxHTMLMeasurer : public THTMLMeasurer {
     AHeight = b->GetHeight();
     return true;
   }
-  // The picture of that name (the exact name first, then in lower case);
-  // nullptr when there is none or it does not decode.
+  // The picture of that name, names compared without regard to case (the
+  // exact name first); nullptr when there is none or it does not decode.
   const wxBitmap* Picture(const std::string& AName) {
     auto it = FPictures.find(AName);
     if (it == FPictures.end()) {
@@ -60,7 +60,15 @@ class TWxHTMLMeasurer : public THTMLMeasurer {
       std::optional<wxBitmap> bmp;
       std::string name = AName;
       bool found = LoadPictureResource(name, img);
-      if (!found) found = LoadPictureResource(name = UTF8LowerCase(AName), img);
+      if (!found) {
+        const std::string lower = UTF8LowerCase(AName);
+        for (const std::string& n : PictureResourceNames())
+          if (UTF8LowerCase(n) == lower) {
+            name = n;
+            found = LoadPictureResource(name, img);
+            break;
+          }
+      }
       if (found) {
         // The transparent colour applies to bitmap resources only; PNG and
         // JPEG pictures are drawn as they are.
@@ -170,6 +178,9 @@ THTMLLayoutParams THTMLPanel::Params() const {
 
 void THTMLPanel::RenderHTML(bool AMeasureOnly, wxDC* ADC) {
   // Measuring draws nothing: a one-pixel bitmap's canvas in the panel's font.
+  // It measures in the font that painting uses; measured in the canvas's
+  // default font, the height taken with AutoSize would not fit the painted
+  // text (lines cut off at the bottom, or gaps).
   wxBitmap bmp;
   wxMemoryDC mdc;
   wxDC* dc = ADC;

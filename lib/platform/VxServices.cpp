@@ -147,6 +147,13 @@ void RegisterPictureResources(const VxEmbeddedFile* AFiles, std::size_t ACount) 
 
 bool HasPictureResource(const std::string& AName) { return Pictures().count(AName) != 0; }
 
+std::vector<std::string> PictureResourceNames() {
+  std::vector<std::string> names;
+  names.reserve(Pictures().size());
+  for (const auto& [name, file] : Pictures()) names.push_back(name);
+  return names;
+}
+
 bool LoadPictureResource(const std::string& AName, wxImage& AImage) {
   auto it = Pictures().find(AName);
   if (it == Pictures().end() || it->second->size == 0) return false;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <wx/bitmap.h>
 #include <wx/font.h>
@@ -65,6 +66,8 @@ void RegisterPictureResources(const VxEmbeddedFile* AFiles, std::size_t ACount);
 // is not a picture.
 bool LoadPictureResource(const std::string& AName, wxImage& AImage);
 bool HasPictureResource(const std::string& AName);
+// The names of all registered pictures, in name order.
+std::vector<std::string> PictureResourceNames();
 // True when the registered picture of that name is a bitmap (BMP data, "BM").
 bool PictureResourceIsBitmap(const std::string& AName);
 

@@ -141,9 +141,18 @@ TEST(HTMLPanel, NamedPicturesMoveTheText) {
   EXPECT_EQ(a.Left, 30);
   EXPECT_EQ(a.Top, 40 - advance);
   EXPECT_EQ(h.panel->ContentHeight(), 40);
-  // Resource names are found in lower case too.
-  h.panel->SetHTML("<img=TESTPIC40><a=ab>x</a>");
-  EXPECT_EQ(h.panel->LinkAreas()[0].Left, 30);
+  // Resource names compare without regard to case, both ways round.
+  RegisterTestPicture("MixedPic20", 20, 40, *wxRED);
+  const struct {
+    const char* Name;
+    int Left;
+  } kCases[] = {{"TESTPIC40", 30}, {"TestPic40", 30}, {"MixedPic20", 20}, {"mixedpic20", 20}, {"MIXEDPIC20", 20}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.Name);
+    h.panel->SetHTML(std::string("<img=") + c.Name + "><a=ab>x</a>");
+    ASSERT_EQ(h.panel->LinkAreas().size(), 1u);
+    EXPECT_EQ(h.panel->LinkAreas()[0].Left, c.Left);
+  }
 }
 
 // The transparent colour is masked out of bitmap resources only: a PNG

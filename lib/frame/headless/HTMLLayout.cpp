@@ -386,6 +386,9 @@ class TPass {
   int X = 0;
   int Y = 0;
   int LargestY = 0;
+  // Every pass starts in the plain style. A style left on by a tag that is
+  // never closed would otherwise carry into the next paint, so that text
+  // is drawn wider than it was measured and runs past the wrap limit.
   THTMLFontStyle Style = 0;
   int32_t Color = HTMLDefaultColor;
   int32_t SavedColor = HTMLDefaultColor;
