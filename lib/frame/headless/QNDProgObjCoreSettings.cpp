@@ -10,7 +10,9 @@ namespace {
 
 // The whole number in AValue by the Variant conversion (floating-point
 // numbers rounded halves to even); false for no number or one outside the
-// 32-bit range.
+// 32-bit range. An out-of-range number counts as no text: converted anyway
+// it would raise an overflow out of a settings declaration (or wrap around
+// to another text).
 bool TryVariantToInt(const TVariant& AValue, int32_t& AResult) {
   constexpr double kMin = std::numeric_limits<int32_t>::min();
   constexpr double kMax = std::numeric_limits<int32_t>::max();
