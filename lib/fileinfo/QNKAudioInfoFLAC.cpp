@@ -381,7 +381,8 @@ int32_t TFlacTag::DoReadFromStream(TStream& AStream, bool ABuffered, bool AParse
     double d = Duration();
     BitRate = MediaRoundToInt32(double(FileSize - AudioDataOffset) / 1000.0 * 8.0 / d);
   } else if (code == FLAC_RESULT_START || code == FLAC_RESULT_OK) {
-    // Metadata without usable stream information is not a FLAC stream.
+    // Metadata without usable stream information is not a FLAC stream: a
+    // read reported as done would show a duration and bit rate of 0.
     code = FLAC_RESULT_INVALID;
   }
   return code;
@@ -392,7 +393,9 @@ bool TFlacTag::ReadFromFile(const std::string& AFileName) {
   const std::unique_ptr<TFileStream> fs = OpenMediaFile(AFileName);
   if (!fs) return false;
   // A stream whose only metadata is its stream information (no tags) is as
-  // much a FLAC file as a tagged one.
+  // much a FLAC file as a tagged one. Reporting it as unread sent every
+  // untagged FLAC file to the file-name fallback, which shows no duration,
+  // sample rate or bit rate.
   const int32_t code = ReadFromStream(*fs, true, true);
   return code == FLAC_RESULT_OK || (code == FLAC_RESULT_ONLY_STREAMINFO && IsValid());
 }

@@ -42,7 +42,9 @@ std::string Latin1ToUTF8(const std::string& AText) {
 
 // Text bytes of a string value: UTF-16 with its byte-order mark, else taken
 // as ISO-8859-1. The mark itself is no part of the text (kept, it showed as
-// a stray character before every title written in UTF-16).
+// a stray character before every title written in UTF-16). Literal strings
+// are tested for the mark too: taken as ISO-8859-1, a UTF-16 title came out
+// as "þÿ" followed by letters with zero bytes between them.
 std::string PDFTextToUTF8(const std::string& ABytes) {
   if (ABytes.size() >= 2 && ((ABytes[0] == '\xFE' && ABytes[1] == '\xFF') || (ABytes[0] == '\xFF' && ABytes[1] == '\xFE'))) {
     TByteArr bytes(ABytes.begin(), ABytes.end());
@@ -94,6 +96,8 @@ std::string UnescapePDFLiteral(const std::string& AText) {
 
 std::string DecodePDFValue(const std::string& AValue) {
   if (AValue.size() >= 2 && AValue.front() == '<' && AValue.back() == '>') {
+    // White space between the digits is allowed in hexadecimal strings;
+    // kept, it made the conversion fail and the value come out empty.
     std::string hex;
     for (char c : AValue.substr(1, AValue.size() - 2))
       if (!(c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f')) hex += c;

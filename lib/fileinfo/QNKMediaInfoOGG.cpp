@@ -322,7 +322,8 @@ bool TMediaInfoOGG::ReadHeaders(TStream& AStream) {
   if (StreamKind == 0) return false;
   if (ReadPlayTime) {
     LastGranule = StreamKind == 3 ? FindLastGranuleOf(AStream, TheoraSerial) : FindLastGranule(AStream);
-    {
+    // The bit rate is that of an audio stream; a Theora stream has none.
+    if (StreamKind != 3) {
       int32_t nominal = static_cast<int32_t>(GetDWordLE(VorbisHeader + 20));
       if (StreamKind == 1 && nominal != 0) {
         BitRateValue = nominal / 1000;

@@ -187,7 +187,7 @@ TEST(MediaInfoOGG, TheoraAndByteSizes) {
   EXPECT_EQ(o.Height(), 720);  // the picture, not the 45 macroblocks less the offset
   EXPECT_DOUBLE_EQ(o.FramesPerSecond(), 25.0);
   EXPECT_DOUBLE_EQ(o.Duration(), 10.0);
-  EXPECT_EQ(o.BitRate(), 16);  // about 20,000 bytes in 10 seconds
+  EXPECT_EQ(o.BitRate(), 0);  // a bit rate is read for audio streams only
   EXPECT_EQ(o.Channels(), aicUnknown);
   EXPECT_EQ(o.SampleRate(), 0);
 
