@@ -97,7 +97,7 @@ std::string UnescapePDFLiteral(const std::string& AText) {
 std::string DecodePDFValue(const std::string& AValue) {
   if (AValue.size() >= 2 && AValue.front() == '<' && AValue.back() == '>') {
     // White space between the digits is allowed in hexadecimal strings;
-    // kept, it made the conversion fail and the value come out empty.
+    // kept, it shifted the digit pairs and garbled the value.
     std::string hex;
     for (char c : AValue.substr(1, AValue.size() - 2))
       if (!(c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f')) hex += c;
