@@ -463,6 +463,9 @@ TEST(ProgressDialogs, RefreshIsThrottledAndTheSearchVariantShowsItsRows) {
   TFileSearchProgressObj p(nullptr);
   p.StrCaption = "Searching";
   p.Show();
+  // Showing does not refresh: the rows stay empty until a value is set.
+  EXPECT_EQ(p.RefreshCount(), 0);
+  EXPECT_EQ(WxToStr(p.ValueLabel(0)->GetLabel()), "");
   EXPECT_EQ(p.ProgressBar(), nullptr);
   EXPECT_EQ(p.ValueLabel(2), nullptr);  // no target row
   for (int row : {0, 1, 3, 4, 5}) EXPECT_NE(p.ValueLabel(row), nullptr) << row;

@@ -470,14 +470,29 @@ TEST_F(FileListViewGui, LinkedMenuItemsAndButtonsRunCommandsUntilUnlinked) {
     delete temp;
     EXPECT_EQ(L->MenuItemExport(), nullptr);
   }
-  // Relinking unbinds the earlier control.
+  // Relinking or unlinking leaves the earlier control running the command.
   TMenuItem other;
   L->SetMenuItemRemoveAll(&other);
-  EXPECT_FALSE(item.OnClick);
-  EXPECT_TRUE(other.OnClick);
-  // The list goes away: its links are unbound; clicking runs nothing.
+  EXPECT_EQ(L->MenuItemRemoveAll(), &other);
+  L->SetMenuItemRemoveAll(&other);  // the same item again changes nothing
+  EXPECT_EQ(L->MenuItemRemoveAll(), &other);
+  L->SetButtonRemoveAll(nullptr);
+  EXPECT_EQ(L->ButtonRemoveAll(), nullptr);
+  for (TMenuItem* m : {&item, &other}) {
+    L->Model().AddFiles(TStrArray(Files.begin(), Files.begin() + 2), true);
+    ASSERT_TRUE(m->OnClick);
+    m->Click();
+    EXPECT_EQ(L->Model().ItemCount(), 0);
+  }
+  L->Model().AddFiles(TStrArray(Files.begin(), Files.begin() + 2), true);
+  button->Click();
+  EXPECT_EQ(L->Model().ItemCount(), 0) << "an unlinked button still runs the command";
+  EXPECT_EQ(hostClicks, 0);
+  // The list goes away: its linked control is unbound; the earlier ones run
+  // nothing.
   delete h;
   EXPECT_FALSE(other.OnClick);
+  item.Click();
 }
 
 TEST_F(FileListViewGui, ExportEveryFormatAndImportBackGivesTheSameRows) {

@@ -215,3 +215,48 @@ TEST_F(FileListThreads, ShownColumnsSwitchTheirReadersOnAndFillEveryCell) {
 }
 
 }  // namespace
+
+namespace {
+
+// A worker hands its results over after every second file (after every file
+// for checksums), and at the end only when results remain (checksums: always).
+// The interval is 0 here, so every such point is a hand-over.
+TEST_F(FileListThreads, HandOversFollowEverySecondFileAndEveryChecksum) {
+  struct Case {
+    bool CheckSums;
+    int Files;
+    std::vector<int32_t> Positions;  // of the status reports, in order
+  };
+  const Case Cases[] = {
+      {false, 5, {2, 4, 5}},
+      {false, 4, {2, 4}},
+      {false, 1, {1}},
+      {true, 3, {1, 2, 3, 3}},
+  };
+  for (const Case& C : Cases) {
+    TQueueCallAfter Q;
+    TFileListViewModel M(&Q);
+    M.BatchIntervalMs = 0;
+    if (C.CheckSums) {
+      M.SetShownColumns({flvColName, flvColCheckSumMD5});
+      M.ReadOutCheckSums = true;
+    } else {
+      M.ReadOutTextInfo = true;
+    }
+    std::vector<int32_t> Positions;
+    bool Done = false;
+    M.OnReadingOutStatus = [&](int32_t ACur, int32_t ACount, const std::vector<TFileListViewReadingOutStatusInfoRec>&) {
+      EXPECT_EQ(ACount, C.Files);
+      Positions.push_back(ACur);
+    };
+    M.OnReadingOutDone = [&] { Done = true; };
+    TStrArray Files;
+    for (int I = 0; I < C.Files; ++I) Files.push_back(Dir + "/small" + std::to_string(I) + ".txt");
+    M.AddFiles(Files, true);
+    ASSERT_TRUE(Q.DrainUntil([&] { return Done && !M.IsReading(); }));
+    Q.Drain();
+    EXPECT_EQ(Positions, C.Positions) << C.Files << (C.CheckSums ? " checksums" : " texts");
+  }
+}
+
+}  // namespace

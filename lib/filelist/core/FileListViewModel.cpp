@@ -2139,7 +2139,10 @@ void TFileListViewModel::StartReader(TFileListReaderKind AKind, bool AFromStart)
         auto& Rd = *M->FReaders[AKind];
         if (RunId != Rd.RunId) return;
         Rd.FilesRead += static_cast<int64_t>(Batch.size());
-        if (Gen == M->FGeneration) {
+        // The last hand-over reports only when results remain (the checksum
+        // kind always reports it).
+        const bool Report = !AFinal || !Batch.empty() || AKind == flrCheckSums;
+        if (Report && Gen == M->FGeneration) {
           for (const auto& Res : Batch) M->ApplyResult(AKind, Res);
           if (Rd.Restart) Cancel->store(true);
           Rd.Current = std::max(Rd.Current, APosition);
@@ -2160,7 +2163,9 @@ void TFileListViewModel::StartReader(TFileListReaderKind AKind, bool AFromStart)
       ReadOne(AKind, Work[I], Alg, Res);
       Batch.push_back(std::move(Res));
       Position = I + 1;
-      if (Clock::now() - Last >= std::chrono::milliseconds(Interval)) {
+      // A hand-over after every second file (every file for checksums), and
+      // only when more than the interval has passed since the last one.
+      if ((AKind == flrCheckSums || I % 2 == 1) && Clock::now() - Last > std::chrono::milliseconds(Interval)) {
         Post(std::move(Batch), Position, false);
         Batch.clear();
         Last = Clock::now();

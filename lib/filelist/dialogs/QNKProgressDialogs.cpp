@@ -194,9 +194,6 @@ void TBaseProgressDialogObj::Show() {
   if (!FForm) BuildWindow();
   FForm->Show();
   FForm->Raise();
-  // Paint the first state at once.
-  FLastRefresh = ProgressTickCount() - static_cast<uint32_t>(std::max(0, RefreshGUIInterval)) - 1;
-  RefreshGUI();
 }
 
 void TBaseProgressDialogObj::RefreshGUI() {

@@ -94,8 +94,10 @@ void TFileListWxCallAfter::Post(std::function<void()> AFunc) {
 // Links of host menu items and buttons
 
 // Owned by the linked control: when the control is freed, the guard goes
-// with it and the list forgets the link. When the link changes or the list
-// goes away, the guard clears the control's OnClick and frees itself.
+// with it and the list forgets the link. When the link changes, the guard
+// frees itself and the earlier control keeps running the list's command until
+// the host resets its OnClick. When the list goes away, the guard also clears
+// the control's OnClick, so no click reaches a list that no longer exists.
 class TFileListView::TLinkGuard : public TComponent {
  public:
   TLinkGuard(TComponent* AControl, TFileListView* AList, TLinkKind AKind, TNotifyEvent* AOnClick)
@@ -103,9 +105,10 @@ class TFileListView::TLinkGuard : public TComponent {
   ~TLinkGuard() override {
     if (List && List->FLinks[Kind] == this) List->FLinks[Kind] = nullptr;
   }
-  // The list lets go: the control no longer runs the list's command.
-  void Release() {
-    if (OnClick) *OnClick = nullptr;
+  // The list lets go; with AClearClick the control no longer runs the
+  // list's command.
+  void Release(bool AClearClick) {
+    if (AClearClick && OnClick) *OnClick = nullptr;
     List = nullptr;
     delete this;
   }
@@ -123,10 +126,10 @@ TButton* TFileListView::LinkedButton(TLinkKind AKind) const {
   return FLinks[AKind] ? dynamic_cast<TButton*>(FLinks[AKind]->Control) : nullptr;
 }
 
-void TFileListView::Unlink(TLinkKind AKind) {
+void TFileListView::Unlink(TLinkKind AKind, bool AClearClick) {
   if (TLinkGuard* g = FLinks[AKind]) {
     FLinks[AKind] = nullptr;
-    g->Release();
+    g->Release(AClearClick);
   }
 }
 
@@ -363,7 +366,7 @@ TFileListView::~TFileListView() {
   *FAlive = false;
   FAlive.reset();
   // Linked controls no longer run the list's commands.
-  for (int k = 0; k < lnkCount; ++k) Unlink(static_cast<TLinkKind>(k));
+  for (int k = 0; k < lnkCount; ++k) Unlink(static_cast<TLinkKind>(k), true);
   FEditing = false;
   FDrag.Cancel(*this);
   // Readers stop before the window goes; queued results are dropped.

@@ -751,7 +751,7 @@ class TFileListView : public TWinControl<wxListCtrl> {
   TButton* LinkedButton(TLinkKind AKind) const;
   void LinkMenuItem(TLinkKind AKind, TMenuItem* AItem);
   void LinkButton(TLinkKind AKind, TButton* AButton);
-  void Unlink(TLinkKind AKind);
+  void Unlink(TLinkKind AKind, bool AClearClick = false);
   void RunLink(TLinkKind AKind, TComponent* ASender);
 
   void RowCountChanged(int32_t ACount);
