@@ -722,7 +722,10 @@ int32_t TFileListViewModel::AddFile(const std::string& AFileName, bool AFinish) 
     std::string Name = Slash == std::string::npos ? AFileName : AFileName.substr(Slash + 1);
     bool Hidden = !Name.empty() && Name[0] == '.';
     if (IsFolder) {
-      if (OptAddFolders && AdmissionChecks(AFileName, true, Hidden, 0)) Result = CreateRow(AFileName, true, St);
+      // The size filter sees the folder's entry size, as for a folder that a
+      // search reports.
+      if (OptAddFolders && AdmissionChecks(AFileName, true, Hidden, static_cast<int64_t>(St.st_size)))
+        Result = CreateRow(AFileName, true, St);
       if (AddFilesFromFolders) AddFilesFromFolder(AFileName, SearchSubDirectories, false);
     } else if (OptAddFiles && AdmissionChecks(AFileName, false, Hidden, static_cast<int64_t>(St.st_size))) {
       Result = CreateRow(AFileName, false, St);
