@@ -1672,7 +1672,9 @@ void TFileListView::SearchProgressStep(const std::string& APath, int32_t AFiles,
     p.SetCurrentFolder(APath);
   } else {
     p.SetCurrentFile(APath);
-    // The folder being searched is the one that holds the entry.
+    // The folder being searched is the one that holds the entry: after a
+    // subfolder the search goes on in its parent, and showing the folder
+    // entered last would name a folder that is no longer searched.
     const size_t slash = APath.find_last_of('/');
     if (slash != std::string::npos && slash > 0) p.SetCurrentFolder(APath.substr(0, slash));
   }
@@ -1753,6 +1755,9 @@ bool TFileListView::ItemMatchesFilters(int32_t AIndex) const {
   TFileExtensionFilterObj& ef = FModel->FileExtensionFilter();
   if (!it.IsFolder && !ef.GetAllowAll() && !ef.IsExtensionAllowed(FileExtUpper(it.FilePath), false)) return false;
   if (it.Hidden && !AddHiddenFiles) return false;
+  // A row that failed a check above stays failed: the text-or-binary test
+  // decides only for the rows that passed them (letting it overrule them would
+  // keep rows whose name or extension the filters refuse).
   bool ok = true;
   if (AddOnlyTextFiles || AddOnlyBinaryFiles) {
     const bool binary = IsBinaryFile(it.FilePath, 10000, 100000);
