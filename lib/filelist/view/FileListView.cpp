@@ -1995,16 +1995,11 @@ void TFileListView::ShowListProperties() {
 }
 
 void TFileListView::ShowExportDialog() {
-  TSaveDialog dlg;
-  dlg.Title = FTexts.StrExportFileList;
-  dlg.FileName = FTexts.StrFileListFileName.empty() ? "File List" : FTexts.StrFileListFileName;
-  dlg.Filter = (FTexts.StrFileListFileName.empty() ? "File List" : FTexts.StrFileListFileName) + "|*." +
-               FileListExportExt + "|" + (FTexts.StrTextFileFilter.empty() ? "Text File" : FTexts.StrTextFileFilter) +
-               "|*.txt|CSV|*.csv|TSV|*.tsv|XLSX|*.xlsx|ODS|*.ods|DIF|*.dif|HTML|*.html|M3U|*.m3u";
-  dlg.DefaultExt = "." + FileListExportExt;
-  if (!dlg.Execute() || dlg.FileName.empty()) return;
-  const std::string name = SaveDialogFileName(dlg.FileName, dlg.Filter, dlg.FilterIndex, dlg.DefaultExt);
-  if (!ExportFileListAs(name)) MessageDlg(FTexts.StrError, FTexts.StrExportFailed + "\n" + name, mtError, mbOK);
+  const std::string name = ShowFileListExportDialog(DialogTexts(), FileListExportExt);
+  if (name.empty()) return;
+  // A list that could not be written is said so: silence would let the user
+  // believe it was saved.
+  if (!ExportFileList(name)) MessageDlg(FTexts.StrError, FTexts.StrExportFailed + "\n" + name, mtError, mbOK);
 }
 
 void TFileListView::ShowImportDialog() {
