@@ -637,8 +637,6 @@ int32_t TFileListViewModel::CreateRow(const std::string& APath, bool AIsFolder, 
   if (SaveBaseDir) It.BaseDir = FSearchBaseDir;
   It.CustomStrings.resize(std::max(0, CustomStrColumnCount));
   It.CustomInts.resize(std::max(0, CustomIntColumnCount));
-  if ((CustomStrColumnCount > 0 || CustomIntColumnCount > 0) && OnFetchCustomColumnContent)
-    OnFetchCustomColumnContent(Index, APath, It.ID, It.CustomStrings, It.CustomInts);
   if (AIsFolder) {
     It.Extension = "DIR";
     It.FileType = 0;
@@ -657,6 +655,20 @@ int32_t TFileListViewModel::CreateRow(const std::string& APath, bool AIsFolder, 
   }
   FItems.push_back(std::move(It));
   FRecentlyAddedItems.push_back(Index);
+  // The host fills the custom values of the new item, which is in the list by
+  // then. It fills copies: a handler that adds to the list would otherwise
+  // write through references into moved items.
+  if ((CustomStrColumnCount > 0 || CustomIntColumnCount > 0) && OnFetchCustomColumnContent) {
+    int32_t Id = FItems[Index].ID;
+    TStrArray Strs = FItems[Index].CustomStrings;
+    TInt64Array Ints = FItems[Index].CustomInts;
+    OnFetchCustomColumnContent(Index, APath, Id, Strs, Ints);
+    if (Index < ItemCount()) {
+      FItems[Index].ID = Id;
+      FItems[Index].CustomStrings = std::move(Strs);
+      FItems[Index].CustomInts = std::move(Ints);
+    }
+  }
   auto& Item = FItems.back();
   // Registration with the readers: each kind gets an entry that waits for its
   // thread, or is read at once when threads are off.
