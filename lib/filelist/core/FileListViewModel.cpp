@@ -414,11 +414,8 @@ void AudioPlaceholder(const std::string& APath, TFileListViewAudioInfo& AInfo) {
 // Nearest integer, halves to the even neighbour.
 int64_t RoundEven(double AValue) { return static_cast<int64_t>(std::nearbyint(AValue)); }
 
-std::string FormatFixed2(double AValue) {
-  char Buf[64];
-  std::snprintf(Buf, sizeof Buf, "%.2f", AValue);
-  return Buf;
-}
+// "0.00" with the decimal separator of the number format.
+std::string FormatFixed2(double AValue) { return FormatNumberWithDecimals(AValue, 2, false); }
 
 // The kind of record each reader fills, by the item's index field.
 int32_t& IndexFieldOf(TFileListViewItem& AItem, TFileListReaderKind AKind) {
