@@ -456,6 +456,7 @@ void TFileListView::SetShowStandardPopUpMenu(bool AValue) {
 
 void TFileListView::RowCountChanged(int32_t ACount) {
   if (FEditing && FEditCellInfo.ListItem >= ACount) EndCellEdit();
+  if (FModel->ItemCount() == 0) FLastSelectedIndex = -1;
   SetItemCount(ACount);
   Refresh();
   FollowSelection();
