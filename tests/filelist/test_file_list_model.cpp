@@ -456,6 +456,14 @@ TEST_F(FileListModel, ReadingOperationsMakeOrRenewAnEntryOfTheirKind) {
   EXPECT_EQ(M.ReadDocumentInfo(P("file2.txt")), 0);
   EXPECT_EQ(M.ReadAttributeInfo(P("file2.txt")), 0);
   EXPECT_EQ(M.ReadVolumeInfo(P("file2.txt")), 0);
+  // A video waiting for its reader: its frame rate of 0 shows as "#.##" does,
+  // with no digit.
+  TFileListViewModel W(&Q);
+  W.ReadOutVideoInfo = true;
+  ASSERT_EQ(W.AddFile(P("clip.mp4"), false), 0);
+  ASSERT_GE(W.Items()[0].VideoInfoIndex, 0);
+  EXPECT_EQ(W.GetRowCellText(0, flvColVideoWidth), "0");
+  EXPECT_EQ(W.GetRowCellText(0, flvColVideoFPS), "");
 }
 
 TEST_F(FileListModel, ClearingOrDestroyingWhileReadingIsSafe) {

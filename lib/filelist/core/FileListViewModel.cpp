@@ -1442,12 +1442,16 @@ std::string TFileListViewModel::CellText(int32_t AItemIndex, TFileListViewColumn
     case flvColVideoDuration: return Vi ? FormatDurationByPattern(FormatInfo.VideoDurationPattern, Vi->DurationExact) : Missing;
     case flvColVideoFPS: {
       if (!Vi) return Missing;
-      // "#.##": at most two decimals, no trailing zeros.
+      // "#.##": at most two decimals, no trailing zeros, and no digit that is
+      // not needed: 0.5 shows ".5", 0 shows nothing.
       std::string T = FormatNumberWithDecimals(Vi->FramesPerSecond, 2, false);
       if (T.find_first_of(".,") != std::string::npos) {
         while (!T.empty() && T.back() == '0') T.pop_back();
         if (!T.empty() && (T.back() == '.' || T.back() == ',')) T.pop_back();
       }
+      const size_t Digit = !T.empty() && T[0] == '-' ? 1 : 0;
+      if (T.size() > Digit && T[Digit] == '0') T.erase(Digit, 1);
+      if (T == "-") T.clear();
       return T;
     }
     case flvColVideoBitrate: return Vi ? IntStr(Vi->Bitrate) + (FormatInfo.VideoBitRateAddUnit ? " kb/s" : "") : Missing;
