@@ -36,6 +36,7 @@
 #include "QNKFileListViewListInfo.h"
 #include "QNKProgressDialogs.h"
 #include "SprResGlobal.h"
+#include "VxDialogs.h"
 #include "VxLayout.h"
 #include "VxMenus.h"
 #include "../platform/VxMenuDriver.h"
@@ -539,6 +540,30 @@ TEST_F(FileListViewGui, ExportEveryFormatAndImportBackGivesTheSameRows) {
   }
   // The export into a folder that does not exist fails and says so; nothing is left behind.
   EXPECT_FALSE(L->ExportFileListAs("/nonexistent-folder-vx/list.xlsx"));
+}
+
+// The export dialog offers the list's own format and text files and writes the
+// own format: one path and LF per item.
+TEST_F(FileListViewGui, ExportDialogWritesTheOwnListFormat) {
+  const std::string out = MakeTempDir();
+  Host h;
+  TFileListView* L = h.List;
+  L->Model().AddFiles(TStrArray(Files.begin(), Files.begin() + 3), true);
+  std::string filter;
+  auto prev = SetFileDialogHandler([&](TFileDialog& D) {
+    filter = D.Filter;
+    D.FileName = out + "/list.txt";
+    D.FilterIndex = 2;
+    return true;
+  });
+  TMenuItem item;
+  L->SetMenuItemExport(&item);
+  item.Click();
+  SetFileDialogHandler(std::move(prev));
+  EXPECT_EQ(filter, "File List|*.filelist|Text File|*.txt");
+  std::string own;
+  for (const auto& p : h.Paths()) own += p + "\n";
+  EXPECT_EQ(ReadFile(out + "/list.txt"), own);
 }
 
 // A list file that cannot be read gives false and shows no window: the host

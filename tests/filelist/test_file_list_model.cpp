@@ -111,6 +111,25 @@ TEST_F(FileListModel, AddingAdmitsEachPathOnceAndReportsTheAdded) {
   EXPECT_EQ(V.AddFile(P("file1.txt"), false), 0);
 }
 
+// The single-file size filter judges a folder given by path by its entry's
+// size, as it judges a folder that a search reports.
+TEST_F(FileListModel, SizeFilterJudgesAFolderPathByItsEntrySize) {
+  struct stat St {};
+  ASSERT_EQ(stat((Dir + "/sub").c_str(), &St), 0);
+  ASSERT_GT(St.st_size, 0);
+  struct TCase {
+    int64_t MinSize;
+    bool Added;
+  } Cases[] = {{St.st_size, true}, {St.st_size + 1, false}};
+  for (const auto& C : Cases) {
+    TFileListViewModel M;
+    M.OptAddFolders = true;
+    M.ApplyFilterForSingleFiles = true;
+    M.SetFileSizeFilter(C.MinSize, St.st_size * 10);
+    EXPECT_EQ(M.AddFile(Dir + "/sub", true) >= 0, C.Added) << C.MinSize;
+  }
+}
+
 TEST_F(FileListModel, FileLimitRefusesOrDropsTheOldest) {
   for (bool Remove : {false, true}) {
     TFileListViewModel M;
@@ -437,6 +456,14 @@ TEST_F(FileListModel, ReadingOperationsMakeOrRenewAnEntryOfTheirKind) {
   EXPECT_EQ(M.ReadDocumentInfo(P("file2.txt")), 0);
   EXPECT_EQ(M.ReadAttributeInfo(P("file2.txt")), 0);
   EXPECT_EQ(M.ReadVolumeInfo(P("file2.txt")), 0);
+  // A video waiting for its reader: its frame rate of 0 shows as "#.##" does,
+  // with no digit.
+  TFileListViewModel W(&Q);
+  W.ReadOutVideoInfo = true;
+  ASSERT_EQ(W.AddFile(P("clip.mp4"), false), 0);
+  ASSERT_GE(W.Items()[0].VideoInfoIndex, 0);
+  EXPECT_EQ(W.GetRowCellText(0, flvColVideoWidth), "0");
+  EXPECT_EQ(W.GetRowCellText(0, flvColVideoFPS), "");
 }
 
 TEST_F(FileListModel, ClearingOrDestroyingWhileReadingIsSafe) {

@@ -24,6 +24,7 @@
 #include "FileListViewModel.h"
 #include "filelist_test_util.h"
 #include "QNKAttributeInfo.h"
+#include "QNKBasic.h"
 #include "QNKFileFilterObjects.h"
 #include "QNKNaturalSort.h"
 
@@ -319,6 +320,11 @@ TEST_F(FileListReaders, AttributesVolumeDocumentsAndImagesMatchTheTools) {
   }
   M.FormatInfo.ImageResVertMode = 4;
   EXPECT_EQ(M.GetRowCellText(1, flvColImageResVert), "1.27");
+  // The sizes in inches and centimetres use the decimal separator of the
+  // number format, as the size cells do.
+  DefaultFormatSettings().DecimalSeparator = ',';
+  EXPECT_EQ(M.GetRowCellText(1, flvColImageResVert), "1,27");
+  DefaultFormatSettings().DecimalSeparator = '.';
   // 50 per centimetre stored: 127 per inch in mode 1.
   M.FormatInfo.ImageResHorizMode = 1;
   M.FormatInfo.ImageResHorizAddUnit = true;

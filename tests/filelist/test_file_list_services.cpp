@@ -247,6 +247,11 @@ TEST_F(FileListServices, CustomValuesDistinctValuesAndTheAddingLock) {
     AInt[0] = AIndex;
     AInt[1] = AID;
     AID += 100;
+    // The new item is in the list, with its name, type and path set.
+    ASSERT_EQ(M.ItemCount(), AIndex + 1);
+    EXPECT_EQ(M.Items()[AIndex].FilePath, AFileName);
+    EXPECT_EQ(M.GetCellText(AIndex, flvColExt), M.Items()[AIndex].Extension);
+    EXPECT_FALSE(M.Items()[AIndex].Extension.empty());
   };
   TIntArray AddedNotice;
   int AddingDone = 0;

@@ -414,11 +414,8 @@ void AudioPlaceholder(const std::string& APath, TFileListViewAudioInfo& AInfo) {
 // Nearest integer, halves to the even neighbour.
 int64_t RoundEven(double AValue) { return static_cast<int64_t>(std::nearbyint(AValue)); }
 
-std::string FormatFixed2(double AValue) {
-  char Buf[64];
-  std::snprintf(Buf, sizeof Buf, "%.2f", AValue);
-  return Buf;
-}
+// "0.00" with the decimal separator of the number format.
+std::string FormatFixed2(double AValue) { return FormatNumberWithDecimals(AValue, 2, false); }
 
 // The kind of record each reader fills, by the item's index field.
 int32_t& IndexFieldOf(TFileListViewItem& AItem, TFileListReaderKind AKind) {
@@ -637,8 +634,6 @@ int32_t TFileListViewModel::CreateRow(const std::string& APath, bool AIsFolder, 
   if (SaveBaseDir) It.BaseDir = FSearchBaseDir;
   It.CustomStrings.resize(std::max(0, CustomStrColumnCount));
   It.CustomInts.resize(std::max(0, CustomIntColumnCount));
-  if ((CustomStrColumnCount > 0 || CustomIntColumnCount > 0) && OnFetchCustomColumnContent)
-    OnFetchCustomColumnContent(Index, APath, It.ID, It.CustomStrings, It.CustomInts);
   if (AIsFolder) {
     It.Extension = "DIR";
     It.FileType = 0;
@@ -657,6 +652,20 @@ int32_t TFileListViewModel::CreateRow(const std::string& APath, bool AIsFolder, 
   }
   FItems.push_back(std::move(It));
   FRecentlyAddedItems.push_back(Index);
+  // The host fills the custom values of the new item, which is in the list by
+  // then. It fills copies: a handler that adds to the list would otherwise
+  // write through references into moved items.
+  if ((CustomStrColumnCount > 0 || CustomIntColumnCount > 0) && OnFetchCustomColumnContent) {
+    int32_t Id = FItems[Index].ID;
+    TStrArray Strs = FItems[Index].CustomStrings;
+    TInt64Array Ints = FItems[Index].CustomInts;
+    OnFetchCustomColumnContent(Index, APath, Id, Strs, Ints);
+    if (Index < ItemCount()) {
+      FItems[Index].ID = Id;
+      FItems[Index].CustomStrings = std::move(Strs);
+      FItems[Index].CustomInts = std::move(Ints);
+    }
+  }
   auto& Item = FItems.back();
   // Registration with the readers: each kind gets an entry that waits for its
   // thread, or is read at once when threads are off.
@@ -722,7 +731,10 @@ int32_t TFileListViewModel::AddFile(const std::string& AFileName, bool AFinish) 
     std::string Name = Slash == std::string::npos ? AFileName : AFileName.substr(Slash + 1);
     bool Hidden = !Name.empty() && Name[0] == '.';
     if (IsFolder) {
-      if (OptAddFolders && AdmissionChecks(AFileName, true, Hidden, 0)) Result = CreateRow(AFileName, true, St);
+      // The size filter sees the folder's entry size, as for a folder that a
+      // search reports.
+      if (OptAddFolders && AdmissionChecks(AFileName, true, Hidden, static_cast<int64_t>(St.st_size)))
+        Result = CreateRow(AFileName, true, St);
       if (AddFilesFromFolders) AddFilesFromFolder(AFileName, SearchSubDirectories, false);
     } else if (OptAddFiles && AdmissionChecks(AFileName, false, Hidden, static_cast<int64_t>(St.st_size))) {
       Result = CreateRow(AFileName, false, St);
@@ -1430,12 +1442,16 @@ std::string TFileListViewModel::CellText(int32_t AItemIndex, TFileListViewColumn
     case flvColVideoDuration: return Vi ? FormatDurationByPattern(FormatInfo.VideoDurationPattern, Vi->DurationExact) : Missing;
     case flvColVideoFPS: {
       if (!Vi) return Missing;
-      // "#.##": at most two decimals, no trailing zeros.
+      // "#.##": at most two decimals, no trailing zeros, and no digit that is
+      // not needed: 0.5 shows ".5", 0 shows nothing.
       std::string T = FormatNumberWithDecimals(Vi->FramesPerSecond, 2, false);
       if (T.find_first_of(".,") != std::string::npos) {
         while (!T.empty() && T.back() == '0') T.pop_back();
         if (!T.empty() && (T.back() == '.' || T.back() == ',')) T.pop_back();
       }
+      const size_t Digit = !T.empty() && T[0] == '-' ? 1 : 0;
+      if (T.size() > Digit && T[Digit] == '0') T.erase(Digit, 1);
+      if (T == "-") T.clear();
       return T;
     }
     case flvColVideoBitrate: return Vi ? IntStr(Vi->Bitrate) + (FormatInfo.VideoBitRateAddUnit ? " kb/s" : "") : Missing;

@@ -459,6 +459,7 @@ void TFileListView::SetShowStandardPopUpMenu(bool AValue) {
 
 void TFileListView::RowCountChanged(int32_t ACount) {
   if (FEditing && FEditCellInfo.ListItem >= ACount) EndCellEdit();
+  if (FModel->ItemCount() == 0) FLastSelectedIndex = -1;
   SetItemCount(ACount);
   Refresh();
   FollowSelection();
@@ -1675,7 +1676,9 @@ void TFileListView::SearchProgressStep(const std::string& APath, int32_t AFiles,
     p.SetCurrentFolder(APath);
   } else {
     p.SetCurrentFile(APath);
-    // The folder being searched is the one that holds the entry.
+    // The folder being searched is the one that holds the entry: after a
+    // subfolder the search goes on in its parent, and showing the folder
+    // entered last would name a folder that is no longer searched.
     const size_t slash = APath.find_last_of('/');
     if (slash != std::string::npos && slash > 0) p.SetCurrentFolder(APath.substr(0, slash));
   }
@@ -1756,6 +1759,9 @@ bool TFileListView::ItemMatchesFilters(int32_t AIndex) const {
   TFileExtensionFilterObj& ef = FModel->FileExtensionFilter();
   if (!it.IsFolder && !ef.GetAllowAll() && !ef.IsExtensionAllowed(FileExtUpper(it.FilePath), false)) return false;
   if (it.Hidden && !AddHiddenFiles) return false;
+  // A row that failed a check above stays failed: the text-or-binary test
+  // decides only for the rows that passed them (letting it overrule them would
+  // keep rows whose name or extension the filters refuse).
   bool ok = true;
   if (AddOnlyTextFiles || AddOnlyBinaryFiles) {
     const bool binary = IsBinaryFile(it.FilePath, 10000, 100000);
@@ -1993,16 +1999,11 @@ void TFileListView::ShowListProperties() {
 }
 
 void TFileListView::ShowExportDialog() {
-  TSaveDialog dlg;
-  dlg.Title = FTexts.StrExportFileList;
-  dlg.FileName = FTexts.StrFileListFileName.empty() ? "File List" : FTexts.StrFileListFileName;
-  dlg.Filter = (FTexts.StrFileListFileName.empty() ? "File List" : FTexts.StrFileListFileName) + "|*." +
-               FileListExportExt + "|" + (FTexts.StrTextFileFilter.empty() ? "Text File" : FTexts.StrTextFileFilter) +
-               "|*.txt|CSV|*.csv|TSV|*.tsv|XLSX|*.xlsx|ODS|*.ods|DIF|*.dif|HTML|*.html|M3U|*.m3u";
-  dlg.DefaultExt = "." + FileListExportExt;
-  if (!dlg.Execute() || dlg.FileName.empty()) return;
-  const std::string name = SaveDialogFileName(dlg.FileName, dlg.Filter, dlg.FilterIndex, dlg.DefaultExt);
-  if (!ExportFileListAs(name)) MessageDlg(FTexts.StrError, FTexts.StrExportFailed + "\n" + name, mtError, mbOK);
+  const std::string name = ShowFileListExportDialog(DialogTexts(), FileListExportExt);
+  if (name.empty()) return;
+  // A list that could not be written is said so: silence would let the user
+  // believe it was saved.
+  if (!ExportFileList(name)) MessageDlg(FTexts.StrError, FTexts.StrExportFailed + "\n" + name, mtError, mbOK);
 }
 
 void TFileListView::ShowImportDialog() {
