@@ -962,6 +962,11 @@ TEST_F(FileListViewGui, ControlSettersAndEventsAsTheUserMeetsThem) {
   VxRunPendingEvents(100);
   EXPECT_TRUE(L->Model().Items()[0].Checked);
   EXPECT_EQ(checks, 1);
+  // Every mouse button toggles, the right one too.
+  ASSERT_TRUE(VxClickAt(L->RowsWindow(), wxPoint(ScaleDesign(17), y), wxMOD_NONE, wxMOUSE_BTN_RIGHT));
+  VxRunPendingEvents(100);
+  EXPECT_FALSE(L->Model().Items()[0].Checked);
+  EXPECT_EQ(checks, 2);
 
   // Reading switches through the control: switched on, the reader starts
   // over the items already listed.
