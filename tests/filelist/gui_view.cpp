@@ -690,8 +690,16 @@ TEST_F(FileListViewGui, LanguageSwitchesLeaveNothingBehind) {
   SprSetLanguage(13);
   L->SetLanguage();
   EXPECT_NE(snapshot(), german);
+  // A host item added after the menu was built waits for the next build: the
+  // language switch re-captions the menu's items and adds none.
+  TMenuItem* menu = L->PopupMenu();
+  const int items = menu->Count();
+  L->PopUpCustomItems.push_back({2, "later", 1, false, false, 0});
   SprSetLanguage(0);
   L->SetLanguage();
+  EXPECT_EQ(L->PopupMenu(), menu);
+  EXPECT_EQ(L->PopupMenu()->Count(), items);
+  L->PopUpCustomItems.pop_back();
   EXPECT_EQ(snapshot(), english);
   EXPECT_EQ(L->PopUpCustomItems[0].Caption, "host") << "a host caption without text index stays";
 }
