@@ -1601,12 +1601,19 @@ void TFileListViewModel::Sort(TFileListViewColumnType AColumnType, int32_t AInde
   const bool LocaleIgnoreCase = Locale && SortIgnoreCase;
   const bool Random = SortType == flvSortTypeRandom;
   enum TKeyMode { kmText, kmInt, kmFloat, kmPos };
+  // The text keys side by side: the comparisons read a compact array
+  // instead of the item records.
+  std::vector<std::string_view> TextKeys;
+  if (Kind == kText && !Random) {
+    TextKeys.reserve(FItems.size());
+    for (const auto& It : FItems) TextKeys.emplace_back(It.SortKeyText);
+  }
   auto Compare = [&](int32_t A, int32_t B, TKeyMode AMode) -> int {
     const auto& X = FItems[A];
     const auto& Y = FItems[B];
     switch (AMode) {
       case kmText: {
-        const std::string_view XS = X.SortKeyText, YS = Y.SortKeyText;
+        const std::string_view XS = TextKeys[A], YS = TextKeys[B];
         if (SortType == flvSortTypeAlphabetical) return XS < YS ? -1 : XS == YS ? 0 : 1;
         if (!Locale) return NaturalCompareView(XS, YS);
         return NaturalCompareStr(X.SortKeyText, Y.SortKeyText, true, LocaleIgnoreCase);
@@ -1668,7 +1675,7 @@ void TFileListViewModel::Sort(TFileListViewColumnType AColumnType, int32_t AInde
       auto Equal = [&](int32_t A, int32_t B) {
         const auto& X = FItems[A];
         const auto& Y = FItems[B];
-        return Mode == kmText ? X.SortKeyText == Y.SortKeyText
+        return Mode == kmText ? TextKeys[A] == TextKeys[B]
                : Mode == kmInt ? X.SortKeyInt == Y.SortKeyInt
                                : X.SortKeyFloat == Y.SortKeyFloat;
       };
