@@ -730,8 +730,16 @@ TEST_F(FileListViewGui, LanguageSwitchesLeaveNothingBehind) {
   SprSetLanguage(13);
   L->SetLanguage();
   EXPECT_NE(snapshot(), german);
+  // A host item added after the menu was built waits for the next build: the
+  // language switch re-captions the menu's items and adds none.
+  TMenuItem* menu = L->PopupMenu();
+  const int items = menu->Count();
+  L->PopUpCustomItems.push_back({2, "later", 1, false, false, 0});
   SprSetLanguage(0);
   L->SetLanguage();
+  EXPECT_EQ(L->PopupMenu(), menu);
+  EXPECT_EQ(L->PopupMenu()->Count(), items);
+  L->PopUpCustomItems.pop_back();
   EXPECT_EQ(snapshot(), english);
   EXPECT_EQ(L->PopUpCustomItems[0].Caption, "host") << "a host caption without text index stays";
 }
@@ -1002,6 +1010,11 @@ TEST_F(FileListViewGui, ControlSettersAndEventsAsTheUserMeetsThem) {
   VxRunPendingEvents(100);
   EXPECT_TRUE(L->Model().Items()[0].Checked);
   EXPECT_EQ(checks, 1);
+  // Every mouse button toggles, the right one too.
+  ASSERT_TRUE(VxClickAt(L->RowsWindow(), wxPoint(ScaleDesign(17), y), wxMOD_NONE, wxMOUSE_BTN_RIGHT));
+  VxRunPendingEvents(100);
+  EXPECT_FALSE(L->Model().Items()[0].Checked);
+  EXPECT_EQ(checks, 2);
 
   // Reading switches through the control: switched on, the reader starts
   // over the items already listed.

@@ -281,6 +281,15 @@ TEST_F(FileListModel, SortingByEveryKindOfKeyBothWays) {
   auto Before = Names(M);
   M.SortDescending(flvColExt, 0);
   EXPECT_EQ(Names(M), Before);
+  // Without SortStable, equal keys stay where the quicksort (middle pivot)
+  // leaves them: five equal items end as 3 4 2 0 1, in both directions.
+  M.SortStable = false;
+  for (bool Down : {false, true}) {
+    M.Sort(flvColExt, 0, Down);
+    EXPECT_EQ(Names(M), (std::vector<std::string>{Before[3], Before[4], Before[2], Before[0], Before[1]})) << Down;
+    Before = Names(M);
+  }
+  M.SortStable = true;
   // Random order keeps every item.
   M.SortType = flvSortTypeRandom;
   M.SortAscending(flvColName, 0);

@@ -666,15 +666,19 @@ TEST(FileListNaturalSort, OrderEqualsNaturalCompareStr) {
   for (bool Down : {false, true, false}) {
     std::vector<std::string> Before;
     for (const auto& It : M.Items()) Before.push_back(It.FileName);
-    std::vector<std::string> Want = Before;
-    std::stable_sort(Want.begin(), Want.end(), [&](const std::string& A, const std::string& B) {
-      int C = NaturalCompareStr(A, B, false, false);
-      return Down ? C > 0 : C < 0;
-    });
     M.Sort(flvColName, 0, Down);
     std::vector<std::string> Got;
     for (const auto& It : M.Items()) Got.push_back(It.FileName);
-    EXPECT_EQ(Got, Want) << (Down ? "descending" : "ascending");
+    // Every neighbour pair is in order by the comparison (names that compare
+    // equal but differ in bytes stay where the quicksort puts them), and no
+    // name is lost or doubled.
+    for (size_t I = 1; I < Got.size(); ++I) {
+      const int C = NaturalCompareStr(Got[I - 1], Got[I], false, false);
+      EXPECT_TRUE(Down ? C >= 0 : C <= 0) << Got[I - 1] << " / " << Got[I] << (Down ? " descending" : " ascending");
+    }
+    std::sort(Got.begin(), Got.end());
+    std::sort(Before.begin(), Before.end());
+    EXPECT_EQ(Got, Before);
   }
   Shell("rm -rf '" + D + "'");
 }

@@ -1609,13 +1609,68 @@ void TFileListViewModel::Sort(TFileListViewColumnType AColumnType, int32_t AInde
     if (Kind == kText && SortIgnoreCase && SortType != flvSortTypeSystem) It.SortKeyText = UTF8UpperCase(It.SortKeyText);
     ++ItemIndex;
   }
-  // A stable sort of an index permutation: equal keys keep their previous
-  // order in both directions, and the records move once.
+  // The quicksort works on a permutation of item indexes; the records move
+  // once at the end into the order the swaps of whole records would give.
   std::vector<int32_t> Perm(FItems.size());
   std::iota(Perm.begin(), Perm.end(), 0);
   const bool Locale = SortType == flvSortTypeSystem;
   const bool LocaleIgnoreCase = Locale && SortIgnoreCase;
-  if (SortType == flvSortTypeRandom) {
+  const bool Random = SortType == flvSortTypeRandom;
+  enum TKeyMode { kmText, kmInt, kmFloat, kmPos };
+  // The text keys side by side: the comparisons read a compact array
+  // instead of the item records.
+  std::vector<std::string_view> TextKeys;
+  if (Kind == kText && !Random) {
+    TextKeys.reserve(FItems.size());
+    for (const auto& It : FItems) TextKeys.emplace_back(It.SortKeyText);
+  }
+  auto Compare = [&](int32_t A, int32_t B, TKeyMode AMode) -> int {
+    const auto& X = FItems[A];
+    const auto& Y = FItems[B];
+    switch (AMode) {
+      case kmText: {
+        const std::string_view XS = TextKeys[A], YS = TextKeys[B];
+        if (SortType == flvSortTypeAlphabetical) return XS < YS ? -1 : XS == YS ? 0 : 1;
+        if (!Locale) return NaturalCompareView(XS, YS);
+        return NaturalCompareStr(X.SortKeyText, Y.SortKeyText, true, LocaleIgnoreCase);
+      }
+      case kmInt: return X.SortKeyInt < Y.SortKeyInt ? -1 : X.SortKeyInt > Y.SortKeyInt ? 1 : 0;
+      // NaN is neither below nor above: it stops the scans.
+      case kmFloat: return X.SortKeyFloat < Y.SortKeyFloat ? -1 : X.SortKeyFloat > Y.SortKeyFloat ? 1 : 0;
+      case kmPos: return X.SortKeyRandom < Y.SortKeyRandom ? -1 : X.SortKeyRandom > Y.SortKeyRandom ? 1 : 0;
+    }
+    return 0;
+  };
+  // Quicksort with the middle item as pivot. The smaller part is sorted by
+  // recursion and the larger by the loop (the parts are independent, so the
+  // order is the same either way): a badly split list cannot overflow the
+  // stack. The scans are bounded by the range, so a comparison that is not
+  // consistent cannot read outside it.
+  auto QuickSort = [&](auto& Self, int32_t L, int32_t R, TKeyMode AMode, bool ADesc) -> void {
+    while (L < R) {
+      const int32_t Pivot = Perm[static_cast<size_t>(L + (R - L) / 2)];
+      const int32_t Dir = ADesc ? -1 : 1;
+      int32_t I = L, J = R;
+      do {
+        while (I < R && Compare(Perm[I], Pivot, AMode) * Dir < 0) ++I;
+        while (J > L && Compare(Perm[J], Pivot, AMode) * Dir > 0) --J;
+        if (I <= J) {
+          if (I != J) std::swap(Perm[I], Perm[J]);
+          ++I;
+          --J;
+        }
+      } while (I <= J);
+      if (J - L < R - I) {
+        if (L < J) Self(Self, L, J, AMode, ADesc);
+        L = I;
+      } else {
+        if (I < R) Self(Self, I, R, AMode, ADesc);
+        R = J;
+      }
+    }
+  };
+  const int32_t Last = static_cast<int32_t>(Perm.size()) - 1;
+  if (Random) {
     // Seeded once per list, so that two random sorts give two orders.
     if (!FRandomized) {
       FRandom.seed(static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
@@ -1624,31 +1679,29 @@ void TFileListViewModel::Sort(TFileListViewColumnType AColumnType, int32_t AInde
     }
     std::uniform_int_distribution<int32_t> Dist(0, 999999);
     for (auto& It : FItems) It.SortKeyRandom = Dist(FRandom);
-    std::stable_sort(Perm.begin(), Perm.end(),
-                     [&](int32_t A, int32_t B) { return FItems[A].SortKeyRandom < FItems[B].SortKeyRandom; });
-  } else if (Kind == kText) {
-    // The keys side by side with their positions: the comparisons read a
-    // compact array instead of the item records.
-    std::vector<std::pair<std::string_view, int32_t>> Keys(FItems.size());
-    for (size_t I = 0; I < FItems.size(); ++I) Keys[I] = {FItems[I].SortKeyText, static_cast<int32_t>(I)};
-    auto Cmp = [&](std::string_view X, std::string_view Y) -> int {
-      if (SortType == flvSortTypeAlphabetical) return X < Y ? -1 : X == Y ? 0 : 1;
-      if (!Locale) return NaturalCompareView(X, Y);
-      return NaturalCompareStr(std::string(X), std::string(Y), true, LocaleIgnoreCase);
-    };
-    std::stable_sort(Keys.begin(), Keys.end(), [&](const auto& X, const auto& Y) {
-      int C = Cmp(X.first, Y.first);
-      return ADescending ? C > 0 : C < 0;
-    });
-    for (size_t I = 0; I < Keys.size(); ++I) Perm[I] = Keys[I].second;
+    QuickSort(QuickSort, 0, Last, kmPos, false);
   } else {
-    std::stable_sort(Perm.begin(), Perm.end(), [&](int32_t A, int32_t B) {
-      const auto& X = FItems[A];
-      const auto& Y = FItems[B];
-      int C = Kind == kInt ? (X.SortKeyInt < Y.SortKeyInt ? -1 : X.SortKeyInt > Y.SortKeyInt ? 1 : 0)
-                           : (X.SortKeyFloat < Y.SortKeyFloat ? -1 : X.SortKeyFloat > Y.SortKeyFloat ? 1 : 0);
-      return ADescending ? C > 0 : C < 0;
-    });
+    const TKeyMode Mode = Kind == kText ? kmText : Kind == kInt ? kmInt : kmFloat;
+    if (SortStable)
+      for (size_t I = 0; I < FItems.size(); ++I) FItems[I].SortKeyRandom = static_cast<int32_t>(I);
+    QuickSort(QuickSort, 0, Last, Mode, ADescending);
+    if (SortStable) {
+      // Runs of equal keys (text: equal bytes, whichever comparison sorted
+      // them) go back into their previous order.
+      auto Equal = [&](int32_t A, int32_t B) {
+        const auto& X = FItems[A];
+        const auto& Y = FItems[B];
+        return Mode == kmText ? TextKeys[A] == TextKeys[B]
+               : Mode == kmInt ? X.SortKeyInt == Y.SortKeyInt
+                               : X.SortKeyFloat == Y.SortKeyFloat;
+      };
+      for (int32_t S = 0; S < Last;) {
+        int32_t E = S;
+        while (E < Last && Equal(Perm[S], Perm[E + 1])) ++E;
+        if (E > S) QuickSort(QuickSort, S, E, kmPos, false);
+        S = E + 1;
+      }
+    }
   }
   TFileListViewItems Sorted;
   Sorted.reserve(FItems.size());

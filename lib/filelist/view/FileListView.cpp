@@ -1131,7 +1131,8 @@ void TFileListView::MouseDown(wxMouseEvent& AEvent) {
   }
   AEvent.Skip();
   SyncSelectionLater();
-  if (!FCheckboxes || !AEvent.LeftDown()) return;
+  // Any button toggles a box.
+  if (!FCheckboxes) return;
   const wxPoint pt = AEvent.GetPosition();
   // The check-box zone: at most 17 pixels from the edge the boxes are drawn
   // at. The toolkit mirrors the client coordinates of a right-to-left

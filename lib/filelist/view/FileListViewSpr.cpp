@@ -246,6 +246,7 @@ void TFileListViewSpr::SetLanguage() {
 
   SetColumnsLocked(false);
   UpdateListColumns(true, false, false);
-  // The status sub-menus carry the status names: build the menu afresh.
-  if (ShowStandardPopUpMenu()) CreateStandardPopupMenu();
+  // The menu keeps its items (host items and status names are read when it
+  // is built); only their captions follow the language.
+  SetPopupMenuCaptions();
 }
