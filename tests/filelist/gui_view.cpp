@@ -451,18 +451,28 @@ TEST_F(FileListViewGui, LinkedMenuItemsAndButtonsRunCommandsUntilUnlinked) {
   auto* h = new Host;
   TFileListView* L = h->List;
   L->Model().AddFiles(TStrArray(Files.begin(), Files.begin() + 4), true);
+  // The host's menu items stand in a popup menu of the host's button, where a
+  // user chooses them with a right click and the keys.
+  TMenuItem popup;
   TMenuItem item;
+  item.Caption = "Remove all";
+  popup.Add(&item);
   int hostClicks = 0;
   item.OnClick = [&](TComponent*) { ++hostClicks; };
   L->SetMenuItemRemoveAll(&item);
   EXPECT_EQ(L->MenuItemRemoveAll(), &item);
-  item.Click();
+  auto* button = new TButton(nullptr, h->Frame);
+  button->SetCaption("Remove");
+  button->SetSize(ScaleDesign(400), ScaleDesign(300), ScaleDesign(120), ScaleDesign(32));
+  button->Raise();
+  SetPopupMenu(button, &popup);
+  VxRunPendingEvents(50);
+  ASSERT_TRUE(VxChoosePopupItem(button, &popup, &item));
   EXPECT_EQ(hostClicks, 0) << "the list's command replaces the host's handler";
   EXPECT_EQ(L->Model().ItemCount(), 0);
-  auto* button = new TButton(nullptr, h->Frame);
   L->SetButtonRemoveAll(button);
   L->Model().AddFiles(TStrArray(Files.begin(), Files.begin() + 2), true);
-  button->Click();
+  ASSERT_TRUE(VxClickOn(button));
   EXPECT_EQ(L->Model().ItemCount(), 0);
   // A linked control that goes away is forgotten.
   {
@@ -473,6 +483,8 @@ TEST_F(FileListViewGui, LinkedMenuItemsAndButtonsRunCommandsUntilUnlinked) {
   }
   // Relinking or unlinking leaves the earlier control running the command.
   TMenuItem other;
+  other.Caption = "Remove all, too";
+  popup.Add(&other);
   L->SetMenuItemRemoveAll(&other);
   EXPECT_EQ(L->MenuItemRemoveAll(), &other);
   L->SetMenuItemRemoveAll(&other);  // the same item again changes nothing
@@ -482,17 +494,20 @@ TEST_F(FileListViewGui, LinkedMenuItemsAndButtonsRunCommandsUntilUnlinked) {
   for (TMenuItem* m : {&item, &other}) {
     L->Model().AddFiles(TStrArray(Files.begin(), Files.begin() + 2), true);
     ASSERT_TRUE(m->OnClick);
-    m->Click();
+    ASSERT_TRUE(VxChoosePopupItem(button, &popup, m));
     EXPECT_EQ(L->Model().ItemCount(), 0);
   }
   L->Model().AddFiles(TStrArray(Files.begin(), Files.begin() + 2), true);
-  button->Click();
+  ASSERT_TRUE(VxClickOn(button));
   EXPECT_EQ(L->Model().ItemCount(), 0) << "an unlinked button still runs the command";
   EXPECT_EQ(hostClicks, 0);
   // The list goes away: its linked control is unbound; the earlier ones run
   // nothing.
+  SetPopupMenu(button, nullptr);
   delete h;
   EXPECT_FALSE(other.OnClick);
+  // No window shows the items any more; a click on one left in a menu must
+  // not reach the freed list.
   item.Click();
 }
 
@@ -556,9 +571,19 @@ TEST_F(FileListViewGui, ExportDialogWritesTheOwnListFormat) {
     D.FilterIndex = 2;
     return true;
   });
-  TMenuItem item;
-  L->SetMenuItemExport(&item);
-  item.Click();
+  // Export... of the list's own popup menu, chosen with a right click and the keys.
+  L->SetShowStandardPopUpMenu(true);
+  TMenuItem* menu = L->PopupMenu();
+  TMenuItem* exportItem = nullptr;
+  for (int i = 0; i < menu->Count(); ++i)
+    if (menu->Items(i)->Tag() == 16) exportItem = menu->Items(i);
+  ASSERT_NE(exportItem, nullptr);
+  h.Focus();
+  Click(h.Cell(0, 0));
+  L->PopupMenuPopup();
+  ASSERT_TRUE(exportItem->Visible && exportItem->Enabled);
+  ASSERT_TRUE(VxChoosePopupItem(L, menu, exportItem, L->ScreenToClient(h.Cell(1, 0))));
+  VxRunPendingEvents(50);
   SetFileDialogHandler(std::move(prev));
   EXPECT_EQ(filter, "File List|*.filelist|Text File|*.txt");
   std::string own;
