@@ -836,8 +836,15 @@ TEST_F(Desktop, LeavingTheDiscardQuestionWithoutAButtonKeepsTheProgramAndTheResu
                        {"Alt+F4 on the box", true, WXK_F4, wxMOD_ALT},
                        {"the box's close button", false, 0, wxMOD_NONE},
                        {"Escape, the window closed by Alt+F4", true, WXK_ESCAPE, wxMOD_NONE}};
+  // In English, German and Arabic (the box's buttons and their order follow
+  // the language).
+  for (const SprLanguageId language : {SprLanguageId(0), SprLanguageId(1), SprLanguageId(13)})
   for (const TWay& way : ways) {
-    SCOPED_TRACE(way.Name);
+    SCOPED_TRACE(std::string(way.Name) + ", language " + std::to_string(language));
+    if (&way == &ways[0]) {
+      ChooseLanguageInTheSettingsWindow(language);
+      ASSERT_TRUE(VxClickTab(prog->pc, 1));
+    }
     std::string asked;
     VxModalDialogWatch watch([&](wxDialog* d) {
       asked = VxLabelTexts(d);
@@ -854,7 +861,9 @@ TEST_F(Desktop, LeavingTheDiscardQuestionWithoutAButtonKeepsTheProgramAndTheResu
     EXPECT_TRUE(VxWaitFor([&] { return watch.Seen(); }, 3000)) << "no question";
     EXPECT_TRUE(watch.Closed());
     EXPECT_EQ(watch.Title(), SprRes(2));
-    EXPECT_NE(asked.find("Close the program"), std::string::npos) << asked;
+    if (language == 0) {
+      EXPECT_NE(asked.find("Close the program"), std::string::npos) << asked;
+    }
     VxRunPendingEvents(300);
     ASSERT_NE(prog, nullptr) << "the program ended and lost its result";
     EXPECT_TRUE(prog->IsShown());
