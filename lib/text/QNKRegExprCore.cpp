@@ -1168,10 +1168,17 @@ void TRegExprCore<C>::FillFirstCharSet(int32_t node, std::vector<uint8_t>& visit
       case opBol: case opBolML: case opBound: case opNotBound: case opNothing: case opComment: case opBack:
         scan = next;
         break;
-      case opEol: case opEolML:
+      case opEol:
         FFirstCharSet[0] = true;
-        if (FModifiers & modM)
-          for (C c : FLineSeparators) add(static_cast<Unit>(c));
+        return;
+      case opEolML:
+        // The node itself says that "$" was compiled under m, also when an
+        // inline "(?m)" switched it on: its line ends are possible starts.
+        // Looking at the object's modifiers instead left them out for
+        // "(?m)$", which then found its first match only at the input's end
+        // and "(?m)^$" or "(?m)$\n" none at all.
+        FFirstCharSet[0] = true;
+        for (C c : FLineSeparators) add(static_cast<Unit>(c));
         return;
       case opDigit:
         for (int d = '0'; d <= '9'; ++d) FFirstCharSet[d] = true;
@@ -1863,6 +1870,12 @@ bool TRegExprCore<C>::MatchAt(int64_t start) {
               scan = next;
             }
           } else {
+            // A lazy loop leaves its depth before the rest of the pattern
+            // runs (the depth comes back when the rest fails and the body is
+            // tried once more). Keeping the depth while the rest runs would
+            // count every loop met so far as still active: eleven lazy
+            // loops one after another, "(a)*?" eleven times, would stop with
+            // error 1014 though no two of them are nested.
             if (!Push(kLoopBody, scan, FPos)) return false;
             if (!setDepth(FLoopDepth - 1)) return false;
             scan = next;

@@ -188,6 +188,13 @@ TYPED_TEST(RegexBoth, Multiline) {
   EXPECT_EQ(First<E>(u"^x", u"a\nx", &re), PL(3, 1));
   re.SetModifier(5, false);
   EXPECT_EQ(First<E>(u"^b", u"a\r\nb", &re), PL(-1, -1));
+  // m switched on inside the pattern: the line ends are starts the search
+  // must try, as with the object's modifier.
+  EXPECT_EQ(First<E>(u"(?m)^$", u"a\n\nb", &re), PL(3, 0));
+  EXPECT_EQ(First<E>(u"(?m)$", u"a\nb", &re), PL(2, 0));
+  EXPECT_EQ(First<E>(u"(?m)$\n", u"a\nb", &re), PL(2, 1));
+  EXPECT_EQ(First<E>(u"x|(?m)$", u"a\rb", &re), PL(2, 0));
+  EXPECT_EQ(First<E>(u"(b(?m)$|a$)", u"ab\nb", &re), PL(2, 1));
   // "." without modifier s
   re.SetModifier(3, false);
   EXPECT_EQ(First<E>(u".", u"\r\n\u000Bx", &re), E::IsByte ? PL(3, 1) : PL(4, 1));
@@ -453,6 +460,23 @@ TEST(RegexLimits, LongLoopsAndNesting) {
     re.SetExpression(p);
     EXPECT_FALSE(re.Exec(std::string(12, 'a') + "xb"));
     EXPECT_FALSE(re.Ok);
+  }
+  // Lazy loops one after another are never active at once: each leaves its
+  // depth before the rest of the pattern runs.
+  {
+    TRegExprA a;
+    TRegExprW w;
+    std::string p;
+    for (int k = 0; k < 11; ++k) p += "(a)*?";
+    p += "b";
+    a.SetExpression(p);
+    w.SetExpression(std::u16string(p.begin(), p.end()));
+    ASSERT_TRUE(a.Exec("xaaab"));
+    ASSERT_TRUE(w.Exec(u"xaaab"));
+    EXPECT_EQ(PL(a.GetMatchPos(0), a.GetMatchLen(0)), PL(2, 4));
+    EXPECT_EQ(PL(w.GetMatchPos(0), w.GetMatchLen(0)), PL(2, 4));
+    EXPECT_TRUE(a.Ok) << a.LastErrorText;
+    EXPECT_TRUE(w.Ok) << w.LastErrorText;
   }
 }
 

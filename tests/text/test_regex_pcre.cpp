@@ -11,6 +11,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -454,6 +455,78 @@ void RunLiteralAlternations(uint32_t seed, bool wide) {
     matches += static_cast<int>(mine.size());
   }
   EXPECT_GT(matches, 400);
+}
+
+// Line anchors switched on inside the pattern: "(?m)" (also within a group,
+// or switched off again by "(?-m)") must give the same matches as PCRE2 with
+// the same inline modifier, from every start offset. The start positions the
+// search tries must include the line ends a "$" compiled under an inline m
+// can match at. Texts hold no CR directly before LF and do not end with a
+// line end: there our "^" and "$" follow their own rules for the pair and the
+// last line, which PCRE2 does not share.
+template <typename E, int W>
+void RunInlineMultiline(uint32_t seed, bool wide) {
+  Pcre<W> pc;
+  if (!pc.Load()) GTEST_FAIL() << "libpcre2-" << W << " not found";
+  using S = typename E::Str;
+  using PS = std::basic_string<typename Pcre<W>::Unit>;
+  std::mt19937 rng(seed);
+  // Our byte engine's line ends are CR and LF, the UTF-16 engine's also VT,
+  // form feed, U+0085, U+2028 and U+2029: PCRE2's ANYCRLF and ANY.
+  const std::vector<char32_t> seps = wide ? std::vector<char32_t>{U'\n', U'\r', 0x0B, 0x0C, 0x85, 0x2028, 0x2029}
+                                          : std::vector<char32_t>{U'\n', U'\r'};
+  const std::vector<std::u32string> tokens = {U"^", U"$", U"a", U"b", U"\\n", U".", U"a*", U"[ab]",
+                                              U"(?m)", U"(?-m)", U"(a|$)", U"(^|b)", U"($)"};
+  int compared = 0, matched = 0;
+  for (int n = 0; n < 600; ++n) {
+    std::u32string pat = rng() % 4 ? U"(?m)" : U"";
+    const int count = 1 + static_cast<int>(rng() % 4);
+    for (int k = 0; k < count; ++k) pat += tokens[rng() % tokens.size()];
+    if (rng() % 5 == 0) pat = U"(" + pat + U")b|$";
+    std::u32string text;
+    const int tlen = 1 + static_cast<int>(rng() % 8);
+    for (int k = 0; k < tlen; ++k) {
+      char32_t c = rng() % 2 ? seps[rng() % seps.size()] : (rng() % 2 ? U'a' : U'b');
+      if (c == U'\n' && !text.empty() && text.back() == U'\r') c = U'a';
+      text += c;
+    }
+    if (std::find(seps.begin(), seps.end(), text.back()) != seps.end()) text += U'b';
+    const std::u32string pcre = (wide ? U"(*ANY)" : U"(*ANYCRLF)") + pat;
+    const PS pp = ToUnits<PS>(pcre);
+    int err = 0;
+    PCRE2_SIZE erroff = 0;
+    auto* code = pc.compile(pp.data(), pp.size(), PCRE2_DOTALL | PCRE2_DOLLAR_ENDONLY, &err, &erroff, nullptr);
+    ASSERT_NE(code, nullptr) << Printable(pcre);
+    auto* md = pc.md_create(code, nullptr);
+    const PS ptext = ToUnits<PS>(text);
+    const S mine = ToUnits<S>(text);
+    for (int64_t offset = 1; offset <= static_cast<int64_t>(mine.size()) + 1; ++offset) {
+      E re;
+      re.SetExpression(ToUnits<S>(pat));
+      re.SetInput(mine);
+      const bool ours = re.ExecFrom(offset);
+      ASSERT_TRUE(re.Ok) << Printable(pat) << ": " << re.LastErrorText;
+      const int rc = pc.match(code, ptext.data(), ptext.size(), static_cast<PCRE2_SIZE>(offset - 1), 0, md, nullptr);
+      ASSERT_TRUE(rc >= 0 || rc == PCRE2_ERROR_NOMATCH) << rc;
+      ++compared;
+      const std::string where = "pattern " + Printable(pat) + "  text \"" + Printable(text) + "\" offset " +
+                                std::to_string(offset);
+      ASSERT_EQ(ours, rc >= 0) << where;
+      if (!ours) continue;
+      ++matched;
+      PCRE2_SIZE* ov = pc.ovector(md);
+      ASSERT_EQ(re.GetMatchPos(0), static_cast<int64_t>(ov[0]) + 1) << where;
+      ASSERT_EQ(re.GetMatchLen(0), static_cast<int64_t>(ov[1] - ov[0])) << where;
+    }
+    pc.md_free(md);
+    pc.code_free(code);
+  }
+  EXPECT_GT(matched, compared / 4);
+}
+
+TEST(RegexPcre, InlineMultilineAnchors) {
+  RunInlineMultiline<TRegExprA, 8>(31, false);
+  RunInlineMultiline<TRegExprW, 16>(32, true);
 }
 
 TEST(RegexPcre, LiteralAlternationsFindAll) {
