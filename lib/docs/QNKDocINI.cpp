@@ -52,30 +52,49 @@ bool TDocINI::NeedsEscaping(const std::string& AValue) {
   return HasBackslashLetter(AValue);
 }
 
+// A value is stored in the file's long-standing form: every backslash + "r"
+// or "n" gets one more backslash in front, CR becomes "\r" and LF "\n". In
+// that form a run of k backslashes before a letter is stored as k + 1
+// backslashes, and a line break is a single backslash + letter, so a reader
+// takes a run of one as the line break and drops one backslash from a longer
+// run.
+//
+// One value cannot be stored in that form: a backslash directly before a line
+// break (a LaTeX line ending in "\\", a folder list whose lines end in "\")
+// came back as backslash + the letter "n", the break lost. Such a value is
+// stored with one blank put between its backslashes and the break, and the
+// reader takes that blank out again: "a\" + LF is stored as "a\ \n". Any
+// backslash + blanks before a line break gets the one blank more, so values
+// that really hold blanks there come back as they were. Every other value,
+// and every run of backslashes before "r" or "n" ("\\nas\share" is stored as
+// "\\\nas\share"), keeps the long-standing form, so files of either side read
+// the same on the other; the only stored text read differently is a
+// backslash and blanks before an escaped line break, which loses one blank.
+namespace {
+
+// True when the line break at AValue[APos] follows a backslash and nothing but
+// blanks.
+bool BreakFollowsBackslash(const std::string& AValue, size_t APos) {
+  size_t p = APos;
+  while (p > 0 && AValue[p - 1] == ' ') --p;
+  return p > 0 && AValue[p - 1] == '\\';
+}
+
+}  // namespace
+
 std::string TDocINI::EscapeValue(const std::string& AValue) {
   if (!NeedsEscaping(AValue)) return AValue;
   std::string out;
   out.reserve(AValue.size() + AValue.size() / 8 + 4);
-  size_t i = 0;
-  const size_t n = AValue.size();
-  while (i < n) {
-    size_t run = 0;
-    while (i + run < n && AValue[i + run] == '\\') ++run;
-    const size_t next = i + run;
-    const char c = next < n ? AValue[next] : '\0';
-    if (next < n && (IsLineBreakLetter(c) || c == '\r' || c == '\n')) {
-      out.append(2 * run, '\\');
-      if (c == '\r')
-        out += "\\r";
-      else if (c == '\n')
-        out += "\\n";
-      else
-        out.push_back(c);
-      i = next + 1;
+  for (size_t i = 0; i < AValue.size(); ++i) {
+    const char c = AValue[i];
+    if (c == '\r' || c == '\n') {
+      if (BreakFollowsBackslash(AValue, i)) out.push_back(' ');
+      out += c == '\r' ? "\\r" : "\\n";
+    } else if (c == '\\' && i + 1 < AValue.size() && IsLineBreakLetter(AValue[i + 1])) {
+      out += "\\\\";
     } else {
-      out.append(run, '\\');
-      if (next < n) out.push_back(c);
-      i = next + 1;
+      out.push_back(c);
     }
   }
   return out;
@@ -92,11 +111,14 @@ std::string TDocINI::UnescapeValue(const std::string& AStored) {
     while (i + run < n && AStored[i + run] == '\\') ++run;
     const size_t next = i + run;
     if (next < n && run > 0 && IsLineBreakLetter(AStored[next])) {
-      out.append(run / 2, '\\');
-      if (run % 2 == 1)
+      if (run == 1) {
+        // The blank the writer put between backslashes and a break.
+        if (!out.empty() && out.back() == ' ' && BreakFollowsBackslash(out, out.size())) out.pop_back();
         out.push_back(AStored[next] == 'r' ? '\r' : '\n');
-      else
+      } else {
+        out.append(run - 1, '\\');
         out.push_back(AStored[next]);
+      }
     } else {
       out.append(run, '\\');
       if (next < n) out.push_back(AStored[next]);
@@ -520,9 +542,28 @@ bool TDocINI::LoadFromString(const std::string& AText) {
 }
 
 bool TDocINI::LoadFromFile(const std::string& AFileName) {
+  FLoadError.clear();
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(AFileName, ec)) return false;
+  if (!std::filesystem::is_regular_file(AFileName, ec)) {
+    FLoadError = "The file does not exist: " + AFileName;
+    return false;
+  }
+  // A file over the limit is refused as a whole: reading its first 256 MiB
+  // and reporting success would hand the caller a settings document with
+  // its later sections and keys silently missing.
+  auto tooLarge = [&]() {
+    const auto size = std::filesystem::file_size(AFileName, ec);
+    if (ec || size <= static_cast<uintmax_t>(MaxFileBytes)) return false;
+    FLoadError = "The file is larger than 256 MiB (" + std::to_string(size) + " bytes): " + AFileName;
+    return true;
+  };
+  if (tooLarge()) return false;
   std::string text;
   LoadTextFileInCodePage(text, AFileName, 65001, 0, MaxFileBytes);
+  if (tooLarge()) return false;  // it grew while it was read
+  if (text.empty()) {
+    FLoadError = "The file is empty: " + AFileName;
+    return false;
+  }
   return LoadFromString(text);
 }

@@ -9,14 +9,12 @@
 // with AAlwaysNew, makes them); lookups take the first.
 //
 // Values are held escaped. A value that holds CR, LF, or a backslash followed
-// by "r" or "n" is escaped on writing: a run of k backslashes before a letter
-// "r"/"n" becomes 2k backslashes, a run of k backslashes before CR/LF becomes
-// 2k + 1 backslashes and the letter ("\r" for CR, "\n" for LF). Reading
-// undoes it: an odd run before "r"/"n" ends in a line break, an even run in
-// the letter. Single backslashes before a line break thus survive a save and
-// a load (LaTeX lines ending in "\\"), and every file of the earlier form,
-// which doubled only the backslash of a "\r"/"\n" pair, reads as before
-// wherever that form was unambiguous (runs of one or two backslashes).
+// by "r" or "n" is escaped on writing: the backslash of every "\r"/"\n" pair
+// is doubled, CR becomes "\r" and LF "\n"; reading undoes it (a run of one
+// backslash before "r"/"n" is a line break, a longer run loses one
+// backslash). A backslash directly before a line break, which that form
+// cannot tell from backslash + letter, is kept apart from the break by one
+// blank that reading takes out again (see EscapeValue).
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -117,8 +115,10 @@ class TDocINI {
   static std::string EscapeValue(const std::string& AValue);
   static std::string UnescapeValue(const std::string& AStored);
 
-  // Largest file LoadFromFile reads; the rest of a bigger file is ignored.
+  // Largest file LoadFromFile reads; a bigger file is not loaded at all.
   static constexpr int64_t MaxFileBytes = int64_t{256} << 20;
+  // Why the last LoadFromFile gave false ("" after a successful load).
+  const std::string& LoadError() const { return FLoadError; }
 
  protected:
   std::vector<TDocINISection> FSections;
@@ -126,6 +126,7 @@ class TDocINI {
   bool FKeepOtherLines = true;
   TStrArray2DObj FOtherLines;
   char FCommentChar = '#';
+  std::string FLoadError;
 
  private:
   // Section name -> indexes of all sections of that name, in order.

@@ -130,13 +130,17 @@ TEST(DocINI, EscapesLineBreaksAndBackslashes) {
   } cases[] = {
       {"a\r\nb", "a\\r\\nb"},
       {"a\\nb", "a\\\\nb"},                   // backslash + n as two characters
-      {"a\\\nb", "a\\\\\\nb"},                // backslash before a line break
-      {"x \\\\\ny", "x \\\\\\\\\\ny"},        // LaTeX "\\" at a line end
-      {"\\\\r", "\\\\\\\\r"},                 // two backslashes and r
+      {"a\\\nb", "a\\ \\nb"},                  // backslash before a line break
+      {"x \\\\\ny", "x \\\\ \\ny"},              // LaTeX "\\" at a line end
+      {"a\\ \nb", "a\\  \\nb"},                 // backslash, blank, line break
+      {"a \nb", "a \\nb"},                        // a blank alone gets none
+      {"\\\\r", "\\\\\\r"},                   // two backslashes and r
+      {"\\\\nas\\share", "\\\\\\nas\\share"},   // a share path: one backslash more
+      {"\\\\\\n\n", "\\\\\\\\n\\n"},             // three backslashes and n, a break
       {"C:\\dir\\file", "C:\\dir\\file"},     // no escaping needed
       {"C:\\dir\nnext", "C:\\dir\\nnext"},    // other backslashes stay single
       {"end\\", "end\\"},
-      {"end\\\r", "end\\\\\\r"},
+      {"end\\\r", "end\\ \\r"},
       {"", ""},
   };
   for (const auto& c : cases) {
@@ -152,8 +156,85 @@ TEST(DocINI, EscapesLineBreaksAndBackslashes) {
   const struct {
     std::string stored;
     std::string value;
-  } old[] = {{"a\\r\\nb", "a\r\nb"}, {"a\\\\nb", "a\\nb"}, {"p\\q\\nr", "p\\q\nr"}, {"\\\\server\\nx", "\\\\server\nx"}};
+  } old[] = {{"a\\r\\nb", "a\r\nb"},       {"a\\\\nb", "a\\nb"},
+             {"p\\q\\nr", "p\\q\nr"},       {"\\\\server\\nx", "\\\\server\nx"},
+             {"\\\\\\nas\\share", "\\\\nas\\share"}, {"\\\\\\\\r", "\\\\\\r"}};
   for (const auto& c : old) EXPECT_EQ(TDocINI::UnescapeValue(c.stored), c.value) << c.stored;
+  // A share path read from a file and written back keeps its line.
+  TDocINI f;
+  f.LoadFromString("[s]\nt=\\\\\\nas\\share\n");
+  EXPECT_EQ(f.ReadString("s", "t", ""), "\\\\nas\\share");
+  f.WriteString("s", "t", f.ReadString("s", "t", ""));
+  EXPECT_EQ(f.SaveToString(), "[s]\nt=\\\\\\nas\\share\n");
+}
+
+// The stored form is the long-standing one: the backslash of every "\r"/"\n"
+// pair doubled, then CR and LF as "\r" and "\n"; reading splits at the
+// escaped pairs and turns the others into line breaks. For every value
+// without a backslash (and blanks) before a line break our writer gives that
+// form and our reader reads that form back as that reader does; every value,
+// those included, comes back as it was written.
+TEST(DocINI, StoredFormIsTheLongStandingOne) {
+  auto replaceAll = [](std::string s, const std::string& from, const std::string& to) {
+    std::string out;
+    size_t p = 0, q;
+    while ((q = s.find(from, p)) != std::string::npos) {
+      out.append(s, p, q - p);
+      out += to;
+      p = q + from.size();
+    }
+    return out + s.substr(p);
+  };
+  auto splitDecodeJoin = [&](const std::string& s, const std::string& esc, const std::string& one,
+                             const std::string& raw) {
+    std::string out;
+    size_t p = 0, q;
+    while ((q = s.find(esc, p)) != std::string::npos) {
+      out += replaceAll(s.substr(p, q - p), one, raw) + one;
+      p = q + esc.size();
+    }
+    return out + replaceAll(s.substr(p), one, raw);
+  };
+  auto longEscape = [&](std::string v) {
+    if (v.find_first_of("\r\n") == std::string::npos && v.find("\\r") == std::string::npos &&
+        v.find("\\n") == std::string::npos)
+      return v;
+    v = replaceAll(v, "\\r", "\\\\r");
+    v = replaceAll(v, "\\n", "\\\\n");
+    v = replaceAll(v, "\r", "\\r");
+    return replaceAll(v, "\n", "\\n");
+  };
+  auto longUnescape = [&](const std::string& stored) {
+    if (stored.find("\\r") == std::string::npos && stored.find("\\n") == std::string::npos) return stored;
+    std::string v = splitDecodeJoin(stored, "\\\\r", "\\r", "\r");
+    return stored.find("\\\\n") != std::string::npos ? splitDecodeJoin(v, "\\\\n", "\\n", "\n")
+                                                     : replaceAll(v, "\\n", "\n");
+  };
+  auto backslashBeforeBreak = [](const std::string& v) {
+    for (size_t i = 0; i < v.size(); ++i) {
+      if (v[i] != '\r' && v[i] != '\n') continue;
+      size_t p = i;
+      while (p > 0 && v[p - 1] == ' ') --p;
+      if (p > 0 && v[p - 1] == '\\') return true;
+    }
+    return false;
+  };
+  const char alphabet[] = {'\\', '\\', 'r', 'n', '\r', '\n', ' ', 'a'};
+  uint32_t seed = 7;
+  int compared = 0;
+  for (int n = 0; n < 20000; ++n) {
+    std::string v;
+    const int len = static_cast<int>((seed = seed * 1103515245u + 12345u) >> 16) % 9;
+    for (int k = 0; k < len; ++k) v.push_back(alphabet[((seed = seed * 1103515245u + 12345u) >> 16) % 8]);
+    const std::string stored = TDocINI::EscapeValue(v);
+    ASSERT_EQ(TDocINI::UnescapeValue(stored), v) << testing::PrintToString(v);
+    if (backslashBeforeBreak(v)) continue;
+    ++compared;
+    ASSERT_EQ(stored, longEscape(v)) << testing::PrintToString(v);
+    ASSERT_EQ(TDocINI::UnescapeValue(longEscape(v)), longUnescape(longEscape(v))) << testing::PrintToString(v);
+    ASSERT_EQ(longUnescape(longEscape(v)), v) << testing::PrintToString(v);
+  }
+  EXPECT_GT(compared, 10000);
 }
 
 TEST(DocINI, StringArrays) {
@@ -220,6 +301,35 @@ TEST(DocINI, Files) {
   // A folder that cannot be made: false and nothing written.
   std::ofstream((dir / "plain").string()) << "x";
   EXPECT_FALSE(d.SaveToFile((dir / "plain" / "x.ini").string()));
+  fs::remove_all(dir);
+}
+
+// A settings file over the size limit is not loaded in part: the load fails
+// and says why, and the document stays empty.
+TEST(DocINI, FileOverTheLimitFailsAsAWhole) {
+  const fs::path dir = TempDir("limit");
+  const fs::path file = dir / "big.vxs";
+  {
+    std::ofstream f(file, std::ios::binary);
+    f << "[a]\nk=1\n#";
+    // A sparse stretch of zero bytes up to 257 MiB, inside a comment line.
+    f.seekp((int64_t{257} << 20) - 12);
+    f << "\n[z]\nlast=1\n";
+  }
+  ASSERT_GT(static_cast<int64_t>(fs::file_size(file)), TDocINI::MaxFileBytes);
+  TDocINI d;
+  EXPECT_FALSE(d.LoadFromFile(file.string()));
+  EXPECT_NE(d.LoadError().find("larger than 256 MiB"), std::string::npos) << d.LoadError();
+  EXPECT_TRUE(d.Sections().empty());
+  bool last = true;
+  EXPECT_FALSE(d.TryReadBool("z", "last", last));
+  EXPECT_TRUE(TDocINI::CreateFromFile(file.string())->Sections().empty());
+  // The same file within the limit loads whole, and the reason is cleared.
+  fs::resize_file(file, 64);
+  std::ofstream(file, std::ios::binary | std::ios::app) << "\n[z]\nlast=1\n";
+  EXPECT_TRUE(d.LoadFromFile(file.string()));
+  EXPECT_EQ(d.LoadError(), "");
+  EXPECT_EQ(d.ReadString("z", "last", ""), "1");
   fs::remove_all(dir);
 }
 
