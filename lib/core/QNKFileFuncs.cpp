@@ -432,7 +432,7 @@ int WriteWholeFile(int AFd, const std::string& ABytes) {
   return 0;
 }
 
-int SaveFileBytesError(const std::string& AFileName, const std::string& ABytes) {
+int SaveFileBytesError(const std::string& AFileName, const std::string& ABytes, bool AInPlaceAllowed) {
   if (AFileName.empty()) return ENOENT;
   std::string target = AFileName;
   struct stat lst {};
@@ -458,7 +458,7 @@ int SaveFileBytesError(const std::string& AFileName, const std::string& ABytes) 
   if (fd < 0) {
     const int refused = errno;
     // The folder takes no new file; a writable existing file is written in place.
-    if (!exists || (refused != EACCES && refused != EPERM)) return refused;
+    if (!AInPlaceAllowed || !exists || (refused != EACCES && refused != EPERM)) return refused;
     const int in = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
     if (in < 0) return errno;
     int r = WriteWholeFile(in, ABytes);
@@ -475,8 +475,8 @@ int SaveFileBytesError(const std::string& AFileName, const std::string& ABytes) 
 
 }  // namespace
 
-bool SaveFileBytes(const std::string& ATarget, const std::string& ABytes, int& AError) {
-  AError = SaveFileBytesError(ATarget, ABytes);
+bool SaveFileBytes(const std::string& ATarget, const std::string& ABytes, int& AError, bool AInPlaceAllowed) {
+  AError = SaveFileBytesError(ATarget, ABytes, AInPlaceAllowed);
   if (AError != 0) NoteFileSaveError(AError);
   return AError == 0;
 }

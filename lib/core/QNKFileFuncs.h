@@ -78,8 +78,11 @@ bool GetFolderStatsEx(const std::string& AFolder, int32_t& AFilesAll, int32_t& A
 // the target is written in place: the space for the new content is reserved
 // first, so that a full disk or a size limit fails before the old content is
 // touched. Missing folders of a new target are created. False on any failure,
-// with the system's error number in AError (0 on success).
-bool SaveFileBytes(const std::string& ATarget, const std::string& ABytes, int& AError);
+// with the system's error number in AError (0 on success). Without
+// AInPlaceAllowed a folder that refuses the temporary file fails the save
+// with its reason (the old file stays as it was).
+bool SaveFileBytes(const std::string& ATarget, const std::string& ABytes, int& AError,
+                   bool AInPlaceAllowed = true);
 
 // The system's error number of the last failed save of this thread (see
 // NoteFileSaveError), 0 when none was noted since ClearFileSaveError.

@@ -208,6 +208,33 @@ void TDocParagraphStyle::Assign(const TDocParagraphStyle& ASource) {
   FBackgroundColorID = ASource.FBackgroundColorID;
 }
 
+void TDocParagraphStyle::CopyExactly(const TDocParagraphStyle& ASource) {
+  if (&ASource == this) return;
+  FontSize = ASource.FontSize;
+  FontBold = ASource.FontBold;
+  FontItalic = ASource.FontItalic;
+  FontStrikeThrough = ASource.FontStrikeThrough;
+  FontStrikeType = ASource.FontStrikeType;
+  FontUnderline = ASource.FontUnderline;
+  FontUnderlineType = ASource.FontUnderlineType;
+  TextAlignmentHorz = ASource.TextAlignmentHorz;
+  TextAlignmentVert = ASource.TextAlignmentVert;
+  MarginLeft = ASource.MarginLeft;
+  MarginRight = ASource.MarginRight;
+  MarginTop = ASource.MarginTop;
+  MarginBottom = ASource.MarginBottom;
+  LineSpacing = ASource.LineSpacing;
+  FirstLineIndent = ASource.FirstLineIndent;
+  KeepTogether = ASource.KeepTogether;
+  KeepWithNext = ASource.KeepWithNext;
+  StyleName = ASource.StyleName;
+  FFontID = ASource.FFontID;
+  FFontName = ASource.FFontName;
+  FTextColorID = ASource.FTextColorID;
+  FBackgroundColorID = ASource.FBackgroundColorID;
+  FTextBackgroundColorID = ASource.FTextBackgroundColorID;
+}
+
 // ---------------------------------------------------------------------------
 // TDocBorders
 
@@ -309,7 +336,8 @@ void TDocTable::SetCells(const TStrArray2D& ACells) {
   DistributeColumnWidths();
   if (ACells.empty()) return;
   // The cells are built when first asked for (GetCell), each with one text
-  // entry for a non-empty text and the styles the section has now.
+  // entry for a non-empty text and the styles the section has now: the set
+  // aside section is a cell built now, without its text.
   FCellStyles = std::make_unique<TDocumentSection>(FDocument);
   if (FSection) FCellStyles->AssignStyles(*FSection);
   FRows.resize(ACells.size());
@@ -337,11 +365,16 @@ TDocTableCell* TDocTable::GetCell(int32_t ARow, int32_t ACol) const {
   if (IsUnbuiltRow(ARow)) row.resize(static_cast<size_t>(FTextsWidth));
   if (ACol < 0 || ACol >= static_cast<int32_t>(row.size())) return nullptr;
   if (!row[ACol]) {
-    // A cell that SetCells made, built now as SetCells would have built it.
+    // A cell that SetCells made, built now as SetCells would have built it:
+    // its styles are copied field by field from the cell SetCells set aside,
+    // not looked up again. Looking the font up by name now made a cell of a
+    // table added before SetDefaultFont add the old default font anew to the
+    // font table while a writer ran: the RTF font table lacked the font the
+    // cells named, and every later GetRTF gave another text.
     row[ACol] = std::make_unique<TDocTableCell>(FDocument, nullptr);
     TDocTableCell& cell = *row[ACol];
     cell.FParentSection = FSection;
-    if (FCellStyles) cell.Section().AssignStyles(*FCellStyles);
+    if (FCellStyles) cell.Section().CopyStylesExactly(*FCellStyles);
     if (ARow < static_cast<int32_t>(FTexts.size()) && ACol < static_cast<int32_t>(FTexts[ARow].size())) {
       std::string& text = FTexts[ARow][ACol];
       if (!text.empty()) cell.Section().AddText(text);
@@ -491,6 +524,12 @@ void TDocumentSection::ClearContents() { FContents.clear(); }
 void TDocumentSection::AssignStyles(const TDocumentSection& ASource) {
   FStyle->Assign(ASource.Style());
   FHeadings[0]->Assign(ASource.Heading1());
+}
+
+void TDocumentSection::CopyStylesExactly(const TDocumentSection& ASource) {
+  FStyle->CopyExactly(ASource.Style());
+  for (int i = 0; i < 6; ++i) FHeadings[i]->CopyExactly(*ASource.FHeadings[i]);
+  FTables->ParentWidth = ASource.FTables->ParentWidth;
 }
 
 void TDocumentSection::SetTextAlignment(TDocAlignmentHorizontal AValue) {
@@ -650,7 +689,8 @@ bool DocDeleteFolder(const std::string& AFolder) {
 namespace {
 
 // The file a save replaces: a symbolic link is followed, so that the link
-// stays and the file it points to gets the new content.
+// stays and the file it points to gets the new content (a repair: replacing
+// the link by a new file would leave the user's real file stale).
 std::string RealTarget(const std::string& AFileName) {
   struct stat lst {};
   if (::lstat(AFileName.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
@@ -698,25 +738,12 @@ bool DocPackFiles(const TStrArray& AFiles, const std::string& ABaseFolder, const
   // The new archive replaces the old file only once it is complete on disk,
   // with the old file's permissions.
   if (ok) ok = DocFileExists(archive) && SyncPath(archive, false);
+  // The replaced file's permissions carry over (a repair: the new file's own
+  // mode could open a private file to others).
   if (ok && exists) ok = ::chmod(archive.c_str(), st.st_mode & 07777) == 0;
   if (ok && ::rename(archive.c_str(), target.c_str()) != 0) {
-    // The scratch folder lies elsewhere (the target's folder takes no new
-    // file): the shared safe save writes the archive's bytes, in place when
-    // only the target itself is writable.
-    const int renameError = errno;
+    NoteFileSaveError(errno);
     ok = false;
-    if (renameError == EXDEV || renameError == EACCES || renameError == EPERM) {
-      std::ifstream in(archive, std::ios::binary);
-      const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      int error = 0;
-      ok = !in.bad() && SaveFileBytes(target, bytes, error);  // notes its reason when it fails
-      if (ok) {
-        std::filesystem::remove(archive, ec);
-        return true;
-      }
-    } else {
-      NoteFileSaveError(renameError);
-    }
   }
   if (!ok) {
     // The system's reason, for the message of the failed save.
@@ -740,22 +767,15 @@ TDocPackageParts::TDocPackageParts(const std::string& AFileName) {
   std::vector<char> buf(tmpl.begin(), tmpl.end());
   buf.push_back('\0');
   if (::mkdtemp(buf.data()) == nullptr) {
-    // A folder that takes no new file: the parts go to the temporary folder,
-    // and the finished package is written into the target itself.
-    const int refused = errno;
-    struct stat target {};
-    const bool writableTarget = (refused == EACCES || refused == EPERM) && ::stat(FTarget.c_str(), &target) == 0 &&
-                                S_ISREG(target.st_mode) && ::access(FTarget.c_str(), W_OK) == 0;
-    std::string elsewhere = (std::filesystem::temp_directory_path() / ".vxpkg-XXXXXX").string();
-    buf.assign(elsewhere.begin(), elsewhere.end());
-    buf.push_back('\0');
-    if (!writableTarget || ::mkdtemp(buf.data()) == nullptr) {
-      NoteFileSaveError(refused);
-      return;
-    }
+    // A folder that takes no new file fails the save with its reason. The
+    // package is never written into the old file itself: a save that broke
+    // off there would leave neither the old nor the new document.
+    NoteFileSaveError(errno);
+    return;
   }
   FFolder = buf.data();
   FFolder += '/';
+  FLeftOver = AFileName + ".temp";
 }
 
 TDocPackageParts::~TDocPackageParts() {
@@ -793,5 +813,12 @@ void TDocPackageParts::Copy(const std::string& ASource, const std::string& ARela
 
 bool TDocPackageParts::Pack(bool AStoreFirst) {
   if (!Ready() || FFailed) return false;
-  return DocPackFiles(Files, FFolder, FTarget, AStoreFirst, FFolder);
+  if (!DocPackFiles(Files, FFolder, FTarget, AStoreFirst, FFolder)) return false;
+  // The parts of a package save go into the folder "<name>.temp", which the
+  // save deletes at its end; one that is still there was left by a save that
+  // broke off, and goes with this save's success. (A failed save changes
+  // nothing.)
+  std::error_code ec;
+  if (std::filesystem::is_directory(std::filesystem::symlink_status(FLeftOver, ec))) DocDeleteFolder(FLeftOver);
+  return true;
 }

@@ -175,6 +175,9 @@ class TDocParagraphStyle {
   // underline and the three colour ids; not the strike and underline types,
   // margins, spacing, indent, keep flags or the name.
   void Assign(const TDocParagraphStyle& ASource);
+  // Every field of ASource as it stands, the font id and name included
+  // (nothing is looked up); both styles belong to the same document.
+  void CopyExactly(const TDocParagraphStyle& ASource);
 
   TBaseDocument* Document() const { return FDocument; }
 
@@ -444,6 +447,8 @@ class TDocumentSection {
   void ClearContents();
   // Style and Heading1 become copies of ASource's.
   void AssignStyles(const TDocumentSection& ASource);
+  // All seven styles and the tables' width become exactly ASource's.
+  void CopyStylesExactly(const TDocumentSection& ASource);
 
   TDocAlignmentHorizontal GetTextAlignment() const { return FTextAlignment; }
   void SetTextAlignment(TDocAlignmentHorizontal AValue);
@@ -582,17 +587,23 @@ bool DocDeleteFolder(const std::string& AFolder);
 // uncompressed) into a new archive inside AScratchFolder, flushes it to disk
 // and renames it over AFileName, so that a failed save leaves an existing
 // file as it was. AScratchFolder must be a folder of the caller's own on the
-// target's file system. True when the new archive is in place. Errors of the
-// packer are thrown after the partial archive has been removed.
+// target's file system. True when the new archive is in place (false, with
+// the system's reason noted, when the rename fails). Errors of the packer are
+// thrown after the partial archive has been removed.
 bool DocPackFiles(const TStrArray& AFiles, const std::string& ABaseFolder, const std::string& AFileName,
                   bool AStoreFirst, const std::string& AScratchFolder);
 
 // One package save. The constructor makes a new, uniquely named hidden folder
 // beside the target (beside the file a symbolic link points to); the parts
-// are written into it, packed, and the archive renamed over the target. The
-// destructor removes that folder and nothing else: no other file or folder
-// is ever deleted, and an existing target is only ever replaced by a
-// complete new package.
+// are written into it, packed, and the archive renamed over the target. A
+// folder that takes no new file fails the save with the system's reason. The
+// destructor removes that folder; a successful save also removes a folder
+// "<name>.temp" left from an earlier save that broke off. An existing target
+// is only ever replaced by a complete new package. Writing through a symbolic link (the link stays, the
+// file it names gets the package) and giving the package the replaced
+// file's permissions go beyond deleting and recreating the target, as
+// repairs: replacing the link would leave the user's real file stale, and a
+// new mode could open a private file to others.
 class TDocPackageParts {
  public:
   explicit TDocPackageParts(const std::string& AFileName);
@@ -623,5 +634,6 @@ class TDocPackageParts {
  private:
   std::string FTarget;
   std::string FFolder;
+  std::string FLeftOver;  // "<name>.temp", removed by a successful Pack
   bool FFailed = false;
 };

@@ -132,13 +132,15 @@ std::string EscapeHTMLText(const std::string& AText) {
   return RepairUTF8(s);
 }
 
-std::string HTMLTextKeepingBlanks(const std::string& AText) {
+std::string HTMLTextKeepingBlanks(const std::string& AText, bool ATextBefore, bool ATextAfter) {
   const std::string s = EscapeHTMLText(AText);
   if (s.find(' ') == std::string::npos) return s;
   // A browser shows a run of blanks as one and drops blanks at the start
   // and end of a paragraph or cell: those blanks are written as no-break
   // spaces, which it shows one by one. A single blank between other
-  // characters stays a blank, where a line may break.
+  // characters stays a blank, where a line may break, also where the other
+  // character stands in the text before or after this one (a blank that ends
+  // "Hello " before "<b>world</b>" is shown as it is).
   std::string out;
   out.reserve(s.size() + 16);
   for (size_t i = 0; i < s.size();) {
@@ -148,7 +150,7 @@ std::string HTMLTextKeepingBlanks(const std::string& AText) {
     }
     size_t j = i;
     while (j < s.size() && s[j] == ' ') ++j;
-    if (j - i == 1 && i > 0 && j < s.size())
+    if (j - i == 1 && (i > 0 || ATextBefore) && (j < s.size() || ATextAfter))
       out.push_back(' ');
     else
       for (size_t k = i; k < j; ++k) out += "&nbsp;";
@@ -250,12 +252,33 @@ struct THTMLSectionWriter {
   std::string& Out;
   int Depth = 0;
 
+  // Entries that write an inline tag or nothing: a text on either side of
+  // them continues the same line.
+  static bool Inline(int32_t AKind) { return AKind >= dcBold && AKind <= dcAlignJustify; }
+
+  // The nearest text before (ADir -1) or after (+1) entry AIndex with only
+  // inline entries between, and whether its character next to AIndex is no
+  // blank; false when a block, a break or the section's end comes first.
+  static bool TextNextTo(const TDocContents& AContents, size_t AIndex, int ADir) {
+    for (size_t k = AIndex + ADir; k < AContents.size(); k += ADir) {
+      const TDocContent& e = AContents[k];
+      if (Inline(e.Kind)) continue;
+      if (e.Kind != dcText || e.Text.empty()) return false;
+      return (ADir < 0 ? e.Text.back() : e.Text.front()) != ' ';
+    }
+    return false;
+  }
+
   void Section(const TDocumentSection& ASection) {
     const std::string& le = Doc.LineEndingHTML;
     std::string& s = Out;
-    for (const TDocContent& e : ASection.Contents()) {
+    const TDocContents& contents = ASection.Contents();
+    for (size_t index = 0; index < contents.size(); ++index) {
+      const TDocContent& e = contents[index];
       switch (e.Kind) {
-        case dcText: s += HTMLTextKeepingBlanks(e.Text); break;
+        case dcText:
+          s += HTMLTextKeepingBlanks(e.Text, TextNextTo(contents, index, -1), TextNextTo(contents, index, 1));
+          break;
         case dcRawMarkup: s += e.Text; break;
         case dcParagraph: {
           const TDocParagraphStyle* ps = e.Param == -1 ? nullptr : Doc.Styles().GetStyle(e.Param);

@@ -71,9 +71,10 @@ std::u16string DecodeUTF7(const std::string& ABytes);
 // Writes AText in the code page, optionally with a byte-order mark, creating
 // missing folders; replaces or appends. The new content is written to a
 // temporary file beside the target and renamed over it, so a failed save
-// leaves the old file as it was; a writable file in a folder that takes no
-// new file is written in place (SaveFileBytes). A failure notes the system's
-// reason (LastFileSaveError). AReplacement (unless NotGivenStr()) replaces
+// leaves the old file as it was; a folder that takes no new file fails the
+// save. A symbolic link is written through, and the replaced file's
+// permissions are kept. A failure notes the system's reason
+// (LastFileSaveError). AReplacement (unless NotGivenStr()) replaces
 // the characters the code page cannot hold. True when everything was written.
 bool SaveTextFile(const std::string& AText, const std::string& AFileName, int ACodePage,
                   bool AWriteBOM = false, bool AAppend = false,

@@ -1,7 +1,7 @@
 // Saving text files: encoding a UTF-8 text in a code page, the characters a
 // code page cannot hold, and writing the bytes by the shared safe save
 // (SaveFileBytes: a temporary file beside the target, flushed and renamed
-// over it, or the target in place where only the file itself is writable).
+// over it).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -330,9 +330,15 @@ bool SaveTextFile(const std::string& AText, const std::string& AFileName, int AC
     }
   }
 
-  // The shared safe save writes the bytes (temporary file and rename, or in
-  // place where only the file itself is writable) and notes the system's
-  // reason of a failure. Appending writes the old content before the new.
+  // The shared safe save writes the bytes into a temporary file beside the
+  // target and renames it over the target, and notes the system's reason of
+  // a failure; a folder that takes no new file fails the save (the old file
+  // stays as it was), never a write into the old file that could leave it
+  // half written. Two things go beyond deleting and creating the file anew,
+  // as repairs: a symbolic link is written through to the file it names
+  // (replacing the link would leave the user's real file stale), and the new
+  // file keeps the replaced file's permissions (a new mode could open a
+  // private file to others). Appending writes the old content before the new.
   std::string bytes;
   if (AAppend) {
     std::error_code ec;
@@ -347,5 +353,5 @@ bool SaveTextFile(const std::string& AText, const std::string& AFileName, int AC
   }
   bytes += UTF8ToTextBytes(*src, ACodePage, AWriteBOM);
   int error = 0;
-  return SaveFileBytes(AFileName, bytes, error);
+  return SaveFileBytes(AFileName, bytes, error, false);
 }

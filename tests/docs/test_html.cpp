@@ -241,6 +241,48 @@ TEST(DocHTML, EveryBlankStaysVisible) {
   fs::remove_all(dir);
 }
 
+// A single blank between a text and an inline run goes out as a blank (a
+// browser shows it, and a line may break there); blanks a browser would drop
+// or join (a run, or at a paragraph's end) stay no-break spaces. lxml with the
+// browser's white-space rules shows what was saved.
+TEST(DocHTML, BlankBeforeAnInlineRunStaysABlank) {
+  const fs::path dir = TempDir("inline");
+  TDocHTML doc;
+  TDocumentSection& p = doc.Page();
+  struct Run {
+    const char* text;
+    bool bold;
+  };
+  const std::vector<std::vector<Run>> paragraphs = {
+      {{"Hello ", false}, {"world", true}},
+      {{"one", true}, {" two", false}},
+      {{"a  ", false}, {"b", true}},
+      {{"x ", false}, {" y", true}},
+      {{"end", true}, {" ", false}},
+  };
+  for (const auto& runs : paragraphs) {
+    p.AddContentKind(dcParagraphStart);
+    for (const Run& r : runs) {
+      p.SetFontBold(r.bold);
+      p.AddText(r.text);
+    }
+    p.SetFontBold(false);
+    p.AddContentKind(dcParagraphEnd);
+  }
+  EXPECT_EQ(doc.GetBodyHTML(),
+            "<p>Hello <b>world</b></p><p><b>one</b> two</p><p>a&nbsp;&nbsp;<b>b</b></p>"
+            "<p>x&nbsp;<b>&nbsp;y</b></p><p><b>end</b>&nbsp;</p>");
+  const std::string file = (dir / "inline.html").string();
+  ASSERT_TRUE(doc.SaveToFile(file));
+  std::ofstream(dir / "check.py") << "import re, sys, lxml.html\n"
+                                     "for e in lxml.html.parse(sys.argv[1]).getroot().iter('p'):\n"
+                                     "    t = re.sub('[ \\t\\n\\r\\f]+', ' ', e.text_content()).strip(' \\t\\n\\r\\f')\n"
+                                     "    print('[' + t.replace('\\xa0', ' ') + ']')\n";
+  EXPECT_EQ(RunCommand("/usr/bin/python3 " + (dir / "check.py").string() + " " + file),
+            "[Hello world]\n[one two]\n[a  b]\n[x  y]\n[end ]\n");
+  fs::remove_all(dir);
+}
+
 // A table filled from texts is written from its texts; the page is the same
 // once every cell has been built.
 TEST(DocHTML, TableFromTextsSameAsBuiltCells) {

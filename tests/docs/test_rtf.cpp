@@ -297,3 +297,58 @@ for n in sorted(names):
   }
   fs::remove_all(dir);
 }
+
+// A table added before SetDefaultFont: its cells keep the font they were given
+// when it was added (font 0, under the name it had then), the font table
+// holds every font the text names, and the text is the same on every call.
+// LibreOffice reads the cells in the one font of the table.
+TEST(DocRTF, TableCellsKeepTheirFontAfterSetDefaultFont) {
+  const fs::path dir = TempDir("deffont");
+  TDocRTF doc;
+  TDocTable* t = doc.Page().Tables().AddTable({{"cellA", "cellB"}, {"cellC"}});
+  doc.SetDefaultFont("Arial");
+  const std::string first = doc.GetRTF();
+  EXPECT_EQ(doc.GetRTF(), first);
+  EXPECT_EQ(doc.GetFontTableRTF(), "{\\fonttbl{\\f0\\fnil Arial;}}");
+  EXPECT_EQ(doc.Fonts().GetCount(), 1);
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 2; ++c) {
+      const TDocParagraphStyle& st = t->GetCell(r, c)->Section().Style();
+      EXPECT_EQ(st.GetFontID(), 0);
+      EXPECT_EQ(st.GetFontName(), "Times New Roman");
+    }
+  EXPECT_EQ(doc.GetRTF(), first);
+  EXPECT_NE(first.find("{\\f0\\fs24\\cf0\\ql cellA}"), std::string::npos) << first;
+  EXPECT_EQ(first.find("\\f1"), std::string::npos) << first;
+
+  const std::string file = (dir / "cells.rtf").string();
+  ASSERT_TRUE(doc.SaveToFile(file));
+  ASSERT_EQ(RunCommand("command -v soffice >/dev/null && echo ok"), "ok\n") << "LibreOffice (soffice) is needed";
+  RunCommand("cd '" + dir.string() + "' && soffice --headless --norestore -env:UserInstallation=file://" +
+             dir.string() + "/profile --convert-to odt cells.rtf >log 2>&1");
+  // The font of each cell's text as LibreOffice resolves it (paragraph or
+  // text style, else the default style).
+  const std::string fonts = doc_fixtures::Python(dir, R"PY(
+import sys, zipfile
+from xml.etree import ElementTree as ET
+z = zipfile.ZipFile(sys.argv[1])
+S = '{urn:oasis:names:tc:opendocument:xmlns:style:1.0}'
+T = '{urn:oasis:names:tc:opendocument:xmlns:text:1.0}'
+content, styles = ET.fromstring(z.read('content.xml')), ET.fromstring(z.read('styles.xml'))
+font = {}
+for root in (styles, content):
+    for st in root.iter(S + 'style'):
+        for tp in st.iter(S + 'text-properties'):
+            if tp.get(S + 'font-name'): font[st.get(S + 'name')] = tp.get(S + 'font-name')
+default = [tp.get(S + 'font-name') for d in styles.iter(S + 'default-style') if d.get(S + 'family') == 'paragraph'
+           for tp in d.iter(S + 'text-properties')]
+for p in content.iter(T + 'p'):
+    text = ''.join(p.itertext())
+    if not text.startswith('cell'): continue
+    names = [font.get(s.get(T + 'style-name')) for s in p.iter(T + 'span')] + [font.get(p.get(T + 'style-name'))]
+    names = [n for n in names if n] or default
+    print(text, names[0] if names else None)
+)PY", (dir / "cells.odt").string());
+  EXPECT_EQ(fonts, "cellA Arial\ncellB Arial\ncellC Arial\n");
+  fs::remove_all(dir);
+}

@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 
+#include "QNKFileFuncs.h"
 #include "QNKTextFiles.h"
 #include "test_textfiles_util.h"
 #include "VxUnprivileged.h"
@@ -141,10 +143,14 @@ TEST(TextFilesSave, FailedSaveKeepsOldFile) {
   std::filesystem::create_directory(sub);
   std::filesystem::create_directory(open);
   const std::string f = sub + "/keep.txt";
+  const std::string w = sub + "/writable.txt";
   ASSERT_TRUE(SaveTextFile("precious", f, 65001, false, false));
-  // A file the user may not write in a folder the user may not write to
-  // (a writable file there is written in place: FileFuncs tests that).
+  ASSERT_TRUE(SaveTextFile("mine", w, 65001, false, false));
+  // A file the user may not write, and one the user may write, in a folder
+  // the user may not write to: no temporary file can be made beside them, so
+  // both saves fail with the system's reason, and neither file is touched.
   ::chmod(f.c_str(), 0444);
+  ::chmod(w.c_str(), 0666);
   ::chmod(sub.c_str(), 0555);
   ::chmod(open.c_str(), 0777);
   VxOpenForOthers(dir.Root());
@@ -153,17 +159,24 @@ TEST(TextFilesSave, FailedSaveKeepsOldFile) {
                        "a save into a writable folder works");
               c.Expect(!SaveTextFile("replacement", f, 65001, false, false), "the save into a read-only folder fails");
               c.Expect(!SaveTextFile("more", f, 65001, false, true), "the append into a read-only folder fails");
+              ClearFileSaveError();
+              c.Expect(!SaveTextFile("replacement", w, 65001, false, false),
+                       "the save of a writable file in a read-only folder fails");
+              c.Expect(LastFileSaveError() == EACCES, "the failure says why (permission denied)");
+              c.Expect(!SaveTextFile("more", w, 65001, false, true),
+                       "the append to a writable file in a read-only folder fails");
             }),
             "");
   ::chmod(sub.c_str(), 0755);
   EXPECT_EQ(ReadRaw(open + "/new.txt"), "control");
   EXPECT_EQ(ReadRaw(f), "precious");
+  EXPECT_EQ(ReadRaw(w), "mine");
   int files = 0;
   for (const auto& e : std::filesystem::directory_iterator(sub)) {
     (void)e;
     ++files;
   }
-  EXPECT_EQ(files, 1);  // no temporary file is left
+  EXPECT_EQ(files, 2);  // no temporary file is left
 }
 
 TEST(TextFilesSave, KeepsModeAndSymlink) {
