@@ -115,14 +115,10 @@ class TDocBaseSpreadsheetMinimal {
 
   void SetData(const TStrArray2D& ARows);
   void AddData(const TStrArray2D& ARows);
-  // Hands the table over to ARows without a copy: the document holds no rows
-  // afterwards (a reader's caller takes the rows, then frees the document; a
-  // copy held a read table twice, over 1 GB for a sheet that reaches the
-  // last row).
-  void GetData(TStrArray2D& ARows) {
-    ARows = std::move(FData);
-    FData.clear();
-  }
+  // ARows becomes a copy of the table; the document keeps its rows, so a
+  // caller that saves after it writes the whole sheet. (A caller that only
+  // reads a large table reads it through Data(), without a copy.)
+  void GetData(TStrArray2D& ARows) const { ARows = FData; }
   const TStrArray2D& Data() const { return FData; }
   // Cells of row 0; 0 without rows.
   int32_t ColumnCount() const { return FData.empty() ? 0 : static_cast<int32_t>(FData[0].size()); }

@@ -550,3 +550,26 @@ TEST(XLSXReader, SharedStringsCountInTheBudget) {
     }
   }
 }
+
+// GetData hands a copy: the document keeps its rows, so a sheet read, handed
+// out and then saved is the whole sheet again (moving the rows out left an
+// empty sheet to save). The same for the ODS document, which shares the base.
+TEST(SpreadsheetBase, GetDataKeepsTheRows) {
+  TempDir d;
+  const TStrArray2D rows = {{"Name", "Count"}, {"a & b", "3"}, {"\xC3\xA4", "1.5"}};
+  TDocXLSXMinimal written;
+  written.SetData(rows);
+  ASSERT_TRUE(written.SaveToFile(d / "in.xlsx"));
+  TDocXLSXMinimal doc;
+  ASSERT_TRUE(doc.LoadFromFile(d / "in.xlsx"));
+  const TStrArray2D read = doc.Data();
+  TStrArray2D handed;
+  doc.GetData(handed);
+  EXPECT_EQ(handed, read);
+  EXPECT_EQ(doc.Data(), read);
+  ASSERT_TRUE(doc.SaveToFile(d / "out.xlsx"));
+  TDocXLSXMinimal back;
+  ASSERT_TRUE(back.LoadFromFile(d / "out.xlsx"));
+  EXPECT_EQ(back.Data(), read);
+  EXPECT_EQ(read.size(), rows.size());
+}

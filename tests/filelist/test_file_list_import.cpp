@@ -376,10 +376,11 @@ TEST_F(FileListImport, CellsOfSeveralParagraphsFromLibreOfficeAreOneName) {
   EXPECT_EQ(PathsOf(O), Names);
 }
 
-// The spreadsheet import holds a table once: the document hands its rows
-// over (it holds none afterwards) instead of copying them. The peak memory
-// of the import of a large sheet is bench_docs' to bound.
-TEST_F(FileListImport, TheSpreadsheetDocumentsHandTheirRowsOver) {
+// The spreadsheet documents hand a copy of their rows and keep them; the
+// import reads the rows where the document holds them (Data()), so a table
+// is held once. The peak memory of the import of a large sheet is
+// bench_docs' to bound.
+TEST_F(FileListImport, TheSpreadsheetDocumentsKeepTheirRows) {
   TFileListViewModel M;
   M.AddFiles(Paths, true);
   for (const char* Ext : {"xlsx", "ods"}) {
@@ -391,7 +392,7 @@ TEST_F(FileListImport, TheSpreadsheetDocumentsHandTheirRowsOver) {
       ASSERT_EQ(ADoc.Data().size(), Paths.size() + 1);
       TStrArray2D Rows;
       ADoc.GetData(Rows);
-      EXPECT_TRUE(ADoc.Data().empty());
+      EXPECT_EQ(ADoc.Data(), Rows);
       ASSERT_EQ(Rows.size(), Paths.size() + 1);
       for (size_t I = 0; I < Paths.size(); ++I) EXPECT_EQ(Rows[I + 1], TStrArray{Paths[I]});
     };

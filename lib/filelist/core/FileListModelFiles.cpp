@@ -331,24 +331,22 @@ bool TFileListViewModel::ImportFileListFromTable(const TStrArray2D& ARows, bool 
 }
 
 bool TFileListViewModel::ImportTableFileList(const std::string& AFileName, const std::string& AUpperExt) {
-  // The table is held once: the spreadsheet documents hand their rows over
-  // (the document is freed before the paths are added), and the CSV document's
-  // rows are read where the document holds them.
-  TStrArray2D Rows;
+  // The table is held once: the rows are read where the document holds them
+  // (a copy held a read table twice, over 1 GB for a sheet that reaches the
+  // last row).
   if (AUpperExt == "XLSX") {
     TDocXLSXMinimal Doc;
     if (!Doc.LoadFromFile(AFileName)) return false;
-    Doc.GetData(Rows);
-  } else if (AUpperExt == "ODS") {
-    TDocODSMinimal Doc;
-    if (!Doc.LoadFromFile(AFileName)) return false;
-    Doc.GetData(Rows);
-  } else {
-    TDocCSV Doc;
-    Doc.LoadFromText(LoadTextFile(AFileName));
     return ImportFileListFromTable(Doc.Data());
   }
-  return ImportFileListFromTable(Rows);
+  if (AUpperExt == "ODS") {
+    TDocODSMinimal Doc;
+    if (!Doc.LoadFromFile(AFileName)) return false;
+    return ImportFileListFromTable(Doc.Data());
+  }
+  TDocCSV Doc;
+  Doc.LoadFromText(LoadTextFile(AFileName));
+  return ImportFileListFromTable(Doc.Data());
 }
 
 bool TFileListViewModel::ImportCSVFileList(const std::string& AFileName, bool /*ADirect*/, bool AFinish) {
