@@ -3,6 +3,8 @@
 
 #include <unicode/ucsdet.h>
 
+#include "QNKCodePageTables.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -35,6 +37,47 @@ int CodePageOfIcuName(const char* AName) {
   for (const auto& p : kPages)
     if (std::strcmp(AName, p.Name) == 0) return p.CodePage;
   return 0;
+}
+
+// Whether the bytes above 7F of the sample form words of the script of a
+// Cyrillic or Greek code page: runs of letters (ASCII letters or bytes above
+// 7F) whose every byte is a letter of that script in the page, at least two
+// letters long. At least kCharsetMinScriptWords such words must hold
+// kCharsetMinScriptShare percent of the bytes above 7F. Latin-1 prose read in
+// such a page gives single letters inside ASCII words ("Ru\xEFne" as
+// "Ru\u043Fne"): none of its words counts.
+bool FormsScriptWords(const unsigned char* ABytes, size_t ALength, int ACodePage) {
+  const uint16_t* table = ACodePage == 1251 ? vx_cptables::kCP1251 : vx_cptables::kCP1253;
+  const uint16_t lo = ACodePage == 1251 ? 0x0400 : 0x0370;
+  const uint16_t hi = ACodePage == 1251 ? 0x04FF : 0x03FF;
+  auto asciiLetter = [](unsigned char b) { return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z'); };
+  size_t high = 0, inWords = 0, words = 0;
+  for (size_t i = 0; i < ALength;) {
+    const unsigned char b = ABytes[i];
+    if (b < 0x80 && !asciiLetter(b)) {
+      ++i;
+      continue;
+    }
+    size_t j = i, wordHigh = 0;
+    bool pure = true;
+    for (; j < ALength && (ABytes[j] >= 0x80 || asciiLetter(ABytes[j])); ++j) {
+      if (ABytes[j] < 0x80) {
+        pure = false;
+        continue;
+      }
+      ++wordHigh;
+      const uint16_t u = table[ABytes[j]];
+      if (u < lo || u > hi) pure = false;
+    }
+    high += wordHigh;
+    if (pure && j - i >= 2) {
+      ++words;
+      inWords += wordHigh;
+    }
+    i = j;
+  }
+  return words >= static_cast<size_t>(kCharsetMinScriptWords) &&
+         inWords * 100 >= high * static_cast<size_t>(kCharsetMinScriptShare);
 }
 
 }  // namespace
@@ -91,7 +134,14 @@ TCharsetGuess GuessSingleByteCharset(const char* ABytes, size_t ALength) {
   err = U_ZERO_ERROR;
   ucsdet_setText(det, "", 0, &err);
   if (page == 0 || guess.Confidence < kCharsetMinConfidence) return guess;
-  if (page != 88591 && page != 1252 && guess.Confidence < guess.LatinConfidence + kCharsetMinLead) return guess;
+  // Only a page whose letters Latin-1 cannot stand for replaces it: Cyrillic
+  // or Greek words. A Latin page (ISO 8859-2, Windows-1250 or -1252) never
+  // does: the detector took Dutch Latin-1 for ISO 8859-2 ("Ru\xEFne" read as
+  // "Ruďne") and short Polish Windows-1250 for Windows-1252, and one Latin
+  // page read as another breaks letters that the Latin-1 reading keeps.
+  if (page != 1251 && page != 1253) return guess;
+  if (guess.Confidence < guess.LatinConfidence + kCharsetMinLead) return guess;
+  if (!FormsScriptWords(s, ALength, page)) return guess;
   guess.CodePage = page;
   return guess;
 }

@@ -1,5 +1,5 @@
 // The code page of an 8-bit text that is not UTF-8 and has no byte-order
-// mark, as ICU's charset detector sees it.
+// mark: Latin-1, unless ICU's charset detector sees Cyrillic or Greek words.
 #pragma once
 #include <cstddef>
 #include <string>
@@ -38,11 +38,19 @@ constexpr int kCharsetMinHighBytes = 4;
 constexpr size_t kCharsetWindowLead = 256;
 constexpr size_t kCharsetWindowBytes = 8 * 1024;
 
+// Words of a Cyrillic or Greek guess: at least this many runs of two or more
+// letters of the script alone, holding at least this share (percent) of the
+// bytes above 7F. Short texts (one word) stay Latin-1.
+constexpr int kCharsetMinScriptWords = 2;
+constexpr int kCharsetMinScriptShare = 80;
+
 // The detector's guess for the sample ABytes (up to ALength bytes). The code
-// page is 1250, 1251, 1252, 1253, 88591 or 88592: the page ICU names when it
-// is one of these, in a sample with enough bytes above 7F, (its ISO 8859-7, Greek without the bytes 80-9F where the two
-// differ, is read as Windows-1253, which agrees with it on every letter but
-// capital alpha with tonos) with the confidences above, otherwise 88591.
-// A sample whose bytes above 7F are at least half inside well-formed UTF-8
-// sequences is damaged UTF-8 and gets 88591 without asking the detector.
+// page is 1251 or 1253 where ICU names Windows-1251, Windows-1253 or ISO
+// 8859-7 (Greek without the bytes 80-9F where the two differ, read as
+// Windows-1253, which agrees with it on every letter but capital alpha with
+// tonos) with the confidences above and the sample's bytes above 7F form
+// words of that script; otherwise 88591 (Latin-1 is never replaced by
+// another Latin page). A sample whose bytes above 7F are at least half
+// inside well-formed UTF-8 sequences is damaged UTF-8 and gets 88591 without
+// asking the detector.
 TCharsetGuess GuessSingleByteCharset(const char* ABytes, size_t ALength);

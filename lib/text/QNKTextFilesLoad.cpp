@@ -369,7 +369,8 @@ class TDetectWalk {
 };
 
 // An 8-bit text that is not UTF-8 is Latin-1 unless ICU's charset detector
-// names one of the other 8-bit code pages with enough confidence. It looks at
+// names the Cyrillic or the Greek page with enough confidence and the bytes
+// form words of that script (GuessSingleByteCharset). It looks at
 // a window of the sample that starts shortly before the first byte with the
 // high bit, which is searched from AFrom on.
 int RefineSingleByte(TByteSource& ASrc, int64_t ASample, int64_t AFrom) {

@@ -533,9 +533,13 @@ TEST(TextFilesCoders, UTF7AgreesWithPython) {
 }  // namespace
 
 // Prose in the 8-bit code pages of Cyrillic, Central European, Greek and
-// Western European texts, converted by iconv, without byte-order mark: the
-// charset detector finds the code page and the file loads as its letters. A
-// few words in such a code page (too little to tell) stay Latin-1.
+// Western European texts, converted by iconv, without byte-order mark.
+// Cyrillic and Greek prose, which Latin-1 cannot stand for, is found by the
+// charset detector and loads as its letters. Every Latin text is read as
+// Latin-1, whatever Latin page the detector names: Dutch Latin-1 once loaded
+// as ISO 8859-2 ("Ruďne"), a short Polish Windows-1250 sentence as
+// Windows-1252. A few words in a Cyrillic page (too little to tell) stay
+// Latin-1.
 TEST(TextFilesDetect, EightBitProseLoadsInItsCodePage) {
   TScratchDir dir;
   const struct {
@@ -554,16 +558,16 @@ TEST(TextFilesDetect, EightBitProseLoadsInItsCodePage) {
        "над покривите, а въздухът беше свеж и хладен. Минахме през стария парк, където под дърветата лежаха "
        "жълти листа, и слязохме до реката. Там рибарите вече седяха на брега с въдиците си. Един от тях ни "
        "разказа, че вчера хванал голяма щука, но тя се откъснала точно до брега.\n"},
-      {"Polish", "CP1250", 1250,
+      {"Polish", "CP1250", 88591,
        "Rano wyszliśmy z domu, kiedy na ulicach nie było jeszcze nikogo. Słońce powoli wschodziło nad "
        "dachami, a powietrze było świeże i chłodne. Przeszliśmy przez stary park, gdzie pod drzewami leżały "
        "żółte liście, i zeszliśmy nad rzekę. Tam wędkarze już siedzieli na brzegu ze swoimi wędkami. Jeden z "
        "nich opowiedział nam, że wczoraj złowił dużego szczupaka, ale ryba zerwała się tuż przy brzegu.\n"},
-      {"Polish", "ISO-8859-2", 88592,
+      {"Polish", "ISO-8859-2", 88591,
        "Rano wyszliśmy z domu, kiedy na ulicach nie było jeszcze nikogo. Słońce powoli wschodziło nad "
        "dachami, a powietrze było świeże i chłodne. Przeszliśmy przez stary park, gdzie pod drzewami leżały "
        "żółte liście, i zeszliśmy nad rzekę.\n"},
-      {"Czech", "CP1250", 1250,
+      {"Czech", "CP1250", 88591,
        "Ráno jsme vyšli z domu brzy, když v ulicích ještě nikdo nebyl. Slunce pomalu vycházelo nad střechami "
        "a vzduch byl svěží a chladný. Prošli jsme starým parkem, kde pod stromy leželo žluté listí, a sešli "
        "jsme k řece. Tam už rybáři seděli na břehu se svými pruty. Jeden z nich nám vyprávěl, že včera chytil "
@@ -579,7 +583,7 @@ TEST(TextFilesDetect, EightBitProseLoadsInItsCodePage) {
        "unter den Bäumen gelbe Blätter lagen, und stiegen zum Fluss hinunter. Dort saßen die Angler schon "
        "mit ihren Ruten am Ufer. Einer von ihnen erzählte uns, dass er gestern einen großen Hecht gefangen "
        "habe.\n"},
-      {"German", "CP1252", 1252,
+      {"German", "CP1252", 88591,
        "Am Morgen gingen wir früh aus dem Haus. „Es wird regnen“, sagte der Nachbar, und die Luft war "
        "frisch und kühl. Wir gingen durch den alten Park, wo unter den Bäumen gelbe Blätter lagen. Ein "
        "Kaffee kostete dort 2 € – mehr als früher.\n"},
@@ -588,10 +592,13 @@ TEST(TextFilesDetect, EightBitProseLoadsInItsCodePage) {
        "soleil montait lentement au-dessus des toits et l'air était frais. Nous avons traversé le vieux parc, "
        "où des feuilles jaunes couvraient le sol sous les arbres, puis nous sommes descendus jusqu'à la "
        "rivière. Là, les pêcheurs étaient déjà assis sur la rive avec leurs cannes.\n"},
-      {"French", "CP1252", 1252,
+      {"French", "CP1252", 88591,
        "Le matin, nous sommes sortis très tôt. « Il va pleuvoir », dit le voisin ; l’air était frais. Nous "
        "avons traversé le vieux parc, où des feuilles jaunes couvraient le sol… Là, les pêcheurs étaient "
        "déjà assis sur la rive.\n"},
+      {"Dutch", "ISO-8859-1", 88591, "Ruïne, één, coördinatie, geërfd, reünie, café."},
+      {"Polish, one sentence", "CP1250", 88591, "Zażółć gęślą jaźń, rzekł świeży łoś. Źdźbło trawy w lesie rosło."},
+      {"Russian, two lines", "CP1251", 1251, "Доброе утро!\nКак дела?\n"},
       // Too few bytes above 7F to tell: Latin-1, as ever.
       {"Russian, one word", "CP1251", 88591, "Да!\n"},
   };
