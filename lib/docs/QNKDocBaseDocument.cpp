@@ -55,11 +55,32 @@ int64_t TwipsOf(double ACm) {
 
 }  // namespace
 
+std::string GeneralNumberText(double AValue, int ADigits) {
+  if (ADigits < 1) ADigits = 1;
+  if (ADigits > 17) ADigits = 17;
+  char buf[96];
+  if (std::isfinite(AValue) && AValue != 0) {
+    // The value's own digits, enough of them to see an exact half: a double
+    // that is no exact half at digit ADigits + 1 differs from one within the
+    // next 17 digits.
+    std::snprintf(buf, sizeof buf, "%.*e", ADigits + 20, std::fabs(AValue));
+    const char* d = buf;
+    std::string digits;
+    for (; *d && *d != 'e'; ++d)
+      if (*d >= '0' && *d <= '9') digits.push_back(*d);
+    bool tie = digits.size() > static_cast<size_t>(ADigits) && digits[ADigits] == '5';
+    for (size_t k = ADigits + 1; tie && k < digits.size(); ++k) tie = digits[k] == '0';
+    // An exact half: the next double away from zero rounds the same way as
+    // the half itself, away from zero, and lies far inside the next step.
+    if (tie) AValue = std::nextafter(AValue, AValue < 0 ? -HUGE_VAL : HUGE_VAL);
+  }
+  std::snprintf(buf, sizeof buf, "%.*G", ADigits, AValue);
+  return buf;
+}
+
 std::string FloatToStrWithUnit(double AValue, const std::string& AUnit, char ADecimalSeparator) {
   if (AValue == 0) AValue = 0;  // no "-0"
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.15G", AValue);
-  std::string s = buf;
+  std::string s = GeneralNumberText(AValue, 15);
   // Magnitudes far outside the document range take the exponent form
   // ("1E+20"); printf already drops trailing zeros.
   for (char& c : s)

@@ -17,6 +17,13 @@
 
 using TColor = uint32_t;
 
+// AValue in the general number form with at most ADigits significant digits
+// ("%.*G": no thousands separator, no trailing zeros, "." as separator, an
+// exponent only far outside the usual range), an exact half at the last
+// digit rounded away from zero as the platform's number formatting does
+// (printf alone gives ties to even: 450359962737048.5 came out as
+// 450359962737048 where the platform writes 450359962737049).
+std::string GeneralNumberText(double AValue, int ADigits);
 // AValue in the general number format (at most 15 significant digits, no
 // thousands separator, no trailing zeros) with ADecimalSeparator, followed
 // directly by AUnit: 12.25 and "cm" give "12.25cm".

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "QNKBasic.h"
+#include "QNKDocBaseDocument.h"
 
 std::string StripMarkupTags(const std::string& AText) {
   std::string out;
@@ -120,9 +121,7 @@ bool IsNumberLiteral(const std::string& AText) {
 std::string FormatGeneralFloat(double AValue) {
   if (std::isnan(AValue)) return "NaN";
   if (std::isinf(AValue)) return AValue < 0 ? "-INF" : "INF";
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.15G", AValue);
-  std::string s = buf;
+  std::string s = GeneralNumberText(AValue, 15);
   if (s == "-0") s = "0";
   return s;
 }

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 
@@ -94,9 +95,11 @@ void AppendChunk(std::string& APng, const char* AType, const std::string& AData)
 std::string SingleToStrWithUnit(float AValue, const std::string& AUnit) {
   double v = static_cast<double>(AValue);
   if (v == 0) v = 0;  // no "-0"
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.10g", v);
-  return std::string(buf) + AUnit;
+  // Ten significant digits, an exact half rounded away from zero; the
+  // exponent form (far outside the usual range) in lower case.
+  std::string text = GeneralNumberText(v, 10);
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text + AUnit;
 }
 
 TDocODT::TDocODT() {

@@ -1,6 +1,10 @@
 // Plain-text table, column specification, measure and colour functions.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
 #include "QNKColumnSpecificationObj.h"
 #include "QNKDocBaseDocument.h"
 #include "QNKDocTXT.h"
@@ -130,6 +134,55 @@ TEST(Measure, NumbersAndTwips) {
   }
   // 0.5 twips exactly: ties go to the even neighbour.
   EXPECT_EQ(CmToTwips(0.5 / 566.928), 0);
+}
+
+// Numbers with a count of significant digits round an exact half away from
+// zero, as the platform's number formatting does (printf rounds such a
+// half to the even neighbour); python's decimal module with ROUND_HALF_UP is
+// the check. Every other value keeps its nearest digits.
+TEST(Measure, ExactHalvesRoundAwayFromZero) {
+  const struct {
+    double value;
+    int digits;
+  } cases[] = {
+      {450359962737048.5, 15}, {-450359962737048.5, 15}, {450359962737049.5, 15}, {123456.78125, 10},
+      {-123456.78125, 10},     {0.7, 15},                 {2.5, 1},                {0.125, 2},
+      {1234567.25, 8},         {1e20, 15},                {0.1, 15},               {1.0 / 3.0, 15},
+  };
+  std::string script = "from decimal import Decimal, ROUND_HALF_UP\n";
+  std::string expected;
+  for (const auto& c : cases) {
+    char exact[80];
+    std::snprintf(exact, sizeof exact, "%.40g", c.value);
+    script += "d = Decimal('" + std::string(exact) + "')\n";
+    script += "q = d.quantize(Decimal(1).scaleb(d.adjusted() - " + std::to_string(c.digits - 1) +
+              "), rounding=ROUND_HALF_UP)\n";
+    script += "print(float(q))\n";
+    expected += GeneralNumberText(c.value, c.digits) + "\n";
+  }
+  const std::string file = ::testing::TempDir() + "halves.py";
+  FILE* f = std::fopen(file.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fputs(script.c_str(), f);
+  std::fclose(f);
+  std::string got;
+  if (FILE* p = popen(("/usr/bin/python3 " + file).c_str(), "r")) {
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, p)) {
+      // python prints the rounded value; ours is compared after the same
+      // reading, so only the chosen neighbour counts.
+      got += GeneralNumberText(std::strtod(buf, nullptr), 17) + "\n";
+    }
+    ASSERT_EQ(pclose(p), 0);
+  }
+  std::string ours;
+  for (const auto& c : cases) ours += GeneralNumberText(std::strtod(GeneralNumberText(c.value, c.digits).c_str(), nullptr), 17) + "\n";
+  EXPECT_EQ(ours, got);
+  EXPECT_EQ(FloatToStrWithUnit(450359962737048.5, "cm", '.'), "450359962737049cm");
+  EXPECT_EQ(FloatToStrWithUnit(-450359962737048.5, "cm", '.'), "-450359962737049cm");
+  EXPECT_EQ(GeneralNumberText(123456.78125, 10), "123456.7813");
+  EXPECT_EQ(GeneralNumberText(0.125, 2), "0.13");
+  (void)expected;
 }
 
 TEST(Colours, HexTextAndShades) {

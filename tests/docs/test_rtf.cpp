@@ -335,17 +335,22 @@ z = zipfile.ZipFile(sys.argv[1])
 S = '{urn:oasis:names:tc:opendocument:xmlns:style:1.0}'
 T = '{urn:oasis:names:tc:opendocument:xmlns:text:1.0}'
 content, styles = ET.fromstring(z.read('content.xml')), ET.fromstring(z.read('styles.xml'))
-font = {}
+font, parent = {}, {}
 for root in (styles, content):
     for st in root.iter(S + 'style'):
+        name = st.get(S + 'name')
+        parent[name] = st.get(S + 'parent-style-name')
         for tp in st.iter(S + 'text-properties'):
-            if tp.get(S + 'font-name'): font[st.get(S + 'name')] = tp.get(S + 'font-name')
+            if tp.get(S + 'font-name'): font[name] = tp.get(S + 'font-name')
 default = [tp.get(S + 'font-name') for d in styles.iter(S + 'default-style') if d.get(S + 'family') == 'paragraph'
            for tp in d.iter(S + 'text-properties')]
+def resolve(name):
+    while name and name not in font: name = parent.get(name)
+    return font.get(name) if name else None
 for p in content.iter(T + 'p'):
     text = ''.join(p.itertext())
     if not text.startswith('cell'): continue
-    names = [font.get(s.get(T + 'style-name')) for s in p.iter(T + 'span')] + [font.get(p.get(T + 'style-name'))]
+    names = [resolve(s.get(T + 'style-name')) for s in p.iter(T + 'span')] + [resolve(p.get(T + 'style-name'))]
     names = [n for n in names if n] or default
     print(text, names[0] if names else None)
 )PY", (dir / "cells.odt").string());

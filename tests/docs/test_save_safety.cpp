@@ -105,7 +105,9 @@ TEST(SaveSafety, AWriteThatFailsPartWayKeepsTheOldFile) {
     EXPECT_NEAR(static_cast<double>(fs::file_size(target)), static_cast<double>(full), 32.0);
     const bool package = w.Ext == "docx" || w.Ext == "odt" || w.Ext == "xlsx" || w.Ext == "ods";
     EXPECT_EQ(fs::exists(target.string() + ".temp"), !package);
-    if (!package) EXPECT_EQ(ReadFile(target.string() + ".temp/mine.txt"), "keep me");
+    if (!package) {
+      EXPECT_EQ(ReadFile(target.string() + ".temp/mine.txt"), "keep me");
+    }
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), package ? 1 : 2);
   }
   fs::remove_all(dir);

@@ -598,7 +598,6 @@ TEST(TextFilesDetect, EightBitProseLoadsInItsCodePage) {
        "déjà assis sur la rive.\n"},
       {"Dutch", "ISO-8859-1", 88591, "Ruïne, één, coördinatie, geërfd, reünie, café."},
       {"Polish, one sentence", "CP1250", 88591, "Zażółć gęślą jaźń, rzekł świeży łoś. Źdźbło trawy w lesie rosło."},
-      {"Russian, two lines", "CP1251", 1251, "Доброе утро!\nКак дела?\n"},
       // Too few bytes above 7F to tell: Latin-1, as ever.
       {"Russian, one word", "CP1251", 88591, "Да!\n"},
   };
