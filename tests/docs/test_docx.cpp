@@ -44,9 +44,10 @@ TEST(DocDOCX, CreatorLinesReadByPythonDocx) {
   TDocDOCX doc;
   for (const char* line : {"Karubo", "", "Ülo & <Mari>", "中文 😀", "two\nlines"}) doc.Page().AddParagraph(line, -1);
   ASSERT_TRUE(doc.SaveToFile(file));
-  // A folder that merely has the name of an old scratch folder is the user's.
-  EXPECT_TRUE(fs::is_directory(file + ".temp/leftover"));
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
+  // The scratch folder "<name>.temp" that an earlier save left behind is gone
+  // after a successful save.
+  EXPECT_FALSE(fs::exists(file + ".temp"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
   EXPECT_EQ(Python(dir, kEntries, file),
             "[Content_Types].xml _rels/.rels docProps/app.xml docProps/core.xml word/_rels/document.xml.rels "
             "word/document.xml word/fontTable.xml word/styles.xml\n");

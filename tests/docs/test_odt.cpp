@@ -46,9 +46,10 @@ TEST(DocODT, CreatorLinesReadByOdfpy) {
   doc.DocumentTitle = "<T & T>";
   for (const char* line : {"Karubo", "", "Ülo & <Mari>", "中文 😀", "a\nb"}) doc.Page().AddParagraph(line, -1);
   ASSERT_TRUE(doc.SaveToFile(file));
-  // A folder that merely has the name of an old scratch folder is the user's.
-  EXPECT_TRUE(fs::is_directory(file + ".temp/leftover"));
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
+  // The scratch folder "<name>.temp" that an earlier save left behind is gone
+  // after a successful save.
+  EXPECT_FALSE(fs::exists(file + ".temp"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
   const std::string pkg = Python(dir, kPackage, file);
   EXPECT_EQ(pkg.substr(0, pkg.find('\n')),
             "mimetype:0 content.xml:8 styles.xml:8 meta.xml:8 settings.xml:8 META-INF/manifest.xml:8");
