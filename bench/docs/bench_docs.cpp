@@ -11,11 +11,11 @@
 //   sheet reads whole;
 // - the ODS reader on 990 unclosed start tags followed by 2,000,000 end
 //   tags that match none of them: time and memory linear in the input;
-// - the hand-over of a read table to the file list's import: an XLSX file of
-//   three cells in the last row (1,048,576 rows of 15 cells), read and handed
-//   over by the document alone and imported by the file list. The table is
-//   held once: each peak stays within the reader's own (a copy doubled it,
-//   1,047 MiB against 527).
+// - a read table and the file list's import: an XLSX file of three cells in
+//   the last row (1,048,576 rows of 15 cells), read by the document alone and
+//   imported by the file list, which reads the rows where the document holds
+//   them. The table is held once: each peak stays within the reader's own (a
+//   copy doubled it, 1,047 MiB against 527).
 // Usage: bench_docs [rows]. Exits 1 when a figure misses its target (300
 // bytes per row beyond the texts and 2 MiB; per crafted read its case's time and
 // memory: 1 s and 64 MiB, 2 s for the reads of 1,048,576 rows and 160 MiB
@@ -187,7 +187,8 @@ int main(int argc, char** argv) {
 
   // The table a reader hands over to the file list's import: three cells in
   // the last row give every one of the 1,048,576 rows 15 cells (about 500
-  // MiB). The document hands its rows over, and the import holds them once.
+  // MiB). The import reads the rows where the document holds them, so the
+  // table is held once.
   const long lastRow = test ? 262144 : 1048576;
   const std::string last = std::to_string(lastRow);
   const std::string folder = "/tmp/vx_bench_docs_" + std::to_string(getpid());
@@ -204,14 +205,12 @@ int main(int argc, char** argv) {
     if (!zip.ZipFiles()) ok = false;
   }
   const long handOverMiB = 600 * lastRow / 1048576 * memoryFactor;
+  // The reader alone: the rows are counted where the document holds them
+  // (GetData would copy them).
   const TMeasure alone = InChild([] {}, [&] {
-    TStrArray2D rows;
-    {
-      TDocXLSXMinimal doc;
-      if (!doc.LoadFromFile(xlsx)) return -1L;
-      doc.GetData(rows);
-    }
-    return static_cast<long>(rows.size());
+    TDocXLSXMinimal doc;
+    if (!doc.LoadFromFile(xlsx)) return -1L;
+    return static_cast<long>(doc.Data().size());
   });
   const TMeasure import = InChild([] {}, [&] {
     TFileListViewModel model;
