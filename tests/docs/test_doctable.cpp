@@ -150,7 +150,6 @@ TEST(Measure, ExactHalvesRoundAwayFromZero) {
       {1234567.25, 8},         {1e20, 15},                {0.1, 15},               {1.0 / 3.0, 15},
   };
   std::string script = "from decimal import Decimal, ROUND_HALF_UP\n";
-  std::string expected;
   for (const auto& c : cases) {
     char exact[80];
     std::snprintf(exact, sizeof exact, "%.40g", c.value);
@@ -158,7 +157,6 @@ TEST(Measure, ExactHalvesRoundAwayFromZero) {
     script += "q = d.quantize(Decimal(1).scaleb(d.adjusted() - " + std::to_string(c.digits - 1) +
               "), rounding=ROUND_HALF_UP)\n";
     script += "print(float(q))\n";
-    expected += GeneralNumberText(c.value, c.digits) + "\n";
   }
   const std::string file = ::testing::TempDir() + "halves.py";
   FILE* f = std::fopen(file.c_str(), "w");
@@ -182,7 +180,6 @@ TEST(Measure, ExactHalvesRoundAwayFromZero) {
   EXPECT_EQ(FloatToStrWithUnit(-450359962737048.5, "cm", '.'), "-450359962737049cm");
   EXPECT_EQ(GeneralNumberText(123456.78125, 10), "123456.7813");
   EXPECT_EQ(GeneralNumberText(0.125, 2), "0.13");
-  (void)expected;
 }
 
 TEST(Colours, HexTextAndShades) {
