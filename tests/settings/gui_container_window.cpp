@@ -15,6 +15,7 @@
 #include <wx/uiaction.h>
 
 #include "../platform/VxGuiTestMain.h"
+#include "../platform/VxInputDriver.h"
 #include "AdvancedComboBox.h"
 #include "AdvancedMemo.h"
 #include "AlignmentComboBox.h"
@@ -534,6 +535,78 @@ TEST(ContainerWindow, MemosTakeTheMonospaceFontWhenAsked) {
     EXPECT_EQ(w->GetFont().GetPointSize(), 9);
   }
   EXPECT_NE(WxToStr(c->GetControl(edit)->GetFont().GetFaceName()), "DejaVu Sans Mono") << "only memos";
+  frame->Destroy();
+  VxRunPendingEvents(10);
+}
+
+// The spacings read back after Arrange, and the places they give: a memo's
+// panel has no spacing below it, a memo last in its tab 4, any other last
+// control of a tab 6, the last control of the last tab its ordinary 3; the
+// right-hand label of an edit row keeps 8 to the right. Tabs opened and
+// closed with real clicks on their markers check the outside menu item
+// exactly while some tab is open.
+TEST(ContainerWindow, SpacingsAfterArrangeAndTheMenuItemFollowsTheTabs) {
+  auto* frame = new wxFrame(nullptr, wxID_ANY, "Spacings", wxPoint(0, 0), wxSize(500, 900));
+  auto* c = new TSettingsContainer(nullptr, frame);
+  ::SetAlign(c, alClient);
+  const int32_t ta = c->AddTab("A", "a", scTabTypeHeader, true);
+  const int32_t tb = c->AddTab("B", "b", scTabTypeHeader, true);
+  const int32_t tl = c->AddTab("L", "l", scTabTypeHeader, true);
+  const int32_t tc = c->AddTab("C", "c", scTabTypeHeader, true);
+  c->AddControl(ta, sckEdit, "a1", "", "", 0);
+  const int32_t aMemo = c->AddControl(ta, sckMemo, "a2", "", "", 0);
+  c->Controls[aMemo].IntValues = {60};
+  const int32_t bRight = c->AddControl(tb, sckEditRightLabel, "b1", "Right label", "", 0);
+  const int32_t bEdit = c->AddControl(tb, sckEdit, "b2", "", "", 0);
+  c->AddControl(tl, sckEdit, "l1", "", "", 0);
+  c->AddControl(tl, sckActionList, "l2", "", "default", kActionListTypeDefault);
+  const int32_t cMemo = c->AddControl(tc, sckMemoLabel, "c1", "Memo", "", 0);
+  c->Controls[cMemo].IntValues = {60};
+  const int32_t cEdit = c->AddControl(tc, sckEdit, "c2", "", "", 0);
+  for (auto& t : c->Tabs) t.Open = t.DefaultOpen = true;
+  frame->Show();
+  c->Arrange();
+  VxRunPendingEvents(100);
+
+  auto bottomSpacing = [](wxWindow* W) { return GetLayout(W) ? GetLayout(W)->BorderSpacing.Bottom : -1; };
+  // The room between a window's bottom edge and its parent's.
+  auto roomBelow = [](wxWindow* W) { return W->GetParent()->GetClientSize().y - W->GetRect().GetBottom() - 1; };
+  wxWindow* aPanel = c->GetControl(aMemo)->GetParent();
+  wxWindow* cPanel = c->GetControl(cMemo)->GetParent();
+  ASSERT_NE(dynamic_cast<TExpandablePanel*>(aPanel), nullptr);
+  ASSERT_NE(dynamic_cast<TExpandablePanel*>(cPanel), nullptr);
+  EXPECT_EQ(bottomSpacing(aPanel), 4) << "a memo last in its tab";
+  EXPECT_EQ(roomBelow(aPanel), 4);
+  EXPECT_EQ(bottomSpacing(cPanel), 0) << "a memo's panel";
+  EXPECT_EQ(c->GetControl(cEdit)->GetPosition().y - cPanel->GetRect().GetBottom() - 1, 3);
+  EXPECT_EQ(bottomSpacing(c->GetControl(bEdit)), 6) << "the last control of a tab";
+  EXPECT_EQ(roomBelow(c->GetControl(bEdit)), 6);
+  wxWindow* buttons = c->GetActionListWrapper(0)->ButtonRow;
+  EXPECT_EQ(bottomSpacing(buttons), 6) << "an action list last in its tab";
+  EXPECT_EQ(roomBelow(buttons), 6);
+  EXPECT_EQ(bottomSpacing(c->GetActionListWrapper(0)->Panel), 0);
+  EXPECT_EQ(bottomSpacing(c->GetControl(cEdit)), 3) << "the last control of the last tab";
+  EXPECT_EQ(roomBelow(c->GetControl(cEdit)), 3);
+  // The edit row: the edit 8 left of its label, the label 8 from the right.
+  wxWindow* label = c->GetLabelControl(bRight);
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(GetLayout(label)->BorderSpacing.Right, 8);
+  EXPECT_EQ(label->GetParent()->GetClientSize().x - label->GetRect().GetRight() - 1, 8);
+  EXPECT_EQ(label->GetPosition().x - c->GetControl(bRight)->GetRect().GetRight() - 1, 8);
+
+  TMenuItem item;
+  c->SetMenuItem(&item);
+  const int32_t tabs[] = {ta, tb, tl, tc};
+  for (int32_t t : tabs) {
+    ASSERT_TRUE(c->Tabs[t].Open);
+    ASSERT_TRUE(VxClickOn(c->GetTabWindows(t)->Marker)) << t;
+    ASSERT_TRUE(VxWaitFor([&] { return !c->Tabs[t].Open; }, 30000)) << t;
+    EXPECT_EQ(item.Checked, t != tc) << "tab " << t << " closed";
+  }
+  ASSERT_TRUE(VxClickOn(c->GetTabWindows(tb)->Marker));
+  ASSERT_TRUE(VxWaitFor([&] { return c->Tabs[tb].Open; }, 30000));
+  EXPECT_TRUE(item.Checked) << "one tab opened";
+  c->SetMenuItem(nullptr);
   frame->Destroy();
   VxRunPendingEvents(10);
 }
