@@ -23,7 +23,10 @@ TEST(InfoDialogSmallScreen, LeastSizeHoldsWhereItFits) {
   TInfoDialogForm* w = d.Window();
   ASSERT_NE(w, nullptr);
   VxRunPendingEvents(300);
-  EXPECT_EQ(w->GetMinClientSize(), wxSize(660, 500));
+  // (The toolkit keeps the least size as a window size: read back as a
+  // client size it may be off by the frame's borders, learnt after showing.)
+  EXPECT_NEAR(w->GetMinClientSize().y, 500, 4);
+  EXPECT_NEAR(w->GetMinClientSize().x, 660, 4);
   ASSERT_TRUE(VxWaitFor([&] { return w->GetClientSize() == wxSize(730, 500); }, 30000))
       << w->GetClientSize().x << "x" << w->GetClientSize().y;
   const wxRect area = wxDisplay(static_cast<unsigned>(0)).GetClientArea();
