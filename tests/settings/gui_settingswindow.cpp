@@ -695,6 +695,38 @@ TEST_F(SettingsWindow, LongComboListsOpenTwelveRowsHigh) {
   EXPECT_TRUE(VxWaitFor([&] { return DropDownListHeight(c) == 0; }, 30000)) << "the list did not close";
 }
 
+// Features this platform lacks say so in the string viewer, in their
+// literal texts: the program-shortcut button (clicked) and a label-above
+// item placed beside another (when its page is laid out).
+TEST_F(SettingsWindow, NoticesOfMissingFeaturesShowTheirLiteralTexts) {
+  std::vector<std::string> notices;
+  SetRunTimeDialogHook([&notices](wxDialog* d) {
+    auto* f = ComponentOf(d);
+    auto* l = f ? dynamic_cast<TLabel*>(f->FindComponent("lb_message")) : nullptr;
+    notices.push_back(WxToStr(d->GetTitle()) + ": " + (l ? l->Caption() : std::string("?")));
+    d->CallAfter([d] { d->Close(); });
+  });
+  S.TabProgramShortCut = true;
+  TSOWindow* w = Open(SOTabSystemIntegration);
+  ASSERT_NE(w, nullptr);
+  w->Raise();
+  ASSERT_TRUE(VxClickOn(Get<TPaddingButton>("bt_programshortcut")));
+  ASSERT_TRUE(VxWaitFor([&] { return !notices.empty(); }, 30000));
+  EXPECT_EQ(notices, (std::vector<std::string>{"String: \"ShowSettingsDialogProgramShortCut  NOT IMPLEMENTED\""}));
+
+  notices.clear();
+  const int32_t page = S.AddTab(15, "beside");
+  S.AddPlainEdit(page, "t_first", "first", -1, false, 0, 0);
+  const int32_t top = S.AddEdit(page, 96, false, "t_top", "top", -1, false, 0, 0);
+  S.ItemRef(top).AddBeside = true;
+  S.SetWindow(nullptr);
+  VxRunPendingEvents(20);
+  Open(page);
+  ASSERT_TRUE(VxWaitFor([&] { return !notices.empty(); }, 30000));
+  EXPECT_EQ(notices.front(), "String: \"ctEditTextTop AddBeside Not Implemented\"");
+  SetRunTimeDialogHook(nullptr);
+}
+
 TEST_F(SettingsWindow, ColourRoundTripsThroughTheSettingsFile) {
   int32_t page = 0;
   const auto id = DeclareAllTypes(S, page);

@@ -710,7 +710,11 @@ void TSOWindow::BuildStandardPages(TControlArranger& A) {
       label(t, "la_" + n + "_desc", false);
       auto click = g.Click;
       button(t, "bt_" + n, [this, click](TComponent*) {
-        if (FSettings) (FSettings->*click)();
+        // The object is taken into a local first: the compiler's
+        // undefined-behaviour checker took the closure for the window in
+        // "(FSettings->*click)()" and stopped the program at every click.
+        TSettingsObj* settings = FSettings;
+        if (settings) (settings->*click)();
       });
     }
     if (S.TabAlwaysOnTop) {
