@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include <wx/dialog.h>
@@ -616,4 +617,31 @@ TEST(ContainerWindow, SpacingsAfterArrangeAndTheMenuItemFollowsTheTabs) {
   c->SetMenuItem(nullptr);
   frame->Destroy();
   VxRunPendingEvents(10);
+}
+
+// Every kind's placed window (the control, or the row or panel around it)
+// read back after Arrange: top 3 (no larger spacing asked), right 8, the
+// common left margin, bottom 3 (a memo's panel 0; the last of a tab more).
+TEST(ContainerWindow, EveryKindTakesTheCommonSpacings) {
+  Harness h;
+  int margin = -1;
+  for (int32_t k = 0; k < sckKindCount; ++k) {
+    if (k == sckRadioGroup || k == sckValue || k == sckValue2 || k == sckActionList) continue;
+    wxWindow* w = h.Ctrl(k);
+    ASSERT_NE(w, nullptr) << k;
+    const int32_t tab = h.C->Controls[h.ByKind[k]].TabIndex;
+    wxWindow* content = h.C->GetTabWindows(tab)->Content;
+    while (w->GetParent() && w->GetParent() != content) w = w->GetParent();
+    ASSERT_EQ(w->GetParent(), content) << "kind " << k;
+    const TLayoutInfo* li = GetLayout(w);
+    ASSERT_NE(li, nullptr) << k;
+    if (margin < 0) margin = li->BorderSpacing.Left;
+    const bool memo = k == sckMemo || k == sckMemoLabel;
+    const bool last = k == 13 || k == 27;  // the last record of its tab (41 ends the third)
+    std::ostringstream got, want;
+    got << li->BorderSpacing.Left << "/" << li->BorderSpacing.Top << "/" << li->BorderSpacing.Right << "/"
+        << li->BorderSpacing.Bottom;
+    want << margin << "/3/8/" << (last ? 6 : memo ? 0 : 3);
+    EXPECT_EQ(got.str(), want.str()) << "kind " << k << " (left/top/right/bottom)";
+  }
 }
