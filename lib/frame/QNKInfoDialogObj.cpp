@@ -397,6 +397,16 @@ void InfoDialogClientSize(size_t AHelpTextCount, int APPI, int AWorkWidth, int A
   AWidth = std::max(AWidth, 1);
 }
 
+void InfoDialogMinClientSize(int APPI, int AWorkWidth, int AWorkHeight, int ADecorWidth, int ADecorHeight,
+                             int& AMinWidth, int& AMinHeight) {
+  if (APPI <= 0) APPI = DesignPPI;
+  const double s = APPI / 96.0;
+  AMinWidth = static_cast<int>(std::lround(660 * s));
+  AMinHeight = static_cast<int>(std::lround(500 * s));
+  AMinWidth = std::max(1, std::min(AMinWidth, AWorkWidth - std::max(ADecorWidth, 0)));
+  AMinHeight = std::max(1, std::min(AMinHeight, AWorkHeight - std::max(ADecorHeight, 0)));
+}
+
 // ---- the window ------------------------------------------------------------------------
 
 TScrollBox::TScrollBox(TComponent* AOwner, wxWindow* AParent)
@@ -489,11 +499,15 @@ void TInfoDialogObj::ShowDialog(int32_t APage) {
   const wxRect work = wxGetClientDisplayRect();
   int cw = 0, ch = 0;
   InfoDialogClientSize(HelpTexts.size(), ScreenPPI(), work.width, work.height, cw, ch);
-  // The least size is 660 x 500, but never more than the size fitted to the
-  // work area: a larger least size would hold the window past the screen's
-  // edge on a small screen, where no one could reach its lower part.
-  w->SetMinClientSize(wxSize(std::min(ScaleDesign(660), ScaleDesign(cw)), std::min(ScaleDesign(500), ScaleDesign(ch))));
-  w->SetClientSize(ScaleDesign(cw), ScaleDesign(ch));
+  // The least size is 660 x 500 wherever the window fits the work area with
+  // it (a client fitted lower than that grows to it); only on a work area
+  // too small for it is it lowered, so that the window never stands past
+  // the screen's edge, where no one could reach its lower part.
+  const wxSize decor = w->GetSize() - w->GetClientSize();
+  int minW = 0, minH = 0;
+  InfoDialogMinClientSize(ScreenPPI(), work.width, work.height, decor.x, decor.y, minW, minH);
+  w->SetMinClientSize(wxSize(minW, minH));
+  w->SetClientSize(std::max(ScaleDesign(cw), minW), std::max(ScaleDesign(ch), minH));
 
   auto* header = new TStretchImage(w, w);
   header->SetName("headerimg");

@@ -118,6 +118,12 @@ class TInfoDialogObj : public TComponent {
 void InfoDialogClientSize(size_t AHelpTextCount, int APPI, int AWorkWidth, int AWorkHeight, int& AWidth,
                           int& AHeight);
 
+// The least client size of the window in device pixels: 660 x 500 design
+// pixels scaled to APPI, lowered only where the window with its frame
+// (ADecorWidth x ADecorHeight) would not fit the work area.
+void InfoDialogMinClientSize(int APPI, int AWorkWidth, int AWorkHeight, int ADecorWidth, int ADecorHeight,
+                             int& AMinWidth, int& AMinHeight);
+
 // The built-in pictures of the dialog (program icons of the software page,
 // the donation pictures "donen", "donde", "dones", "donfr"): registered as
 // named pictures on first use unless a picture of that name exists already.

@@ -326,7 +326,7 @@ TSystemIntegrationFileAssociationsDialog::TSystemIntegrationFileAssociationsDial
     TSystemIntegrationFileAssociationsRec rec;
     rec.Extension = AExtensions.GetKeyAt(i);
     rec.Description = AExtensions.GetValueAt(i);
-    CreateTextLabel(this, pa_client, rec.Description, true, counter);
+    TLabel* heading = CreateTextLabel(this, pa_client, rec.Description, true, counter);
     rec.StatusLabel = CreateStatusLabel(this, pa_client, "", 10, 8, counter);
     TButtonRow row = CreateRowPanel(this, pa_client, "", counter);
     rec.AssociateButton = CreateDialogButton(this, row, SprRes(784), mrNone, false);
@@ -341,9 +341,28 @@ TSystemIntegrationFileAssociationsDialog::TSystemIntegrationFileAssociationsDial
     }
     counter += row.Height + S(4);
     FRows.push_back(rec);
+    FRowWindows.push_back(TRowWindows{heading, row.Panel});
   }
   FitHeight(pa_client, counter);
   for (size_t r = 0; r < FRows.size(); ++r) RefreshRow(r);
+}
+
+void TSystemIntegrationFileAssociationsDialog::ArrangeRows() {
+  // The status label was placed while its caption was empty (one line
+  // high); its two or three lines of status would run into the buttons.
+  int counter = 0;
+  for (size_t i = 0; i < FRows.size() && i < FRowWindows.size(); ++i) {
+    const TRowWindows& w = FRowWindows[i];
+    counter += S(10);
+    w.Heading->Move(w.Heading->GetPosition().x, counter);
+    counter += w.Heading->GetSize().y + S(5) + S(10);
+    FRows[i].StatusLabel->Move(FRows[i].StatusLabel->GetPosition().x, counter);
+    counter += FRows[i].StatusLabel->GetSize().y + S(8);
+    w.Buttons->Move(w.Buttons->GetPosition().x, counter);
+    counter += w.Buttons->GetSize().y + S(4);
+  }
+  FitHeight(pa_client, counter);
+  if (IsShown()) SetClientSize(GetClientSize().x, std::max(pa_client->GetSize().y, 1));
 }
 
 TSystemIntegrationFileAssociationsDialog::~TSystemIntegrationFileAssociationsDialog() { FormDestroyProc(); }
@@ -370,6 +389,7 @@ void TSystemIntegrationFileAssociationsDialog::RefreshRow(size_t ARow) {
   r.StatusLabel->SetCaption(SprRes(316) + ":\t" + UTF8UpperCase(r.Extension) + "\n" + SprRes(255) + ": \t" + status);
   r.AssociateButton->Enable(!associated);
   r.DeleteButton->Enable(associated);
+  ArrangeRows();
 }
 
 void TSystemIntegrationFileAssociationsDialog::AssociateButtonClick(TButton* ASender) {

@@ -101,6 +101,10 @@ class TSystemIntegrationDialog : public TWinControl<wxDialog> {
   // Sets the client size from the panels' contents.
   virtual void FormShowProc() {}
   int ShowModal() override;
+  // The panels keep the places they were built at: the toolkit would
+  // stretch a dialog's only child over its whole client area, margins and
+  // all.
+  bool Layout() override { return true; }
 
  private:
   int FMinWidth;
@@ -162,8 +166,16 @@ class TSystemIntegrationFileAssociationsDialog : public TSystemIntegrationDialog
   void RefreshRow(size_t ARow);
 
  private:
+  // Stacks the rows again from the heights their controls have now (a
+  // status label grows with its lines) and fits the dialog to them.
+  void ArrangeRows();
   std::string FProgName, FExeName;
   TSystemIntegrationFileAssociationsRecArray FRows;
+  struct TRowWindows {
+    wxWindow* Heading = nullptr;
+    wxWindow* Buttons = nullptr;
+  };
+  std::vector<TRowWindows> FRowWindows;
 };
 
 // ---- entry points (the settings window calls them) ----------------------------------

@@ -69,7 +69,11 @@ constexpr int32_t alScopeComment = 5;
 // Caps of the parsed integer lists (parameters of kind 4 and scopes): one list
 // holds at most ActionListMaxIntListEntries numbers, all lists of the actions
 // parsed since the last ClearActions at most ActionListMaxIntListTotal; a list
-// beyond either cap is parsed as empty.
+// beyond either cap is parsed as empty (as a text that is no list is), and
+// its text stays in the action as typed. Reading every list in full, as the
+// plain list reader does, would let one line of an action-list file such as
+// "1-2000000000" claim billions of entries and exhaust memory while the file
+// loads; no list a user writes by hand comes near the caps.
 constexpr int64_t ActionListMaxIntListEntries = 1000000;
 constexpr int64_t ActionListMaxIntListTotal = 4000000;
 

@@ -568,8 +568,9 @@ void TSettingsObj::SavePanelPositions(TConfigSaver& ASettings) {
       }
       case rcCollapsiblePanel:
       case rcCollapsibleSplitterPanelState: {
+        // Left out at its default only when defaults are left out.
         const int32_t st = c.Control->GetOpenState();
-        if (st != c.DefaultInt) ASettings.WriteInteger(c.IniSection, c.IniKey, st);
+        if (!(SaveNoDefaultValues && st == c.DefaultInt)) ASettings.WriteInteger(c.IniSection, c.IniKey, st);
         break;
       }
       default:

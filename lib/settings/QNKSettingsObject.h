@@ -195,6 +195,12 @@ class TSettingsObj {
 
   bool GetSaveToAppDir() const { return FSaveToAppDir; }
   void SetSaveToAppDir(bool AValue);
+  // A program installed in the system keeps its settings in the user's
+  // folder: SaveToAppDir becomes false directly, without
+  // OnSaveSettingsChange (nothing the user chose changed).
+  void ForceSaveToSystemDirWhenInstalled() {
+    if (IsInstalledInSystem) FSaveToAppDir = false;
+  }
   bool GetSaveWindowSize() const { return FSaveWindowSize; }
   void SetSaveWindowSize(bool AValue);
   bool GetAutoSaveOnExit() const { return FAutoSaveOnExit; }

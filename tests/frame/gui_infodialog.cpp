@@ -169,6 +169,24 @@ TEST(InfoDialogSize, ClientSizeArithmetic) {
   EXPECT_EQ(h, static_cast<int>(std::lround(1200 / 2.0 - 1.4 * 192)));
 }
 
+// The least size stays 660 x 500 wherever the framed window fits the work
+// area (a 1024x600 screen: the fitted client is 466 high, the least 500);
+// only a work area too small for it lowers it to what fits.
+TEST(InfoDialogSize, LeastSizeKeptWhereItFits) {
+  struct Case {
+    int PPI, WorkW, WorkH, DecorW, DecorH, MinW, MinH;
+  };
+  const Case cases[] = {
+      {96, 1920, 1080, 2, 27, 660, 500}, {96, 1024, 600, 2, 27, 660, 500}, {96, 1024, 520, 2, 27, 660, 493},
+      {96, 640, 480, 2, 27, 638, 453},   {192, 1600, 1200, 4, 54, 1320, 1000}, {192, 1600, 1000, 4, 54, 1320, 946},
+  };
+  for (const Case& c : cases) {
+    int w = 0, h = 0;
+    InfoDialogMinClientSize(c.PPI, c.WorkW, c.WorkH, c.DecorW, c.DecorH, w, h);
+    EXPECT_EQ(wxSize(w, h), wxSize(c.MinW, c.MinH)) << c.PPI << " ppi, work area " << c.WorkW << "x" << c.WorkH;
+  }
+}
+
 TEST_F(TInfo, Screenshot) {
   // The header picture is drawn at the top of the window across its width,
   // the page control lies below it, and no control of the window lies

@@ -14,6 +14,7 @@
 #include "SprResGlobal.h"
 #include "VxStdCtrls.h"
 #include "../platform/VxGuiTestMain.h"
+#include "../platform/VxInputDriver.h"
 
 namespace {
 
@@ -200,6 +201,76 @@ TEST_F(TSysInt, FileAssociationsWithRights) {
   ASSERT_EQ(boxes.Requests.size(), 2u);
   EXPECT_EQ(boxes.Requests[0].Text, "The file extension VXS has been associated with this program successfully.");
   EXPECT_EQ(boxes.Requests[1].Text, "The association has been deleted successfully.");
+}
+
+// Where a control stands in its dialog's client area, read from the screen.
+wxRect PlaceInDialog(wxWindow* AControl) {
+  wxWindow* d = wxGetTopLevelParent(AControl);
+  const wxPoint origin = d->ClientToScreen(wxPoint(0, 0));
+  const wxRect r = AControl->GetScreenRect();
+  return wxRect(r.GetTopLeft() - origin, r.GetSize());
+}
+
+// Both dialogs keep a margin of 10 pixels at the left and the right of
+// their content, and a status label of two or three lines stands above its
+// row of buttons, 8 pixels apart; read back after the dialogs are laid out
+// and shown.
+TEST_F(TSysInt, DialogsKeepTheirMarginsAndStatusLinesStayAboveTheButtons) {
+  int shown = 0;
+  SetSystemIntegrationDialogHook([&](wxDialog* d) {
+    ++shown;
+    d->CallAfter([d] {
+      VxRunPendingEvents(200);
+      const int width = d->GetClientSize().x;
+      auto* client = Find<TRawPanel>(d, "pa_client");
+      ASSERT_NE(client, nullptr);
+      EXPECT_EQ(client->GetRect(), wxRect(10, 0, width - 20, client->GetSize().y));
+      auto* status = Find<TColumnLabel>(d, "cl_sendto");
+      auto* add = Find<TButton>(d, "bt_sendto_add");
+      ASSERT_TRUE(status && add);
+      EXPECT_EQ(PlaceInDialog(status).x, 10) << "\"Status:\" at the margin";
+      EXPECT_EQ(PlaceInDialog(add).x, 10) << "\"Add\" at the margin";
+      EXPECT_GE(d->GetClientSize().y, client->GetRect().GetBottom() + 1);
+      const std::string shot = VxScreenshotDir() + "/sysint_sendto.png";
+      EXPECT_EQ(std::system(("import -window root " + shot).c_str()), 0) << "ImageMagick's import is needed";
+      d->Close();
+    });
+  });
+  ShowContextMenuDialog("Vorlix", "Vorlix", "Vorlix", "/usr/bin/vorlix");
+  EXPECT_EQ(shown, 1);
+
+  auto owned = std::make_unique<TRecordingBackend>();
+  owned->Admin = true;
+  owned->Associated = "/usr/bin/other";
+  SetSystemIntegrationBackend(std::move(owned));
+  SetSystemIntegrationDialogHook([&](wxDialog* base) {
+    ++shown;
+    base->CallAfter([base] {
+      VxRunPendingEvents(200);
+      auto* d = dynamic_cast<TSystemIntegrationFileAssociationsDialog*>(base);
+      ASSERT_NE(d, nullptr);
+      const int width = d->GetClientSize().x;
+      EXPECT_EQ(d->pa_client->GetRect().x, 10);
+      EXPECT_EQ(d->pa_client->GetSize().x, width - 20);
+      EXPECT_EQ(PlaceInDialog(d->bt_close).GetRight() + 1, width - 10) << "\"Close\" 10 pixels from the right";
+      for (const auto& row : d->Rows()) {
+        const wxRect label = PlaceInDialog(row.StatusLabel);
+        const wxRect buttons = PlaceInDialog(row.AssociateButton->GetParent());
+        EXPECT_EQ(label.x, 10);
+        EXPECT_EQ(buttons.y - label.GetBottom() - 1, 8) << row.Extension;
+        EXPECT_EQ(label.height, row.StatusLabel->PreferredHeight()) << row.Extension;
+      }
+      EXPECT_GE(d->GetClientSize().y, d->pa_client->GetRect().GetBottom() + 1) << "the last row is cut off";
+      const std::string shot = VxScreenshotDir() + "/sysint_associations.png";
+      EXPECT_EQ(std::system(("import -window root " + shot).c_str()), 0) << "ImageMagick's import is needed";
+      VxClickOn(d->bt_close);
+    });
+  });
+  TKeyValueArrayObj ext;
+  ext.Add("vxs", "Settings");
+  ext.Add("txt", "Syllable list");
+  ShowFileAssociationsDialog("Vorlix", "/usr/bin/vorlix", ext);
+  EXPECT_EQ(shown, 2);
 }
 
 }  // namespace

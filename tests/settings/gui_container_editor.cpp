@@ -13,10 +13,14 @@
 #include <wx/uiaction.h>
 
 #include "../platform/VxGuiTestMain.h"
+#include "../platform/VxInputDriver.h"
+#include "AdvancedEdit.h"
 #include "AdvancedMemo.h"
 #include "IDComboBox.h"
 #include "PaddingButton.h"
 #include "QNKActionLists.h"
+#include "QNKDialogs.h"
+#include "QNKDocINI.h"
 #include "SettingsContainerActionListEditors.h"
 #include "SprResGlobal.h"
 #include "VirtualListView.h"
@@ -39,6 +43,28 @@ T* FindTopLevel() {
     if (auto* t = dynamic_cast<T*>(top); t && !t->IsBeingDeleted()) return t;
   return nullptr;
 }
+
+// Answers the question boxes of the dialog module with a real click on the
+// button of the given name ("bt_yes", "bt_no", "bt_cancel").
+class TClickAnswer {
+ public:
+  explicit TClickAnswer(std::string AButton) : FButton(std::move(AButton)) {
+    FPrevious = SetRunTimeDialogHook([this](wxDialog* d) {
+      d->CallAfter([this, d] {
+        auto* f = ComponentOf(d);
+        auto* b = f ? dynamic_cast<wxWindow*>(f->FindComponent(FButton)) : nullptr;
+        ++Asked;
+        if (!b || !VxClickOn(b)) d->Close();
+      });
+    });
+  }
+  ~TClickAnswer() { SetRunTimeDialogHook(std::move(FPrevious)); }
+  int Asked = 0;
+
+ private:
+  std::string FButton;
+  TRunTimeDialogHook FPrevious;
+};
 
 }  // namespace
 
@@ -104,6 +130,113 @@ TEST(ContainerEditor, EditButtonOpensTheEditorWhoseSaveReachesTheContainer) {
   delete c;
   VxRunPendingEvents(50);
   EXPECT_FALSE(editorRef) << "the editor outlived its container";
+  frame->Destroy();
+  VxRunPendingEvents(20);
+  std::error_code ec;
+  fs::remove_all(base, ec);
+}
+
+// A list renamed in the editor, and a new list saved there, become the
+// chosen list of the container: the chooser shows it, the record holds it
+// and the settings file stores it (never the "not given" marker).
+TEST(ContainerEditor, RenamedAndNewListsAreChosenAndStored) {
+  SprSetLanguage(0);
+  TActionListObj types;
+  TActionListActionTypeRecord t;
+  t.Name = "Sort";
+  t.Param1Kind = alParamInt;
+  types.AddActionType(t);
+  char tmpl[] = "/tmp/vx_container_editor_XXXXXX";
+  const fs::path base = mkdtemp(tmpl);
+  const fs::path lists = base / "actionlists";
+  fs::create_directories(lists);
+  std::ofstream(lists / "mine.al") << "Sort 3\n";
+
+  auto* frame = new wxFrame(nullptr, wxID_ANY, "Container with editor", wxPoint(0, 0), wxSize(700, 500));
+  auto* c = new TSettingsContainerSpr(nullptr, frame);
+  ::SetAlign(c, alClient);
+  c->ActionTypes = &types;
+  c->ActionListBaseFolder = base.string();
+  const int32_t tab = c->AddTab("Actions", "act", scTabTypeHeader, true);
+  const int32_t id = c->AddControl(tab, sckActionList, "list", "", "default", kActionListTypeDefault);
+  c->Tabs[tab].Open = true;
+  InstallActionListEditors(c);
+  frame->Show();
+  c->Arrange();
+  c->SetLanguage(0);
+  const TSettingsContainerActionListWrapper* w = c->GetActionListWrapper(0);
+  w->ComboBox->SetSelectedStrId("mine.al");
+  c->ControlChange(w->ComboBox);
+  ASSERT_EQ(c->Controls[id].ValueStr, "mine.al");
+  VxRunPendingEvents(100);
+  auto stored = [&] {
+    TDocINI ini;
+    c->SaveSettings(ini, false);
+    return ini.SaveToString();
+  };
+  auto openEditor = [&](TPaddingButton* AButton) -> TSettingsContainerActionListEditorSpr* {
+    if (!VxClickOn(AButton)) return nullptr;
+    if (!VxWaitFor([] { return FindTopLevel<TSettingsContainerActionListEditorSpr>() != nullptr; }, 30000))
+      return nullptr;
+    auto* e = FindTopLevel<TSettingsContainerActionListEditorSpr>();
+    vx_input_detail::SettledScreenRect(e);
+    return e;
+  };
+
+  // "mine" renamed to "mine2" in the editor and saved with Ctrl+S; the
+  // question is answered with "Rename".
+  {
+    TClickAnswer rename("bt_yes");
+    auto* e = openEditor(w->ButtonEditList);
+    ASSERT_NE(e, nullptr);
+    ASSERT_TRUE(VxReplaceTextIn(e->NameEdit, "mine2"));
+    ASSERT_TRUE(VxPressKey('s', wxMOD_CONTROL, e->NameEdit));
+    ASSERT_TRUE(VxWaitFor([&] { return fs::exists(lists / "mine2.al") && !e->Modified; }, 30000));
+    EXPECT_EQ(rename.Asked, 1);
+    EXPECT_FALSE(fs::exists(lists / "mine.al"));
+    EXPECT_EQ(w->ComboBox->SelectedStrId(), "mine2.al");
+    EXPECT_EQ(WxToStr(w->ComboBox->GetValue()), "mine2");
+    EXPECT_EQ(c->Controls[id].ValueStr, "mine2.al");
+    EXPECT_EQ(c->Controls[id].ValueInt, kActionListTypeFile);
+    EXPECT_EQ(c->ActionLists[0].ListName, "mine2.al");
+    const std::string ini = stored();
+    EXPECT_NE(ini.find("list=mine2.al\n"), std::string::npos) << ini;
+    EXPECT_EQ(ini.find('\0'), std::string::npos) << "a NUL byte in the settings";
+    // Esc closes the editor (nothing left to ask).
+    ASSERT_TRUE(VxPressKey(WXK_ESCAPE, wxMOD_NONE, e));
+    ASSERT_TRUE(VxWaitFor([] { return FindTopLevel<TSettingsContainerActionListEditorSpr>() == nullptr; }, 30000));
+  }
+
+  // With the default list chosen, a new list "fresh" saved in the editor.
+  w->ComboBox->SetSelectedStrId("default");
+  c->ControlChange(w->ComboBox);
+  ASSERT_EQ(c->Controls[id].ValueStr, "default");
+  {
+    auto* e = openEditor(w->ButtonNewList);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->ActionListType(), kActionListTypeNew);
+    ASSERT_TRUE(VxReplaceTextIn(e->NameEdit, "fresh"));
+    ASSERT_TRUE(VxPressKey('s', wxMOD_CONTROL, e->NameEdit));
+    ASSERT_TRUE(VxWaitFor([&] { return fs::exists(lists / "fresh.al") && !e->Modified; }, 30000));
+    EXPECT_EQ(w->ComboBox->SelectedStrId(), "fresh.al");
+    EXPECT_EQ(c->Controls[id].ValueStr, "fresh.al");
+    EXPECT_EQ(c->ActionLists[0].ListName, "fresh.al");
+    const std::string ini = stored();
+    EXPECT_NE(ini.find("list=fresh.al\n"), std::string::npos) << ini;
+    EXPECT_EQ(ini.find('\0'), std::string::npos) << "a NUL byte in the settings";
+    // The chooser still offers every list once.
+    EXPECT_EQ(w->ComboBox->Count(), 3);
+  }
+
+  // A chooser left without a choice gives the record no value.
+  w->ComboBox->SetSelection(wxNOT_FOUND);
+  w->ComboBox->Clear();
+  c->ControlChange(w->ComboBox);
+  EXPECT_EQ(c->Controls[id].ValueStr, "fresh.al");
+  EXPECT_EQ(stored().find('\0'), std::string::npos);
+
+  delete c;
+  VxRunPendingEvents(50);
   frame->Destroy();
   VxRunPendingEvents(20);
   std::error_code ec;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include <wx/dialog.h>
@@ -15,6 +16,7 @@
 #include <wx/uiaction.h>
 
 #include "../platform/VxGuiTestMain.h"
+#include "../platform/VxInputDriver.h"
 #include "AdvancedComboBox.h"
 #include "AdvancedMemo.h"
 #include "AlignmentComboBox.h"
@@ -22,6 +24,7 @@
 #include "CheckPanel.h"
 #include "CodePageComboBox.h"
 #include "DateTimeEdit.h"
+#include "DropDownCount.h"
 #include "EditWithButton.h"
 #include "ExpandablePanel.h"
 #include "FileFormatComboBox.h"
@@ -241,6 +244,12 @@ TEST(ContainerWindow, BuildsEveryKindAndTakesScreenshot) {
   ASSERT_EQ(al->ComboBox->Count(), 3);
   EXPECT_GE(al->ComboBox->IndexOfStrId("mine.al"), 0);
   EXPECT_EQ(al->ComboBox->GetItemCaption(al->ComboBox->IndexOfStrId("mine.al")), "mine");
+  // The drop-down counts of the choosers: 26 rows for the ID combo boxes,
+  // 15 for the text combo box, 20 for the action-list chooser.
+  EXPECT_EQ(AppliedDropDownCount(dynamic_cast<wxComboBox*>(h.Ctrl(sckIDCombo))), 26);
+  EXPECT_EQ(AppliedDropDownCount(dynamic_cast<wxComboBox*>(h.Ctrl(sckIDComboLabel))), 26);
+  EXPECT_EQ(AppliedDropDownCount(dynamic_cast<wxComboBox*>(h.Ctrl(sckTextCombo))), 15);
+  EXPECT_EQ(AppliedDropDownCount(al->ComboBox), 20);
   // Arrange a second time builds nothing.
   const size_t children = h.C->GetTabWindows(h.LabelTab)->Content->GetChildren().size();
   h.C->Arrange();
@@ -536,4 +545,103 @@ TEST(ContainerWindow, MemosTakeTheMonospaceFontWhenAsked) {
   EXPECT_NE(WxToStr(c->GetControl(edit)->GetFont().GetFaceName()), "DejaVu Sans Mono") << "only memos";
   frame->Destroy();
   VxRunPendingEvents(10);
+}
+
+// The spacings read back after Arrange, and the places they give: a memo's
+// panel has no spacing below it, a memo last in its tab 4, any other last
+// control of a tab 6, the last control of the last tab its ordinary 3; the
+// right-hand label of an edit row keeps 8 to the right. Tabs opened and
+// closed with real clicks on their markers check the outside menu item
+// exactly while some tab is open.
+TEST(ContainerWindow, SpacingsAfterArrangeAndTheMenuItemFollowsTheTabs) {
+  auto* frame = new wxFrame(nullptr, wxID_ANY, "Spacings", wxPoint(0, 0), wxSize(500, 900));
+  auto* c = new TSettingsContainer(nullptr, frame);
+  ::SetAlign(c, alClient);
+  const int32_t ta = c->AddTab("A", "a", scTabTypeHeader, true);
+  const int32_t tb = c->AddTab("B", "b", scTabTypeHeader, true);
+  const int32_t tl = c->AddTab("L", "l", scTabTypeHeader, true);
+  const int32_t tc = c->AddTab("C", "c", scTabTypeHeader, true);
+  c->AddControl(ta, sckEdit, "a1", "", "", 0);
+  const int32_t aMemo = c->AddControl(ta, sckMemo, "a2", "", "", 0);
+  c->Controls[aMemo].IntValues = {60};
+  const int32_t bRight = c->AddControl(tb, sckEditRightLabel, "b1", "Right label", "", 0);
+  const int32_t bEdit = c->AddControl(tb, sckEdit, "b2", "", "", 0);
+  c->AddControl(tl, sckEdit, "l1", "", "", 0);
+  c->AddControl(tl, sckActionList, "l2", "", "default", kActionListTypeDefault);
+  const int32_t cMemo = c->AddControl(tc, sckMemoLabel, "c1", "Memo", "", 0);
+  c->Controls[cMemo].IntValues = {60};
+  const int32_t cEdit = c->AddControl(tc, sckEdit, "c2", "", "", 0);
+  for (auto& t : c->Tabs) t.Open = t.DefaultOpen = true;
+  frame->Show();
+  c->Arrange();
+  VxRunPendingEvents(100);
+
+  auto bottomSpacing = [](wxWindow* W) { return GetLayout(W) ? GetLayout(W)->BorderSpacing.Bottom : -1; };
+  // The room between a window's bottom edge and its parent's.
+  auto roomBelow = [](wxWindow* W) { return W->GetParent()->GetClientSize().y - W->GetRect().GetBottom() - 1; };
+  wxWindow* aPanel = c->GetControl(aMemo)->GetParent();
+  wxWindow* cPanel = c->GetControl(cMemo)->GetParent();
+  ASSERT_NE(dynamic_cast<TExpandablePanel*>(aPanel), nullptr);
+  ASSERT_NE(dynamic_cast<TExpandablePanel*>(cPanel), nullptr);
+  EXPECT_EQ(bottomSpacing(aPanel), 4) << "a memo last in its tab";
+  EXPECT_EQ(roomBelow(aPanel), 4);
+  EXPECT_EQ(bottomSpacing(cPanel), 0) << "a memo's panel";
+  EXPECT_EQ(c->GetControl(cEdit)->GetPosition().y - cPanel->GetRect().GetBottom() - 1, 3);
+  EXPECT_EQ(bottomSpacing(c->GetControl(bEdit)), 6) << "the last control of a tab";
+  EXPECT_EQ(roomBelow(c->GetControl(bEdit)), 6);
+  wxWindow* buttons = c->GetActionListWrapper(0)->ButtonRow;
+  EXPECT_EQ(bottomSpacing(buttons), 6) << "an action list last in its tab";
+  EXPECT_EQ(roomBelow(buttons), 6);
+  EXPECT_EQ(bottomSpacing(c->GetActionListWrapper(0)->Panel), 0);
+  EXPECT_EQ(bottomSpacing(c->GetControl(cEdit)), 3) << "the last control of the last tab";
+  EXPECT_EQ(roomBelow(c->GetControl(cEdit)), 3);
+  // The edit row: the edit 8 left of its label, the label 8 from the right.
+  wxWindow* label = c->GetLabelControl(bRight);
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(GetLayout(label)->BorderSpacing.Right, 8);
+  EXPECT_EQ(label->GetParent()->GetClientSize().x - label->GetRect().GetRight() - 1, 8);
+  EXPECT_EQ(label->GetPosition().x - c->GetControl(bRight)->GetRect().GetRight() - 1, 8);
+
+  TMenuItem item;
+  c->SetMenuItem(&item);
+  const int32_t tabs[] = {ta, tb, tl, tc};
+  for (int32_t t : tabs) {
+    ASSERT_TRUE(c->Tabs[t].Open);
+    ASSERT_TRUE(VxClickOn(c->GetTabWindows(t)->Marker)) << t;
+    ASSERT_TRUE(VxWaitFor([&] { return !c->Tabs[t].Open; }, 30000)) << t;
+    EXPECT_EQ(item.Checked, t != tc) << "tab " << t << " closed";
+  }
+  ASSERT_TRUE(VxClickOn(c->GetTabWindows(tb)->Marker));
+  ASSERT_TRUE(VxWaitFor([&] { return c->Tabs[tb].Open; }, 30000));
+  EXPECT_TRUE(item.Checked) << "one tab opened";
+  c->SetMenuItem(nullptr);
+  frame->Destroy();
+  VxRunPendingEvents(10);
+}
+
+// Every kind's placed window (the control, or the row or panel around it)
+// read back after Arrange: top 3 (no larger spacing asked), right 8, the
+// common left margin, bottom 3 (a memo's panel 0; the last of a tab more).
+TEST(ContainerWindow, EveryKindTakesTheCommonSpacings) {
+  Harness h;
+  int margin = -1;
+  for (int32_t k = 0; k < sckKindCount; ++k) {
+    if (k == sckRadioGroup || k == sckValue || k == sckValue2 || k == sckActionList) continue;
+    wxWindow* w = h.Ctrl(k);
+    ASSERT_NE(w, nullptr) << k;
+    const int32_t tab = h.C->Controls[h.ByKind[k]].TabIndex;
+    wxWindow* content = h.C->GetTabWindows(tab)->Content;
+    while (w->GetParent() && w->GetParent() != content) w = w->GetParent();
+    ASSERT_EQ(w->GetParent(), content) << "kind " << k;
+    const TLayoutInfo* li = GetLayout(w);
+    ASSERT_NE(li, nullptr) << k;
+    if (margin < 0) margin = li->BorderSpacing.Left;
+    const bool memo = k == sckMemo || k == sckMemoLabel;
+    const bool last = k == 13 || k == 27;  // the last record of its tab (41 ends the third)
+    std::ostringstream got, want;
+    got << li->BorderSpacing.Left << "/" << li->BorderSpacing.Top << "/" << li->BorderSpacing.Right << "/"
+        << li->BorderSpacing.Bottom;
+    want << margin << "/3/8/" << (last ? 6 : memo ? 0 : 3);
+    EXPECT_EQ(got.str(), want.str()) << "kind " << k << " (left/top/right/bottom)";
+  }
 }

@@ -23,10 +23,12 @@
 #include "../platform/VxGuiTestMain.h"
 #include "../app/gui_program_fixture.h"
 #include "../platform/VxDialogDriver.h"
+#include "../platform/VxInputDriver.h"
 #include "AlignmentComboBox.h"
 #include "AlignmentVerticalComboBox.h"
 #include "CodePageComboBox.h"
 #include "ColorEdit.h"
+#include "DropDownCount.h"
 #include "FontNameEditSpr.h"
 #include "FontStyleComboBoxSpr.h"
 #include "HTMLPanel.h"
@@ -402,8 +404,14 @@ TEST_F(SettingsWindow, StandardPagesDriveTheRegistry) {
 }
 
 TEST_F(SettingsWindow, InstalledInSystemDisablesTheProgramFolder) {
+  // A program installed in the system keeps its settings in the user's
+  // folder: the window sets that directly, nothing announces a change.
+  S.SetSaveToAppDir(true);
+  int saveChanges = 0;
+  S.OnSaveSettingsChange = [&saveChanges] { ++saveChanges; };
   S.IsInstalledInSystem = true;
   Open(SOTabSave);
+  EXPECT_EQ(saveChanges, 0);
   auto* appdir = Get<TRadioButton>("rb_save_appdir");
   EXPECT_FALSE(appdir->IsEnabled());
   EXPECT_FALSE(appdir->Checked());
@@ -655,6 +663,68 @@ TEST_F(SettingsWindow, EveryItemTypeGetsItsControl) {
   S.SetLanguage(0);
   EXPECT_EQ(w->GetLayoutDirection(), wxLayout_LeftToRight);
   EXPECT_EQ(WxToStr(fs22->GetString(1)), "Bold");
+}
+
+// The combo boxes of types 9 to 11 open their list 12 rows high; a longer
+// list scrolls.
+TEST_F(SettingsWindow, LongComboListsOpenTwelveRowsHigh) {
+  int32_t page = 0;
+  const auto id = DeclareAllTypes(S, page);
+  TStrArray choices;
+  for (int i = 1; i <= 30; ++i) choices.push_back("Choice " + std::to_string(i));
+  for (int t = 9; t <= 11; ++t) S.ItemRef(id.at(t)).Choices = choices;
+  TSOWindow* w = Open(page);
+  ASSERT_NE(w, nullptr);
+  for (int t = 9; t <= 11; ++t) {
+    auto* c = Get<TComboBox>("co" + std::to_string(id.at(t)));
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(AppliedDropDownCount(c), 12) << t;
+  }
+  // A real click on the arrow of one pops its list up.
+  auto* c = Get<TComboBox>("co" + std::to_string(id.at(11)));
+  w->Raise();
+  ASSERT_TRUE(VxClickAt(c, wxPoint(c->GetClientSize().x - 8, c->GetClientSize().y / 2)));
+  ASSERT_TRUE(VxWaitFor([&] { return DropDownListHeight(c) > 0; }, 30000)) << "the list did not pop up";
+  VxRunPendingEvents(200);
+  const int row = DropDownRowHeight(c);
+  ASSERT_GT(row, 0);
+  EXPECT_GE(DropDownListHeight(c), 12 * row);
+  EXPECT_LT(DropDownListHeight(c), 14 * row) << "row " << row;
+  Screenshot(w, "settings_combo_list.png");
+  VxPressKey(WXK_ESCAPE);
+  EXPECT_TRUE(VxWaitFor([&] { return DropDownListHeight(c) == 0; }, 30000)) << "the list did not close";
+}
+
+// Features this platform lacks say so in the string viewer, in their
+// literal texts: the program-shortcut button (clicked) and a label-above
+// item placed beside another (when its page is laid out).
+TEST_F(SettingsWindow, NoticesOfMissingFeaturesShowTheirLiteralTexts) {
+  std::vector<std::string> notices;
+  SetRunTimeDialogHook([&notices](wxDialog* d) {
+    auto* f = ComponentOf(d);
+    auto* l = f ? dynamic_cast<TLabel*>(f->FindComponent("lb_message")) : nullptr;
+    notices.push_back(WxToStr(d->GetTitle()) + ": " + (l ? l->Caption() : std::string("?")));
+    d->CallAfter([d] { d->Close(); });
+  });
+  S.TabProgramShortCut = true;
+  TSOWindow* w = Open(SOTabSystemIntegration);
+  ASSERT_NE(w, nullptr);
+  w->Raise();
+  ASSERT_TRUE(VxClickOn(Get<TPaddingButton>("bt_programshortcut")));
+  ASSERT_TRUE(VxWaitFor([&] { return !notices.empty(); }, 30000));
+  EXPECT_EQ(notices, (std::vector<std::string>{"String: \"ShowSettingsDialogProgramShortCut  NOT IMPLEMENTED\""}));
+
+  notices.clear();
+  const int32_t page = S.AddTab(15, "beside");
+  S.AddPlainEdit(page, "t_first", "first", -1, false, 0, 0);
+  const int32_t top = S.AddEdit(page, 96, false, "t_top", "top", -1, false, 0, 0);
+  S.ItemRef(top).AddBeside = true;
+  S.SetWindow(nullptr);
+  VxRunPendingEvents(20);
+  Open(page);
+  ASSERT_TRUE(VxWaitFor([&] { return !notices.empty(); }, 30000));
+  EXPECT_EQ(notices.front(), "String: \"ctEditTextTop AddBeside Not Implemented\"");
+  SetRunTimeDialogHook(nullptr);
 }
 
 TEST_F(SettingsWindow, ColourRoundTripsThroughTheSettingsFile) {

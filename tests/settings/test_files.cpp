@@ -399,6 +399,16 @@ TEST_F(FilesTest, PanelPositions) {
   splitter.position = 0;
   ASSERT_TRUE(p.s.SaveSettings(1, "start.vxs", false));
   EXPECT_EQ(ReadAll(UserDir() / "start.vxs"), "[windowsize]\npanel=0\ncsp=3\n");
+
+  // Open states at their defaults are left out only while defaults are.
+  panel.state = 1;
+  csp.state = 1;
+  ASSERT_TRUE(p.s.SaveSettings(1, "start.vxs", false));
+  EXPECT_EQ(ReadAll(UserDir() / "start.vxs").find("[windowsize]"), std::string::npos);
+  p.s.SaveNoDefaultValues = false;
+  ASSERT_TRUE(p.s.SaveSettings(1, "start.vxs", false));
+  EXPECT_NE(ReadAll(UserDir() / "start.vxs").find("[windowsize]\npanel=1\ncsp=1\n"), std::string::npos)
+      << ReadAll(UserDir() / "start.vxs");
 }
 
 TEST_F(FilesTest, DamagedStartFileLoadsWhatItCan) {

@@ -265,7 +265,10 @@ void TSettingsContainerData::SaveSettings(TDocINI& AIni, bool ASaveNoDefaultValu
       const TSettingsContainerControl& c = Controls[ci];
       if (c.TabIndex != ti || !c.Used || !c.Stored || c.Key.empty()) continue;
       const std::string text = (c.Kind == sckListBox || c.Kind == sckListBox2) ? JoinListKeys(ci) : c.ValueStr;
-      if (!(ASaveNoDefaultValues && text == c.DefaultStr)) AIni.WriteString(tab.Section, c.Key, text);
+      // The one-character "not given" marker is no value: it is never
+      // written (a NUL byte in a settings file).
+      if (!(ASaveNoDefaultValues && text == c.DefaultStr) && text != NotGivenStr())
+        AIni.WriteString(tab.Section, c.Key, text);
       if (c.Kind == sckActionList && c.LinkIndex >= 0 && c.LinkIndex < static_cast<int32_t>(ActionLists.size())) {
         const TSettingsContainerActionListState& al = ActionLists[c.LinkIndex];
         if (!al.DefaultText.empty()) AIni.WriteString(tab.Section, "default", al.DefaultText);

@@ -435,7 +435,7 @@ wxWindow* TSettingsContainer::BuildControl(int32_t AID, wxWindow* AParent, wxWin
       auto* l = new TLabel(this, row);
       l->SetCaption(c.Caption);
       ::SetAlign(l, alClient);
-      ::SetBorderSpacing(l, TBorderSpacing{0, 0, c.SpaceBefore ? 11 : 3, 0, 3});
+      ::SetBorderSpacing(l, TBorderSpacing{0, 0, c.SpaceBefore ? 11 : 3, 8, 3});
       row->SetSize(-1, e->GetBestSize().y + (c.SpaceBefore ? 14 : 6));
       FLabels[AID] = l;
       HookWheel(e);
@@ -695,6 +695,8 @@ wxWindow* TSettingsContainer::BuildControl(int32_t AID, wxWindow* AParent, wxWin
   }
   if (placed) {
     Place(placed, AID, sb, indent);
+    // A memo's panel ends in its own resize area: no spacing below it.
+    if (c.Kind == sckMemo || c.Kind == sckMemoLabel) ::Layout(placed).BorderSpacing.Bottom = 0;
     if (placed != ctrl && ctrl)
       if (auto* comp = ComponentOf(ctrl)) comp->SetTag(AID);
   }
@@ -714,6 +716,7 @@ void TSettingsContainer::Arrange() {
     wxWindow* parent = FTabWindows[t].Content;
     wxWindow* lastRow = nullptr;
     wxWindow* lastPlaced = nullptr;
+    int32_t lastKind = -1;
     int32_t prevMode = 0;
     for (int32_t i = 0; i < static_cast<int32_t>(Controls.size()); ++i) {
       TSettingsContainerControl& c = Controls[i];
@@ -728,10 +731,23 @@ void TSettingsContainer::Arrange() {
         }
         prevMode = c.ParentMode;
       }
-      if (wxWindow* p = BuildControl(i, parent, lastRow)) lastPlaced = p;
+      wxWindow* p = BuildControl(i, parent, lastRow);
+      // An action list places its chooser, views and buttons itself; its
+      // button row is the last of them.
+      if (!p && c.Kind == sckActionList)
+        if (const TSettingsContainerActionListWrapper* w = GetActionListWrapper(ActionListOfControl(i)))
+          p = w->ButtonRow;
+      if (p) {
+        lastPlaced = p;
+        lastKind = c.Kind;
+      }
       if (c.Kind == sckIDCombo || c.Kind == sckIDComboLabel || c.Kind == sckTextCombo) FillListItems(i);
     }
-    if (lastPlaced) ::Layout(lastPlaced).BorderSpacing.Bottom = 6;
+    // The last control of a tab keeps some room above the next tab's
+    // header (a memo's panel less, its resize area already gives some);
+    // the last tab's last control keeps its ordinary spacing.
+    if (lastPlaced && t + 1 < TabCount())
+      ::Layout(lastPlaced).BorderSpacing.Bottom = (lastKind == sckMemo || lastKind == sckMemoLabel) ? 4 : 6;
   }
   FArranged = true;
   if (!FActionListViews.empty()) LoadActionListNames();
@@ -986,7 +1002,10 @@ void TSettingsContainer::ControlChange(TComponent* Sender) {
       if (auto* e = dynamic_cast<TEditWithButton*>(w)) s = e->Value();
       break;
     case sckActionList:
-      if (auto* cb = dynamic_cast<TIDComboBox*>(w)) {
+      // A chooser with no list chosen gives no value: the record keeps its
+      // list (its value never becomes the "not given" marker, which a save
+      // would write into the settings file).
+      if (auto* cb = dynamic_cast<TIDComboBox*>(w); cb && cb->SelectedStrId() != kNoValue) {
         n = cb->SelectedIntId();
         s = cb->SelectedStrId();
         c.ValueInt = n;
@@ -1073,6 +1092,13 @@ void TSettingsContainer::SyncTabWindows(int32_t ATabID) {
   if (w.Marker && w.Marker->Checked() != t.Open) w.Marker->SetChecked(t.Open);
   w.Content->Show(t.Open);
   Loading = wasLoading;
+  // The outside menu item that opens or closes all tabs shows whether any
+  // tab is open.
+  if (FMenuItem) {
+    bool anyOpen = false;
+    for (const TSettingsContainerTabData& d : Tabs) anyOpen = anyOpen || d.Open;
+    FMenuItem->Checked = anyOpen;
+  }
 }
 
 void TSettingsContainer::TabStateChangedByStorage(int32_t ATabID) { SyncTabWindows(ATabID); }

@@ -623,9 +623,12 @@ void TSettingsContainerSpr::OpenActionListEditor(int32_t AControlID, TActionList
   r.ListChanged = [this, AControlID](bool AReload) {
     const int32_t wi = ActionListOfControl(AControlID);
     if (AReload) {
-      // A list saved under a new name: the choice is filled again and the
-      // list reloaded.
-      LoadActionListNames();
+      // A list saved under a new name: the editor has put that name into
+      // the chooser and chosen it, so the chooser's change takes the new
+      // list as the record's value and loads it. (Filling the chooser again
+      // here chose the record's old value: a renamed list left the chooser
+      // blank and its value "not given", a new one fell back to the list
+      // chosen before.)
       if (const TSettingsContainerActionListWrapper* w = GetActionListWrapper(wi); w && w->ComboBox)
         ControlChange(w->ComboBox);
     } else {

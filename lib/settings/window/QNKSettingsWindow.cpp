@@ -15,6 +15,7 @@
 #include "CodePageComboBox.h"
 #include "ColorEdit.h"
 #include "ControlArranger.h"
+#include "DropDownCount.h"
 #include "FontNameEditSpr.h"
 #include "FontStyleComboBoxSpr.h"
 #include "HTMLPanel.h"
@@ -507,6 +508,8 @@ void TSOWindow::BuildItem(int32_t AIndex, wxWindow* AParent, TControlArranger& A
     case ctComboBoxTextRight: {
       auto* c = new TComboBox(this, AParent);
       c->SetSize(ScaleDesign(100), -1);
+      // A long choice list opens 12 rows high and scrolls.
+      ApplyDropDownCount(c, 12);
       c->SetTag(AIndex);
       c->ChangeValue(StrToWx(r.ValueStr));
       c->OnChange = change;
@@ -707,7 +710,11 @@ void TSOWindow::BuildStandardPages(TControlArranger& A) {
       label(t, "la_" + n + "_desc", false);
       auto click = g.Click;
       button(t, "bt_" + n, [this, click](TComponent*) {
-        if (FSettings) (FSettings->*click)();
+        // The object is taken into a local first: the compiler's
+        // undefined-behaviour checker took the closure for the window in
+        // "(FSettings->*click)()" and stopped the program at every click.
+        TSettingsObj* settings = FSettings;
+        if (settings) (settings->*click)();
       });
     }
     if (S.TabAlwaysOnTop) {
@@ -779,7 +786,7 @@ void TSOWindow::BuildStandardPages(TControlArranger& A) {
     A.AddBelow(system);
     if (S.IsInstalledInSystem) {
       // Forced directly, without the setter's event.
-      S.SetSaveToAppDir(false);
+      S.ForceSaveToSystemDirWhenInstalled();
       system->SetValue(true);
       appdir->SetValue(false);
       appdir->Disable();
@@ -1378,7 +1385,7 @@ void TSOWindow::RefreshStandardPages() {
   if (S.TabSaveSettings) {
     if (auto* c = Find<TCheckBox>("cb_save_auto")) SetCheckedSilently(c, S.GetAutoSaveOnExit());
     if (auto* c = Find<TCheckBox>("cb_save_windowsize")) SetCheckedSilently(c, S.GetSaveWindowSize());
-    if (S.IsInstalledInSystem) S.SetSaveToAppDir(false);
+    S.ForceSaveToSystemDirWhenInstalled();
     if (auto* rb = Find<TRadioButton>(S.GetSaveToAppDir() ? "rb_save_appdir" : "rb_save_system"))
       SetCheckedSilently(rb, true);
   }

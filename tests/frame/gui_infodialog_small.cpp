@@ -1,0 +1,38 @@
+// The information dialog on a 1024x600 screen beside a window manager (the
+// entry gui_frame_infodialog_small_600): the client fitted to the work area
+// would be 466 pixels high, but the least size of 660 x 500 fits the screen
+// with the window's frame and holds; the framed window stays on the screen.
+#include <gtest/gtest.h>
+#include <wx/display.h>
+
+#include "QNKInfoDialogObj.h"
+#include "SprResGlobal.h"
+#include "SprResProg.h"
+#include "../platform/VxGuiTestMain.h"
+#include "../platform/VxWindowManager.h"
+
+TEST(InfoDialogSmallScreen, LeastSizeHoldsWhereItFits) {
+  ASSERT_EQ(wxDisplay(static_cast<unsigned>(0)).GetGeometry().GetSize(), wxSize(1024, 600))
+      << "this case runs on a 1024x600 screen";
+  ProgTextsInstallHook();
+  SprSetLanguage(0);
+  TInfoDialogObj d;
+  d.ProgID = "VX";
+  d.ProgName = "Vorlix";
+  d.ShowDialog(InfoPageIntroduction);
+  TInfoDialogForm* w = d.Window();
+  ASSERT_NE(w, nullptr);
+  VxRunPendingEvents(300);
+  // (The toolkit keeps the least size as a window size: read back as a
+  // client size it may be off by the frame's borders, learnt after showing.)
+  EXPECT_NEAR(w->GetMinClientSize().y, 500, 4);
+  EXPECT_NEAR(w->GetMinClientSize().x, 660, 4);
+  ASSERT_TRUE(VxWaitFor([&] { return w->GetClientSize() == wxSize(730, 500); }, 30000))
+      << w->GetClientSize().x << "x" << w->GetClientSize().y;
+  const wxRect area = wxDisplay(static_cast<unsigned>(0)).GetClientArea();
+  EXPECT_TRUE(area.Contains(w->GetScreenRect())) << "the window stands past the work area";
+  EXPECT_EQ(std::system(("import -window root " + VxScreenshotDir() + "/infodialog_600.png").c_str()), 0)
+      << "ImageMagick's import is needed for the screenshot";
+  w->Close();
+  VxRunPendingEvents(50);
+}
