@@ -438,10 +438,23 @@ TEST_F(MainWindow, SplittersKeepTheirRatioAndTheirLimits) {
   p->ResizeAll(false);
   const int rightMin = GetLayout(p->pa_creator_right)->Constraints.MinWidth;
   EXPECT_EQ(p->splitter_creator->Left(), cw - rightMin - 40);
-  // Far to the left: the left panel's minimum.
+  // Far to the left: the splitter stands at the left panel's minimum (150),
+  // on both tabs, and the panel is no narrower than that; the controls in
+  // it keep their margin of 8 to the tab's edge.
+  ASSERT_EQ(GetLayout(p->pa_creator_left)->Constraints.MinWidth, 150);
+  ASSERT_EQ(GetLayout(p->pa_counter_left)->Constraints.MinWidth, 150);
   p->splitter_creator->SetTag(1);
+  p->splitter_counter->SetTag(1);
   p->ResizeAll(false);
-  EXPECT_GE(p->splitter_creator->Left(), GetLayout(p->pa_creator_left)->Constraints.MinWidth);
+  EXPECT_EQ(p->splitter_creator->Left(), 150);
+  EXPECT_EQ(p->splitter_counter->Left(), 150);
+  EXPECT_EQ(p->pa_creator_left->GetSize().x, 150);
+  EXPECT_EQ(p->pa_counter_left->GetSize().x, 150);
+  for (wxWindow* c : {static_cast<wxWindow*>(p->cb_laenge), static_cast<wxWindow*>(p->m_silben)}) {
+    EXPECT_EQ(c->GetPosition().x, 8);
+    EXPECT_EQ(c->GetSize().x, 142);
+  }
+  EXPECT_EQ(p->m_counter_in->GetPosition().x, 8);
 
   // Dragging stores the new ratio.
   p->splitter_counter->SetTag(5000);
