@@ -26,6 +26,9 @@ class TProgObjSettings : public IProgSettings {
   std::string GetSettingsItemValueStr(int32_t AID, const std::string& ADefault) const override {
     return FForm->KQ ? FForm->KQ->GetSettingsItemValueStr(AID, ADefault) : ADefault;
   }
+  double GetSettingsItemValueFloat(int32_t AID, double ADefault) const override {
+    return FForm->KQ ? static_cast<double>(FForm->KQ->GetSettingsItemValueFloat(AID, ADefault)) : ADefault;
+  }
 
  private:
   Tprog* FForm;

@@ -111,6 +111,12 @@ int32_t TMapProgSettings::GetSettingsItemValueInt(int32_t AID, int32_t ADefault)
   return ADefault;
 }
 
+double TMapProgSettings::GetSettingsItemValueFloat(int32_t AID, double ADefault) const {
+  auto it = Values.find(AID);
+  if (it == Values.end()) return ADefault;
+  return StrToFloatTolerant(Trim(it->second), true, ADefault);
+}
+
 std::string TMapProgSettings::GetSettingsItemValueStr(int32_t AID, const std::string& ADefault) const {
   auto it = Values.find(AID);
   return it == Values.end() ? ADefault : it->second;
