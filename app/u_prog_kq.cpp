@@ -56,6 +56,11 @@ void AppendProgObjDescription(TFormDescription& ADescription) {
                            {"Languages",
                             "langEN,langDE,langDA,langES,langFR,langIT,langNL,langPL,langPTBR,langRU,langSR,langBG,"
                             "langAR,langJA,langZHSIMP"},
+                           // The link colour of the program object's own
+                           // configuration: red 0x31, green 0x62, blue 0xFF.
+                           // The window's list of the program object's values
+                           // names green 0x61; the program object's
+                           // configuration ($FF6231) is the one kept.
                            {"ColorLinks", "$FF6231"},
                            {"InfoThanks",
                             "Vorlix translators [Deutsch]\nVorlix translators [Dansk]\nVorlix translators [Español]\n"
