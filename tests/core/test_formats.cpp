@@ -87,8 +87,7 @@ TEST(Formats, ExactHalvesRoundAwayFromZero) {
   EXPECT_EQ(SizeToStrByDigits(1024 * 1024 + 2560), "1.002 MB");  // 1.00244140625
   EXPECT_EQ(FormatAspectRatio(1125, 1000, 1, false, ":"), "1.13");  // 1.125
   EXPECT_EQ(FormatAspectRatio(1000, 1125, 1, true, ":"), "1.13");
-  EXPECT_EQ(FormatAspectRatio(2250, 2000, 0, false, ":"), "1.13");  // 9:8 is written as a fraction
-  EXPECT_EQ(FormatAspectRatio(45, 40, 0, false, ":"), "9:8");
+  EXPECT_EQ(FormatAspectRatio(2250, 2000, 0, false, ":"), "9:8");  // terms below 20: a fraction
   EXPECT_EQ(FormatAspectRatio(225, 200, 3, false, ":"), "9:8");
   const struct {
     double Value;

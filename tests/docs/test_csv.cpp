@@ -53,8 +53,8 @@ TEST(QuoteObj, StoredSeparators) {
   // The field pointer runs on across rows (it is not reset at a new row):
   // one recorded row ",", ";" gives "," in the first row, then ";" and ","
   // in the second.
-  TQuoteObj q5("", "", "\"", false);
-  q5.Implode2DStoredSeparators(s, {{"a", "b"}, {"c", "d", "e"}}, {"\r\n", "\n"}, {{",", ";"}});
+  TQuoteObj qRun("", "", "\"", false);
+  qRun.Implode2DStoredSeparators(s, {{"a", "b"}, {"c", "d", "e"}}, {"\r\n", "\n"}, {{",", ";"}});
   EXPECT_EQ(s, "a,b\r\nc;d,e");
   // One recorded line break and no field separators: cells run together.
   TQuoteObj q3("", "", "\"", false);
