@@ -89,7 +89,8 @@ std::string DefaultMinFrequence();
 
 // Settings held in a map from item number to stored text, answered the way
 // the settings object answers: a Boolean is stored as "1" or "0", an integer
-// read from a decimal text is rounded to the nearest whole number, and the
+// read from a decimal text or a fraction ("7/2") is rounded to the nearest
+// whole number (halves to the even neighbour), and the
 // fallback applies only to a number that is not in the map.
 class TMapProgSettings : public IProgSettings {
  public:
