@@ -260,6 +260,10 @@ void Tprog::pcResize(TComponent*) {
 
 void Tprog::m_silbenKeyUp(TComponent*, int) { SetRequiredWidthForMemo(); }
 
+// An addition to the form's one-line link label: a caption that is wider
+// than the room left of the buttons (a long translation, a narrow window)
+// would run on under the buttons, which cover it there and take its clicks.
+// It is broken into two lines at a blank instead.
 void Tprog::FitDonateLink(TLabel* ALink, TButton* ASettings, TButton* ARun) {
   wxWindow* footer = ALink ? ALink->GetParent() : nullptr;
   if (!footer || !ASettings || !ARun) return;
@@ -459,6 +463,11 @@ bool Tprog::HasUnkeptResult() const {
   return unkept(m_creator_out, FKeptCreatorOut) || unkept(m_counter_out, FKeptCounterOut);
 }
 
+// An addition of this program: closing the window asks first while the
+// Creator's or the Counter's result holds text that was neither saved nor
+// copied (default No). Without the question, a closed window (Esc, the close
+// box, File > Exit) loses that result for good: nothing keeps a result
+// across runs.
 void Tprog::FormCloseQuery(TComponent*, bool& CanClose) {
   if (!CanClose || !HasUnkeptResult()) return;
   CanClose = MessageDlg(SprRes(2), SprRes(ProgTextDiscardResult), mtConfirmation, mbYes | mbNo, mbNo) == mrYes;

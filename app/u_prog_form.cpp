@@ -8,6 +8,10 @@
 // labels above the boxes break their captions into as many lines as the
 // column's width needs (a caption may be longer in another language), and
 // the Settings buttons widen for a longer caption.
+// The left column of each tab starts at the tab's edge, so that the
+// splitter's lower bound (the column's least width, 150) is the place where
+// the splitter then stands; the 8-pixel margin to the tab's edge lies inside
+// the column, on each of its controls.
 #include "u_prog.h"
 
 #include "VxForms.h"
@@ -61,34 +65,35 @@ TFormDescription TprogDescription() {
       {4, "TLabel", "la_donate1",
        {{"Align", "alLeft"}, {"BorderSpacing.Left", "8"}, {"BorderSpacing.Top", "13"}, {"Caption", ""}}},
       {3, "TRawPanel", "pa_creator_left",
-       {{"Align", "alLeft"}, {"Width", "160"}, {"Constraints.MinWidth", "150"}, {"BorderSpacing.Left", "8"},
-        {"BorderSpacing.Top", "8"}}},
+       {{"Align", "alLeft"}, {"Width", "160"}, {"Constraints.MinWidth", "150"}, {"BorderSpacing.Top", "8"}}},
       {4, "TLabel", "la_laenge",
-       {{"Align", "alTop"}, {"WordWrap", "True"}, {"Top", "0"}, {"Caption", "Length of Words"}}},
+       {{"BorderSpacing.Left", "8"}, {"Align", "alTop"}, {"WordWrap", "True"}, {"Top", "0"},
+        {"Caption", "Length of Words"}}},
       {4, "TComboBox", "cb_laenge",
-       {{"Align", "alTop"},
+       {{"BorderSpacing.Left", "8"}, {"Align", "alTop"},
         {"Top", "100"},
         {"Items", "1\n2\n3\n4\n5\n10\n15\n25\n1-3\n2-5\n3-6\n3-10"},
         {"Text", "3-6"},
         {"OnChange", "cb_laengeChange"}}},
       {4, "TLabel", "la_anzahl",
-       {{"Align", "alTop"}, {"WordWrap", "True"},
+       {{"BorderSpacing.Left", "8"}, {"Align", "alTop"}, {"WordWrap", "True"},
         {"Top", "200"},
         {"BorderSpacing.Top", "6"},
         {"Caption", "Number of Words"}}},
       {4, "TComboBox", "cb_anzahl",
-       {{"Align", "alTop"},
+       {{"BorderSpacing.Left", "8"}, {"Align", "alTop"},
         {"Top", "300"},
         {"Items", "1\n2\n3\n4\n5\n10\n15\n25\n50\n100\n500\n1000"},
         {"Text", "6"},
         {"OnChange", "cb_anzahlChange"}}},
       {4, "TLabel", "la_silben",
-       {{"Align", "alTop"}, {"WordWrap", "True"},
+       {{"BorderSpacing.Left", "8"}, {"Align", "alTop"}, {"WordWrap", "True"},
         {"Top", "400"},
         {"BorderSpacing.Top", "6"},
         {"Caption", "Used Syllables"}}},
       {4, "TAdvancedMemo", "m_silben",
-       {{"Align", "alClient"}, {"WordWrap", "False"}, {"Lines", "0100 a\n0100 b"}, {"PopupMenu", "pm_silben"}}},
+       {{"BorderSpacing.Left", "8"}, {"Align", "alClient"}, {"WordWrap", "False"}, {"Lines", "0100 a\n0100 b"},
+        {"PopupMenu", "pm_silben"}}},
       {3, "TStyleSplitter", "splitter_creator",
        {{"Align", "alLeft"}, {"Width", "10"}, {"Style", "ssStyleDots"}, {"OnMoved", "splitter_creatorMoved"}}},
       {3, "TRawPanel", "pa_creator_right",
@@ -111,10 +116,9 @@ TFormDescription TprogDescription() {
       {4, "TLabel", "la_donate2",
        {{"Align", "alLeft"}, {"BorderSpacing.Left", "8"}, {"BorderSpacing.Top", "13"}, {"Caption", ""}}},
       {3, "TRawPanel", "pa_counter_left",
-       {{"Align", "alLeft"}, {"Width", "250"}, {"Constraints.MinWidth", "150"}, {"BorderSpacing.Left", "8"},
-        {"BorderSpacing.Top", "8"}}},
-      {4, "TLabel", "la_input_counter", {{"Align", "alTop"}, {"WordWrap", "True"}, {"Caption", "Input"}}},
-      {4, "TAdvancedMemo", "m_counter_in", {{"Align", "alClient"}, {"PopupMenu", "pm_counter_in"}}},
+       {{"Align", "alLeft"}, {"Width", "250"}, {"Constraints.MinWidth", "150"}, {"BorderSpacing.Top", "8"}}},
+      {4, "TLabel", "la_input_counter", {{"BorderSpacing.Left", "8"}, {"Align", "alTop"}, {"WordWrap", "True"}, {"Caption", "Input"}}},
+      {4, "TAdvancedMemo", "m_counter_in", {{"BorderSpacing.Left", "8"}, {"Align", "alClient"}, {"PopupMenu", "pm_counter_in"}}},
       {3, "TStyleSplitter", "splitter_counter",
        {{"Align", "alLeft"}, {"Width", "10"}, {"Style", "ssStyleDots"}, {"OnMoved", "splitter_counterMoved"}}},
       {3, "TRawPanel", "pa_counter_right",

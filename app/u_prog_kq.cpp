@@ -26,6 +26,9 @@ class TProgObjSettings : public IProgSettings {
   std::string GetSettingsItemValueStr(int32_t AID, const std::string& ADefault) const override {
     return FForm->KQ ? FForm->KQ->GetSettingsItemValueStr(AID, ADefault) : ADefault;
   }
+  double GetSettingsItemValueFloat(int32_t AID, double ADefault) const override {
+    return FForm->KQ ? static_cast<double>(FForm->KQ->GetSettingsItemValueFloat(AID, ADefault)) : ADefault;
+  }
 
  private:
   Tprog* FForm;
@@ -53,6 +56,11 @@ void AppendProgObjDescription(TFormDescription& ADescription) {
                            {"Languages",
                             "langEN,langDE,langDA,langES,langFR,langIT,langNL,langPL,langPTBR,langRU,langSR,langBG,"
                             "langAR,langJA,langZHSIMP"},
+                           // The link colour of the program object's own
+                           // configuration: red 0x31, green 0x62, blue 0xFF.
+                           // The window's list of the program object's values
+                           // names green 0x61; the program object's
+                           // configuration ($FF6231) is the one kept.
                            {"ColorLinks", "$FF6231"},
                            {"InfoThanks",
                             "Vorlix translators [Deutsch]\nVorlix translators [Dansk]\nVorlix translators [Español]\n"

@@ -386,8 +386,11 @@ TCountResult TProgEngine::RunCount(const std::string& AInputText, const IProgSet
   if (sorting == 5 && !addAll) GlobalErg->DeleteIntBelow(1);
   // 11. Minimum frequency.
   if (ASettings.GetSettingsItemValueBool(psiMinIsPercent, true)) {
-    const double p =
-        StrToFloatTolerant(ASettings.GetSettingsItemValueStr(psiMinFrequence, DefaultMinFrequence()), false, 0);
+    // Read as the settings object reads a number: "," or ".", a fraction
+    // such as "21/2", and the item's stored whole number for a text that is
+    // no number (what the integer getter gives for such a text).
+    const double p = ASettings.GetSettingsItemValueFloat(psiMinFrequence,
+                                                         ASettings.GetSettingsItemValueInt(psiMinFrequence, 0));
     if (p > 0 && std::isfinite(p)) {
       double v = static_cast<double>(GlobalErg->GetSum()) * p / 100.0;
       // A product that is a whole number up to rounding noise is that number:

@@ -430,12 +430,16 @@ void TProgEngine::CreateWord(std::string& AWord, int32_t ALength, bool AReadable
 
 namespace {
 
-// True for a whole number written with digits only (and an optional sign),
-// whatever its size.
-bool IsDigitNumber(const std::string& AText) {
-  const std::string t = Trim(AText);
-  const size_t from = !t.empty() && (t[0] == '-' || t[0] == '+') ? 1 : 0;
-  return t.size() > from && t.find_first_not_of("0123456789", from) == std::string::npos;
+// True for a text of the form `IsWholeNumber` reads (blanks or tabs before
+// it, an optional sign, digits and nothing after them), whatever its size.
+// It must accept exactly what `IsWholeNumber` accepts apart from the range:
+// a form it alone took (such as "3 " with a trailing blank) would turn a
+// text that is no number into the message for a number beyond the limit.
+bool IsDigitNumber(std::string_view AText) {
+  size_t i = 0;
+  while (i < AText.size() && (AText[i] == ' ' || AText[i] == '\t')) ++i;
+  if (i < AText.size() && (AText[i] == '-' || AText[i] == '+')) ++i;
+  return i < AText.size() && AText.find_first_not_of("0123456789", i) == std::string_view::npos;
 }
 
 }  // namespace
@@ -480,10 +484,12 @@ TCreateResult TProgEngine::RunCreate(const std::string& ALengthText, const std::
   }
   if (!lengthOk) {
     // A number beyond the limit is named as such; anything else is no number.
-    const size_t dash = ALengthText.find('-', 1);
+    // The whole text is read as it stands; only the two sides of a range
+    // are trimmed (as the range check above reads them).
+    const size_t dash = ALengthText.find('-');
     const bool numbers = IsDigitNumber(ALengthText) ||
-                         (dash != std::string::npos && IsDigitNumber(ALengthText.substr(0, dash)) &&
-                          IsDigitNumber(ALengthText.substr(dash + 1)));
+                         (dash != std::string::npos && IsDigitNumber(Trim(ALengthText.substr(0, dash))) &&
+                          IsDigitNumber(Trim(ALengthText.substr(dash + 1))));
     Message(res.Messages, pmkError,
             numbers ? ProgExtraTextWithNumber(ProgTextWordLengthLimit, cMaxWordLength) : SprRes(SprResProgBase + 40));
     return finish(false);
@@ -495,7 +501,7 @@ TCreateResult TProgEngine::RunCreate(const std::string& ALengthText, const std::
     Message(res.Messages, pmkError, SprRes(SprResProgBase + 39));
     return finish(false);
   }
-  if (!countIsNumber && Trim(ANumberText)[0] == '-') count = -1;  // beyond the range, below 0
+  if (!countIsNumber && TrimLeft(ANumberText)[0] == '-') count = -1;  // beyond the range, below 0
   if (!countIsNumber && count >= 0) count = cMaxWordCount + 1;  // beyond the range, above the limit
   // A number of words of 0 or less creates nothing, and the run goes on.
   if (count > cMaxWordCount) {

@@ -253,10 +253,9 @@ TSetListResult TProgEngine::m_setlist(const std::string& ASenderName, int32_t AT
       return res;
     }
     // An input of blanks and control characters only holds no character to
-    // make a list from: the user's list stays as it was instead of being
-    // wiped in silence by an empty list. (With characters, the chosen blocks
-    // are written as for every other list, none when no block is chosen.)
-    if (RandomSyllableListChars(AInput) == 0) return res;
+    // make a list from: every block is empty, and the empty list is written
+    // like any other (the old lines go when "add_deleteold" is on, the
+    // Creator tab is shown), as a number range such as "5-3" does.
     lines = CreateRandomSyllableList(AInput, single, digrams, trigrams);
   } else {
     return res;

@@ -103,12 +103,20 @@ bool TMapProgSettings::GetSettingsItemValueBool(int32_t AID, bool ADefault) cons
 int32_t TMapProgSettings::GetSettingsItemValueInt(int32_t AID, int32_t ADefault) const {
   auto it = Values.find(AID);
   if (it == Values.end()) return ADefault;
+  const std::string t = Trim(it->second);
   int32_t n;
-  if (TryStrToInt(it->second, n)) return n;
-  double d;
-  if (TryStrToFloatTolerant(it->second, d) && std::isfinite(d) && std::fabs(d) < 2147483647.0)
-    return static_cast<int32_t>(std::lround(d));
+  if (TryStrToInt(t, n)) return n;
+  // As the settings object: a decimal text (either separator) or a fraction,
+  // rounded to the nearest whole number with halves to the even neighbour.
+  const double d = StrToFloatTolerant(t, true, std::nan(""));
+  if (std::isfinite(d) && std::fabs(d) < 2147483647.0) return static_cast<int32_t>(std::nearbyint(d));
   return ADefault;
+}
+
+double TMapProgSettings::GetSettingsItemValueFloat(int32_t AID, double ADefault) const {
+  auto it = Values.find(AID);
+  if (it == Values.end()) return ADefault;
+  return StrToFloatTolerant(Trim(it->second), true, ADefault);
 }
 
 std::string TMapProgSettings::GetSettingsItemValueStr(int32_t AID, const std::string& ADefault) const {

@@ -12,6 +12,10 @@ struct IProgSettings {
   virtual bool GetSettingsItemValueBool(int32_t AID, bool ADefault) const = 0;
   virtual int32_t GetSettingsItemValueInt(int32_t AID, int32_t ADefault) const = 0;
   virtual std::string GetSettingsItemValueStr(int32_t AID, const std::string& ADefault) const = 0;
+  // The value text read as a decimal number: "." or "," as the decimal
+  // separator, or a fraction of two integers such as "21/2"; ADefault for a
+  // text that is no number and for a number that was never declared.
+  virtual double GetSettingsItemValueFloat(int32_t AID, double ADefault) const = 0;
 };
 
 // The numbers of the items that the engine reads (declared by the window).
@@ -85,7 +89,8 @@ std::string DefaultMinFrequence();
 
 // Settings held in a map from item number to stored text, answered the way
 // the settings object answers: a Boolean is stored as "1" or "0", an integer
-// read from a decimal text is rounded to the nearest whole number, and the
+// read from a decimal text or a fraction ("7/2") is rounded to the nearest
+// whole number (halves to the even neighbour), and the
 // fallback applies only to a number that is not in the map.
 class TMapProgSettings : public IProgSettings {
  public:
@@ -100,6 +105,7 @@ class TMapProgSettings : public IProgSettings {
   bool GetSettingsItemValueBool(int32_t AID, bool ADefault) const override;
   int32_t GetSettingsItemValueInt(int32_t AID, int32_t ADefault) const override;
   std::string GetSettingsItemValueStr(int32_t AID, const std::string& ADefault) const override;
+  double GetSettingsItemValueFloat(int32_t AID, double ADefault) const override;
 
   std::map<int32_t, std::string> Values;
 };

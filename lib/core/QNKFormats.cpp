@@ -20,13 +20,59 @@ double UnitPower(int AUnit) {  // AUnit 0 Byte .. 4 TB
 
 }  // namespace
 
-std::string FormatNumberWithDecimals(double AValue, int32_t ADecimals, bool AThousandSeparators) {
+std::string FormatFixedHalfAway(double AValue, int32_t ADecimals) {
   if (ADecimals < 0) ADecimals = 0;
   if (ADecimals > 18) ADecimals = 18;
   if (!std::isfinite(AValue)) return "";
+  // printf rounds the exact binary value correctly but sends an exact half
+  // to the even neighbour. A value lies exactly halfway at ADecimals
+  // decimals when its exact decimal expansion has ADecimals + 1 fractional
+  // digits: a double M * 2^-k with M odd and k > 0 has exactly k of them, the
+  // last one a 5. Only then is the result moved away from zero by hand, so
+  // 1.625 gives "1.63" while 1.005 (just below 1.005 in binary) gives "1.00".
+  bool tie = false;
+  if (AValue != 0) {
+    int e = 0;
+    const double f = std::frexp(std::fabs(AValue), &e);  // |v| = f * 2^e, 0.5 <= f < 1
+    uint64_t m = static_cast<uint64_t>(std::ldexp(f, 53));  // |v| = m * 2^(e - 53)
+    int k = 53 - e;
+    while (m != 0 && (m & 1) == 0 && k > 0) {
+      m >>= 1;
+      --k;
+    }
+    tie = k == ADecimals + 1;
+  }
   char buf[400];
-  std::snprintf(buf, sizeof buf, "%.*f", static_cast<int>(ADecimals), AValue);
+  std::snprintf(buf, sizeof buf, "%.*f", static_cast<int>(tie ? ADecimals + 1 : ADecimals), AValue);
   std::string s = buf;
+  if (!tie) return s;
+  // Exact text with one digit more, ending in 5: drop it and raise the
+  // magnitude by one unit of the last kept place.
+  s.pop_back();
+  if (!s.empty() && s.back() == '.') s.pop_back();
+  size_t i = s.size();
+  for (;;) {
+    if (i == 0 || s[i - 1] == '-') {
+      s.insert(i, 1, '1');
+      break;
+    }
+    --i;
+    if (s[i] == '.') continue;
+    if (s[i] == '9') {
+      s[i] = '0';
+      continue;
+    }
+    ++s[i];
+    break;
+  }
+  return s;
+}
+
+std::string FormatNumberWithDecimals(double AValue, int32_t ADecimals, bool AThousandSeparators) {
+  // Halves are rounded away from zero, as the number formats of the process
+  // write them ("1.625" with 2 decimals is "1.63", 2.5 with none is "3").
+  std::string s = FormatFixedHalfAway(AValue, ADecimals);
+  if (s.empty()) return s;
   const TFormatSettings& fs = DefaultFormatSettings();
   if (!AThousandSeparators) {
     size_t dot = s.find('.');

@@ -26,7 +26,12 @@ std::string FormatAspectRatio(int32_t AWidth, int32_t AHeight, int32_t AMode, bo
 // both are 0.
 int32_t GreatestCommonDivisor(int32_t A, int32_t B);
 
-// A number written with ADecimals decimals, rounded, with the decimal
-// separator of the process's number format and, when AThousandSeparators, its
+// AValue written with ADecimals (0 to 18) decimals and "." as the decimal
+// point, no separators: the exact binary value rounded to the nearest, an
+// exact half away from zero (2.5 "3", 1.625 "1.63", -0.125 "-0.13"); "" for
+// a value that is not finite.
+std::string FormatFixedHalfAway(double AValue, int32_t ADecimals);
+// A number written with ADecimals decimals, rounded as FormatFixedHalfAway
+// does, with the decimal separator of the process's number format and, when AThousandSeparators, its
 // thousands separator between groups of three integer digits.
 std::string FormatNumberWithDecimals(double AValue, int32_t ADecimals, bool AThousandSeparators);

@@ -53,6 +53,11 @@ class TWxHTMLMeasurer : public THTMLMeasurer {
   }
   // The picture of that name, names compared without regard to case (the
   // exact name first); nullptr when there is none or it does not decode.
+  // A resource that is found but cannot be decoded is left out like a
+  // missing one, and the pass draws the rest of the text: letting the
+  // loading error reach the caller of the pass would end a paint or a
+  // measuring pass half way (a panel that stops drawing, or an error thrown
+  // out of a paint event) for one broken picture.
   const wxBitmap* Picture(const std::string& AName) {
     auto it = FPictures.find(AName);
     if (it == FPictures.end()) {

@@ -393,6 +393,10 @@ bool TSettingsObj::LoadStartSettings() {
   const int count = ParamCount();
   for (int i = 1; i <= count; ++i) {
     const std::string arg = ParamStr(i);
+    // A settings file named on the command line loads without a message of
+    // success; one that holds none of this program's settings is reported
+    // all the same (see LoadSettings): it would otherwise reset every
+    // setting to its default while the start went on as if it had loaded.
     if (FileExtIs(arg, FProgFileExtSettings)) result = LoadSettings(arg, false);
   }
   FStartSettingsLoaded = result;

@@ -101,7 +101,8 @@ bool DetectCSVSeparators(const std::string& AText, bool AAutoLineSep, bool AAuto
       char last = 0;
       size_t i = 0;
       while (i < n) {
-        if (i > 0 && i % 500 == 0 && sqOpen + sqClose + dqOpen + dqClose > 100) stopAtNextSep = true;
+        // Positions count from 1: the check runs at the 500th byte, the 1000th, ...
+        if ((i + 1) % 500 == 0 && sqOpen + sqClose + dqOpen + dqClose > 100) stopAtNextSep = true;
         const char c = AText[i];
         if (c == '"' || c == '\'') {
           int& open = c == '"' ? dqOpen : sqOpen;
@@ -144,7 +145,9 @@ bool DetectCSVSeparators(const std::string& AText, bool AAutoLineSep, bool AAuto
     int lines = 0, lf = 0, crlf = 0, cr = 0;
     size_t i = 0;
     while (i < n) {
-      if (i > 0 && i % 500 == 0 && lines > 25) break;
+      // Positions count from 1: the scan may stop at the 500th byte (offset
+      // 499), before what stands there is counted.
+      if ((i + 1) % 500 == 0 && lines > 25) break;
       if (hasQuote && AText.compare(i, AQuote.size(), AQuote) == 0) {
         inQuote = !inQuote;
         i += AQuote.size();

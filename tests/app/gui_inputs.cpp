@@ -5,6 +5,8 @@
 // - a Create run whose words could not be held by the result box, typed into
 //   the two boxes and started by a click: the message names the bound and
 //   the result box keeps its text;
+// - a blank typed after the length or the number: the box's own
+//   message, not that of a number beyond its limit;
 // - an own alphabet pasted into the random-list dialog beyond what its edit
 //   holds: the limit message, and the syllable list stays as it was.
 #include <sys/stat.h>
@@ -132,6 +134,43 @@ TEST_F(Inputs, CreateRefusesARunWhoseWordsCouldNotBeHeld) {
   EXPECT_EQ(boxes.Requests[0].Text,
             "The word length can be at most 1,000 syllables. Enter a number or a range such as \"3-7\".");
   EXPECT_EQ(p->m_creator_out->Text(), old);
+}
+
+// A blank typed after the length or the number makes a text that is
+// no whole number: the box's own message comes (length 1015, number 1014),
+// never the message of a number beyond its limit, and a "-5 " typed as the
+// number is no silent run of no words. The result box keeps its text.
+TEST_F(Inputs, ATrailingBlankInLengthOrNumberIsNoNumber) {
+  Tprog* p = VxStartProgram();
+  ASSERT_NE(p, nullptr);
+  p->pc->SetActivePageIndex(0);
+  VxRunPendingEvents(20);
+  p->m_silben->SetText("0010 ba\n0010 an\n");
+  const std::string old = "old words\n";
+  p->m_creator_out->SetText(old);
+  const std::string lengthText = SprRes(SprResProgBase + 40);
+  const std::string numberText = SprRes(SprResProgBase + 39);
+  ASSERT_EQ(lengthText,
+            "Please enter a number or a range in the form \"1-3\" into the field \"Length of created words\".");
+  ASSERT_EQ(numberText, "Please enter a number into the field \"Number of created words\".");
+  const struct {
+    const char *Length, *Number;
+    const std::string& Text;
+  } cases[] = {{"3 ", "6", lengthText}, {"-5 ", "6", lengthText}, {"3", "6 ", numberText}, {"3", "-5 ", numberText}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("length \"") + c.Length + "\", number \"" + c.Number + "\"");
+    ASSERT_TRUE(VxReplaceTextIn(p->cb_laenge, c.Length));
+    ASSERT_TRUE(VxReplaceTextIn(p->cb_anzahl, c.Number));
+    ASSERT_EQ(p->cb_laenge->GetValue().utf8_string(), c.Length);
+    ASSERT_EQ(p->cb_anzahl->GetValue().utf8_string(), c.Number);
+    VxMessageBoxAnswerer boxes;
+    ASSERT_TRUE(VxClickOn(p->bt_create));
+    ASSERT_TRUE(VxWaitFor([&] { return !boxes.Requests.empty(); }, 30000)) << "no message came";
+    ASSERT_EQ(boxes.Requests.size(), 1u);
+    EXPECT_EQ(boxes.Requests[0].Kind, mtError);
+    EXPECT_EQ(boxes.Requests[0].Text, c.Text);
+    EXPECT_EQ(p->m_creator_out->Text(), old);
+  }
 }
 
 // An alphabet of 100,001 characters pasted (clipboard, Ctrl+V) into the

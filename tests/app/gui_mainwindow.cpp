@@ -284,9 +284,16 @@ TEST_F(MainWindow, ResetBringsBackTheDefaultRangeAndFolder) {
     ASSERT_TRUE(VxChooseProgramMenuItem("m_silbenliste_zufall_zahlen"));
   }
   ASSERT_EQ(p->RandNumbers(), "3-4");
+  // The two stored boxes of the Creator go back to their defaults as well.
+  p->pc->SetActivePageIndex(0);
+  VxRunPendingEvents(20);
+  ASSERT_TRUE(VxReplaceTextIn(p->cb_laenge, "2-9"));
+  ASSERT_TRUE(VxReplaceTextIn(p->cb_anzahl, "44"));
   p->KQ->MenuResetClick();
   EXPECT_EQ(p->RandNumbers(), "1-20");
   EXPECT_EQ(p->InitialDir(), fs::current_path().string());
+  EXPECT_EQ(p->cb_laenge->GetValue().utf8_string(), "3-6");
+  EXPECT_EQ(p->cb_anzahl->GetValue().utf8_string(), "6");
 }
 
 TEST_F(MainWindow, FontSizeSettingReachesEveryMemoAsRead) {
@@ -421,6 +428,25 @@ TEST_F(MainWindow, LanguageSwitchRebuildsTheLanguageMenuCaptions) {
   p->KQ->SettingsLanguageChange(0);
   EXPECT_EQ(langs->Items(0)->Caption, "Afrikaans");
   EXPECT_EQ(p->tab_creator->Caption(), "Creator");
+
+  // A switch on the Counter tab captions the tab-dependent File items for
+  // that tab, and leaves what the user typed in the boxes as it was.
+  ASSERT_TRUE(VxClickTab(p->pc, 0));
+  VxRunPendingEvents(50);
+  ASSERT_TRUE(VxReplaceTextIn(p->cb_laenge, "2-5 "));
+  const std::string lengthText = p->cb_laenge->GetValue().utf8_string();
+  ASSERT_TRUE(VxClickTab(p->pc, 1));
+  VxRunPendingEvents(50);
+  p->KQ->SettingsLanguageChange(1);
+  EXPECT_EQ(Menu("m_create_count")->Caption, SprRes(692));
+  EXPECT_EQ(Menu("m_load_general")->Caption, SprRes(994) + "...");
+  EXPECT_EQ(Menu("m_copy_result_to_clipboard_table")->Caption, SprRes(980));
+  EXPECT_TRUE(Menu("m_copy_result_to_clipboard_table")->Visible);
+  EXPECT_NE(SprRes(692), "Count");
+  EXPECT_EQ(p->cb_laenge->GetValue().utf8_string(), lengthText);
+  EXPECT_EQ(p->cb_anzahl->GetValue().utf8_string(), "6");
+  p->KQ->SettingsLanguageChange(0);
+  EXPECT_EQ(Menu("m_create_count")->Caption, "Count");
 }
 
 TEST_F(MainWindow, SplittersKeepTheirRatioAndTheirLimits) {
@@ -438,10 +464,23 @@ TEST_F(MainWindow, SplittersKeepTheirRatioAndTheirLimits) {
   p->ResizeAll(false);
   const int rightMin = GetLayout(p->pa_creator_right)->Constraints.MinWidth;
   EXPECT_EQ(p->splitter_creator->Left(), cw - rightMin - 40);
-  // Far to the left: the left panel's minimum.
+  // Far to the left: the splitter stands at the left panel's minimum (150),
+  // on both tabs, and the panel is no narrower than that; the controls in
+  // it keep their margin of 8 to the tab's edge.
+  ASSERT_EQ(GetLayout(p->pa_creator_left)->Constraints.MinWidth, 150);
+  ASSERT_EQ(GetLayout(p->pa_counter_left)->Constraints.MinWidth, 150);
   p->splitter_creator->SetTag(1);
+  p->splitter_counter->SetTag(1);
   p->ResizeAll(false);
-  EXPECT_GE(p->splitter_creator->Left(), GetLayout(p->pa_creator_left)->Constraints.MinWidth);
+  EXPECT_EQ(p->splitter_creator->Left(), 150);
+  EXPECT_EQ(p->splitter_counter->Left(), 150);
+  EXPECT_EQ(p->pa_creator_left->GetSize().x, 150);
+  EXPECT_EQ(p->pa_counter_left->GetSize().x, 150);
+  for (wxWindow* c : {static_cast<wxWindow*>(p->cb_laenge), static_cast<wxWindow*>(p->m_silben)}) {
+    EXPECT_EQ(c->GetPosition().x, 8);
+    EXPECT_EQ(c->GetSize().x, 142);
+  }
+  EXPECT_EQ(p->m_counter_in->GetPosition().x, 8);
 
   // Dragging stores the new ratio.
   p->splitter_counter->SetTag(5000);

@@ -119,6 +119,13 @@ TEST_F(CounterTest, MinimumFrequencyAndLength) {
   EXPECT_EQ(Count("AAAAABBBCD"), (Pairs{{"A", 5}, {"B", 3}}));
   Settings.Set(psiMinFrequence, "0,07");  // decimal comma; 7 of 10000 items is exactly 7
   EXPECT_EQ(Count(std::string(7, 'A') + std::string(9993, 'B')).size(), 2u);
+  // The percentage is read as the settings object reads a number: a
+  // fraction, either separator, blanks around it. 10.5 % of 10 is 1.05, so
+  // the threshold is 2.
+  for (const char* p : {"21/2", " 21/2 ", "10,5", "10.5"}) {
+    Settings.Set(psiMinFrequence, p);
+    EXPECT_EQ(Count("AAAAABBBCD"), (Pairs{{"A", 5}, {"B", 3}})) << p;
+  }
   Settings.SetBool(psiMinIsPercent, false);
   Settings.Set(psiMinFrequence, "3");
   EXPECT_EQ(Count("AAAAABBBCD"), (Pairs{{"A", 5}, {"B", 3}}));

@@ -315,10 +315,25 @@ TEST_F(CreatorTest, BadInputsGiveTheirMessages) {
       {"abc", "5", list.c_str(), pmkError, P(40)},
       {"3-", "5", list.c_str(), pmkError, P(40)},
       {"-", "5", list.c_str(), pmkError, P(40)},
+      // The whole text must be a whole number (blanks before it are read,
+      // blanks after it are not); only the two sides of a "-" are trimmed.
+      // A trailing blank or tab makes a text that is no number, never one
+      // beyond the limit, and a "-" first leaves an empty lower bound.
+      {"3 ", "5", list.c_str(), pmkError, P(40)},
+      {"3\t", "5", list.c_str(), pmkError, P(40)},
+      {"-5 ", "5", list.c_str(), pmkError, P(40)},
+      {"-5-3", "5", list.c_str(), pmkError, P(40)},
+      {"99999999999 ", "5", list.c_str(), pmkError, P(40)},
+      {"3", "6 ", list.c_str(), pmkError, P(39)},
+      {"3", "6\t", list.c_str(), pmkError, P(39)},
+      {"3", "-5 ", list.c_str(), pmkError, P(39)},
+      {"3", "99999999999 ", list.c_str(), pmkError, P(39)},
       // Limits and impossible numbers are named as what they are.
       {"1001", "5", list.c_str(), pmkError, lengthLimit},
       {"2-1001", "5", list.c_str(), pmkError, lengthLimit},
       {"99999999999", "5", list.c_str(), pmkError, lengthLimit},
+      {" -99999999999", "5", list.c_str(), pmkError, lengthLimit},
+      {" 2 - 99999999999 ", "5", list.c_str(), pmkError, lengthLimit},
       {"3", "", list.c_str(), pmkError, P(39)},
       {"3", "x", list.c_str(), pmkError, P(39)},
       {"3", "10000001", list.c_str(), pmkError, "At most 10,000,000 words can be created at once."},

@@ -145,7 +145,9 @@ TEST_F(ListsTest, UserCharactersAndDialogs) {
 
 // A large own alphabet gives its list (with every block) instead of an empty
 // one; an alphabet beyond the bound is named and the user's list stays as it
-// was, also with "delete the old list" on; so does one of blanks only.
+// was, also with "delete the old list" on. One of blanks and control
+// characters only makes the empty list, written like any other: with
+// "delete the old list" on the old lines go, with it off they stay.
 TEST_F(ListsTest, LargeOwnAlphabetsNeverWipeTheListInSilence) {
   Settings.SetBool(psiAddDeleteOld, true);
   Settings.SetBool(psiAddSingle, true);
@@ -165,17 +167,24 @@ TEST_F(ListsTest, LargeOwnAlphabetsNeverWipeTheListInSilence) {
   EXPECT_EQ(lines[0].substr(4), " \u4E00");
   EXPECT_EQ(lines[10000].substr(4), " " + UnicodeToUTF8(0x4E00 + 10000));  // the 10,001st character
   EXPECT_EQ(lines.back().size(), 4u + 1 + 9);   // a triple of three-byte characters
-  for (const std::string& input : {cjk(cMaxRandomSyllableChars + 1), std::string(" \t \n ")}) {
-    auto big = Set("m_silbenliste_zufall_benutzer", input, "0500 OLD");
-    EXPECT_FALSE(big.Write);
-    if (input.size() > 10) {
-      ASSERT_EQ(big.Messages.size(), 1u);
-      EXPECT_EQ(big.Messages[0].Kind, pmkError);
-      EXPECT_EQ(big.Messages[0].Text,
-                "A random syllable list can be made from at most 100,000 characters. Enter fewer characters.");
-    } else {
-      EXPECT_TRUE(big.Messages.empty());
+  auto big = Set("m_silbenliste_zufall_benutzer", cjk(cMaxRandomSyllableChars + 1), "0500 OLD");
+  EXPECT_FALSE(big.Write);
+  ASSERT_EQ(big.Messages.size(), 1u);
+  EXPECT_EQ(big.Messages[0].Kind, pmkError);
+  EXPECT_EQ(big.Messages[0].Text,
+            "A random syllable list can be made from at most 100,000 characters. Enter fewer characters.");
+  for (const bool deleteOld : {true, false}) {
+    Settings.SetBool(psiAddDeleteOld, deleteOld);
+    for (const std::string input : {" ", " \t \n ", "\x01\x1F"}) {
+      auto blanks = Set("m_silbenliste_zufall_benutzer", input, "0500 OLD\n");
+      EXPECT_TRUE(blanks.Write) << deleteOld;
+      EXPECT_TRUE(blanks.Messages.empty());
+      EXPECT_EQ(blanks.MemoText, deleteOld ? "" : "0500 OLD\n");
     }
+    // As a number range that holds no number does.
+    auto range = Set("m_silbenliste_zufall_zahlen", "5-3", "0500 OLD\n");
+    EXPECT_TRUE(range.Write);
+    EXPECT_EQ(range.MemoText, deleteOld ? "" : "0500 OLD\n");
   }
 }
 

@@ -70,7 +70,42 @@ TEST(Formats, NumberFormatFollowsTheProcessSeparators) {
   DefaultFormatSettings() = saved;
   EXPECT_EQ(FormatNumberWithDecimals(1234567.891, 2, true), "1,234,567.89");
   EXPECT_EQ(FormatNumberWithDecimals(999.996, 2, true), "1,000.00");
-  EXPECT_EQ(FormatNumberWithDecimals(-0.5, 0, false), "-0");
+  EXPECT_EQ(FormatNumberWithDecimals(-0.5, 0, false), "-1");
+}
+
+// An exact half is rounded away from zero, as the process's number formats
+// do; everything else goes to the nearest by the exact binary value, so a
+// decimal that binary holds just below a half (1.005, 0.285) rounds down.
+TEST(Formats, ExactHalvesRoundAwayFromZero) {
+  // The sizes and ratios of the formats.
+  EXPECT_EQ(FormatFileSize(1664, sizeTypeBestUnit, 2, true, false), "1.63 KB");  // 1.625
+  EXPECT_EQ(FormatFileSize(2560, sizeTypeKB, 0, true, true), "3 KB");            // 2.5
+  EXPECT_EQ(FormatFileSize(3584, sizeTypeKB, 0, true, true), "4 KB");            // 3.5
+  EXPECT_EQ(FormatFileSize(1088, sizeTypeKB, 3, true, false), "1.063 KB");      // 1.0625
+  EXPECT_EQ(SizeToStrByDigits(1088), "1.063 KB");
+  EXPECT_EQ(SizeToStrByDigits(-1088), "-1.063 KB");
+  EXPECT_EQ(SizeToStrByDigits(1024 * 1024 + 2560), "1.002 MB");  // 1.00244140625
+  EXPECT_EQ(FormatAspectRatio(1125, 1000, 1, false, ":"), "1.13");  // 1.125
+  EXPECT_EQ(FormatAspectRatio(1000, 1125, 1, true, ":"), "1.13");
+  EXPECT_EQ(FormatAspectRatio(2250, 2000, 0, false, ":"), "9:8");  // terms below 20: a fraction
+  EXPECT_EQ(FormatAspectRatio(225, 200, 3, false, ":"), "9:8");
+  const struct {
+    double Value;
+    int Decimals;
+    const char* Text;
+  } cases[] = {
+      {0.5, 0, "1"},       {1.5, 0, "2"},          {2.5, 0, "3"},          {-2.5, 0, "-3"},
+      {0.125, 2, "0.13"},  {-0.125, 2, "-0.13"},   {0.375, 2, "0.38"},     {1.0625, 3, "1.063"},
+      {9.5, 0, "10"},      {99.995, 2, "100.00"},  {-9.5, 0, "-10"},       {0.05, 1, "0.1"},
+      {1.005, 2, "1.00"},  {0.285, 2, "0.28"},     {2.675, 2, "2.67"},     {1.45, 1, "1.4"},
+      {1.25, 1, "1.3"},    {1.35, 1, "1.4"},       {0.0625, 3, "0.063"},   {1e-320, 2, "0.00"},
+      {1.4999999999999998, 0, "1"}, {4503599627370495.5, 0, "4503599627370496"},
+      {0.5, 3, "0.500"},   {1.625, 4, "1.6250"},   {123456.5, 0, "123457"}, {0, 2, "0.00"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatFixedHalfAway(c.Value, c.Decimals), c.Text) << c.Value;
+  EXPECT_EQ(FormatNumberWithDecimals(1234.5, 0, true), "1,235");
+  EXPECT_EQ(FormatNumberWithDecimals(999999.5, 0, true), "1,000,000");
+  EXPECT_EQ(FormatNumberWithDecimals(-1234.125, 2, true), "-1,234.13");
 }
 
 TEST(Formats, AspectRatio) {

@@ -50,6 +50,12 @@ TEST(QuoteObj, StoredSeparators) {
   TQuoteObj q2("", "", "\"", false);
   q2.Implode2DStoredSeparators(s, {{"a;", "b"}, {"c", "d"}, {"e", "f"}}, {"\r\n", "\n"}, {{","}, {";"}});
   EXPECT_EQ(s, "\"a;\",b\r\nc;d\ne,f");
+  // The field pointer runs on across rows (it is not reset at a new row):
+  // one recorded row ",", ";" gives "," in the first row, then ";" and ","
+  // in the second.
+  TQuoteObj qRun("", "", "\"", false);
+  qRun.Implode2DStoredSeparators(s, {{"a", "b"}, {"c", "d", "e"}}, {"\r\n", "\n"}, {{",", ";"}});
+  EXPECT_EQ(s, "a,b\r\nc;d,e");
   // One recorded line break and no field separators: cells run together.
   TQuoteObj q3("", "", "\"", false);
   q3.Implode2DStoredSeparators(s, {{"a", "b"}, {"c", "d"}}, {"\n"}, {});

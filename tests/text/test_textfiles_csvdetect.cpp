@@ -134,6 +134,30 @@ TEST_F(CSVDetect, ListsAndFixedChoices) {
   EXPECT_EQ(f, ";");
 }
 
+// The early stops are tested at the positions 500, 1000, ... counted from 1,
+// that is before the byte at offset 499 is looked at.
+TEST_F(CSVDetect, EarlyStopsCountPositionsFromOne) {
+  // 249 LF lines, then a CR LF at offsets 499 and 500: the line scan stops
+  // before the CR (more than 25 lines by then), so the text reads as LF. One
+  // byte earlier the CR LF is counted before the stop.
+  std::string lf;
+  for (int i = 0; i < 249; ++i) lf += "a\n";
+  ASSERT_EQ(lf.size(), 498u);
+  EXPECT_EQ(std::get<0>(Auto(lf + "b\r\nc")), "\n");
+  EXPECT_EQ(std::get<0>(Auto(lf + "\r\nc")), "\r\n");
+  // The quote count: 62 fields quoted with '"' and 62 with "'" by turns,
+  // the last separator at offset 499; more than 100 boundary quotes by then,
+  // so the count ends at that separator and the tied counts keep '"'. The
+  // field quoted with "'" behind it is not counted.
+  std::string quoted = "xyz,";
+  for (int i = 0; i < 62; ++i) quoted += "\"a\",'a',";
+  ASSERT_EQ(quoted.size(), 500u);
+  ASSERT_EQ(quoted[499], ',');
+  EXPECT_EQ(std::get<2>(Auto(quoted + "'b',z")), "\"");
+  // The same field counted before the stop gives "'" the lead.
+  EXPECT_EQ(std::get<2>(Auto("'b'," + quoted.substr(4) + "z")), "'");
+}
+
 TEST_F(CSVDetect, LongTextsStopEarly) {
   // 25 rows are looked at: later rows do not change the guess.
   std::string text;

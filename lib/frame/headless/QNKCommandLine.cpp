@@ -67,6 +67,9 @@ void SortCommandLineParams(const TStrArray& AParams, const std::string& ASetting
   AResult = TCommandLineSort();
   AResult.KeyValues = ADefaults;
   for (const std::string& a : AParams) {
+    // A settings file that fails to load leaves SettingsLoaded false and
+    // says nothing here; the settings object itself reports a file that
+    // holds none of the program's settings (it would reset them all).
     if (!ASettingsExt.empty() && FileExtIs(a, ASettingsExt)) {
       AResult.SettingsLoaded = ALoadSettings ? ALoadSettings(a) : false;
       continue;
