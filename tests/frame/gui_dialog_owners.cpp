@@ -3,7 +3,7 @@
 // settings window names the settings window as the window it belongs to, the
 // settings window stays in front of the main window while the box waits, and
 // once the box is answered (Escape, Return, Alt+F4 or its close button) the
-// settings window is in front and active again. A box opened from the main
+// settings window is in front and active again (in German too). A box opened from the main
 // window stands over the main window and gives it back the focus. A box that
 // follows another dialog (a file chooser, an input dialog), typed through as
 // a user types, with no pause between the dialogs, stands over the window
@@ -148,7 +148,7 @@ TEST_F(DialogOwners, ABoxOfTheSettingsWindowStandsOverItAndGivesItBackTheFocus) 
       {"m_settings_save", "bt_save_delete", nullptr, lvReturn},
       {"m_settings_language", "bt_savelanguage", nullptr, lvEscape},
   };
-  for (const SprLanguageId language : {SprLanguageId(0), SprLanguageId(13)}) {
+  for (const SprLanguageId language : {SprLanguageId(0), SprLanguageId(1), SprLanguageId(13)}) {
     SCOPED_TRACE("language " + std::to_string(language));
     ChooseLanguageInTheSettingsWindow(language);
     std::string page = cases[0].Page;
@@ -282,7 +282,9 @@ TEST_F(DialogOwners, ABoxThatFollowsADialogOfTheSettingsWindowStandsOverIt) {
     TSOWindow* w = OpenSettingsWindow("m_settings_save");
     ASSERT_NE(w, nullptr);
     for (const TCase& c : cases) {
-      SCOPED_TRACE(std::string(c.Button) + " " + c.Steps[0].back() + " " + (c.Steps[0].size() > 1 ? c.Steps[0][1] : ""));
+      std::string keys;
+      for (const std::string& k : c.Steps[0]) keys += " " + k;
+      SCOPED_TRACE(std::string(c.Button) + keys);
       ASSERT_TRUE(VxWaitFor([&] { return FrontAndActive(w, prog); }, 30000)) << Describe(w, prog);
       auto* button = dynamic_cast<wxWindow*>(w->FindComponent(c.Button));
       ASSERT_NE(button, nullptr);
