@@ -167,6 +167,10 @@ class VxDialogChain {
       r.TransientFor = TransientForOf(w);
       r.OverInFront = StackedInFront(FOver, FBehind);
       FResults.push_back(r);
+      // For a look by eye: the screen as the step's window waits.
+      if (const char* dir = std::getenv("VX_SCREENSHOT_DIR"); dir && *dir)
+        Sh("import -window root " + Quote(std::string(dir) + "/vx_chain_" + std::to_string(++FShots) + ".png") +
+           " >/dev/null 2>&1");
       for (const std::string& step : FSteps[i]) {
         if (step.rfind("key:", 0) == 0)
           Sh("xdotool key --clearmodifiers --delay 30 " + Quote(step.substr(4)) + " >/dev/null 2>&1");
@@ -197,4 +201,5 @@ class VxDialogChain {
   bool FOk = false;
   std::string FFailure;
   std::vector<TResult> FResults;
+  static inline int FShots = 0;
 };
