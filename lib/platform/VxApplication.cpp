@@ -8,6 +8,7 @@
 #include <wx/image.h>
 #include <wx/init.h>
 
+#include "VxModalForms.h"
 #include "VxWxString.h"
 
 namespace {
@@ -60,6 +61,9 @@ bool GuardedCall(const std::function<void()>& AHandler) {
 bool TApplication::OnInit() { return true; }
 
 void TApplication::CallEventHandler(wxEvtHandler* handler, wxEventFunctor& functor, wxEvent& event) const {
+  // The dialogs that the handler opens stand over the window whose action
+  // this is (VxModalForms.h).
+  const TDialogOwnerScope acting(ActingWindowOf(handler, event));
   try {
     wxApp::CallEventHandler(handler, functor, event);
   } catch (...) {

@@ -91,7 +91,9 @@ void InstallToolkitAssertHandler();
 
 // Every window event handler runs through this object, which catches what an
 // event handler throws and shows it as an error message box, so that the
-// program never ends because of it.
+// program never ends because of it, and which names the window whose action
+// the handler runs, so that the dialogs it opens stand over that window
+// (TDialogOwnerScope, VxModalForms.h).
 class TApplication : public wxApp {
  public:
   bool OnInit() override;

@@ -160,7 +160,11 @@ bool TFileDialog::Execute() {
     const bool indexValid = FilterIndex >= 1 && FilterIndex <= filters;
     // The proposed name is given after the filter is chosen: the toolkit
     // would otherwise add the extension of the first filter to it.
-    wxFileDialog dlg(DialogOwnerWindow(), StrToWx(Title), StrToWx(dir),
+    // Over the window whose action opened it; a box that follows stands
+    // over the same window.
+    wxWindow* owner = DialogOwnerWindow();
+    HandOnDialogOwner(owner);
+    wxFileDialog dlg(owner, StrToWx(Title), StrToWx(dir),
                      FSave ? wxString() : StrToWx(name), StrToWx(filter), style);
     if (indexValid) dlg.SetFilterIndex(FilterIndex - 1);
     if (FSave && !name.empty())

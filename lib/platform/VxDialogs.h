@@ -97,8 +97,8 @@ TStrArray WrapMessageLines(const std::string& AText, int AMaxWidth,
 // with the close button and the window menu alone. Its text is wrapped to a
 // readable width (about 60 average characters, less on a narrow screen), a
 // text taller than the screen allows scrolls, and the box lies inside the
-// screen's work area, centred on the window it was opened from (the
-// program's active window, else its main window) or on the screen.
+// screen's work area, centred on the window it was opened from
+// (DialogOwnerWindow) or on the screen.
 //
 // The box has no parent window, so that no window that closes meanwhile can
 // destroy it while it waits for the answer; it stands over the window it was

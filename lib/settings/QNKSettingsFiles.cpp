@@ -317,7 +317,13 @@ void TSettingsObj::ReadItems(TConfigSaver& ADoc) {
     CodePageWriteBOM = ADoc.ReadBool(kSectionTextFiles, "bom", CodePageWriteBOM);
   }
   // 5. Always on top.
-  if (TabAlwaysOnTop) SetAlwaysOnTop(ADoc.ReadBool(kSectionSystemIntegration, "alwaysontop", FAlwaysOnTop));
+  // The windows are given the loaded value's style even when the value did
+  // not change: a file without the key keeps the value, and windows that
+  // did not follow it (as a reset once left them) must follow it now.
+  if (TabAlwaysOnTop) {
+    FAlwaysOnTop = ADoc.ReadBool(kSectionSystemIntegration, "alwaysontop", FAlwaysOnTop);
+    ApplyAlwaysOnTop();
+  }
   // 6. Save options and the stored items of the save page.
   if (TabSaveSettings) {
     FAutoSaveOnExit = ADoc.ReadBool(kSectionSettings, "autosave", defaults ? false : FAutoSaveOnExit);

@@ -339,6 +339,15 @@ void TSettingsObj::ResetStandardValues() {
   CodePage = 65001;
   CodePageWriteBOM = false;
   FAlwaysOnTop = false;
+  // The value is set directly (no change event fires), but the windows take
+  // the style it stands for: left alone, the main and settings windows
+  // stayed above all others after a reset while the setting read off, and
+  // nothing but switching it on and off again brought them back.
+  ApplyAlwaysOnTop();
+}
+
+void TSettingsObj::ApplyAlwaysOnTop() {
+  if (OnApplyAlwaysOnTop) OnApplyAlwaysOnTop(FAlwaysOnTop);
 }
 
 void TSettingsObj::ResetItem(int32_t AIndex) {

@@ -218,7 +218,9 @@ class TSettingsObj {
   TSettingsLoadOrSaveNotification OnLoadSettings;
   TSettingsResetNotification OnResetSettings;
   TTabCustomControlChangeNotification OnCustomControlChange;
-  // Called by SetAlwaysOnTop so that the owner applies the window style.
+  // Called by SetAlwaysOnTop so that the owner applies the window style;
+  // also after a reset and after a load, whether the value changed or not,
+  // so that the windows always follow the setting.
   std::function<void(bool)> OnApplyAlwaysOnTop;
 
   // ---- The windowing side ----------------------------------------------------
@@ -293,6 +295,8 @@ class TSettingsObj {
 
   // ---- Changing and resetting ---------------------------------------------
   void ResetStandardValues();
+  // Hands the current AlwaysOnTop to OnApplyAlwaysOnTop.
+  void ApplyAlwaysOnTop();
   void ResetSettings();
   void ResetItem(int32_t AIndex);
   void ArrangeRegisteredContainers();

@@ -3,9 +3,16 @@
 // settings window names the settings window as the window it belongs to, the
 // settings window stays in front of the main window while the box waits, and
 // once the box is answered (Escape, Return, Alt+F4 or its close button) the
-// settings window is in front and active again. A box opened from the main
-// window stands over the main window and gives it back the focus. In English
-// and in Arabic.
+// settings window is in front and active again (in German too). A box opened from the main
+// window stands over the main window and gives it back the focus. A box that
+// follows another dialog (a file chooser, an input dialog), typed through as
+// a user types, with no pause between the dialogs, stands over the window
+// the first dialog came from too. Always on Top, beside the same window
+// manager, follows its setting after Reset Settings and after a load. In
+// English and in Arabic.
+#include <cstdio>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +22,7 @@
 #include <wx/display.h>
 
 #include "../platform/VxGuiTestMain.h"
+#include "../platform/VxDialogChain.h"
 #include "../platform/VxModalDialogWatch.h"
 #include "../platform/VxWindowManager.h"
 #include "../app/gui_program_fixture.h"
@@ -103,6 +111,17 @@ void OpenOverAndLeave(wxWindow* AButton, wxWindow* AOwner, wxWindow* AOther, TLe
       << "after the answer: " << Describe(AOwner, AOther);
 }
 
+// The window manager keeps AWindow above all others (_NET_WM_STATE_ABOVE).
+bool Above(wxWindow* AWindow) {
+  std::string out;
+  if (FILE* p = popen(("xprop -id " + std::to_string(XOf(AWindow)) + " _NET_WM_STATE 2>/dev/null").c_str(), "r")) {
+    char buf[512];
+    while (fgets(buf, sizeof buf, p)) out += buf;
+    pclose(p);
+  }
+  return out.find("_NET_WM_STATE_ABOVE") != std::string::npos;
+}
+
 }  // namespace
 
 // Boxes of the settings window: the error box of Load Profile... without a
@@ -129,7 +148,7 @@ TEST_F(DialogOwners, ABoxOfTheSettingsWindowStandsOverItAndGivesItBackTheFocus) 
       {"m_settings_save", "bt_save_delete", nullptr, lvReturn},
       {"m_settings_language", "bt_savelanguage", nullptr, lvEscape},
   };
-  for (const SprLanguageId language : {SprLanguageId(0), SprLanguageId(13)}) {
+  for (const SprLanguageId language : {SprLanguageId(0), SprLanguageId(1), SprLanguageId(13)}) {
     SCOPED_TRACE("language " + std::to_string(language));
     ChooseLanguageInTheSettingsWindow(language);
     std::string page = cases[0].Page;
@@ -221,6 +240,146 @@ TEST_F(DialogOwners, TheFontDialogOfTheSettingsWindowStandsOverIt) {
       ASSERT_TRUE(VxWaitFor([&] { return FrontAndActive(w, prog); }, 3000)) << Describe(w, prog);
       OpenOverAndLeave(field->Button(), w, prog, how);
     }
+    CloseSettingsWindow(w);
+  }
+}
+
+// A box that follows another dialog of the settings window's save page - the
+// file chooser of Load File... and Save as File..., the input dialogs of
+// Save as Profile... and Load Profile... - stands over the settings window,
+// which stays in front of the main window, and the settings window is in
+// front and active again once the box is answered. The dialogs are typed
+// through with real keys as a user types them: the box's Return follows the
+// chooser's at once, with no events run by the test in between (right after
+// the chooser closes no window of the program is active yet).
+TEST_F(DialogOwners, ABoxThatFollowsADialogOfTheSettingsWindowStandsOverIt) {
+  fs::remove_all(VxProgramConfigHome());
+  ASSERT_NE(VxStartProgram(), nullptr);
+  using TSteps = VxDialogChain::TSteps;
+  for (const SprLanguageId language : {SprLanguageId(0), SprLanguageId(13)}) {
+    SCOPED_TRACE("language " + std::to_string(language));
+    ChooseLanguageInTheSettingsWindow(language);
+    const fs::path file = VxProgramTempRoot() / ("chain" + std::to_string(language) + ".vxs");
+    fs::remove(file);
+    const fs::path profile = VxProgramConfigHome() / "Quendral" / "Vorlix" / "work.vxs";
+    struct TCase {
+      const char* Button;
+      std::vector<TSteps> Steps;  // the first dialog's keys, then the box's
+      std::function<bool()> Done;  // the outcome the box reported
+    };
+    const TCase cases[] = {
+        // A file that holds no settings: refused.
+        {"bt_save_load_file", {VxDialogChain::TypeLocation("/usr/bin/ls"), {"key:Return"}}, nullptr},
+        {"bt_save_save_file", {VxDialogChain::TypeSaveName(file.string()), {"key:Return"}},
+         [&] { return fs::exists(file); }},
+        {"bt_save_load_file", {VxDialogChain::TypeLocation(file.string()), {"key:Return"}}, nullptr},
+        {"bt_save_save_profile", {{"type:work", "key:Return"}, {"key:Return"}}, [&] { return fs::exists(profile); }},
+        // The start file's name and a name with a folder: refused.
+        {"bt_save_save_profile", {{"type:start", "key:Return"}, {"key:Return"}}, nullptr},
+        {"bt_save_save_profile", {{"type:a/b", "key:Return"}, {"key:Return"}}, nullptr},
+        {"bt_save_load_profile", {{"key:Return"}, {"key:Return"}}, nullptr},
+    };
+    TSOWindow* w = OpenSettingsWindow("m_settings_save");
+    ASSERT_NE(w, nullptr);
+    for (const TCase& c : cases) {
+      std::string keys;
+      for (const std::string& k : c.Steps[0]) keys += " " + k;
+      SCOPED_TRACE(std::string(c.Button) + keys);
+      ASSERT_TRUE(VxWaitFor([&] { return FrontAndActive(w, prog); }, 30000)) << Describe(w, prog);
+      auto* button = dynamic_cast<wxWindow*>(w->FindComponent(c.Button));
+      ASSERT_NE(button, nullptr);
+      VxDialogChain chain(XOf(w), XOf(prog), c.Steps);
+      ASSERT_TRUE(VxClickOn(button));
+      ASSERT_TRUE(VxWaitFor([&] { return chain.Done(); }, 120000));
+      ASSERT_TRUE(chain.Ok()) << chain.Failure();
+      ASSERT_EQ(chain.Count(), 2u);
+      for (size_t i = 0; i < chain.Count(); ++i) {
+        const VxDialogChain::TResult r = chain.Result(i);
+        EXPECT_EQ(r.TransientFor, XOf(w)) << (i ? "the box" : "the first dialog")
+                                          << " stands over another window than the settings window (the main "
+                                             "window is "
+                                          << XOf(prog) << ")";
+        EXPECT_TRUE(r.OverInFront) << (i ? "while the box waits" : "while the first dialog waits")
+                                   << ", the main window stands in front of the settings window";
+      }
+      if (c.Done) {
+        EXPECT_TRUE(c.Done());
+      }
+      EXPECT_TRUE(VxWaitFor([&] { return FrontAndActive(w, prog); }, 30000))
+          << "after the answer: " << Describe(w, prog);
+    }
+    CloseSettingsWindow(w);
+  }
+}
+
+// Always on Top switched on, then Reset Settings from the main window's
+// Settings menu: the switch reads off and neither the main window nor the
+// open settings window (nor one opened later) stays above all others. Load
+// File... with a file that has no such key keeps the setting, and the
+// windows follow it: off stays off, on stays on.
+TEST_F(DialogOwners, AlwaysOnTopFollowsTheSettingAfterAResetAndALoad) {
+  fs::remove_all(VxProgramConfigHome());
+  ASSERT_NE(VxStartProgram(), nullptr);
+  const fs::path file = VxProgramTempRoot() / "without-alwaysontop.vxs";
+  std::ofstream(file) << "[creator]\nlength=2-5\n";
+  auto both = [](wxWindow* AWindow, bool AAbove) {
+    return VxWaitFor([&] { return Above(prog) == AAbove && Above(AWindow) == AAbove; }, 30000);
+  };
+  // The switch on the system-integration page, clicked until it shows AOn.
+  auto switchTo = [&](bool AOn) {
+    TSOWindow* w = OpenSettingsWindow("m_settings_systemintegeration");
+    EXPECT_NE(w, nullptr);
+    if (!w) return w;
+    auto* box = dynamic_cast<TCheckBox*>(w->FindComponent("cb_alwaysontop"));
+    EXPECT_NE(box, nullptr);
+    if (box && box->Checked() != AOn) {
+      EXPECT_TRUE(VxClickOn(box));
+    }
+    EXPECT_TRUE(box && VxWaitFor([&] { return box->Checked() == AOn; }, 30000));
+    EXPECT_TRUE(both(w, AOn)) << "the switch " << AOn << ": main window above " << Above(prog)
+                              << ", settings window above " << Above(w);
+    return w;
+  };
+  auto loadFile = [&](TSOWindow* w) {
+    ASSERT_TRUE(VxWaitFor([&] { return FrontAndActive(w, prog); }, 30000)) << Describe(w, prog);
+    VxDialogChain chain(XOf(w), XOf(prog), {VxDialogChain::TypeLocation(file.string()), {"key:Return"}});
+    ASSERT_TRUE(VxClickOn(dynamic_cast<wxWindow*>(w->FindComponent("bt_save_load_file"))));
+    ASSERT_TRUE(VxWaitFor([&] { return chain.Done(); }, 120000));
+    ASSERT_TRUE(chain.Ok()) << chain.Failure();
+  };
+  for (const SprLanguageId language : {SprLanguageId(0), SprLanguageId(13)}) {
+    SCOPED_TRACE("language " + std::to_string(language));
+    ChooseLanguageInTheSettingsWindow(language);
+    TSOWindow* w = switchTo(true);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(VxChooseProgramMenuItem("m_settings_reset"));
+    auto* box = dynamic_cast<TCheckBox*>(w->FindComponent("cb_alwaysontop"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(VxWaitFor([&] { return !box->Checked(); }, 30000));
+    EXPECT_FALSE(prog->KQ->Settings().GetAlwaysOnTop());
+    EXPECT_TRUE(both(w, false)) << "after the reset: main window above " << Above(prog) << ", settings window above "
+                                << Above(w);
+    CloseSettingsWindow(w);
+    w = OpenSettingsWindow("m_settings_save");
+    ASSERT_NE(w, nullptr);
+    VxRunPendingEvents(300);
+    EXPECT_FALSE(Above(w)) << "a settings window opened after the reset";
+    loadFile(w);
+    EXPECT_FALSE(prog->KQ->Settings().GetAlwaysOnTop());
+    EXPECT_TRUE(both(w, false)) << "after the load";
+    CloseSettingsWindow(w);
+    // On, then the same file: the setting stays on, and so do the windows.
+    w = switchTo(true);
+    ASSERT_NE(w, nullptr);
+    CloseSettingsWindow(w);
+    w = OpenSettingsWindow("m_settings_save");
+    ASSERT_NE(w, nullptr);
+    loadFile(w);
+    EXPECT_TRUE(prog->KQ->Settings().GetAlwaysOnTop());
+    EXPECT_TRUE(both(w, true)) << "after the load with the setting on";
+    CloseSettingsWindow(w);
+    w = switchTo(false);
+    ASSERT_NE(w, nullptr);
     CloseSettingsWindow(w);
   }
 }

@@ -307,29 +307,45 @@ TEST_F(ProgObjTest, WindowSizeSection) {
   form.Placement = {wsNormal, 1, 2, 3, 4, false};
   EXPECT_EQ(saved(), "[windowsize]\nmaximized=0\ntop=2\nleft=1\nwidth=3\nheight=4\n");
 
-  // Loading on today's screen (1920 x 1080 unless set).
+  // Loading on today's screen (1920 x 1080 unless set), into a window of
+  // 1 x 1 pixels unless set.
   struct Case {
     const char* section;
     TScreenInfo screen;
     TWindowPlacement expected;
+    int32_t windowWidth = 1, windowHeight = 1;
   } cases[] = {
       {"top=100\nleft=200\nwidth=800\nheight=600", {0, 0, 1920, 1080, 96, 1}, {wsNormal, 200, 100, 800, 600, false}},
       // top + 50 must stay above the bottom edge of a single monitor
+      {"top=1000\nleft=5", {0, 0, 1920, 1080, 96, 1}, {wsNormal, 5, 1000, 1, 1, false}},
       {"top=1000\nleft=5", {0, 0, 1920, 1050, 96, 1}, {wsNormal, 5, 7, 1, 1, false}},
-      // a place left of or above the desktop is dropped: the window would lie
-      // off the screen but for a corner
-      {"top=1000\nleft=-20", {0, 0, 1680, 1050, 96, 1}, {wsNormal, 7, 7, 1, 1, false}},
-      {"top=-900\nleft=-2500", {0, 0, 1600, 1200, 96, 1}, {wsNormal, 7, 7, 1, 1, false}},
-      {"top=-1\nleft=0", {0, 0, 1600, 1200, 96, 1}, {wsNormal, 0, 7, 1, 1, false}},
       {"top=1029\nleft=1869", {0, 0, 1920, 1080, 96, 1}, {wsNormal, 1869, 1029, 1, 1, false}},
       {"top=1030\nleft=1870", {0, 0, 1920, 1080, 96, 1}, {wsNormal, 7, 7, 1, 1, false}},
       {"top=10\nleft=3000", {0, 0, 1920, 1080, 96, 1}, {wsNormal, 7, 10, 1, 1, false}},
+      // left of or above the desktop the same measure: the place is kept
+      // while more than 50 pixels of the window (its stored size, else its
+      // size as it stands) stay on the screen, and dropped otherwise
+      {"top=-5\nleft=-5\nwidth=800\nheight=600", {0, 0, 1600, 1200, 96, 1}, {wsNormal, -5, -5, 800, 600, false}},
+      {"top=-5\nleft=-5", {0, 0, 1600, 1200, 96, 1}, {wsNormal, -5, -5, 800, 600, false}, 800, 600},
+      {"top=-549\nleft=-749\nwidth=800\nheight=600", {0, 0, 1600, 1200, 96, 1},
+       {wsNormal, -749, -549, 800, 600, false}},
+      {"top=-550\nleft=-750\nwidth=800\nheight=600", {0, 0, 1600, 1200, 96, 1}, {wsNormal, 7, 7, 800, 600, false}},
+      {"top=-550\nleft=-750", {0, 0, 1600, 1200, 96, 1}, {wsNormal, 7, 7, 800, 600, false}, 800, 600},
+      {"top=1000\nleft=-20", {0, 0, 1680, 1050, 96, 1}, {wsNormal, 7, 7, 1, 1, false}},
+      {"top=-900\nleft=-2500", {0, 0, 1600, 1200, 96, 1}, {wsNormal, 7, 7, 1, 1, false}},
+      {"top=-900\nleft=-2500\nwidth=800\nheight=600", {0, 0, 1600, 1200, 96, 1}, {wsNormal, 7, 7, 800, 600, false}},
+      {"top=-1\nleft=0", {0, 0, 1600, 1200, 96, 1}, {wsNormal, 0, 7, 1, 1, false}},
+      // the stored width is in the screen's pixels, also where it is applied
+      // as a design size (144 ppi at start-up: 800 pixels are 533 at design)
+      {"left=-700\nwidth=800", {0, 0, 1920, 1080, 144, 1}, {wsNormal, -700, 7, 533, 1, false}},
       // with more than one monitor every stored place on the desktop's far
-      // side is applied; one before its near edge is not
+      // side is applied; before its near edge the same measure as above
       {"top=1000\nleft=-20", {0, 0, 3360, 1050, 96, 2}, {wsNormal, 7, 1000, 1, 1, false}},
       {"top=10\nleft=3000", {0, 0, 3840, 1080, 96, 2}, {wsNormal, 3000, 10, 1, 1, false}},
       {"top=5000\nleft=-9000", {-1920, 0, 3840, 1080, 96, 2}, {wsNormal, 7, 5000, 1, 1, false}},
       {"top=0\nleft=-1920", {-1920, 0, 3840, 1080, 96, 2}, {wsNormal, -1920, 0, 1, 1, false}},
+      {"left=-2100\nwidth=800", {-1920, 0, 3840, 1080, 96, 2}, {wsNormal, -2100, 7, 800, 1, false}},
+      {"left=-2700\nwidth=800", {-1920, 0, 3840, 1080, 96, 2}, {wsNormal, 7, 7, 800, 1, false}},
       // sizes at start-up on a 144-ppi screen are design sizes; halves to even
       {"width=1500\nheight=3", {0, 0, 1920, 1080, 144, 1}, {wsNormal, 7, 7, 1000, 2, false}},
       // damaged values are dropped
@@ -339,7 +355,7 @@ TEST_F(ProgObjTest, WindowSizeSection) {
   };
   for (const Case& c : cases) {
     FakeForm f;
-    f.Placement = {wsNormal, 7, 7, 1, 1, false};
+    f.Placement = {wsNormal, 7, 7, c.windowWidth, c.windowHeight, false};
     f.Screen_ = c.screen;
     TestProgObj q;
     q.SetOwnerForm(&f);

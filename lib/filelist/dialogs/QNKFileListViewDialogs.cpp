@@ -57,7 +57,9 @@ bool OpenMultiple(const std::string& ATitle, const std::string& AFilter, const s
       if (!l.empty()) AFiles.push_back(l);
     return !AFiles.empty();
   }
-  wxFileDialog dlg(DialogOwnerWindow(), StrToWx(ATitle), StrToWx(AInitialDir), "",
+  wxWindow* owner = DialogOwnerWindow();
+  HandOnDialogOwner(owner);
+  wxFileDialog dlg(owner, StrToWx(ATitle), StrToWx(AInitialDir), "",
                    StrToWx(AFilter.empty() ? std::string("*") : AFilter),
                    wxFD_OPEN | wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST | wxFD_PREVIEW);
   if (dlg.ShowModal() != wxID_OK) return false;

@@ -441,7 +441,7 @@ void TQNDProgObjCore::SaveWindowSize(TConfigSaver& ASettings) {
 
 void TQNDProgObjCore::LoadWindowSize(TConfigSaver& ASettings) {
   if (!FForm || !FSettingsSaveWindowSize) return;
-  const TWindowSizeLoad r = ReadWindowSizeSection(ASettings, FForm->Desktop(), !FInitialized);
+  const TWindowSizeLoad r = ReadWindowSizeSection(ASettings, FForm->Desktop(), !FInitialized, FForm->GetPlacement());
   if (r.Maximized) {
     FForm->SetWindowState(wsMaximized);
   } else {

@@ -15,12 +15,15 @@ void WriteWindowSizeSection(TDocINI& ADoc, const TWindowPlacement& AWindow, bool
   }
 }
 
-bool WindowCoordinateOnScreen(int32_t AValue, int32_t ANearEdge, int32_t AExtent, int32_t AMonitorCount) {
-  // A place before the desktop's near edge (left of or above every screen,
-  // e.g. a screen that stood left of the main one is gone) would put the
-  // window off the screen but for a corner, and its title bar out of reach:
-  // it is dropped like a place beyond the far edge.
-  if (AValue < ANearEdge) return false;
+bool WindowCoordinateOnScreen(int32_t AValue, int32_t AWindowExtent, int32_t ANearEdge, int32_t AExtent,
+                              int32_t AMonitorCount) {
+  // Before the desktop's near edge (left of or above every screen, e.g. a
+  // screen that stood left of the main one is gone) the place is kept while
+  // the window reaches more than 50 pixels onto the screen, the measure of
+  // the far side: a window 5 pixels left of the screen is almost whole on
+  // it and stays where the user put it; one that would show less, its title
+  // bar out of reach, is dropped like a place beyond the far edge.
+  if (AValue < ANearEdge && int64_t(AValue) + int64_t(AWindowExtent) - 50 <= int64_t(ANearEdge)) return false;
   return AMonitorCount > 1 || int64_t(AValue) + 50 < AExtent;
 }
 
@@ -32,31 +35,38 @@ int32_t UnscaledWindowValue(int32_t AValue, int32_t APixelsPerInch, bool AStarti
   return static_cast<int32_t>(r);
 }
 
-TWindowSizeLoad ReadWindowSizeSection(const TDocINI& ADoc, const TScreenInfo& AScreen, bool AStartingUp) {
+TWindowSizeLoad ReadWindowSizeSection(const TDocINI& ADoc, const TScreenInfo& AScreen, bool AStartingUp,
+                                      const TWindowPlacement& AWindow) {
   TWindowSizeLoad r;
   if (ADoc.ReadBool(WindowSizeSection, "maximized", false)) {
     r.Maximized = true;
     return r;
   }
   int32_t v = 0;
-  if (ADoc.TryReadInteger(WindowSizeSection, "top", v) &&
-      WindowCoordinateOnScreen(v, AScreen.DesktopTop, AScreen.Height, AScreen.MonitorCount)) {
-    r.HasTop = true;
-    r.Top = v;
-  }
-  if (ADoc.TryReadInteger(WindowSizeSection, "left", v) &&
-      WindowCoordinateOnScreen(v, AScreen.DesktopLeft, AScreen.Width, AScreen.MonitorCount)) {
-    r.HasLeft = true;
-    r.Left = v;
-  }
   // A size that no window can have (damaged or edited file) is dropped.
+  // The stored sizes are read first: they tell how far a window placed
+  // before the screen's near edge reaches onto it (in the screen's pixels,
+  // as they were stored).
+  int32_t width = AWindow.Width, height = AWindow.Height;
   if (ADoc.TryReadInteger(WindowSizeSection, "width", v) && v > 0 && v <= MaxStoredWindowExtent) {
     r.HasWidth = true;
     r.Width = UnscaledWindowValue(v, AScreen.PixelsPerInch, AStartingUp);
+    width = v;
   }
   if (ADoc.TryReadInteger(WindowSizeSection, "height", v) && v > 0 && v <= MaxStoredWindowExtent) {
     r.HasHeight = true;
     r.Height = UnscaledWindowValue(v, AScreen.PixelsPerInch, AStartingUp);
+    height = v;
+  }
+  if (ADoc.TryReadInteger(WindowSizeSection, "top", v) &&
+      WindowCoordinateOnScreen(v, height, AScreen.DesktopTop, AScreen.Height, AScreen.MonitorCount)) {
+    r.HasTop = true;
+    r.Top = v;
+  }
+  if (ADoc.TryReadInteger(WindowSizeSection, "left", v) &&
+      WindowCoordinateOnScreen(v, width, AScreen.DesktopLeft, AScreen.Width, AScreen.MonitorCount)) {
+    r.HasLeft = true;
+    r.Left = v;
   }
   return r;
 }

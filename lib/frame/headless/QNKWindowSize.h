@@ -54,19 +54,26 @@ inline constexpr int32_t MaxStoredWindowExtent = 32767;
 void WriteWindowSizeSection(TDocINI& ADoc, const TWindowPlacement& AWindow, bool ASaveNoDefaultValues);
 
 // Reads the section for today's screen. "maximized" "1" restores only that
-// state. Otherwise a stored top (left) is applied when it does not lie above
-// (left of) the desktop and the screen has more than one monitor, or top +
-// 50 (left + 50) lies above the screen's height (width); it is dropped
-// otherwise. Width and height from 1 to
+// state. Otherwise a stored top (left) is applied while more than 50 pixels
+// of the window stay on the screen, measured the same way at both sides:
+// beyond the far side it is applied when the screen has more than one
+// monitor, or top + 50 (left + 50) lies above the screen's height (width);
+// before the desktop's near edge when top + height - 50 (left + width - 50)
+// still lies below (right of) that edge, the window's height (width) being
+// the stored one, else that of AWindow as it stands. A place that leaves
+// less on the screen is dropped. Width and height from 1 to
 // MaxStoredWindowExtent are taken, divided by the screen scale while the
 // program is still starting (AStartingUp) on a screen that is not at 96
 // pixels per inch.
-TWindowSizeLoad ReadWindowSizeSection(const TDocINI& ADoc, const TScreenInfo& AScreen, bool AStartingUp);
+TWindowSizeLoad ReadWindowSizeSection(const TDocINI& ADoc, const TScreenInfo& AScreen, bool AStartingUp,
+                                      const TWindowPlacement& AWindow);
 
-// True when a stored coordinate AValue may be applied on a desktop whose
+// True when a stored coordinate AValue (the window's top or left) may be
+// applied for a window AWindowExtent pixels high (wide) on a desktop whose
 // near edge (top or left) is ANearEdge, AExtent pixels high (wide), with
-// AMonitorCount monitors.
-bool WindowCoordinateOnScreen(int32_t AValue, int32_t ANearEdge, int32_t AExtent, int32_t AMonitorCount);
+// AMonitorCount monitors: see ReadWindowSizeSection.
+bool WindowCoordinateOnScreen(int32_t AValue, int32_t AWindowExtent, int32_t ANearEdge, int32_t AExtent,
+                              int32_t AMonitorCount);
 // A stored size at 96-ppi design for a screen at APixelsPerInch while
 // starting up: AValue / (ppi / 96), halves to even; unchanged otherwise
 // (and for 96 or 0 ppi).

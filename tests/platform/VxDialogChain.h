@@ -1,0 +1,205 @@
+// A user's way through dialogs that follow one another (a file chooser, then
+// the box that reports how the load went; a question, then the next one),
+// typed with real keys from a thread of its own while the test's thread sits
+// in the program's modal loops. Each step waits until a window that was not
+// there before is the active one (the window manager gave it the focus),
+// notes which window it stands over (WM_TRANSIENT_FOR) and whether the
+// window AOver then stands in front of ABehind, and types the step's keys
+// into it at once; the next step starts as soon as they are typed. So the
+// program gets no pause between the dialogs that a user's Return would not
+// give it: the test runs no events of its own in between.
+//
+//   VxDialogChain chain(settingsX, mainX, {VxDialogChain::TypeLocation("/usr/bin/ls"), {"key:Return"}});
+//   ASSERT_TRUE(VxClickOn(button));
+//   ASSERT_TRUE(VxWaitFor([&] { return chain.Done(); }, 120000));
+//   EXPECT_EQ(chain.Result(1).TransientFor, settingsX);
+//
+// A step whose window does not come, or a chain that leaves a dialog open,
+// ends the program's modal dialogs from the event loop (Failure() says
+// why), so a failing test ends instead of hanging in a modal loop. Key steps
+// as in VxDialogDriver: "key:<xdotool keys>", "type:<text>".
+#pragma once
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/dialog.h>
+#include <wx/toplevel.h>
+
+class VxDialogChain {
+ public:
+  using TSteps = std::vector<std::string>;
+  struct TResult {
+    unsigned long Window = 0;        // the step's window
+    unsigned long TransientFor = 0;  // the window it stands over, 0 for none
+    bool OverInFront = false;        // AOver stood in front of ABehind then
+  };
+
+  // Open dialogs: Ctrl+L opens the location field; the path, then Enter.
+  static TSteps TypeLocation(const std::string& APath) { return {"key:ctrl+l", "type:" + APath, "key:Return"}; }
+  // Save dialogs: the name field has the focus; its text is replaced.
+  static TSteps TypeSaveName(const std::string& APath) { return {"key:ctrl+a", "type:" + APath, "key:Return"}; }
+
+  // AOver and ABehind: X windows of the program (the window the dialogs
+  // should stand over, the one it should stand in front of); both count as
+  // known, as every window of an earlier step does.
+  VxDialogChain(unsigned long AOver, unsigned long ABehind, std::vector<TSteps> ASteps)
+      : FOver(AOver), FBehind(ABehind), FSteps(std::move(ASteps)) {
+    FThread = std::thread([this] { Run(); });
+  }
+  ~VxDialogChain() {
+    if (FThread.joinable()) FThread.join();
+  }
+  VxDialogChain(const VxDialogChain&) = delete;
+  VxDialogChain& operator=(const VxDialogChain&) = delete;
+
+  bool Done() const { return FDone; }
+  // Every step found its window and typed its keys, and the last window
+  // closed.
+  bool Ok() {
+    if (FThread.joinable()) FThread.join();
+    return FOk;
+  }
+  std::string Failure() {
+    if (FThread.joinable()) FThread.join();
+    return FFailure;
+  }
+  size_t Count() {
+    if (FThread.joinable()) FThread.join();
+    return FResults.size();
+  }
+  TResult Result(size_t AStep) {
+    if (FThread.joinable()) FThread.join();
+    return AStep < FResults.size() ? FResults[AStep] : TResult{};
+  }
+
+ private:
+  static std::string Quote(const std::string& AText) {
+    std::string q = "'";
+    for (const char c : AText) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+  }
+  static std::string Output(const std::string& ACommand) {
+    std::string out;
+    if (FILE* p = popen(ACommand.c_str(), "r")) {
+      char buf[512];
+      while (fgets(buf, sizeof buf, p)) out += buf;
+      pclose(p);
+    }
+    return out;
+  }
+  // The window ids of an xprop line ("NAME(WINDOW): window id # 0x1, 0x2").
+  static std::vector<unsigned long> Windows(const std::string& ALine) {
+    std::vector<unsigned long> ids;
+    const size_t hash = ALine.find('#');
+    if (hash == std::string::npos) return ids;
+    const char* p = ALine.c_str() + hash + 1;
+    while (*p) {
+      char* end = nullptr;
+      const unsigned long v = std::strtoul(p, &end, 16);
+      if (end == p) {
+        ++p;
+        continue;
+      }
+      ids.push_back(v);
+      p = end;
+    }
+    return ids;
+  }
+  static unsigned long ActiveWindow() {
+    const std::vector<unsigned long> ids = Windows(Output("xprop -root _NET_ACTIVE_WINDOW 2>/dev/null"));
+    return ids.empty() ? 0 : ids[0];
+  }
+  static unsigned long TransientForOf(unsigned long AWindow) {
+    const std::vector<unsigned long> ids =
+        Windows(Output("xprop -id " + std::to_string(AWindow) + " WM_TRANSIENT_FOR 2>/dev/null"));
+    return ids.empty() ? 0 : ids[0];
+  }
+  // AFront after ABehind in the window manager's stacking order (bottom first).
+  static bool StackedInFront(unsigned long AFront, unsigned long ABehind) {
+    const std::vector<unsigned long> order = Windows(Output("xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null"));
+    int front = -1, behind = -1;
+    for (size_t i = 0; i < order.size(); ++i) {
+      if (order[i] == AFront) front = static_cast<int>(i);
+      if (order[i] == ABehind) behind = static_cast<int>(i);
+    }
+    return front >= 0 && behind >= 0 && front > behind;
+  }
+  // AWindow is shown on the screen.
+  static bool Shown(unsigned long AWindow) {
+    return Output("xwininfo -id " + std::to_string(AWindow) + " 2>/dev/null").find("IsViewable") !=
+           std::string::npos;
+  }
+  static void Sh(const std::string& ACommand) {
+    if (std::system(ACommand.c_str()) != 0) {
+      // The keys are checked by their effect: the next step's window.
+    }
+  }
+
+  void Run() {
+    std::set<unsigned long> known{FOver, FBehind, ActiveWindow()};
+    using clock = std::chrono::steady_clock;
+    for (size_t i = 0; i < FSteps.size() && FFailure.empty(); ++i) {
+      // The step's window: the next one the window manager makes active.
+      unsigned long w = 0;
+      const auto end = clock::now() + std::chrono::seconds(30);
+      while (clock::now() < end) {
+        const unsigned long a = ActiveWindow();
+        if (a && !known.count(a)) {
+          w = a;
+          break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+      if (!w) {
+        FFailure = "step " + std::to_string(i) + ": no new window became active";
+        break;
+      }
+      known.insert(w);
+      TResult r;
+      r.Window = w;
+      r.TransientFor = TransientForOf(w);
+      r.OverInFront = StackedInFront(FOver, FBehind);
+      FResults.push_back(r);
+      // For a look by eye: the screen as the step's window waits.
+      if (const char* dir = std::getenv("VX_SCREENSHOT_DIR"); dir && *dir)
+        Sh("import -window root " + Quote(std::string(dir) + "/vx_chain_" + std::to_string(++FShots) + ".png") +
+           " >/dev/null 2>&1");
+      for (const std::string& step : FSteps[i]) {
+        if (step.rfind("key:", 0) == 0)
+          Sh("xdotool key --clearmodifiers --delay 30 " + Quote(step.substr(4)) + " >/dev/null 2>&1");
+        else if (step.rfind("type:", 0) == 0)
+          Sh("xdotool type --clearmodifiers --delay 8 " + Quote(step.substr(5)) + " >/dev/null 2>&1");
+      }
+    }
+    // The last window closes on its keys.
+    if (FFailure.empty() && !FResults.empty()) {
+      const unsigned long last = FResults.back().Window;
+      const auto end = clock::now() + std::chrono::seconds(30);
+      while (clock::now() < end && Shown(last)) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      if (Shown(last)) FFailure = "the last window stayed open";
+    }
+    FOk = FFailure.empty();
+    if (!FOk && wxTheApp)
+      wxTheApp->CallAfter([] {
+        for (wxWindow* w : wxTopLevelWindows)
+          if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal()) d->EndModal(wxID_CANCEL);
+      });
+    FDone = true;
+  }
+
+  unsigned long FOver, FBehind;
+  std::vector<TSteps> FSteps;
+  std::thread FThread;
+  std::atomic<bool> FDone{false};
+  bool FOk = false;
+  std::string FFailure;
+  std::vector<TResult> FResults;
+  static inline int FShots = 0;
+};
