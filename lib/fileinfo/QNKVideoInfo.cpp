@@ -636,7 +636,7 @@ bool TVideoInfo::ReadWMV(const std::string& AFileName) {
   Duration = RoundHalfEvenInt32(DurationExact);
   Width = asf.Width;
   Height = asf.Height;
-  FramesPerSecond = asf.VideoFramesPerSecond;
+  // The header gives no frame rate, and the data packets are not read.
   Format = vifWMV;
   return true;
 }
