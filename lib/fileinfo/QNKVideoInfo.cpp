@@ -621,8 +621,9 @@ bool TVideoInfo::ReadMKV(const std::string& AFileName) {
   if (blockCount > 0 && Duration > 0) FramesPerSecond = static_cast<double>(blockCount) / DurationExact;
   // The video track's default frame duration (nanoseconds) states the frame
   // rate exactly; the block count only estimates it (a longer audio track
-  // stretches the duration).
-  if (videoFrameNs > 0) FramesPerSecond = 1e9 / static_cast<double>(videoFrameNs);
+  // stretches the duration). A frame rate is given only when asked for
+  // (ReadFramesPerSecondMKV), as without the option no frames are counted.
+  if (ReadFramesPerSecondMKV && videoFrameNs > 0) FramesPerSecond = 1e9 / static_cast<double>(videoFrameNs);
   Format = vifMKV;
   return true;
 }
