@@ -386,7 +386,13 @@ bool TVideoInfo::ReadMPEG(const std::string& AFileName) {
       ReadAtZeroFilled(f, pos, ph, 10);
       pos += (ph[0] & 0xC0) == 0x40 ? 10 + (ph[9] & 0x07) : 8;
     } else if (code >= 0xBB && code != 0xB9) {
-      // A system header, a stream map or a packet of a stream: a 16-bit length.
+      // Every start code from 0xBB on (a system header, a stream map or a
+      // packet of any stream, private and padding streams included) carries a
+      // 16-bit length and is stepped over by it; walking only the codes of
+      // the MPEG-1 example ended at the first other packet of an MPEG-2
+      // stream. In a video packet (0xE0-0xEF) the sequence header is looked
+      // for in the payload, where MPEG-2 program streams put it behind the
+      // packet header; it is not at the top level there.
       if (remain < 2) break;
       uint8_t l[2];
       ReadAtZeroFilled(f, pos, l, 2);
