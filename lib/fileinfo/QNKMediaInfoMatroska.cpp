@@ -41,9 +41,15 @@ bool TMediaInfoMatroska::ReadFromFile(const std::string& AFileName) {
   uint8_t sig[4] = {0, 0, 0, 0};
   s.Seek(0, soFromBeginning);
   s.Read(sig, 4);
-  if (std::memcmp(sig, "\x1A\x45\xDF\xA3", 4) == 0) s.Seek(0, soFromBeginning);
+  const bool signature = std::memcmp(sig, "\x1A\x45\xDF\xA3", 4) == 0;
+  if (signature) s.Seek(0, soFromBeginning);
   TContext ctx;
   Walk(ctx, s.GetSize(), 0);
+  // A file without the EBML signature whose walk found no track and no
+  // duration is no Matroska file: that is a failure, so that a caller's
+  // detection by content runs (an MP3 named x.mka was reported as an empty
+  // Matroska file, and its own reader never ran).
+  if (!signature && !HasAudio && !HasVideo && ctx.RawDuration <= 0) return false;
 
   SetMediaKind();
   if (ctx.RawDuration > 0) {

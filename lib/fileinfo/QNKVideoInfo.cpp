@@ -101,6 +101,16 @@ void CountClusterBlocks(TStream& f, int64_t AStart, int64_t AEnd, int64_t ASize,
     const uint64_t csize = EBMLReadVInt(f);
     const int64_t dataStart = f.GetPosition();
     const int64_t dataEnd = EBMLAddSize(dataStart, csize);
+    if (cid == ebmlIdCluster) {
+      // A cluster of unknown size (all ones, as live recordings write every
+      // cluster) ends where the next cluster starts. Its size taken as it
+      // stands ran to the end of the file, and the next cluster, met as a
+      // child, was stepped over by its own size: only the first cluster's
+      // blocks were counted (a fifth of the frame rate for five clusters).
+      // The next cluster's blocks are counted here instead.
+      cpos = dataStart;
+      continue;
+    }
     if (cid == ebmlIdSimpleBlock) {
       ACounts.Add(EBMLReadVInt(f));
     } else if (cid == ebmlIdBlockGroup) {

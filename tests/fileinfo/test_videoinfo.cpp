@@ -351,6 +351,22 @@ TEST(VideoInfoMKV, FrameRateFromBlocks) {
     EXPECT_EQ(byDefault.FramesPerSecond, 0);
   }
 
+  // A live recording: the segment and every cluster of unknown size (all
+  // ones). Each cluster ends where the next begins: all 250 blocks count.
+  {
+    const std::string unknown = Bytes({0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
+    std::string live;
+    for (int c = 0; c < 5; ++c) {
+      std::string blocks;
+      for (int b = 0; b < 50; ++b) blocks += El(idSimpleBlock, "abcd");
+      live += idCluster + unknown + El(Bytes({0xE7}), UIntData(c)) + blocks;
+    }
+    ASSERT_TRUE(on.ReadFromFile(dir.Write(
+        "live.mkv", EBMLHeader() + idSegment + unknown + InfoEl(10000.0) + El(idTracks, VideoTrack(320, 240)) + live)));
+    EXPECT_EQ(on.Width, 320);
+    EXPECT_DOUBLE_EQ(on.FramesPerSecond, 25.0);
+  }
+
   // 0.4 seconds round to 0: no frame rate.
   const std::string shortFile =
       dir.Write("g.mkv", EBMLHeader() + El(idSegment, InfoEl(400.0) + El(idTracks, VideoTrack(320, 240)) + clusters));
