@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "QNKBasic.h"
+#include "QNKDocBaseSpreadsheetMinimal.h"
 #include "QNKDocDOM.h"
 #include "QNKDocumentInfoPDF.h"
 #include "QNKMediaInfoBaseStreams.h"
@@ -53,6 +54,13 @@ int RTFHexDigit(char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
+}
+
+// The text of the first element of that name. XML and HTML write "&", "<",
+// ">" and quotes as entities and may write any character as a reference;
+// taken as inner markup, a title "Tom & Jerry" read "Tom &amp; Jerry".
+std::string ElementText(const TDocDOM& ADom, const std::string& ATag) {
+  return Trim(DecodeXMLEntities(ADom.GetContentByTagName(ATag, true, "")));
 }
 
 }  // namespace
@@ -280,6 +288,10 @@ bool TDocumentInfo::ReadPDF(const std::string& AFileName) {
 
 bool TDocumentInfo::ReadRTF(const std::string& AFileName) {
   std::string text = LoadTextFile(AFileName);
+  // A file that does not start as RTF is none: that is a failure, so that the
+  // detection by content runs (a PDF named x.rtf was reported as an RTF
+  // without any value, and its pages were never counted).
+  if (text.rfind("{\\rtf", 0) != 0) return false;
   // The code page of the "\\'hh" bytes: the header's \\ansicpgN, else
   // Windows-1252 (the default of the format).
   int codePage = 1252;
@@ -375,14 +387,14 @@ bool TDocumentInfo::ReadDOCX(const std::string& AFileName) {
   if (!core.empty()) {
     TDocDOM dom;
     dom.LoadFromString(core);
-    MetaTitle = dom.GetContentByTagName("dc:title", true, "");
-    MetaAuthor = dom.GetContentByTagName("dc:creator", true, "");
-    MetaSubject = dom.GetContentByTagName("dc:subject", true, "");
-    MetaDescription = dom.GetContentByTagName("dc:description", true, "");
-    MetaCreated = dom.GetContentByTagName("dcterms:created", true, "");
-    MetaModified = dom.GetContentByTagName("dcterms:modified", true, "");
-    MetaPrinted = dom.GetContentByTagName("cp:lastPrinted", true, "");
-    MetaKeywords = dom.GetContentByTagName("cp:keywords", true, "");
+    MetaTitle = ElementText(dom, "dc:title");
+    MetaAuthor = ElementText(dom, "dc:creator");
+    MetaSubject = ElementText(dom, "dc:subject");
+    MetaDescription = ElementText(dom, "dc:description");
+    MetaCreated = ElementText(dom, "dcterms:created");
+    MetaModified = ElementText(dom, "dcterms:modified");
+    MetaPrinted = ElementText(dom, "cp:lastPrinted");
+    MetaKeywords = ElementText(dom, "cp:keywords");
     Revision = dom.GetIntegerByTagName("cp:revision", 0);
     result = true;
   }
@@ -394,7 +406,7 @@ bool TDocumentInfo::ReadDOCX(const std::string& AFileName) {
   if (!app.empty()) {
     TDocDOM dom;
     dom.LoadFromString(app);
-    MetaApplication = dom.GetContentByTagName("Application", true, "");
+    MetaApplication = ElementText(dom, "Application");
     MetaCreatedWith = MetaApplication;
     PageCount = dom.GetIntegerByTagName("Pages", 0);
     ParagraphCount = dom.GetIntegerByTagName("Paragraphs", 0);
@@ -416,17 +428,17 @@ bool TDocumentInfo::ReadODT(const std::string& AFileName) {
   if (meta.empty()) return false;
   TDocDOM dom;
   dom.LoadFromString(meta);
-  MetaTitle = dom.GetContentByTagName("dc:title", true, "");
-  MetaKeywords = dom.GetContentByTagName("meta:keyword", true, "");
-  MetaCreated = dom.GetContentByTagName("meta:creation-date", true, "");
-  MetaModified = dom.GetContentByTagName("dc:date", true, "");
-  MetaPrinted = dom.GetContentByTagName("meta:print-date", true, "");
-  MetaSubject = dom.GetContentByTagName("dc:subject", true, "");
-  MetaDescription = dom.GetContentByTagName("dc:description", true, "");
-  MetaAuthor = dom.GetContentByTagName("dc:creator", true, "");
-  MetaApplication = dom.GetContentByTagName("meta:generator", true, "");
+  MetaTitle = ElementText(dom, "dc:title");
+  MetaKeywords = ElementText(dom, "meta:keyword");
+  MetaCreated = ElementText(dom, "meta:creation-date");
+  MetaModified = ElementText(dom, "dc:date");
+  MetaPrinted = ElementText(dom, "meta:print-date");
+  MetaSubject = ElementText(dom, "dc:subject");
+  MetaDescription = ElementText(dom, "dc:description");
+  MetaAuthor = ElementText(dom, "dc:creator");
+  MetaApplication = ElementText(dom, "meta:generator");
   MetaCreatedWith = MetaApplication;
-  Language = dom.GetContentByTagName("dc:language", true, "");
+  Language = ElementText(dom, "dc:language");
   Revision = dom.GetIntegerByTagName("meta:editing-cycles", 0);
   if (TDOMNode* stat = dom.FindNodeByTagName("meta:document-statistic")) {
     PageCount = stat->GetAttributeAsInteger("meta:page-count", 0);
@@ -455,13 +467,13 @@ bool TDocumentInfo::ReadEPUB(const std::string& AFileName) {
   TDocDOM dom;
   dom.LoadFromString(package);
   if (!dom.FindNodeByTagName("metadata")) return false;
-  MetaTitle = dom.GetContentByTagName("dc:title", true, "");
-  MetaAuthor = dom.GetContentByTagName("dc:creator", true, "");
-  MetaSubject = dom.GetContentByTagName("dc:subject", true, "");
-  MetaDescription = dom.GetContentByTagName("dc:description", true, "");
-  Language = dom.GetContentByTagName("dc:language", true, "");
+  MetaTitle = ElementText(dom, "dc:title");
+  MetaAuthor = ElementText(dom, "dc:creator");
+  MetaSubject = ElementText(dom, "dc:subject");
+  MetaDescription = ElementText(dom, "dc:description");
+  Language = ElementText(dom, "dc:language");
   PageCount = StrToIntDef(Trim(dom.GetContentBySelector("meta[property=schema:numberOfPages]", true, "")), 0);
-  if (MetaDescription.empty()) MetaDescription = dom.GetContentByTagName("description", true, "");
+  if (MetaDescription.empty()) MetaDescription = ElementText(dom, "description");
   return true;
 }
 
@@ -469,13 +481,13 @@ bool TDocumentInfo::ReadHTML(const std::string& AFileName) {
   TDocDOM dom;
   dom.LoadFromFile(AFileName);
   PageCount = 1;
-  MetaTitle = dom.GetContentByTagName("title", true, "");
+  MetaTitle = ElementText(dom, "title");
   Language = dom.GetAttributeBySelector("html", "lang", false, "");
   TDOMNodeArray metas;
   dom.FindNodesByTagName(metas, "meta", true);
   for (TDOMNode* node : metas) {
     const std::string name = node->GetAttribute("name");
-    const std::string content = node->GetAttribute("content");
+    const std::string content = Trim(DecodeXMLEntities(node->GetAttribute("content")));
     if (name.empty() || content.empty()) continue;
     if (name == "last-modified") MetaModified = content;
     else if (name == "keywords") MetaKeywords = content;

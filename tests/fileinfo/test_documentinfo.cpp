@@ -56,6 +56,20 @@ TEST(DocumentInfo, RTFInfoGroup) {
   TDocumentInfo byMagic(dir.Write("a.dat", rtf));
   EXPECT_EQ(byMagic.MetaTitle, "Report");
   EXPECT_EQ(byMagic.Format, difRTF);
+
+  // A PDF named .rtf is no RTF: the RTF reader fails and the detection finds
+  // the PDF, which is read as one.
+  vtest::PdfBuilder b("1.4");
+  b.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  b.Obj(2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>");
+  b.Obj(3, "<< /Type /Page /Parent 2 0 R >>");
+  b.Obj(4, "<< /Type /Page /Parent 2 0 R >>");
+  b.Obj(5, "<< /Title (Paper) >>");
+  b.ClassicXRef("/Size 6 /Root 1 0 R /Info 5 0 R");
+  TDocumentInfo pdfAsRtf(dir.Write("p.rtf", b.Data));
+  EXPECT_EQ(pdfAsRtf.Format, difPDF);
+  EXPECT_EQ(pdfAsRtf.PageCount, 2);
+  EXPECT_EQ(pdfAsRtf.MetaTitle, "Paper");
 }
 
 // LibreOffice writes the info values of an RTF with escapes: "\u233\'e9" for
@@ -112,6 +126,38 @@ d.save(sys.argv[1])
     TDocumentInfo one(dir.Write("c.rtf", c.Rtf));
     EXPECT_EQ(one.MetaTitle, c.Title);
   }
+}
+
+// XML and HTML escape "&", "<", ">" and quotes in their texts, and may write
+// any character as a reference: the values read are the texts, in DOCX and
+// ODT (as python-docx and odfpy write them) and in HTML.
+TEST(DocumentInfo, XMLAndHTMLValuesAreUnescaped) {
+  TempDir dir;
+  const std::string docx = dir.Path + "/e.docx", odt = dir.Path + "/e.odt";
+  ASSERT_TRUE(RunPython(dir, R"(
+import sys, docx
+from odf.opendocument import OpenDocumentText
+from odf import dc, text
+d = docx.Document()
+d.core_properties.title = 'Tom & Jerry <1> "q"'
+d.core_properties.author = 'O\'Neil'
+d.save(sys.argv[1])
+o = OpenDocumentText()
+o.meta.addElement(dc.Title(text='Tom & Jerry <1> "q"'))
+o.meta.addElement(dc.Creator(text="O'Neil"))
+o.text.addElement(text.P(text='x'))
+o.save(sys.argv[2])
+)", docx + " " + odt));
+  for (const std::string& f : {docx, odt}) {
+    SCOPED_TRACE(f);
+    TDocumentInfo di(f);
+    EXPECT_EQ(di.MetaTitle, "Tom & Jerry <1> \"q\"");
+    EXPECT_EQ(di.MetaAuthor, "O'Neil");
+  }
+  TDocumentInfo html(dir.Write("e.html", "<html><head><title>Tom &amp; Jerry &lt;1&gt; &#233;&#xE9;</title>"
+                                         "<meta name=\"author\" content=\"O&#39;Neil &amp; Co\"></head></html>"));
+  EXPECT_EQ(html.MetaTitle, "Tom & Jerry <1> \xC3\xA9\xC3\xA9");
+  EXPECT_EQ(html.MetaAuthor, "O'Neil & Co");
 }
 
 TEST(DocumentInfo, DispatchAndFailures) {
