@@ -195,7 +195,10 @@ void TMediaInfoMP4::WalkBoxes(int64_t AStart, int32_t ALevel, const std::string&
     } else if (p == "file > mdat") {
       // The payload is the size less the whole header (16 bytes after a
       // 64-bit size, not 8).
-      if (size == 0)
+      // A box that runs past the end of the file (a download cut short)
+      // holds only the bytes present: its size as it stands inflated the
+      // bit rate.
+      if (size == 0 || size > uint64_t(fileSize - b))
         MediaDataSize += uint64_t(fileSize - content);
       else
         MediaDataSize += size - uint64_t(headerLen);

@@ -192,7 +192,15 @@ TEST(MediaInfoMP4, SixtyFourBitSizesKeepChildrenAndPayload) {
   } cases[] = {{"32-bit", Box("moov", moovBody), Box("mdat", payload)},
                {"64-bit moov", box64("moov", moovBody), Box("mdat", payload)},
                {"64-bit mdat", Box("moov", moovBody), box64("mdat", payload)},
-               {"64-bit both", box64("moov", moovBody), box64("mdat", payload)}};
+               {"64-bit both", box64("moov", moovBody), box64("mdat", payload)},
+               // An "mdat" whose size runs past the end (a cut download)
+               // counts the payload present.
+               {"mdat past the end", Box("moov", moovBody),
+                [&] {
+                  std::string m = Box("mdat", payload);
+                  m[0] = '\x7F';
+                  return m;
+                }()}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     TFile f(Ftyp("isom") + c.Moov + c.Mdat);
