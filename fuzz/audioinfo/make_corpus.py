@@ -69,3 +69,21 @@ seeds["mid"] = b"\x08MThd" + struct.pack(">IHHH", 6, 0, 1, 96) + b"MTrk" + struc
 for name, data in seeds.items():
     with open(os.path.join(out, name), "wb") as f:
         f.write(data)
+
+# Hostile shapes: a version 2.4 frame size written as a plain number (00 00 00
+# C8), free-format frames (bit rate index 0), a WAV whose sizes were left at
+# 0xFFFFFFFF, a Vorbis comment with a malformed UTF-8 byte, and an MP3 under
+# another format's name (the last extension, read by content).
+comm = b"COMM\0\0\0\xC8\0\0" + b"\0eng\0" + b"c" * 195
+tit2 = b"TIT2" + syncsafe(6) + b"\0\0\x03Titel"
+hostile = {"mp3_id3v24_plain_size": b"\0" + b"ID3\x04\0\0" + syncsafe(len(comm) + len(tit2)) + comm + tit2 + frame * 3,
+           "mp3_free_format": b"\0" + (b"\xFF\xFB\x02\x00" + bytes(60)) * 4,
+           "wav_streamed": b"\3RIFF\xff\xff\xff\xffWAVE" + b"fmt " + struct.pack("<IHHIIHH", 16, 1, 2, 8000, 32000, 4, 16) +
+                           b"data\xff\xff\xff\xff" + bytes(256),
+           "ogg_malformed_utf8": b"\2" + ogg_page(ident, 0, 0, 2) +
+                                 ogg_page(b"\x03vorbis" + comments([b"TITLE=Caf\xC3\xA9 \xE9\x80"]) + b"\x01", 0, 1) +
+                                 ogg_page(bytes(300), 44100, 2, 4),
+           "mp3_as_other": b"\x09" + frame * 4}
+for name, data in hostile.items():
+    with open(os.path.join(out, name), "wb") as f:
+        f.write(data)

@@ -50,3 +50,19 @@ meta = box(b"meta", b"\0" * 4 + box(b"hdlr", b"\0" * 25) + box(b"ilst", item))
 seed("m4a", "bin", box(b"ftyp", b"M4A \0\0\0\0M4A ") + box(b"moov", mvhd + box(b"udta", meta)) + box(b"mdat", b"x" * 32))
 seed("xpm", "xpm", b'/* XPM */\nstatic char *x[] = {\n"2 1 2 1",\n"a c #FF0000",\n"b c None",\n"ab"};\n')
 seed("xbm", "xbm", b"#define a_width 8\n#define a_height 2\nstatic char a_bits[] = {\n0x00, 0x00 };\n")
+
+# Hostile shapes: boxes of length 1 to 7 in the JPEG 2000 and JPEG XL walks,
+# a zero resolution denominator, and ISO base media boxes with 64-bit sizes.
+seed("jp2_short_boxes", "jp2", b"\0\0\0\x0cjP  \r\n\x87\n" + box(b"ftyp", b"jp2 " + b"\0" * 8) + b"\0\0\0\x04" +
+     box(b"jp2h", b"\0\0\0\x05X" + box(b"ihdr", struct.pack(">IIHBBBB", 2, 3, 3, 7, 7, 0, 0)) +
+         box(b"res ", box(b"resc", struct.pack(">HHHHBB", 11811, 0, 11811, 0, 0, 0)))))
+seed("jxl_short_boxes", "jxl", b"\0\0\0\x0cJXL \r\n\x87\n" + box(b"ftyp", b"jxl " + b"\0" * 8) + b"\0\0\0\x04" +
+     box(b"jxlc", b"\xff\x0a\x4f\x00" + b"\0" * 12))
+
+
+def box64(t, c):
+    return struct.pack(">I", 1) + t + struct.pack(">Q", len(c) + 16) + c
+
+
+mvhd64 = box(b"mvhd", b"\0" * 12 + struct.pack(">II", 1000, 61500) + b"\0" * 80)
+seed("m4a_box64", "bin", box(b"ftyp", b"M4A \0\0\0\0M4A ") + box64(b"moov", mvhd64) + box64(b"mdat", b"x" * 32))

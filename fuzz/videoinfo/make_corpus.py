@@ -129,3 +129,38 @@ def documents():
 
 media()
 documents()
+
+
+def hostile():
+    """Shapes the readers once took as they stood: clusters of unknown size,
+    an MPEG stream under a Windows Media name's reader, an ASF whose audio
+    stream fails the test beside a video stream, escaped RTF info values and
+    PDF strings without a byte-order mark."""
+    unknown = b'\x01\xff\xff\xff\xff\xff\xff\xff'
+    header = el(b'\x1a\x45\xdf\xa3', el(b'\x42\x82', b'webm'))
+    info = el(b'\x15\x49\xa9\x66', el(b'\x2a\xd7\xb1', b'\x0f\x42\x40') + el(b'\x44\x89', struct.pack('>d', 10000.0)))
+    tracks = el(b'\x16\x54\xae\x6b', el(b'\xae', el(b'\xd7', b'\x01') + el(b'\x83', b'\x01') +
+                                      el(b'\xe0', el(b'\xb0', b'\x01\x40') + el(b'\xba', b'\xf0'))))
+    clusters = b''.join(b'\x1f\x43\xb6\x75' + unknown + el(b'\xe7', bytes([c])) + el(b'\xa3', b'\x81\0\0\x80x') * 4
+                        for c in range(3))
+    put('corpus', 'mkv_live_unknown_sizes', header + b'\x18\x53\x80\x67' + unknown + info + tracks + clusters)
+    hdr = bytes.fromhex('3026b2758e66cf11a6d900aa0062ce6c')
+    sp = bytes.fromhex('9107dcb7b7a9cf118ee600c00c205365')
+    au = bytes.fromhex('409e69f84d5bcf11a8fd00805f5c442b')
+    vi = bytes.fromhex('c0ef19bc4d5bcf11a8fd00805f5c442b')
+
+    def obj(g, body):
+        return g + struct.pack('<Q', 24 + len(body)) + body
+    video = obj(sp, vi + bytes(16) + bytes(8) + le32(11) + le32(0) + b'\x02\x00' + le32(0) + le32(640) + le32(480) + bytes(3))
+    audio4 = obj(sp, au + bytes(16) + bytes(8) + le32(18) + le32(0) + b'\x01\x00' + le32(0) +
+                 struct.pack('<HHII', 0x161, 4, 44100, 16000) + bytes(6))
+    objs = video + audio4
+    put('corpus', 'asf_video_audio_4ch', hdr + struct.pack('<Q', 30 + len(objs)) + le32(2) + b'\x01\x02' + objs)
+    put('corpus_doc', 'rtf_escapes', b'{\\rtf1\\ansi\\ansicpg1251{\\info{\\title Der Titel \\u233\\\'e9}'
+        b'{\\subject \\uc0 \\u55357\\uc1 \\u56832\\\'3f}{\\doccomm \\{brace\\} back\\\\slash}{\\author \\\'cf\\\'f0}}}x}')
+    put('corpus_doc', 'pdf_hex_no_mark', b'%PDF-1.4\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n'
+        b'2 0 obj\n<< /Type /Pages /Kids [] /Count 0 >>\nendobj\n3 0 obj\n<< /Title <8020976361A0E918> '
+        b'/Author (Caf\\351 \\200) >>\nendobj\ntrailer\n<< /Size 4 /Root 1 0 R /Info 3 0 R >>\n%%EOF\n')
+
+
+hostile()

@@ -1,19 +1,16 @@
 #include "QNKAttributeInfo.h"
 
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <ctime>
 #include <memory>
+#include <vector>
 
 #include "QNKBasic.h"
 #include "QNKDocINI.h"
+#include "QNKLaunch.h"
 #include "QNKVideoInfoCommon.h"
-
-extern char** environ;
 
 TDateTime UnixToLocalDateTime(int64_t AUnixSeconds) {
   time_t t = static_cast<time_t>(AUnixSeconds);
@@ -79,14 +76,18 @@ bool OpenFileExternally(const std::string& AFileName) {
   // The path is the opener's one argument, never a shell string; a leading
   // "-" would read as an option, so such a relative path is written "./-...".
   std::string path = AFileName[0] == '-' ? "./" + AFileName : AFileName;
-  char prog[] = "xdg-open";
-  char* argv[] = {prog, path.data(), nullptr};
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, prog, nullptr, nullptr, argv, environ) != 0) return false;
-  // xdg-open hands the file over and returns; its status tells the outcome.
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return false;
+  // Nothing here waits for the opener: on a desktop without its own opening
+  // service xdg-open runs the document's program in the foreground, and
+  // waiting for it held the calling window until that program ended. The
+  // toolkit's opening service comes first; without a toolkit, or when it
+  // fails, the desktop's opener is started detached: xdg-open, else the
+  // opener of the desktop itself.
+  if (CallOpenDocumentService(path)) return true;
+  static const std::vector<std::vector<std::string>> openers = {
+      {"xdg-open"}, {"gio", "open"}, {"kde-open5"}, {"kde-open"}, {"exo-open"}};
+  for (std::vector<std::string> argv : openers) {
+    argv.push_back(path);
+    if (StartProgramDetached(argv)) return true;
   }
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return false;
 }

@@ -29,8 +29,10 @@ class TAttributeInfo {
   void ReadRating();
 };
 
-// Hands the file to the desktop's opener (xdg-open) as its one argument;
-// True when the opener reported success.
+// Hands the file to the toolkit's opening service, else starts the desktop's
+// opener (xdg-open, else the desktop's own) with it as its one argument, and
+// returns at once: the opener is never waited for. True when the service took
+// the file or an opener was started.
 bool OpenFileExternally(const std::string& AFileName);
 // The "URL" key of section "InternetShortcut" of an internet shortcut file;
 // empty when the file or the key is missing.

@@ -124,8 +124,10 @@ int32_t TAPEv2Tag::ReadFromStream(TStream& AStream) {
         AStream.SetPosition(saved);
         return APE_RESULT_BAD_ITEM;
       }
-      // The key ends at a zero byte inside the tag; a key running into the
-      // footer is a damaged item.
+      // The key ends at a zero byte inside the tag. A key that runs into the
+      // footer (no zero byte before it) is a damaged item: it raises a read
+      // error, which ends the reading with 65535, rather than reading the
+      // footer's bytes (and whatever follows) as the key.
       std::string key;
       for (;;) {
         if (AStream.GetPosition() >= footer) throw EReadError("Stream read error");

@@ -139,7 +139,7 @@ std::string TVorbisComment::GetAsText() {
   for (char& c : s)
     if (static_cast<unsigned char>(c) < 32 && c != '\n' && c != '\r') c = ' ';
   Data.SetPosition(0);
-  return MediaSystemToUTF8(s);
+  return MediaUTF8ToUTF8Lax(s);
 }
 
 void TFlacTag::ClearStreamData() {
@@ -219,7 +219,7 @@ void TFlacTag::ReadComments(TStream& S, bool AParseTags, const std::function<voi
   uint32_t vendorLen = S.ReadDWordLE();
   if (vendorLen > 0) {
     need(vendorLen);
-    Vendor = MediaSystemToUTF8(S.ReadStr(vendorLen));
+    Vendor = MediaUTF8ToUTF8Lax(S.ReadStr(vendorLen));
   }
   need(4);
   if (S.Remaining() < 4) return;

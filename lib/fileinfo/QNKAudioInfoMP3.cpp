@@ -75,9 +75,13 @@ const char* const kFrameIDs4 =
     "TPE1TIT2TALBTDRCTCONCOMMTRCKUSLTAPICTCOMTOPETCOPTENCTLANTSSETMEDTLENTPUBTOFNTOLYTDORTOALTPOS";
 constexpr int32_t kFrameIDCount = 23;
 
+// A sync-safe size: byte 0 x 2^21 + byte 1 x 2^14 + byte 2 x 2^7 + byte 3, on
+// the bytes as they stand. A valid sync-safe byte has its high bit clear, and
+// then this is the usual value; taggers that wrote version 2.4 frame sizes
+// as plain numbers (00 00 00 C8 for 200 bytes) are read right too, where
+// masking each byte to 7 bits read 72 and lost the frames behind.
 uint32_t SyncSafe4(const uint8_t* p) {
-  return (uint32_t(p[0] & 0x7F) << 21) | (uint32_t(p[1] & 0x7F) << 14) | (uint32_t(p[2] & 0x7F) << 7) |
-         uint32_t(p[3] & 0x7F);
+  return uint32_t(p[0]) * (1u << 21) + uint32_t(p[1]) * (1u << 14) + uint32_t(p[2]) * (1u << 7) + uint32_t(p[3]);
 }
 
 // Offset of the terminator after the description (byte 4 on); -1 without one.

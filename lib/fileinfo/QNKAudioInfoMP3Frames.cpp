@@ -22,7 +22,10 @@ constexpr size_t kWindow = 512;
 
 int32_t TMpegInfo::CalcFrameLength(int32_t AVersion, int32_t ALayer, int32_t ABitRate, int32_t ASampleRate,
                                    bool APadding) {
-  if (ASampleRate <= 0 || ABitRate <= 0) return 0;
+  // Bit rate 0 is free format: the formulas give the padding alone, so a
+  // padded free-format header is valid with that length (its real length is
+  // the distance to the next sync, which the stream search does not take).
+  if (ASampleRate <= 0 || ABitRate < 0) return 0;
   int64_t pad = APadding ? 1 : 0;
   int64_t br = int64_t(ABitRate) * 1000;
   if (ALayer == 1) return static_cast<int32_t>(((12 * br) / ASampleRate + pad) * 4);

@@ -1,5 +1,6 @@
 #include "QNKAudioInfoWAV.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "QNKBasic.h"
@@ -81,7 +82,12 @@ bool TWAVTag::ReadFromFile(const std::string& AFileName) {
       fs.Read(fmt, 24);
       haveFmt = true;
     } else if (IdIs(ch, "data")) {
-      dataSize = csize;
+      // The duration counts the sound the file holds: a data size that runs
+      // past the end of the file (0xFFFFFFFF from a recorder that streamed
+      // the file and never came back to its header, or a recording cut
+      // short) is taken as the bytes present. As it stood, a streamed
+      // one-second file showed as several hours long.
+      dataSize = static_cast<uint32_t>(std::min<int64_t>(csize, std::max<int64_t>(size - (pos + 8), 0)));
       haveData = true;
     } else if (IdIs(ch, "LIST")) {
       uint8_t type[4] = {};

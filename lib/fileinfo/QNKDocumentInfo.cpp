@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "QNKBasic.h"
+#include "QNKDocBaseSpreadsheetMinimal.h"
 #include "QNKDocDOM.h"
 #include "QNKDocumentInfoPDF.h"
 #include "QNKMediaInfoBaseStreams.h"
@@ -30,7 +31,161 @@ int32_t RTFNumber(const std::string& ARest) {
   return v;
 }
 
+void RTFAppendUTF8(std::string& AOut, uint32_t ACode) {
+  if (ACode < 0x80) {
+    AOut += static_cast<char>(ACode);
+  } else if (ACode < 0x800) {
+    AOut += static_cast<char>(0xC0 | (ACode >> 6));
+    AOut += static_cast<char>(0x80 | (ACode & 0x3F));
+  } else if (ACode < 0x10000) {
+    AOut += static_cast<char>(0xE0 | (ACode >> 12));
+    AOut += static_cast<char>(0x80 | ((ACode >> 6) & 0x3F));
+    AOut += static_cast<char>(0x80 | (ACode & 0x3F));
+  } else {
+    AOut += static_cast<char>(0xF0 | (ACode >> 18));
+    AOut += static_cast<char>(0x80 | ((ACode >> 12) & 0x3F));
+    AOut += static_cast<char>(0x80 | ((ACode >> 6) & 0x3F));
+    AOut += static_cast<char>(0x80 | (ACode & 0x3F));
+  }
+}
+
+int RTFHexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The text of the first element of that name. XML and HTML write "&", "<",
+// ">" and quotes as entities and may write any character as a reference;
+// taken as inner markup, a title "Tom & Jerry" read "Tom &amp; Jerry".
+std::string ElementText(const TDocDOM& ADom, const std::string& ATag) {
+  return Trim(DecodeXMLEntities(ADom.GetContentByTagName(ATag, true, "")));
+}
+
 }  // namespace
+
+// RTF escapes a text value: "\uN" is a Unicode character (a signed 16-bit
+// number, negative from U+8000 on) followed by as many fallback characters
+// as "\ucN" says (1 unless given) for readers without Unicode, "\'hh" is a
+// byte of the document's code page, "\\", "\{" and "\}" are the
+// characters themselves. Stored as they stand, a LibreOffice title "Der Titel
+// é" read "Der Titel \u233\'e9", so the values are decoded here as the PDF
+// reader decodes its strings. Other control words are dropped, except the
+// few that stand for one character.
+static std::string DecodeRTFText(const std::string& AText, int ACodePage) {
+  std::string out, bytes;
+  auto flushBytes = [&] {
+    if (!bytes.empty()) out += TextBytesToUTF8(bytes, ACodePage);
+    bytes.clear();
+  };
+  int32_t ucSkip = 1;
+  int32_t pendingSkip = 0;  // fallback characters still to drop after \uN
+  uint32_t highHalf = 0;    // a high surrogate waiting for its low half
+  const size_t n = AText.size();
+  size_t i = 0;
+  // One "character" of the text: a plain byte, an escaped symbol, a "\'hh"
+  // byte or a control word. Fallback characters after "\uN" are counted in
+  // these units and dropped.
+  while (i < n) {
+    const char c = AText[i];
+    if (c != '\\') {
+      ++i;
+      if (c == '\r' || c == '\n' || c == '{' || c == '}') continue;
+      if (pendingSkip > 0) {
+        --pendingSkip;
+        continue;
+      }
+      flushBytes();
+      out += c;
+      continue;
+    }
+    if (i + 1 >= n) break;
+    const char d = AText[i + 1];
+    if (d == '\'') {
+      const int hi = i + 2 < n ? RTFHexDigit(AText[i + 2]) : -1;
+      const int lo = i + 3 < n ? RTFHexDigit(AText[i + 3]) : -1;
+      i += (hi >= 0 && lo >= 0) ? 4 : 2;
+      if (hi < 0 || lo < 0) continue;
+      if (pendingSkip > 0) {
+        --pendingSkip;
+        continue;
+      }
+      bytes += static_cast<char>(hi * 16 + lo);
+      continue;
+    }
+    if (!((d >= 'a' && d <= 'z') || (d >= 'A' && d <= 'Z'))) {
+      // A control symbol.
+      i += 2;
+      if (pendingSkip > 0) {
+        --pendingSkip;
+        continue;
+      }
+      flushBytes();
+      if (d == '\\' || d == '{' || d == '}') out += d;
+      else if (d == '~') RTFAppendUTF8(out, 0xA0);
+      else if (d == '_') RTFAppendUTF8(out, 0x2011);
+      // "\-" (an optional hyphen) and anything else stand for nothing.
+      continue;
+    }
+    // A control word: letters, an optional signed number, an optional blank.
+    size_t j = i + 1;
+    while (j < n && ((AText[j] >= 'a' && AText[j] <= 'z') || (AText[j] >= 'A' && AText[j] <= 'Z'))) ++j;
+    const std::string word = AText.substr(i + 1, j - i - 1);
+    bool hasNumber = false;
+    int64_t number = 0;
+    bool negative = false;
+    if (j < n && AText[j] == '-' && j + 1 < n && AText[j + 1] >= '0' && AText[j + 1] <= '9') {
+      negative = true;
+      ++j;
+    }
+    while (j < n && AText[j] >= '0' && AText[j] <= '9') {
+      hasNumber = true;
+      if (number < 1000000) number = number * 10 + (AText[j] - '0');
+      ++j;
+    }
+    if (negative) number = -number;
+    if (j < n && AText[j] == ' ') ++j;
+    i = j;
+    if (word == "uc" && hasNumber) {
+      ucSkip = static_cast<int32_t>(number < 0 ? 0 : (number > 16 ? 16 : number));
+      continue;
+    }
+    if (word == "u" && hasNumber) {
+      flushBytes();
+      pendingSkip = 0;
+      uint32_t code = static_cast<uint32_t>(number < 0 ? number + 65536 : number) & 0xFFFF;
+      // A character beyond U+FFFF comes as two \u words, its surrogates.
+      if (code >= 0xD800 && code <= 0xDBFF) {
+        highHalf = code;
+      } else if (code >= 0xDC00 && code <= 0xDFFF && highHalf) {
+        RTFAppendUTF8(out, 0x10000 + ((highHalf - 0xD800) << 10) + (code - 0xDC00));
+        highHalf = 0;
+      } else {
+        highHalf = 0;
+        if (code >= 0xD800 && code <= 0xDFFF) code = 0xFFFD;
+        RTFAppendUTF8(out, code);
+      }
+      pendingSkip = ucSkip;
+      continue;
+    }
+    if (pendingSkip > 0) {
+      --pendingSkip;
+      continue;
+    }
+    flushBytes();
+    if (word == "tab") out += '\t';
+    else if (word == "emdash") RTFAppendUTF8(out, 0x2014);
+    else if (word == "endash") RTFAppendUTF8(out, 0x2013);
+    else if (word == "lquote") RTFAppendUTF8(out, 0x2018);
+    else if (word == "rquote") RTFAppendUTF8(out, 0x2019);
+    else if (word == "ldblquote") RTFAppendUTF8(out, 0x201C);
+    else if (word == "rdblquote") RTFAppendUTF8(out, 0x201D);
+    else if (word == "bullet") RTFAppendUTF8(out, 0x2022);
+  }
+  flushBytes();
+  return out;
+}
 
 TDocumentInfoFormat DetectDocumentFormat(const std::string& AFileName) {
   TFileStream f(AFileName);
@@ -133,20 +288,63 @@ bool TDocumentInfo::ReadPDF(const std::string& AFileName) {
 
 bool TDocumentInfo::ReadRTF(const std::string& AFileName) {
   std::string text = LoadTextFile(AFileName);
+  // A file that does not start as RTF is none: that is a failure, so that the
+  // detection by content runs (a PDF named x.rtf was reported as an RTF
+  // without any value, and its pages were never counted).
+  if (text.rfind("{\\rtf", 0) != 0) return false;
+  // The code page of the "\\'hh" bytes: the header's \\ansicpgN, else
+  // Windows-1252 (the default of the format).
+  int codePage = 1252;
+  const size_t cpg = text.find("\\ansicpg");
+  if (cpg != std::string::npos) {
+    int32_t v = 0;
+    size_t k = cpg + 8, e = k;
+    while (e < text.size() && e < k + 6 && text[e] >= '0' && text[e] <= '9') ++e;
+    if (e > k && TryStrToInt(text.substr(k, e - k), v) && v > 0) codePage = v;
+  }
   const size_t info = text.find("{\\info");
   if (info != std::string::npos) text = text.substr(info);
-  const size_t close = text.find("}}");
+  // Braces written as text are escaped ("\{", "\}", and "\\" for a
+  // backslash): they neither end the info group nor start a new entry, so a
+  // description "{brace}" keeps its braces and the entries behind it.
+  auto escapedAt = [&text](size_t APos) {
+    size_t backslashes = 0;
+    while (APos > backslashes && text[APos - 1 - backslashes] == '\\') ++backslashes;
+    return backslashes % 2 == 1;
+  };
+  size_t close = text.find("}}");
+  while (close != std::string::npos && escapedAt(close)) close = text.find("}}", close + 1);
   text = close != std::string::npos ? text.substr(0, close + 2) : text.substr(0, 1);
 
   TStrArray pieces;
-  Explode(pieces, "{", text);
+  size_t from = 0;
+  for (size_t k = 0; k < text.size(); ++k)
+    if (text[k] == '{' && !escapedAt(k)) {
+      pieces.push_back(text.substr(from, k - from));
+      from = k + 1;
+    }
+  pieces.push_back(text.substr(from));
   const TCharSet edge(" \\}");
   for (const std::string& raw : pieces) {
     const std::string piece = TrimCharSet(raw, edge);
     const size_t blank = piece.find(' ');
     if (blank != std::string::npos) {
       const std::string key = Trim(piece.substr(0, blank));
-      const std::string value = Trim(piece.substr(blank + 1));
+      // The value runs from behind the keyword's blank to the end of its
+      // group (the first unescaped "}"), and is decoded from the RTF escapes.
+      size_t vs = raw.find(key);
+      vs = vs == std::string::npos ? 0 : raw.find(' ', vs + key.size());
+      std::string rawValue = vs == std::string::npos ? "" : raw.substr(vs + 1);
+      for (size_t k = 0; k < rawValue.size(); ++k)
+        if (rawValue[k] == '}') {
+          size_t b = 0;
+          while (k > b && rawValue[k - 1 - b] == '\\') ++b;
+          if (b % 2 == 0) {
+            rawValue.resize(k);
+            break;
+          }
+        }
+      const std::string value = Trim(DecodeRTFText(rawValue, codePage));
       if (key == "title") MetaTitle = value;
       else if (key == "subject") MetaSubject = value;
       else if (key == "keywords") MetaKeywords = value;
@@ -189,14 +387,14 @@ bool TDocumentInfo::ReadDOCX(const std::string& AFileName) {
   if (!core.empty()) {
     TDocDOM dom;
     dom.LoadFromString(core);
-    MetaTitle = dom.GetContentByTagName("dc:title", true, "");
-    MetaAuthor = dom.GetContentByTagName("dc:creator", true, "");
-    MetaSubject = dom.GetContentByTagName("dc:subject", true, "");
-    MetaDescription = dom.GetContentByTagName("dc:description", true, "");
-    MetaCreated = dom.GetContentByTagName("dcterms:created", true, "");
-    MetaModified = dom.GetContentByTagName("dcterms:modified", true, "");
-    MetaPrinted = dom.GetContentByTagName("cp:lastPrinted", true, "");
-    MetaKeywords = dom.GetContentByTagName("cp:keywords", true, "");
+    MetaTitle = ElementText(dom, "dc:title");
+    MetaAuthor = ElementText(dom, "dc:creator");
+    MetaSubject = ElementText(dom, "dc:subject");
+    MetaDescription = ElementText(dom, "dc:description");
+    MetaCreated = ElementText(dom, "dcterms:created");
+    MetaModified = ElementText(dom, "dcterms:modified");
+    MetaPrinted = ElementText(dom, "cp:lastPrinted");
+    MetaKeywords = ElementText(dom, "cp:keywords");
     Revision = dom.GetIntegerByTagName("cp:revision", 0);
     result = true;
   }
@@ -208,7 +406,7 @@ bool TDocumentInfo::ReadDOCX(const std::string& AFileName) {
   if (!app.empty()) {
     TDocDOM dom;
     dom.LoadFromString(app);
-    MetaApplication = dom.GetContentByTagName("Application", true, "");
+    MetaApplication = ElementText(dom, "Application");
     MetaCreatedWith = MetaApplication;
     PageCount = dom.GetIntegerByTagName("Pages", 0);
     ParagraphCount = dom.GetIntegerByTagName("Paragraphs", 0);
@@ -230,17 +428,17 @@ bool TDocumentInfo::ReadODT(const std::string& AFileName) {
   if (meta.empty()) return false;
   TDocDOM dom;
   dom.LoadFromString(meta);
-  MetaTitle = dom.GetContentByTagName("dc:title", true, "");
-  MetaKeywords = dom.GetContentByTagName("meta:keyword", true, "");
-  MetaCreated = dom.GetContentByTagName("meta:creation-date", true, "");
-  MetaModified = dom.GetContentByTagName("dc:date", true, "");
-  MetaPrinted = dom.GetContentByTagName("meta:print-date", true, "");
-  MetaSubject = dom.GetContentByTagName("dc:subject", true, "");
-  MetaDescription = dom.GetContentByTagName("dc:description", true, "");
-  MetaAuthor = dom.GetContentByTagName("dc:creator", true, "");
-  MetaApplication = dom.GetContentByTagName("meta:generator", true, "");
+  MetaTitle = ElementText(dom, "dc:title");
+  MetaKeywords = ElementText(dom, "meta:keyword");
+  MetaCreated = ElementText(dom, "meta:creation-date");
+  MetaModified = ElementText(dom, "dc:date");
+  MetaPrinted = ElementText(dom, "meta:print-date");
+  MetaSubject = ElementText(dom, "dc:subject");
+  MetaDescription = ElementText(dom, "dc:description");
+  MetaAuthor = ElementText(dom, "dc:creator");
+  MetaApplication = ElementText(dom, "meta:generator");
   MetaCreatedWith = MetaApplication;
-  Language = dom.GetContentByTagName("dc:language", true, "");
+  Language = ElementText(dom, "dc:language");
   Revision = dom.GetIntegerByTagName("meta:editing-cycles", 0);
   if (TDOMNode* stat = dom.FindNodeByTagName("meta:document-statistic")) {
     PageCount = stat->GetAttributeAsInteger("meta:page-count", 0);
@@ -269,13 +467,13 @@ bool TDocumentInfo::ReadEPUB(const std::string& AFileName) {
   TDocDOM dom;
   dom.LoadFromString(package);
   if (!dom.FindNodeByTagName("metadata")) return false;
-  MetaTitle = dom.GetContentByTagName("dc:title", true, "");
-  MetaAuthor = dom.GetContentByTagName("dc:creator", true, "");
-  MetaSubject = dom.GetContentByTagName("dc:subject", true, "");
-  MetaDescription = dom.GetContentByTagName("dc:description", true, "");
-  Language = dom.GetContentByTagName("dc:language", true, "");
+  MetaTitle = ElementText(dom, "dc:title");
+  MetaAuthor = ElementText(dom, "dc:creator");
+  MetaSubject = ElementText(dom, "dc:subject");
+  MetaDescription = ElementText(dom, "dc:description");
+  Language = ElementText(dom, "dc:language");
   PageCount = StrToIntDef(Trim(dom.GetContentBySelector("meta[property=schema:numberOfPages]", true, "")), 0);
-  if (MetaDescription.empty()) MetaDescription = dom.GetContentByTagName("description", true, "");
+  if (MetaDescription.empty()) MetaDescription = ElementText(dom, "description");
   return true;
 }
 
@@ -283,13 +481,13 @@ bool TDocumentInfo::ReadHTML(const std::string& AFileName) {
   TDocDOM dom;
   dom.LoadFromFile(AFileName);
   PageCount = 1;
-  MetaTitle = dom.GetContentByTagName("title", true, "");
+  MetaTitle = ElementText(dom, "title");
   Language = dom.GetAttributeBySelector("html", "lang", false, "");
   TDOMNodeArray metas;
   dom.FindNodesByTagName(metas, "meta", true);
   for (TDOMNode* node : metas) {
     const std::string name = node->GetAttribute("name");
-    const std::string content = node->GetAttribute("content");
+    const std::string content = Trim(DecodeXMLEntities(node->GetAttribute("content")));
     if (name.empty() || content.empty()) continue;
     if (name == "last-modified") MetaModified = content;
     else if (name == "keywords") MetaKeywords = content;

@@ -33,18 +33,33 @@ TIntArray IntList(const std::string& AText) {
   return arr;
 }
 
-std::string Latin1ToUTF8(const std::string& AText) {
+// The PDF document encoding: ISO-8859-1 but for the accents at 0x18-0x1F and
+// the punctuation, ligatures and letters at 0x80-0xA0 (0x9F stays as it is).
+std::string PDFDocToUTF8(const std::string& AText) {
+  static const uint16_t kLow[8] = {0x02D8, 0x02C7, 0x02C6, 0x02D9, 0x02DD, 0x02DB, 0x02DA, 0x02DC};
+  static const uint16_t kHigh[33] = {0x2022, 0x2020, 0x2021, 0x2026, 0x2014, 0x2013, 0x0192, 0x2044, 0x2039,
+                                     0x203A, 0x2212, 0x2030, 0x201E, 0x201C, 0x201D, 0x2018, 0x2019, 0x201A,
+                                     0x2122, 0xFB01, 0xFB02, 0x0141, 0x0152, 0x0160, 0x0178, 0x017D, 0x0131,
+                                     0x0142, 0x0153, 0x0161, 0x017E, 0x009F, 0x20AC};
   std::string out;
   out.reserve(AText.size());
-  for (unsigned char c : AText) AppendUTF8(out, c);
+  for (unsigned char c : AText) {
+    if (c >= 0x18 && c <= 0x1F) AppendUTF8(out, kLow[c - 0x18]);
+    else if (c >= 0x80 && c <= 0xA0) AppendUTF8(out, kHigh[c - 0x80]);
+    else AppendUTF8(out, c);
+  }
   return out;
 }
 
-// Text bytes of a string value: UTF-16 with its byte-order mark, else taken
-// as ISO-8859-1. The mark itself is no part of the text (kept, it showed as
-// a stray character before every title written in UTF-16). Literal strings
-// are tested for the mark too: taken as ISO-8859-1, a UTF-16 title came out
-// as "þÿ" followed by letters with zero bytes between them.
+// Text bytes of a string value: UTF-16 with its byte-order mark, else the
+// PDF document encoding, which is what PDF text strings without a mark are
+// written in. That holds for hexadecimal strings too: their bytes taken as
+// they stand would be no UTF-8 for any letter beyond ASCII (a hexadecimal
+// "<E9>" would be a broken byte, not "é"). The mark itself is no part of the
+// text (kept, it showed as a stray character before every title written in
+// UTF-16). Literal strings are tested for the mark too: taken as one-byte
+// text, a UTF-16 title came out as "þÿ" followed by letters with zero bytes
+// between them.
 std::string PDFTextToUTF8(const std::string& ABytes) {
   if (ABytes.size() >= 2 && ((ABytes[0] == '\xFE' && ABytes[1] == '\xFF') || (ABytes[0] == '\xFF' && ABytes[1] == '\xFE'))) {
     TByteArr bytes(ABytes.begin(), ABytes.end());
@@ -53,7 +68,7 @@ std::string PDFTextToUTF8(const std::string& ABytes) {
     return text;
   }
   if (ABytes.rfind("\xEF\xBB\xBF", 0) == 0) return ABytes.substr(3);  // UTF-8 with its mark (PDF 2.0)
-  return Latin1ToUTF8(ABytes);
+  return PDFDocToUTF8(ABytes);
 }
 
 // The escapes of a literal string: \n \r \t \b \f \( \) \\, one to three

@@ -589,10 +589,12 @@ bool TImageInfo::ReadTIFF(const std::string& AFileName) {
   uint32_t next = c.Read32();
   ImageCount = 1;
   // A chain whose next offset leads back to a directory already counted
-  // loops; it ends there and what was read stands.
+  // loops: the file is damaged, so the read fails (as after 100000
+  // directories), but it stops at the repeated directory rather than walking
+  // the loop 100000 times. The fields of the first directory stay.
   std::set<int64_t> chain{int64_t(first)};
   while (next != 0) {
-    if (!chain.insert(next).second) break;
+    if (!chain.insert(next).second) return false;
     fs.SetPosition(next);
     const uint16_t count = c.Read16();
     fs.Seek(int64_t(count) * 12, soFromCurrent);

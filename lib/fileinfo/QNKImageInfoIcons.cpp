@@ -16,8 +16,10 @@ using namespace imageinfo_detail;
 
 namespace {
 
-// Largest text that the XBM reader loads; the defines stand at the top of
-// real files.
+// Largest text that the XBM reader loads: the reader takes the whole file as
+// text, and any file named .xbm (a disk image, say) would be loaded whole
+// into memory. The defines stand at the top of real files; defines beyond
+// the first 32 MiB are not seen.
 constexpr int64_t kMaxXBMBytes = 32 << 20;
 // Elements of an ICNS file walked at most.
 constexpr size_t kMaxICNSElements = 100000;
@@ -230,6 +232,8 @@ bool TImageInfo::ReadJPEG2000(const std::string& AFileName) {
     if (!fs.ReadExact(r, 18)) return false;
     const double vn = GetWordBE(r + 8), vd = GetWordBE(r + 10), hn = GetWordBE(r + 12), hd = GetWordBE(r + 14);
     const int ve = r[16], he = r[17];
+    // A denominator of 0 gives no resolution (0), not the division by zero
+    // that an infinite or undefined number of dots per inch would be.
     ResolutionX = hd == 0 ? 0 : RoundI(std::pow(10.0, he) * hn / hd / 39.3701);
     ResolutionY = vd == 0 ? 0 : RoundI(std::pow(10.0, ve) * vn / vd / 39.3701);
     ResolutionUnit = resolutionUnitInch;
@@ -267,8 +271,9 @@ bool TImageInfo::ReadJPEG2000(const std::string& AFileName) {
         Height = static_cast<int32_t>(GetDWordBE(b + 2));
         Width = static_cast<int32_t>(GetDWordBE(b + 6));
       }
-      // A box shorter than its header would be met again: the walk ends.
-      if (len < 8 || fileSize < t + int64_t(len) + 8) break;
+      // Only a length of 0 ends the walk: a length of 1 to 7 still moves it
+      // on, so no box is met twice.
+      if (len == 0 || fileSize < t + int64_t(len) + 8) break;
       t += len;
     }
     return true;
@@ -292,14 +297,14 @@ bool TImageInfo::ReadJPEG2000(const std::string& AFileName) {
       if (!fs.ReadExact(b, 4)) return false;
       ImageCount = static_cast<int32_t>(GetDWordBE(b));
       // The boxes behind the page-collection header hold the image header.
-      if (len >= 8 && fileSize >= s + int64_t(len) + 8) {
+      if (len > 0 && fileSize >= s + int64_t(len) + 8) {
         fs.SetPosition(s + len);
         if (!walk(1)) return false;
       }
     } else if (type == "page") {
       if (!walk(2)) return false;
     }
-    if (len < 8 || fileSize < s + int64_t(len) + 8) break;
+    if (len == 0 || fileSize < s + int64_t(len) + 8) break;
     s += len;
   }
   if (Width >= 1 && Height >= 1) {
@@ -403,7 +408,8 @@ bool TImageInfo::ReadJXL(const std::string& AFileName) {
         codeStream = fs.GetPosition() + 4;
         break;
       }
-      if (len >= 8 && fileSize >= s + int64_t(len) + 8)
+      // Only a length of 0 ends the walk (a length of 1 to 7 still moves on).
+      if (len > 0 && fileSize >= s + int64_t(len) + 8)
         s += len;
       else
         return false;

@@ -22,8 +22,6 @@ const TGuid kAudioMedia = {0x40, 0x9E, 0x69, 0xF8, 0x4D, 0x5B, 0xCF, 0x11,
                            0xA8, 0xFD, 0x00, 0x80, 0x5F, 0x5C, 0x44, 0x2B};
 const TGuid kVideoMedia = {0xC0, 0xEF, 0x19, 0xBC, 0x4D, 0x5B, 0xCF, 0x11,
                            0xA8, 0xFD, 0x00, 0x80, 0x5F, 0x5C, 0x44, 0x2B};
-const TGuid kDataObject = {0x36, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11,
-                           0xA6, 0xD9, 0x00, 0xAA, 0x00, 0x62, 0xCE, 0x6C};
 const TGuid kContentDescriptionObject = {0x33, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11,
                                          0xA6, 0xD9, 0x00, 0xAA, 0x00, 0x62, 0xCE, 0x6C};
 const TGuid kExtendedContentDescriptionObject = {0x40, 0xA4, 0xD0, 0xD2, 0x07, 0xE3, 0xD2, 0x11,
@@ -88,7 +86,6 @@ void TMediaInfoASF::ResetResults() {
   DurationExact = 0;
   ChannelModeID = 0;
   AudioSampleRate = Bitrate = Height = Width = Track = 0;
-  VideoFramesPerSecond = 0;
   Title.clear();
   Artist.clear();
   Album.clear();
@@ -114,7 +111,11 @@ bool TMediaInfoASF::ReadHeader(const std::string& AFileName, TFileData& AData) {
     AData.FileSize = stream.GetSize();
     uint8_t guid[16];
     r.Need(guid, 16);
-    if (!SameGuid(guid, kHeaderObject)) return true;
+    // A file that does not start with the header object is no ASF file: that
+    // is a failure, so that a caller's detection by content runs (an MPEG
+    // stream named x.wmv was reported as an empty WMV, and its own reader
+    // never ran).
+    if (!SameGuid(guid, kHeaderObject)) return false;
     r.Skip(8);
     const int32_t count = static_cast<int32_t>(r.DWord());
     r.Skip(2);
@@ -127,9 +128,6 @@ bool TMediaInfoASF::ReadHeader(const std::string& AFileName, TFileData& AData) {
         AData.PlayDuration = r.QWord();
         AData.SendDuration = r.QWord();
         AData.Preroll = r.QWord();
-        r.SeekTo(p + 92);
-        AData.MinPacketSize = r.DWord();
-        AData.MaxPacketSize = r.DWord();
         r.SeekTo(p + 104);
         AData.MaxBitRate = r.DWord();
       } else if (SameGuid(guid, kStreamPropertiesObject)) {
@@ -142,8 +140,6 @@ bool TMediaInfoASF::ReadHeader(const std::string& AFileName, TFileData& AData) {
           AData.ByteRate = r.DWord();
           AData.AudioSeen = true;
         } else if (SameGuid(guid, kVideoMedia)) {
-          r.SeekTo(p + 72);
-          if (!AData.VideoSeen) AData.VideoStream = r.Word() & 0x7F;
           r.SeekTo(p + 78);
           AData.Width = r.DWord();
           AData.Height = r.DWord();
@@ -196,123 +192,10 @@ bool TMediaInfoASF::ReadHeader(const std::string& AFileName, TFileData& AData) {
       if (z < 24) break;
       r.SeekTo(p + z);
     }
-    // The data object follows the header object.
-    {
-      const int64_t p = stream.GetPosition();
-      uint8_t h[24];
-      if (stream.Read(h, 24) == 24 && SameGuid(h, kDataObject)) {
-        AData.DataStart = p + 50;
-        const uint64_t z = GetQWordLE(h + 16);
-        AData.DataEnd = z >= 50 && z <= static_cast<uint64_t>(AData.FileSize - p) ? p + static_cast<int64_t>(z)
-                                                                               : AData.FileSize;
-      }
-    }
     return true;
   } catch (const std::exception&) {
     return false;
   }
-}
-
-namespace {
-
-// A field of 0, 1, 2 or 4 bytes (length type 0 to 3), little-endian.
-bool ReadVarField(const uint8_t* APacket, size_t ASize, size_t& APos, int AType, uint32_t& AValue) {
-  static const size_t kLen[4] = {0, 1, 2, 4};
-  const size_t n = kLen[AType & 3];
-  if (APos + n > ASize) return false;
-  AValue = 0;
-  for (size_t i = 0; i < n; ++i) AValue |= uint32_t(APacket[APos + i]) << (8 * i);
-  APos += n;
-  return true;
-}
-
-}  // namespace
-
-// Walks the data packets and notes the presentation time of every video
-// frame's first payload: frames per second = (frames - 1) / time span.
-double TMediaInfoASF::CountVideoFrameRate(const std::string& AFileName, const TFileData& AData) {
-  if (!AData.VideoSeen || AData.DataStart < 0 || AData.MinPacketSize != AData.MaxPacketSize ||
-      AData.MinPacketSize < 16 || AData.MinPacketSize > 65536)
-    return 0;
-  constexpr int64_t kMaxPackets = 20000;
-  const size_t packetSize = AData.MinPacketSize;
-  TFileStream stream(AFileName);
-  std::vector<uint8_t> pk(packetSize);
-  int64_t frames = 0;
-  int64_t lo = -1, hi = -1;
-  auto frame = [&](uint32_t ATime) {
-    ++frames;
-    if (lo < 0 || ATime < lo) lo = ATime;
-    if (hi < 0 || ATime > hi) hi = ATime;
-  };
-  for (int64_t n = 0; n < kMaxPackets; ++n) {
-    const int64_t at = AData.DataStart + n * static_cast<int64_t>(packetSize);
-    if (at + static_cast<int64_t>(packetSize) > AData.DataEnd) break;
-    if (ReadAtZeroFilled(stream, at, pk.data(), static_cast<int64_t>(packetSize)) < static_cast<int64_t>(packetSize))
-      break;
-    const uint8_t* d = pk.data();
-    size_t pos = 0;
-    if (d[0] & 0x80) pos += 1 + (d[0] & 0x0F);  // error correction data
-    if (pos + 2 > packetSize) continue;
-    const uint8_t lengthFlags = d[pos], propertyFlags = d[pos + 1];
-    pos += 2;
-    uint32_t packetLength = 0, sequence = 0, padding = 0;
-    if (!ReadVarField(d, packetSize, pos, (lengthFlags >> 5) & 3, packetLength) ||
-        !ReadVarField(d, packetSize, pos, (lengthFlags >> 1) & 3, sequence) ||
-        !ReadVarField(d, packetSize, pos, (lengthFlags >> 3) & 3, padding))
-      continue;
-    pos += 6;  // send time and duration
-    if (packetLength == 0 || packetLength > packetSize) packetLength = static_cast<uint32_t>(packetSize);
-    const size_t end = packetLength >= padding ? packetLength - padding : 0;
-    const bool multiple = lengthFlags & 1;
-    int payloads = 1, payloadLengthType = 0;
-    if (multiple) {
-      if (pos >= end) continue;
-      payloads = d[pos] & 0x3F;
-      payloadLengthType = d[pos] >> 6;
-      ++pos;
-    }
-    for (int k = 0; k < payloads && pos < end; ++k) {
-      const int streamNo = d[pos] & 0x7F;
-      ++pos;
-      uint32_t objectNo = 0, offset = 0, replicated = 0, length = 0;
-      if (!ReadVarField(d, end, pos, (propertyFlags >> 4) & 3, objectNo) ||
-          !ReadVarField(d, end, pos, (propertyFlags >> 2) & 3, offset) ||
-          !ReadVarField(d, end, pos, propertyFlags & 3, replicated))
-        break;
-      const size_t repAt = pos;
-      if (replicated > end - pos) break;
-      pos += replicated;
-      if (multiple) {
-        if (!ReadVarField(d, end, pos, payloadLengthType, length)) break;
-      } else {
-        length = static_cast<uint32_t>(end - pos);
-      }
-      if (length > end - pos) break;
-      if (streamNo == AData.VideoStream) {
-        if (replicated == 1) {
-          // Compressed payload: the offset field is the presentation time,
-          // a time delta follows; every sub-payload is one whole frame.
-          size_t sp = pos;
-          const uint32_t delta = repAt < end ? d[repAt] : 0;
-          uint32_t t = offset;
-          while (sp < pos + length) {
-            const size_t len = d[sp];
-            frame(t);
-            t += delta;
-            sp += 1 + len;
-          }
-        } else if (offset == 0 && replicated >= 8) {
-          // A frame's first payload: the replicated data hold the frame's
-          // size and its presentation time.
-          frame(GetDWordLE(d + repAt + 4));
-        }
-      }
-      pos += length;
-    }
-  }
-  if (frames < 2 || hi <= lo) return 0;
-  return static_cast<double>(frames - 1) * 1000.0 / static_cast<double>(hi - lo);
 }
 
 bool TMediaInfoASF::ReadFromFile(const std::string& AFileName) {
@@ -321,9 +204,11 @@ bool TMediaInfoASF::ReadFromFile(const std::string& AFileName) {
   const bool r = ReadHeader(AFileName, data);
   const bool audio = (data.Channels == 1 || data.Channels == 2 || data.Channels == 6) && data.SampleRate >= 8000 &&
                      data.SampleRate <= 96000;
-  // A file with only a video stream has its size and duration as well:
-  // otherwise every video without sound showed neither.
-  if (r && (audio || data.VideoSeen)) {
+  // A file with a video stream and no audio stream at all has its size,
+  // duration and picture size as well: otherwise every video without sound
+  // showed neither. A file whose audio stream fails the test stays invalid
+  // (nothing filled), video or not.
+  if (r && (audio || (data.VideoSeen && !data.AudioSeen))) {
     Valid = true;
     FileSize = static_cast<int32_t>(static_cast<uint32_t>(data.FileSize));
     ChannelModeID = static_cast<uint8_t>(data.Channels);
@@ -339,11 +224,6 @@ bool TMediaInfoASF::ReadFromFile(const std::string& AFileName) {
                                ? 0
                                : data.PlayDuration - static_cast<uint64_t>(PrerollUnits);
     DurationExact = static_cast<double>(Units / 10000000u) + static_cast<double>(Units % 10000000u) / 10000000.0;
-    try {
-      VideoFramesPerSecond = CountVideoFrameRate(AFileName, data);
-    } catch (const std::exception&) {
-      VideoFramesPerSecond = 0;
-    }
     if (data.AudioSeen) {
       Title = Trim(data.TagData[1]);
       Artist = Trim(data.TagData[2]);

@@ -13,6 +13,10 @@
 
 #include "QNKZIPObjects.h"
 
+// Only a regular file exists for the readers: a folder, a pipe, a device or a
+// socket counts as missing. Opened and read, a pipe or a terminal would block
+// the reader (and a reader thread with it) until someone writes to it, and a
+// device could be read without end.
 bool MediaFileExists(const std::string& AFileName) {
   struct stat st {};
   return !AFileName.empty() && stat(AFileName.c_str(), &st) == 0 && S_ISREG(st.st_mode);

@@ -64,3 +64,24 @@ std::string MediaUpperASCII(std::string AText) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
   return AText;
 }
+
+std::string MediaUTF8ToUTF8Lax(const std::string& ABytes) {
+  if (MediaIsValidUTF8(ABytes)) return ABytes;
+  std::string s;
+  s.reserve(ABytes.size() + ABytes.size() / 2);
+  size_t i = 0;
+  while (i < ABytes.size()) {
+    const vx_utf8::TDecoded d = vx_utf8::DecodeAt(ABytes, i);
+    if (d.Kind == vx_utf8::TKind::Ok) {
+      s.append(ABytes, i, d.Len);
+      i += d.Len;
+    } else {
+      // A byte that starts no well-formed sequence stands for the code point
+      // of its own value (0x80 for the byte 0x80); the bytes behind it are
+      // decoded afresh.
+      Append(s, static_cast<unsigned char>(ABytes[i]));
+      ++i;
+    }
+  }
+  return s;
+}

@@ -18,5 +18,9 @@ bool MediaIsValidUTF8(const std::string& ABytes);
 std::string MediaTrim(const std::string& AText);
 // The text when it is valid UTF-8, else its Windows-1252 reading.
 std::string MediaSystemToUTF8(const std::string& ABytes);
+// Bytes decoded as UTF-8 where a byte that starts no well-formed sequence
+// stands for the code point of its own value: "Caf\xC3\xA9 \xE9\x80" gives
+// "Café é" and U+0080. One malformed byte keeps the rest of the text UTF-8.
+std::string MediaUTF8ToUTF8Lax(const std::string& ABytes);
 // ASCII letters to upper case; other bytes unchanged.
 std::string MediaUpperASCII(std::string AText);

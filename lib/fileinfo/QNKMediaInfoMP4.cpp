@@ -186,14 +186,22 @@ void TMediaInfoMP4::WalkBoxes(int64_t AStart, int32_t ALevel, const std::string&
                p == "file > moov > trak > mdia > minf" || p == "file > moov > trak > mdia" ||
                p == "file > moov > trak" || p == "file > moov" || p == "file > meta > iprp > ipco" ||
                p == "file > meta > iprp") {
-      WalkBoxes(b + 8, ALevel + 1, p, childEnd);
+      // Children start behind the whole header: after a 64-bit size that is
+      // B + 16. Starting at B + 8 read the size's own bytes as a box, and a
+      // "moov" with a 64-bit size lost every child (no duration at all).
+      WalkBoxes(content, ALevel + 1, p, childEnd);
     } else if (p == "file > meta") {
-      WalkBoxes(b + 12, ALevel + 1, p, childEnd);
+      WalkBoxes(content + 4, ALevel + 1, p, childEnd);
     } else if (p == "file > mdat") {
-      if (size == 0)
+      // The payload is the size less the whole header (16 bytes after a
+      // 64-bit size, not 8).
+      // A box that runs past the end of the file (a download cut short)
+      // holds only the bytes present: its size as it stands inflated the
+      // bit rate.
+      if (size == 0 || size > uint64_t(fileSize - b))
         MediaDataSize += uint64_t(fileSize - content);
       else
-        MediaDataSize += size - 8;
+        MediaDataSize += size - uint64_t(headerLen);
     }
     if (size == 0) return;
     if (size > uint64_t(fileSize - b)) return;

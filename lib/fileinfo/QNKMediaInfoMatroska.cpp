@@ -8,12 +8,15 @@
 
 namespace {
 
-// Upper bound of element headers one read visits: far above any real file
-// (a cluster lasts seconds), it only stops a crafted file from keeping the
-// reader busy.
+// Upper bound of element headers one read visits (the format sets none):
+// far above any real file (a cluster lasts seconds), it only stops a crafted
+// file of tiny elements from keeping the reader busy. The walk ends there and
+// what was read up to then stands.
 constexpr int64_t kMaxElements = 50'000'000;
 
-// Strings of tags are short; a larger element is read only up to this size.
+// Strings of tags are short; a larger tag name or tag string (the format
+// sets no limit) is read only up to this size and the walk goes on behind the
+// whole element, so a crafted size cannot make the reader allocate gigabytes.
 constexpr uint64_t kMaxStringBytes = 1 << 20;
 
 std::string ReadStringData(TStream& AStream, uint64_t ASize) {
@@ -38,9 +41,15 @@ bool TMediaInfoMatroska::ReadFromFile(const std::string& AFileName) {
   uint8_t sig[4] = {0, 0, 0, 0};
   s.Seek(0, soFromBeginning);
   s.Read(sig, 4);
-  if (std::memcmp(sig, "\x1A\x45\xDF\xA3", 4) == 0) s.Seek(0, soFromBeginning);
+  const bool signature = std::memcmp(sig, "\x1A\x45\xDF\xA3", 4) == 0;
+  if (signature) s.Seek(0, soFromBeginning);
   TContext ctx;
   Walk(ctx, s.GetSize(), 0);
+  // A file without the EBML signature whose walk found no track and no
+  // duration is no Matroska file: that is a failure, so that a caller's
+  // detection by content runs (an MP3 named x.mka was reported as an empty
+  // Matroska file, and its own reader never ran).
+  if (!signature && !HasAudio && !HasVideo && ctx.RawDuration <= 0) return false;
 
   SetMediaKind();
   if (ctx.RawDuration > 0) {
@@ -48,7 +57,11 @@ bool TMediaInfoMatroska::ReadFromFile(const std::string& AFileName) {
                                           : ctx.RawDuration / 1000.0;
     Duration = RoundHalfEvenInt32(DurationExact);
   }
-  if (DurationExact > 0)
+  // A cluster of unknown size (all ones, as live recordings write it) or one
+  // that runs past the end of the file has no size to count: summed as it
+  // stands it gave bit rates such as 2,147,483,647 kbit/s. The sizes then
+  // give no bit rate at all.
+  if (DurationExact > 0 && !ctx.ClusterSizeUnknown)
     Bitrate = RoundHalfEvenInt32(static_cast<double>(ctx.ClusterBytes) * 8.0 / (DurationExact * 1000.0));
   else
     Bitrate = 0;
@@ -80,6 +93,7 @@ void TMediaInfoMatroska::Walk(TContext& ACtx, int64_t AEnd, int ADepth) {
   for (;;) {
     if (++ACtx.Elements > kMaxElements) return;
     const uint64_t id = EBMLReadID(s);
+    const int64_t sizeStart = s.GetPosition();
     const uint64_t z = EBMLReadVInt(s);
     const int64_t dataStart = s.GetPosition();
     const int64_t dataEnd = EBMLAddSize(dataStart, z);
@@ -131,10 +145,16 @@ void TMediaInfoMatroska::Walk(TContext& ACtx, int64_t AEnd, int ADepth) {
       case ebmlIdSamplingFrequency:
         AudioSampleRate = RoundHalfEvenInt32(EBMLDataToFloat(EBMLReadSmallData(s, z)));
         break;
-      case ebmlIdCluster:
+      case ebmlIdCluster: {
+        // The size field's length L gives the unknown-size marker: L bytes of
+        // all ones, that is 2^(7L) - 1 once the length bit is cleared.
+        const int64_t len = dataStart - sizeStart;
+        const bool unknown = len >= 1 && len <= 8 && z == (uint64_t(1) << (7 * len)) - 1;
+        if (unknown || dataEnd > size) ACtx.ClusterSizeUnknown = true;
         // Unsigned arithmetic: an open-ended cluster size must not overflow.
         ACtx.ClusterBytes = static_cast<int64_t>(static_cast<uint64_t>(ACtx.ClusterBytes) + z - 10);
         break;
+      }
       case ebmlIdTargetTypeValue:
         ACtx.TargetTypeValue = static_cast<int32_t>(static_cast<uint32_t>(EBMLDataToUInt(EBMLReadSmallData(s, z))));
         break;

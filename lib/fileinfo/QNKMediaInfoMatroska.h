@@ -29,6 +29,8 @@ class TMediaInfoMatroska : public TMediaInfoBaseClass {
     int32_t TargetTypeValue = 0;
     std::string TagName;
     int64_t ClusterBytes = 0;
+    // A cluster whose size is unknown or runs past the end of the file.
+    bool ClusterSizeUnknown = false;
     int64_t Elements = 0;
   };
   void Walk(TContext& ACtx, int64_t AEnd, int ADepth);

@@ -93,10 +93,13 @@ std::string FormatByteSize(int64_t ASize) {
   return s + kUnits[u];
 }
 
+// Vorbis comments are UTF-8. A comment with one malformed byte stays UTF-8,
+// the byte standing for its own code point: reading the whole comment as
+// Windows-1252 then turned every other accented letter into two ("CafÃ©").
 std::string TVorbisTagFrame::GetAsText() {
   std::string r;
   switch (Format) {
-    case 1: r = MediaSystemToUTF8(Stream.Data()); break;
+    case 1: r = MediaUTF8ToUTF8Lax(Stream.Data()); break;
     case 2: r = "COVER ART BINARY " + FormatByteSize(Stream.GetSize()); break;
     case 3: r = "BINARY " + FormatByteSize(Stream.GetSize()); break;
     default: break;
@@ -184,7 +187,7 @@ void TMediaInfoOGG::ReadCommentHeader(TMemoryStream& M, ogg::TOGGStream& AOgg, T
   if (need(4)) {
     uint32_t vlen = M.ReadDWordLE();
     need(vlen);
-    Vendor = MediaSystemToUTF8(M.ReadStr(vlen));
+    Vendor = MediaUTF8ToUTF8Lax(M.ReadStr(vlen));
     if (need(4)) {
       uint32_t count = M.ReadDWordLE();
       CommentCount = static_cast<int32_t>(std::min<uint32_t>(count, INT32_MAX));
@@ -402,8 +405,11 @@ TAudioInfoChannels TMediaInfoOGG::Channels() const {
 }
 
 // The picture size (24-bit each); the frame is rounded up to whole 16-pixel
-// macroblocks and is only the fallback of a header without a picture size
-// (the frame as the size showed 1080p video as 1920 x 1088).
+// macroblocks and is only the fallback of a header without a picture size.
+// The frame less the picture offset is not the picture either: the offset
+// places the picture in the frame and says nothing of the width left over on
+// the other side, so a video 1366 pixels wide (86 macroblocks, offset 0)
+// showed as 1376 wide.
 int32_t TMediaInfoOGG::Width() const {
   const int32_t w = (int32_t(TheoraHeader[14]) << 16) | (int32_t(TheoraHeader[15]) << 8) | TheoraHeader[16];
   return w > 0 ? w : int32_t(GetWordBE(TheoraHeader + 10)) * 16 - TheoraHeader[20];

@@ -101,6 +101,16 @@ void CountClusterBlocks(TStream& f, int64_t AStart, int64_t AEnd, int64_t ASize,
     const uint64_t csize = EBMLReadVInt(f);
     const int64_t dataStart = f.GetPosition();
     const int64_t dataEnd = EBMLAddSize(dataStart, csize);
+    if (cid == ebmlIdCluster) {
+      // A cluster of unknown size (all ones, as live recordings write every
+      // cluster) ends where the next cluster starts. Its size taken as it
+      // stands ran to the end of the file, and the next cluster, met as a
+      // child, was stepped over by its own size: only the first cluster's
+      // blocks were counted (a fifth of the frame rate for five clusters).
+      // The next cluster's blocks are counted here instead.
+      cpos = dataStart;
+      continue;
+    }
     if (cid == ebmlIdSimpleBlock) {
       ACounts.Add(EBMLReadVInt(f));
     } else if (cid == ebmlIdBlockGroup) {
@@ -386,7 +396,13 @@ bool TVideoInfo::ReadMPEG(const std::string& AFileName) {
       ReadAtZeroFilled(f, pos, ph, 10);
       pos += (ph[0] & 0xC0) == 0x40 ? 10 + (ph[9] & 0x07) : 8;
     } else if (code >= 0xBB && code != 0xB9) {
-      // A system header, a stream map or a packet of a stream: a 16-bit length.
+      // Every start code from 0xBB on (a system header, a stream map or a
+      // packet of any stream, private and padding streams included) carries a
+      // 16-bit length and is stepped over by it; walking only the codes of
+      // the MPEG-1 example ended at the first other packet of an MPEG-2
+      // stream. In a video packet (0xE0-0xEF) the sequence header is looked
+      // for in the payload, where MPEG-2 program streams put it behind the
+      // packet header; it is not at the top level there.
       if (remain < 2) break;
       uint8_t l[2];
       ReadAtZeroFilled(f, pos, l, 2);
@@ -621,8 +637,9 @@ bool TVideoInfo::ReadMKV(const std::string& AFileName) {
   if (blockCount > 0 && Duration > 0) FramesPerSecond = static_cast<double>(blockCount) / DurationExact;
   // The video track's default frame duration (nanoseconds) states the frame
   // rate exactly; the block count only estimates it (a longer audio track
-  // stretches the duration).
-  if (videoFrameNs > 0) FramesPerSecond = 1e9 / static_cast<double>(videoFrameNs);
+  // stretches the duration). A frame rate is given only when asked for
+  // (ReadFramesPerSecondMKV), as without the option no frames are counted.
+  if (ReadFramesPerSecondMKV && videoFrameNs > 0) FramesPerSecond = 1e9 / static_cast<double>(videoFrameNs);
   Format = vifMKV;
   return true;
 }
@@ -636,7 +653,7 @@ bool TVideoInfo::ReadWMV(const std::string& AFileName) {
   Duration = RoundHalfEvenInt32(DurationExact);
   Width = asf.Width;
   Height = asf.Height;
-  FramesPerSecond = asf.VideoFramesPerSecond;
+  // The header gives no frame rate, and the data packets are not read.
   Format = vifWMV;
   return true;
 }

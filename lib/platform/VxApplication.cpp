@@ -7,7 +7,9 @@
 #include <wx/evtloop.h>
 #include <wx/image.h>
 #include <wx/init.h>
+#include <wx/utils.h>
 
+#include "QNKLaunch.h"
 #include "VxModalForms.h"
 #include "VxWxString.h"
 
@@ -58,7 +60,19 @@ bool GuardedCall(const std::function<void()>& AHandler) {
   }
 }
 
-bool TApplication::OnInit() { return true; }
+bool TApplication::OnInit() {
+  // Documents are opened through the toolkit's service: it starts the
+  // desktop's opener without waiting for it, and the event loop reaps it.
+  SetOpenDocumentService([](const std::string& APath) {
+    return wxTheApp && wxLaunchDefaultApplication(StrToWx(APath));
+  });
+  return true;
+}
+
+int TApplication::OnExit() {
+  SetOpenDocumentService(nullptr);
+  return wxApp::OnExit();
+}
 
 void TApplication::CallEventHandler(wxEvtHandler* handler, wxEventFunctor& functor, wxEvent& event) const {
   // The dialogs that the handler opens stand over the window whose action

@@ -96,7 +96,10 @@ void InstallToolkitAssertHandler();
 // (TDialogOwnerScope, VxModalForms.h).
 class TApplication : public wxApp {
  public:
+  // Installs the toolkit's document opener as the open-document service
+  // (QNKLaunch.h); OnExit removes it.
   bool OnInit() override;
+  int OnExit() override;
   void CallEventHandler(wxEvtHandler* handler, wxEventFunctor& functor, wxEvent& event) const override;
   bool OnExceptionInMainLoop() override;
   void OnUnhandledException() override;

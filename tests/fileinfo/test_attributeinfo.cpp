@@ -4,7 +4,13 @@
 #include <sys/stat.h>
 #include <utime.h>
 
+#include <unistd.h>
+
 #include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
 
 #include "QNKAttributeInfo.h"
 #include "QNKVolumeInfo.h"
@@ -76,4 +82,75 @@ TEST(VolumeInfo, RootOfAbsolutePath) {
   TVolumeInfo made("/tmp");
   EXPECT_EQ(made.VolumeName, "/");
   EXPECT_EQ(made.Tag, 0);
+}
+
+namespace {
+
+// The children of this process that have ended and were never reaped.
+std::vector<std::string> ZombieChildren() {
+  std::vector<std::string> found;
+  const std::string self = std::to_string(getpid());
+  for (const auto& e : std::filesystem::directory_iterator("/proc")) {
+    std::ifstream f(e.path() / "stat");
+    std::string line;
+    if (!std::getline(f, line)) continue;
+    // "pid (name) state ppid ...": the name may hold blanks, so read after ")".
+    size_t close = line.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream rest(line.substr(close + 1));
+    std::string state, ppid;
+    rest >> state >> ppid;
+    if (ppid == self && state == "Z") found.push_back(line);
+  }
+  return found;
+}
+
+bool WaitForFile(const std::string& APath, int AMillis) {
+  for (int waited = 0; waited < AMillis; waited += 20) {
+    if (access(APath.c_str(), F_OK) == 0) return true;
+    usleep(20000);
+  }
+  return access(APath.c_str(), F_OK) == 0;
+}
+
+}  // namespace
+
+// The opener is started and never waited for: a stand-in xdg-open that keeps
+// running until the test lets it go must not hold the call, and it is left
+// behind as no zombie of this process.
+TEST(AttributeInfo, OpenFileExternallyReturnsWhileTheOpenerRuns) {
+  TempDir dir;
+  const std::string bin = dir.Path + "/bin";
+  ASSERT_EQ(mkdir(bin.c_str(), 0755), 0);
+  const std::string started = dir.Path + "/started", release = dir.Path + "/release", done = dir.Path + "/done";
+  // It records its argument and its parent, waits for the release (at most
+  // 20 s, so that a waiting call still comes back), then notes its end.
+  dir.Write("bin/xdg-open", "#!/bin/sh\nprintf '%s\\n%s\\n' \"$1\" \"$PPID\" > '" + started +
+                                "'\ni=0\nwhile [ ! -e '" + release + "' ] && [ $i -lt 200 ]; do sleep 0.1; i=$((i+1)); done\n" +
+                                "touch '" + done + "'\n");
+  ASSERT_EQ(chmod((bin + "/xdg-open").c_str(), 0755), 0);
+  const std::string file = dir.Write("a file with blanks.txt", "x");
+  const char* old = getenv("PATH");
+  const std::string saved = old ? old : "";
+  setenv("PATH", (bin + ":" + saved).c_str(), 1);
+  const bool opened = OpenFileExternally(file);
+  // The call came back while the opener still waits for its release.
+  const bool endedBeforeReturn = access(done.c_str(), F_OK) == 0;
+  setenv("PATH", saved.c_str(), 1);
+  EXPECT_TRUE(opened);
+  EXPECT_FALSE(endedBeforeReturn) << "OpenFileExternally waited for the opener to end";
+  ASSERT_TRUE(WaitForFile(started, 30000)) << "the opener never ran";
+  dir.Write("release", "");
+  ASSERT_TRUE(WaitForFile(done, 30000));
+  std::ifstream in(started);
+  std::string arg, parent;
+  std::getline(in, arg);
+  std::getline(in, parent);
+  EXPECT_EQ(arg, file);
+  EXPECT_NE(parent, std::to_string(getpid())) << "the opener is a child of this process";
+  EXPECT_EQ(ZombieChildren(), std::vector<std::string>{});
+  // Without any opener on PATH nothing is started: false.
+  setenv("PATH", dir.Path.c_str(), 1);
+  EXPECT_FALSE(OpenFileExternally(file));
+  setenv("PATH", saved.c_str(), 1);
 }

@@ -171,6 +171,27 @@ TEST(MediaInfoOGG, VorbisOpusSpeex) {
   EXPECT_FALSE(o.ReadFromFile(dir.Write("n.ogg", std::string(100, 'n'))));
 }
 
+// A Vorbis comment with a malformed UTF-8 byte is still UTF-8: the byte
+// stands for its own code point, the rest keeps its letters (the whole
+// comment read as Windows-1252 gave "CafÃ©"). In Ogg and in FLAC alike.
+TEST(MediaInfoOGG, CommentWithAMalformedByteStaysUTF8) {
+  TTempDir dir;
+  const std::string title = "TITLE=Caf\xC3\xA9 \xE9\x80";
+  const std::string expected = "Caf\xC3\xA9 \xC3\xA9\xC2\x80";
+  std::string vorbis = OggPage(VorbisIdent(2, 44100, 128000), 0, 0, 2) +
+                       OggPage("\x03vorbis" + VorbisComments("V\xE9ndor", {title}) + "\x01" + "\x05vorbis-setup", 0, 1) +
+                       OggPage(std::string(4000, 'd'), 441000, 2, 4);
+  TMediaInfoOGG o;
+  ASSERT_TRUE(o.ReadFromFile(dir.Write("v.ogg", vorbis)));
+  EXPECT_EQ(o.Title, expected);
+  EXPECT_EQ(o.Vendor, "V\xC3\xA9ndor");
+  std::string flac = "fLaC" + Block(0, false, StreamInfo(44100, 2, 16, 441000)) +
+                     Block(4, true, VorbisComments("v", {title})) + std::string(5000, 'A');
+  TFlacTag t;
+  ASSERT_TRUE(t.ReadFromFile(dir.Write("a.flac", flac)));
+  EXPECT_EQ(t.Title, expected);
+}
+
 TEST(MediaInfoOGG, TheoraAndByteSizes) {
   std::string th = std::string("\x80theora\x03\x02\x01", 10) + BE16(80) + BE16(45) + BE24(1280) + BE24(720) + '\0' +
                    '\x08' + BE32(25) + BE32(1) + BE24(1) + BE24(1) + '\0' + BE24(0) + BE16(6 << 5);
@@ -184,12 +205,22 @@ TEST(MediaInfoOGG, TheoraAndByteSizes) {
   ASSERT_EQ(o.ReadFromStream(s), 0);
   EXPECT_EQ(o.StreamKind, 3);
   EXPECT_EQ(o.Width(), 1280);
-  EXPECT_EQ(o.Height(), 720);  // the picture, not the 45 macroblocks less the offset
+  EXPECT_EQ(o.Height(), 720);  // the picture size field, not the 45 macroblocks less the offset
   EXPECT_DOUBLE_EQ(o.FramesPerSecond(), 25.0);
   EXPECT_DOUBLE_EQ(o.Duration(), 10.0);
   EXPECT_EQ(o.BitRate(), 0);  // a bit rate is read for audio streams only
   EXPECT_EQ(o.Channels(), aicUnknown);
   EXPECT_EQ(o.SampleRate(), 0);
+
+  // A picture 1366 pixels wide fills 86 macroblocks (1376 pixels) at offset
+  // 0: the size is the picture's, from its own field.
+  std::string odd = std::string("\x80theora\x03\x02\x01", 10) + BE16(86) + BE16(48) + BE24(1366) + BE24(768) + '\0' +
+                    '\0' + BE32(25) + BE32(1) + BE24(1) + BE24(1) + '\0' + BE24(0) + BE16(6 << 5);
+  TMemoryStream os(OggPage(odd, 0, 0, 2) + OggPage("\x81theora" + VorbisComments("t", {}), 0, 1) +
+                   OggPage(std::string(20000, 'd'), (240 << 6) | 10, 2, 4));
+  ASSERT_EQ(o.ReadFromStream(os), 0);
+  EXPECT_EQ(o.Width(), 1366);
+  EXPECT_EQ(o.Height(), 768);
 
   EXPECT_EQ(FormatByteSize(1023), "1023 Byte");
   EXPECT_EQ(FormatByteSize(1024), "1.00 KB");

@@ -56,6 +56,108 @@ TEST(DocumentInfo, RTFInfoGroup) {
   TDocumentInfo byMagic(dir.Write("a.dat", rtf));
   EXPECT_EQ(byMagic.MetaTitle, "Report");
   EXPECT_EQ(byMagic.Format, difRTF);
+
+  // A PDF named .rtf is no RTF: the RTF reader fails and the detection finds
+  // the PDF, which is read as one.
+  vtest::PdfBuilder b("1.4");
+  b.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  b.Obj(2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>");
+  b.Obj(3, "<< /Type /Page /Parent 2 0 R >>");
+  b.Obj(4, "<< /Type /Page /Parent 2 0 R >>");
+  b.Obj(5, "<< /Title (Paper) >>");
+  b.ClassicXRef("/Size 6 /Root 1 0 R /Info 5 0 R");
+  TDocumentInfo pdfAsRtf(dir.Write("p.rtf", b.Data));
+  EXPECT_EQ(pdfAsRtf.Format, difPDF);
+  EXPECT_EQ(pdfAsRtf.PageCount, 2);
+  EXPECT_EQ(pdfAsRtf.MetaTitle, "Paper");
+}
+
+// LibreOffice writes the info values of an RTF with escapes: "\u233\'e9" for
+// "é" (a Unicode character and its fallback byte), surrogate pairs after
+// "\uc0", "\{" and "\\" for braces and backslashes. The values read are the
+// texts, as the ODT they were converted from holds them.
+TEST(DocumentInfo, RTFInfoValuesAreDecodedFromTheirEscapes) {
+  TempDir dir;
+  const char* kOdt = R"(
+import sys
+from odf.opendocument import OpenDocumentText
+from odf.text import P
+from odf import dc, meta
+d = OpenDocumentText()
+d.meta.addElement(dc.Title(text="Der Titel \u00e9"))
+d.meta.addElement(dc.Creator(text="Zo\u00eb \u03a9mega"))
+d.meta.addElement(dc.Subject(text="\u65e5\u672c\u8a9e \U0001F600"))
+d.meta.addElement(dc.Description(text="{brace} back\\slash"))
+d.meta.addElement(meta.Keyword(text="na\u00efve"))
+d.text.addElement(P(text="Hallo"))
+d.save(sys.argv[1])
+)";
+  const std::string odt = dir.Path + "/t.odt";
+  ASSERT_TRUE(RunPython(dir, kOdt, odt));
+  const std::string cmd = "cd '" + dir.Path + "' && soffice -env:UserInstallation=file://" + dir.Path +
+                          "/profile --headless --convert-to rtf t.odt >/dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  TDocumentInfo di(dir.Path + "/t.rtf");
+  ASSERT_EQ(di.Format, difRTF) << di.Error;
+  EXPECT_EQ(di.MetaTitle, "Der Titel \xC3\xA9");
+  EXPECT_EQ(di.MetaAuthor, "Zo\xC3\xAB \xCE\xA9mega");
+  EXPECT_EQ(di.MetaSubject, "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E \xF0\x9F\x98\x80");
+  EXPECT_EQ(di.MetaDescription, "{brace} back\\slash");
+  EXPECT_EQ(di.MetaKeywords, "na\xC3\xAFve");
+  // The ODT itself gives the same texts.
+  TDocumentInfo fromOdt(odt);
+  EXPECT_EQ(fromOdt.MetaTitle, di.MetaTitle);
+  EXPECT_EQ(fromOdt.MetaAuthor, di.MetaAuthor);
+  EXPECT_EQ(fromOdt.MetaSubject, di.MetaSubject);
+
+  // Bytes of the document's code page (\ansicpg, Windows-1252 by default),
+  // fallbacks counted by \ucN, and control words that stand for a character.
+  const struct {
+    const char* Rtf;
+    const char* Title;
+  } cases[] = {
+      {R"({\rtf1\ansi\ansicpg1251{\info{\title \'cf\'f0\'e8\'e2\'e5\'f2}}})", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82"},
+      {R"({\rtf1\ansi{\info{\title Caf\'e9}}})", "Caf\xC3\xA9"},
+      {R"({\rtf1\ansi{\info{\title \uc2\u8364\'80\'80 5\uc0\u8364 6}}})", "\xE2\x82\xAC 5\xE2\x82\xAC" "6"},
+      {R"({\rtf1\ansi{\info{\title a\~b\emdash c\tab d \u-3913?}}})", "a\xC2\xA0" "b\xE2\x80\x94" "c\td \xEF\x82\xB7"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Rtf);
+    TDocumentInfo one(dir.Write("c.rtf", c.Rtf));
+    EXPECT_EQ(one.MetaTitle, c.Title);
+  }
+}
+
+// XML and HTML escape "&", "<", ">" and quotes in their texts, and may write
+// any character as a reference: the values read are the texts, in DOCX and
+// ODT (as python-docx and odfpy write them) and in HTML.
+TEST(DocumentInfo, XMLAndHTMLValuesAreUnescaped) {
+  TempDir dir;
+  const std::string docx = dir.Path + "/e.docx", odt = dir.Path + "/e.odt";
+  ASSERT_TRUE(RunPython(dir, R"(
+import sys, docx
+from odf.opendocument import OpenDocumentText
+from odf import dc, text
+d = docx.Document()
+d.core_properties.title = 'Tom & Jerry <1> "q"'
+d.core_properties.author = 'O\'Neil'
+d.save(sys.argv[1])
+o = OpenDocumentText()
+o.meta.addElement(dc.Title(text='Tom & Jerry <1> "q"'))
+o.meta.addElement(dc.Creator(text="O'Neil"))
+o.text.addElement(text.P(text='x'))
+o.save(sys.argv[2])
+)", docx + " " + odt));
+  for (const std::string& f : {docx, odt}) {
+    SCOPED_TRACE(f);
+    TDocumentInfo di(f);
+    EXPECT_EQ(di.MetaTitle, "Tom & Jerry <1> \"q\"");
+    EXPECT_EQ(di.MetaAuthor, "O'Neil");
+  }
+  TDocumentInfo html(dir.Write("e.html", "<html><head><title>Tom &amp; Jerry &lt;1&gt; &#233;&#xE9;</title>"
+                                         "<meta name=\"author\" content=\"O&#39;Neil &amp; Co\"></head></html>"));
+  EXPECT_EQ(html.MetaTitle, "Tom & Jerry <1> \xC3\xA9\xC3\xA9");
+  EXPECT_EQ(html.MetaAuthor, "O'Neil & Co");
 }
 
 TEST(DocumentInfo, DispatchAndFailures) {

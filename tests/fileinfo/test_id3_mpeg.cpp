@@ -97,6 +97,19 @@ TEST(ID3v2, Version2AndVersion4WithFooter) {
   EXPECT_EQ(t.ReadFromStream(bad), 10);
 }
 
+// A version 2.4 frame size is taken by the sync-safe formula on its bytes as
+// they stand: 00 00 00 C8 is 200 (a tagger that wrote a plain number), not
+// 72, and the frame behind it is read.
+TEST(ID3v2, Version4FrameSizeFromTheRawBytes) {
+  const std::string comm = std::string("COMM\0\0\0\xC8\0\0", 10) + std::string("\0eng\0", 5) + std::string(195, 'c');
+  const std::string frames = comm + ID3Frame(4, "TIT2", std::string("\x03Titel", 6));
+  TMemoryStream s(ID3v2(4, frames));
+  TID3v2Tag t;
+  ASSERT_EQ(t.ReadFromStream(s), 0);
+  EXPECT_EQ(t.GetFrameText(1), "Titel");
+  EXPECT_EQ(t.GetFrameTextEx(5, "*", ""), std::string(195, 'c'));
+}
+
 TEST(ID3v2, DecodeTextEncodings) {
   struct Case {
     std::string data;
@@ -140,6 +153,17 @@ TEST(MpegFrames, HeaderDecoding) {
   EXPECT_EQ(h.FrameLength, 418);
   EXPECT_EQ(h.BitRate, 128);
   EXPECT_EQ(h.SampleRate, 44100);
+  // Free format (bit rate index 0): the frame length is the padding, and a
+  // padded header is valid; without padding its length is 0 and it is not.
+  const uint8_t freePadded[4] = {0xFF, 0xFB, 0x02, 0x00};
+  const uint8_t freeUnpadded[4] = {0xFF, 0xFB, 0x00, 0x00};
+  const uint8_t freeLayer1[4] = {0xFF, 0xFF, 0x02, 0x00};
+  h = TMpegInfo::DecodeFrameHeader(freePadded, 4, 0);
+  EXPECT_TRUE(h.Valid);
+  EXPECT_EQ(h.BitRate, 0);
+  EXPECT_EQ(h.FrameLength, 1);
+  EXPECT_FALSE(TMpegInfo::DecodeFrameHeader(freeUnpadded, 4, 0).Valid);
+  EXPECT_EQ(TMpegInfo::DecodeFrameHeader(freeLayer1, 4, 0).FrameLength, 4);
   EXPECT_EQ(TMpegInfo::CalcFrameLength(1, 1, 448, 48000, false), 448);
   EXPECT_EQ(TMpegInfo::CalcFrameLength(2, 3, 64, 22050, false), 208);
 }

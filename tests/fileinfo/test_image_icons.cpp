@@ -140,6 +140,41 @@ TEST(ImageIcons, Jpeg2000Boxes) {
   EXPECT_FALSE(TImageInfo().ReadFromFile(dir.File("c.jp2")));
 }
 
+// Only a box length of 0 ends the box walks: a length of 1 to 7 moves the
+// walk on by that many bytes, to the box behind it.
+TEST(ImageIcons, ShortBoxLengthsDoNotEndTheWalks) {
+  TTempDir dir;
+  TBytes ihdr, res;
+  ihdr.BE32(300).BE32(400).BE16(3).U8(7).U8(7).U8(0).U8(0);
+  // A zero denominator gives no resolution.
+  res.BE32(18).Str("resc").BE16(11811).BE16(0).BE16(11811).BE16(0).U8(0).U8(0);
+  // A top-level box of length 4, then "jp2h", which starts with a box of
+  // length 5 before its "ihdr".
+  const std::string jp2 = JP2Sig() + Box("ftyp", "jp2 " + std::string(8, '\0')) + std::string("\0\0\0\x04", 4) +
+                          Box("jp2h", std::string("\0\0\0\x05X", 5) + Box("ihdr", ihdr.S) + Box("res ", res.S)) +
+                          Box("jp2c", std::string(16, 'x'));
+  WriteFile(dir.File("a.jp2"), jp2);
+  TImageInfo a(dir.File("a.jp2"));
+  EXPECT_EQ(a.Format, iifJ2K);
+  EXPECT_EQ(a.Width, 400);
+  EXPECT_EQ(a.Height, 300);
+  EXPECT_EQ(a.ResolutionX, 0);
+  EXPECT_EQ(a.ResolutionY, 0);
+  // JPEG XL: a box of length 4 between "ftyp" and the code stream.
+  TBitWriter small;  // 64 x 64
+  small.Put(1, 1);
+  small.Put(7, 5);
+  small.Put(1, 3);
+  const std::string jxl = std::string("\x00\x00\x00\x0C" "JXL \x0D\x0A\x87\x0A", 12) +
+                          Box("ftyp", "jxl " + std::string(8, '\0')) + std::string("\0\0\0\x04", 4) +
+                          Box("jxlc", "\xFF\x0A" + small.Str());
+  WriteFile(dir.File("b.jxl"), jxl);
+  TImageInfo b(dir.File("b.jxl"));
+  EXPECT_EQ(b.Format, iifJXL);
+  EXPECT_EQ(b.Width, 64);
+  EXPECT_EQ(b.Height, 64);
+}
+
 TEST(ImageIcons, JpegXLSizeHeader) {
   TTempDir dir;
   TBitWriter small;  // 64 x 64: small header, ratio 1

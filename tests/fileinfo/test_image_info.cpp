@@ -298,10 +298,12 @@ TEST(ImageInfo, PngBmpGifTiffHeaders) {
   loop[loop.size() - 1] = 38;  // the second directory points to itself
   WriteFile(dir.File("loop.tif"), loop);
   TImageInfo tl(dir.File("loop.tif"));
-  // The loop ends at the directory met again; what was read stands.
-  EXPECT_TRUE(tl.ReadFromFile(dir.File("loop.tif")));
+  // The loop ends at the directory met again: the file is damaged, the read
+  // fails, and the fields of the first directory stay.
+  EXPECT_FALSE(tl.ReadFromFile(dir.File("loop.tif")));
+  EXPECT_NE(tl.Format, iifTIFF);
   EXPECT_EQ(tl.Width, 7);
-  EXPECT_EQ(tl.ImageCount, 2);
+  EXPECT_EQ(tl.Height, 5);
 }
 
 TEST(ImageInfo, PnmWebpTgaHeaders) {

@@ -173,3 +173,44 @@ TEST(MediaInfoMP4, DamagedBoxSizesEndTheWalk) {
     EXPECT_TRUE(m.ReadFromFile(f.Name));
   }
 }
+
+// A box may give its size in 64 bits (size field 1): its children and its
+// payload start behind the 16-byte header, so a "moov" read that way gives
+// what the same box gives with a 32-bit size, and an "mdat" counts its
+// payload only.
+TEST(MediaInfoMP4, SixtyFourBitSizesKeepChildrenAndPayload) {
+  auto box64 = [](const std::string& AType, const std::string& APayload) {
+    TBytes b;
+    b.BE32(1).Str(AType).BE32(0).BE32(uint32_t(APayload.size() + 16)).Str(APayload);
+    return b.S;
+  };
+  const std::string moovBody = Mvhd(1000, 60000) + Track(Tkhd(640, 480, 0), Stsz(1500));
+  const std::string payload(750000, 'x');
+  struct TCase {
+    const char* Name;
+    std::string Moov, Mdat;
+  } cases[] = {{"32-bit", Box("moov", moovBody), Box("mdat", payload)},
+               {"64-bit moov", box64("moov", moovBody), Box("mdat", payload)},
+               {"64-bit mdat", Box("moov", moovBody), box64("mdat", payload)},
+               {"64-bit both", box64("moov", moovBody), box64("mdat", payload)},
+               // An "mdat" whose size runs past the end (a cut download)
+               // counts the payload present.
+               {"mdat past the end", Box("moov", moovBody),
+                [&] {
+                  std::string m = Box("mdat", payload);
+                  m[0] = '\x7F';
+                  return m;
+                }()}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TFile f(Ftyp("isom") + c.Moov + c.Mdat);
+    TMediaInfoMP4 m;
+    ASSERT_TRUE(m.ReadFromFile(f.Name));
+    EXPECT_EQ(m.Duration, 60);
+    EXPECT_EQ(m.Width, 640);
+    EXPECT_EQ(m.Height, 480);
+    EXPECT_DOUBLE_EQ(m.VideoFramesPerSecond, 25.0);
+    EXPECT_EQ(m.MediaDataSize, 750000u);
+    EXPECT_EQ(m.Bitrate, 100);
+  }
+}

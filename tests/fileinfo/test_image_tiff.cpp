@@ -1,5 +1,6 @@
 // TIFF directory chains that loop: the walk stops at the first directory it
-// meets a second time and keeps what it read.
+// meets a second time; the file is damaged, so the read fails, and the
+// fields of the first directory stay.
 #include <gtest/gtest.h>
 
 #include "QNKImageInfo.h"
@@ -7,7 +8,7 @@
 
 using namespace imgtest;
 
-TEST(ImageInfoTiff, ChainThatLoopsEndsWithWhatWasRead) {
+TEST(ImageInfoTiff, ChainThatLoopsFailsAndKeepsTheFirstDirectory) {
   TTempDir dir;
   // A fuzz finding (49 bytes): one little-endian directory with width 7 and
   // a rational height, whose next-directory offset points back at itself.
@@ -18,20 +19,19 @@ TEST(ImageInfoTiff, ChainThatLoopsEndsWithWhatWasRead) {
       0x00, 0x00, 0x01, 0x4d, 0x4d, 0x00, 0x2a, 0x00, 0x00, 0x00, 0x08, 0x00,
       0x00};
   WriteFile(dir.File("found.tif"), std::string(reinterpret_cast<const char*>(found), sizeof found));
-  TImageInfo f(dir.File("found.tif"));
-  EXPECT_EQ(f.Format, iifTIFF);
+  TImageInfo f;
+  EXPECT_FALSE(f.ReadFromFile(dir.File("found.tif")));
+  EXPECT_NE(f.Format, iifTIFF);
   EXPECT_EQ(f.Width, 7);
   // Height: the rational at offset 0 (0x002A4949 over 8), rounded.
   EXPECT_EQ(f.Height, 346409);
-  // The old walk went round 100,000 times and then gave up on the file.
-  EXPECT_EQ(f.ImageCount, 1);
 
   // Big-endian chains of three directories: the last points back to the
-  // first, to the second, to itself; and one that ends with 0.
+  // first, to the second, to itself (false); and one that ends with 0.
   struct TCase {
     uint32_t LastNext;
-    int32_t Count;
-  } cases[] = {{8, 3}, {38, 3}, {56, 3}, {0, 3}};
+    bool Read;
+  } cases[] = {{8, false}, {38, false}, {56, false}, {0, true}};
   for (const TCase& c : cases) {
     TBytes t;
     t.Str("MM").BE16(42).BE32(8);
@@ -40,12 +40,14 @@ TEST(ImageInfoTiff, ChainThatLoopsEndsWithWhatWasRead) {
     t.BE16(1).BE16(257).BE16(4).BE32(1).BE32(5).BE32(56);           // 38
     t.BE16(1).BE16(257).BE16(4).BE32(1).BE32(6).BE32(c.LastNext);   // 56
     WriteFile(dir.File("c.tif"), t.S);
-    TImageInfo ti(dir.File("c.tif"));
+    TImageInfo ti;
     SCOPED_TRACE(c.LastNext);
-    EXPECT_TRUE(ti.ReadFromFile(dir.File("c.tif")));
-    EXPECT_EQ(ti.Format, iifTIFF);
+    EXPECT_EQ(ti.ReadFromFile(dir.File("c.tif")), c.Read);
+    EXPECT_EQ(ti.Format == iifTIFF, c.Read);
     EXPECT_EQ(ti.Width, 9);
     EXPECT_EQ(ti.Height, 4);
-    EXPECT_EQ(ti.ImageCount, c.Count);
+    if (c.Read) {
+      EXPECT_EQ(ti.ImageCount, 3);
+    }
   }
 }

@@ -23,7 +23,7 @@ struct TAudioCase {
 }  // namespace
 
 TEST(PeerAudio, FilesOfTheEverydayEncoders) {
-  PEER_REQUIRE_TOOLS("sox lame wavpack flac metaflac oggenc ffprobe mediainfo");
+  PEER_REQUIRE_TOOLS("sox lame wavpack flac metaflac oggenc ffmpeg ffprobe mediainfo");
   // Three seconds of stereo at 44.1 kHz and 2.5 seconds of mono at 22.05 kHz.
   const std::string sources = "sox -n -r 44100 -c 2 -b 16 st.wav synth 3 sine 440; "
                               "sox -n -r 22050 -c 1 -b 16 mo.wav synth 2.5 sine 330; ";
@@ -43,6 +43,10 @@ TEST(PeerAudio, FilesOfTheEverydayEncoders) {
        aifFLAC, ""},
       {"tagged.flac", "flac -s -f -T 'TITLE=Free Title' mo.wav -o tagged.flac", aifFLAC, "Free Title"},
       {"v.ogg", "oggenc -Q -t 'Ogg Title' st.wav -o v.ogg", aifOGG, "Ogg Title"},
+      // A WAV written to a pipe (its sizes left at 0xFFFFFFFF) and one cut
+      // short: the duration of the sound the file holds.
+      {"streamed.wav", "ffmpeg -nostdin -v error -i st.wav -f wav - > streamed.wav", aifWAV, ""},
+      {"cut.wav", "head -c 200000 st.wav > cut.wav", aifWAV, ""},
   };
   TTempDir dir;
   ASSERT_TRUE(Make(dir, sources));
@@ -88,5 +92,33 @@ TEST(PeerAudio, UntaggedFilesTakeArtistAndTitleFromTheirNames) {
     ExpectDuration(a.DurationExact, Num(Probe(f, "a"), "format.duration"), name);
     EXPECT_EQ(a.Artist, "Band");
     EXPECT_EQ(a.Title, "Song");
+  }
+}
+
+// A file whose extension names another format is read by its content: the
+// reader its extension picks reports failure when the file is not its
+// format, so that the detection by content runs. An MP3 and a FLAC copied to
+// the names of the container formats read as what they are.
+TEST(PeerAudio, WrongExtensionsAreReadByContent) {
+  PEER_REQUIRE_TOOLS("sox lame flac ffprobe");
+  TTempDir dir;
+  ASSERT_TRUE(Make(dir, "sox -n -r 44100 -c 2 -b 16 st.wav synth 3 sine 440 && lame --quiet -b 128 st.wav a.mp3 && "
+                        "flac -s -f st.wav -o a.flac"));
+  struct TCase {
+    const char* Source;
+    TAudioInfoFormat Format;
+  } sources[] = {{"a.mp3", aifMP3}, {"a.flac", aifFLAC}};
+  for (const TCase& s : sources) {
+    const double duration = Num(Probe(dir.File(s.Source), "a"), "format.duration");
+    for (const char* ext : {"mka", "wma", "m4a", "ra", "ogg", "wav", "ape", "wv", "ac3", "aac"}) {
+      const std::string f = dir.File(std::string(s.Source) + "." + ext);
+      ASSERT_TRUE(Make(dir, std::string("cp ") + s.Source + " '" + f + "'"));
+      SCOPED_TRACE(f);
+      TAudioInfo a;
+      EXPECT_TRUE(a.ReadFromFile(f)) << a.Error;
+      EXPECT_EQ(a.Format, s.Format);
+      ExpectDuration(a.DurationExact, duration, f);
+      EXPECT_EQ(a.SampleRate, 44100);
+    }
   }
 }

@@ -86,3 +86,28 @@ TEST(PeerPdf, ObjectStreamsAndCrossReferenceStreams) {
     EXPECT_EQ(pdf.MetaModified, ShownDate(peer.at("ModDate")));
   }
 }
+
+// Text strings without a byte-order mark are in the PDF document encoding,
+// hexadecimal ones as well as literal ones: 0x80 is a bullet, 0x97 "Š", 0xA0
+// the euro sign, 0x18 a breve, as pdfinfo reads them.
+TEST(PeerPdf, StringsWithoutAMarkInTheDocumentEncoding) {
+  PEER_REQUIRE_TOOLS("pdfinfo");
+  TTempDir dir;
+  vtest::PdfBuilder b("1.4");
+  b.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  b.Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+  b.Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>");
+  b.Obj(4, "<< /Title <8020976361A0E918> /Author (Caf\\351 \\200 \\223) /Subject <4F4B> >>");
+  b.ClassicXRef("/Size 5 /Root 1 0 R /Info 4 0 R");
+  {
+    std::ofstream(dir.File("enc.pdf"), std::ios::binary) << b.Data;
+  }
+  const auto peer = PdfInfo(dir.File("enc.pdf"));
+  ASSERT_EQ(peer.count("Title"), 1u) << "pdfinfo read nothing";
+  TDocumentInfoPDF pdf("", true);
+  ASSERT_TRUE(pdf.ReadFromFile(dir.File("enc.pdf")));
+  EXPECT_EQ(pdf.MetaTitle, peer.at("Title"));
+  EXPECT_EQ(pdf.MetaTitle, "\xE2\x80\xA2 \xC5\xA0" "ca\xE2\x82\xAC\xC3\xA9\xCB\x98");
+  EXPECT_EQ(pdf.MetaAuthor, peer.at("Author"));
+  EXPECT_EQ(pdf.MetaSubject, "OK");
+}

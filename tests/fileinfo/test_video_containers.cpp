@@ -104,6 +104,15 @@ TEST(MediaInfoASF, VideoWithAndWithoutAudio) {
   EXPECT_EQ(asf.Width, 640);
   EXPECT_EQ(asf.Height, 480);
   EXPECT_EQ(asf.AudioChannels(), aicMono);
+  // A video whose audio stream fails the test (4 channels) is not valid:
+  // nothing is filled, the picture size neither.
+  ASSERT_TRUE(asf.ReadFromFile(
+      dir.Write("a4.wmv", AsfFile({FileProps(10000000, 0), VideoStream(640, 480), AudioStream(4, 44100, 16000)}))));
+  EXPECT_FALSE(asf.Valid);
+  EXPECT_EQ(asf.Width, 0);
+  EXPECT_EQ(asf.Height, 0);
+  EXPECT_EQ(asf.DurationExact, 0);
+  EXPECT_EQ(asf.ChannelModeID, 0);
 }
 
 TEST(MediaInfoASF, Tags) {
@@ -147,7 +156,9 @@ TEST(MediaInfoASF, DamagedAndForeignFiles) {
   TMediaInfoASF asf;
   EXPECT_FALSE(asf.ReadFromFile(dir.Write("short.wma", kHeaderGuid.substr(0, 15))));
   EXPECT_FALSE(asf.ReadFromFile(dir.Path + "/missing.wma"));
-  EXPECT_TRUE(asf.ReadFromFile(dir.Write("other.wma", std::string(64, 'x'))));
+  // A file without the header object is no ASF file: a failure, so that the
+  // callers detect its format by its content.
+  EXPECT_FALSE(asf.ReadFromFile(dir.Write("other.wma", std::string(64, 'x'))));
   EXPECT_FALSE(asf.Valid);
   // More objects counted than the file holds: the walk reads short.
   std::string overCount = kHeaderGuid + LE64(0) + LE32(3) + Bytes({1, 2}) + AudioStream(2, 44100, 16000);
@@ -301,6 +312,31 @@ TEST(MediaInfoMatroska, BitrateFromClusterSizes) {
   EXPECT_DOUBLE_EQ(mkv.DurationExact, 300.0);
   EXPECT_EQ(mkv.Duration, 300);
   EXPECT_EQ(mkv.Bitrate, 100);
+}
+
+// A cluster whose size is unknown (all ones, as live recordings write it, in
+// any length) or runs past the end of the file has no size to sum: the
+// duration stays, the bit rate is 0 (never 2,147,483,647 kbit/s).
+TEST(MediaInfoMatroska, NoBitrateFromUnknownOrTruncatedClusters) {
+  TempDir dir;
+  const std::string known = El(idCluster, std::string(1875000, '\0'));
+  const std::string blocks(4000, '\0');
+  struct TCase {
+    const char* Name;
+    std::string Body;
+  } cases[] = {
+      {"8-byte unknown size", known + idCluster + Bytes({0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}) + blocks},
+      {"1-byte unknown size", known + idCluster + Bytes({0xFF}) + blocks},
+      {"4-byte unknown size", idCluster + Bytes({0x1F, 0xFF, 0xFF, 0xFF}) + blocks},
+      {"past the end", known + idCluster + VInt(1000000) + blocks},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TMediaInfoMatroska mkv;
+    ASSERT_TRUE(mkv.ReadFromFile(dir.Write("live.mkv", EBMLHeader() + El(idSegment, InfoEl(300000.0)) + c.Body)));
+    EXPECT_EQ(mkv.Duration, 300);
+    EXPECT_EQ(mkv.Bitrate, 0);
+  }
 }
 
 TEST(MediaInfoMatroska, TagTargets) {

@@ -340,9 +340,31 @@ TEST(VideoInfoMKV, FrameRateFromBlocks) {
         dir.Write("m.webm", EBMLHeader() + El(idSegment, InfoEl(10000.0) + tracks("") + mixed))));
     EXPECT_EQ(on.Width, 320);
     EXPECT_DOUBLE_EQ(on.FramesPerSecond, 25.0);
-    TVideoInfo byDefault(dir.Write(
-        "d.webm", EBMLHeader() + El(idSegment, InfoEl(10000.0) + tracks(El(Bytes({0x23, 0xE3, 0x83}), UIntData(33366667))) + mixed)));
-    EXPECT_NEAR(byDefault.FramesPerSecond, 29.97, 0.001);
+    const std::string withDefault = dir.Write(
+        "d.webm", EBMLHeader() + El(idSegment, InfoEl(10000.0) + tracks(El(Bytes({0x23, 0xE3, 0x83}), UIntData(33366667))) + mixed));
+    ASSERT_TRUE(on.ReadFromFile(withDefault));
+    EXPECT_NEAR(on.FramesPerSecond, 29.97, 0.001);
+    // Without the option there is no frame rate, the default duration's
+    // neither.
+    TVideoInfo byDefault(withDefault);
+    EXPECT_EQ(byDefault.Width, 320);
+    EXPECT_EQ(byDefault.FramesPerSecond, 0);
+  }
+
+  // A live recording: the segment and every cluster of unknown size (all
+  // ones). Each cluster ends where the next begins: all 250 blocks count.
+  {
+    const std::string unknown = Bytes({0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
+    std::string live;
+    for (int c = 0; c < 5; ++c) {
+      std::string blocks;
+      for (int b = 0; b < 50; ++b) blocks += El(idSimpleBlock, "abcd");
+      live += idCluster + unknown + El(Bytes({0xE7}), UIntData(c)) + blocks;
+    }
+    ASSERT_TRUE(on.ReadFromFile(dir.Write(
+        "live.mkv", EBMLHeader() + idSegment + unknown + InfoEl(10000.0) + El(idTracks, VideoTrack(320, 240)) + live)));
+    EXPECT_EQ(on.Width, 320);
+    EXPECT_DOUBLE_EQ(on.FramesPerSecond, 25.0);
   }
 
   // 0.4 seconds round to 0: no frame rate.
@@ -381,11 +403,12 @@ TEST(VideoInfoContainers, WindowsMediaWithoutAudio) {
   EXPECT_EQ(vi.DurationExact, 0);
 }
 
-// The frame rate of a Windows Media video comes from the presentation times
-// of its frames in the data packets: a compressed payload (several whole
-// frames, a time delta between them) and a frame split over two payloads,
-// whose second part does not count.
-TEST(VideoInfoContainers, WindowsMediaFrameRateFromPackets) {
+// A Windows Media video is read from its header objects only: the data
+// packets (here a compressed payload of several whole frames and a frame
+// split over two payloads, from which presentation times could be taken) are
+// never walked, so there is no frame rate; size and duration come from the
+// header.
+TEST(VideoInfoContainers, WindowsMediaHeaderOnlyGivesNoFrameRate) {
   TempDir dir;
   const std::string hdrGuid = Bytes({0x30, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11, 0xA6, 0xD9, 0x00, 0xAA, 0x00,
                                      0x62, 0xCE, 0x6C});
@@ -429,8 +452,8 @@ TEST(VideoInfoContainers, WindowsMediaFrameRateFromPackets) {
   EXPECT_EQ(vi.Format, vifWMV);
   EXPECT_EQ(vi.Width, 160);
   EXPECT_DOUBLE_EQ(vi.DurationExact, 2.0);
-  // Four frames over 120 ms.
-  EXPECT_DOUBLE_EQ(vi.FramesPerSecond, 25.0);
+  EXPECT_EQ(vi.Height, 120);
+  EXPECT_EQ(vi.FramesPerSecond, 0);
 }
 
 TEST(VideoInfoContainers, RealMediaVideo) {

@@ -1561,6 +1561,70 @@ TEST_F(FileListViewGui, RowCommandsOpenFoldersThroughTheDesktopOpener) {
   EXPECT_EQ(L->SelectedItemIndexes(), (TIntArray{1, 3}));
 }
 
+// A double click on a folder's row hands the folder to the desktop's opener
+// through the toolkit and the window goes on at once: a stand-in xdg-open
+// that keeps running until the test lets it go (as xdg-open does on a desktop
+// without its own opener, running the program in the foreground) must not
+// hold the window, and once it ends it is reaped. A file's row goes the same
+// way.
+TEST_F(FileListViewGui, OpeningByDoubleClickDoesNotWaitForTheOpener) {
+  const std::string dir = MakeTempDir();
+  mkdir((dir + "/one").c_str(), 0755);
+  mkdir((dir + "/bin").c_str(), 0755);
+  const std::string log = dir + "/started.log", release = dir + "/release", done = dir + "/done.log";
+  WriteFile(dir + "/bin/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + log + "'\ni=0\nwhile [ ! -e '" +
+                                       release + "' ] && [ $i -lt 200 ]; do sleep 0.1; i=$((i+1)); done\n" +
+                                       "printf '%s\\n' \"$1\" >> '" + done + "'\n");
+  chmod((dir + "/bin/xdg-open").c_str(), 0755);
+  const char* old = getenv("PATH");
+  const std::string saved = old ? old : "";
+  setenv("PATH", (dir + "/bin:" + saved).c_str(), 1);
+  const auto lines = [](const std::string& AFile) {
+    std::vector<std::string> r;
+    std::ifstream in(AFile);
+    for (std::string l; std::getline(in, l);) r.push_back(l);
+    return r;
+  };
+  // The children of this process that ended and were never reaped.
+  const auto zombies = [] {
+    int n = 0;
+    const std::string self = std::to_string(getpid());
+    for (const auto& e : std::filesystem::directory_iterator("/proc")) {
+      std::ifstream f(e.path() / "stat");
+      std::string line;
+      if (!std::getline(f, line) || line.rfind(')') == std::string::npos) continue;
+      std::istringstream rest(line.substr(line.rfind(')') + 1));
+      std::string state, ppid;
+      rest >> state >> ppid;
+      if (ppid == self && state == "Z") ++n;
+    }
+    return n;
+  };
+  {
+    Host h;
+    TFileListView* L = h.List;
+    L->AddFolders = true;
+    L->AddFilesFromFolders = false;
+    L->AddFiles({dir + "/one", Files[0]});
+    ASSERT_EQ(L->RowCount(), 2);
+    h.Focus();
+    for (int row = 0; row < 2; ++row) {
+      SCOPED_TRACE(row);
+      VxRunPendingEvents(400);  // no double click with the clicks before
+      const wxRect r = L->GetCellRect(row, 0);
+      ASSERT_TRUE(VxDoubleClickAt(L->RowsWindow(), wxPoint(r.x + 10, r.y + r.height / 2)));
+      ASSERT_TRUE(VxWaitFor([&] { return lines(log).size() == size_t(row + 1); }, 30000)) << "the opener never ran";
+      // The window came back while the opener still runs.
+      EXPECT_EQ(lines(done).size(), 0u) << "the window waited for the opener";
+    }
+    EXPECT_EQ(lines(log), (std::vector<std::string>{dir + "/one", Files[0]}));
+  }
+  setenv("PATH", saved.c_str(), 1);
+  WriteFile(release, "");
+  EXPECT_TRUE(VxWaitFor([&] { return lines(done).size() == 2; }, 30000));
+  EXPECT_TRUE(VxWaitFor([&] { return zombies() == 0; }, 30000)) << "an opener was left unreaped";
+}
+
 // Real clicks and keys that change the selection of several rows at once:
 // every row that gains or loses the selection is reported, once, with its
 // item; so are the control's own selection operations.

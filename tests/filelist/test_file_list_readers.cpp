@@ -553,11 +553,12 @@ TEST_F(FileListReaders, ExportWritesOnePathPerLine) {
 // ---------------------------------------------------------------- opening
 
 TEST_F(FileListReaders, FilesOpenThroughTheDesktopOpenerWithOneArgument) {
-  // A stand-in xdg-open first on PATH records each argument on its own line.
+  // A stand-in xdg-open first on PATH records its arguments as one line,
+  // written at once: the openers are not waited for, so they run side by side.
   const std::string Bin = P("bin"), Log = P("opened.log");
   Shell("mkdir -p '" + Bin + "'");
-  std::ofstream(Bin + "/xdg-open") << "#!/bin/sh\nfor a in \"$@\"; do printf '%s|' \"$a\" >> '" << Log
-                                   << "'; done\necho >> '" << Log << "'\n";
+  std::ofstream(Bin + "/xdg-open") << "#!/bin/sh\nl=''\nfor a in \"$@\"; do l=\"$l$a|\"; done\nprintf '%s\\n' \"$l\" >> '"
+                                   << Log << "'\n";
   Shell("chmod +x '" + Bin + "/xdg-open'");
   const char* OldPath = getenv("PATH");
   std::string SavedPath = OldPath ? OldPath : "";
@@ -577,8 +578,20 @@ TEST_F(FileListReaders, FilesOpenThroughTheDesktopOpenerWithOneArgument) {
   EXPECT_TRUE(OpenFileExternally("-rf"));
   ASSERT_EQ(chdir(Cwd), 0);
   setenv("PATH", SavedPath.c_str(), 1);
-  EXPECT_EQ(Shell("cat '" + Log + "'"), Odd + "|\n" + P("tree/one.txt") + "|\n" + Dir + "/|\n" + P("tree/") + "|\n" +
-                                             P("tree/a/") + "|\n./-rf|");
+  // Each opener ran once with its one argument, in whatever order they ended.
+  std::vector<std::string> Expected = {Odd + "|", P("tree/one.txt") + "|", Dir + "/|", P("tree/") + "|",
+                                       P("tree/a/") + "|", "./-rf|"};
+  std::vector<std::string> Lines;
+  for (int Waited = 0; Waited < 30000; Waited += 20) {
+    Lines.clear();
+    std::ifstream In(Log);
+    for (std::string L; std::getline(In, L);) Lines.push_back(L);
+    if (Lines.size() >= Expected.size()) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  std::sort(Expected.begin(), Expected.end());
+  std::sort(Lines.begin(), Lines.end());
+  EXPECT_EQ(Lines, Expected);
   struct stat St {};
   EXPECT_NE(stat(P("pwned").c_str(), &St), 0);
   // Without an opener on PATH the result is false, nothing raises.
