@@ -84,10 +84,18 @@ class TAlignmentComboBoxBase : public TWinControl<wxComboBox> {
   }
 
  private:
+  // Writes a row's caption; the selection stays. The closed box shows the
+  // selected row's text, which the toolkit took when the row was selected
+  // and does not take again when the row's text changes (after a language
+  // switch every box went on showing the old language until a row was
+  // picked): a re-captioned selected row is selected again, so that the box
+  // shows its new caption at once. No event fires.
   void WriteLine(int ALine, const std::string& AText) {
     const int sel = GetSelection();
     SetString(static_cast<unsigned>(ALine), StrToWx(AText));
-    if (sel >= 0) SetSelection(sel);
+    if (sel < 0) return;
+    if (sel == ALine) SetSelection(wxNOT_FOUND);
+    SetSelection(sel);
   }
   TValue FAlignment = TTraits::ValueOfLine(0);
   std::string FCaptions[3];

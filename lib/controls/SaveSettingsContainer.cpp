@@ -165,8 +165,10 @@ TSaveSettingsContainer::TSaveSettingsContainer(TComponent* AOwner, wxWindow* APa
   FFolderButton = new TButton(this, FFolderRow);
   FFolderButton->SetCaption("...");
   FFolderButton->SetWindowStyleFlag(FFolderButton->GetWindowStyleFlag() | wxBU_EXACTFIT);
+  // Each box starts showing "<keep>"; the value of the name ("%name%-1")
+  // is stored apart from it until the box reports a change or the value is
+  // written.
   FNameRow = makeRow(FNameLabel, FNameBox, FCaptionName);
-  FNameBox->SetTextQuietly(FValName);
   FFormatRow = makeRow(FFormatLabel, FFormatBox, FCaptionFormat);
 
   FCbSaveOnly = new TCheckBoxML(this, this);

@@ -770,7 +770,9 @@ TEST(ColorEdit, TypedAndWrittenColours) {
   EXPECT_EQ(ce->ColorAsTColor(), 0x0080FFu);  // red 255, green 128, blue 0
   EXPECT_EQ(ce->ColorAsHexColor(), "FF8000");
   EXPECT_EQ(ce->Edit()->Text(), "#FF8000");
-  EXPECT_EQ(changes, 1);
+  // Announced by the rewrite into the normal form, and for the text as it
+  // then reads.
+  EXPECT_EQ(changes, 2);
   EXPECT_EQ(ce->Edit()->GetBackgroundColour(), wxColour(255, 128, 0));
   EXPECT_EQ(ce->Edit()->GetForegroundColour(), *wxBLACK);  // light: black text
 
@@ -779,20 +781,20 @@ TEST(ColorEdit, TypedAndWrittenColours) {
     ce->Edit()->SetText(t);
     EXPECT_EQ(ce->ColorAsTColor(), 0x0080FFu) << t;
   }
-  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(changes, 2);
   // Pasted text with blanks and "#" anywhere: taken over in normal form.
   ce->Edit()->SetText(" 0#0ff00 ");
   EXPECT_EQ(ce->ColorAsHexColor(), "00FF00");
   EXPECT_EQ(ce->Edit()->Text(), "#00FF00");
-  EXPECT_EQ(changes, 2);
+  EXPECT_EQ(changes, 4);
   // Written by the owner: trimmed, validated, announced once.
   ce->SetColorAsHexColor(" 000080 ");
   EXPECT_EQ(ce->ColorAsTColor(), 0x800000u);
-  EXPECT_EQ(changes, 3);
+  EXPECT_EQ(changes, 5);
   EXPECT_EQ(ce->Edit()->GetForegroundColour(), *wxWHITE);  // dark: white text
   ce->SetColorAsHexColor("00ffzz");
   EXPECT_EQ(ce->ColorAsHexColor(), "000080");
-  EXPECT_EQ(changes, 3);
+  EXPECT_EQ(changes, 5);
 
   // The colour dialog: cancelled changes nothing; a choice is taken.
   TColor offered = 0;
@@ -809,10 +811,12 @@ TEST(ColorEdit, TypedAndWrittenColours) {
   });
   ce->ButtonClick();
   EXPECT_EQ(ce->ColorAsHexColor(), "996633");
-  EXPECT_EQ(changes, 4);
+  EXPECT_EQ(changes, 6);
   TColorEdit::SetColorAsker(std::move(previous));
 
-  // Keys that type nothing keep working; other characters are dropped.
+  // Characters: the hexadecimal digits and backspace, anything with Ctrl;
+  // every other character is dropped, those from U+012C on too (their
+  // numbers are those of the key codes of keys that type nothing).
   struct TKey {
     int Code;
     bool Ctrl;
@@ -821,7 +825,8 @@ TEST(ColorEdit, TypedAndWrittenColours) {
   for (const TKey& k : {TKey{'a', false, true}, TKey{'F', false, true}, TKey{'9', false, true},
                         TKey{'g', false, false}, TKey{'#', false, false}, TKey{' ', false, false},
                         TKey{0xE4, false, false}, TKey{'v', true, true}, TKey{WXK_BACK, false, true},
-                        TKey{WXK_LEFT, false, true}, TKey{WXK_DELETE, false, true}})
+                        TKey{0x12C, false, false}, TKey{WXK_LEFT, false, false}, TKey{0x436, false, false},
+                        TKey{0x20AC, false, false}, TKey{0x20AC, true, true}, TKey{WXK_DELETE, false, true}})
     EXPECT_EQ(TColorEdit::KeyAllowed(k.Code, k.Ctrl), k.Allowed) << k.Code;
 }
 
@@ -883,7 +888,7 @@ TEST(ColorEdit, TypedAfterAClickAndTheDialogByKeys) {
   ASSERT_TRUE(VxTypeText("#33669g9"));  // "#" and "g" are not typed
   EXPECT_EQ(ce->Edit()->Text(), "#336699");
   EXPECT_EQ(ce->ColorAsHexColor(), "336699");
-  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(changes, 2);  // the rewrite into "#336699", then the text as it reads
 
   // The toolkit's own dialog, answered by keys once it is up (the hook
   // hears of every modal dialog, the toolkit's own ones too).
@@ -916,14 +921,23 @@ TEST(ColorEdit, TypedAfterAClickAndTheDialogByKeys) {
     EXPECT_EQ(dialogs.Open, nullptr) << "the colour dialog did not close";
     if (key == WXK_ESCAPE) {
       EXPECT_EQ(ce->ColorAsHexColor(), "336699");
-      EXPECT_EQ(changes, 1);
+      EXPECT_EQ(changes, 2);
     } else {
       // Return took the colour the dialog had chosen (the toolkit's colour
       // chooser gives it back through floating point: a unit off is usual)
       // and wrote it into the edit.
-      EXPECT_EQ(changes, 2);
+      EXPECT_EQ(changes, 3);
       EXPECT_EQ(ce->Edit()->Text(), "#" + ce->ColorAsHexColor());
     }
   }
   dialogs.Unregister();
+
+  // Letters of other scripts and signs are not typed, only the digit among them.
+  const std::string colour = ce->ColorAsHexColor();
+  ASSERT_TRUE(VxClickOn(ce->Edit()));
+  ASSERT_TRUE(VxPressKey('A', wxMOD_CONTROL, ce->Edit()));
+  ASSERT_TRUE(VxTypeText("\xD0\xB6" "f" "\xE2\x82\xAC\xC4\xAC"));  // "жf€Ĭ"
+  EXPECT_EQ(ce->Edit()->Text(), "f");
+  EXPECT_EQ(ce->ColorAsHexColor(), colour);
+  EXPECT_EQ(changes, 3);
 }
