@@ -447,8 +447,11 @@ TEST(FontSelectDialog, FiltersPreviewsAndReturnsAFamily) {
     Click(F, "bt_advanced");
     EXPECT_TRUE(options->IsShown());
     EXPECT_FALSE(Named<wxWindow>(F, "bt_advanced")->IsShown());
-    EXPECT_EQ(F->GetSize().x, width + ScaleDesign(200));
-    EXPECT_EQ(F->GetSize().y, height);  // wider only
+    // Wider by the options panel (200 pixels for the English captions), and
+    // taller where the client area was too low for the options.
+    EXPECT_EQ(F->GetSize().x, width + options->GetSize().x);
+    EXPECT_GE(options->GetSize().x, ScaleDesign(200));
+    EXPECT_GE(F->GetSize().y, height);
     EXPECT_GT(options->GetPosition().x, Named<wxWindow>(F, "pa_list")->GetPosition().x);
     // The filter and the sample text.
     Named<TEdit>(F, "ed_filter")->SetText("serif,-sans");

@@ -227,7 +227,9 @@ TEST(ImageCheckBox, ArrowLinesOnTheScreen) {
   int dark = 0;
   for (int y = 0; y < 25; ++y) {
     dark += rows[y].second;
-    if (y >= 7 && y < 18) EXPECT_EQ(rows[y], std::make_pair(7, 11)) << "square, row " << y;
+    if (y >= 7 && y < 18) {
+      EXPECT_EQ(rows[y], std::make_pair(7, 11)) << "square, row " << y;
+    }
   }
   EXPECT_EQ(dark, 11 * 11);
 }

@@ -110,13 +110,14 @@ TEST(MemoZoom, CtrlWheelKeepsTextSelectionCaretAndFirstLine) {
   memo->OnChange = [&](TComponent*) { ++changes; };
   memo->OnZoom = [&](TComponent*, int ASize) { zooms.push_back(ASize); };
   ASSERT_TRUE(VxFocus(memo));
-  // Lines 120 to 122 selected, the caret at their end, line 110 at the top.
+  // Lines 120 to 122 selected, the caret at their end, the view scrolled
+  // down to them (far from both ends of the text).
   const long from = memo->XYToPosition(0, 120), to = memo->XYToPosition(0, 123);
   memo->SetSelection(from, to);
-  memo->ShowPosition(memo->XYToPosition(0, 250));
-  memo->ShowPosition(memo->XYToPosition(0, 110));
-  ASSERT_TRUE(VxWaitFor([memo] { return memo->GetFirstVisibleLine() == 110; }, 30000))
+  memo->ShowPosition(to);
+  ASSERT_TRUE(VxWaitFor([memo] { return memo->GetFirstVisibleLine() > 80; }, 30000))
       << memo->GetFirstVisibleLine();
+  VxRunPendingEvents(300);
   const MemoView before = ViewOf(memo);
   ASSERT_EQ(before.SelFrom, from);
   ASSERT_EQ(before.SelTo, to);
@@ -140,7 +141,7 @@ TEST(MemoZoom, CtrlWheelKeepsTextSelectionCaretAndFirstLine) {
 
   // The wheel without Ctrl still scrolls, and typing still reports a change.
   ASSERT_TRUE(VxWheelAt(memo, at, false));
-  EXPECT_TRUE(VxWaitFor([&] { return memo->GetFirstVisibleLine() > 110; }, 30000));
+  EXPECT_TRUE(VxWaitFor([&] { return memo->GetFirstVisibleLine() > before.FirstLine; }, 30000));
   EXPECT_EQ(zooms.size(), 3u);
   ASSERT_TRUE(VxPressKey('x', wxMOD_NONE, memo));
   EXPECT_TRUE(VxWaitFor([&] { return changes == 1; }, 30000));
@@ -325,8 +326,9 @@ TEST(FontDialog, AdvancedShowsEveryOptionWholeInEveryLanguage) {
         EXPECT_TRUE(inside.Contains(c->GetRect()))
             << what << " at " << c->GetRect().x << "," << c->GetRect().y << " " << c->GetRect().width << "x"
             << c->GetRect().height << " outside " << inside.width << "x" << inside.height;
-        if (dynamic_cast<TCheckBox*>(c) || dynamic_cast<TLabel*>(c))
+        if (dynamic_cast<TCheckBox*>(c) || dynamic_cast<TLabel*>(c)) {
           EXPECT_GE(c->GetSize().x, c->GetBestSize().x) << what << " is cut";
+        }
       }
       VxScreenshotOf(F, "font_dialog_advanced_" + std::to_string(language) + ".png");
       VxClickOn(Named<wxWindow>(F, "bt_cancel"));
