@@ -434,12 +434,13 @@ TEST(VirtualListBox, DisabledItemsAreGreyOnSelectedLinesToo) {
   // (its left edge); their darkest and lightest grey level.
   auto ink = [&](int ALine, int& ADarkest, int& ALightest, int& ACount) {
     const int y0 = r.y + ALine * lh;
-    const int bg = screen.GetRed(r.x + 1, y0 + 1) + screen.GetGreen(r.x + 1, y0 + 1) + screen.GetBlue(r.x + 1, y0 + 1);
+    const int bgR = screen.GetRed(r.x + 1, y0 + 1), bgG = screen.GetGreen(r.x + 1, y0 + 1),
+              bgB = screen.GetBlue(r.x + 1, y0 + 1);
     ADarkest = 999, ALightest = -1, ACount = 0;
     for (int y = y0 + 1; y < y0 + lh - 1; ++y)
       for (int x = r.x + 2; x < r.x + r.width / 2; ++x) {
         const int R = screen.GetRed(x, y), G = screen.GetGreen(x, y), B = screen.GetBlue(x, y);
-        if (std::abs(R + G + B - bg) < 60) continue;
+        if (std::max({std::abs(R - bgR), std::abs(G - bgG), std::abs(B - bgB)}) < 40) continue;
         ++ACount;
         if (std::abs(R - G) < 12 && std::abs(G - B) < 12) {
           ADarkest = std::min(ADarkest, R);
@@ -448,6 +449,7 @@ TEST(VirtualListBox, DisabledItemsAreGreyOnSelectedLinesToo) {
       }
   };
   int dark = 0, light = 0, n = 0;
+  VxScreenshotOf(h.Frame, "virtual_list_box_selected_disabled.png");
   ink(3, dark, light, n);  // disabled, selected
   EXPECT_GT(n, 10);
   EXPECT_GE(dark, 0x80 - 12);

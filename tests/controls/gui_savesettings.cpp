@@ -330,6 +330,7 @@ TEST(SaveSettingsContainerSpr, LanguageSwitchKeepsChoicesAndRoundTrips) {
   EXPECT_EQ(Unwrapped(p->OverwriteRadio()->Caption()), "Overwrite original File");
   // Both forms make the same file name.
   p->FileInfoFileNumber = 1;
+  p->SetValName("%yyyy%-%mm%-%dd%");
   const std::string english = p->CreateTargetFileName("/in/a.png");
   q->SetValName("%jjjj%-%mm%-%tt%");
   q->SetValFolder("<beibehalten>");
