@@ -100,7 +100,9 @@ void TSaveSettingsBox::SetTextQuietly(const std::string& AText) {
   const wxString w = StrToWx(AText);
   if (w != GetValue()) {
     const int i = FindString(w, true);
-    if (!FEditable && i != wxNOT_FOUND)
+    if (!FEditable && i != wxNOT_FOUND && i == GetSelection())
+      ShowSelectedLineAgain(this, i);  // the line was re-captioned: shown anew
+    else if (!FEditable && i != wxNOT_FOUND)
       SetSelection(i);
     else
       ChangeValue(w);

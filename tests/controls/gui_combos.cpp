@@ -11,6 +11,7 @@
 #include "AlignmentVerticalComboBox.h"
 #include "CodePageComboBox.h"
 #include "DropDownCount.h"
+#include "FileFormatComboBox.h"
 #include "IDComboBox.h"
 #include "LineBreakComboBox.h"
 #include "NumberComboBox.h"
@@ -308,6 +309,21 @@ TEST(AlignmentComboBoxes, ReCaptionedSelectedRowIsShownAtOnce) {
   EXPECT_EQ(vertical->GetSelection(), 2);
   VxRunPendingEvents(50);
   EXPECT_EQ(events, 0);
+
+  // The same for the other boxes whose rows are re-captioned: the size type's
+  // best-unit row, the file formats in another language.
+  auto* sizes = new TSizeTypeComboBox(nullptr, h.Panel);
+  sizes->SetPosition(wxPoint(0, 120));
+  sizes->SetStrBestUnit("Beste Einheit");
+  EXPECT_EQ(WxToStr(sizes->GetValue()), "Beste Einheit");
+  EXPECT_EQ(sizes->GetSelection(), 0);
+  auto* formats = new TFileFormatComboBox(nullptr, h.Panel);
+  formats->SetPosition(wxPoint(0, 180));
+  formats->SetProfile(ffpImgDefNew);
+  formats->SetSelection(0);
+  formats->SetLanguage(1);
+  EXPECT_EQ(WxToStr(formats->GetValue()), "JPG - JPEG-Bild");
+  EXPECT_EQ(formats->GetSelection(), 0);
 }
 
 TEST(AlignmentVerticalComboBox, RowsRunTopBottomCenter) {

@@ -745,6 +745,8 @@ TEST(FontStyleComboBox, ValuesKeywordsAndLanguage) {
   EXPECT_EQ(WxToStr(c->GetString(3)), SprRes(627) + " " + SprRes(628));
   EXPECT_NE(WxToStr(c->GetString(1)), "Bold");
   EXPECT_EQ(c->GetSelection(), 3);
+  // The closed box shows the selected row in the new language at once.
+  EXPECT_EQ(WxToStr(c->GetValue()), SprRes(627) + " " + SprRes(628));
   SprSetLanguage(0);
 }
 

@@ -306,6 +306,8 @@ TEST(SaveSettingsContainerSpr, LanguageSwitchKeepsChoicesAndRoundTrips) {
   EXPECT_EQ(p->NameBox()->GetSelection(), 7);
   EXPECT_EQ(p->FolderBox()->Text(), "<beibehalten>");
   EXPECT_EQ(p->FolderBox()->GetSelection(), 0);
+  EXPECT_EQ(p->FormatBox()->Text(), "<beibehalten>");  // a fixed list shows it at once too
+  EXPECT_EQ(p->FormatBox()->GetSelection(), 0);
   // The switch changes the boxes only; the values follow the user's edits.
   EXPECT_EQ(p->ValFolder(), "<keep>");
   EXPECT_EQ(p->ValName(), "%name%-1");
