@@ -248,6 +248,31 @@ TEST(LinkedMenuItems, OutliveNeitherPanelNorSide) {
   delete bar;
 }
 
+// A window forgets its popup menu when the menu is freed: a real right
+// click then opens nothing. (The window kept the freed menu and the right
+// click used freed memory.)
+TEST(LinkedMenuItems, AFreedPopupMenuIsForgotten) {
+  Host h(wxSize(400, 300));
+  auto* memo = new TAdvancedMemo(nullptr, h.Panel);
+  memo->SetSize(10, 10, 300, 200);
+  auto* menu = new TMenuItem(nullptr);
+  auto* item = new TMenuItem(menu);
+  item->Caption = "Do it";
+  menu->Add(item);
+  int clicks = 0;
+  item->OnClick = [&](TComponent*) { ++clicks; };
+  SetPopupMenu(memo, menu);
+  ASSERT_TRUE(VxChoosePopupItem(memo, menu, item));
+  EXPECT_EQ(clicks, 1);
+  delete menu;
+  EXPECT_EQ(GetPopupMenu(memo), nullptr);
+  ASSERT_TRUE(VxRightClickOn(memo));
+  VxRunPendingEvents(300);
+  VxPressKey(WXK_ESCAPE);  // closes the text box's own menu, if it showed one
+  VxRunPendingEvents(100);
+  memo->Destroy();
+}
+
 // The font dialog at rest paints nothing and asks the list for nothing:
 // the list sets its scroll bar only when the bar changes. (Every paint set
 // it again, which on this toolkit brought two more paints: about 60 paints
