@@ -187,9 +187,70 @@ void TAdvancedMemo::SetFocus() {
     wxTextCtrl::SetFocus();
 }
 
+namespace {
+
+// The toolkit's text view, asked to bring a place of its text to the top
+// line once it has laid the text out again. Types are opaque pointers.
+using P = void*;
+struct TTextViewFns {
+  P (*GetBuffer)(P) = nullptr;                          // gtk_text_view_get_buffer
+  void (*IterAtOffset)(P, P, int) = nullptr;            // gtk_text_buffer_get_iter_at_offset
+  P (*GetMark)(P, const char*) = nullptr;               // gtk_text_buffer_get_mark
+  P (*CreateMark)(P, const char*, P, int) = nullptr;    // gtk_text_buffer_create_mark
+  void (*MoveMark)(P, P, P) = nullptr;                  // gtk_text_buffer_move_mark
+  void (*ScrollToMark)(P, P, double, int, double, double) = nullptr;  // gtk_text_view_scroll_to_mark
+  bool Ok = false;
+};
+
+const TTextViewFns& TextViewFns() {
+  static const TTextViewFns f = [] {
+    TTextViewFns t;
+    t.GetBuffer = ToolkitFunction<decltype(t.GetBuffer)>("gtk_text_view_get_buffer");
+    t.IterAtOffset = ToolkitFunction<decltype(t.IterAtOffset)>("gtk_text_buffer_get_iter_at_offset");
+    t.GetMark = ToolkitFunction<decltype(t.GetMark)>("gtk_text_buffer_get_mark");
+    t.CreateMark = ToolkitFunction<decltype(t.CreateMark)>("gtk_text_buffer_create_mark");
+    t.MoveMark = ToolkitFunction<decltype(t.MoveMark)>("gtk_text_buffer_move_mark");
+    t.ScrollToMark = ToolkitFunction<decltype(t.ScrollToMark)>("gtk_text_view_scroll_to_mark");
+    t.Ok = t.GetBuffer && t.IterAtOffset && t.GetMark && t.CreateMark && t.MoveMark && t.ScrollToMark;
+    return t;
+  }();
+  return f;
+}
+
+// Puts the text at character AOffset on the top line of AView (a text view
+// widget) once the view has laid its text out.
+void ScrollOffsetToTop(P AView, long AOffset) {
+  const TTextViewFns& f = TextViewFns();
+  if (!f.Ok || !AView) return;
+  P buffer = f.GetBuffer(AView);
+  if (!buffer) return;
+  alignas(16) unsigned char iter[256] = {};  // a text iterator (80 bytes on this toolkit)
+  f.IterAtOffset(buffer, iter, static_cast<int>(AOffset));
+  static const char* const kMark = "vx-zoom-top";
+  P mark = f.GetMark(buffer, kMark);
+  if (mark)
+    f.MoveMark(buffer, mark, iter);
+  else
+    mark = f.CreateMark(buffer, kMark, iter, 1);
+  f.ScrollToMark(AView, mark, 0.0, 1, 0.0, 0.0);
+}
+
+}  // namespace
+
 bool TAdvancedMemo::SetFont(const wxFont& AFont) {
-  const bool r = wxTextCtrl::SetFont(AFont);
+  // The toolkit's multi-line text box takes a new font by setting its whole
+  // text again (it empties itself and appends the old text, so that text
+  // it gave a font of its own takes the new one): the selection was lost,
+  // the caret and the view went to the end and a change of the text was
+  // reported, on every zoom by Ctrl + wheel. This memo gives no part of its
+  // text a font of its own, so only the view's font changes here: the text,
+  // the selection and the caret stay, and the line at the top is brought
+  // back there once the text is laid out in the new size.
+  long top = -1;
+  if (!FLarge && IsShown() && HitTest(wxPoint(2, 2), &top) == wxTE_HT_UNKNOWN) top = -1;
+  const bool r = wxControl::SetFont(AFont);
   if (FLargeView) FLargeView->SetFont(AFont);
+  if (r && top >= 0) ScrollOffsetToTop(GetConnectWidget(), top);
   return r;
 }
 

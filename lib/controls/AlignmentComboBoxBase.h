@@ -14,6 +14,7 @@
 
 #include <wx/combobox.h>
 
+#include "ComboBoxLines.h"
 #include "QNKTypes.h"
 #include "VxApplication.h"
 #include "VxWinControl.h"
@@ -84,10 +85,17 @@ class TAlignmentComboBoxBase : public TWinControl<wxComboBox> {
   }
 
  private:
+  // Writes a row's caption; the selection stays, and a re-captioned
+  // selected row shows its new caption at once (after a language switch
+  // every box went on showing the old language until a row was picked).
+  // No event fires.
   void WriteLine(int ALine, const std::string& AText) {
     const int sel = GetSelection();
     SetString(static_cast<unsigned>(ALine), StrToWx(AText));
-    if (sel >= 0) SetSelection(sel);
+    if (sel == ALine)
+      ShowSelectedLineAgain(this, sel);
+    else if (sel >= 0)
+      SetSelection(sel);
   }
   TValue FAlignment = TTraits::ValueOfLine(0);
   std::string FCaptions[3];

@@ -138,7 +138,8 @@ class TSectionTab : public TSectionTabBase {
 class TLabelHeaderProperties {
  public:
   explicit TLabelHeaderProperties(std::string ACaption) : FCaption(std::move(ACaption)) {}
-  virtual ~TLabelHeaderProperties() = default;
+  // Takes the linked menu item's click handler back (see SetMenuItem).
+  virtual ~TLabelHeaderProperties();
 
   const std::string& Caption() const { return FCaption; }
   void SetCaption(const std::string& AValue);
@@ -151,6 +152,11 @@ class TLabelHeaderProperties {
   int CaptionBorderSpacingTop() const { return FSpacingTop; }
   int CaptionBorderSpacingBottom() const { return FSpacingBottom; }
   TMenuItem* MenuItem() const { return FMenuItem; }
+  // Links AItem (nullptr: none): its OnClick toggles the open state, its
+  // check mark follows the open state. The link holds only while both
+  // exist: unlinking the item (or linking another one) and freeing the
+  // panel take the toggle handler back from the item, unless the item's
+  // owner has given it another handler since; a freed item is forgotten.
   void SetMenuItem(TMenuItem* AItem);
   TLabel* CaptionLabel() const { return FLabel; }
 
@@ -159,6 +165,14 @@ class TLabelHeaderProperties {
   virtual void ToggleOpen() = 0;
   TLabel* FLabel = nullptr;
   TMenuItem* FMenuItem = nullptr;
+
+ private:
+  class TMenuItemLink;
+  struct TToggleHandler;
+  void UnlinkMenuItem();
+  TMenuItemLink* FMenuItemLink = nullptr;
+
+ protected:
   std::string FCaption;
   bool FCaptionBold = true;
   int FSpacingLeft = 0, FSpacingRight = 0, FSpacingTop = 0, FSpacingBottom = 0;

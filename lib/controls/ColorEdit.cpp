@@ -58,11 +58,12 @@ TColorEdit::TColorEdit(TComponent* AOwner, wxWindow* AParent) : TWinControl<wxPa
   FButton->OnClick = [this](TComponent*) { ButtonClick(); };
   FEdit->OnChange = [this](TComponent*) { EditChanged(); };
   FEdit->Bind(wxEVT_CHAR, [](wxKeyEvent& e) {
-    // A character key reports its character; keys that type nothing only
-    // their key code.
-    int code = static_cast<int>(e.GetUnicodeKey());
-    if (code == WXK_NONE) code = e.GetKeyCode();
-    if (KeyAllowed(code, e.ControlDown() || e.RawControlDown())) e.Skip();
+    // A character key reports its character; keys that type nothing report
+    // only a key code (from 300 on, where the characters from U+012C lie:
+    // the two must not be taken for each other, or every such character
+    // passed as if it were an arrow key).
+    const int ch = static_cast<int>(e.GetUnicodeKey());
+    if (ch == WXK_NONE || KeyAllowed(ch, e.ControlDown() || e.RawControlDown())) e.Skip();
   });
   Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
     ArrangeChildren();
@@ -77,17 +78,14 @@ TNotifyEvent* TColorEdit::FindNotifyEvent(const std::string& AName) {
   return AName == "OnChange" ? &OnChange : nullptr;
 }
 
-bool TColorEdit::KeyAllowed(int AKeyCode, bool ACtrl) {
+bool TColorEdit::KeyAllowed(int AChar, bool ACtrl) {
   if (ACtrl) return true;
-  if (AKeyCode == WXK_BACK) return true;
-  if ((AKeyCode >= '0' && AKeyCode <= '9') || (AKeyCode >= 'A' && AKeyCode <= 'F') ||
-      (AKeyCode >= 'a' && AKeyCode <= 'f'))
-    return true;
-  // Keys that type nothing (arrows, Delete, Home, End, Tab, Enter, Escape)
-  // keep their usual work: dropped here, Return and Escape would no longer
-  // reach a dialog's default and cancel buttons and the caret could not move.
+  if (AChar == WXK_BACK) return true;
+  if ((AChar >= '0' && AChar <= '9') || (AChar >= 'A' && AChar <= 'F') || (AChar >= 'a' && AChar <= 'f')) return true;
+  // Tab, Return, Escape and Delete type nothing here: dropped, Return and
+  // Escape would no longer reach a dialog's default and cancel buttons.
   // Every other character is dropped.
-  return AKeyCode < 32 || AKeyCode == WXK_DELETE || AKeyCode >= WXK_START;
+  return (AChar >= 0 && AChar < 32) || AChar == WXK_DELETE;
 }
 
 void TColorEdit::SetColorAsTColor(TColor AColor) {
@@ -111,23 +109,16 @@ void TColorEdit::SetColorAsHexColor(const std::string& AText) {
 void TColorEdit::EditChanged() {
   if (!FParseText) {
     // The control's own write: announced when it shows a colour.
-    if (IsValidHexColor(FEdit->Text())) {
-      ++FChangesFired;
-      FireEvent(OnChange, this);
-    }
+    if (IsValidHexColor(FEdit->Text())) FireEvent(OnChange, this);
     return;
   }
-  // Typed or pasted: a complete colour is taken over and shown in the normal
-  // form (that write announces it); a text already in that form is announced
-  // here. Other texts change nothing. Announced once: a second OnChange
-  // after the rewrite had already announced the colour would run a host's
-  // handler twice for one typed key.
-  const int before = FChangesFired;
+  // Typed or pasted: a complete colour is taken over and shown in the
+  // normal form (that write announces itself as above); then the text as it
+  // reads now is announced when it is a colour. A typed colour that the
+  // normal form rewrites is so announced twice; an incomplete text neither
+  // changes the colour nor is announced.
   SetColorAsHexColor(FEdit->Text());
-  if (FChangesFired == before && IsValidHexColor(FEdit->Text())) {
-    ++FChangesFired;
-    FireEvent(OnChange, this);
-  }
+  if (IsValidHexColor(FEdit->Text())) FireEvent(OnChange, this);
 }
 
 void TColorEdit::ButtonClick() {

@@ -41,9 +41,12 @@ class TColorEdit : public TWinControl<wxPanel> {
   void SetFocus() override;
   bool Focused() const;
 
-  // Whether a character typed into the edit is let through: backspace, the
-  // hexadecimal digits, any key with Ctrl held, and keys that type nothing.
-  static bool KeyAllowed(int AKeyCode, bool ACtrl);
+  // Whether a character typed into the edit (its code point) is let
+  // through: backspace, the hexadecimal digits, any character with Ctrl
+  // held, and the control characters of Tab, Return and Escape (which type
+  // nothing and reach the dialog's buttons). Keys that type no character
+  // (arrows, Delete, Home, End) never come here: they keep their work.
+  static bool KeyAllowed(int AChar, bool ACtrl);
 
   // Asks for a colour starting from the current one; true with the chosen
   // colour in AColor, false when cancelled. Replaceable for tests; by default
@@ -78,7 +81,6 @@ class TColorEdit : public TWinControl<wxPanel> {
   TColor FColor = 0xFFFFFF;
   // False while the control writes the edit's text itself.
   bool FParseText = true;
-  int FChangesFired = 0;
   bool FRightToLeft = false;
   TBiDiMode FBiDiMode = bdLeftToRight;
   bool FAutoSize = true;

@@ -1,5 +1,6 @@
 #include "FileFormatComboBox.h"
 
+#include "ComboBoxLines.h"
 #include "DropDownCount.h"
 #include "QNKBasic.h"
 #include "VxApplication.h"
@@ -163,7 +164,8 @@ void TFileFormatComboBox::SetLanguage(int ALanguage) {
   ++FQuiet;
   const int sel = GetSelection();
   for (unsigned i = 0; i < GetCount(); ++i) SetString(i, StrToWx(StrReplace(WxToStr(GetString(i)), from, to)));
-  if (sel >= 0) SetSelection(sel);
+  // The selected format shows its new caption at once.
+  if (sel >= 0) ShowSelectedLineAgain(this, sel);
   else ChangeValue(StrToWx(StrReplace(WxToStr(GetValue()), from, to)));
   --FQuiet;
 }

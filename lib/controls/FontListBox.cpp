@@ -32,6 +32,7 @@ TFontListBox::TFontListBox(TComponent* AOwner, wxWindow* AParent)
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   FScrollBar = new wxScrollBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_VERTICAL);
   FScrollBar->SetScrollbar(0, 1, 1, FLargeChange);
+  FScrollPage = FLargeChange;
   FEffectiveHighlight = FHighlightColor;
   OnMouseWheel = [this](TComponent*, TShiftState AShift, int ADelta) { DoWheel(AShift, ADelta); };
 
@@ -205,7 +206,15 @@ void TFontListBox::UpdateScrollRange() {
   int pos = FScrollBar->GetThumbPosition();
   if (FCount < pos) pos = 0;
   pos = std::clamp(pos, 0, max);
-  FScrollBar->SetScrollbar(pos, 1, max + 1, std::max(FLargeChange, 1));
+  const int page = std::max(FLargeChange, 1);
+  // The scroll bar is set only when something of it changes: each setting
+  // makes the toolkit lay the bar out and paint the list again, and the
+  // paint comes back here, so an unconditional setting kept the list
+  // painting itself (and asking OnData for every row on screen) about 60
+  // times a second while nothing changed.
+  if (pos == FScrollBar->GetThumbPosition() && max + 1 == FScrollBar->GetRange() && page == FScrollPage) return;
+  FScrollPage = page;
+  FScrollBar->SetScrollbar(pos, 1, max + 1, page);
 }
 
 void TFontListBox::ScrollBarChanged() {
@@ -453,8 +462,11 @@ void TFontListBox::PaintTo(wxDC& ADC, int AWidth, int AHeight) {
       // least 1: when the first or second row already fills the list the
       // count is 0 or below, and the page keys would then not move at all
       // (or move backwards) and the scroll bar would get an invalid page.
-      FLargeChange = std::max(i - FTopIndex - 1, 1);
-      UpdateScrollRange();
+      const int largeChange = std::max(i - FTopIndex - 1, 1);
+      if (largeChange != FLargeChange) {
+        FLargeChange = largeChange;
+        UpdateScrollRange();
+      }
       break;
     }
   }

@@ -141,5 +141,6 @@ class TFontListBox : public TWinControl<wxWindow> {
   int FItemsPerPage = 0;
   int FSubTitleHeight = 0;
   int FLargeChange = 3;
+  int FScrollPage = 0;  // the page size last given to the scroll bar
   bool FRightToLeft = false;
 };

@@ -1,5 +1,6 @@
 #include "FontStyleComboBoxSpr.h"
 
+#include "ComboBoxLines.h"
 #include "SprResGlobal.h"
 #include "VxWxString.h"
 
@@ -14,5 +15,6 @@ void TFontStyleComboBoxSpr::SetLanguage() {
   const int sel = GetSelection();
   for (unsigned i = 0; i < 4; ++i)
     if (has[i] && GetString(i) != StrToWx(texts[i])) SetString(i, StrToWx(texts[i]));
-  if (sel >= 0) SetSelection(sel);
+  // The selected style shows its new caption at once.
+  ShowSelectedLineAgain(this, sel);
 }

@@ -3,11 +3,17 @@
 #include "DropDownCount.h"
 #include "QNKUtf8Chars.h"
 #include "VxApplication.h"
+#include "VxServices.h"
 
 TIDComboBox::TIDComboBox(TComponent* AOwner, wxWindow* AParent)
     : TWinControl<wxComboBox>(AOwner, AParent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0, nullptr,
                               0) {
   Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { Change(GetSelection()); });
+  // A drop-down list opens on a press anywhere in it, its text too.
+  Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
+    if (FAllowEditing || !IsEnabled()) return e.Skip();
+    Popup();
+  });
   ApplyDropDownCount(this, FDropDownCount);
 }
 
@@ -158,6 +164,17 @@ void TIDComboBox::SetSelectedStrId(const std::string& AValue) {
 void TIDComboBox::SetAllowEditing(bool AValue) {
   FAllowEditing = AValue;
   SetEditable(AValue);
+  // Without editing the box is a drop-down list: its text takes neither the
+  // focus nor a caret (the focus stays on the box's button) and a click
+  // anywhere on it opens the list (see the press handler). The toolkit's box
+  // keeps its text field otherwise: it showed a caret, and a click on its
+  // text opened nothing.
+  using TGetChild = void* (*)(void*);
+  using TSetCanFocus = void (*)(void*, int);
+  static const auto getChild = ToolkitFunction<TGetChild>("gtk_bin_get_child");
+  static const auto setCanFocus = ToolkitFunction<TSetCanFocus>("gtk_widget_set_can_focus");
+  if (getChild && setCanFocus && GetHandle())
+    if (void* entry = getChild(GetHandle())) setCanFocus(entry, AValue ? 1 : 0);
 }
 
 void TIDComboBox::SetSorted(bool AValue) {

@@ -1,5 +1,7 @@
 #include "ImageCheckBox.h"
 
+#include <cstdlib>
+
 #include <wx/dcclient.h>
 
 #include "VxApplication.h"
@@ -97,14 +99,38 @@ void TImageCheckBox::MouseDown(TMouseButton AButton) {
 void TImageCheckBox::Paint() {
   wxPaintDC dc(this);
   const wxColour ink = *wxBLACK;
-  dc.SetPen(wxPen(ink));
   const wxSize size = GetClientSize();
   for (const TImageCheckBoxShape& s : ImageCheckBoxShapes(FIconType, FChecked, FIconSize, size.x, size.y)) {
-    dc.SetBrush(s.Filled ? wxBrush(ink) : *wxTRANSPARENT_BRUSH);
     switch (s.Kind) {
-      case TImageCheckBoxShape::skLine: dc.DrawLine(s.X1, s.Y1, s.X2, s.Y2); break;
-      case TImageCheckBoxShape::skRectangle: dc.DrawRectangle(s.X1, s.Y1, s.X2 - s.X1, s.Y2 - s.Y1); break;
-      case TImageCheckBoxShape::skEllipse: dc.DrawEllipse(s.X1, s.Y1, s.X2 - s.X1, s.Y2 - s.Y1); break;
+      case TImageCheckBoxShape::skLine:
+        // A line covers the pixels from its start point up to its end
+        // point, which stays unpainted: the arrow of icon size 11 is made of
+        // lines of 11, 9, 7, 5, 3 and 1 pixels. The toolkit's own lines
+        // paint both ends (each line came out a pixel too long), so the
+        // straight lines are filled in as one-pixel-wide rectangles.
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(ink));
+        if (s.Y1 == s.Y2) {
+          if (s.X1 != s.X2) dc.DrawRectangle(s.X2 > s.X1 ? s.X1 : s.X2 + 1, s.Y1, std::abs(s.X2 - s.X1), 1);
+        } else if (s.X1 == s.X2) {
+          dc.DrawRectangle(s.X1, s.Y2 > s.Y1 ? s.Y1 : s.Y2 + 1, 1, std::abs(s.Y2 - s.Y1));
+        } else {
+          dc.SetPen(wxPen(ink));
+          dc.DrawLine(s.X1, s.Y1, s.X2, s.Y2);
+        }
+        break;
+      case TImageCheckBoxShape::skRectangle:
+        // The pixels from the top-left corner up to, not including, the
+        // bottom-right one.
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(s.Filled ? wxBrush(ink) : *wxTRANSPARENT_BRUSH);
+        dc.DrawRectangle(s.X1, s.Y1, s.X2 - s.X1, s.Y2 - s.Y1);
+        break;
+      case TImageCheckBoxShape::skEllipse:
+        dc.SetPen(wxPen(ink));
+        dc.SetBrush(s.Filled ? wxBrush(ink) : *wxTRANSPARENT_BRUSH);
+        dc.DrawEllipse(s.X1, s.Y1, s.X2 - s.X1, s.Y2 - s.Y1);
+        break;
     }
   }
 }

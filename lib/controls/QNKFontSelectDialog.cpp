@@ -350,10 +350,30 @@ void TFontSelectDialog::AdvancedClick() {
   if (!form) return;
   auto* options = Named<wxWindow>(form, "pa_options");
   auto* advanced = Named<wxWindow>(form, "bt_advanced");
-  // Wider by the options; the height stays.
-  form->SetSize(form->GetSize().x + ScaleDesign(200), form->GetSize().y);
+  auto* client = Named<wxWindow>(form, "pa_client");
+  // The options panel is sized to what it holds: at least 200 pixels wide,
+  // as wide as its widest control with its spacings, and as high as its
+  // stacked controls; the form grows by the panel's width, and by the
+  // height the client area lacks for it. (With a fixed 200 pixels and the
+  // form's height, "Average" and "Thick" lay below the panel's edge in
+  // every language and a longer caption such as the Russian one for "Fixed
+  // Width" was cut.)
+  int width = ScaleDesign(200), height = 0;
+  if (options) {
+    for (wxWindow* c : options->GetChildren()) {
+      FitHeight(c);
+      const TLayoutInfo* L = GetLayout(c);
+      const int sides = L ? 2 * L->BorderSpacing.Around + L->BorderSpacing.Left + L->BorderSpacing.Right : 0;
+      width = std::max(width, c->GetBestSize().x + sides);
+    }
+    height = StripHeight(options);
+    SetConstraints(options, TSizeConstraints{width, 0, 0, 0});
+    options->SetSize(width, std::max(options->GetSize().y, height));
+  }
+  const int lacking = client ? std::max(height - client->GetSize().y, 0) : 0;
+  form->SetSize(form->GetSize().x + width, form->GetSize().y + lacking);
   if (options) options->Show();
   if (advanced) advanced->Hide();
-  if (auto* client = Named<wxWindow>(form, "pa_client")) Realign(client);
+  if (client) Realign(client);
   if (auto* bottom = Named<wxWindow>(form, "pa_bottom")) Realign(bottom);
 }

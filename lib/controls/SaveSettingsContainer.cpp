@@ -100,7 +100,9 @@ void TSaveSettingsBox::SetTextQuietly(const std::string& AText) {
   const wxString w = StrToWx(AText);
   if (w != GetValue()) {
     const int i = FindString(w, true);
-    if (!FEditable && i != wxNOT_FOUND)
+    if (!FEditable && i != wxNOT_FOUND && i == GetSelection())
+      ShowSelectedLineAgain(this, i);  // the line was re-captioned: shown anew
+    else if (!FEditable && i != wxNOT_FOUND)
       SetSelection(i);
     else
       ChangeValue(w);
@@ -165,8 +167,10 @@ TSaveSettingsContainer::TSaveSettingsContainer(TComponent* AOwner, wxWindow* APa
   FFolderButton = new TButton(this, FFolderRow);
   FFolderButton->SetCaption("...");
   FFolderButton->SetWindowStyleFlag(FFolderButton->GetWindowStyleFlag() | wxBU_EXACTFIT);
+  // Each box starts showing "<keep>"; the value of the name ("%name%-1")
+  // is stored apart from it until the box reports a change or the value is
+  // written.
   FNameRow = makeRow(FNameLabel, FNameBox, FCaptionName);
-  FNameBox->SetTextQuietly(FValName);
   FFormatRow = makeRow(FFormatLabel, FFormatBox, FCaptionFormat);
 
   FCbSaveOnly = new TCheckBoxML(this, this);

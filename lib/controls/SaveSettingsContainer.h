@@ -14,6 +14,7 @@
 #include <wx/panel.h>
 
 #include "CheckBoxML.h"
+#include "ComboBoxLines.h"
 #include "QNKFileNameCreator.h"
 #include "QNKTypes.h"
 #include "RawPanel.h"
@@ -67,7 +68,9 @@ class TSaveSettingsBox : public TWinControl<wxComboBox> {
     const std::string text = AMap(Text());
     Freeze();
     for (unsigned i = 0; i < GetCount(); ++i) SetString(i, StrToWx(AMap(WxToStr(GetString(i)))));
-    if (selected >= 0 && selected < static_cast<int>(GetCount())) SetSelection(selected);
+    // The selected line shows its new text at once (a fixed list went on
+    // showing the old language).
+    ShowSelectedLineAgain(this, selected);
     Thaw();
     --FQuiet;
     SetTextQuietly(text);

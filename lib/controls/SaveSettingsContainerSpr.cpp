@@ -13,9 +13,9 @@ TSaveSettingsContainerSpr::TFolderChooser& Chooser() {
   return c;
 }
 
-std::string AskWithDirDialog(wxWindow* AParent, const std::string& AInitialDir) {
+std::optional<std::string> AskWithDirDialog(wxWindow* AParent, const std::string& AInitialDir) {
   wxDirDialog dlg(AParent, wxDirSelectorPromptStr, StrToWx(AInitialDir), wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
-  if (dlg.ShowModal() != wxID_OK) return std::string();
+  if (dlg.ShowModal() != wxID_OK) return std::nullopt;
   return WxToStr(dlg.GetPath());
 }
 
@@ -59,8 +59,12 @@ std::string TSaveSettingsContainerSpr::LocalizePlaceholders(const std::string& A
 }
 
 void TSaveSettingsContainerSpr::LocalizeBox(TSaveSettingsBox* ABox, int ALanguage) {
-  // The panel's values follow the boxes afterwards (SyncValuesFromBoxes); a
-  // language switch is no edit, so nothing is reported.
+  // A language switch is no edit: the boxes change quietly and the panel's
+  // values stay as they are (they follow the boxes only through the boxes'
+  // change notifications). Copying the boxes' texts into the values here
+  // rewrote them on every switch and reset: a new image profile's "<keep>",
+  // "%name%-1" and "<keep>" became "", "" and "JPG", and a stored profile
+  // lost its folder and name at the next save.
   ABox->MapTextsQuietly([ALanguage](const std::string& AText) { return LocalizePlaceholders(AText, ALanguage); });
 }
 
@@ -90,7 +94,6 @@ void TSaveSettingsContainerSpr::SetLanguage(int ALanguage) {
   LocalizeBox(FolderBox(), ALanguage);
   LocalizeBox(NameBox(), ALanguage);
   LocalizeBox(FormatBox(), ALanguage);
-  SyncValuesFromBoxes();
   ComputeIndent();
 }
 
@@ -99,12 +102,11 @@ void TSaveSettingsContainerSpr::ResetToDefaults() {
   LocalizeBox(FolderBox(), FLanguage);
   LocalizeBox(NameBox(), FLanguage);
   LocalizeBox(FormatBox(), FLanguage);
-  SyncValuesFromBoxes();
 }
 
 void TSaveSettingsContainerSpr::FolderButtonClick() {
   const std::string initial = IsFolder(ValFolder()) ? ValFolder() : std::string();
-  std::string chosen;
+  std::optional<std::string> chosen;
   try {
     chosen = Chooser() ? Chooser()(this, initial) : AskWithDirDialog(this, initial);
   } catch (...) {
@@ -112,5 +114,6 @@ void TSaveSettingsContainerSpr::FolderButtonClick() {
     ShowExceptionMessage(std::current_exception());
     return;
   }
-  if (!chosen.empty()) SetValFolder(chosen);
+  // OK takes the dialog's folder as it is, an empty one too; Cancel nothing.
+  if (chosen) SetValFolder(*chosen);
 }

@@ -4,6 +4,7 @@
 // and lets the folder button open a folder chooser.
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "SaveSettingsContainer.h"
@@ -25,11 +26,13 @@ class TSaveSettingsContainerSpr : public TSaveSettingsContainer {
   static std::string LocalizePlaceholders(const std::string& AText, int ALanguage);
 
   // Asks for a folder, starting at AInitialDir ("" when the current folder
-  // does not exist); returns the chosen folder, "" when cancelled. The
-  // folder selection dialog of the file views installs itself here in every
-  // program that links it; without it the toolkit's folder dialog is used.
-  // An exception from the chooser is shown in a message box.
-  using TFolderChooser = std::function<std::string(wxWindow* AParent, const std::string& AInitialDir)>;
+  // does not exist); returns the folder chosen with OK (which may be
+  // empty), nothing when cancelled. The folder selection dialog of the file
+  // views installs itself here in every program that links it; without it
+  // the toolkit's folder dialog is used. An exception from the chooser is
+  // shown in a message box.
+  using TFolderChooser =
+      std::function<std::optional<std::string>(wxWindow* AParent, const std::string& AInitialDir)>;
   static TFolderChooser SetFolderChooser(TFolderChooser AChooser);
 
  protected:

@@ -1,5 +1,6 @@
 #include "SizeTypeComboBox.h"
 
+#include "ComboBoxLines.h"
 #include "QNKBasic.h"
 #include "VxApplication.h"
 
@@ -32,7 +33,11 @@ void TSizeTypeComboBox::SetStrBestUnit(const std::string& AValue) {
   FStrBestUnit = AValue;
   const int sel = GetSelection();
   SetString(0, StrToWx(AValue));
-  if (sel >= 0) SetSelection(sel);
+  // A selected row shows its new caption at once.
+  if (sel == 0)
+    ShowSelectedLineAgain(this, sel);
+  else if (sel >= 0)
+    SetSelection(sel);
 }
 
 void TSizeTypeComboBox::Change(int AIndex) {

@@ -180,11 +180,12 @@ void TVirtualListBox::OnDrawItem(wxDC& ADC, const wxRect& ARect, size_t AIndex) 
   // starts a quarter line from the right edge as the user sees it.
   const int x = ARect.x + H / 4;
   const int y = (H - ts.y) / 2;
-  // Selected lines take the theme's highlight text colour, so that they stay
-  // readable on dark themes.
+  // A disabled item is grey, on a selected line too (it was drawn in the
+  // highlight text colour there, white, and looked enabled). An enabled item
+  // on a selected line takes the theme's highlight text colour, so that it
+  // stays readable on dark themes.
   const bool sel = IsSelected(AIndex);
-  ADC.SetTextForeground(sel ? (it.Enabled ? ColorFontHighlightEnabled : ColorFontHighlightDisabled)
-                            : (it.Enabled ? ColorFontEnabled : ColorFontDisabled));
+  ADC.SetTextForeground(!it.Enabled ? ColorFontDisabled : sel ? ColorFontHighlightEnabled : ColorFontEnabled);
   ADC.DrawText(text, x, ARect.y + y);
 }
 

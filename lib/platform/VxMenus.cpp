@@ -249,10 +249,26 @@ void PopupMenuAt(wxWindow* AWindow, TMenuItem* AMenu) {
 }
 
 namespace {
+// (Never destroyed: a menu freed while the program ends still finds it.)
 std::unordered_map<const wxWindow*, TMenuItem*>& Popups() {
-  static std::unordered_map<const wxWindow*, TMenuItem*> m;
-  return m;
+  static auto* m = new std::unordered_map<const wxWindow*, TMenuItem*>;
+  return *m;
 }
+
+// Lives on a menu that windows show as their popup menu (owned by the
+// menu): when the menu is freed, those windows forget it. They used to
+// keep it, and a right click on such a window then used freed memory.
+class TPopupMenuGuard : public TComponent {
+ public:
+  explicit TPopupMenuGuard(TMenuItem* AMenu) : TComponent(AMenu), FMenu(AMenu) {}
+  ~TPopupMenuGuard() override {
+    for (auto& entry : Popups())
+      if (entry.second == FMenu) entry.second = nullptr;
+  }
+
+ private:
+  TMenuItem* FMenu;
+};
 }  // namespace
 
 void SetPopupMenu(wxWindow* AWindow, TMenuItem* AMenu) {
@@ -260,6 +276,12 @@ void SetPopupMenu(wxWindow* AWindow, TMenuItem* AMenu) {
   // The window keeps its entry (nullptr when removed) so that it is bound once.
   const bool known = Popups().count(AWindow) != 0;
   Popups()[AWindow] = AMenu;
+  if (AMenu) {
+    bool guarded = false;
+    for (int i = 0; i < AMenu->ComponentCount() && !guarded; ++i)
+      guarded = dynamic_cast<TPopupMenuGuard*>(AMenu->Components(i)) != nullptr;
+    if (!guarded) new TPopupMenuGuard(AMenu);
+  }
   if (known) return;
   AWindow->Bind(wxEVT_CONTEXT_MENU, [AWindow](wxContextMenuEvent& e) {
     auto it = Popups().find(AWindow);

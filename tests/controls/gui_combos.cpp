@@ -11,6 +11,7 @@
 #include "AlignmentVerticalComboBox.h"
 #include "CodePageComboBox.h"
 #include "DropDownCount.h"
+#include "FileFormatComboBox.h"
 #include "IDComboBox.h"
 #include "LineBreakComboBox.h"
 #include "NumberComboBox.h"
@@ -193,6 +194,42 @@ TEST(IDComboBox, AllowEditingSwitchesEditability) {
   EXPECT_TRUE(c->IsEditable());
 }
 
+// With AllowEditing off the box is a drop-down list: a real click on its
+// text opens the list, and its text takes no focus, so no caret and no typed
+// key reaches it. With editing on, a click on the text goes into the text.
+// (The box stayed a text field with a caret, and a click on its text opened
+// nothing.)
+TEST(IDComboBox, WithoutEditingAClickOnTheTextOpensTheList) {
+  Host h;
+  h.Show();
+  VxRunPendingEvents(100);
+  auto* c = new TIDComboBox(nullptr, h.Panel);
+  c->SetSize(10, 10, 220, -1);
+  c->AddItem("One", "one", 1);
+  c->AddItem("Two", "two", 2);
+  c->SetSelectedIntId(1);
+  c->SetAllowEditing(false);
+  EXPECT_FALSE(c->AllowEditing());
+  VxRunPendingEvents(100);
+  const wxPoint onText(20, c->GetSize().y / 2);
+  ASSERT_TRUE(VxClickAt(c, onText));
+  EXPECT_TRUE(VxWaitFor([c] { return DropDownListHeight(c) > 0; }, 30000)) << "no list opened";
+  VxPressKey(WXK_ESCAPE);
+  EXPECT_TRUE(VxWaitFor([c] { return DropDownListHeight(c) == 0; }, 30000));
+  VxRunPendingEvents(100);
+  VxTypeText("x");
+  EXPECT_EQ(WxToStr(c->GetValue()), "One");
+
+  c->SetAllowEditing(true);
+  VxRunPendingEvents(100);
+  ASSERT_TRUE(VxClickAt(c, onText));
+  VxRunPendingEvents(300);
+  EXPECT_EQ(DropDownListHeight(c), 0);
+  ASSERT_TRUE(VxExpectFocusIn(c));
+  VxTypeText("x");
+  EXPECT_NE(WxToStr(c->GetValue()), "One");
+}
+
 // ---- alignment combo boxes ------------------------------------------------
 
 TEST(AlignmentComboBox, ValuesTextsAndCaptions) {
@@ -227,6 +264,66 @@ TEST(AlignmentComboBox, ValuesTextsAndCaptions) {
   EXPECT_EQ(events, 1);
   c->Change(-1);
   EXPECT_EQ(events, 1);
+}
+
+// Re-captioning the rows (a caption property, or SetItemCaptions as the
+// language switches do) shows the selected row's new caption in the closed
+// box at once and keeps the selection; no event fires. (The box went on
+// showing "Center" until a row was picked again.)
+TEST(AlignmentComboBoxes, ReCaptionedSelectedRowIsShownAtOnce) {
+  Host h;
+  h.Show();
+  auto* horizontal = new TAlignmentComboBox(nullptr, h.Panel);
+  auto* vertical = new TAlignmentVerticalComboBox(nullptr, h.Panel);
+  vertical->SetPosition(wxPoint(0, 60));
+  int events = 0;
+  for (wxComboBox* c : {static_cast<wxComboBox*>(horizontal), static_cast<wxComboBox*>(vertical)})
+    c->Bind(wxEVT_COMBOBOX, [&](wxCommandEvent& e) {
+      ++events;
+      e.Skip();
+    });
+  horizontal->OnChange = [&](TComponent*) { ++events; };
+  vertical->OnChange = [&](TComponent*) { ++events; };
+  horizontal->SetAlignmentAsText("center");
+  vertical->SetAlignmentAsText("center");
+  VxRunPendingEvents(50);
+  EXPECT_EQ(WxToStr(horizontal->GetValue()), "Center");
+  EXPECT_EQ(WxToStr(vertical->GetValue()), "Center");
+
+  horizontal->SetStrAlignCenter("Mitte");
+  vertical->SetStrAlignCenter("Mitte");
+  for (wxComboBox* c : {static_cast<wxComboBox*>(horizontal), static_cast<wxComboBox*>(vertical)}) {
+    EXPECT_EQ(WxToStr(c->GetValue()), "Mitte");
+    EXPECT_EQ(c->GetSelection(), 2);
+  }
+  // Rows that are not selected change in the list only.
+  horizontal->SetStrAlignLeft("Links");
+  EXPECT_EQ(WxToStr(horizontal->GetValue()), "Mitte");
+  horizontal->SetItemCaptions("Gauche", "Droite", "Centre");
+  vertical->SetItemCaptions("Haut", "Bas", "Milieu");
+  EXPECT_EQ(WxToStr(horizontal->GetValue()), "Centre");
+  EXPECT_EQ(WxToStr(vertical->GetValue()), "Milieu");
+  EXPECT_EQ(horizontal->Alignment(), taCenter);
+  EXPECT_EQ(vertical->Alignment(), tavCenter);
+  EXPECT_EQ(horizontal->GetSelection(), 2);
+  EXPECT_EQ(vertical->GetSelection(), 2);
+  VxRunPendingEvents(50);
+  EXPECT_EQ(events, 0);
+
+  // The same for the other boxes whose rows are re-captioned: the size type's
+  // best-unit row, the file formats in another language.
+  auto* sizes = new TSizeTypeComboBox(nullptr, h.Panel);
+  sizes->SetPosition(wxPoint(0, 120));
+  sizes->SetStrBestUnit("Beste Einheit");
+  EXPECT_EQ(WxToStr(sizes->GetValue()), "Beste Einheit");
+  EXPECT_EQ(sizes->GetSelection(), 0);
+  auto* formats = new TFileFormatComboBox(nullptr, h.Panel);
+  formats->SetPosition(wxPoint(0, 180));
+  formats->SetProfile(ffpImgDefNew);
+  formats->SetSelection(0);
+  formats->SetLanguage(1);
+  EXPECT_EQ(WxToStr(formats->GetValue()), "JPG - JPEG-Bild");
+  EXPECT_EQ(formats->GetSelection(), 0);
 }
 
 TEST(AlignmentVerticalComboBox, RowsRunTopBottomCenter) {

@@ -447,8 +447,11 @@ TEST(FontSelectDialog, FiltersPreviewsAndReturnsAFamily) {
     Click(F, "bt_advanced");
     EXPECT_TRUE(options->IsShown());
     EXPECT_FALSE(Named<wxWindow>(F, "bt_advanced")->IsShown());
-    EXPECT_EQ(F->GetSize().x, width + ScaleDesign(200));
-    EXPECT_EQ(F->GetSize().y, height);  // wider only
+    // Wider by the options panel (200 pixels for the English captions), and
+    // taller where the client area was too low for the options.
+    EXPECT_EQ(F->GetSize().x, width + options->GetSize().x);
+    EXPECT_GE(options->GetSize().x, ScaleDesign(200));
+    EXPECT_GE(F->GetSize().y, height);
     EXPECT_GT(options->GetPosition().x, Named<wxWindow>(F, "pa_list")->GetPosition().x);
     // The filter and the sample text.
     Named<TEdit>(F, "ed_filter")->SetText("serif,-sans");
@@ -742,6 +745,8 @@ TEST(FontStyleComboBox, ValuesKeywordsAndLanguage) {
   EXPECT_EQ(WxToStr(c->GetString(3)), SprRes(627) + " " + SprRes(628));
   EXPECT_NE(WxToStr(c->GetString(1)), "Bold");
   EXPECT_EQ(c->GetSelection(), 3);
+  // The closed box shows the selected row in the new language at once.
+  EXPECT_EQ(WxToStr(c->GetValue()), SprRes(627) + " " + SprRes(628));
   SprSetLanguage(0);
 }
 
@@ -770,7 +775,9 @@ TEST(ColorEdit, TypedAndWrittenColours) {
   EXPECT_EQ(ce->ColorAsTColor(), 0x0080FFu);  // red 255, green 128, blue 0
   EXPECT_EQ(ce->ColorAsHexColor(), "FF8000");
   EXPECT_EQ(ce->Edit()->Text(), "#FF8000");
-  EXPECT_EQ(changes, 1);
+  // Announced by the rewrite into the normal form, and for the text as it
+  // then reads.
+  EXPECT_EQ(changes, 2);
   EXPECT_EQ(ce->Edit()->GetBackgroundColour(), wxColour(255, 128, 0));
   EXPECT_EQ(ce->Edit()->GetForegroundColour(), *wxBLACK);  // light: black text
 
@@ -779,20 +786,20 @@ TEST(ColorEdit, TypedAndWrittenColours) {
     ce->Edit()->SetText(t);
     EXPECT_EQ(ce->ColorAsTColor(), 0x0080FFu) << t;
   }
-  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(changes, 2);
   // Pasted text with blanks and "#" anywhere: taken over in normal form.
   ce->Edit()->SetText(" 0#0ff00 ");
   EXPECT_EQ(ce->ColorAsHexColor(), "00FF00");
   EXPECT_EQ(ce->Edit()->Text(), "#00FF00");
-  EXPECT_EQ(changes, 2);
+  EXPECT_EQ(changes, 4);
   // Written by the owner: trimmed, validated, announced once.
   ce->SetColorAsHexColor(" 000080 ");
   EXPECT_EQ(ce->ColorAsTColor(), 0x800000u);
-  EXPECT_EQ(changes, 3);
+  EXPECT_EQ(changes, 5);
   EXPECT_EQ(ce->Edit()->GetForegroundColour(), *wxWHITE);  // dark: white text
   ce->SetColorAsHexColor("00ffzz");
   EXPECT_EQ(ce->ColorAsHexColor(), "000080");
-  EXPECT_EQ(changes, 3);
+  EXPECT_EQ(changes, 5);
 
   // The colour dialog: cancelled changes nothing; a choice is taken.
   TColor offered = 0;
@@ -809,10 +816,12 @@ TEST(ColorEdit, TypedAndWrittenColours) {
   });
   ce->ButtonClick();
   EXPECT_EQ(ce->ColorAsHexColor(), "996633");
-  EXPECT_EQ(changes, 4);
+  EXPECT_EQ(changes, 6);
   TColorEdit::SetColorAsker(std::move(previous));
 
-  // Keys that type nothing keep working; other characters are dropped.
+  // Characters: the hexadecimal digits and backspace, anything with Ctrl;
+  // every other character is dropped, those from U+012C on too (their
+  // numbers are those of the key codes of keys that type nothing).
   struct TKey {
     int Code;
     bool Ctrl;
@@ -821,7 +830,8 @@ TEST(ColorEdit, TypedAndWrittenColours) {
   for (const TKey& k : {TKey{'a', false, true}, TKey{'F', false, true}, TKey{'9', false, true},
                         TKey{'g', false, false}, TKey{'#', false, false}, TKey{' ', false, false},
                         TKey{0xE4, false, false}, TKey{'v', true, true}, TKey{WXK_BACK, false, true},
-                        TKey{WXK_LEFT, false, true}, TKey{WXK_DELETE, false, true}})
+                        TKey{0x12C, false, false}, TKey{WXK_LEFT, false, false}, TKey{0x436, false, false},
+                        TKey{0x20AC, false, false}, TKey{0x20AC, true, true}, TKey{WXK_DELETE, false, true}})
     EXPECT_EQ(TColorEdit::KeyAllowed(k.Code, k.Ctrl), k.Allowed) << k.Code;
 }
 
@@ -883,7 +893,7 @@ TEST(ColorEdit, TypedAfterAClickAndTheDialogByKeys) {
   ASSERT_TRUE(VxTypeText("#33669g9"));  // "#" and "g" are not typed
   EXPECT_EQ(ce->Edit()->Text(), "#336699");
   EXPECT_EQ(ce->ColorAsHexColor(), "336699");
-  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(changes, 2);  // the rewrite into "#336699", then the text as it reads
 
   // The toolkit's own dialog, answered by keys once it is up (the hook
   // hears of every modal dialog, the toolkit's own ones too).
@@ -916,14 +926,23 @@ TEST(ColorEdit, TypedAfterAClickAndTheDialogByKeys) {
     EXPECT_EQ(dialogs.Open, nullptr) << "the colour dialog did not close";
     if (key == WXK_ESCAPE) {
       EXPECT_EQ(ce->ColorAsHexColor(), "336699");
-      EXPECT_EQ(changes, 1);
+      EXPECT_EQ(changes, 2);
     } else {
       // Return took the colour the dialog had chosen (the toolkit's colour
       // chooser gives it back through floating point: a unit off is usual)
       // and wrote it into the edit.
-      EXPECT_EQ(changes, 2);
+      EXPECT_EQ(changes, 3);
       EXPECT_EQ(ce->Edit()->Text(), "#" + ce->ColorAsHexColor());
     }
   }
   dialogs.Unregister();
+
+  // Letters of other scripts and signs are not typed, only the digit among them.
+  const std::string colour = ce->ColorAsHexColor();
+  ASSERT_TRUE(VxClickOn(ce->Edit()));
+  ASSERT_TRUE(VxPressKey('A', wxMOD_CONTROL, ce->Edit()));
+  ASSERT_TRUE(VxTypeText("\xD0\xB6" "f" "\xE2\x82\xAC\xC4\xAC"));  // "жf€Ĭ"
+  EXPECT_EQ(ce->Edit()->Text(), "f");
+  EXPECT_EQ(ce->ColorAsHexColor(), colour);
+  EXPECT_EQ(changes, 3);
 }

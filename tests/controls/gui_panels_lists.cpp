@@ -6,6 +6,8 @@
 #include <wx/panel.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -409,6 +411,54 @@ TEST(VirtualListBox, AMillionRowsAskOnlyForTheVisibleOnes) {
   Key(WXK_DELETE);  // all selected, no handler: Clear
   EXPECT_EQ(l->Count(), 0);
   EXPECT_EQ(events, (std::vector<std::string>{"done"}));
+}
+
+// On the screen a disabled item is grey on a selected line as on any other,
+// an enabled one black; a selected enabled one takes the highlight text
+// colour. (A disabled item on a selected line was drawn white.)
+TEST(VirtualListBox, DisabledItemsAreGreyOnSelectedLinesToo) {
+  Host h;
+  auto* l = MakeList(h, 8);  // item 3 is disabled
+  l->MultiSelect = true;
+  ClickLine(l, 3);
+  ClickLine(l, 2, wxMOD_CONTROL);
+  ASSERT_TRUE(l->IsSelected(3));
+  ASSERT_TRUE(l->IsSelected(2));
+  l->Refresh();
+  l->Update();
+  VxRunPendingEvents(100);
+  const wxImage screen = VxGrabScreen();
+  const wxRect r = VxScreenRectOf(l);
+  const int lh = l->LineHeight();
+  // The text pixels of a line: those that differ from the line's background
+  // (its left edge); their darkest and lightest grey level.
+  auto ink = [&](int ALine, int& ADarkest, int& ALightest, int& ACount) {
+    const int y0 = r.y + ALine * lh;
+    const int bgR = screen.GetRed(r.x + 1, y0 + 1), bgG = screen.GetGreen(r.x + 1, y0 + 1),
+              bgB = screen.GetBlue(r.x + 1, y0 + 1);
+    ADarkest = 999, ALightest = -1, ACount = 0;
+    for (int y = y0 + 1; y < y0 + lh - 1; ++y)
+      for (int x = r.x + 2; x < r.x + r.width / 2; ++x) {
+        const int R = screen.GetRed(x, y), G = screen.GetGreen(x, y), B = screen.GetBlue(x, y);
+        if (std::max({std::abs(R - bgR), std::abs(G - bgG), std::abs(B - bgB)}) < 40) continue;
+        ++ACount;
+        if (std::abs(R - G) < 12 && std::abs(G - B) < 12) {
+          ADarkest = std::min(ADarkest, R);
+          ALightest = std::max(ALightest, R);
+        }
+      }
+  };
+  int dark = 0, light = 0, n = 0;
+  VxScreenshotOf(h.Frame, "virtual_list_box_selected_disabled.png");
+  ink(3, dark, light, n);  // disabled, selected
+  EXPECT_GT(n, 10);
+  EXPECT_GE(dark, 0x80 - 12);
+  EXPECT_LE(light, 0x80 + 12) << "a disabled item on a selected line is not grey";
+  ink(4, dark, light, n);  // enabled, not selected
+  EXPECT_GT(n, 10);
+  EXPECT_LT(dark, 0x40);
+  ink(10, dark, light, n);  // below the last item: nothing
+  EXPECT_EQ(n, 0);
 }
 
 TEST(VirtualListBox, DeletionUnderTheOwnersVeto) {

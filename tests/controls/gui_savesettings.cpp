@@ -72,8 +72,12 @@ TEST(SaveSettingsContainer, NewPanel) {
     EXPECT_EQ(b->Text(), "<keep>");
     EXPECT_EQ(b->ItemsList(), (TStrArray{"<keep>"}));
   }
+  // Every box shows "<keep>"; the name's value is "%name%-1" all the same.
+  EXPECT_EQ(p->NameBox()->Text(), "<keep>");
+  EXPECT_EQ(p->NameBox()->ItemsList(), (TStrArray{"<keep>"}));
   EXPECT_EQ(p->ValName(), "%name%-1");
-  EXPECT_EQ(p->NameBox()->Text(), "%name%-1");
+  EXPECT_EQ(p->ValFolder(), "<keep>");
+  EXPECT_EQ(p->ValFormat(), "<keep>");
   for (TCheckBoxML* c : {p->SaveOnlyCheck(), p->KeepDateCheck(), p->DeleteCheck(), p->OpenCheck()})
     EXPECT_FALSE(c->Checked());
   // Top to bottom: radio buttons, the three rows, the four options.
@@ -302,8 +306,11 @@ TEST(SaveSettingsContainerSpr, LanguageSwitchKeepsChoicesAndRoundTrips) {
   EXPECT_EQ(p->NameBox()->GetSelection(), 7);
   EXPECT_EQ(p->FolderBox()->Text(), "<beibehalten>");
   EXPECT_EQ(p->FolderBox()->GetSelection(), 0);
-  EXPECT_EQ(p->ValFolder(), "<beibehalten>");
-  EXPECT_EQ(p->ValName(), "%jjjj%-%mm%-%tt%");
+  EXPECT_EQ(p->FormatBox()->Text(), "<beibehalten>");  // a fixed list shows it at once too
+  EXPECT_EQ(p->FormatBox()->GetSelection(), 0);
+  // The switch changes the boxes only; the values follow the user's edits.
+  EXPECT_EQ(p->ValFolder(), "<keep>");
+  EXPECT_EQ(p->ValName(), "%name%-1");
   EXPECT_EQ(p->CaptionFolder(), SprRes(263) + ":");
   EXPECT_EQ(Unwrapped(p->NewFileRadio()->Caption()), SprRes(530) + ":");
 
@@ -325,6 +332,7 @@ TEST(SaveSettingsContainerSpr, LanguageSwitchKeepsChoicesAndRoundTrips) {
   EXPECT_EQ(Unwrapped(p->OverwriteRadio()->Caption()), "Overwrite original File");
   // Both forms make the same file name.
   p->FileInfoFileNumber = 1;
+  p->SetValName("%yyyy%-%mm%-%dd%");
   const std::string english = p->CreateTargetFileName("/in/a.png");
   q->SetValName("%jjjj%-%mm%-%tt%");
   q->SetValFolder("<beibehalten>");
@@ -343,10 +351,11 @@ TEST(SaveSettingsContainerSpr, FolderButton) {
   Host h;
   auto* p = new TSaveSettingsContainerSpr(nullptr, h.Panel);
   std::string askedWith = "unset";
-  auto old = TSaveSettingsContainerSpr::SetFolderChooser([&](wxWindow*, const std::string& AInitial) {
-    askedWith = AInitial;
-    return std::string();  // cancelled
-  });
+  auto old = TSaveSettingsContainerSpr::SetFolderChooser(
+      [&](wxWindow*, const std::string& AInitial) -> std::optional<std::string> {
+        askedWith = AInitial;
+        return std::nullopt;  // cancelled
+      });
   p->SetValFolder("/no/such/folder/here");
   p->FolderButton()->Click();
   EXPECT_EQ(askedWith, "");
@@ -360,7 +369,56 @@ TEST(SaveSettingsContainerSpr, FolderButton) {
   EXPECT_EQ(askedWith, "/");
   EXPECT_EQ(p->ValFolder(), "/tmp");
   EXPECT_EQ(p->FolderBox()->Text(), "/tmp");
+  // OK with no folder: the folder is empty.
+  int changes = 0;
+  p->OnChange = [&](TComponent*) { ++changes; };
+  TSaveSettingsContainerSpr::SetFolderChooser([&](wxWindow*, const std::string&) { return std::string(); });
+  p->FolderButton()->Click();
+  EXPECT_EQ(p->ValFolder(), "");
+  EXPECT_EQ(p->FolderBox()->Text(), "");
+  EXPECT_EQ(changes, 1);
   TSaveSettingsContainerSpr::SetFolderChooser(std::move(old));
+}
+
+// A language switch and a reset to defaults change the boxes' texts quietly
+// and never the values: for every profile and language the values of a new
+// panel stay "<keep>", "%name%-1" and "<keep>", and SaveSettings writes them.
+// The values follow what the user does in the boxes (typed here with real
+// keys) and the folder dialog (a real click on "...", OK with no folder).
+// (The switch used to copy the boxes' texts into the values: a new image
+// profile's values became "", "" and "JPG".)
+TEST(SaveSettingsContainerSpr, LanguageSwitchAndResetLeaveTheValues) {
+  Host h(true);
+  for (TSaveSettingsContainerStorageProfile profile : {spCustom, spImgDefNew, spImgDefFromFile, spImgAllNew,
+                                                       spTextDefFromFile, spTextDocImgSpreadsheetDefNew})
+    for (int language : {0, 1, 4, 6}) {
+      auto* p = new TSaveSettingsContainerSpr(nullptr, h.Panel);
+      p->SetStorageProfile(profile);
+      p->SetLanguage(language);
+      p->ResetToDefaults();
+      p->SetLanguage(language == 1 ? 0 : 1);
+      p->ResetToDefaults();
+      EXPECT_EQ(Saved(*p, true), "[save]\nfolder=<keep>\nname=%name%-1\nformat=<keep>\n")
+          << "profile " << profile << ", language " << language;
+      p->Destroy();
+    }
+  VxRunPendingEvents(30);
+
+  auto* p = new TSaveSettingsContainerSpr(nullptr, h.Panel);
+  p->SetSize(ScaleDesign(420), ScaleDesign(300));
+  p->SetStorageProfile(spImgDefFromFile);
+  p->SetLanguage(1);
+  VxRunPendingEvents(50);
+  ASSERT_TRUE(VxReplaceTextIn(p->NameBox(), "bild-%num%"));
+  EXPECT_TRUE(VxWaitFor([p] { return p->ValName() == "bild-%num%"; }, 30000)) << p->ValName();
+  p->SetLanguage(0);
+  EXPECT_EQ(p->ValName(), "bild-%num%");
+  EXPECT_EQ(p->ValFolder(), "<keep>");
+  auto old = TSaveSettingsContainerSpr::SetFolderChooser([](wxWindow*, const std::string&) { return std::string(); });
+  ASSERT_TRUE(VxClickOn(p->FolderButton()));
+  EXPECT_TRUE(VxWaitFor([p] { return p->ValFolder().empty(); }, 30000)) << p->ValFolder();
+  TSaveSettingsContainerSpr::SetFolderChooser(std::move(old));
+  EXPECT_EQ(Saved(*p, true), "[save]\nfolder=\nname=bild-%num%\nformat=<keep>\n");
 }
 
 // A chooser that fails leaves the folder as it was and tells the user why in

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "../platform/VxGuiTestMain.h"
 #include "../platform/VxLayoutCheck.h"
@@ -170,6 +172,66 @@ TEST(ImageCheckBox, ClicksAndSize) {
   c->SetIconType(itCircle);
   c->Update();
   VxRunPendingEvents(20);
+}
+
+// What the screen shows of a marker: per row of its client area, the dark
+// pixels, as the first column and the count ({-1, 0} for an empty row).
+std::vector<std::pair<int, int>> DarkRows(TImageCheckBox* AMarker) {
+  AMarker->Refresh();
+  AMarker->Update();
+  VxRunPendingEvents(100);
+  const wxImage screen = VxGrabScreen();
+  const wxRect r = VxScreenRectOf(AMarker);
+  std::vector<std::pair<int, int>> rows;
+  for (int y = 0; y < r.height; ++y) {
+    int first = -1, count = 0;
+    for (int x = 0; x < r.width; ++x) {
+      const int sx = r.x + x, sy = r.y + y;
+      if (screen.GetRed(sx, sy) + screen.GetGreen(sx, sy) + screen.GetBlue(sx, sy) < 3 * 64) {
+        if (first < 0) first = x;
+        ++count;
+      }
+    }
+    rows.push_back({first, count});
+  }
+  return rows;
+}
+
+// On the screen the arrow of icon size 11 is six lines of 11, 9, 7, 5, 3 and
+// 1 pixels, each line one pixel in from the last, its end point unpainted;
+// the filled square is 11 by 11 pixels. (The lines were a pixel longer.)
+TEST(ImageCheckBox, ArrowLinesOnTheScreen) {
+  Host h;
+  h.Frame->Show();
+  h.Frame->Raise();
+  VxRunPendingEvents(100);
+  auto* c = new TImageCheckBox(nullptr, h.Panel);
+  c->SetPosition(wxPoint(20, 20));
+  c->SetBackgroundColour(*wxWHITE);
+  VxRunPendingEvents(100);
+  const int y0 = 25 / 2 - 11 / 4;
+  for (const bool checked : {false, true}) {
+    c->SetChecked(checked);
+    const auto rows = DarkRows(c);
+    ASSERT_EQ(rows.size(), 25u);
+    for (int i = 0; i < 6; ++i) {
+      const int y = checked ? y0 + 11 / 2 - i : y0 + i;
+      EXPECT_EQ(rows[y], std::make_pair(7 + i, 11 - 2 * i)) << (checked ? "up" : "down") << ", line " << i;
+    }
+    int dark = 0;
+    for (const auto& r : rows) dark += r.second;
+    EXPECT_EQ(dark, 11 + 9 + 7 + 5 + 3 + 1) << (checked ? "up" : "down");
+  }
+  c->SetIconType(itSquare);
+  const auto rows = DarkRows(c);
+  int dark = 0;
+  for (int y = 0; y < 25; ++y) {
+    dark += rows[y].second;
+    if (y >= 7 && y < 18) {
+      EXPECT_EQ(rows[y], std::make_pair(7, 11)) << "square, row " << y;
+    }
+  }
+  EXPECT_EQ(dark, 11 * 11);
 }
 
 TEST(CheckBoxML, WrapCaptionToWidth) {

@@ -334,3 +334,35 @@ inline bool VxReplaceTextIn(wxWindow* AWindow, const std::string& AText) {
   if (!VxFocus(AWindow) || !VxPressKey('a', wxMOD_CONTROL, AWindow)) return false;
   return AText.empty() ? VxPressKey(WXK_DELETE, wxMOD_NONE, AWindow) : VxTypeText(AText);
 }
+
+// A real notch of the mouse wheel over the client point APoint of AWindow
+// (away from the user when AUp, as the X server's buttons 4 and 5 send it),
+// with modifier keys held: the pointer moves there, the keys go down, the
+// wheel turns, the keys come up. Fails the test when the point does not show
+// the control or xdotool cannot send the notch.
+inline bool VxWheelAt(wxWindow* AWindow, wxPoint APoint, bool AUp, int AModifiers = wxMOD_NONE) {
+  using namespace vx_input_detail;
+  wxPoint screen;
+  if (!VxClickTarget(AWindow, APoint, screen)) return false;
+  wxUIActionSimulator sim;
+  sim.MouseMove(screen);
+  Pump(30);
+  Modifiers(sim, AModifiers, true);
+  Pump(20);
+  std::atomic<bool> done{false};
+  int status = 0;
+  std::thread t([&] {
+    status = std::system(AUp ? "xdotool click 4 >/dev/null 2>&1" : "xdotool click 5 >/dev/null 2>&1");
+    done = true;
+  });
+  while (!done) Pump(10);
+  t.join();
+  Pump(40);
+  Modifiers(sim, AModifiers, false);
+  Pump(80);
+  if (status != 0) {
+    ADD_FAILURE() << "wheel: xdotool could not turn the wheel (is it installed?)";
+    return false;
+  }
+  return true;
+}

@@ -43,12 +43,12 @@ void TDirSelectDialogSpr::SetLanguage() {
   StrOthers = SprRes(691);
 }
 
-std::string ChooseFolderWithDirSelectDialogSpr(wxWindow* AParent, const std::string& AInitialDir) {
+std::optional<std::string> ChooseFolderWithDirSelectDialogSpr(wxWindow* AParent, const std::string& AInitialDir) {
   TDirSelectDialogSpr dlg(false);
   wxWindow* top = AParent ? wxGetTopLevelParent(AParent) : nullptr;
   dlg.BiDiMode = top && top->GetLayoutDirection() == wxLayout_RightToLeft ? bdRightToLeft : bdLeftToRight;
   if (!AInitialDir.empty() && IsFolder(AInitialDir)) dlg.SetInitialDir(AInitialDir);
-  if (!dlg.Execute()) return std::string();
+  if (!dlg.Execute()) return std::nullopt;
   return dlg.SelectedDir;
 }
 

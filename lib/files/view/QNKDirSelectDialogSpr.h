@@ -1,6 +1,7 @@
 // TDirSelectDialogSpr: the folder selection dialog speaking the interface
 // language: its captions come from the shared UI text table.
 #pragma once
+#include <optional>
 #include <string>
 
 #include "QNKDirSelectDialog.h"
@@ -17,7 +18,8 @@ class TDirSelectDialogSpr : public TDirSelectDialog {
 // The folder button of the save-settings panel (TSaveSettingsContainerSpr)
 // asks this dialog for a folder: the plain variant with the captions of the
 // interface language, opened at AInitialDir when that folder exists; the
-// chosen folder, "" when cancelled. Linking this library installs it as the
-// panel's folder chooser; calling the function again installs it anew.
-std::string ChooseFolderWithDirSelectDialogSpr(wxWindow* AParent, const std::string& AInitialDir);
+// folder chosen with OK (empty when the dialog gave none), nothing when
+// cancelled. Linking this library installs it as the panel's folder
+// chooser; calling the function again installs it anew.
+std::optional<std::string> ChooseFolderWithDirSelectDialogSpr(wxWindow* AParent, const std::string& AInitialDir);
 extern "C" void VxInstallDirSelectFolderChooser();
