@@ -246,10 +246,8 @@ const TFileListViewColumnDef* FileListViewColumnDef(TFileListViewColumnType ATyp
 // gets; false, and nothing left behind, when writing or replacing fails.
 bool SaveFileThroughTemporary(const std::string& AFileName, const std::function<bool(const std::string& ATmp)>& AWrite);
 
-// "dd", "d", "mm", "m", "yyyy", "yy", "hh", "h", "nn", "n", "ss", "s", "zzz"
-// are replaced by the parts of AValue, "ampm" by the locale's AM or PM text
-// (its presence makes "hh" and "h" count hours 1 to 12); text in double or
-// single quotes is copied without quotes; everything else is copied.
+// The text of a date cell: AValue written along AFormat by the platform's
+// date-time format rules (FormatDateTime of QNKFormatDateTime.h).
 std::string FormatDateTimeSimple(const std::string& AFormat, TDateTime AValue);
 // The platform's date-and-time text of AValue: the C library's date and time
 // representations of the current locale ("%x %X").

@@ -20,6 +20,7 @@
 
 #include "QNKBasic.h"
 #include "ControlArranger.h"
+#include "DropDownCount.h"
 #include "QNKCheckMarkImages.h"
 #include "QNKDocCSV.h"
 #include "QNKDocHTML.h"
@@ -1272,6 +1273,8 @@ void TFileListView::StartCellEdit(const TFileListViewCellInfo& ACellInfo) {
       IsOptionColumn(ACellInfo) ? FModel->GetOptionText(OptionNumberOf(ACellInfo, value), ACellInfo.ColumnIndex) : value;
   wxWindow* editor =
       FEditor.Open(*this, ACellInfo.ListItem, ACellInfo.VisibleColumn, kind, align, shown, col.Options);
+  // A drop-down editor's list shows 16 rows before it scrolls.
+  if (auto* box = dynamic_cast<wxComboBox*>(editor)) ApplyDropDownCount(box, 16);
   editor->Bind(wxEVT_CHAR_HOOK, &TFileListView::EditorKey, this);
   editor->Bind(wxEVT_KILL_FOCUS, &TFileListView::EditorFocusLost, this);
   FEditCellInfo = ACellInfo;
@@ -1329,6 +1332,21 @@ void TFileListView::EndCellEdit() {
 void TFileListView::EditorFocusLost(wxFocusEvent& AEvent) {
   AEvent.Skip();
   if (FEditor.KeepsFocus(AEvent.GetWindow())) return;
+  // A click on a drop-down's arrow moves the focus into the list's pop-up,
+  // which is no window of ours, and the box reports its list as open only
+  // afterwards: whether the focus left the editor is decided once the
+  // events of this change have arrived. Ending the edit here closed the
+  // editor under the click, so the list could not be opened with the mouse.
+  if (!AEvent.GetWindow() && dynamic_cast<wxComboBox*>(FEditor.Window())) {
+    wxWeakRef<wxWindow> editor(FEditor.Window());
+    CallAfter([this, editor] {
+      if (!FEditing || !editor || FEditor.Window() != editor.get()) return;
+      if (FEditor.KeepsFocus(wxWindow::FindFocus())) return;
+      CommitCellEdit();
+      EndCellEdit();
+    });
+    return;
+  }
   CommitCellEdit();
   CallAfter([this] { EndCellEdit(); });
 }
@@ -2179,9 +2197,21 @@ void TFileListView::SaveSettings(TDocINI& AIni, bool AWithColumnWidths, const st
   }
   if (AWithColumnWidths) {
     StoreColumnWidths();
+    // The width a column has on the screen is written: a shown column's list
+    // width, another column's record width at the screen's density. (The
+    // records hold widths at 96 pixels per inch; writing those and scaling
+    // them down again at the next start made the columns narrower at every
+    // start on a denser screen.)
+    std::vector<int> screenWidths(infos.size(), -1);
+    const int n = std::min(GetColumnCount(), static_cast<int>(FColumnIndexes.size()));
+    for (int i = 0; i < n; ++i) screenWidths[static_cast<size_t>(FColumnIndexes[static_cast<size_t>(i)])] = GetColumnWidth(i);
     TStrArray entries;
-    for (const auto& c : infos)
-      if (c.Width != c.DefaultWidth) entries.push_back(ColumnTypeToKey(c.ColumnType, c.Index) + "=" + std::to_string(c.Width));
+    for (size_t i = 0; i < infos.size(); ++i) {
+      const auto& c = infos[i];
+      if (c.Width == c.DefaultWidth) continue;
+      const int w = screenWidths[i] >= 0 ? screenWidths[i] : ScaleDesign(c.Width);
+      entries.push_back(ColumnTypeToKey(c.ColumnType, c.Index) + "=" + std::to_string(w));
+    }
     if (!entries.empty()) AIni.WriteString(S, "columnwidths", Implode(entries, "|"));
   }
   if (AllowColumnSortAlgoSettings) {
@@ -2271,9 +2301,16 @@ void TFileListView::LoadSettings(TDocINI& AIni, const std::string& S, bool AMiss
   }
   std::string widths;
   if (AIni.TryReadString(S, "columnwidths", widths) && !widths.empty()) {
+    // A width was written as the column showed on the screen. Loaded at
+    // start-up it is divided by the screen's pixels per inch / 96 (the
+    // record's width, which the list shows at the screen's density). Loaded
+    // later it is the width the column shows now, unscaled: the records
+    // hold widths at 96 pixels per inch, so the same division gives the
+    // record that shows it.
+    (void)AScaleWidths;
     double factor = 1;
     const int ppi = ScreenPPI();
-    if (AScaleWidths && ppi != 96 && ppi != 0) factor = ppi / 96.0;
+    if (ppi != 96 && ppi > 0) factor = ppi / 96.0;
     TStrArray parts;
     Explode(parts, "|", widths);
     for (const auto& p : parts) {
