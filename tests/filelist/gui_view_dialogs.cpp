@@ -269,6 +269,41 @@ TEST(FileListViewDialogs, FolderDialogSearchesEveryChosenFolderUnderOneProgressW
   EXPECT_EQ(h.List->InitialDir, dir.Sub("two"));
 }
 
+// The dialog opens on a folder that no longer exists and the user only
+// switches "Search Subfolders" off: OK keeps that choice, and the filter
+// change is reported before the error box names the missing folder.
+TEST(FileListViewDialogs, FolderDialogKeepsChangedOptionsWhenTheFolderIsMissing) {
+  TTempDir dir("gone");
+  Host h;
+  h.List->InitialDir = dir.Sub("missing");
+  ASSERT_TRUE(h.List->SearchSubDirectories);
+  VxMessageBoxAnswerer ok(mrOk);
+  std::vector<size_t> boxesAtFilterChange;
+  h.List->OnFilterChange = [&](TFileListView*, int32_t) { boxesAtFilterChange.push_back(ok.Requests.size()); };
+  TDirSelectDialog::TShowHook prev;
+  OnNextShow<TDirSelectDialog>(prev, [&](TDirSelectDialog* d) {
+    ClickMark(d->SubFoldersCheckBox);
+    Click(d->OkButton);
+  });
+  h.List->ShowSearchFolderDialog(true);
+  TDirSelectDialog::SetShowHook(prev);
+  ASSERT_EQ(ok.Requests.size(), 1u);
+  EXPECT_EQ(ok.Requests[0].Text, "Directory not found.");
+  EXPECT_FALSE(h.List->SearchSubDirectories) << "the option switched off stays off";
+  EXPECT_EQ(boxesAtFilterChange, std::vector<size_t>{0}) << "one filter change, before the error box";
+  EXPECT_EQ(h.List->Model().ItemCount(), 0);
+  // Cancel changes nothing and reports nothing.
+  OnNextShow<TDirSelectDialog>(prev, [&](TDirSelectDialog* d) {
+    ClickMark(d->SubFoldersCheckBox);
+    Click(d->CancelButton);
+  });
+  h.List->ShowSearchFolderDialog(true);
+  TDirSelectDialog::SetShowHook(prev);
+  EXPECT_FALSE(h.List->SearchSubDirectories);
+  EXPECT_EQ(boxesAtFilterChange.size(), 1u);
+  EXPECT_EQ(ok.Requests.size(), 1u);
+}
+
 TEST(FileListViewDialogs, CancelInTheProgressWindowStopsTheSearchAndSkipsTheOtherFolders) {
   TTempDir dir("cancel");
   for (const char* f : {"one", "two", "three"})

@@ -1867,20 +1867,18 @@ void TFileListView::ShowSearchFolderDialog(bool AFileSearch) {
   }
   TFileListFilterSettings s = GetFilterSettings();
   std::string dir = InitialDir;
-  const TStrArray folders = ShowFileListSearchFolderDialog(dir, s, CountActiveFilters(), FModel->OptAddFiles,
-                                                           FModel->OptAddFolders, BidiMode(), DialogTexts(), AFileSearch);
-  if (folders.empty()) {
-    // A folder that does not exist still takes over the changed options.
-    if (dir != InitialDir) {
-      InitialDir = dir;
-      SetFilterSettings(s, false);
-    }
-    return;
-  }
-  InitialDir = dir;
-  SetFilterSettings(s, false);
+  // Confirmed: the folder and the options are taken over and OnFilterChange
+  // comes, also when the folder turns out to be missing (the error box
+  // follows). Taking them only when the folder differed from the initial one
+  // lost the options changed in front of a missing initial folder.
+  const TStrArray folders =
+      ShowFileListSearchFolderDialog(dir, s, CountActiveFilters(), FModel->OptAddFiles, FModel->OptAddFolders,
+                                     BidiMode(), DialogTexts(), AFileSearch, [&] {
+                                       InitialDir = dir;
+                                       SetFilterSettings(s, false);
+                                     });
   // Outside file-search mode the dialog only chooses the folder and options.
-  if (AFileSearch) SearchFolders(folders);
+  if (!folders.empty() && AFileSearch) SearchFolders(folders);
 }
 
 void TFileListView::ShowFilterOptionsDialog() {
