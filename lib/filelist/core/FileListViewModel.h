@@ -389,6 +389,15 @@ class TFileListViewModel {
   TFileListModelEvent<const std::string& /*APath*/, int32_t /*AFilesSearched*/, int32_t /*AFoldersSearched*/,
                       bool& /*ACancel*/>
       OnSearchProgress;
+  // The two steps of a folder search apart (each before OnSearchProgress):
+  // an entry the finder reported (admitted or not) and a folder it entered.
+  // Setting ACancel stops the search.
+  TFileListModelEvent<const std::string& /*AFileName*/, int32_t /*AFilesSearched*/, int32_t /*AFoldersSearched*/,
+                      bool& /*ACancel*/>
+      OnSearchFoundEntry;
+  TFileListModelEvent<const std::string& /*AFolder*/, int32_t /*AFilesSearched*/, int32_t /*AFoldersSearched*/,
+                      bool& /*ACancel*/>
+      OnSearchFolderEntered;
   // A folder search is about to start: the window shows its progress
   // window; setting ACancel (the window of a search of several folders was
   // cancelled) leaves the search out, finishing included.
@@ -498,7 +507,9 @@ class TFileListViewModel {
   // AddFilesFromFolder with SearchSubDirectories, finishing.
   void AddFolder(const std::string& AFolder);
   // Searches AFolder (and its subfolders) and adds what passes the filters.
-  // False when the folder does not exist or the search was cancelled.
+  // False when the folder does not exist or the search was cancelled. An
+  // error raised in the search (by the finder or a handler) ends it, with
+  // the search state restored, and reaches the caller.
   bool AddFilesFromFolder(const std::string& AFolder, bool ASubFolders, bool AFinish);
   int32_t AddFolderInfo(int32_t AFilesAll, int32_t AFilesDirect, int32_t AFoldersAll, int32_t AFoldersDirect,
                         int32_t ADepth, int64_t ASizeDirect);

@@ -292,9 +292,12 @@ TFileListView::TFileListView(TComponent* AOwner, wxWindow* AParent)
   };
   LiveLists().insert(this);
   RegisterSettingsButtonHandler();
-  FModel->OnSearchProgress.FWindowHook = [this](const std::string& APath, int32_t AFiles, int32_t AFolders, bool& ACancel) {
-    SearchProgressStep(APath, AFiles, AFolders, ACancel);
-  };
+  // The two steps of a search: a found entry is the last one found, an
+  // entered folder the current folder; both bring the counters.
+  FModel->OnSearchFoundEntry.FWindowHook = [this](const std::string& APath, int32_t AFiles, int32_t AFolders,
+                                                  bool& ACancel) { SearchProgressStep(APath, false, AFiles, AFolders, ACancel); };
+  FModel->OnSearchFolderEntered.FWindowHook = [this](const std::string& APath, int32_t AFiles, int32_t AFolders,
+                                                     bool& ACancel) { SearchProgressStep(APath, true, AFiles, AFolders, ACancel); };
   // A folder search shows its progress window from its start; the window
   // closes when the search ends (unless several folders are searched under
   // one window, where a Cancel leaves the folders not yet searched out).
@@ -383,7 +386,8 @@ TFileListView::~TFileListView() {
   m.OnAddingDone.FWindowHook = nullptr;
   m.OnFetchCustomColumnContent.FWindowHook = nullptr;
   m.OnFetchDynamicColumnContent.FWindowHook = nullptr;
-  m.OnSearchProgress.FWindowHook = nullptr;
+  m.OnSearchFoundEntry.FWindowHook = nullptr;
+  m.OnSearchFolderEntered.FWindowHook = nullptr;
   m.OnSearchStart.FWindowHook = nullptr;
   m.OnSearchDone.FWindowHook = nullptr;
   m.FBeforeRowsChange = nullptr;
@@ -1644,7 +1648,13 @@ void TFileListView::EndMultiFolderSearch() {
 
 void TFileListView::SearchFolders(const TStrArray& AFolders) {
   BeginMultiFolderSearch();
-  for (const std::string& f : AFolders) AddFolder(f);
+  try {
+    for (const std::string& f : AFolders) AddFolder(f);
+  } catch (...) {
+    // An error of a search ends all of them; the window goes, the error to the caller.
+    EndMultiFolderSearch();
+    throw;
+  }
   EndMultiFolderSearch();
 }
 
@@ -1685,22 +1695,19 @@ void TFileListView::ShowSearchProgress() {
   }
 }
 
-void TFileListView::SearchProgressStep(const std::string& APath, int32_t AFiles, int32_t AFolders, bool& ACancel) {
+void TFileListView::SearchProgressStep(const std::string& APath, bool AFolderEntered, int32_t AFiles,
+                                       int32_t AFolders, bool& ACancel) {
   if (!ShowFileSearchProgressDialog) return;
   ShowSearchProgress();
   TFileSearchProgressObj& p = *FSearchProgress;
-  // The model reports found entries and entered folders alike: a step that
-  // counts one more folder and no more files entered a folder.
-  if (AFolders != p.SearchedFolders() && AFiles == p.SearchedFiles()) {
+  // Each found entry counts once and is the last found; an entered folder is
+  // the current folder (the one entered last) and counts nothing found.
+  // Guessing the step from the counters took entered folders for found
+  // entries.
+  if (AFolderEntered)
     p.SetCurrentFolder(APath);
-  } else {
+  else
     p.SetCurrentFile(APath);
-    // The folder being searched is the one that holds the entry: after a
-    // subfolder the search goes on in its parent, and showing the folder
-    // entered last would name a folder that is no longer searched.
-    const size_t slash = APath.find_last_of('/');
-    if (slash != std::string::npos && slash > 0) p.SetCurrentFolder(APath.substr(0, slash));
-  }
   p.SetSearchedFiles(AFiles);
   p.SetSearchedFolders(AFolders);
   p.RefreshGUI();
