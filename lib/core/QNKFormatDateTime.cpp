@@ -128,7 +128,9 @@ std::string Format(const std::string& AFormat, const TParts& AParts, int ADepth)
       continue;
     }
     if (StartsNoCase(AFormat, i, "ampm")) {
-      out += AParts.Hour >= 12 ? LangInfo(PM_STR, "PM") : LangInfo(AM_STR, "AM");
+      // The locale's texts, empty where the locale has none (the C locale: AM, PM).
+      const char* marker = nl_langinfo(AParts.Hour >= 12 ? PM_STR : AM_STR);
+      if (marker) out += marker;
       i += 4;
       last = 'a';
       continue;

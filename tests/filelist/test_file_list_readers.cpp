@@ -633,7 +633,7 @@ TEST_F(FileListReaders, FailedReadsKeepWhatTheReaderHolds) {
   Shell("mkdir -p '" + D + "' && head -c 3000 /dev/zero | tr '\\000' 'x' > '" + D + "/Band - Song.mp3'" +
         " && head -c 3000 /dev/zero | tr '\\000' 'y' > '" + D + "/Solo.ogg'" +
         " && head -c 3000 /dev/zero | tr '\\000' 'z' > '" + D + "/noise.png'" +
-        " && convert -size 40x30 xc:blue 'BMP3:" + D + "/full.bmp' && head -c 30 '" + D + "/full.bmp' > '" + D +
+        " && convert -size 40x30 xc:blue '" + D + "/full.bmp' && head -c 60 '" + D + "/full.bmp' > '" + D +
         "/cut.bmp'");
   // What the tools say of the cut picture: ImageMagick cannot read it.
   EXPECT_EQ(Shell("identify '" + D + "/cut.bmp' >/dev/null 2>&1 || echo unreadable"), "unreadable");
@@ -658,8 +658,10 @@ TEST_F(FileListReaders, FailedReadsKeepWhatTheReaderHolds) {
     EXPECT_EQ(M.GetRowCellText(1, flvColAudioTitle), "Solo");
     EXPECT_EQ(M.GetRowCellText(2, flvColImageColorSpace), "Unknown");
     EXPECT_EQ(M.GetRowCellText(2, flvColImageImgCount), "0");
-    // The BMP header names the size before the file ends.
+    // The BMP header names the size and one image before the file ends in
+    // its extended header.
     EXPECT_EQ(M.GetRowCellText(3, flvColImageWidth) + "x" + M.GetRowCellText(3, flvColImageHeight), "40x30");
+    EXPECT_EQ(M.GetRowCellText(3, flvColImageImgCount), "1");
     EXPECT_EQ(M.GetRowCellText(3, flvColImageColorSpace), "Unknown");
     // Read once: switching the reader on again reads nothing.
     const int64_t Before = M.ReaderFilesRead(flrAudio);
