@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 #include <wx/combobox.h>
 #include <wx/frame.h>
+#include <wx/weakref.h>
 #include <wx/utils.h>
 
 #include "DropDownCount.h"
@@ -427,17 +428,20 @@ void DropDownScenario(wxFrame* frame, const std::string& ADir) {
   const wxRect r = L->GetCellRect(0, 1);
   ASSERT_TRUE(VxDoubleClickAt(L->RowsWindow(), wxPoint(r.x + 10, r.y + r.height / 2)));
   ASSERT_TRUE(WaitFor([&] { return L->Editing() && dynamic_cast<wxComboBox*>(L->CellEditor()); }, 30000));
-  auto* box = dynamic_cast<wxComboBox*>(L->CellEditor());
+  // The editor goes away when the edit ends: held weakly.
+  wxWeakRef<wxComboBox> box(dynamic_cast<wxComboBox*>(L->CellEditor()));
   vx_input_detail::Pump(300);
   EXPECT_EQ(WxToStr(box->GetValue()), "Option 0");
   // A real click on the arrow at the box's far end opens the list; the edit
   // stays open and nothing is stored.
   const wxSize s = box->GetSize();
   ASSERT_TRUE(VxClickAt(box, wxPoint(s.x - 8, s.y / 2)));
-  ASSERT_TRUE(WaitFor([&] { return DropDownListHeight(box) > 0; }, 30000)) << "the click opened the list";
+  ASSERT_TRUE(WaitFor([&] { return box && DropDownListHeight(box) > 0; }, 30000))
+      << "the click opened the list; editing: " << L->Editing();
   vx_input_detail::Pump(300);
+  ASSERT_TRUE(box);
   EXPECT_TRUE(L->Editing()) << "the edit goes on while the list is open";
-  EXPECT_EQ(L->CellEditor(), box);
+  EXPECT_EQ(L->CellEditor(), box.get());
   EXPECT_EQ(changes, 0);
   // The list shows 16 of its 20 rows.
   const int rowH = DropDownRowHeight(box), listH = DropDownListHeight(box);
@@ -448,9 +452,9 @@ void DropDownScenario(wxFrame* frame, const std::string& ADir) {
   // box has the focus again and the edit goes on.
   ASSERT_TRUE(VxPressKey(WXK_DOWN));
   ASSERT_TRUE(VxPressKey(WXK_RETURN));
-  ASSERT_TRUE(WaitFor([&] { return DropDownListHeight(box) == 0; }, 30000));
+  ASSERT_TRUE(WaitFor([&] { return !box || DropDownListHeight(box) == 0; }, 30000));
   vx_input_detail::Pump(300);
-  ASSERT_TRUE(L->Editing()) << "choosing from the list does not end the edit";
+  ASSERT_TRUE(box && L->Editing()) << "choosing from the list does not end the edit";
   EXPECT_EQ(WxToStr(box->GetValue()), "Option 1");
   EXPECT_EQ(changes, 0);
   // The edit ends when the focus leaves the editor: a click on another row
