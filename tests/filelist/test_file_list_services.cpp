@@ -451,4 +451,43 @@ TEST(FileListDateFormat, DateCellsFollowTheWholeFormat) {
   Shell("rm -rf '" + D + "'");
 }
 
+// Numbers with decimals in cells round a half in the last place away from
+// zero, as the platform's formatting does: sizes, aspect ratios and the
+// printed sizes of images. (The C library rounds an exact half to even:
+// 1088 bytes would show 1.062 KB.)
+TEST(FileListNumberCells, HalvesRoundAwayFromZero) {
+  char Tmpl[] = "/tmp/vx_flround_XXXXXX";
+  const std::string D = mkdtemp(Tmpl);
+  const std::string Img = D + "/nine.png";
+  Shell("convert -size 9x8 xc:red -units PixelsPerInch -density 8 '" + Img + "'");
+  struct TSize {
+    int64_t Bytes;
+    int32_t Decimals;
+    const char* Want;
+  };
+  const TSize Sizes[] = {{1088, 3, "1.063 KB"}, {2560, 0, "3 KB"}, {1536, 0, "2 KB"}, {1023, 3, "1,023 Byte"},
+                         {1024, 3, "1.000 KB"}, {1152, 2, "1.13 KB"}, {3 * 1048576 + 524288, 0, "4 MB"}};
+  for (const auto& C : Sizes) {
+    const std::string F = D + "/s" + std::to_string(C.Bytes);
+    Shell("truncate -s " + std::to_string(C.Bytes) + " '" + F + "'");
+    TFileListViewModel M;
+    M.FileSizeDecimalPlaces = C.Decimals;
+    M.AddFile(F, true);
+    EXPECT_EQ(M.GetRowCellText(0, flvColSize), C.Want) << C.Bytes << " with " << C.Decimals;
+  }
+  TFileListViewModel M;
+  M.UseThreads = false;
+  M.ReadOutImageInfo = true;
+  M.AddFile(Img, true);
+  ASSERT_EQ(M.GetRowCellText(0, flvColImageWidth) + "x" + M.GetRowCellText(0, flvColImageHeight),
+            Shell("identify -format '%wx%h' '" + Img + "'"));
+  ASSERT_EQ(M.GetRowCellText(0, flvColImageResHoriz), "8");
+  M.FormatInfo.ImageAspectRatioMode = 1;
+  EXPECT_EQ(M.GetRowCellText(0, flvColImageAspectRatio), "1.13");  // 9 / 8 = 1.125
+  M.FormatInfo.ImageResHorizMode = 3;
+  M.FormatInfo.ImageResHorizAddUnit = true;
+  EXPECT_EQ(M.GetRowCellText(0, flvColImageResHoriz), "1.13 in");  // 9 pixels at 8 per inch
+  Shell("rm -rf '" + D + "'");
+}
+
 }  // namespace
