@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "QNKBasic.h"
+#include "QNKFormatDateTime.h"
 
 // ---- UTF-8 and code points ---------------------------------------------------------
 
@@ -194,46 +195,8 @@ std::string DateTimePatternToMask(const std::string& APattern) {
 }
 
 std::string FormatDateTimeByPattern(TDateTime AValue, const std::string& APattern) {
-  int32_t y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
-  if (!DecodeDateTime(AValue, y, mo, d, h, mi, s, ms)) return std::string();
-  auto pad = [](int32_t v, size_t w) {
-    std::string t = std::to_string(v);
-    while (t.size() < w) t.insert(t.begin(), '0');
-    return t;
-  };
-  std::string out;
-  const size_t n = APattern.size();
-  for (size_t i = 0; i < n;) {
-    const char c = APattern[i];
-    size_t run = 1;
-    while (i + run < n && APattern[i + run] == c) ++run;
-    const size_t w = run >= 2 ? 2 : 1;
-    switch (c) {
-      case 'y':
-        out += run >= 3 ? pad(y, 4) : pad(y % 100, 2);
-        break;
-      case 'm':
-        out += pad(mo, w);
-        break;
-      case 'd':
-        out += pad(d, w);
-        break;
-      case 'h':
-        out += pad(h, w);
-        break;
-      case 'n':
-        out += pad(mi, w);
-        break;
-      case 's':
-        out += pad(s, w);
-        break;
-      default:
-        out.append(run, c);
-        break;
-    }
-    i += run;
-  }
-  return out;
+  // The fields are written as the file list's date cells write them.
+  return FormatDateTimeFields(APattern, AValue);
 }
 
 std::string DateTimeToDisplayStr(TDateTime AValue, const std::string& APattern) {

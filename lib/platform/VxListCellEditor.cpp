@@ -68,6 +68,20 @@ wxWindow* TListCellEditor::Open(wxListCtrl& AList, int ARow, int AColumn, TKind 
       c->SetValue(StrToWx(AText));
     FComboBox = c;
     editor = c;
+    // The list that a click on the arrow opens takes the focus into a
+    // pop-up of its own; the edit goes on while it is open, and the box has
+    // the focus again when it closes.
+    FListShown = false;
+    c->Bind(wxEVT_COMBOBOX_DROPDOWN, [this, c](wxCommandEvent& e) {
+      if (FComboBox.get() == c) FListShown = true;
+      e.Skip();
+    });
+    c->Bind(wxEVT_COMBOBOX_CLOSEUP, [this, c](wxCommandEvent& e) {
+      e.Skip();
+      if (FComboBox.get() != c) return;
+      FListShown = false;
+      if (c->IsShown() && !c->HasFocus()) c->SetFocus();
+    });
   }
   FViewStart = AList.GetViewStart();
   editor->SetFocus();
@@ -90,6 +104,7 @@ void TListCellEditor::Close(wxListCtrl& AList) {
   wxWindow* editor = Window();
   FEdit = nullptr;
   FComboBox = nullptr;
+  FListShown = false;
   if (!editor) return;
   wxWindow* focus = wxWindow::FindFocus();
   const bool hadFocus = editor->HasFocus() || (focus && editor->IsDescendant(focus));
@@ -103,6 +118,7 @@ void TListCellEditor::Close(wxListCtrl& AList) {
 
 bool TListCellEditor::KeepsFocus(const wxWindow* ATo) const {
   wxWindow* editor = Window();
+  if (ListShown()) return true;
   return editor && ATo && (ATo == editor || editor->IsDescendant(const_cast<wxWindow*>(ATo)));
 }
 

@@ -46,6 +46,9 @@ class TListCellEditor {
   // True when focus going to ATo stays inside the editor (a drop-down's own
   // pop-up, for example).
   bool KeepsFocus(const wxWindow* ATo) const;
+  // The drop-down editor's list is open: the focus is in the list's pop-up,
+  // which belongs to the editor.
+  bool ListShown() const { return FComboBox && FListShown; }
   // Runs AClose after every event that moves the cells under an open editor:
   // a column border drag, the scroll bars, the wheel, and the first paint
   // after the rows scrolled by any other means (keys, code). Call once, after
@@ -55,6 +58,7 @@ class TListCellEditor {
  private:
   wxWeakRef<wxTextCtrl> FEdit;
   wxWeakRef<wxComboBox> FComboBox;
+  bool FListShown = false;
   wxPoint FViewStart;  // the list's scroll position when the editor opened
 };
 

@@ -521,6 +521,18 @@ TEST(ProgressDialogs, RefreshIsThrottledAndTheSearchVariantShowsItsRows) {
   EXPECT_EQ(WxToStr(q.ValueLabel(0)->GetLabel()), "3 / 10");
   EXPECT_EQ(q.ProgressBar()->GetValue(), 3);
   EXPECT_NE(q.ValueLabel(2), nullptr);
+  // The bar moves with the status row: a window without that row keeps it still.
+  TBaseProgressDialogObj r(nullptr, 10);
+  r.ShowLabelCurrentFile = true;
+  r.Show();
+  ASSERT_NE(r.ProgressBar(), nullptr);
+  for (int i = 0; i < 3; ++i) {
+    wxMilliSleep(210);
+    r.SetCurrentFile("/a/c" + std::to_string(i));
+  }
+  EXPECT_EQ(r.CurrentFileNumber(), 3);
+  EXPECT_EQ(WxToStr(r.ValueLabel(1)->GetLabel()), "/a/c2");
+  EXPECT_EQ(r.ProgressBar()->GetValue(), 0);
 }
 
 // ---- list statistics ------------------------------------------------------------------------

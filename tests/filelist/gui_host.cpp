@@ -21,9 +21,12 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/combobox.h>
 #include <wx/frame.h>
+#include <wx/weakref.h>
 #include <wx/utils.h>
 
+#include "DropDownCount.h"
 #include "FileListView.h"
 #include "VxApplication.h"
 #include "VxInputDriver.h"
@@ -393,6 +396,105 @@ TEST(FileListHost, TheSelectionStaysOnItsFiles) {
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
   const std::string out = fltest::Shell("VX_FLHOST_SEL_DIR='" + dir + "' '" + self +
                                         "' --gtest_filter=FileListHost.TheSelectionStaysOnItsFiles");
+  EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
+  fltest::Shell("rm -rf '" + dir + "'");
+}
+
+// The host of the drop-down editor: a column of 20 options edited in place,
+// opened with a double click and its list with a click on the arrow.
+void DropDownScenario(wxFrame* frame, const std::string& ADir) {
+  auto* L = new TFileListView(nullptr, frame);
+  L->SetSize(frame->GetClientSize());
+  L->Model().CustomIntColumnCount = 1;
+  TStrArray options;
+  for (int i = 0; i < 20; ++i) options.push_back("Option " + std::to_string(i));
+  L->AddColumn(flvColCustomInt, 0, "Choice", 200, 7, flvAlignLeft, flvEditDropDownList, flvFormatShowOption, options,
+               false, false);
+  TStrArray files;
+  for (int i = 0; i < 3; ++i) {
+    files.push_back(ADir + "/pick" + std::to_string(i));
+    std::ofstream(files.back()) << i;
+  }
+  L->AddFiles(files, true);
+  L->SetColumns({flvColName, flvColCustomInt});
+  int changes = 0;
+  std::string newSeen;
+  L->OnCellChange = [&](TFileListView*, const TFileListViewCellInfo&, int32_t, int32_t, const std::string&,
+                        const std::string& ANew, bool&) {
+    ++changes;
+    newSeen = ANew;
+  };
+  vx_input_detail::Pump(300);
+  const wxRect r = L->GetCellRect(0, 1);
+  ASSERT_TRUE(VxDoubleClickAt(L->RowsWindow(), wxPoint(r.x + 10, r.y + r.height / 2)));
+  ASSERT_TRUE(WaitFor([&] { return L->Editing() && dynamic_cast<wxComboBox*>(L->CellEditor()); }, 30000));
+  // The editor goes away when the edit ends: held weakly.
+  wxWeakRef<wxComboBox> box(dynamic_cast<wxComboBox*>(L->CellEditor()));
+  vx_input_detail::Pump(300);
+  EXPECT_EQ(WxToStr(box->GetValue()), "Option 0");
+  // A real click on the arrow at the box's far end opens the list; the edit
+  // stays open and nothing is stored.
+  const wxSize s = box->GetSize();
+  ASSERT_TRUE(VxClickAt(box, wxPoint(s.x - 8, s.y / 2)));
+  ASSERT_TRUE(WaitFor([&] { return box && DropDownListHeight(box) > 0; }, 30000))
+      << "the click opened the list; editing: " << L->Editing();
+  vx_input_detail::Pump(300);
+  ASSERT_TRUE(box);
+  EXPECT_TRUE(L->Editing()) << "the edit goes on while the list is open";
+  EXPECT_EQ(L->CellEditor(), box.get());
+  EXPECT_EQ(changes, 0);
+  // The list shows 16 of its 20 rows.
+  const int rowH = DropDownRowHeight(box), listH = DropDownListHeight(box);
+  EXPECT_GT(rowH, 0);
+  EXPECT_GE(listH, 16 * rowH) << "row height " << rowH;
+  EXPECT_LT(listH, 17 * rowH) << "row height " << rowH;
+  // Down and Enter in the list choose the next option; the list closes, the
+  // box has the focus again and the edit goes on.
+  ASSERT_TRUE(VxPressKey(WXK_DOWN));
+  ASSERT_TRUE(VxPressKey(WXK_RETURN));
+  ASSERT_TRUE(WaitFor([&] { return !box || DropDownListHeight(box) == 0; }, 30000));
+  vx_input_detail::Pump(300);
+  ASSERT_TRUE(box && L->Editing()) << "choosing from the list does not end the edit";
+  EXPECT_EQ(WxToStr(box->GetValue()), "Option 1");
+  EXPECT_EQ(changes, 0);
+  // The edit ends when the focus leaves the editor: a click on another row
+  // stores the chosen option's number.
+  ASSERT_TRUE(ClickRow(L, 2));
+  ASSERT_TRUE(WaitFor([&] { return !L->Editing(); }, 30000));
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(newSeen, "1");
+  EXPECT_EQ(L->Model().Items()[0].CustomInts.at(0), 1);
+  EXPECT_EQ(WxToStr(L->GetItemText(0, 1)), "Option 1");
+}
+
+void RunDropDownHost(const std::string& ADir) {
+  static char arg0[] = "vx-filelist-host";
+  char* argv[] = {arg0, nullptr};
+  const int code = RunApplication(1, argv, [&](std::string&) {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "host", wxPoint(0, 0), wxSize(700, 500));
+    frame->Show();
+    frame->CallAfter([frame, ADir] {
+      DropDownScenario(frame, ADir);
+      frame->Close();
+    });
+    return true;
+  });
+  EXPECT_EQ(code, 0);
+}
+
+// A drop-down cell editor is used with the mouse: its list opens with a click
+// on the arrow, keeps the edit open while it shows, and the choice is stored
+// when the focus leaves the editor.
+TEST(FileListHost, DropDownEditorOpensItsListWithAClick) {
+  if (const char* dir = getenv("VX_FLHOST_DROP_DIR")) {
+    RunDropDownHost(dir);
+    return;
+  }
+  char tmpl[] = "/tmp/vx_flhost_XXXXXX";
+  const std::string dir = mkdtemp(tmpl);
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  const std::string out = fltest::Shell("VX_FLHOST_DROP_DIR='" + dir + "' '" + self +
+                                        "' --gtest_filter=FileListHost.DropDownEditorOpensItsListWithAClick");
   EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
   fltest::Shell("rm -rf '" + dir + "'");
 }

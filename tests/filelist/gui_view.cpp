@@ -632,6 +632,64 @@ TEST_F(FileListViewGui, StatusWithoutANameShowsAQuestionMark) {
   EXPECT_EQ(L->GetStatusName(12), "?");
 }
 
+// On a screen of 144 pixels per inch a column keeps the width the user left
+// it through saving and loading, at start-up and later: the width written is
+// the one on the screen, and only the start-up load divides it by 1.5 into
+// the record (which the list shows at the screen's density).
+TEST_F(FileListViewGui, ColumnWidthsKeepTheirSizeOnADenserScreen) {
+  struct TDensity {
+    TDensity() { SetScreenPPIOverride(144); }
+    ~TDensity() { SetScreenPPIOverride(0); }
+  } density;
+  const int32_t nameRec = [] {
+    Host h;
+    return h.List->GetColumnInfoIndex(flvColName, 0, false);
+  }();
+  std::string saved;
+  {
+    Host h;
+    ASSERT_EQ(h.List->GetColumnWidth(0), 225) << "the default 150 at 144 pixels per inch";
+    h.List->SetColumnWidth(0, 300);
+    TDocINI ini;
+    h.List->SaveSettings(ini, true, "list", false);
+    saved = ini.ReadString("list", "columnwidths", "");
+    EXPECT_EQ(saved, "name=300");
+  }
+  // Three starts in a row, each saving what it loaded.
+  for (int start = 0; start < 3; ++start) {
+    SCOPED_TRACE("start " + std::to_string(start));
+    Host h;
+    TDocINI ini;
+    ini.WriteString("list", "columnwidths", saved);
+    h.List->LoadSettings(ini, "list", true, true);
+    EXPECT_EQ(h.List->Model().ColumnInfos()[static_cast<size_t>(nameRec)].Width, 200);
+    EXPECT_EQ(h.List->GetColumnWidth(0), 300);
+    TDocINI again;
+    h.List->SaveSettings(again, true, "list", false);
+    saved = again.ReadString("list", "columnwidths", "");
+    EXPECT_EQ(saved, "name=300");
+  }
+  {
+    // Loaded after start-up (a profile): the width is shown as it was written.
+    Host h;
+    TDocINI ini;
+    ini.WriteString("list", "columnwidths", saved);
+    h.List->LoadSettings(ini, "list", true, false);
+    EXPECT_EQ(h.List->GetColumnWidth(0), 300);
+  }
+  // A column that is not shown keeps its width too.
+  {
+    Host h;
+    TDocINI ini;
+    ini.WriteString("list", "columnwidths", saved);
+    h.List->LoadSettings(ini, "list", true, true);
+    h.List->SetColumns({flvColSize, flvColPath});
+    TDocINI hidden;
+    h.List->SaveSettings(hidden, true, "list", false);
+    EXPECT_EQ(hidden.ReadString("list", "columnwidths", ""), "name=300");
+  }
+}
+
 TEST_F(FileListViewGui, SettingsRoundTripAndReset) {
   Host h;
   TFileListView* L = h.List;

@@ -269,6 +269,112 @@ TEST(FileListViewDialogs, FolderDialogSearchesEveryChosenFolderUnderOneProgressW
   EXPECT_EQ(h.List->InitialDir, dir.Sub("two"));
 }
 
+// The dialog opens on a folder that no longer exists and the user only
+// switches "Search Subfolders" off: OK keeps that choice, and the filter
+// change is reported before the error box names the missing folder.
+TEST(FileListViewDialogs, FolderDialogKeepsChangedOptionsWhenTheFolderIsMissing) {
+  TTempDir dir("gone");
+  Host h;
+  h.List->InitialDir = dir.Sub("missing");
+  ASSERT_TRUE(h.List->SearchSubDirectories);
+  VxMessageBoxAnswerer ok(mrOk);
+  std::vector<size_t> boxesAtFilterChange;
+  h.List->OnFilterChange = [&](TFileListView*, int32_t) { boxesAtFilterChange.push_back(ok.Requests.size()); };
+  TDirSelectDialog::TShowHook prev;
+  OnNextShow<TDirSelectDialog>(prev, [&](TDirSelectDialog* d) {
+    ClickMark(d->SubFoldersCheckBox);
+    Click(d->OkButton);
+  });
+  h.List->ShowSearchFolderDialog(true);
+  TDirSelectDialog::SetShowHook(prev);
+  ASSERT_EQ(ok.Requests.size(), 1u);
+  EXPECT_EQ(ok.Requests[0].Text, "Directory not found.");
+  EXPECT_FALSE(h.List->SearchSubDirectories) << "the option switched off stays off";
+  EXPECT_EQ(boxesAtFilterChange, std::vector<size_t>{0}) << "one filter change, before the error box";
+  EXPECT_EQ(h.List->Model().ItemCount(), 0);
+  // Cancel changes nothing and reports nothing.
+  OnNextShow<TDirSelectDialog>(prev, [&](TDirSelectDialog* d) {
+    ClickMark(d->SubFoldersCheckBox);
+    Click(d->CancelButton);
+  });
+  h.List->ShowSearchFolderDialog(true);
+  TDirSelectDialog::SetShowHook(prev);
+  EXPECT_FALSE(h.List->SearchSubDirectories);
+  EXPECT_EQ(boxesAtFilterChange.size(), 1u);
+  EXPECT_EQ(ok.Requests.size(), 1u);
+}
+
+// The search window counts what the search reports: each found entry once
+// as the last found, each entered folder as the current folder and never as
+// found. A folder with a.txt, sub/b.txt and an empty subfolder, searched
+// with and without folder rows and subfolders; find(1) counts the entries.
+TEST(FileListViewDialogs, SearchWindowCountsFoundEntriesAndShowsTheFolderEnteredLast) {
+  TTempDir dir("count");
+  dir.File("sd/a.txt");
+  dir.File("sd/sub/b.txt");
+  fs::create_directories(dir.Path / "sd" / "emptysub");
+  const std::string sd = dir.Sub("sd");
+  const auto Q = [](const std::string& A) { return "'" + A + "'"; };
+  using fltest::Shell;
+  struct TCase {
+    bool Folders, Sub;
+    const char* Find;
+  };
+  const TCase Cases[] = {{false, true, "-type f"},
+                         {true, true, ""},
+                         {false, false, "-maxdepth 1 -type f"},
+                         {true, false, "-maxdepth 1"}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(std::string("folders ") + (C.Folders ? "on" : "off") + ", subfolders " + (C.Sub ? "on" : "off"));
+    const int32_t want = std::stoi(Shell("find " + Q(sd) + " -mindepth 1 " + C.Find + " | wc -l"));
+    Host h;
+    h.List->Model().OptAddFolders = C.Folders;
+    int32_t found = 0, steps = 0;
+    std::string lastFound, lastEntered;
+    h.List->Model().OnSearchStart = [&](const std::string&, bool&) {
+      ASSERT_NE(h.List->SearchProgress(), nullptr);
+      h.List->SearchProgress()->RefreshGUIInterval = 0;  // every step shows
+    };
+    // The window's state after each step, with the status row as shown.
+    const auto check = [&](const char* AStep) {
+      TFileSearchProgressObj* p = h.List->SearchProgress();
+      ASSERT_NE(p, nullptr) << AStep;
+      ++steps;
+      EXPECT_EQ(p->CurrentFileNumber(), found) << AStep << " " << steps;
+      EXPECT_EQ(WxToStr(p->ValueLabel(0)->GetLabel()), std::to_string(found)) << AStep << " " << steps;
+      EXPECT_EQ(p->CurrentFile(), lastFound) << AStep << " " << steps;
+      EXPECT_EQ(p->CurrentFolder(), lastEntered) << AStep << " " << steps;
+    };
+    h.List->Model().OnSearchFolderEntered = [&](const std::string& AFolder, int32_t, int32_t, bool&) {
+      lastEntered = AFolder;
+      check("folder entered");
+    };
+    h.List->Model().OnSearchFoundEntry = [&](const std::string& APath, int32_t, int32_t, bool&) {
+      ++found;
+      lastFound = APath;
+      check("entry found");
+    };
+    h.List->Model().AddFilesFromFolder(sd, C.Sub, true);
+    EXPECT_EQ(found, want);
+    EXPECT_EQ(h.List->Model().ItemCount(), want);
+    EXPECT_GT(steps, found) << "folders were entered";
+  }
+  // An error raised inside the search reaches the caller; the window goes and
+  // the search state is restored.
+  Host h;
+  h.List->OnCanAdd = [&](TFileListView*, const std::string& APath, int32_t, bool, bool&) {
+    if (APath.find("b.txt") != std::string::npos) throw std::runtime_error("the walk failed");
+  };
+  EXPECT_THROW(h.List->SearchFolders({sd}), std::runtime_error);
+  EXPECT_EQ(h.List->SearchProgress(), nullptr);
+  const int32_t before = h.List->Model().ItemCount();
+  EXPECT_LE(before, 1) << "a.txt at most";
+  h.List->OnCanAdd = nullptr;
+  h.List->SearchFolders({sd});
+  EXPECT_EQ(h.List->Model().ItemCount(), before + std::stoi(Shell("find " + Q(sd) + " -type f | wc -l")))
+      << "the rows found before the error stay; the next search adds its own";
+}
+
 TEST(FileListViewDialogs, CancelInTheProgressWindowStopsTheSearchAndSkipsTheOtherFolders) {
   TTempDir dir("cancel");
   for (const char* f : {"one", "two", "three"})

@@ -23,6 +23,7 @@
 
 #include "FileListViewModel.h"
 #include "filelist_test_util.h"
+#include "../platform/VxUnprivileged.h"
 #include "QNKAttributeInfo.h"
 #include "QNKBasic.h"
 #include "QNKFileFilterObjects.h"
@@ -633,6 +634,79 @@ TEST_F(FileListReaders, AutoSortAfterAddingAndAfterReading) {
   M.SetReadOut(flrAttributes, true);
   ASSERT_TRUE(Q.DrainUntil([&] { return Done; }));
   EXPECT_EQ(Sorted, 0);
+}
+
+// A read that fails still gives the list what the reader holds, with
+// threads and without: the audio reader's artist and title taken from the
+// name of a file it cannot parse, its error text for a file it cannot open,
+// the colour model "Unknown" and the size a picture reader found before it
+// gave up. Each item counts as read and is not read again.
+TEST_F(FileListReaders, FailedReadsKeepWhatTheReaderHolds) {
+  const std::string D = P("failed");
+  Shell("mkdir -p '" + D + "' && head -c 3000 /dev/zero | tr '\\000' 'x' > '" + D + "/Band - Song.mp3'" +
+        " && head -c 3000 /dev/zero | tr '\\000' 'y' > '" + D + "/Solo.ogg'" +
+        " && head -c 3000 /dev/zero | tr '\\000' 'z' > '" + D + "/noise.png'" +
+        " && convert -size 40x30 xc:blue '" + D + "/full.bmp' && head -c 60 '" + D + "/full.bmp' > '" + D +
+        "/cut.bmp'");
+  // What the tools say of the cut picture: ImageMagick cannot read it.
+  EXPECT_EQ(Shell("identify '" + D + "/cut.bmp' >/dev/null 2>&1 || echo unreadable"), "unreadable");
+  for (bool Threads : {false, true}) {
+    SCOPED_TRACE(Threads ? "threads on" : "threads off");
+    TQueueCallAfter Q;
+    TFileListViewModel M(&Q);
+    M.UseThreads = Threads;
+    M.ReadOutAudioInfo = M.ReadOutImageInfo = true;
+    bool Done = false;
+    M.OnReadingOutDone = [&] { Done = true; };
+    // Without threads the files are read while they are added.
+    auto Wait = [&] { return Q.DrainUntil([&] { return Done || !Threads; }); };
+    M.AddFiles({D + "/Band - Song.mp3", D + "/Solo.ogg", D + "/noise.png", D + "/cut.bmp"}, true);
+    ASSERT_TRUE(Wait());
+    for (const auto& A : M.AudioInfos()) EXPECT_TRUE(A.Read) << A.FileName;
+    for (const auto& I : M.ImageInfos()) EXPECT_TRUE(I.Read) << I.FileName;
+    EXPECT_EQ(M.GetRowCellText(0, flvColAudioArtist), "Band");
+    EXPECT_EQ(M.GetRowCellText(0, flvColAudioTitle), "Song");
+    EXPECT_EQ(M.GetRowCellText(0, flvColAudioChannels), "Unknown");
+    EXPECT_EQ(M.GetRowCellText(1, flvColAudioArtist), "");
+    EXPECT_EQ(M.GetRowCellText(1, flvColAudioTitle), "Solo");
+    EXPECT_EQ(M.GetRowCellText(2, flvColImageColorSpace), "Unknown");
+    EXPECT_EQ(M.GetRowCellText(2, flvColImageImgCount), "0");
+    // The BMP header names the size and one image before the file ends in
+    // its extended header.
+    EXPECT_EQ(M.GetRowCellText(3, flvColImageWidth) + "x" + M.GetRowCellText(3, flvColImageHeight), "40x30");
+    EXPECT_EQ(M.GetRowCellText(3, flvColImageImgCount), "1");
+    EXPECT_EQ(M.GetRowCellText(3, flvColImageColorSpace), "Unknown");
+    // Read once: switching the reader on again reads nothing.
+    const int64_t Before = M.ReaderFilesRead(flrAudio);
+    Done = false;
+    M.SetReadOut(flrAudio, false);
+    M.SetReadOut(flrAudio, true);
+    ASSERT_TRUE(Wait());
+    EXPECT_EQ(M.ReaderFilesRead(flrAudio), Before);
+  }
+  // A file the reader cannot open: its error text in artist, title and album.
+  Shell("chmod 000 '" + D + "/Band - Song.mp3'");
+  VxOpenForOthers(Dir);
+  VxOpenForOthers(D);
+  EXPECT_EQ(VxRunUnprivileged([&](VxChildChecks& c) {
+              for (bool Threads : {false, true}) {
+                const std::string How = Threads ? " (threads on)" : " (threads off)";
+                TQueueCallAfter Q;
+                TFileListViewModel M(&Q);
+                M.UseThreads = Threads;
+                M.ReadOutAudioInfo = true;
+                bool Done = false;
+                M.OnReadingOutDone = [&] { Done = true; };
+                M.AddFile(D + "/Band - Song.mp3", true);
+                if (!c.Expect(Q.DrainUntil([&] { return Done || !Threads; }), "reading ended" + How)) continue;
+                const std::string Artist = M.GetRowCellText(0, flvColAudioArtist);
+                c.Expect(Artist.rfind("Error [", 0) == 0, "the error text is the artist" + How + ": " + Artist);
+                c.Expect(M.GetRowCellText(0, flvColAudioTitle) == Artist, "the error text is the title" + How);
+                c.Expect(M.GetRowCellText(0, flvColAudioAlbum) == Artist, "the error text is the album" + How);
+              }
+            }),
+            "");
+  Shell("rm -rf '" + D + "'");
 }
 
 TEST_F(FileListReaders, ShownColumnsSwitchTheReadersOn) {

@@ -387,4 +387,107 @@ TEST(FileListDateFormat, EveryLocaleShowsDateAndTimeAsDateDoes) {
   setlocale(LC_ALL, Saved.c_str());
 }
 
+// Date cells follow the whole of the date format rules, in every locale, as
+// date(1) writes the same fields: names of days and months, "m" after an
+// hour as minutes, the 12-hour clock with its markers, milliseconds, quoted
+// text and the locale's own date and time forms. The date column of a list
+// shows the same text.
+TEST(FileListDateFormat, DateCellsFollowTheWholeFormat) {
+  const std::string Saved = setlocale(LC_ALL, nullptr);
+  struct TCase {
+    const char* Format;
+    const char* Date;    // date(1)'s format of the same text
+    const char* Suffix;  // appended to date(1)'s text: the marker of "am/pm" and "a/p" by the half of the day
+  };
+  const TCase Cases[] = {
+      {"dd.mm.yyyy hh:mm", "%d.%m.%Y %H:%M", ""},
+      {"hh:mm:ss mm", "%H:%M:%S %m", ""},
+      {"ddd dd mmm yyyy", "%a %d %b %Y", ""},
+      {"dddd, d. mmmm yy", "%A, %-d. %B %y", ""},
+      {"m/d/y h:n:s", "%-m/%-d/%y %-H:%-M:%-S", ""},
+      {"hh:nn am/pm", "%I:%M ", "am|pm"},
+      {"h:nn AM/PM", "%-I:%M ", "AM|PM"},
+      {"hh:nn a/p", "%I:%M ", "a|p"},
+      {"hh:nn ampm", "%I:%M %p", ""},
+      {"yyyy-mm-dd\"T\"hh:nn:ss.zzz", "%Y-%m-%dT%H:%M:%S.%3N", ""},
+      {"'day' d 'of' mmmm", "day %-d of %B", ""},
+      {"ddddd", "%x", ""},
+      {"c", "%x %X", ""},
+      {"tt", "%X", ""},
+  };
+  struct TWhen {
+    const char* Text;
+    int32_t H, N, S, Z;
+  };
+  const TWhen Whens[] = {{"2024-03-07 14:45:09.250", 14, 45, 9, 250}, {"2024-03-07 02:05:09.007", 2, 5, 9, 7}};
+  for (const char* L : {"C", "en_US.UTF-8", "de_DE.UTF-8", "fr_FR.UTF-8"}) {
+    ASSERT_NE(setlocale(LC_ALL, L), nullptr) << "the locale " << L << " is missing";
+    for (const auto& W : Whens) {
+      const TDateTime V = EncodeDateTime(2024, 3, 7, W.H, W.N, W.S, W.Z);
+      for (const auto& C : Cases) {
+        std::string Want = Shell(std::string("LC_ALL=") + L + " date -d '" + W.Text + "' '+" + C.Date + "'");
+        const std::string Suffix = C.Suffix;
+        if (!Suffix.empty()) {
+          const size_t Bar = Suffix.find('|');
+          Want += W.H >= 12 ? Suffix.substr(Bar + 1) : Suffix.substr(0, Bar);
+        }
+        EXPECT_EQ(FormatDateTimeSimple(C.Format, V), Want) << L << ": " << C.Format << " at " << W.Text;
+      }
+    }
+  }
+  setlocale(LC_ALL, Saved.c_str());
+  // The list's date column with such a format.
+  char Tmpl[] = "/tmp/vx_fldate_XXXXXX";
+  const std::string D = mkdtemp(Tmpl);
+  const std::string F = D + "/dated.txt";
+  std::ofstream(F) << "x";
+  Shell("touch -d '2024-03-07 14:45:09' '" + F + "'");
+  TFileListViewModel M;
+  M.DateFormat = "ddd dd.mm.yyyy hh:mm a/p";
+  M.AddFile(F, true);
+  setlocale(LC_ALL, "C");
+  EXPECT_EQ(M.GetRowCellText(0, flvColDate), Shell("LC_ALL=C date -d '2024-03-07 14:45:09' '+%a %d.%m.%Y %I:%M'") + " p");
+  setlocale(LC_ALL, Saved.c_str());
+  Shell("rm -rf '" + D + "'");
+}
+
+// Numbers with decimals in cells round a half in the last place away from
+// zero, as the platform's formatting does: sizes, aspect ratios and the
+// printed sizes of images. (The C library rounds an exact half to even:
+// 1088 bytes would show 1.062 KB.)
+TEST(FileListNumberCells, HalvesRoundAwayFromZero) {
+  char Tmpl[] = "/tmp/vx_flround_XXXXXX";
+  const std::string D = mkdtemp(Tmpl);
+  const std::string Img = D + "/nine.png";
+  Shell("convert -size 9x8 xc:red -units PixelsPerInch -density 8 '" + Img + "'");
+  struct TSize {
+    int64_t Bytes;
+    int32_t Decimals;
+    const char* Want;
+  };
+  const TSize Sizes[] = {{1088, 3, "1.063 KB"}, {2560, 0, "3 KB"}, {1536, 0, "2 KB"}, {1023, 3, "1,023 Byte"},
+                         {1024, 3, "1.000 KB"}, {1152, 2, "1.13 KB"}, {3 * 1048576 + 524288, 0, "4 MB"}};
+  for (const auto& C : Sizes) {
+    const std::string F = D + "/s" + std::to_string(C.Bytes);
+    Shell("truncate -s " + std::to_string(C.Bytes) + " '" + F + "'");
+    TFileListViewModel M;
+    M.FileSizeDecimalPlaces = C.Decimals;
+    M.AddFile(F, true);
+    EXPECT_EQ(M.GetRowCellText(0, flvColSize), C.Want) << C.Bytes << " with " << C.Decimals;
+  }
+  TFileListViewModel M;
+  M.UseThreads = false;
+  M.ReadOutImageInfo = true;
+  M.AddFile(Img, true);
+  ASSERT_EQ(M.GetRowCellText(0, flvColImageWidth) + "x" + M.GetRowCellText(0, flvColImageHeight),
+            Shell("identify -format '%wx%h' '" + Img + "'"));
+  ASSERT_EQ(M.GetRowCellText(0, flvColImageResHoriz), "8");
+  M.FormatInfo.ImageAspectRatioMode = 1;
+  EXPECT_EQ(M.GetRowCellText(0, flvColImageAspectRatio), "1.13");  // 9 / 8 = 1.125
+  M.FormatInfo.ImageResHorizMode = 3;
+  M.FormatInfo.ImageResHorizAddUnit = true;
+  EXPECT_EQ(M.GetRowCellText(0, flvColImageResHoriz), "1.13 in");  // 9 pixels at 8 per inch
+  Shell("rm -rf '" + D + "'");
+}
+
 }  // namespace

@@ -58,11 +58,13 @@ bool TFileListViewModel::AddFilesFromFolder(const std::string& AFolder, bool ASu
       Finder.OnlyBinaryFiles = AddOnlyBinaryFiles;
       Finder.ExtensionFilter->AssignExtensionsFrom(*FFileExtensionFilter);
       Finder.NameFilter->Assign(*FFileNameFilter);
-      auto Progress = [&](TFileFinderObj* ASender, const std::string& APath, int32_t AFilesSearched,
-                          int32_t AFoldersSearched) {
-        if (!OnSearchProgress) return;
+      // One step of the search: AStep (the found entry or the folder
+      // entered), then the common progress event; either may cancel.
+      auto Progress = [&](TFileFinderObj* ASender, decltype(OnSearchFoundEntry)& AStep, const std::string& APath,
+                          int32_t AFilesSearched, int32_t AFoldersSearched) {
         bool Cancel = false;
-        OnSearchProgress(APath, AFilesSearched, AFoldersSearched, Cancel);
+        if (AStep) AStep(APath, AFilesSearched, AFoldersSearched, Cancel);
+        if (OnSearchProgress) OnSearchProgress(APath, AFilesSearched, AFoldersSearched, Cancel);
         if (Cancel) {
           ASender->Cancel = true;
           Canceled = true;
@@ -74,16 +76,21 @@ bool TFileListViewModel::AddFilesFromFolder(const std::string& AFolder, bool ASu
         bool Hidden = !ARec.Name.empty() && ARec.Name[0] == '.';
         if (AdmissionChecks(APath, AIsFolder, Hidden, static_cast<int64_t>(ARec.Stat.st_size)))
           CreateRow(APath, AIsFolder, ARec.Stat);
-        Progress(ASender, APath, AFilesSearched, AFoldersSearched);
+        Progress(ASender, OnSearchFoundEntry, APath, AFilesSearched, AFoldersSearched);
       };
       Finder.OnSearchFolder = [&](TFileFinderObj* ASender, const std::string& AFolderPath, int32_t,
                                   int32_t AFilesSearched, int32_t, int32_t AFoldersSearched) {
-        Progress(ASender, AFolderPath, AFilesSearched, AFoldersSearched);
+        Progress(ASender, OnSearchFolderEntered, AFolderPath, AFilesSearched, AFoldersSearched);
       };
       Ok = Finder.Search() && !Canceled;
     } catch (...) {
-      // A failing walk ends the search; the rows found so far stay.
-      Ok = false;
+      // The error ends the search (the rows found so far stay) and goes to
+      // the caller once the search state is restored. Swallowed, it passed
+      // for a search that had found everything.
+      FSearchingFolder = WasSearching;
+      FSearchBaseDir = WasBaseDir;
+      if (OnSearchDone) OnSearchDone();
+      throw;
     }
   }
   FSearchingFolder = WasSearching;

@@ -21,6 +21,7 @@
 #include "QNKFileExtensions.h"
 #include "QNKFileFilterObjects.h"
 #include "QNKFileFuncs.h"
+#include "QNKFormatDateTime.h"
 #include "QNKHashes.h"
 #include "QNKFormats.h"
 #include "QNKImageInfo.h"
@@ -167,42 +168,11 @@ size_t FindOutsideQuotes(const std::string& AFormat, const char* AToken) {
 }  // namespace
 
 std::string FormatDateTimeSimple(const std::string& AFormat, TDateTime AValue) {
-  int32_t Y = 0, Mo = 0, D = 0, H = 0, Mi = 0, S = 0, Ms = 0;
-  if (!DecodeDateTime(AValue, Y, Mo, D, H, Mi, S, Ms)) return "";
-  // With an AM/PM marker the hours count 12, 1, ..., 11 in each half.
-  const bool TwelveHours = FindOutsideQuotes(AFormat, "ampm") != std::string::npos;
-  const int32_t Hour = TwelveHours ? (H % 12 == 0 ? 12 : H % 12) : H;
-  std::string R;
-  size_t I = 0;
-  auto Starts = [&](const char* AToken) { return AFormat.compare(I, strlen(AToken), AToken) == 0; };
-  while (I < AFormat.size()) {
-    char C = AFormat[I];
-    if (C == '"' || C == '\'') {
-      size_t E = AFormat.find(C, I + 1);
-      if (E == std::string::npos) E = AFormat.size();
-      R += AFormat.substr(I + 1, E - I - 1);
-      I = E + 1;
-    } else if (Starts("ampm")) {
-      const char* Marker = nl_langinfo(H < 12 ? AM_STR : PM_STR);
-      R += Marker && *Marker ? Marker : (H < 12 ? "AM" : "PM");
-      I += 4;
-    }
-    else if (Starts("yyyy")) { R += Pad(Y, 4); I += 4; }
-    else if (Starts("yy")) { R += Pad(Y % 100, 2); I += 2; }
-    else if (Starts("mm")) { R += Pad(Mo, 2); I += 2; }
-    else if (Starts("m")) { R += IntStr(Mo); I += 1; }
-    else if (Starts("dd")) { R += Pad(D, 2); I += 2; }
-    else if (Starts("d")) { R += IntStr(D); I += 1; }
-    else if (Starts("hh")) { R += Pad(Hour, 2); I += 2; }
-    else if (Starts("h")) { R += IntStr(Hour); I += 1; }
-    else if (Starts("nn")) { R += Pad(Mi, 2); I += 2; }
-    else if (Starts("n")) { R += IntStr(Mi); I += 1; }
-    else if (Starts("ss")) { R += Pad(S, 2); I += 2; }
-    else if (Starts("s")) { R += IntStr(S); I += 1; }
-    else if (Starts("zzz")) { R += Pad(Ms, 3); I += 3; }
-    else { R += C; ++I; }
-  }
-  return R;
+  // The platform's rules as a whole (names of days and months, "m" after an
+  // hour as minutes, "am/pm" and "a/p"): with only the numeric letters,
+  // "dd.mm.yyyy hh:mm" showed the month as the minutes and "ddd" or "mmm"
+  // showed digits.
+  return FormatDateTime(AFormat, AValue);
 }
 
 std::string DateTimeToStr(TDateTime AValue) {
@@ -285,46 +255,49 @@ void ReadOne(TFileListReaderKind AKind, const TFileListReaderWork& AWork, const 
       case flrAudio: {
         TAudioInfo R;
         R.RemoveLineBreaks = true;
-        if (R.ReadFromFile(APath)) {
-          auto& A = ARes.Audio;
-          A.Artist = R.Artist; A.Title = R.Title; A.Album = R.Album;
-          A.Track = R.Track; A.DiscNumber = R.DiscNumber; A.Year = R.Year;
-          A.Genre = R.Genre; A.Comment = R.Comment;
-          A.Channels = static_cast<int32_t>(R.Channels);
-          A.SampleRate = R.SampleRate; A.BitRate = R.BitRate;
-          A.DurationExact = R.DurationExact;
-        }
+        // Whatever the result: a file no format reader takes keeps the artist
+        // and title the reader took from its name, and a file that cannot be
+        // read shows the reader's error text as artist, title and album.
+        // Dropping the values of a failed read emptied those cells.
+        R.ReadFromFile(APath);
+        auto& A = ARes.Audio;
+        A.Artist = R.Artist; A.Title = R.Title; A.Album = R.Album;
+        A.Track = R.Track; A.DiscNumber = R.DiscNumber; A.Year = R.Year;
+        A.Genre = R.Genre; A.Comment = R.Comment;
+        A.Channels = static_cast<int32_t>(R.Channels);
+        A.SampleRate = R.SampleRate; A.BitRate = R.BitRate;
+        A.DurationExact = R.DurationExact;
         break;
       }
       case flrVideo: {
         TVideoInfo R;
-        if (R.ReadFromFile(APath)) {
-          auto& V = ARes.Video;
-          V.Width = R.Width; V.Height = R.Height; V.DurationExact = R.DurationExact;
-          V.AspectRatioFactor = R.AspectRatioFactor; V.FramesPerSecond = R.FramesPerSecond;
-          V.Bitrate = R.Bitrate;
-        }
+        R.ReadFromFile(APath);  // what the reader holds counts, whatever the result
+        auto& V = ARes.Video;
+        V.Width = R.Width; V.Height = R.Height; V.DurationExact = R.DurationExact;
+        V.AspectRatioFactor = R.AspectRatioFactor; V.FramesPerSecond = R.FramesPerSecond;
+        V.Bitrate = R.Bitrate;
         break;
       }
       case flrImage: {
         TImageInfo R;
-        if (R.ReadFromFile(APath)) {
-          auto& I = ARes.Image;
-          I.Width = R.Width; I.Height = R.Height;
-          I.AspectRatioFactor = R.AspectRatioFactor; I.ColorDepth = R.ColorDepth;
-          I.ColorSpace = ColorModelToStr(R.ColorModel); I.ImageCount = R.ImageCount;
-          I.ResolutionHorizontal = R.ResolutionX;
-          I.ResolutionVertical = R.ResolutionY;
-          I.ResolutionUnit = static_cast<int32_t>(R.ResolutionUnit);
-        }
+        // What the reader holds counts, whatever the result: a picture no
+        // reader accepts shows "Unknown" and the size a reader found before
+        // it gave up, not empty cells.
+        R.ReadFromFile(APath);
+        auto& I = ARes.Image;
+        I.Width = R.Width; I.Height = R.Height;
+        I.AspectRatioFactor = R.AspectRatioFactor; I.ColorDepth = R.ColorDepth;
+        I.ColorSpace = ColorModelToStr(R.ColorModel); I.ImageCount = R.ImageCount;
+        I.ResolutionHorizontal = R.ResolutionX;
+        I.ResolutionVertical = R.ResolutionY;
+        I.ResolutionUnit = static_cast<int32_t>(R.ResolutionUnit);
         break;
       }
       case flrDocument: {
         TDocumentInfo R;
-        if (R.ReadFromFile(APath)) {
-          auto& D = ARes.Document;
-          D.PageCount = R.PageCount; D.Author = R.MetaAuthor; D.Title = R.MetaTitle;
-        }
+        R.ReadFromFile(APath);  // what the reader holds counts, whatever the result
+        auto& D = ARes.Document;
+        D.PageCount = R.PageCount; D.Author = R.MetaAuthor; D.Title = R.MetaTitle;
         break;
       }
       case flrText: {
@@ -339,13 +312,12 @@ void ReadOne(TFileListReaderKind AKind, const TFileListReaderWork& AWork, const 
       }
       case flrAttributes: {
         TAttributeInfo R;
-        if (R.ReadFromFile(APath)) {
-          auto& A = ARes.Attribute;
-          A.Link = R.Link;
-          A.DateAccessed = R.DateAccessedUnix;
-          A.DateModified = R.DateModifiedUnix;
-          A.DateAttrChanged = R.DateAttrChangedUnix;
-        }
+        R.ReadFromFile(APath);  // what the reader holds counts, whatever the result
+        auto& A = ARes.Attribute;
+        A.Link = R.Link;
+        A.DateAccessed = R.DateAccessedUnix;
+        A.DateModified = R.DateModifiedUnix;
+        A.DateAttrChanged = R.DateAttrChangedUnix;
         break;
       }
       case flrVolume: {
@@ -415,7 +387,8 @@ void AudioPlaceholder(const std::string& APath, TFileListViewAudioInfo& AInfo) {
 int64_t RoundEven(double AValue) { return static_cast<int64_t>(std::nearbyint(AValue)); }
 
 // "0.00" with the decimal separator of the number format.
-std::string FormatFixed2(double AValue) { return FormatNumberWithDecimals(AValue, 2, false); }
+// "0.00" of the platform: halves away from zero.
+std::string FormatFixed2(double AValue) { return FormatNumberHalfAway(AValue, 2, false); }
 
 // The kind of record each reader fills, by the item's index field.
 int32_t& IndexFieldOf(TFileListViewItem& AItem, TFileListReaderKind AKind) {
@@ -1444,7 +1417,7 @@ std::string TFileListViewModel::CellText(int32_t AItemIndex, TFileListViewColumn
       if (!Vi) return Missing;
       // "#.##": at most two decimals, no trailing zeros, and no digit that is
       // not needed: 0.5 shows ".5", 0 shows nothing.
-      std::string T = FormatNumberWithDecimals(Vi->FramesPerSecond, 2, false);
+      std::string T = FormatNumberHalfAway(Vi->FramesPerSecond, 2, false);
       if (T.find_first_of(".,") != std::string::npos) {
         while (!T.empty() && T.back() == '0') T.pop_back();
         if (!T.empty() && (T.back() == '.' || T.back() == ',')) T.pop_back();

@@ -246,10 +246,8 @@ const TFileListViewColumnDef* FileListViewColumnDef(TFileListViewColumnType ATyp
 // gets; false, and nothing left behind, when writing or replacing fails.
 bool SaveFileThroughTemporary(const std::string& AFileName, const std::function<bool(const std::string& ATmp)>& AWrite);
 
-// "dd", "d", "mm", "m", "yyyy", "yy", "hh", "h", "nn", "n", "ss", "s", "zzz"
-// are replaced by the parts of AValue, "ampm" by the locale's AM or PM text
-// (its presence makes "hh" and "h" count hours 1 to 12); text in double or
-// single quotes is copied without quotes; everything else is copied.
+// The text of a date cell: AValue written along AFormat by the platform's
+// date-time format rules (FormatDateTime of QNKFormatDateTime.h).
 std::string FormatDateTimeSimple(const std::string& AFormat, TDateTime AValue);
 // The platform's date-and-time text of AValue: the C library's date and time
 // representations of the current locale ("%x %X").
@@ -391,6 +389,15 @@ class TFileListViewModel {
   TFileListModelEvent<const std::string& /*APath*/, int32_t /*AFilesSearched*/, int32_t /*AFoldersSearched*/,
                       bool& /*ACancel*/>
       OnSearchProgress;
+  // The two steps of a folder search apart (each before OnSearchProgress):
+  // an entry the finder reported (admitted or not) and a folder it entered.
+  // Setting ACancel stops the search.
+  TFileListModelEvent<const std::string& /*AFileName*/, int32_t /*AFilesSearched*/, int32_t /*AFoldersSearched*/,
+                      bool& /*ACancel*/>
+      OnSearchFoundEntry;
+  TFileListModelEvent<const std::string& /*AFolder*/, int32_t /*AFilesSearched*/, int32_t /*AFoldersSearched*/,
+                      bool& /*ACancel*/>
+      OnSearchFolderEntered;
   // A folder search is about to start: the window shows its progress
   // window; setting ACancel (the window of a search of several folders was
   // cancelled) leaves the search out, finishing included.
@@ -500,7 +507,9 @@ class TFileListViewModel {
   // AddFilesFromFolder with SearchSubDirectories, finishing.
   void AddFolder(const std::string& AFolder);
   // Searches AFolder (and its subfolders) and adds what passes the filters.
-  // False when the folder does not exist or the search was cancelled.
+  // False when the folder does not exist or the search was cancelled. An
+  // error raised in the search (by the finder or a handler) ends it, with
+  // the search state restored, and reaches the caller.
   bool AddFilesFromFolder(const std::string& AFolder, bool ASubFolders, bool AFinish);
   int32_t AddFolderInfo(int32_t AFilesAll, int32_t AFilesDirect, int32_t AFoldersAll, int32_t AFoldersDirect,
                         int32_t ADepth, int64_t ASizeDirect);

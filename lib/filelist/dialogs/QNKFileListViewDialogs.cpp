@@ -161,7 +161,8 @@ TStrArray ShowFileListAddFilesDialog(TFileListViewModel* AModel, std::string& AI
 
 TStrArray ShowFileListSearchFolderDialog(std::string& AInitialDir, TFileListFilterSettings& S,
                                          int32_t AActiveFilters, bool AAddFiles, bool AAddFolders,
-                                         TBiDiMode ABidi, const TFileListDialogTexts& T, bool AFileSearch) {
+                                         TBiDiMode ABidi, const TFileListDialogTexts& T, bool AFileSearch,
+                                         const std::function<void()>& AOnConfirmed) {
   TDirSelectDialog d(AFileSearch);
   d.StrFilter = T.StrFilter;
   AssignFilterTexts(d, T);
@@ -176,6 +177,9 @@ TStrArray ShowFileListSearchFolderDialog(std::string& AInitialDir, TFileListFilt
   if (!d.Execute()) return {};
   AInitialDir = d.SelectedDir;
   StoreFilterSettings(d, S);
+  // The options are the user's whatever the folder: they are taken over
+  // (and the filter change reported) before a missing folder is named.
+  if (AOnConfirmed) AOnConfirmed();
 
   TStrArray dirs = d.SelectedDirs();
   if (dirs.empty() && !d.SelectedDir.empty()) dirs.push_back(d.SelectedDir);

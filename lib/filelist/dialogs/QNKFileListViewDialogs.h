@@ -5,6 +5,7 @@
 // filters and runs the searches and imports.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "FileListViewModel.h"
@@ -84,15 +85,16 @@ TStrArray ShowFileListAddFilesDialog(TFileListViewModel* AModel, std::string& AI
 
 // The folder dialog with multiple selection, in file-search mode (with the
 // name, extension and type filters) or as a plain folder choice. On OK,
-// AInitialDir and ASettings take the dialog's folder and options; when the
-// chosen folder does not exist an error box says so and nothing is
+// AInitialDir and ASettings take the dialog's folder and options and
+// AOnConfirmed (when given) runs, so that the caller takes them over; then,
+// when a chosen folder does not exist, an error box says so and nothing is
 // returned. Returns the chosen folders in the dialog's order (empty when
 // cancelled); in file-search mode the caller searches them under one
 // progress window.
 TStrArray ShowFileListSearchFolderDialog(std::string& AInitialDir, TFileListFilterSettings& ASettings,
                                          int32_t AActiveFilters, bool AAddFiles, bool AAddFolders,
                                          TBiDiMode ABidi, const TFileListDialogTexts& ATexts,
-                                         bool AFileSearch = true);
+                                         bool AFileSearch = true, const std::function<void()>& AOnConfirmed = {});
 
 // The save dialog of a list file: the chosen name, "" when cancelled.
 std::string ShowFileListExportDialog(const TFileListDialogTexts& ATexts, const std::string& AExportExt);

@@ -216,9 +216,8 @@ void TBaseProgressDialogObj::RefreshGUI() {
       if (FProgressBar) FProgressBar->SetValue(std::clamp(FCurrentFileNumber, 0, FFileCount));
       FValues[0]->SetLabel(wxString::Format("%d / %d", FCurrentFileNumber, FFileCount));
     }
-  } else if (FProgressBar && FFileCount > 0) {
-    FProgressBar->SetValue(std::clamp(FCurrentFileNumber, 0, FFileCount));
   }
+  // Without the status row the bar stays where it stands.
   if (FValues[1]) shorten(FValues[1], FCurrentFile);
   if (FValues[2]) shorten(FValues[2], FTargetFile);
   if (FValues[3]) FValues[3]->SetLabel(wxString::Format("%d", FSearchedFiles));

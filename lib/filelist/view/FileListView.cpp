@@ -20,6 +20,7 @@
 
 #include "QNKBasic.h"
 #include "ControlArranger.h"
+#include "DropDownCount.h"
 #include "QNKCheckMarkImages.h"
 #include "QNKDocCSV.h"
 #include "QNKDocHTML.h"
@@ -291,9 +292,12 @@ TFileListView::TFileListView(TComponent* AOwner, wxWindow* AParent)
   };
   LiveLists().insert(this);
   RegisterSettingsButtonHandler();
-  FModel->OnSearchProgress.FWindowHook = [this](const std::string& APath, int32_t AFiles, int32_t AFolders, bool& ACancel) {
-    SearchProgressStep(APath, AFiles, AFolders, ACancel);
-  };
+  // The two steps of a search: a found entry is the last one found, an
+  // entered folder the current folder; both bring the counters.
+  FModel->OnSearchFoundEntry.FWindowHook = [this](const std::string& APath, int32_t AFiles, int32_t AFolders,
+                                                  bool& ACancel) { SearchProgressStep(APath, false, AFiles, AFolders, ACancel); };
+  FModel->OnSearchFolderEntered.FWindowHook = [this](const std::string& APath, int32_t AFiles, int32_t AFolders,
+                                                     bool& ACancel) { SearchProgressStep(APath, true, AFiles, AFolders, ACancel); };
   // A folder search shows its progress window from its start; the window
   // closes when the search ends (unless several folders are searched under
   // one window, where a Cancel leaves the folders not yet searched out).
@@ -382,7 +386,8 @@ TFileListView::~TFileListView() {
   m.OnAddingDone.FWindowHook = nullptr;
   m.OnFetchCustomColumnContent.FWindowHook = nullptr;
   m.OnFetchDynamicColumnContent.FWindowHook = nullptr;
-  m.OnSearchProgress.FWindowHook = nullptr;
+  m.OnSearchFoundEntry.FWindowHook = nullptr;
+  m.OnSearchFolderEntered.FWindowHook = nullptr;
   m.OnSearchStart.FWindowHook = nullptr;
   m.OnSearchDone.FWindowHook = nullptr;
   m.FBeforeRowsChange = nullptr;
@@ -1272,6 +1277,8 @@ void TFileListView::StartCellEdit(const TFileListViewCellInfo& ACellInfo) {
       IsOptionColumn(ACellInfo) ? FModel->GetOptionText(OptionNumberOf(ACellInfo, value), ACellInfo.ColumnIndex) : value;
   wxWindow* editor =
       FEditor.Open(*this, ACellInfo.ListItem, ACellInfo.VisibleColumn, kind, align, shown, col.Options);
+  // A drop-down editor's list shows 16 rows before it scrolls.
+  if (auto* box = dynamic_cast<wxComboBox*>(editor)) ApplyDropDownCount(box, 16);
   editor->Bind(wxEVT_CHAR_HOOK, &TFileListView::EditorKey, this);
   editor->Bind(wxEVT_KILL_FOCUS, &TFileListView::EditorFocusLost, this);
   FEditCellInfo = ACellInfo;
@@ -1329,6 +1336,21 @@ void TFileListView::EndCellEdit() {
 void TFileListView::EditorFocusLost(wxFocusEvent& AEvent) {
   AEvent.Skip();
   if (FEditor.KeepsFocus(AEvent.GetWindow())) return;
+  // A click on a drop-down's arrow moves the focus into the list's pop-up,
+  // which is no window of ours, and the box reports its list as open only
+  // afterwards: whether the focus left the editor is decided once the
+  // events of this change have arrived. Ending the edit here closed the
+  // editor under the click, so the list could not be opened with the mouse.
+  if (!AEvent.GetWindow() && dynamic_cast<wxComboBox*>(FEditor.Window())) {
+    wxWeakRef<wxWindow> editor(FEditor.Window());
+    CallAfter([this, editor] {
+      if (!FEditing || !editor || FEditor.Window() != editor.get()) return;
+      if (FEditor.KeepsFocus(wxWindow::FindFocus())) return;
+      CommitCellEdit();
+      EndCellEdit();
+    });
+    return;
+  }
   CommitCellEdit();
   CallAfter([this] { EndCellEdit(); });
 }
@@ -1626,7 +1648,13 @@ void TFileListView::EndMultiFolderSearch() {
 
 void TFileListView::SearchFolders(const TStrArray& AFolders) {
   BeginMultiFolderSearch();
-  for (const std::string& f : AFolders) AddFolder(f);
+  try {
+    for (const std::string& f : AFolders) AddFolder(f);
+  } catch (...) {
+    // An error of a search ends all of them; the window goes, the error to the caller.
+    EndMultiFolderSearch();
+    throw;
+  }
   EndMultiFolderSearch();
 }
 
@@ -1667,22 +1695,19 @@ void TFileListView::ShowSearchProgress() {
   }
 }
 
-void TFileListView::SearchProgressStep(const std::string& APath, int32_t AFiles, int32_t AFolders, bool& ACancel) {
+void TFileListView::SearchProgressStep(const std::string& APath, bool AFolderEntered, int32_t AFiles,
+                                       int32_t AFolders, bool& ACancel) {
   if (!ShowFileSearchProgressDialog) return;
   ShowSearchProgress();
   TFileSearchProgressObj& p = *FSearchProgress;
-  // The model reports found entries and entered folders alike: a step that
-  // counts one more folder and no more files entered a folder.
-  if (AFolders != p.SearchedFolders() && AFiles == p.SearchedFiles()) {
+  // Each found entry counts once and is the last found; an entered folder is
+  // the current folder (the one entered last) and counts nothing found.
+  // Guessing the step from the counters took entered folders for found
+  // entries.
+  if (AFolderEntered)
     p.SetCurrentFolder(APath);
-  } else {
+  else
     p.SetCurrentFile(APath);
-    // The folder being searched is the one that holds the entry: after a
-    // subfolder the search goes on in its parent, and showing the folder
-    // entered last would name a folder that is no longer searched.
-    const size_t slash = APath.find_last_of('/');
-    if (slash != std::string::npos && slash > 0) p.SetCurrentFolder(APath.substr(0, slash));
-  }
   p.SetSearchedFiles(AFiles);
   p.SetSearchedFolders(AFolders);
   p.RefreshGUI();
@@ -1849,20 +1874,18 @@ void TFileListView::ShowSearchFolderDialog(bool AFileSearch) {
   }
   TFileListFilterSettings s = GetFilterSettings();
   std::string dir = InitialDir;
-  const TStrArray folders = ShowFileListSearchFolderDialog(dir, s, CountActiveFilters(), FModel->OptAddFiles,
-                                                           FModel->OptAddFolders, BidiMode(), DialogTexts(), AFileSearch);
-  if (folders.empty()) {
-    // A folder that does not exist still takes over the changed options.
-    if (dir != InitialDir) {
-      InitialDir = dir;
-      SetFilterSettings(s, false);
-    }
-    return;
-  }
-  InitialDir = dir;
-  SetFilterSettings(s, false);
+  // Confirmed: the folder and the options are taken over and OnFilterChange
+  // comes, also when the folder turns out to be missing (the error box
+  // follows). Taking them only when the folder differed from the initial one
+  // lost the options changed in front of a missing initial folder.
+  const TStrArray folders =
+      ShowFileListSearchFolderDialog(dir, s, CountActiveFilters(), FModel->OptAddFiles, FModel->OptAddFolders,
+                                     BidiMode(), DialogTexts(), AFileSearch, [&] {
+                                       InitialDir = dir;
+                                       SetFilterSettings(s, false);
+                                     });
   // Outside file-search mode the dialog only chooses the folder and options.
-  if (AFileSearch) SearchFolders(folders);
+  if (!folders.empty() && AFileSearch) SearchFolders(folders);
 }
 
 void TFileListView::ShowFilterOptionsDialog() {
@@ -2179,9 +2202,21 @@ void TFileListView::SaveSettings(TDocINI& AIni, bool AWithColumnWidths, const st
   }
   if (AWithColumnWidths) {
     StoreColumnWidths();
+    // The width a column has on the screen is written: a shown column's list
+    // width, another column's record width at the screen's density. (The
+    // records hold widths at 96 pixels per inch; writing those and scaling
+    // them down again at the next start made the columns narrower at every
+    // start on a denser screen.)
+    std::vector<int> screenWidths(infos.size(), -1);
+    const int n = std::min(GetColumnCount(), static_cast<int>(FColumnIndexes.size()));
+    for (int i = 0; i < n; ++i) screenWidths[static_cast<size_t>(FColumnIndexes[static_cast<size_t>(i)])] = GetColumnWidth(i);
     TStrArray entries;
-    for (const auto& c : infos)
-      if (c.Width != c.DefaultWidth) entries.push_back(ColumnTypeToKey(c.ColumnType, c.Index) + "=" + std::to_string(c.Width));
+    for (size_t i = 0; i < infos.size(); ++i) {
+      const auto& c = infos[i];
+      if (c.Width == c.DefaultWidth) continue;
+      const int w = screenWidths[i] >= 0 ? screenWidths[i] : ScaleDesign(c.Width);
+      entries.push_back(ColumnTypeToKey(c.ColumnType, c.Index) + "=" + std::to_string(w));
+    }
     if (!entries.empty()) AIni.WriteString(S, "columnwidths", Implode(entries, "|"));
   }
   if (AllowColumnSortAlgoSettings) {
@@ -2271,9 +2306,16 @@ void TFileListView::LoadSettings(TDocINI& AIni, const std::string& S, bool AMiss
   }
   std::string widths;
   if (AIni.TryReadString(S, "columnwidths", widths) && !widths.empty()) {
+    // A width was written as the column showed on the screen. Loaded at
+    // start-up it is divided by the screen's pixels per inch / 96 (the
+    // record's width, which the list shows at the screen's density). Loaded
+    // later it is the width the column shows now, unscaled: the records
+    // hold widths at 96 pixels per inch, so the same division gives the
+    // record that shows it.
+    (void)AScaleWidths;
     double factor = 1;
     const int ppi = ScreenPPI();
-    if (AScaleWidths && ppi != 96 && ppi != 0) factor = ppi / 96.0;
+    if (ppi != 96 && ppi > 0) factor = ppi / 96.0;
     TStrArray parts;
     Explode(parts, "|", widths);
     for (const auto& p : parts) {

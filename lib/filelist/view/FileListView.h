@@ -816,7 +816,8 @@ class TFileListView : public TWinControl<wxListCtrl> {
   bool FKeepSearchProgress = false;
   void SearchStarts(const std::string& AFolder, bool& ACancel);
   void ShowSearchProgress();
-  void SearchProgressStep(const std::string& APath, int32_t AFiles, int32_t AFolders, bool& ACancel);
+  void SearchProgressStep(const std::string& APath, bool AFolderEntered, int32_t AFiles, int32_t AFolders,
+                          bool& ACancel);
   void FreeSearchProgress();
   std::unique_ptr<TSysIconsImageList> FSysIcons;
   std::unique_ptr<wxImageList> FCheckImages;
