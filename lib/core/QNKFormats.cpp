@@ -95,45 +95,6 @@ std::string FormatNumberWithDecimals(double AValue, int32_t ADecimals, bool ATho
   return out;
 }
 
-std::string FormatNumberHalfAway(double AValue, int32_t ADecimals, bool AThousandSeparators) {
-  if (ADecimals < 0) ADecimals = 0;
-  if (ADecimals > 18) ADecimals = 18;
-  if (!std::isfinite(AValue)) return "";
-  // The value's decimal digits well past the last place kept: a digit of 5
-  // or more behind that place rounds the magnitude up (a true half is
-  // written exactly, as 5 followed by zeros).
-  char buf[400];
-  std::snprintf(buf, sizeof buf, "%.*f", static_cast<int>(ADecimals) + 24, std::fabs(AValue));
-  std::string s = buf;
-  const size_t dot = s.find('.');
-  const size_t keep = ADecimals > 0 ? dot + 1 + static_cast<size_t>(ADecimals) : dot;
-  const bool up = s[dot + 1 + static_cast<size_t>(ADecimals)] >= '5';
-  s.resize(keep);
-  if (up) {
-    size_t i = s.size();
-    for (;;) {
-      if (i == 0) {
-        s.insert(s.begin(), '1');
-        break;
-      }
-      --i;
-      if (s[i] == '.') continue;
-      if (s[i] == '9') {
-        s[i] = '0';
-        continue;
-      }
-      ++s[i];
-      break;
-    }
-  }
-  bool zero = true;
-  for (char c : s) zero = zero && (c == '0' || c == '.');
-  std::string r = FormatNumberWithDecimals(std::strtod(s.c_str(), nullptr), ADecimals, AThousandSeparators);
-  // The digits are the rounded ones already; the sign is the value's.
-  if (AValue < 0 && !zero) r.insert(r.begin(), '-');
-  return r;
-}
-
 std::string SizeToStrByDigits(int64_t ASize) {
   size_t n = std::to_string(ASize).size();
   if (n <= 3) return FormatNumberWithDecimals(static_cast<double>(ASize), 0, true) + kUnitNames[0];
@@ -161,9 +122,9 @@ std::string FormatFileSize(int64_t ASize, TSizeType ASizeType, int32_t ADecimals
   std::string s;
   if (ADecimals > 0 || AThousandSeparators) {
     if (unit == 0)
-      s = FormatNumberHalfAway(static_cast<double>(ASize), 0, AThousandSeparators);
+      s = FormatNumberWithDecimals(static_cast<double>(ASize), 0, AThousandSeparators);
     else
-      s = FormatNumberHalfAway(static_cast<double>(ASize) / UnitPower(unit), ADecimals, AThousandSeparators);
+      s = FormatNumberWithDecimals(static_cast<double>(ASize) / UnitPower(unit), ADecimals, AThousandSeparators);
   } else {
     s = std::to_string(ASize / static_cast<int64_t>(UnitPower(unit)));
   }
@@ -204,7 +165,7 @@ std::string FormatAspectRatio(int32_t AWidth, int32_t AHeight, int32_t AMode, bo
   if (AMode == 1) {
     double r = (ALargerFirst && AHeight > AWidth) ? static_cast<double>(AHeight) / AWidth
                                                   : static_cast<double>(AWidth) / AHeight;
-    return FormatNumberHalfAway(r, 2, false);
+    return FormatNumberWithDecimals(r, 2, false);
   }
   int64_t g = GreatestCommonDivisor(AWidth, AHeight);
   int64_t w = AWidth / g, h = AHeight / g;
@@ -214,6 +175,6 @@ std::string FormatAspectRatio(int32_t AWidth, int32_t AHeight, int32_t AMode, bo
     second = w;
   }
   if (AMode != 2 && w >= 20 && h >= 20)
-    return FormatNumberHalfAway(static_cast<double>(first) / second, 2, false);
+    return FormatNumberWithDecimals(static_cast<double>(first) / second, 2, false);
   return std::to_string(first) + ASeparator + std::to_string(second);
 }

@@ -35,8 +35,3 @@ std::string FormatFixedHalfAway(double AValue, int32_t ADecimals);
 // does, with the decimal separator of the process's number format and, when AThousandSeparators, its
 // thousands separator between groups of three integer digits.
 std::string FormatNumberWithDecimals(double AValue, int32_t ADecimals, bool AThousandSeparators);
-// As FormatNumberWithDecimals, with a half in the last place rounded away
-// from zero, as the platform's FormatFloat and FloatToStrF round (0.125 with
-// two decimals gives 0.13, 2.5 with none gives 3; the C library's printf
-// gives 0.12 and 2).
-std::string FormatNumberHalfAway(double AValue, int32_t ADecimals, bool AThousandSeparators);

@@ -388,7 +388,7 @@ int64_t RoundEven(double AValue) { return static_cast<int64_t>(std::nearbyint(AV
 
 // "0.00" with the decimal separator of the number format.
 // "0.00" of the platform: halves away from zero.
-std::string FormatFixed2(double AValue) { return FormatNumberHalfAway(AValue, 2, false); }
+std::string FormatFixed2(double AValue) { return FormatNumberWithDecimals(AValue, 2, false); }
 
 // The kind of record each reader fills, by the item's index field.
 int32_t& IndexFieldOf(TFileListViewItem& AItem, TFileListReaderKind AKind) {
@@ -1417,7 +1417,7 @@ std::string TFileListViewModel::CellText(int32_t AItemIndex, TFileListViewColumn
       if (!Vi) return Missing;
       // "#.##": at most two decimals, no trailing zeros, and no digit that is
       // not needed: 0.5 shows ".5", 0 shows nothing.
-      std::string T = FormatNumberHalfAway(Vi->FramesPerSecond, 2, false);
+      std::string T = FormatNumberWithDecimals(Vi->FramesPerSecond, 2, false);
       if (T.find_first_of(".,") != std::string::npos) {
         while (!T.empty() && T.back() == '0') T.pop_back();
         if (!T.empty() && (T.back() == '.' || T.back() == ',')) T.pop_back();
