@@ -2311,7 +2311,9 @@ void TFileListView::LoadSettings(TDocINI& AIni, const std::string& S, bool AMiss
     // record's width, which the list shows at the screen's density). Loaded
     // later it is the width the column shows now, unscaled: the records
     // hold widths at 96 pixels per inch, so the same division gives the
-    // record that shows it.
+    // record that shows it. Taking a later load as the record itself would
+    // show the column 1.5 times as wide at 144 ppi and let it grow with
+    // every save and load.
     (void)AScaleWidths;
     double factor = 1;
     const int ppi = ScreenPPI();
