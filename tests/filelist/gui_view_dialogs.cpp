@@ -471,6 +471,53 @@ TEST(FileListViewDialogs, ColumnsDialogFromPopupAndSettingsButtonChangesColumnsA
   EXPECT_EQ(h.List->GetColumnCount(), 3) << "Cancel changes nothing";
 }
 
+// Two columns the host offers on the same place: the places are given anew,
+// and the dialog offers those two only, not the shown columns the host never
+// offered.
+TEST(FileListViewDialogs, ColumnsDialogOffersOnlyOfferedColumnsWhenTwoShareAPlace) {
+  Host h;
+  h.List->AllowColumnCustomization = true;
+  ASSERT_EQ(h.List->GetColumnCount(), 4);
+  for (auto t : {flvColExt, flvColType})
+    h.List->AddColumn(t, 0, "", 80, 0, flvAlignLeft, flvEditNone, flvFormatDefault, {}, true, false);
+  TFileListViewColumnsDialog::TShowHook prev;
+  int32_t rows = -1;
+  OnNextShow<TFileListViewColumnsDialog>(prev, [&](TFileListViewColumnsDialog* w) {
+    rows = w->ColumnList->RowCount();
+    Click(w->CancelButton);
+  });
+  h.PopupItem(19)->Click();
+  TFileListViewColumnsDialog::SetShowHook(prev);
+  EXPECT_EQ(rows, 2);
+  int offered = 0;
+  for (const auto& c : h.List->Model().ColumnInfos()) offered += c.Offered ? 1 : 0;
+  EXPECT_EQ(offered, 2);
+  TFileListViewColumnVisInfoArray info;
+  h.List->GetCurrentColumnVisInfo(info);
+  ASSERT_EQ(info.size(), 2u);
+  EXPECT_EQ(info[0].Index, h.List->GetColumnInfoIndex(flvColExt, 0, false));
+  EXPECT_EQ(info[1].Index, h.List->GetColumnInfoIndex(flvColType, 0, false));
+}
+
+// The list's texts reach its columns dialog and statistics window as they
+// are: one the list leaves empty stays empty there (no English stand-in).
+TEST(FileListViewDialogs, DialogsTakeTheListsTextsEvenEmptyOnes) {
+  Host h;
+  auto& t = h.List->Texts();
+  t.StrClose.clear();
+  t.StrNumber.clear();
+  t.StrColumn.clear();
+  t.StrSortRandom.clear();
+  t.StrTotal = "Summe";
+  t.StrAscending = "Aufsteigend";
+  TFileListViewListInfoCreator info(*h.List, 0);
+  TFileListViewColumnsDialog cols(*h.List, true, true, true);
+  const std::pair<const std::string*, std::string> cases[] = {
+      {&info.StrClose, ""}, {&info.StrNumber, ""},       {&info.StrTotal, "Summe"},
+      {&cols.StrColumn, ""}, {&cols.StrSortRandom, ""}, {&cols.StrAscending, "Aufsteigend"}};
+  for (const auto& [text, want] : cases) EXPECT_EQ(*text, want);
+}
+
 TEST(FileListViewDialogs, ListPropertiesCountTheList) {
   TTempDir dir("props");
   dir.File("a.txt", "12345");

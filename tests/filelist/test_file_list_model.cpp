@@ -290,8 +290,13 @@ TEST_F(FileListModel, SortingByEveryKindOfKeyBothWays) {
     Before = Names(M);
   }
   M.SortStable = true;
-  // Random order keeps every item.
+  // Random order keeps every item and ignores the column: the host is not
+  // asked for dynamic content.
   M.SortType = flvSortTypeRandom;
+  int Fetches = 0;
+  M.OnFetchDynamicColumnContent = [&](int32_t, int32_t, const std::string&, int32_t&, std::string&) { ++Fetches; };
+  M.SortAscending(flvColCustomDynamicContent, 0);
+  EXPECT_EQ(Fetches, 0);
   M.SortAscending(flvColName, 0);
   auto R = Names(M);
   std::sort(R.begin(), R.end());

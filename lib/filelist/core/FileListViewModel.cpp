@@ -1478,8 +1478,12 @@ void TFileListViewModel::Sort(TFileListViewColumnType AColumnType, int32_t AInde
   if (ItemCount() < 2 || AColumnType <= flvColNone || AColumnType >= flvColMax) return;
   TRowsChange Change(*this);
   enum { kText, kInt, kFloat } Kind = kText;
+  // A random order ignores the column: no keys are taken (and the host is
+  // not asked for dynamic content it would only throw away).
+  const bool Random = SortType == flvSortTypeRandom;
   int32_t ItemIndex = 0;
   for (auto& It : FItems) {
+    if (Random) break;
     const TItemRecords Rec = RecordsOf(It);
     const auto* Au = Rec.Audio;
     const auto* Im = Rec.Image;
@@ -1588,7 +1592,6 @@ void TFileListViewModel::Sort(TFileListViewColumnType AColumnType, int32_t AInde
   std::iota(Perm.begin(), Perm.end(), 0);
   const bool Locale = SortType == flvSortTypeSystem;
   const bool LocaleIgnoreCase = Locale && SortIgnoreCase;
-  const bool Random = SortType == flvSortTypeRandom;
   enum TKeyMode { kmText, kmInt, kmFloat, kmPos };
   // The text keys side by side: the comparisons read a compact array
   // instead of the item records.

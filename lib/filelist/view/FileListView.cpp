@@ -853,6 +853,7 @@ void TFileListView::NormalizeColumnPositions() {
   // 0: the column choice would then hold one entry. When two offered records
   // share a place (or one lies outside), the places are given anew: the shown
   // columns in their order, then the other offered records in record order.
+  // Which records are offered is the host's choice and stays as it is.
   const auto clash = [&](bool ADefault) {
     std::vector<bool> used(static_cast<size_t>(n), false);
     for (const auto& c : infos) {
@@ -868,7 +869,6 @@ void TFileListView::NormalizeColumnPositions() {
     std::vector<bool> done(static_cast<size_t>(n), false);
     for (int32_t i : FColumnIndexes) {
       if (i < 0 || i >= n || done[static_cast<size_t>(i)]) continue;
-      infos[static_cast<size_t>(i)].Offered = true;
       infos[static_cast<size_t>(i)].Position = place++;
       done[static_cast<size_t>(i)] = true;
     }
@@ -1915,9 +1915,9 @@ TFileListViewColumnsDialog::TFileListViewColumnsDialog(TFileListView& AFileListV
                                  AAllowColumnAutoSortSettings) {
   TFileListView* list = &AFileListView;
   BidiMode = list->BidiMode();
-  const auto set = [](std::string& ADst, const std::string& ASrc) {
-    if (!ASrc.empty()) ADst = ASrc;
-  };
+  // The list's texts as they are: one the list leaves empty (until its
+  // language layer runs) stays empty here too.
+  const auto set = [](std::string& ADst, const std::string& ASrc) { ADst = ASrc; };
   const TFileListViewStrRes& t = list->Texts();
   set(StrColumns, t.StrColumns); set(StrVisibilityAndOrder, t.StrVisibilityAndOrder);
   set(StrColumn, t.StrColumn); set(StrCategory, t.StrCategory); set(StrSorting, t.StrSorting);
@@ -1989,9 +1989,9 @@ void TFileListView::ShowColumnsDialog() {
 
 TFileListViewListInfoCreator::TFileListViewListInfoCreator(TFileListView& AFileListView, int32_t AGroupBy)
     : TFileListViewListInfoCreator(static_cast<const TFileListViewModel&>(AFileListView.Model()), AGroupBy) {
-  const auto set = [](std::string& ADst, const std::string& ASrc) {
-    if (!ASrc.empty()) ADst = ASrc;
-  };
+  // The list's texts as they are: one the list leaves empty (until its
+  // language layer runs) stays empty here too.
+  const auto set = [](std::string& ADst, const std::string& ASrc) { ADst = ASrc; };
   const TFileListViewStrRes& t = AFileListView.Texts();
   set(StrListProperties, t.StrListProperties); set(StrClose, t.StrClose); set(StrCopyAs, t.StrCopyAs);
   set(StrText, t.StrText); set(StrFileTypes, t.StrFileTypes); set(StrFileFormats, t.StrFileFormats);
