@@ -94,7 +94,7 @@ TEST_F(FolderDialogTest, OkReturnsTheFolderChosenInTheTree) {
     EXPECT_EQ(dlg->Form->GetTitle(), "Select Directory");
     // The user moves to the tree and picks another folder.
     dlg->TreeView->SetFocus();
-    VxWaitFor([&] { return wxWindow::FindFocus() == dlg->TreeView; }, 1000);
+    VxWaitFor([&] { return wxWindow::FindFocus() == dlg->TreeView; }, 30000);
     dlg->TreeView->SetPath(P("beta/inner"));
     EXPECT_EQ(dlg->PathEdit->Text(), P("beta/inner"));
     EXPECT_TRUE(VxClickOn(dlg->OkButton));

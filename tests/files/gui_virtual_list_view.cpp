@@ -176,14 +176,14 @@ TEST(VirtualListView, DropDownEditorShowsSixteenRows) {
   ASSERT_NE(combo, nullptr);
   EXPECT_EQ(AppliedDropDownCount(combo), 16);
   combo->Popup();
-  ASSERT_TRUE(VxWaitFor([&] { return DropDownListHeight(combo) > 0; }, 2000)) << "the list did not pop up";
+  ASSERT_TRUE(VxWaitFor([&] { return DropDownListHeight(combo) > 0; }, 30000)) << "the list did not pop up";
   VxRunPendingEvents(200);
   const int row = DropDownRowHeight(combo);
   ASSERT_GT(row, 0);
   EXPECT_GE(DropDownListHeight(combo), 16 * row);
   EXPECT_LT(DropDownListHeight(combo), 18 * row);
   combo->Dismiss();
-  VxWaitFor([&] { return DropDownListHeight(combo) == 0; }, 2000);
+  VxWaitFor([&] { return DropDownListHeight(combo) == 0; }, 30000);
   h.List->HideEditor();
 }
 

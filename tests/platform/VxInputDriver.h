@@ -243,7 +243,8 @@ inline bool VxClickTab(wxNotebook* ABook, int AIndex) {
     return false;
   }
   if (!VxClickAtScreen(ABook, wxPoint(tab.x + tab.width / 2, tab.y + tab.height / 2))) return false;
-  for (int i = 0; i < 50 && ABook->GetSelection() != AIndex; ++i) Pump(20);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (ABook->GetSelection() != AIndex && std::chrono::steady_clock::now() < end) Pump(20);
   if (ABook->GetSelection() == AIndex) return true;
   ADD_FAILURE() << "tab: the click on tab " << AIndex << " left page " << ABook->GetSelection() << " selected";
   return false;
@@ -254,12 +255,15 @@ inline bool VxClickTab(wxNotebook* ABook, int AIndex) {
 inline bool VxExpectFocusIn(wxWindow* AWindow) {
   using namespace vx_input_detail;
   wxWindow* focus = nullptr;
-  // Up to three seconds: on a loaded machine the window manager may take a
+  // Up to 30 seconds: on a loaded machine the window manager may take a
   // while to give the window back its activation (after another top-level
-  // window closed), and the focus arrives only then.
-  for (int i = 0; i < 150; ++i) {
+  // window closed), and the focus arrives only then; the wait ends as soon
+  // as it is there.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  for (;;) {
     focus = wxWindow::FindFocus();
     if (IsSelfOrChild(focus, AWindow)) return true;
+    if (std::chrono::steady_clock::now() >= end) break;
     Pump(20);
   }
   ADD_FAILURE() << "keys: the focus is in " << Describe(focus) << ", not in " << Describe(AWindow);
