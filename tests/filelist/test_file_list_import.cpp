@@ -80,7 +80,10 @@ std::string RunBounded(const std::function<std::string()>& ABody, int ASeconds, 
   char Buf[512];
   for (ssize_t N; (N = read(Fds[0], Buf, sizeof Buf)) > 0;) Out.append(Buf, size_t(N));
   close(Fds[0]);
-  if (!WIFEXITED(Status) || WEXITSTATUS(Status) != 0) Out += "the child ended abnormally";
+  if (WIFSIGNALED(Status))
+    Out += "the child ended by signal " + std::to_string(WTERMSIG(Status));
+  else if (!WIFEXITED(Status) || WEXITSTATUS(Status) != 0)
+    Out += "the child ended with code " + std::to_string(WEXITSTATUS(Status));
   return Out;
 }
 
