@@ -128,3 +128,35 @@ int NaturalCompareStr(const std::string& AStr1, const std::string& AStr2, bool A
   }
   return result;
 }
+
+int NaturalCompareView(std::string_view A, std::string_view B) {
+  if (A.empty() && B.empty()) return 0;
+  if (A.empty()) return -1;
+  if (B.empty()) return 1;
+  const size_t n1 = A.size(), n2 = B.size();
+  size_t p1 = 0, p2 = 0;
+  int result = 0;
+  while (p1 < n1 && p2 < n2) {
+    int c1 = 0, c2 = 0;
+    while (p1 < n1 && A[p1] == ' ') ++p1, ++c1;
+    while (p2 < n2 && B[p2] == ' ') ++p2, ++c2;
+    if (p1 < n1 && p2 < n2 && IsDigitChar(A[p1]) && IsDigitChar(B[p2])) {
+      double v1 = 0, v2 = 0;
+      while (p1 < n1 && IsDigitChar(A[p1])) v1 = v1 * 10 + (A[p1++] - '0'), ++c1;
+      while (p2 < n2 && IsDigitChar(B[p2])) v2 = v2 * 10 + (B[p2++] - '0'), ++c2;
+      result = v2 > v1 ? -1 : v2 < v1 ? 1 : c1 > c2 ? -1 : c1 < c2 ? 1 : 0;
+    } else {
+      size_t e1 = p1, e2 = p2;
+      while (e1 < n1 && !IsDigitChar(A[e1])) ++e1;
+      while (e2 < n2 && !IsDigitChar(B[e2])) ++e2;
+      const std::string_view r1 = A.substr(p1, e1 - p1), r2 = B.substr(p2, e2 - p2);
+      // string_view compares bytes as unsigned char, as the strings do.
+      result = r1 == r2 ? 0 : r1 < r2 ? -1 : 1;
+      p1 = e1;
+      p2 = e2;
+    }
+    if (result != 0) break;
+  }
+  if (result == 0 && n1 != n2) return n1 < n2 ? -1 : 1;
+  return result;
+}

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 // Negative, 0 or positive (-1/0/1, except that the C library's collation
 // value is returned unchanged where it decides).
@@ -13,3 +14,8 @@ bool IsDigitChar(char AChar);
 // Reads the digits of AText from APos (0-based), advancing APos past them and
 // adding their number to ACount; the value is built in a double.
 double ReadDigitRun(const std::string& AText, size_t& APos, int& ACount);
+
+// NaturalCompareStr(A, B, false, false) on string views: the same runs and
+// the same decisions, without copying the runs (a sort compares each key
+// many times).
+int NaturalCompareView(std::string_view A, std::string_view B);

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <exception>
 #include <iterator>
+#include <numeric>
 #include <random>
 
 #include <locale.h>
@@ -18,6 +19,7 @@
 #include "QNKDateTime.h"
 #include "QNKDocTXT.h"
 #include "QNKFormats.h"
+#include "QNKListSort.h"
 #include "QNKNaturalSort.h"
 #include "QNKUtf8Chars.h"
 
@@ -95,88 +97,7 @@ void PrefaultForWriting(const void* ABegin, const void* AEnd) {
   madvise(reinterpret_cast<void*>(b), e - b, MADV_POPULATE_WRITE);
 }
 
-// Stable sort of an index array by a "less" predicate. Only pairs are ever
-// compared and every step advances, so a predicate that is no strict weak
-// order (the case-insensitive natural order, a locale's collation) gives
-// some order but never reads out of range; nothing recurses.
-template <class Less>
-void StableSortIndexes(std::vector<int32_t>& AIdx, Less ALess) {
-  const size_t n = AIdx.size();
-  if (n < 2) return;
-  constexpr size_t kRun = 24;
-  for (size_t lo = 0; lo < n; lo += kRun) {
-    const size_t hi = std::min(n, lo + kRun);
-    for (size_t i = lo + 1; i < hi; ++i) {
-      const int32_t v = AIdx[i];
-      size_t j = i;
-      while (j > lo && ALess(v, AIdx[j - 1])) {
-        AIdx[j] = AIdx[j - 1];
-        --j;
-      }
-      AIdx[j] = v;
-    }
-  }
-  std::vector<int32_t> buf(n);
-  std::vector<int32_t>* src = &AIdx;
-  std::vector<int32_t>* dst = &buf;
-  for (size_t width = kRun; width < n; width *= 2) {
-    for (size_t lo = 0; lo < n; lo += 2 * width) {
-      const size_t mid = std::min(n, lo + width), hi = std::min(n, lo + 2 * width);
-      size_t a = lo, b = mid, o = lo;
-      while (a < mid && b < hi) {
-        // Take from the right only when it is strictly less: equal keys keep
-        // their former order.
-        if (ALess((*src)[b], (*src)[a]))
-          (*dst)[o++] = (*src)[b++];
-        else
-          (*dst)[o++] = (*src)[a++];
-      }
-      while (a < mid) (*dst)[o++] = (*src)[a++];
-      while (b < hi) (*dst)[o++] = (*src)[b++];
-    }
-    std::swap(src, dst);
-  }
-  if (src != &AIdx) AIdx.swap(*src);
-}
-
-bool IsDigitByte(char c) { return c >= '0' && c <= '9'; }
-
 }  // namespace
-
-// The natural order of NaturalCompareStr without locale and case, on views of
-// the keys: the same runs and the same decisions, without copying the runs
-// (the sort compares each key many times).
-int VirtualListNaturalCompare(std::string_view A, std::string_view B) {
-  if (A.empty() && B.empty()) return 0;
-  if (A.empty()) return -1;
-  if (B.empty()) return 1;
-  const size_t n1 = A.size(), n2 = B.size();
-  size_t p1 = 0, p2 = 0;
-  int result = 0;
-  while (p1 < n1 && p2 < n2) {
-    int c1 = 0, c2 = 0;
-    while (p1 < n1 && A[p1] == ' ') ++p1, ++c1;
-    while (p2 < n2 && B[p2] == ' ') ++p2, ++c2;
-    if (p1 < n1 && p2 < n2 && IsDigitByte(A[p1]) && IsDigitByte(B[p2])) {
-      double v1 = 0, v2 = 0;
-      while (p1 < n1 && IsDigitByte(A[p1])) v1 = v1 * 10 + (A[p1++] - '0'), ++c1;
-      while (p2 < n2 && IsDigitByte(B[p2])) v2 = v2 * 10 + (B[p2++] - '0'), ++c2;
-      result = v2 > v1 ? -1 : v2 < v1 ? 1 : c1 > c2 ? -1 : c1 < c2 ? 1 : 0;
-    } else {
-      size_t e1 = p1, e2 = p2;
-      while (e1 < n1 && !IsDigitByte(A[e1])) ++e1;
-      while (e2 < n2 && !IsDigitByte(B[e2])) ++e2;
-      const std::string_view r1 = A.substr(p1, e1 - p1), r2 = B.substr(p2, e2 - p2);
-      // string_view compares bytes as unsigned char, as the strings do.
-      result = r1 == r2 ? 0 : r1 < r2 ? -1 : 1;
-      p1 = e1;
-      p2 = e2;
-    }
-    if (result != 0) break;
-  }
-  if (result == 0 && n1 != n2) return n1 < n2 ? -1 : 1;
-  return result;
-}
 
 namespace {
 
@@ -243,6 +164,7 @@ void TVirtualListViewRows::SetItemLimit(int32_t AValue) {
   // never checks the limit. No event and no row count update follow, except
   // that shown rows of a filtered list must not point at cut items.
   if (static_cast<int32_t>(ItemRecords.size()) <= AValue) return;
+  TRowsChange change(*this);
   ItemRecords.resize(static_cast<size_t>(AValue));
   FVisibleStale = true;
   if (FFilterOn) ApplyFilter();
@@ -250,6 +172,7 @@ void TVirtualListViewRows::SetItemLimit(int32_t AValue) {
 
 void TVirtualListViewRows::SetFilterOn(bool AValue) {
   if (FFilterOn == AValue) return;
+  TRowsChange change(*this);
   FFilterOn = AValue;
   if (AValue)
     ApplyFilter();
@@ -391,6 +314,7 @@ void TVirtualListViewRows::UpdateColumns(bool ACaptions, bool AWidths) {
 }
 
 void TVirtualListViewRows::ClearColumnsAndItems() {
+  TRowsChange change(*this);
   ItemRecords.clear();
   FVisibleItems.clear();
   FColumnMap.clear();
@@ -447,6 +371,7 @@ int32_t TVirtualListViewRows::NewItem(int32_t AID, bool AInsertAtTop) {
     ReserveItems(static_cast<int32_t>(std::min<size_t>(std::max<size_t>(ItemRecords.size(), 1024), INT32_MAX)));
   int32_t idx;
   if (AInsertAtTop) {
+    TRowsChange change(*this);
     TVirtualListViewItem it;
     it.ID = AID;
     FillNewItemCells(it);
@@ -525,6 +450,9 @@ int32_t TVirtualListViewRows::AddItemStr(bool AChecked, int32_t AID, const std::
   FUpdating = wasUpdating;
   TVirtualListViewItem& it = ItemRecords[static_cast<size_t>(idx)];
   it.Checked = AChecked;
+  // A string beyond the row's cells is dropped: the caller is to give no
+  // more strings than the row has cells, and written as given such a string
+  // would land outside the row's cell array.
   auto set = [&](size_t ACell, const std::string& AValue) {
     if (!IsNotGiven(AValue) && ACell < it.StrCells.size()) it.StrCells[ACell] = AValue;
   };
@@ -562,6 +490,7 @@ int32_t TVirtualListViewRows::SetOrAddItem(int32_t AID, const TStrArray& AStrCel
 }
 
 void TVirtualListViewRows::ClearSilent() {
+  TRowsChange change(*this);
   ItemRecords.clear();
   FVisibleItems.clear();
   FVisibleStale = false;
@@ -569,6 +498,7 @@ void TVirtualListViewRows::ClearSilent() {
 }
 
 void TVirtualListViewRows::Clear() {
+  TRowsChange change(*this);
   ClearSilent();
   Fire(OnDeletionDone);
   FireChange();
@@ -659,6 +589,7 @@ int32_t TVirtualListViewRows::RowOfItemIndex(int32_t AItem) const {
 }
 
 void TVirtualListViewRows::ApplyFilter() {
+  TRowsChange change(*this);
   FVisibleItems.clear();
   FVisibleStale = false;
   for (size_t i = 0; i < ItemRecords.size(); ++i) {
@@ -815,18 +746,53 @@ void TVirtualListViewRows::WriteSortOrder() {
   for (size_t i = 0; i < ItemRecords.size(); ++i) ItemRecords[i].SortOrder = static_cast<int32_t>(i);
 }
 
+int TVirtualListViewRows::CompareSortKeys(const TVirtualListViewItem& AX, const TVirtualListViewItem& AY) const {
+  switch (FSortMode) {
+    case vlvSortModeNumeric:
+      return AX.SortNumber < AY.SortNumber ? -1 : AX.SortNumber > AY.SortNumber ? 1 : 0;
+    case vlvSortModeBytes: {
+      // Bytes as unsigned numbers; a prefix first.
+      const int c = AX.SortText.compare(AY.SortText);
+      return c < 0 ? -1 : c > 0 ? 1 : 0;
+    }
+    case vlvSortModeNatural: return NaturalCompareView(AX.SortText, AY.SortText);
+    case vlvSortModeLocale: return NaturalCompareStr(AX.SortText, AY.SortText, true, SortIgnoreCase);
+    case vlvSortModeOrder: return AX.SortOrder < AY.SortOrder ? -1 : AX.SortOrder > AY.SortOrder ? 1 : 0;
+  }
+  return 0;
+}
+
+void TVirtualListViewRows::QuickSortRange(int32_t ALo, int32_t AHi, bool ADescending) {
+  ALo = std::max(ALo, 0);
+  AHi = std::min(AHi, GetItemCount() - 1);
+  if (ALo >= AHi) return;
+  // The quicksort runs on the items' indexes; the records then move once
+  // into the order that exchanging whole records would give.
+  std::vector<int32_t> perm(static_cast<size_t>(AHi - ALo + 1));
+  std::iota(perm.begin(), perm.end(), ALo);
+  ListQuickSort(
+      perm, 0, AHi - ALo,
+      [this](int32_t a, int32_t b) {
+        return CompareSortKeys(ItemRecords[static_cast<size_t>(a)], ItemRecords[static_cast<size_t>(b)]);
+      },
+      ADescending);
+  MoveItemsInto(perm, ALo);
+}
+
+void TVirtualListViewRows::MoveItemsInto(const std::vector<int32_t>& APerm, int32_t AFirst) {
+  TVirtualListViewItems moved;
+  moved.reserve(APerm.size());
+  for (const int32_t i : APerm) moved.push_back(std::move(ItemRecords[static_cast<size_t>(i)]));
+  for (size_t k = 0; k < moved.size(); ++k) ItemRecords[static_cast<size_t>(AFirst) + k] = std::move(moved[k]);
+}
+
 void TVirtualListViewRows::Sort(TVirtualListViewColumnType AColumnType, int32_t ACellIndex, bool ADescending) {
   const int32_t n = GetItemCount();
   if (n < 2) return;
-  // The last FixedRowsBottom items (totals, say) keep their places.
-  const int32_t sorted = std::max(0, n - std::max(0, FixedRowsBottom));
-  std::vector<int32_t> idx(static_cast<size_t>(sorted));
-  for (int32_t i = 0; i < sorted; ++i) idx[static_cast<size_t>(i)] = i;
-
   if (SortType == vlvSortTypeRandom) {
-    // A random order draws every item, the fixed bottom rows included.
-    idx.resize(static_cast<size_t>(n));
-    for (int32_t i = sorted; i < n; ++i) idx[static_cast<size_t>(i)] = i;
+    // A random order draws every item, the fixed bottom rows included: each
+    // item's SortOrder gets a random number from 0 to 999999 (the owner may
+    // read it), and the items are sorted by it.
     if (!FRandomSeeded) {
       FRandomState = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
                      static_cast<uint64_t>(std::random_device{}());
@@ -834,63 +800,60 @@ void TVirtualListViewRows::Sort(TVirtualListViewColumnType AColumnType, int32_t 
     }
     std::mt19937_64 gen(FRandomState);
     std::uniform_int_distribution<int32_t> dist(0, 999999);
-    // Every item's SortOrder holds its random key (the owner may read it).
-    std::vector<int32_t> keys(static_cast<size_t>(n));
-    for (int32_t& k : keys) k = dist(gen);
+    for (TVirtualListViewItem& it : ItemRecords) it.SortOrder = dist(gen);
     FRandomState = gen();
-    for (int32_t i = 0; i < n; ++i) ItemRecords[static_cast<size_t>(i)].SortOrder = keys[static_cast<size_t>(i)];
-    StableSortIndexes(idx, [&](int32_t a, int32_t b) { return keys[static_cast<size_t>(a)] < keys[static_cast<size_t>(b)]; });
-  } else if (AColumnType == vlvColCustomInt) {
-    if (ACellIndex < 0 || ACellIndex >= FIntCellCount) return;
-    // The keys stay with the items (SortNumber, and SortOrder the former
-    // index when the sort is stable), for the owner to read.
-    WriteSortOrder();
-    for (TVirtualListViewItem& it : ItemRecords) it.SortNumber = it.IntCells[static_cast<size_t>(ACellIndex)];
-    std::vector<int64_t> keys(static_cast<size_t>(sorted));
-    for (int32_t i = 0; i < sorted; ++i) keys[static_cast<size_t>(i)] = ItemRecords[static_cast<size_t>(i)].SortNumber;
-    if (ADescending)
-      StableSortIndexes(idx, [&](int32_t a, int32_t b) { return keys[static_cast<size_t>(b)] < keys[static_cast<size_t>(a)]; });
-    else
-      StableSortIndexes(idx, [&](int32_t a, int32_t b) { return keys[static_cast<size_t>(a)] < keys[static_cast<size_t>(b)]; });
-  } else if (AColumnType == vlvColCustomStr) {
-    if (ACellIndex < 0 || ACellIndex >= FStrCellCount) return;
-    const bool upper = SortIgnoreCase && (SortType == vlvSortTypeAlphabetical || SortType == vlvSortTypeNatural);
-    // The keys stay with the items (SortText, and SortOrder the former index
-    // when the sort is stable), for the owner to read.
-    WriteSortOrder();
-    for (TVirtualListViewItem& it : ItemRecords) {
-      const std::string& cell = it.StrCells[static_cast<size_t>(ACellIndex)];
-      it.SortText = upper ? UTF8UpperCase(cell) : cell;
-    }
-    std::vector<const std::string*> keys(static_cast<size_t>(sorted));
-    for (int32_t i = 0; i < sorted; ++i) keys[static_cast<size_t>(i)] = &ItemRecords[static_cast<size_t>(i)].SortText;
-    std::function<int(const std::string&, const std::string&)> cmp;
-    if (SortType == vlvSortTypeAlphabetical)
-      cmp = [](const std::string& a, const std::string& b) { return a.compare(b); };
-    else if (SortType == vlvSortTypeNatural)
-      cmp = [](const std::string& a, const std::string& b) { return VirtualListNaturalCompare(a, b); };
-    else {
-      const bool ic = SortIgnoreCase;
-      cmp = [ic](const std::string& a, const std::string& b) { return NaturalCompareStr(a, b, true, ic); };
-    }
-    if (ADescending)
-      StableSortIndexes(idx, [&](int32_t a, int32_t b) {
-        return cmp(*keys[static_cast<size_t>(b)], *keys[static_cast<size_t>(a)]) < 0;
-      });
-    else
-      StableSortIndexes(idx, [&](int32_t a, int32_t b) {
-        return cmp(*keys[static_cast<size_t>(a)], *keys[static_cast<size_t>(b)]) < 0;
-      });
+    FSortMode = vlvSortModeOrder;
+    DoRowsChanging();
+    QuickSortAscending(0, n - 1);
   } else {
-    return;  // dynamic and unknown columns do not sort
+    // The keys stay with the items (SortText or SortNumber, and SortOrder
+    // the former index when the sort is stable), for the owner to read.
+    if (AColumnType == vlvColCustomInt) {
+      if (ACellIndex < 0 || ACellIndex >= FIntCellCount) return;
+      for (TVirtualListViewItem& it : ItemRecords) it.SortNumber = it.IntCells[static_cast<size_t>(ACellIndex)];
+      FSortMode = vlvSortModeNumeric;
+    } else if (AColumnType == vlvColCustomStr) {
+      if (ACellIndex < 0 || ACellIndex >= FStrCellCount) return;
+      const bool upper = SortIgnoreCase && (SortType == vlvSortTypeAlphabetical || SortType == vlvSortTypeNatural);
+      for (TVirtualListViewItem& it : ItemRecords) {
+        const std::string& cell = it.StrCells[static_cast<size_t>(ACellIndex)];
+        it.SortText = upper ? UTF8UpperCase(cell) : cell;
+      }
+      FSortMode = SortType == vlvSortTypeAlphabetical ? vlvSortModeBytes
+                  : SortType == vlvSortTypeNatural    ? vlvSortModeNatural
+                                                      : vlvSortModeLocale;
+    } else {
+      return;  // dynamic and unknown columns do not sort
+    }
+    if (SortStable) WriteSortOrder();
+    DoRowsChanging();
+    // The last FixedRowsBottom items (totals, say) keep their places.
+    const int32_t last = n - 1 - std::max(0, FixedRowsBottom);
+    if (ADescending)
+      QuickSortDescending(0, last);
+    else
+      QuickSortAscending(0, last);
+    if (SortStable) {
+      // Runs of neighbours with equal keys (equal numbers, or byte-equal
+      // texts whichever comparison sorted them), the fixed bottom rows
+      // included, go back into their former order.
+      const bool numeric = FSortMode == vlvSortModeNumeric;
+      std::vector<int32_t> perm(static_cast<size_t>(n));
+      std::iota(perm.begin(), perm.end(), 0);
+      ListRestoreEqualRuns(
+          perm, n - 1,
+          [&](int32_t a, int32_t b) {
+            const TVirtualListViewItem &x = ItemRecords[static_cast<size_t>(a)], &y = ItemRecords[static_cast<size_t>(b)];
+            return numeric ? x.SortNumber == y.SortNumber : x.SortText == y.SortText;
+          },
+          [&](int32_t a, int32_t b) {
+            const int32_t x = ItemRecords[static_cast<size_t>(a)].SortOrder, y = ItemRecords[static_cast<size_t>(b)].SortOrder;
+            return x < y ? -1 : x > y ? 1 : 0;
+          });
+      MoveItemsInto(perm, 0);
+    }
   }
-
-  TVirtualListViewItems moved;
-  moved.reserve(ItemRecords.size());
-  for (int32_t i : idx) moved.push_back(std::move(ItemRecords[static_cast<size_t>(i)]));
-  for (int32_t i = static_cast<int32_t>(idx.size()); i < n; ++i)
-    moved.push_back(std::move(ItemRecords[static_cast<size_t>(i)]));
-  ItemRecords.swap(moved);
+  DoRowsChanged();
   if (FFilterOn)
     ApplyFilter();
   else
@@ -952,6 +915,7 @@ bool TVirtualListViewRows::ToggleRowChecked(int32_t ARow) {
 }
 
 void TVirtualListViewRows::DeleteItems(bool AUnselected) {
+  TRowsChange change(*this);
   const int32_t rows = FRowCount;
   if (!OnDeleteItem) {
     int32_t selected = 0;
@@ -1003,6 +967,7 @@ void TVirtualListViewRows::DeleteItems(bool AUnselected) {
 
 void TVirtualListViewRows::MoveSelectedRows(int32_t ATargetRow) {
   if (!FAllowItemRearranging) return;
+  TRowsChange change(*this);
   const int32_t rows = FRowCount;
   const int32_t target = ATargetRow < 0 || ATargetRow >= rows ? rows : ATargetRow;
   // Work in row order; the items shown take the places of the rows' items.
@@ -1028,6 +993,10 @@ void TVirtualListViewRows::MoveSelectedRows(int32_t ATargetRow) {
     pos = static_cast<size_t>(target);
   else
     pos = static_cast<size_t>(target - above + 1);
+  // Rows dropped on their own last row at the end of the list (rows 3 and 4
+  // of five dropped on row 4) give an insert place beyond the rows that
+  // stay (4 of 3): taken as it stands, the moved rows would be written past
+  // the end of the item array. The place is clamped: they stay at the end.
   pos = std::min(pos, kept.size());
   std::vector<int32_t> order(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(pos));
   order.insert(order.end(), moved.begin(), moved.end());
@@ -1238,6 +1207,7 @@ void TVirtualListViewRows::GetItemsAsStrArray2D(TStrArray2D& AData, bool AWithID
 void TVirtualListViewRows::SetItemsFromStrArray2D(const TStrArray2D& AData, bool AWithIDs, bool AWithChecked,
                                                   bool AClearFirst) {
   if (AClearFirst) {
+    TRowsChange change(*this);
     ItemRecords.clear();
     FVisibleStale = true;
   }

@@ -155,7 +155,7 @@ class TVirtualListViewRows {
   bool FileSizeIncludeUnit = true;
   std::string TimeFormat = "H:Mm:ss";
   TGraphicsColor ColorHighlight = vlvClHighlight;
-  bool SortStable = true;  // the sort is always stable; kept for the owner
+  bool SortStable = true;  // equal keys keep their order
   TVirtualListViewSortType SortType = vlvSortTypeNatural;
   bool SortIgnoreCase = true;
   int32_t FixedRowsBottom = 0;  // last items kept out of sorting
@@ -296,6 +296,10 @@ class TVirtualListViewRows {
   void Sort(TVirtualListViewColumnType AColumnType, int32_t ACellIndex, bool ADescending);
   // With SortStable, every item's SortOrder := its index before the sort.
   void WriteSortOrder();
+  // Sort the items ALo to AHi in place by the key of the current comparison
+  // mode (that of the last sort): the classic quicksort, not stable.
+  void QuickSortAscending(int32_t ALo, int32_t AHi) { QuickSortRange(ALo, AHi, false); }
+  void QuickSortDescending(int32_t ALo, int32_t AHi) { QuickSortRange(ALo, AHi, true); }
   // A click on the header of visible column AColumn: clears the selection
   // and sorts ascending and descending in turn.
   void ColumnHeaderClicked(int32_t AColumn);
@@ -352,6 +356,19 @@ class TVirtualListViewRows {
  protected:
   // Hooks for the control. The store calls them; their defaults do nothing
   // (headless use).
+  // Around every change that moves items to other rows or removes them
+  // (a sort, a deletion, rearranging, clearing, an insertion at the top, the
+  // filter): a control reports the selection input it has not reported yet
+  // before, and takes the selection as it then stands after.
+  virtual void DoRowsChanging() {}
+  virtual void DoRowsChanged() {}
+  struct TRowsChange {
+    explicit TRowsChange(TVirtualListViewRows& ARows) : Rows(ARows) { Rows.DoRowsChanging(); }
+    ~TRowsChange() { Rows.DoRowsChanged(); }
+    TRowsChange(const TRowsChange&) = delete;
+    TRowsChange& operator=(const TRowsChange&) = delete;
+    TVirtualListViewRows& Rows;
+  };
   virtual void DoSetRowCount(int32_t /*ACount*/) {}
   virtual void DoRepaint() {}
   virtual void DoAppendColumn(const std::string& /*ACaption*/, int32_t /*AWidth*/,
@@ -393,6 +410,14 @@ class TVirtualListViewRows {
   bool FCheckboxes = false;
   bool FShowIcons = false;
   bool FNextSortAscending = true;
+  // The comparison of the last sort: numeric (SortNumber), byte order,
+  // natural, locale (SortText) or order (SortOrder).
+  enum TSortMode { vlvSortModeNumeric, vlvSortModeBytes, vlvSortModeNatural, vlvSortModeLocale, vlvSortModeOrder };
+  TSortMode FSortMode = vlvSortModeNatural;
+  int CompareSortKeys(const TVirtualListViewItem& AX, const TVirtualListViewItem& AY) const;
+  void QuickSortRange(int32_t ALo, int32_t AHi, bool ADescending);
+  // Puts the items APerm names, in that order, at AFirst and after.
+  void MoveItemsInto(const std::vector<int32_t>& APerm, int32_t AFirst);
   bool FRandomSeeded = false;
   uint64_t FRandomState = 0;
 };
@@ -404,5 +429,3 @@ class TVirtualListViewRows {
 std::string VirtualListJoinTable(const TStrArray2D& AData, const std::string& ALineSeparator,
                                  const std::string& AFieldSeparator, char AQuote);
 
-// NaturalCompareStr(A, B, false, false) on string views, without copies.
-int VirtualListNaturalCompare(std::string_view A, std::string_view B);

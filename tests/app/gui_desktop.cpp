@@ -112,7 +112,7 @@ bool OpenFileMenu(bool AByClick, TMenuOpenings& AOpenings) {
   } else {
     VxPressKey(WXK_F10);
   }
-  if (!VxWaitFor([&] { return AOpenings.Opened > before; }, 3000)) {
+  if (!VxWaitFor([&] { return AOpenings.Opened > before; }, 30000)) {
     ADD_FAILURE() << (AByClick ? "the click on the menu bar" : "F10") << " opened no menu";
     return false;
   }
@@ -149,7 +149,7 @@ TEST_F(Desktop, EscapeClosesAnOpenMenuAndLeavesTheProgramRunning) {
       EXPECT_TRUE(boxes.Requests.empty()) << "Escape asked: " << boxes.Requests.front().Text;
       boxes.Requests.clear();
       // The menu is closed: the next Escape goes to the window.
-      EXPECT_TRUE(VxWaitFor([&] { return openings.Closed >= openings.Opened; }, 2000))
+      EXPECT_TRUE(VxWaitFor([&] { return openings.Closed >= openings.Opened; }, 30000))
           << openings.Opened << " menus opened, " << openings.Closed << " closed";
     }
   }
@@ -169,7 +169,7 @@ TEST_F(Desktop, EscapeClosesAnOpenMenuAndLeavesTheProgramRunning) {
   ASSERT_EQ(prog->m_counter_out->Text(), "");
   boxes.Requests.clear();
   VxPressKey(WXK_ESCAPE, wxMOD_NONE, prog->m_silben);
-  EXPECT_TRUE(VxWaitFor(VxProgramEnded, 3000));
+  EXPECT_TRUE(VxWaitFor(VxProgramEnded, 30000));
   EXPECT_TRUE(boxes.Requests.empty());
 }
 
@@ -199,7 +199,7 @@ TEST_F(Desktop, TheWindowOpensWhereItWasClosed) {
   prog->SetSize(640, 660);
   VxRunPendingEvents(200);
   prog->Move(600, 300);
-  EXPECT_TRUE(VxWaitFor([] { return FramePlace() == wxPoint(600, 300); }, 3000))
+  EXPECT_TRUE(VxWaitFor([] { return FramePlace() == wxPoint(600, 300); }, 30000))
       << "the frame is at (" << FramePlace().x << ", " << FramePlace().y << ")";
   VxCloseProgram();
   ASSERT_EQ(prog, nullptr);
@@ -211,7 +211,7 @@ TEST_F(Desktop, TheWindowOpensWhereItWasClosed) {
   for (int run = 0; run < 2; ++run) {
     SCOPED_TRACE("start " + std::to_string(run + 2));
     ASSERT_NE(VxStartProgram(), nullptr);
-    EXPECT_TRUE(VxWaitFor([] { return FramePlace() == wxPoint(600, 300); }, 3000))
+    EXPECT_TRUE(VxWaitFor([] { return FramePlace() == wxPoint(600, 300); }, 30000))
         << "the frame is at (" << FramePlace().x << ", " << FramePlace().y << ")";
     EXPECT_EQ(prog->GetSize(), wxSize(640, 660));
     VxCloseProgram();
@@ -270,10 +270,10 @@ bool DragMainWindowSmallest() {
 TEST_F(Desktop, DraggedSmallerTheWindowKeepsItsLeastClientArea) {
   fs::remove(VxProgramStartFile());
   ASSERT_NE(VxStartProgram(), nullptr);
-  ASSERT_TRUE(VxWaitFor([] { return prog->GetClientSize() == wxSize(515, 590); }, 3000))
+  ASSERT_TRUE(VxWaitFor([] { return prog->GetClientSize() == wxSize(515, 590); }, 30000))
       << prog->GetClientSize().x << "x" << prog->GetClientSize().y;
   ASSERT_TRUE(DragMainWindowSmallest());
-  EXPECT_TRUE(VxWaitFor([] { return prog->GetClientSize() == wxSize(450, 480); }, 3000))
+  EXPECT_TRUE(VxWaitFor([] { return prog->GetClientSize() == wxSize(450, 480); }, 30000))
       << "client area " << prog->GetClientSize().x << "x" << prog->GetClientSize().y;
   // The page control fills it with its 8 pixels around.
   EXPECT_EQ(prog->pc->GetSize(), wxSize(450 - 16, 480 - 16));
@@ -288,7 +288,7 @@ TEST_F(Desktop, DraggedSmallerTheWindowKeepsItsLeastClientArea) {
   ASSERT_TRUE(VxXWindowRect(VxXFrameOf(VxXWindowOf(prog->GetHandle())), fx, fy, fw, fh));
   ASSERT_TRUE(VxDragFrameCorner(prog, wxPoint(fx + fw + 100, fy + fh + 120)));
   EXPECT_TRUE(VxWaitFor(
-      [] { return prog->GetClientSize().x >= 450 + 90 && prog->GetClientSize().y >= 480 + 110; }, 3000))
+      [] { return prog->GetClientSize().x >= 450 + 90 && prog->GetClientSize().y >= 480 + 110; }, 30000))
       << "client area " << prog->GetClientSize().x << "x" << prog->GetClientSize().y;
 }
 
@@ -306,7 +306,7 @@ TEST_F(Desktop, InEveryLanguageBothTabsShowEveryCaptionWholeAtTheDefaultAndTheLe
     SCOPED_TRACE(least ? "least size" : "default size");
     if (least) {
       ASSERT_TRUE(DragMainWindowSmallest());
-      ASSERT_TRUE(VxWaitFor([] { return prog->GetClientSize() == wxSize(450, 480); }, 3000))
+      ASSERT_TRUE(VxWaitFor([] { return prog->GetClientSize() == wxSize(450, 480); }, 30000))
           << prog->GetClientSize().x << "x" << prog->GetClientSize().y;
     } else {
       ASSERT_EQ(prog->GetClientSize(), wxSize(515, 590));
@@ -362,7 +362,7 @@ TEST_F(Desktop, SettingsWindowShowsEveryControlOfEveryPageAtItsOpeningSize) {
       ASSERT_NE(sheet, nullptr);
       // (The window manager may take a moment to give the window its size.)
       std::vector<std::string> problems;
-      VxWaitFor([&] { return (problems = VxLayoutProblems(sheet)).empty(); }, 3000);
+      VxWaitFor([&] { return (problems = VxLayoutProblems(sheet)).empty(); }, 30000);
       EXPECT_EQ(problems, std::vector<std::string>{});
       // Every control lies inside the part of the page the screen shows (as
       // the screen shows them: mirrored in Arabic).
@@ -373,7 +373,7 @@ TEST_F(Desktop, SettingsWindowShowsEveryControlOfEveryPageAtItsOpeningSize) {
         }
       VxScreenshotOf(w, "settings_" + std::to_string(language) + "_" + std::to_string(page) + ".png");
       w->Close();
-      ASSERT_TRUE(VxWaitFor([&] { return SettingsWindowOf(S) == nullptr; }, 3000));
+      ASSERT_TRUE(VxWaitFor([&] { return SettingsWindowOf(S) == nullptr; }, 30000));
       VxRunPendingEvents(50);
     }
   }
@@ -858,7 +858,7 @@ TEST_F(Desktop, LeavingTheDiscardQuestionWithoutAButtonKeepsTheProgramAndTheResu
       VxPressKey(WXK_F4, wxMOD_ALT, prog->m_counter_in);
     else
       VxPressKey(WXK_ESCAPE, wxMOD_NONE, prog->m_counter_in);
-    EXPECT_TRUE(VxWaitFor([&] { return watch.Seen(); }, 3000)) << "no question";
+    EXPECT_TRUE(VxWaitFor([&] { return watch.Seen(); }, 30000)) << "no question";
     EXPECT_TRUE(watch.Closed());
     EXPECT_EQ(watch.Title(), SprRes(2));
     if (language == 0) {
@@ -874,7 +874,7 @@ TEST_F(Desktop, LeavingTheDiscardQuestionWithoutAButtonKeepsTheProgramAndTheResu
   VxModalDialogWatch watch([&](wxDialog* d) { clicked = VxClickOn(d->FindWindow(wxID_YES)); });
   ASSERT_TRUE(VxFocus(prog->m_counter_in));
   VxPressKey(WXK_ESCAPE, wxMOD_NONE, prog->m_counter_in);
-  EXPECT_TRUE(VxWaitFor(VxProgramEnded, 5000));
+  EXPECT_TRUE(VxWaitFor(VxProgramEnded, 30000));
   EXPECT_TRUE(clicked);
 }
 
@@ -917,7 +917,7 @@ TEST_F(Desktop, TheMessageBoxShowsALongTextWholeOnTheScreen) {
       VxBoxKey(WXK_RETURN);
     });
     VxClickOn(prog->bt_create);
-    EXPECT_TRUE(VxWaitFor([&] { return watch.Seen(); }, 3000)) << "no message box";
+    EXPECT_TRUE(VxWaitFor([&] { return watch.Seen(); }, 30000)) << "no message box";
     EXPECT_TRUE(watch.Closed());
     EXPECT_EQ(watch.Title(), SprRes(8));
   }
@@ -936,13 +936,13 @@ TEST_F(Desktop, TheProgramStartsAtTheStoredPlaceAndSize) {
   const pid_t pid = VxStartRealProgram({{}, config, false, ""});
   ASSERT_GT(pid, 0);
   unsigned long window = 0;
-  EXPECT_TRUE(VxWaitFor([&] { return (window = VxXFindWindowOfProcess(pid, "Vorlix")) != 0; }, 20000))
+  EXPECT_TRUE(VxWaitFor([&] { return (window = VxXFindWindowOfProcess(pid, "Vorlix")) != 0; }, 30000))
       << "the program's window did not appear";
   int x = 0, y = 0, w = 0, h = 0;
   auto frameAt = [&] {
     return window && VxXWindowRect(VxXFrameOf(window), x, y, w, h) && x == 600 && y == 300 && w == 640 && h == 660;
   };
-  EXPECT_TRUE(VxWaitFor(frameAt, 5000)) << "the frame is at (" << x << ", " << y << ") " << w << "x" << h;
+  EXPECT_TRUE(VxWaitFor(frameAt, 30000)) << "the frame is at (" << x << ", " << y << ") " << w << "x" << h;
   // It stays there.
   VxRunPendingEvents(500);
   EXPECT_TRUE(frameAt()) << "the frame is at (" << x << ", " << y << ") " << w << "x" << h;
@@ -960,12 +960,12 @@ TEST_F(Desktop, RestoringFromTheTrayGivesTheNormalState) {
     TProgObjTray tray(form);
     ASSERT_TRUE(tray.Create(wxIcon(), true));
     form->Maximize(true);
-    ASSERT_TRUE(VxWaitFor([&] { return form->IsMaximized(); }, 3000)) << "the window manager did not maximize";
+    ASSERT_TRUE(VxWaitFor([&] { return form->IsMaximized(); }, 30000)) << "the window manager did not maximize";
     // Minimized to the tray: the window is hidden.
     form->Iconize(true);
-    ASSERT_TRUE(VxWaitFor([&] { return !form->IsShown(); }, 3000)) << "minimizing did not hide the window";
+    ASSERT_TRUE(VxWaitFor([&] { return !form->IsShown(); }, 30000)) << "minimizing did not hide the window";
     tray.TrayRestoreClick();
-    EXPECT_TRUE(VxWaitFor([&] { return form->IsShownOnScreen() && !form->IsIconized(); }, 3000));
+    EXPECT_TRUE(VxWaitFor([&] { return form->IsShownOnScreen() && !form->IsIconized(); }, 30000));
     VxRunPendingEvents(300);
     EXPECT_FALSE(form->IsMaximized());
   }

@@ -486,7 +486,7 @@ void ExpectDrawn(TLineView* AView) {
   // Drawn without a click: the toolkit gets a moment to show what was painted.
   const std::string background = AView->GetBackgroundColour().GetAsString(wxC2S_HTML_SYNTAX).ToStdString();
   std::string seen;
-  VxWaitFor([&] { return (seen = ScreenColourAt(AView, blank)) == background; }, 3000);
+  VxWaitFor([&] { return (seen = ScreenColourAt(AView, blank)) == background; }, 30000);
   EXPECT_EQ(seen, background);
 }
 

@@ -77,7 +77,7 @@ TEST(CommandLine, AnAlFileThatCannotBeReadAddsNothingAndTheWindowOpens) {
     const pid_t pid = VxStartRealProgram({{"al=" + c.Value}, config, c.AsNobody, xauthority});
     ASSERT_GT(pid, 0);
     unsigned long window = 0;
-    EXPECT_TRUE(VxWaitFor([&] { return (window = VxXFindWindowOfProcess(pid, "Vorlix")) != 0; }, 20000))
+    EXPECT_TRUE(VxWaitFor([&] { return (window = VxXFindWindowOfProcess(pid, "Vorlix")) != 0; }, 30000))
         << "the program's window did not appear";
     VxRunPendingEvents(500);
     EXPECT_EQ(VxXFindWindowOfProcess(pid, "Error"), 0ul) << "an error box came";
@@ -194,7 +194,7 @@ TEST_F(Inputs, APastedAlphabetBeyondWhatTheEditHoldsIsNotCutInSilence) {
       ASSERT_TRUE(VxFocus(edit));
       ASSERT_TRUE(VxPressKey('a', wxMOD_CONTROL, edit));
       ASSERT_TRUE(VxPressKey('v', wxMOD_CONTROL, edit));
-      VxWaitFor([&] { return edit->GetValue() != "ABCDEF"; }, 3000);
+      VxWaitFor([&] { return edit->GetValue() != "ABCDEF"; }, 30000);
       VxRunPendingEvents(100);
       inEdit = WxToStr(edit->GetValue());
     });

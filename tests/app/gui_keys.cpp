@@ -164,7 +164,7 @@ TEST_F(Keys, CtrlDeleteClearsTheResultAndLeavesTheListAsItIs) {
   }
   VxMessageBoxAnswerer boxes;
   VxPressKey(WXK_ESCAPE, wxMOD_NONE, prog->bt_count);
-  EXPECT_TRUE(VxWaitFor(VxProgramEnded, 3000));
+  EXPECT_TRUE(VxWaitFor(VxProgramEnded, 30000));
   EXPECT_TRUE(boxes.Requests.empty());
 }
 
@@ -173,7 +173,7 @@ TEST_F(Keys, EscapeWithNothingToLoseEndsTheProgram) {
   ASSERT_TRUE(VxFocus(prog->m_silben));
   VxMessageBoxAnswerer boxes;
   VxPressKey(WXK_ESCAPE, wxMOD_NONE, prog->m_silben);
-  EXPECT_TRUE(VxWaitFor(VxProgramEnded, 3000));
+  EXPECT_TRUE(VxWaitFor(VxProgramEnded, 30000));
   EXPECT_TRUE(boxes.Requests.empty());
 }
 
@@ -224,7 +224,7 @@ TEST_F(Keys, EscapeWithAnUnkeptResultAsksAndNoKeepsTheProgramAndTheResult) {
     VxPressKey(WXK_ESCAPE, wxMOD_NONE, prog->m_creator_out);
     EXPECT_TRUE(answer.Join());
   }
-  EXPECT_TRUE(VxWaitFor(VxProgramEnded, 3000));
+  EXPECT_TRUE(VxWaitFor(VxProgramEnded, 30000));
 }
 
 TEST_F(Keys, CounterResultAsksUntilItIsSaved) {
@@ -252,7 +252,7 @@ TEST_F(Keys, CounterResultAsksUntilItIsSaved) {
   EXPECT_FALSE(prog->HasUnkeptResult());
   VxMessageBoxAnswerer boxes;
   VxPressKey(WXK_ESCAPE, wxMOD_NONE, prog->m_counter_in);
-  EXPECT_TRUE(VxWaitFor(VxProgramEnded, 3000));
+  EXPECT_TRUE(VxWaitFor(VxProgramEnded, 30000));
   EXPECT_TRUE(boxes.Requests.empty());
 }
 

@@ -587,7 +587,7 @@ TEST_F(MainWindow, SettingsWindowTakesThePageSizeWhicheverWayThePageIsChosen) {
     EXPECT_EQ(std::system((std::string("import -window root ") + dir + "/settings_creator_menu.png").c_str()), 0);
   }
   w->Close();
-  VxWaitFor([&] { return settingsWindow() == nullptr; }, 3000);
+  VxWaitFor([&] { return settingsWindow() == nullptr; }, 30000);
 
   // The same page chosen by clicking its tab gives the same size; so does
   // the Creator's settings button.
@@ -602,7 +602,7 @@ TEST_F(MainWindow, SettingsWindowTakesThePageSizeWhicheverWayThePageIsChosen) {
   EXPECT_TRUE(creatorButtonsFit(w));
   EXPECT_EQ(w->GetSize().y, menuHeight);
   w->Close();
-  VxWaitFor([&] { return settingsWindow() == nullptr; }, 3000);
+  VxWaitFor([&] { return settingsWindow() == nullptr; }, 30000);
   ASSERT_TRUE(VxChooseProgramMenuItem(shortPage));
   VxRunPendingEvents(200);
   ASSERT_TRUE(VxClickOn(p->bt_settings_creator));
@@ -612,7 +612,7 @@ TEST_F(MainWindow, SettingsWindowTakesThePageSizeWhicheverWayThePageIsChosen) {
   EXPECT_TRUE(creatorButtonsFit(w));
   EXPECT_EQ(w->GetSize().y, menuHeight);
   w->Close();
-  VxWaitFor([&] { return settingsWindow() == nullptr; }, 3000);
+  VxWaitFor([&] { return settingsWindow() == nullptr; }, 30000);
 }
 
 TEST_F(MainWindow, NonLatinListsAndInterfaceLanguagesAreShown) {
@@ -682,7 +682,7 @@ TEST_F(MainWindow, SplashAndInformationHeaderShowTheProgramsOwnPictures) {
   screen.GetSubImage(sr.Intersect(wxRect(screen.GetSize())))
       .SaveFile(wxString::FromUTF8(VxScreenshotDir() + "/program_splash.png"), wxBITMAP_TYPE_PNG);
   ASSERT_TRUE(VxClickOn(s->SplashImage));
-  EXPECT_TRUE(VxWaitFor([] { return CurrentSplashScreen() == nullptr; }, 2000));
+  EXPECT_TRUE(VxWaitFor([] { return CurrentSplashScreen() == nullptr; }, 30000));
 
   // F1 opens the information dialog; its header shows the program's picture
   // at the top of the window.

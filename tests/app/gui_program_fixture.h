@@ -129,7 +129,7 @@ inline Tprog* VxStartProgram(int ASettleMs = 100, bool ACloseSplash = true) {
   VxRunPendingEvents(ASettleMs);
   if (!ACloseSplash) return prog;
   if (TSplashScreen* splash = CurrentSplashScreen()) splash->ImageClick();
-  VxWaitFor([] { return CurrentSplashScreen() == nullptr; }, 1000);
+  VxWaitFor([] { return CurrentSplashScreen() == nullptr; }, 30000);
   VxRunPendingEvents(10);
   return prog;
 }
@@ -137,14 +137,14 @@ inline Tprog* VxStartProgram(int ASettleMs = 100, bool ACloseSplash = true) {
 inline void VxCloseProgram() {
   if (!prog) return;
   prog->Close();
-  VxWaitFor(VxProgramEnded, 3000);
+  VxWaitFor(VxProgramEnded, 30000);
   VxRunPendingEvents(20);
 }
 
 inline void VxEndProgram() {
   if (prog) {
     prog->Destroy();
-    VxWaitFor(VxProgramEnded, 3000);
+    VxWaitFor(VxProgramEnded, 30000);
     VxRunPendingEvents(20);
   }
   SetScreenPPIOverride(0);

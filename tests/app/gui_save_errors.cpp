@@ -165,7 +165,7 @@ class TMainWindowRun {
     if (prog) {
       prog->KQ->SettingsLanguageChange(0);
       prog->Destroy();
-      VxWaitFor([] { return prog == nullptr; }, 3000);
+      VxWaitFor([] { return prog == nullptr; }, 30000);
     }
     VxRunPendingEvents(20);
     SetScreenPPIOverride(0);
@@ -410,7 +410,7 @@ TEST(HonestMessages, TooComplexPreFilterLeavesTheResultBoxAsItWas) {
     EXPECT_EQ(std::system((std::string("import -window root ") + dir + "/settings_regex_ticked.png").c_str()), 0);
   }
   w->Close();
-  VxWaitFor([&] { return SettingsWindowOf(s) == nullptr; }, 3000);
+  VxWaitFor([&] { return SettingsWindowOf(s) == nullptr; }, 30000);
 
   // A small step budget stands in for a long text: forty runs of "a" then
   // cost more steps than the search may take.

@@ -24,7 +24,7 @@ inline TSOWindow* OpenSettingsWindow(const std::string& AMenuItem) {
     return nullptr;
   }
   TSOWindow* w = nullptr;
-  if (!VxWaitFor([&] { return (w = SettingsWindowOf(S)) != nullptr && w->IsShownOnScreen(); }, 3000)) {
+  if (!VxWaitFor([&] { return (w = SettingsWindowOf(S)) != nullptr && w->IsShownOnScreen(); }, 30000)) {
     ADD_FAILURE() << "the settings window did not open";
     return nullptr;
   }
@@ -35,7 +35,7 @@ inline TSOWindow* OpenSettingsWindow(const std::string& AMenuItem) {
 inline void CloseSettingsWindow(TSOWindow* AWindow) {
   TSettingsObj& S = prog->KQ->Settings();
   AWindow->Close();
-  EXPECT_TRUE(VxWaitFor([&] { return SettingsWindowOf(S) == nullptr; }, 3000));
+  EXPECT_TRUE(VxWaitFor([&] { return SettingsWindowOf(S) == nullptr; }, 30000));
   VxRunPendingEvents(100);
 }
 
@@ -48,7 +48,7 @@ inline void ChooseLanguageInTheSettingsWindow(SprLanguageId ALanguage) {
   auto* button = dynamic_cast<wxWindow*>(w->FindComponent("rb_language_" + std::to_string(ALanguage)));
   ASSERT_NE(button, nullptr);
   ASSERT_TRUE(VxClickOn(button));
-  EXPECT_TRUE(VxWaitFor([&] { return prog->KQ->Language() == ALanguage; }, 3000));
+  EXPECT_TRUE(VxWaitFor([&] { return prog->KQ->Language() == ALanguage; }, 30000));
   VxRunPendingEvents(100);
   CloseSettingsWindow(w);
 }

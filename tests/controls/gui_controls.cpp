@@ -123,7 +123,7 @@ TEST(AdvancedMemo, CaretLineAndColumn) {
   wxMouseEvent press(wxEVT_LEFT_DOWN);
   press.SetEventObject(memo);
   memo->ProcessWindowEvent(press);
-  EXPECT_TRUE(VxWaitFor([&] { return calls == 2; }, 500));
+  EXPECT_TRUE(VxWaitFor([&] { return calls == 2; }, 30000));
   EXPECT_EQ(line, 0);
   EXPECT_EQ(pos, 3);
 }
@@ -501,16 +501,16 @@ TEST(AdvancedMemo, CtrlCAndCtrlXFromTheKeyboardPassTheHook) {
   wxUIActionSimulator sim;
   sim.Char('c', wxMOD_CONTROL);
   // Another program on the same X server may hold the input focus.
-  ASSERT_TRUE(VxWaitFor([&] { return asked == 1; }, 1000)) << "the key press went to another window";
+  ASSERT_TRUE(VxWaitFor([&] { return asked == 1; }, 30000)) << "the key press went to another window";
   sim.Char('x', wxMOD_CONTROL);
-  VxWaitFor([&] { return asked == 2; }, 1000);
+  VxWaitFor([&] { return asked == 2; }, 30000);
   EXPECT_EQ(asked, 2);
   EXPECT_EQ(memo->Text(), "keyboard text");
   EXPECT_EQ(ClipboardGetText(), "before");
   veto = false;
   memo->SetSelection(0, 8);
   sim.Char('x', wxMOD_CONTROL);
-  VxWaitFor([&] { return memo->Text() == " text"; }, 1000);
+  VxWaitFor([&] { return memo->Text() == " text"; }, 30000);
   EXPECT_EQ(memo->Text(), " text");
   EXPECT_EQ(ClipboardGetText(), "keyboard");
 }

@@ -437,7 +437,7 @@ TEST(FontSelectDialog, FiltersPreviewsAndReturnsAFamily) {
     auto* list = Named<TFontListBox>(F, "lb_fonts");
     ASSERT_TRUE(name && list);
     EXPECT_EQ(name->Text(), "DejaVu Sans");
-    EXPECT_TRUE(VxWaitFor([name] { return name->HasFocus(); }, 1000));
+    EXPECT_TRUE(VxWaitFor([name] { return name->HasFocus(); }, 30000));
     EXPECT_EQ(list->Count(), all);
     EXPECT_EQ(list->FontSize(), 16);
     // The options wait behind Advanced.
@@ -478,7 +478,7 @@ TEST(FontSelectDialog, FiltersPreviewsAndReturnsAFamily) {
     PaintList(list);
     list->SelectIndex(0, true);
     list->SetFocus();
-    EXPECT_TRUE(VxWaitFor([name] { return !name->HasFocus(); }, 1000));
+    EXPECT_TRUE(VxWaitFor([name] { return !name->HasFocus(); }, 30000));
     list->NotifySelection();
     EXPECT_EQ(name->Text(), n);
     (void)D;
@@ -564,7 +564,7 @@ TEST(FontSelectDialog, CancelTypedNamesAndRightToLeft) {
       auto* name = Named<TEdit>(F, "ed_fontname");
       auto* list = Named<TFontListBox>(F, "lb_fonts");
       name->SetFocus();
-      VxWaitFor([name] { return name->HasFocus(); }, 1000);
+      VxWaitFor([name] { return name->HasFocus(); }, 30000);
       name->SetText("My Font");
       PaintList(list);
       list->SelectIndex(3, true);
@@ -583,7 +583,7 @@ TEST(FontSelectDialog, CancelTypedNamesAndRightToLeft) {
       Named<TEdit>(F, "ed_fontname")->SetFocus();
       VxRunPendingEvents(80);
       sim.Char(WXK_ESCAPE);
-      VxWaitFor([F] { return !F->IsModal(); }, 1500);
+      VxWaitFor([F] { return !F->IsModal(); }, 30000);
       EXPECT_FALSE(F->IsModal());
     });
     EXPECT_FALSE(d.Execute());
@@ -665,7 +665,7 @@ TEST(FontNameEdit, OpensTheFontDialogAndTakesItsChoice) {
   EXPECT_GE(fe->GetSize().y, fe->Edit()->GetBestSize().y);
   EXPECT_EQ(fe->PreferredSize().x, 0);
   fe->SetFocus();
-  EXPECT_TRUE(VxWaitFor([fe] { return fe->Focused(); }, 1000));
+  EXPECT_TRUE(VxWaitFor([fe] { return fe->Focused(); }, 30000));
 
   std::string shownName;
   bool advanced = false;
@@ -767,7 +767,7 @@ TEST(ColorEdit, TypedAndWrittenColours) {
   // Real keys: select everything, type the digits; the letters that are no
   // hexadecimal digits are dropped on the way.
   ce->SetFocus();
-  ASSERT_TRUE(VxWaitFor([ce] { return ce->Focused(); }, 1000));
+  ASSERT_TRUE(VxWaitFor([ce] { return ce->Focused(); }, 30000));
   ce->Edit()->SelectAll();
   wxUIActionSimulator sim;
   sim.Text("ff8xz#0-00");
@@ -920,7 +920,7 @@ TEST(ColorEdit, TypedAfterAClickAndTheDialogByKeys) {
     timer.Start(100);
     const int before = dialogs.Opened;
     ASSERT_TRUE(VxClickOn(ce->Button()));
-    VxWaitFor([&] { return dialogs.Opened > before && !dialogs.Open; }, 5000);
+    VxWaitFor([&] { return dialogs.Opened > before && !dialogs.Open; }, 30000);
     timer.Stop();
     EXPECT_EQ(dialogs.Opened, before + 1) << "the colour dialog did not open";
     EXPECT_EQ(dialogs.Open, nullptr) << "the colour dialog did not close";

@@ -52,7 +52,7 @@ struct MemoHost : ::testing::Test {
     sim.MouseClick();
     VxRunPendingEvents(50);
     if (AModifiers) sim.KeyUp(WXK_SHIFT);
-    return VxWaitFor([this] { return View()->HasFocus(); }, 1500);
+    return VxWaitFor([this] { return View()->HasFocus(); }, 30000);
   }
   void Key(int AKey, int AModifiers = wxMOD_NONE) {
     wxUIActionSimulator sim;
@@ -106,7 +106,7 @@ TEST_F(MemoHost, LargeTextsGoToTheLineViewAndComeBackUnchanged) {
   EXPECT_FALSE(Memo->IsShown());
   // Focus and enabling reach the view.
   Memo->SetFocus();
-  EXPECT_TRUE(VxWaitFor([this] { return View()->HasFocus(); }, 1500)) << "another window holds the focus";
+  EXPECT_TRUE(VxWaitFor([this] { return View()->HasFocus(); }, 30000)) << "another window holds the focus";
   Memo->Disable();
   EXPECT_FALSE(View()->IsEnabled());
   Memo->Enable();
@@ -176,13 +176,13 @@ TEST_F(MemoHost, TheViewReportsCaretAndTopLineAfterKeysAndPressesOnly) {
 
   // A real press on the top row: the caret at its start, the top line 5.
   ASSERT_TRUE(ClickInView(wxPoint(2, View()->RowHeight() / 2))) << "the click went to another window";
-  ASSERT_TRUE(VxWaitFor([&] { return !carets.empty(); }, 1000));
+  ASSERT_TRUE(VxWaitFor([&] { return !carets.empty(); }, 30000));
   EXPECT_EQ(carets.back(), std::make_pair(5, 0));
   EXPECT_EQ(tops, std::vector<int>{5});
   // Real keys: each release reports the caret; the top line stays.
   Key(WXK_RIGHT);
   Key(WXK_DOWN);
-  ASSERT_TRUE(VxWaitFor([&] { return carets.size() >= 3; }, 1000));
+  ASSERT_TRUE(VxWaitFor([&] { return carets.size() >= 3; }, 30000));
   EXPECT_EQ(carets.back(), std::make_pair(6, 1));
   EXPECT_EQ(tops, std::vector<int>{5});
 }

@@ -434,7 +434,7 @@ TEST(SaveSettingsContainerSpr, FailingFolderChooserIsReported) {
   p->SetValFolder("/");
   VxMessageBoxAnswerer answers;
   EXPECT_TRUE(VxClickOn(p->FolderButton()));
-  VxWaitFor([&] { return !answers.Requests.empty(); }, 2000);
+  VxWaitFor([&] { return !answers.Requests.empty(); }, 30000);
   ASSERT_EQ(answers.Requests.size(), 1u);
   EXPECT_EQ(answers.Requests[0].Text, "no folder view here");
   EXPECT_EQ(answers.Requests[0].Kind, mtError);

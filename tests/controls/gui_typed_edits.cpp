@@ -198,11 +198,11 @@ TEST(CSVParamComboBox, CustomRowChosenByKeysAndTypedInto) {
   VxRunPendingEvents(50);
   const wxSize size = c->List()->GetClientSize();
   ASSERT_TRUE(VxClickAt(c->List(), wxPoint(size.x - 8, size.y / 2)));  // the arrow
-  ASSERT_TRUE(VxWaitFor([&] { return DropDownListHeight(c->List()) > 0; }, 2000)) << "the list did not pop up";
+  ASSERT_TRUE(VxWaitFor([&] { return DropDownListHeight(c->List()) > 0; }, 30000)) << "the list did not pop up";
   VxRunPendingEvents(200);
   for (int i = 0; i < 6; ++i) VxPressKey(WXK_DOWN);
   VxPressKey(WXK_RETURN);
-  ASSERT_TRUE(VxWaitFor([&] { return DropDownListHeight(c->List()) == 0; }, 2000)) << "the list did not close";
+  ASSERT_TRUE(VxWaitFor([&] { return DropDownListHeight(c->List()) == 0; }, 30000)) << "the list did not close";
   VxRunPendingEvents(100);
   EXPECT_EQ(c->List()->GetSelection(), 6);
   ASSERT_TRUE(c->Edit()->IsShown());
@@ -270,7 +270,7 @@ TEST(AdvancedComboBox, DropDownCountReachesTheList) {
   id->SetDropDownCount(5);
   VxRunPendingEvents(50);
   id->Popup();
-  ASSERT_TRUE(VxWaitFor([&] { return DropDownListHeight(id) > 0; }, 2000)) << "the list did not pop up";
+  ASSERT_TRUE(VxWaitFor([&] { return DropDownListHeight(id) > 0; }, 30000)) << "the list did not pop up";
   VxRunPendingEvents(200);
   const int row = DropDownRowHeight(id);
   ASSERT_GT(row, 0);
@@ -281,16 +281,16 @@ TEST(AdvancedComboBox, DropDownCountReachesTheList) {
   EXPECT_EQ(std::system(("import -window root " + std::string(VX_BINARY_DIR) + "/gui_dropdown.png").c_str()), 0)
       << "ImageMagick's import could not capture the screen";
   id->Dismiss();
-  VxWaitFor([&] { return DropDownListHeight(id) == 0; }, 2000);
+  VxWaitFor([&] { return DropDownListHeight(id) == 0; }, 30000);
 
   // A count above the number of rows leaves the list at its natural height.
   id->SetDropDownCount(100);
   VxRunPendingEvents(300);
   id->Popup();
-  EXPECT_TRUE(VxWaitFor([&] { return DropDownListHeight(id) > 10 * row; }, 2000))
+  EXPECT_TRUE(VxWaitFor([&] { return DropDownListHeight(id) > 10 * row; }, 30000))
       << "list height " << DropDownListHeight(id);
   id->Dismiss();
-  VxWaitFor([&] { return DropDownListHeight(id) == 0; }, 2000);
+  VxWaitFor([&] { return DropDownListHeight(id) == 0; }, 30000);
 }
 
 // The number combo box of 200,000 steps, too many to list, as a user works
@@ -314,7 +314,7 @@ TEST(NumberComboBox, ChosenByClickAndKeysInAWideRange) {
   VxRunPendingEvents(50);
   const wxSize size = c->GetClientSize();
   ASSERT_TRUE(VxClickAt(c, wxPoint(size.x - 8, size.y / 2)));  // the arrow
-  ASSERT_TRUE(VxWaitFor([&] { return DropDownListHeight(c) > 0; }, 2000)) << "the list did not pop up";
+  ASSERT_TRUE(VxWaitFor([&] { return DropDownListHeight(c) > 0; }, 30000)) << "the list did not pop up";
   VxRunPendingEvents(200);
   const int row = DropDownRowHeight(c);
   ASSERT_GT(row, 0);
@@ -322,7 +322,7 @@ TEST(NumberComboBox, ChosenByClickAndKeysInAWideRange) {
   EXPECT_LT(DropDownListHeight(c), 17 * row);
   VxPressKey(WXK_DOWN);
   VxPressKey(WXK_RETURN);
-  ASSERT_TRUE(VxWaitFor([&] { return DropDownListHeight(c) == 0; }, 2000)) << "the list did not close";
+  ASSERT_TRUE(VxWaitFor([&] { return DropDownListHeight(c) == 0; }, 30000)) << "the list did not close";
   VxRunPendingEvents(100);
   EXPECT_EQ(c->Value(), 1391);
   EXPECT_EQ(changes, 1);

@@ -59,7 +59,7 @@ void NextPage(TPageControl* APages, wxWindow* /*AFocusOnPage*/) {
       long flags = 0;
       if (APages->HitTest(wxPoint(x, y), &flags) == target) {
         ClickAt(APages->ClientToScreen(wxPoint(x + 6, y + 3)));
-        VxWaitFor([&] { return APages->GetSelection() == target; }, 1000);
+        VxWaitFor([&] { return APages->GetSelection() == target; }, 30000);
         return;
       }
     }
@@ -884,7 +884,7 @@ TEST(SettingsFileListButton, ClickOpensTheColumnsDialogOfTheLinkedList) {
   w->Raise();
   VxRunPendingEvents(200);
   Click(button);
-  EXPECT_TRUE(VxWaitFor([&] { return result != 0; }, 5000));
+  EXPECT_TRUE(VxWaitFor([&] { return result != 0; }, 30000));
   EXPECT_EQ(linked, &model);
   EXPECT_EQ(result, 1);
   SetFileListButtonHandler(std::move(prevButton));

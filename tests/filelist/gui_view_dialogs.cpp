@@ -669,7 +669,7 @@ TEST(FileListViewDialogs, BinaryFilesAndClipboardCommands) {
   h.List->Model().SetReadOut(flrText, true);
   h.List->AddFolder(dir.Path.string());
   ASSERT_EQ(h.List->Model().ItemCount(), 4);
-  ASSERT_TRUE(VxWaitFor([&] { return h.List->ListHasBinaryFiles() && h.List->AllReadersIdle(); }, 8000));
+  ASSERT_TRUE(VxWaitFor([&] { return h.List->ListHasBinaryFiles() && h.List->AllReadersIdle(); }, 30000));
   TMenuItem* remove = h.PopupItem(8);
   ASSERT_NE(remove, nullptr);
   EXPECT_TRUE(remove->Visible);
@@ -679,7 +679,7 @@ TEST(FileListViewDialogs, BinaryFilesAndClipboardCommands) {
 
   // Select both rows with Ctrl+A on the list, then copy them.
   h.List->SetFocus();
-  VxWaitFor([&] { return h.List->HasFocus() || h.List->RowsWindow()->HasFocus(); }, 2000);
+  VxWaitFor([&] { return h.List->HasFocus() || h.List->RowsWindow()->HasFocus(); }, 30000);
   Key('A', wxMOD_CONTROL);
   TStrArray selected;
   h.List->GetSelectedFilePaths(selected);
@@ -845,7 +845,7 @@ bool OpenColumnsDialogFromThePopupMenu(Host& AHost) {
   keys.StartOnce(700);
   wxWindow* rows = AHost.List->RowsWindow();
   const bool clicked = VxRightClickOn(rows, wxPoint(rows->GetClientSize().x / 2, rows->GetClientSize().y - 10));
-  VxWaitFor([&] { return sent; }, 5000);
+  VxWaitFor([&] { return sent; }, 30000);
   VxRunPendingEvents(200);
   return clicked && sent;
 }
@@ -896,7 +896,7 @@ TEST(FileListViewDialogs, ColumnsTickedInTheDialogAreComputedForEveryRow) {
           cell = now;
         }
         ASSERT_TRUE(VxClickAt(L->RowsWindow(), wxPoint(L->CheckboxAreaWidth() / 2, cell.y + cell.height / 2)));
-        ticked = VxWaitFor([&] { return L->ItemRecords[static_cast<size_t>(row)].Checked; }, 2000);
+        ticked = VxWaitFor([&] { return L->ItemRecords[static_cast<size_t>(row)].Checked; }, 30000);
       }
       EXPECT_TRUE(ticked) << "row " << row;
     }

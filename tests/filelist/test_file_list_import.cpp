@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -22,6 +24,68 @@
 namespace {
 
 using fltest::Shell;
+
+// Runs ABody in a forked child that may use ASeconds and AMegabytes of
+// resident memory; the child is killed when it goes beyond either. Returns
+// what ABody returned (empty when every check held), or why the child did
+// not finish. (The memory is watched from outside: an address-space limit
+// would also stop the sanitizers' own reservations.)
+std::string RunBounded(const std::function<std::string()>& ABody, int ASeconds, long AMegabytes) {
+  int Fds[2];
+  if (pipe(Fds) != 0) return "no pipe to the child";
+  const pid_t Child = fork();
+  if (Child < 0) return "fork failed";
+  if (Child == 0) {
+    close(Fds[0]);
+    std::string Out;
+    try {
+      Out = ABody();
+    } catch (...) {
+      Out = "an exception escaped";
+    }
+    const char* P = Out.data();
+    size_t Left = Out.size();
+    while (Left > 0) {
+      const ssize_t N = write(Fds[1], P, Left);
+      if (N <= 0) _exit(3);
+      P += N;
+      Left -= size_t(N);
+    }
+    _exit(0);
+  }
+  close(Fds[1]);
+  const long Page = sysconf(_SC_PAGESIZE);
+  const auto End = std::chrono::steady_clock::now() + std::chrono::seconds(ASeconds);
+  std::string Why;
+  int Status = 0;
+  while (waitpid(Child, &Status, WNOHANG) == 0) {
+    long Size = 0, Resident = 0;
+    if (FILE* F = fopen(("/proc/" + std::to_string(Child) + "/statm").c_str(), "r")) {
+      if (fscanf(F, "%ld %ld", &Size, &Resident) != 2) Resident = 0;
+      fclose(F);
+    }
+    if (Resident * Page > AMegabytes * 1024 * 1024)
+      Why = "the child used more than " + std::to_string(AMegabytes) + " MB";
+    else if (std::chrono::steady_clock::now() > End)
+      Why = "the child took more than " + std::to_string(ASeconds) + " s";
+    if (!Why.empty()) {
+      kill(Child, SIGKILL);
+      waitpid(Child, &Status, 0);
+      close(Fds[0]);
+      return Why;
+    }
+    usleep(10000);
+  }
+  std::string Out;
+  char Buf[512];
+  for (ssize_t N; (N = read(Fds[0], Buf, sizeof Buf)) > 0;) Out.append(Buf, size_t(N));
+  close(Fds[0]);
+  if (WIFSIGNALED(Status))
+    Out += "the child ended by signal " + std::to_string(WTERMSIG(Status));
+  else if (!WIFEXITED(Status) || WEXITSTATUS(Status) != 0)
+    Out += "the child ended with code " + std::to_string(WEXITSTATUS(Status));
+  return Out;
+}
 
 class FileListImport : public ::testing::Test {
  protected:
@@ -454,19 +518,31 @@ TEST_F(FileListImport, EachListIsReadOncePerImportWhateverItsName) {
       {"the same list twice by the caller",
        [&](TFileListViewModel& M) { return M.ImportFileLists({Self, L + "hard.filelist", Self}, false, true); }, 1},
   };
+  // Each case runs in a child bounded in time and memory: a list read again
+  // and again grows without bound, and would otherwise take the test
+  // program's memory and run to the test command's time-out.
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Name);
-    TFileListViewModel M;
-    M.UseThreads = false;
-    M.AllowDublicates = true;
-    const auto Rows = [&] {
-      return std::count_if(M.Items().begin(), M.Items().end(), [&](const TFileListViewItem& It) { return It.FilePath == A; });
-    };
-    EXPECT_TRUE(C.Import(M));
-    EXPECT_EQ(Rows(), C.Rows);
-    // A new import reads the lists again.
-    EXPECT_TRUE(C.Import(M));
-    EXPECT_EQ(Rows(), 2 * C.Rows);
+    EXPECT_EQ(RunBounded(
+                  [&] {
+                    TFileListViewModel M;
+                    M.UseThreads = false;
+                    M.AllowDublicates = true;
+                    const auto Rows = [&] {
+                      return std::count_if(M.Items().begin(), M.Items().end(),
+                                           [&](const TFileListViewItem& It) { return It.FilePath == A; });
+                    };
+                    std::string Out;
+                    if (!C.Import(M)) Out += "the first import failed; ";
+                    if (Rows() != C.Rows) Out += "first import: " + std::to_string(Rows()) + " rows; ";
+                    // A new import reads the lists again.
+                    if (!C.Import(M)) Out += "the second import failed; ";
+                    if (Rows() != 2 * C.Rows) Out += "second import: " + std::to_string(Rows()) + " rows; ";
+                    return Out;
+                  },
+                  30, 600),
+              "")
+        << "expected " << C.Rows << " rows, then " << 2 * C.Rows;
   }
 }
 

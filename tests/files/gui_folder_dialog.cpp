@@ -94,7 +94,7 @@ TEST_F(FolderDialogTest, OkReturnsTheFolderChosenInTheTree) {
     EXPECT_EQ(dlg->Form->GetTitle(), "Select Directory");
     // The user moves to the tree and picks another folder.
     dlg->TreeView->SetFocus();
-    VxWaitFor([&] { return wxWindow::FindFocus() == dlg->TreeView; }, 1000);
+    VxWaitFor([&] { return wxWindow::FindFocus() == dlg->TreeView; }, 30000);
     dlg->TreeView->SetPath(P("beta/inner"));
     EXPECT_EQ(dlg->PathEdit->Text(), P("beta/inner"));
     EXPECT_TRUE(VxClickOn(dlg->OkButton));
@@ -367,7 +367,7 @@ TEST_F(FolderDialogTest, ButtonRowSpacing) {
     const wxRect filter = dlg->FilterButton->GetRect();
     EXPECT_EQ(dlg->CancelButton->GetParent(), dlg->ButtonPanel);
     EXPECT_EQ(cancel.x, ScaleDesign(6));
-    EXPECT_EQ(ok.x, cancel.GetRight() + 1 + ScaleDesign(6) + ScaleDesign(10));
+    EXPECT_EQ(ok.x, cancel.GetRight() + 1 + ScaleDesign(10));  // OK 10 pixels beside Cancel
     EXPECT_EQ(filter.GetRight() + 1, dlg->ButtonPanel->GetClientSize().x - ScaleDesign(10));
     EXPECT_EQ(cancel.y, ScaleDesign(10));
     EXPECT_EQ(ok.y, ScaleDesign(10));

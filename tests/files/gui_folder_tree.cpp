@@ -1,5 +1,5 @@
 // The folder tree on a temporary folder tree: lazy children, hidden
-// folders, a link loop, a pipe, an unreadable folder and 10,000 folders in
+// folders and a link loop left out, a pipe, an unreadable folder and 10,000 folders in
 // one parent; opening the tree down to a path, relative paths, roots and
 // multiple selection.
 #include <dirent.h>
@@ -71,20 +71,20 @@ TEST_F(FolderTreeTest, RootShowsVisibleFoldersLazily) {
   ASSERT_TRUE(top.IsOk());
   EXPECT_EQ(tree_->Caption(top), P());
   EXPECT_TRUE(tree_->IsExpanded(top));
-  // Every folder, the hidden one too, in the order the system lists them.
+  // Every folder but the hidden one, in the order the system lists them.
   std::vector<std::string> listed;
   for (DIR* d = ::opendir(P().c_str()); d != nullptr; d = nullptr) {
     while (dirent* e = ::readdir(d)) {
       const std::string n = e->d_name;
-      if (n != "." && n != ".." && fs::is_directory(root_ / n)) listed.push_back(n);
+      if (n[0] != '.' && fs::is_directory(fs::symlink_status(root_ / n))) listed.push_back(n);
     }
     ::closedir(d);
   }
   EXPECT_EQ(Children(top), listed);
   std::vector<std::string> sorted = Children(top);
   std::sort(sorted.begin(), sorted.end());
-  EXPECT_EQ(sorted, (std::vector<std::string>{".hidden", "alpha", "beta", "locked", "loopy", "many", "shrink"}));
-  EXPECT_TRUE(tree_->ItemHasChildren(tree_->FindChild(top, ".hidden")));
+  EXPECT_EQ(sorted, (std::vector<std::string>{"alpha", "beta", "locked", "loopy", "many", "shrink"}));
+  EXPECT_FALSE(tree_->FindChild(top, ".hidden").IsOk());
   // Children are read only when a node opens; the expander shows before.
   const wxTreeItemId many = tree_->FindChild(top, "many");
   EXPECT_TRUE(tree_->ItemHasChildren(many));
@@ -106,18 +106,21 @@ TEST_F(FolderTreeTest, RootShowsVisibleFoldersLazily) {
   EXPECT_EQ(tree_->IsExpanded(locked), ::getuid() == 0);
 }
 
-TEST_F(FolderTreeTest, ALinkBackToTheRootIsALeaf) {
+// A symbolic link to a folder is no node (here one back to the root, which
+// would otherwise open without end): a folder holding only such a link has
+// no expander and does not open.
+TEST_F(FolderTreeTest, LinksToFoldersAreNoNodes) {
   tree_->SetRoot(P());
   const wxTreeItemId loopy = tree_->FindChild(tree_->GetRootItem(), "loopy");
+  ASSERT_TRUE(loopy.IsOk());
+  EXPECT_FALSE(tree_->ItemHasChildren(loopy));
   tree_->Expand(loopy);
-  ASSERT_TRUE(tree_->IsExpanded(loopy));
-  const wxTreeItemId back = tree_->FindChild(loopy, "back");
-  ASSERT_TRUE(back.IsOk());
-  EXPECT_FALSE(tree_->ItemHasChildren(back));
-  tree_->Expand(back);
-  EXPECT_FALSE(tree_->IsExpanded(back));
-  EXPECT_EQ(tree_->GetChildrenCount(back, false), 0u);
-  EXPECT_EQ(tree_->GetNodePath(back), P("loopy/back"));
+  EXPECT_FALSE(tree_->IsExpanded(loopy));
+  EXPECT_EQ(tree_->GetChildrenCount(loopy, false), 0u);
+  // Nor can a path through the link be selected.
+  tree_->SetPath(P("alpha"));
+  tree_->SetPath(P("loopy/back/beta"));
+  EXPECT_EQ(tree_->Path(), P("alpha"));
 }
 
 TEST_F(FolderTreeTest, SetPathOpensAndSelectsOnlyReachableFolders) {
@@ -134,9 +137,22 @@ TEST_F(FolderTreeTest, SetPathOpensAndSelectsOnlyReachableFolders) {
     tree_->SetPath(p);
     EXPECT_EQ(tree_->Path(), P("beta/inner/core")) << p;
   }
-  // Hidden folders are in the tree like any other.
+  // Hidden folders are not in the tree.
   tree_->SetPath(P(".hidden/x"));
-  EXPECT_EQ(tree_->Path(), P(".hidden/x"));
+  EXPECT_EQ(tree_->Path(), P("beta/inner/core"));
+  // "~" is no home folder here: nothing happens, also with the home folder
+  // inside the root.
+  const char* oldHome = std::getenv("HOME");
+  const std::string savedHome = oldHome ? oldHome : "";
+  setenv("HOME", P().c_str(), 1);
+  for (const std::string p : {"~", "~/beta", "~/"}) {
+    tree_->SetPath(p);
+    EXPECT_EQ(tree_->Path(), P("beta/inner/core")) << p;
+  }
+  if (oldHome)
+    setenv("HOME", savedHome.c_str(), 1);
+  else
+    unsetenv("HOME");
   // A step the tree does not show (a folder made after its parent node was
   // opened, which SetPath does not read again): the walk stops there, and
   // the selection stays where it was.

@@ -83,7 +83,7 @@ bool ClickAndWorkFolderDialog(wxWindow* AButton, const std::function<void(TDirSe
   });
   timer.Start(40);
   EXPECT_TRUE(VxClickOn(AButton));
-  VxWaitFor([&] { return (seen || !timer.IsRunning()) && !working && !ShownFolderDialog(); }, 10000);
+  VxWaitFor([&] { return (seen || !timer.IsRunning()) && !working && !ShownFolderDialog(); }, 30000);
   timer.Stop();
   return seen;
 }

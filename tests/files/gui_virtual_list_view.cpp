@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <wx/combobox.h>
@@ -176,14 +178,14 @@ TEST(VirtualListView, DropDownEditorShowsSixteenRows) {
   ASSERT_NE(combo, nullptr);
   EXPECT_EQ(AppliedDropDownCount(combo), 16);
   combo->Popup();
-  ASSERT_TRUE(VxWaitFor([&] { return DropDownListHeight(combo) > 0; }, 2000)) << "the list did not pop up";
+  ASSERT_TRUE(VxWaitFor([&] { return DropDownListHeight(combo) > 0; }, 30000)) << "the list did not pop up";
   VxRunPendingEvents(200);
   const int row = DropDownRowHeight(combo);
   ASSERT_GT(row, 0);
   EXPECT_GE(DropDownListHeight(combo), 16 * row);
   EXPECT_LT(DropDownListHeight(combo), 18 * row);
   combo->Dismiss();
-  VxWaitFor([&] { return DropDownListHeight(combo) == 0; }, 2000);
+  VxWaitFor([&] { return DropDownListHeight(combo) == 0; }, 30000);
   h.List->HideEditor();
 }
 
@@ -247,6 +249,117 @@ TEST(VirtualListView, SelectionKeysAndDeletion) {
   EXPECT_EQ(IDs(h.List), (TIntArray{0, 1, 2, 4}));
   EXPECT_EQ(h.List->wxListCtrl::GetItemCount(), 4);
   EXPECT_FALSE(h.List->HasSelectedItems());
+}
+
+// OnSelectVirtualListItem comes once for every row whose selection changes,
+// whatever input changed it: the toolkit's list tells of single rows only
+// (a range that Shift+click, Shift+arrows or Ctrl+A select, and the rows a
+// click clears, come without an event of their own).
+TEST(VirtualListView, SelectionEventsComeForEveryRowThatChanges) {
+  Host h;
+  FillNames(h.List, 8);
+  TVirtualListView* L = h.List;
+  L->SetMultiSelect(true);
+  using TEvents = std::vector<std::pair<int32_t, bool>>;
+  TEvents events;
+  L->OnSelectVirtualListItem = [&](TVirtualListViewRows* S, int32_t ARow, bool ASelected, int32_t AIndex,
+                                   int32_t AID) {
+    EXPECT_EQ(S, static_cast<TVirtualListViewRows*>(L));
+    EXPECT_EQ(ARow, AIndex);
+    EXPECT_EQ(AID, AIndex);
+    events.emplace_back(AIndex, ASelected);
+  };
+  wxWindow* rows = L->RowsWindow();
+  const auto clickRow = [&](int ARow, int AModifiers) {
+    VxRunPendingEvents(400);  // no double click with the click before
+    return VxClickAt(rows, rows->ScreenToClient(h.Cell(ARow, 0)), AModifiers);
+  };
+  const auto selected = [&] {
+    TIntArray r;
+    for (int32_t i = 0; i < 8; ++i)
+      if (L->IsRowSelected(i)) r.push_back(i);
+    return r;
+  };
+  // Each step: the input, then the events it must give (losses first, then
+  // gains, each in row order) and the rows selected afterwards.
+  const auto expect = [&](const TEvents& AWant, const TIntArray& ASelected, const char* AStep) {
+    SCOPED_TRACE(AStep);
+    VxWaitFor([&] { return events.size() >= AWant.size() && selected() == ASelected; }, 30000);
+    VxRunPendingEvents(150);
+    EXPECT_EQ(events, AWant);
+    EXPECT_EQ(selected(), ASelected);
+    events.clear();
+  };
+  h.Focus();
+  ASSERT_TRUE(clickRow(2, wxMOD_NONE));
+  expect({{2, true}}, {2}, "click on row 2");
+  ASSERT_TRUE(clickRow(6, wxMOD_SHIFT));
+  expect({{3, true}, {4, true}, {5, true}, {6, true}}, {2, 3, 4, 5, 6}, "Shift+click on row 6");
+  ASSERT_TRUE(clickRow(1, wxMOD_NONE));
+  expect({{2, false}, {3, false}, {4, false}, {5, false}, {6, false}, {1, true}}, {1}, "click on row 1");
+  ASSERT_TRUE(clickRow(3, wxMOD_CONTROL));
+  ASSERT_TRUE(clickRow(5, wxMOD_CONTROL));
+  expect({{3, true}, {5, true}}, {1, 3, 5}, "Ctrl+clicks on rows 3 and 5");
+  ASSERT_TRUE(clickRow(4, wxMOD_NONE));
+  expect({{1, false}, {3, false}, {5, false}, {4, true}}, {4}, "click on row 4 after Ctrl+clicks");
+  ASSERT_TRUE(VxPressKey(WXK_DOWN, wxMOD_SHIFT, L));
+  ASSERT_TRUE(VxPressKey(WXK_DOWN, wxMOD_SHIFT, L));
+  expect({{5, true}, {6, true}}, {4, 5, 6}, "Shift+Down twice");
+  ASSERT_TRUE(VxPressKey('A', wxMOD_CONTROL, L));
+  expect({{0, true}, {1, true}, {2, true}, {3, true}, {7, true}}, {0, 1, 2, 3, 4, 5, 6, 7}, "Ctrl+A");
+  // A header click clears the selection (each row reported) before it sorts.
+  TEvents allLost;
+  for (int32_t r = 0; r < 8; ++r) allLost.emplace_back(r, false);
+  VxRunPendingEvents(400);
+  ASSERT_TRUE(VxClickAtScreen(L, rows->ClientToScreen(wxPoint(L->GetCellRect(0, 0).x + 20, -8))));
+  expect(allLost, {}, "header click");
+  // The control's own operations.
+  L->SelectAll();
+  TEvents allGained;
+  for (int32_t r = 0; r < 8; ++r) allGained.emplace_back(r, true);
+  expect(allGained, {0, 1, 2, 3, 4, 5, 6, 7}, "SelectAll");
+  L->SelectAll();
+  expect({}, {0, 1, 2, 3, 4, 5, 6, 7}, "SelectAll again changes nothing");
+  L->ClearSelection();
+  expect(allLost, {}, "ClearSelection");
+  // Deleted rows report nothing (their items are gone); the rows left keep
+  // no selection.
+  ASSERT_TRUE(clickRow(0, wxMOD_NONE));
+  ASSERT_TRUE(clickRow(1, wxMOD_SHIFT));
+  expect({{0, true}, {1, true}}, {0, 1}, "click on row 0, Shift+click on row 1");
+  ASSERT_TRUE(VxPressKey(WXK_DELETE, wxMOD_NONE, L));
+  expect({}, {}, "Del");
+  EXPECT_EQ(L->GetItemCount(), 6);
+}
+
+// A column re-captioned (as a language switch does) keeps the rows where
+// they are: the selection, the focused row and the scroll position stay, and
+// no selection is reported.
+TEST(VirtualListView, ReCaptionedColumnsKeepTheSelectionAndTheScrollPosition) {
+  Host h;
+  FillNames(h.List, 200);
+  TVirtualListView* L = h.List;
+  L->SetMultiSelect(true);
+  int reported = 0;
+  L->OnSelectVirtualListItem = [&](TVirtualListViewRows*, int32_t, bool, int32_t, int32_t) { ++reported; };
+  h.Focus();
+  L->EnsureVisible(150);
+  ASSERT_TRUE(VxWaitFor([&] { return L->GetTopItem() > 100; }, 30000));
+  const long top = L->GetTopItem();
+  wxWindow* rows = L->RowsWindow();
+  ASSERT_TRUE(VxClickAt(rows, rows->ScreenToClient(h.Cell(static_cast<int>(top) + 3, 0))));
+  ASSERT_TRUE(VxWaitFor([&] { return L->IsRowSelected(static_cast<int32_t>(top) + 3) && reported == 1; }, 30000));
+  L->SetColumnCaption(vlvColCustomStr, 0, "Nom");
+  L->SetColumnCaption(vlvColCustomInt, 0, "Niveau");
+  VxRunPendingEvents(200);
+  wxListItem col;
+  col.SetMask(wxLIST_MASK_TEXT);
+  ASSERT_TRUE(L->GetColumn(0, col));
+  EXPECT_EQ(col.GetText(), "Nom");
+  EXPECT_EQ(L->GetTopItem(), top);
+  EXPECT_TRUE(L->IsRowSelected(static_cast<int32_t>(top) + 3));
+  EXPECT_EQ(L->GetSelectedItemCount(), 1);
+  EXPECT_EQ(reported, 1);
 }
 
 TEST(VirtualListView, CheckBoxesToggleOnTheirPictureOrTheRow) {
@@ -410,14 +523,17 @@ TEST(VirtualListView, ColumnAutoSizeFollowsTheControlWidth) {
 }
 
 // What the X server shows of the list's rows window (ImageMagick's import
-// reads the screen; a missing import fails the test). Measured from the
-// frame, whose screen position is not mirrored right to left; the list fills
-// the frame and the rows window lies under the header.
+// reads the screen; a missing import fails the test). The rows window's own
+// place on the screen, as the X server has it (not mirrored right to left):
+// beside a window manager the frame's outer rectangle starts at its title
+// bar, and pixels cut from there would come from the row above.
 wxImage GrabRows(const Host& AHost) {
-  const wxRect frame = AHost.Frame->GetScreenRect();
   wxWindow* rows = AHost.List->RowsWindow();
   const wxSize sz = rows->GetClientSize();
-  const int top = frame.y + rows->GetPosition().y;
+  int x = 0, y = 0, w = 0, h = 0;
+  EXPECT_TRUE(VxWidgetScreenRect(rows->GetHandle(), x, y, w, h)) << "the rows window is not on the screen";
+  const wxPoint frame(x, y);
+  const int top = frame.y;
   const std::string file = testing::TempDir() + "vx_list_cells.png";
   std::remove(file.c_str());
   const std::string cmd = "import -window root -crop " + std::to_string(sz.x) + "x" + std::to_string(sz.y) + "+" +

@@ -176,6 +176,9 @@ TEST(VirtualListRows, AddItemFillsCellsOnlyWhenTheyFit) {
   L.AddItemStr(true, 4, "p", NotGivenStr(), "r", NotGivenStr(), "t");
   EXPECT_EQ(L.ItemRecords[3].StrCells, (TStrArray{"p", "", "r", "", ""}));
   EXPECT_TRUE(L.ItemRecords[3].Checked);
+  // Strings beyond the row's cells are dropped (cell 5 of five).
+  L.AddItemStr(false, 5, "a", "b", "c", "d", "e", "f");
+  EXPECT_EQ(L.ItemRecords[4].StrCells, (TStrArray{"a", "b", "c", "d", "e"}));
   // A column added later widens the existing rows.
   L.AddColumn(vlvColCustomStr, 6, "late", 10, 20);
   for (const auto& it : L.ItemRecords) EXPECT_EQ(it.StrCells.size(), 7u);
@@ -603,6 +606,54 @@ TEST(VirtualListRows, SortIsStableKeepsFixedRowsAndOrdersEveryKind) {
   EXPECT_GT(totalsMoved, 0);
 }
 
+// With SortStable off the rows come in the order of the plain quicksort
+// (pivot in the middle, equal keys exchanged), which moves equal keys; on,
+// equal keys keep their former order. QuickSortAscending and
+// QuickSortDescending sort a part of the rows by the last sort's key.
+TEST(VirtualListRows, QuickSortOrderWithAndWithoutSortStable) {
+  struct TCase {
+    bool Stable, Descending;
+    TIntArray Want;
+  };
+  const TCase cases[] = {
+      {false, false, {4, 2, 5, 1, 3}},
+      {true, false, {2, 4, 1, 3, 5}},
+      {false, true, {3, 5, 1, 4, 2}},
+      {true, true, {1, 3, 5, 2, 4}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Stable ? "stable" : "unstable") + (c.Descending ? ", descending" : ", ascending"));
+    TVirtualListViewRows L;
+    TwoStrOneInt(L);
+    int i = 0;
+    for (const char* name : {"b", "a", "b", "a", "b"}) L.AddItem(++i, {name}, {i});
+    for (TVirtualListViewSortType t : {vlvSortTypeAlphabetical, vlvSortTypeNatural, vlvSortTypeSystem}) {
+      // Back to the first order, then sorted by the names.
+      L.SortStable = true;
+      L.SortAscending(vlvColCustomInt, 0);
+      L.SortType = t;
+      L.SortStable = c.Stable;
+      L.Sort(vlvColCustomStr, 0, c.Descending);
+      EXPECT_EQ(IDs(L), c.Want) << t;
+    }
+  }
+  // A part of the rows by the key of the last sort (the names).
+  TVirtualListViewRows L;
+  TwoStrOneInt(L);
+  int i = 0;
+  for (const char* name : {"b", "a", "b", "a", "b"}) L.AddItem(++i, {name}, {i});
+  L.SortStable = false;
+  L.SortAscending(vlvColCustomStr, 0);
+  L.SortAscending(vlvColCustomInt, 0);  // numbers are unique: 1 to 5 again
+  ASSERT_EQ(IDs(L), (TIntArray{1, 2, 3, 4, 5}));
+  L.SortAscending(vlvColCustomStr, 0);
+  L.SortAscending(vlvColCustomInt, 0);
+  L.QuickSortAscending(1, 3);  // by the numbers: unchanged
+  EXPECT_EQ(IDs(L), (TIntArray{1, 2, 3, 4, 5}));
+  L.QuickSortDescending(1, 3);
+  EXPECT_EQ(IDs(L), (TIntArray{1, 4, 3, 2, 5}));
+}
+
 // The sort keys stay in the items for the owner to read: SortText (upper
 // case where case is ignored), SortNumber, and SortOrder (the index before a
 // stable sort, or the random key).
@@ -770,7 +821,7 @@ TEST(VirtualListRows, NaturalCompareMatchesTheLibraryComparison) {
   };
   for (int i = 0; i < 20000; ++i) {
     const std::string a = make(), b = make();
-    ASSERT_EQ(VirtualListNaturalCompare(a, b), NaturalCompareStr(a, b, false, false)) << "[" << a << "] [" << b << "]";
+    ASSERT_EQ(NaturalCompareView(a, b), NaturalCompareStr(a, b, false, false)) << "[" << a << "] [" << b << "]";
   }
 }
 
@@ -849,6 +900,9 @@ TEST(VirtualListRows, MovingSelectedRows) {
       {{1, 2}, 4, {0, 3, 4, 1, 2}},  {{3}, 1, {0, 3, 1, 2, 4}},  {{1, 3}, -1, {0, 2, 4, 1, 3}},
       {{1, 2}, 1, {0, 1, 2, 3, 4}},  {{1, 2}, 2, {0, 3, 1, 2, 4}}, {{0, 4}, 2, {1, 2, 0, 4, 3}},
       {{1, 3}, 3, {0, 2, 4, 1, 3}},  {{4}, 0, {4, 0, 1, 2, 3}},   {{}, 2, {0, 1, 2, 3, 4}},
+      // Dropped on their own last row at the end: the insert place (4)
+      // lies beyond the three rows that stay; they stay at the end.
+      {{3, 4}, 4, {0, 1, 2, 3, 4}},  {{2, 4}, 4, {0, 1, 3, 2, 4}},
   };
   for (const Case& c : cases) {
     TVirtualListViewRows L;

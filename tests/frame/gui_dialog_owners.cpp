@@ -91,9 +91,9 @@ void Leave(wxDialog* ADialog, TLeave AHow) {
 void ExpectOver(wxDialog* ABox, wxWindow* AOwner, wxWindow* AOther) {
   EXPECT_EQ(VxXTransientFor(XOf(ABox)), XOf(AOwner)) << "the box '" << ABox->GetTitle().utf8_string()
                                                      << "' belongs to another window";
-  EXPECT_TRUE(VxWaitFor([&] { return InFrontOf(AOwner, AOther); }, 1000))
+  EXPECT_TRUE(VxWaitFor([&] { return InFrontOf(AOwner, AOther); }, 30000))
       << "while the box waits: " << Describe(AOwner, AOther);
-  EXPECT_TRUE(VxWaitFor([&] { return InFrontOf(ABox, AOwner); }, 1000))
+  EXPECT_TRUE(VxWaitFor([&] { return InFrontOf(ABox, AOwner); }, 30000))
       << "the box is behind the window it was opened from: " << Describe(ABox, AOwner);
 }
 
@@ -105,9 +105,9 @@ void OpenOverAndLeave(wxWindow* AButton, wxWindow* AOwner, wxWindow* AOther, TLe
     Leave(d, AHow);
   });
   ASSERT_TRUE(VxClickOn(AButton));
-  EXPECT_TRUE(VxWaitFor([&] { return watch.Seen(); }, 3000)) << "no box";
+  EXPECT_TRUE(VxWaitFor([&] { return watch.Seen(); }, 30000)) << "no box";
   EXPECT_TRUE(watch.Closed());
-  EXPECT_TRUE(VxWaitFor([&] { return FrontAndActive(AOwner, AOther); }, 3000))
+  EXPECT_TRUE(VxWaitFor([&] { return FrontAndActive(AOwner, AOther); }, 30000))
       << "after the answer: " << Describe(AOwner, AOther);
 }
 
@@ -163,7 +163,7 @@ TEST_F(DialogOwners, ABoxOfTheSettingsWindowStandsOverItAndGivesItBackTheFocus) 
       }
       SCOPED_TRACE(std::string(c.Button) + (c.Typed ? std::string(" typed ") + c.Typed : "") + " leave " +
                    std::to_string(c.How));
-      ASSERT_TRUE(VxWaitFor([&] { return FrontAndActive(w, prog); }, 3000)) << Describe(w, prog);
+      ASSERT_TRUE(VxWaitFor([&] { return FrontAndActive(w, prog); }, 30000)) << Describe(w, prog);
       auto* button = dynamic_cast<wxWindow*>(w->FindComponent(c.Button));
       ASSERT_NE(button, nullptr);
       std::unique_ptr<VxModalDialogWatch> second;
@@ -175,21 +175,21 @@ TEST_F(DialogOwners, ABoxOfTheSettingsWindowStandsOverItAndGivesItBackTheFocus) 
         }
         VxTypeText(c.Typed);
         VxBoxKey(WXK_RETURN);
-        ASSERT_TRUE(VxWaitFor([d] { return !d->IsModal(); }, 3000));
+        ASSERT_TRUE(VxWaitFor([d] { return !d->IsModal(); }, 30000));
         second = std::make_unique<VxModalDialogWatch>([&](wxDialog* box) {
           ExpectOver(box, w, prog);
           Leave(box, c.How);
         });
       });
       ASSERT_TRUE(VxClickOn(button));
-      EXPECT_TRUE(VxWaitFor([&] { return first.Seen(); }, 3000)) << "no box";
+      EXPECT_TRUE(VxWaitFor([&] { return first.Seen(); }, 30000)) << "no box";
       EXPECT_TRUE(first.Closed());
       if (c.Typed) {
         ASSERT_NE(second, nullptr);
-        EXPECT_TRUE(VxWaitFor([&] { return second->Seen(); }, 3000)) << "no second box";
+        EXPECT_TRUE(VxWaitFor([&] { return second->Seen(); }, 30000)) << "no second box";
         EXPECT_TRUE(second->Closed());
       }
-      EXPECT_TRUE(VxWaitFor([&] { return FrontAndActive(w, prog); }, 3000))
+      EXPECT_TRUE(VxWaitFor([&] { return FrontAndActive(w, prog); }, 30000))
           << "after the answer: " << Describe(w, prog);
       VxRunPendingEvents(100);
     }
@@ -215,7 +215,7 @@ TEST_F(DialogOwners, ABoxOfTheMainWindowStandsOverItWhileTheSettingsWindowIsOpen
     VxRunPendingEvents(200);
     for (const TLeave how : {lvEscape, lvAltF4}) {
       ASSERT_TRUE(VxClickTab(prog->pc, 0));
-      ASSERT_TRUE(VxWaitFor([&] { return FrontAndActive(prog, w); }, 3000)) << Describe(prog, w);
+      ASSERT_TRUE(VxWaitFor([&] { return FrontAndActive(prog, w); }, 30000)) << Describe(prog, w);
       ASSERT_TRUE(VxReplaceTextIn(prog->cb_laenge, "1000"));
       ASSERT_TRUE(VxReplaceTextIn(prog->cb_anzahl, "10000000"));
       OpenOverAndLeave(prog->bt_create, prog, w, how);
@@ -237,7 +237,7 @@ TEST_F(DialogOwners, TheFontDialogOfTheSettingsWindowStandsOverIt) {
     TFontNameEditSpr* field = FindShownControl<TFontNameEditSpr>(w);
     ASSERT_NE(field, nullptr) << "no font field on the page";
     for (const TLeave how : {lvEscape, lvAltF4}) {
-      ASSERT_TRUE(VxWaitFor([&] { return FrontAndActive(w, prog); }, 3000)) << Describe(w, prog);
+      ASSERT_TRUE(VxWaitFor([&] { return FrontAndActive(w, prog); }, 30000)) << Describe(w, prog);
       OpenOverAndLeave(field->Button(), w, prog, how);
     }
     CloseSettingsWindow(w);

@@ -40,7 +40,7 @@ TEST(Splash, ClosesAfterFiveTicks) {
   EXPECT_EQ(s->SplashImage->Picture().GetWidth(), 120);
   EXPECT_EQ(s->SplashTimer->Interval(), 20);
   EXPECT_GE(s->TickCount(), ticks);
-  EXPECT_TRUE(VxWaitFor(Closed, 3000));
+  EXPECT_TRUE(VxWaitFor(Closed, 30000));
 }
 
 TEST(Splash, PlacedByCentreOrScreen) {

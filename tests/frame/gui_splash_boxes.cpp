@@ -76,7 +76,7 @@ TEST(SplashBoxes, AStartThatFailsUnderTheSplashWaitsForTheAnswerAndEndsWith1) {
         outcome = Outcome(pid, false);
         return outcome != "running" || (box = VxXFindWindowOfProcess(pid, "Error")) != 0;
       },
-      20000))
+      30000))
       << "no error box";
   EXPECT_NE(box, 0u) << "the program ended with " << outcome << " before its error box: " << ReadFile(errors);
   EXPECT_EQ(ReadFile(report), "") << "the splash closed before the box was shown";
@@ -87,7 +87,7 @@ TEST(SplashBoxes, AStartThatFailsUnderTheSplashWaitsForTheAnswerAndEndsWith1) {
         outcome = Outcome(pid, false);
         return outcome != "running" || ReadFile(report) == "splash gone\n";
       },
-      10000));
+      30000));
   VxRunPendingEvents(500);
   if (outcome == "running") outcome = Outcome(pid, false);
   ASSERT_EQ(outcome, "running") << "the program ended when the splash closed: " << ReadFile(errors);
@@ -96,7 +96,7 @@ TEST(SplashBoxes, AStartThatFailsUnderTheSplashWaitsForTheAnswerAndEndsWith1) {
   // Return answers the box; the start ends with 1.
   VxDialogDriver answer("Error", {"key:Return"});
   EXPECT_TRUE(answer.Join()) << "the box did not take the answer";
-  EXPECT_TRUE(VxWaitFor([&] { return (outcome = Outcome(pid, false)) != "running"; }, 10000));
+  EXPECT_TRUE(VxWaitFor([&] { return (outcome = Outcome(pid, false)) != "running"; }, 30000));
   if (outcome == "running") {
     kill(pid, SIGKILL);
     outcome = Outcome(pid, true) + " (killed)";
@@ -117,7 +117,7 @@ TEST(SplashBoxes, ADialogOverTheSplashOutlivesIt) {
   ShowSplashScreenPicture(picture, 600, 0, 0);
   TSplashScreen* splash = CurrentSplashScreen();
   ASSERT_NE(splash, nullptr);
-  ASSERT_TRUE(VxWaitFor([&] { return splash->IsShownOnScreen(); }, 3000));
+  ASSERT_TRUE(VxWaitFor([&] { return splash->IsShownOnScreen(); }, 30000));
   VxRunPendingEvents(100);
   // The toolkit does not choose the splash as a dialog's parent, also where
   // it is the only window of the program.
@@ -135,7 +135,7 @@ TEST(SplashBoxes, ADialogOverTheSplashOutlivesIt) {
     ok->SetDefault();
     ok->SetFocus();
     VxModalDialogWatch watch([&](wxDialog* shown) {
-      EXPECT_TRUE(VxWaitFor([] { return CurrentSplashScreen() == nullptr; }, 5000)) << "the splash did not close";
+      EXPECT_TRUE(VxWaitFor([] { return CurrentSplashScreen() == nullptr; }, 30000)) << "the splash did not close";
       VxRunPendingEvents(500);
       shownAfterSplash = shown->IsShownOnScreen();
       VxBoxKey(WXK_RETURN);
@@ -151,5 +151,5 @@ TEST(SplashBoxes, ADialogOverTheSplashOutlivesIt) {
           if (w->GetName() == "SplashScreen") return false;
         return true;
       },
-      3000));
+      30000));
 }

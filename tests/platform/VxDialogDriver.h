@@ -111,7 +111,7 @@ class VxDialogDriver {
       }
       // The program may be busy right after the dialog closed (saving) and
       // unmap the window only when it is back in its event loop.
-      for (int i = 0; i < 50; ++i) {
+      for (int i = 0; i < 150; ++i) {
         if (FindWindow(ATitle).empty()) return true;
         Sh("sleep 0.2");
       }

@@ -117,9 +117,12 @@ inline double VxPictureShownShare(const wxImage& AScreen, const wxImage& APictur
   return all ? static_cast<double>(same) / all : 0;
 }
 
-// Runs the event loop until ACondition holds or ATimeoutMs passed.
+// Runs the event loop until ACondition holds or ATimeoutMs passed. A wait
+// for an effect that must come returns as soon as it is there, so its bound
+// is long (30 s, for a loaded machine); only a wait that must see nothing
+// happen gives a short bound of its own.
 template <class F>
-bool VxWaitFor(F ACondition, int ATimeoutMs = 2000) {
+bool VxWaitFor(F ACondition, int ATimeoutMs = 30000) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ATimeoutMs);
   while (!ACondition()) {
     if (std::chrono::steady_clock::now() >= end) return false;

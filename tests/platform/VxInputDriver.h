@@ -101,6 +101,15 @@ inline wxWindow* ChildAt(wxWindow* AWindow, wxPoint APoint) {
   return AWindow;
 }
 
+// Waits until the program has read ACount more key or button releases
+// than ABefore (VxInputReleasesSeen): the input has arrived, however long
+// the X server took on a loaded machine; a release that never comes (a key
+// the window manager takes for itself) ends the wait after 30 s.
+inline void WaitForReleases(unsigned long ABefore, unsigned long ACount) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (VxInputReleasesSeen() < ABefore + ACount && std::chrono::steady_clock::now() < end) Pump(2);
+}
+
 // The keys held for a click with modifiers.
 inline void Modifiers(wxUIActionSimulator& ASim, int AModifiers, bool ADown) {
   const int keys[] = {WXK_CONTROL, WXK_SHIFT, WXK_ALT};
@@ -178,12 +187,14 @@ inline bool VxClickAtScreen(wxWindow* AWindow, wxPoint AScreen, int AModifiers =
   wxUIActionSimulator sim;
   sim.MouseMove(AScreen);
   Pump(30);
+  const unsigned long before = VxInputReleasesSeen();
   Modifiers(sim, AModifiers, true);
   if (ADouble)
     sim.MouseDblClick(AButton);
   else
     sim.MouseClick(AButton);
   Modifiers(sim, AModifiers, false);
+  WaitForReleases(before, ADouble ? 2 : 1);
   Pump(80);
   return true;
 }
@@ -243,7 +254,8 @@ inline bool VxClickTab(wxNotebook* ABook, int AIndex) {
     return false;
   }
   if (!VxClickAtScreen(ABook, wxPoint(tab.x + tab.width / 2, tab.y + tab.height / 2))) return false;
-  for (int i = 0; i < 50 && ABook->GetSelection() != AIndex; ++i) Pump(20);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (ABook->GetSelection() != AIndex && std::chrono::steady_clock::now() < end) Pump(20);
   if (ABook->GetSelection() == AIndex) return true;
   ADD_FAILURE() << "tab: the click on tab " << AIndex << " left page " << ABook->GetSelection() << " selected";
   return false;
@@ -254,12 +266,15 @@ inline bool VxClickTab(wxNotebook* ABook, int AIndex) {
 inline bool VxExpectFocusIn(wxWindow* AWindow) {
   using namespace vx_input_detail;
   wxWindow* focus = nullptr;
-  // Up to three seconds: on a loaded machine the window manager may take a
+  // Up to 30 seconds: on a loaded machine the window manager may take a
   // while to give the window back its activation (after another top-level
-  // window closed), and the focus arrives only then.
-  for (int i = 0; i < 150; ++i) {
+  // window closed), and the focus arrives only then; the wait ends as soon
+  // as it is there.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  for (;;) {
     focus = wxWindow::FindFocus();
     if (IsSelfOrChild(focus, AWindow)) return true;
+    if (std::chrono::steady_clock::now() >= end) break;
     Pump(20);
   }
   ADD_FAILURE() << "keys: the focus is in " << Describe(focus) << ", not in " << Describe(AWindow);
@@ -285,7 +300,11 @@ inline bool VxFocus(wxWindow* AWindow) {
 inline bool VxPressKey(int AKey, int AModifiers = wxMOD_NONE, wxWindow* AFocusIn = nullptr) {
   if (AFocusIn && !VxExpectFocusIn(AFocusIn)) return false;
   wxUIActionSimulator sim;
+  const unsigned long before = VxInputReleasesSeen();
   sim.Char(AKey, AModifiers);
+  // The key's release (or, where the window manager takes the key, a
+  // modifier's) tells that the press has arrived.
+  vx_input_detail::WaitForReleases(before, 1);
   vx_input_detail::Pump(100);
   return true;
 }
@@ -298,9 +317,14 @@ inline bool VxTypeText(const std::string& AText) {
   using namespace vx_input_detail;
   bool ascii = true;
   for (unsigned char c : AText) ascii = ascii && c < 0x80 && c != '\n';
+  // Every character's key is released once at least.
+  unsigned long characters = 0;
+  for (unsigned char c : AText) characters += (c & 0xC0) != 0x80;
+  const unsigned long before = VxInputReleasesSeen();
   if (ascii) {
     wxUIActionSimulator sim;
     sim.Text(AText.c_str());
+    WaitForReleases(before, characters);
     Pump(120);
     return true;
   }
@@ -315,6 +339,7 @@ inline bool VxTypeText(const std::string& AText) {
   });
   while (!done) Pump(10);
   t.join();
+  if (status == 0) WaitForReleases(before, characters);
   Pump(120);
   if (status != 0) {
     ADD_FAILURE() << "keys: xdotool could not type the text (is it installed?)";

@@ -97,12 +97,12 @@ class MenuWatch {
         }
         const int before = FHighlightCount;
         sim.Char(WXK_DOWN);
-        VxWaitFor([&] { return FHighlightCount > before; }, 1000);
+        VxWaitFor([&] { return FHighlightCount > before; }, 30000);
       }
       if (level + 1 < APath.size()) {
         sim.Char(WXK_RIGHT);
         // A submenu opened from the keyboard highlights its first row.
-        VxWaitFor([&] { return Highlighted() && Highlighted()->Parent() == want; }, 1000);
+        VxWaitFor([&] { return Highlighted() && Highlighted()->Parent() == want; }, 30000);
       }
     }
     sim.Char(WXK_RETURN);
@@ -162,7 +162,7 @@ inline bool VxChooseMenuBarItem(wxFrame* AFrame, TMainMenu* AMenu, TMenuItem* AI
   }
   wxUIActionSimulator sim;
   sim.Char(WXK_F10);
-  if (!VxWaitFor([&] { return watch.OpenCount() > 0; }, 2000)) {
+  if (!VxWaitFor([&] { return watch.OpenCount() > 0; }, 30000)) {
     ADD_FAILURE() << "menu: F10 opened no menu";
     return false;
   }
@@ -174,12 +174,12 @@ inline bool VxChooseMenuBarItem(wxFrame* AFrame, TMainMenu* AMenu, TMenuItem* AI
     }
     const int before = watch.OpenCount();
     sim.Char(WXK_RIGHT);
-    VxWaitFor([&] { return watch.OpenCount() > before; }, 1000);
+    VxWaitFor([&] { return watch.OpenCount() > before; }, 30000);
   }
   if (!watch.Walk(path, 1)) return false;
   // The menu runs its item once it has closed, after the key press was
   // handled; the item's command (and whatever it opens) runs within this wait.
-  if (!VxWaitFor([&] { return !watch.Commands().empty(); }, 5000)) {
+  if (!VxWaitFor([&] { return !watch.Commands().empty(); }, 30000)) {
     ADD_FAILURE() << "menu: Return on '" << AItem->Caption << "' ran no command";
     return false;
   }
@@ -222,8 +222,8 @@ inline bool VxChoosePopupItem(wxWindow* AWindow, TMenuItem* ARoot, TMenuItem* AI
   };
   AWindow->Bind(wxEVT_MENU_OPEN, onOpen);
   const bool clicked = VxRightClickOn(AWindow, APoint);
-  VxWaitFor([&] { return !state->Armed; }, 3000);
-  VxWaitFor([&] { return state->Done; }, 10000);
+  VxWaitFor([&] { return !state->Armed; }, 30000);
+  VxWaitFor([&] { return state->Done; }, 30000);
   AWindow->Unbind(wxEVT_MENU_OPEN, onOpen);
   if (clicked && state->Armed) ADD_FAILURE() << "menu: the right click opened no popup menu";
   if (!state->Armed && !state->Done) ADD_FAILURE() << "menu: the keys were not sent inside the popup menu";

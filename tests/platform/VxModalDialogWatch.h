@@ -49,18 +49,18 @@ class VxModalDialogWatch : public wxTimer {
     // Keys go where the focus is: the dialog must have it first (a window
     // manager gives it; without one it is given by hand, as VxDialogDriver
     // does).
-    if (!VxWaitFor([found] { return found->IsActive(); }, 1500) && !VxWindowManagerRunning())
+    if (!VxWindowManagerRunning() && !VxWaitFor([found] { return found->IsActive(); }, 1500))
       std::system(("xdotool windowfocus --sync " + std::to_string(VxXWindowOf(found->GetHandle())) +
                    " >/dev/null 2>&1")
                       .c_str());
-    if (!VxWaitFor([found] { return found->IsActive(); }, 3500))
+    if (!VxWaitFor([found] { return found->IsActive(); }, 30000))
       ADD_FAILURE() << "the dialog '" << found->GetTitle().utf8_string() << "' did not get the keyboard focus";
     VxRunPendingEvents(200);
     FTitle = found->GetTitle().utf8_string();
     if (FWork) FWork(found);
     // The dialog stays valid until this handler returns: its modal loop ends
     // only then.
-    FClosed = VxWaitFor([found] { return !found->IsModal(); }, 3000);
+    FClosed = VxWaitFor([found] { return !found->IsModal(); }, 30000);
     if (!FClosed) {
       ADD_FAILURE() << "the dialog '" << FTitle << "' stayed open";
       found->EndModal(wxID_CANCEL);

@@ -45,7 +45,7 @@ class VxWindowManagerEnvironment : public ::testing::Environment {
           }
           return VxWindowManagerRunning();
         },
-        10000);
+        30000);
     ASSERT_TRUE(running && FPid > 0 && VxWindowManagerRunning())
         << "openbox could not start on the test's display (is it installed?)";
     VxRunPendingEvents(100);

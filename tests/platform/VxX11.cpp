@@ -30,6 +30,10 @@ int g_type_check_instance_is_a(void* instance, unsigned long type);
 void gtk_container_forall(_GtkWidget* container, void (*callback)(_GtkWidget* widget, void* data), void* data);
 const char* g_type_name_from_instance(void* instance);
 _GtkWidget* gtk_widget_get_parent(_GtkWidget* widget);
+// A filter that sees every X event the toolkit reads (GdkFilterReturn is an
+// enumeration whose first value, 0, lets the event go on).
+typedef int (*VxGdkFilterFunc)(void* xevent, void* event, void* data);
+void gdk_window_add_filter(_GdkWindow* window, VxGdkFilterFunc function, void* data);
 }
 
 namespace {
@@ -41,6 +45,34 @@ Display* Connection() {
   return d;
 }
 }  // namespace
+
+namespace {
+unsigned long gReleases = 0;
+int gInputOpcode = -1;  // the input extension's major opcode
+
+int CountReleases(void* AXEvent, void*, void*) {
+  const auto* e = static_cast<const XEvent*>(AXEvent);
+  if (e->type == KeyRelease || e->type == ButtonRelease) {
+    ++gReleases;
+  } else if (e->type == GenericEvent && e->xcookie.extension == gInputOpcode) {
+    // The toolkit takes its input through the input extension (XI 2):
+    // XI_KeyRelease is 3, XI_ButtonRelease 5.
+    if (e->xcookie.evtype == 3 || e->xcookie.evtype == 5) ++gReleases;
+  }
+  return 0;
+}
+}  // namespace
+
+unsigned long VxInputReleasesSeen() {
+  static const bool installed = [] {
+    int event = 0, error = 0;
+    if (Display* d = Connection()) XQueryExtension(d, "XInputExtension", &gInputOpcode, &event, &error);
+    gdk_window_add_filter(nullptr, CountReleases, nullptr);
+    return true;
+  }();
+  (void)installed;
+  return gReleases;
+}
 
 bool VxTurnOffKeyRepeat() {
   Display* d = Connection();

@@ -13,6 +13,13 @@
 // while the test program stays connected. True when it is off.
 bool VxTurnOffKeyRepeat();
 
+// The number of key and button releases the X server has delivered to this
+// program so far (counted as the toolkit reads them, before it handles
+// them). Input helpers wait for their releases to arrive instead of waiting
+// for a time: on a loaded machine the server may deliver them late. The
+// first call starts the count.
+unsigned long VxInputReleasesSeen();
+
 // The X window of a toolkit widget (a GtkWidget*), 0 while it has none.
 unsigned long VxXWindowOf(void* AGtkWidget);
 

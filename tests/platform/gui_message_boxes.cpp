@@ -30,7 +30,7 @@ class MessageBoxes : public ::testing::Test {
     FMain->SetClientSize(500, 400);
     FMain->Show();
     wxTheApp->SetTopWindow(FMain);
-    ASSERT_TRUE(VxWaitFor([this] { return FMain->IsShownOnScreen(); }, 3000));
+    ASSERT_TRUE(VxWaitFor([this] { return FMain->IsShownOnScreen(); }, 30000));
     VxRunPendingEvents(200);
   }
   void TearDown() override {

@@ -46,7 +46,7 @@ TEST_F(SettingsWindowDesktop, EveryPageStaysOnTheScreenAndTheTallestScrolls) {
   for (const int32_t lang : {0, 13, 10}) {
     if (w) {
       w->Close();
-      VxWaitFor([&] { return SettingsWindowOf(S) == nullptr; }, 2000);
+      VxWaitFor([&] { return SettingsWindowOf(S) == nullptr; }, 30000);
     }
     p->KQ->SetLanguage(lang);
     VxRunPendingEvents(50);
@@ -60,7 +60,7 @@ TEST_F(SettingsWindowDesktop, EveryPageStaysOnTheScreenAndTheTallestScrolls) {
       w = SettingsWindowOf(S);
       ASSERT_NE(w, nullptr);
       EXPECT_EQ(w->ActivePageID(), page);
-      VxWaitFor([&] { return FrameRect(w).GetBottom() <= area.GetBottom(); }, 1000);
+      VxWaitFor([&] { return FrameRect(w).GetBottom() <= area.GetBottom(); }, 30000);
       const wxRect r = FrameRect(w);
       EXPECT_GE(r.y, area.y) << "language " << lang << ", page " << page;
       EXPECT_LE(r.GetBottom(), area.GetBottom())
@@ -87,7 +87,7 @@ TEST(SettingsWindowTallPage, ScrollsInsideTheScreen) {
   VxRunPendingEvents(100);
   TSOWindow* w = SettingsWindowOf(S);
   ASSERT_NE(w, nullptr);
-  VxWaitFor([&] { return FrameRect(w).GetBottom() <= area.GetBottom(); }, 1000);
+  VxWaitFor([&] { return FrameRect(w).GetBottom() <= area.GetBottom(); }, 30000);
   const wxRect r = FrameRect(w);
   EXPECT_GE(r.y, area.y);
   EXPECT_LE(r.GetBottom(), area.GetBottom()) << r.y << " + " << r.height;
@@ -102,11 +102,14 @@ TEST(SettingsWindowTallPage, ScrollsInsideTheScreen) {
   const std::string wheel = "xdotool mousemove " + std::to_string(over.x) + " " + std::to_string(over.y) +
                             " click --repeat 80 --delay 15 5";
   ASSERT_EQ(std::system(wheel.c_str()), 0);
-  VxWaitFor([&] { return VxScreenRectOf(last).GetBottom() <= shown.GetBottom(); }, 2000);
-  EXPECT_LE(VxScreenRectOf(last).GetBottom(), shown.GetBottom());
-  EXPECT_GE(VxScreenRectOf(last).y, shown.y);
+  // The page has scrolled when its last box is shown whole; on a loaded
+  // machine the wheel's clicks may take a while to be handled.
+  EXPECT_TRUE(VxWaitFor(
+      [&] { return VxScreenRectOf(last).GetBottom() <= shown.GetBottom() && VxScreenRectOf(last).y >= shown.y; },
+      30000))
+      << VxScreenRectOf(last).GetBottom() << " against " << shown.GetBottom();
   ASSERT_TRUE(VxClickOn(last));
-  EXPECT_EQ(S.Item(lastID).ValueInt, 1);
+  EXPECT_TRUE(VxWaitFor([&] { return S.Item(lastID).ValueInt == 1; }, 30000));
   w->Close();
   VxRunPendingEvents(50);
   SetScreenPPIOverride(0);

@@ -25,6 +25,7 @@
 #include "QNKHashes.h"
 #include "QNKFormats.h"
 #include "QNKImageInfo.h"
+#include "QNKListSort.h"
 #include "QNKNaturalSort.h"
 #include "QNKRegExprFuncs.h"
 #include "QNKTextFiles.h"
@@ -97,44 +98,6 @@ std::string Pad(int64_t AValue, int AWidth) {
 }
 
 std::string IntStr(int64_t AValue) { return std::to_string(AValue); }
-
-// NaturalCompareStr without collation and without case folding, step for step
-// the same, on views: no run is copied, which makes sorting large lists
-// several times faster.
-int NaturalCompareView(std::string_view A, std::string_view B) {
-  if (A.empty() && B.empty()) return 0;
-  if (A.empty()) return -1;
-  if (B.empty()) return 1;
-  auto Digit = [](char C) { return C >= '0' && C <= '9'; };
-  size_t P1 = 0, P2 = 0;
-  const size_t N1 = A.size(), N2 = B.size();
-  int Result = 0;
-  while (P1 < N1 && P2 < N2) {
-    int C1 = 0, C2 = 0;
-    while (P1 < N1 && A[P1] == ' ') { ++P1; ++C1; }
-    while (P2 < N2 && B[P2] == ' ') { ++P2; ++C2; }
-    if (P1 < N1 && P2 < N2 && Digit(A[P1]) && Digit(B[P2])) {
-      double V1 = 0, V2 = 0;
-      while (P1 < N1 && Digit(A[P1])) { V1 = V1 * 10 + (A[P1] - '0'); ++P1; ++C1; }
-      while (P2 < N2 && Digit(B[P2])) { V2 = V2 * 10 + (B[P2] - '0'); ++P2; ++C2; }
-      Result = V2 > V1 ? -1 : V2 < V1 ? 1 : C1 > C2 ? -1 : C1 < C2 ? 1 : 0;
-    } else {
-      size_t E1 = P1, E2 = P2;
-      while (E1 < N1 && !Digit(A[E1])) ++E1;
-      while (E2 < N2 && !Digit(B[E2])) ++E2;
-      std::string_view R1 = A.substr(P1, E1 - P1), R2 = B.substr(P2, E2 - P2);
-      Result = R1 == R2 ? 0 : R1 < R2 ? -1 : 1;
-      P1 = E1;
-      P2 = E2;
-    }
-    if (Result != 0) break;
-  }
-  if (Result == 0) {
-    if (N1 < N2) return -1;
-    if (N1 > N2) return 1;
-  }
-  return Result;
-}
 
 }  // namespace
 
@@ -1617,33 +1580,9 @@ void TFileListViewModel::Sort(TFileListViewColumnType AColumnType, int32_t AInde
     }
     return 0;
   };
-  // Quicksort with the middle item as pivot. The smaller part is sorted by
-  // recursion and the larger by the loop (the parts are independent, so the
-  // order is the same either way): a badly split list cannot overflow the
-  // stack. The scans are bounded by the range, so a comparison that is not
-  // consistent cannot read outside it.
-  auto QuickSort = [&](auto& Self, int32_t L, int32_t R, TKeyMode AMode, bool ADesc) -> void {
-    while (L < R) {
-      const int32_t Pivot = Perm[static_cast<size_t>(L + (R - L) / 2)];
-      const int32_t Dir = ADesc ? -1 : 1;
-      int32_t I = L, J = R;
-      do {
-        while (I < R && Compare(Perm[I], Pivot, AMode) * Dir < 0) ++I;
-        while (J > L && Compare(Perm[J], Pivot, AMode) * Dir > 0) --J;
-        if (I <= J) {
-          if (I != J) std::swap(Perm[I], Perm[J]);
-          ++I;
-          --J;
-        }
-      } while (I <= J);
-      if (J - L < R - I) {
-        if (L < J) Self(Self, L, J, AMode, ADesc);
-        L = I;
-      } else {
-        if (I < R) Self(Self, I, R, AMode, ADesc);
-        R = J;
-      }
-    }
+  // The list views' quicksort (QNKListSort.h) on the permutation.
+  auto QuickSort = [&](int32_t L, int32_t R, TKeyMode AMode, bool ADesc) {
+    ListQuickSort(Perm, L, R, [&](int32_t A, int32_t B) { return Compare(A, B, AMode); }, ADesc);
   };
   const int32_t Last = static_cast<int32_t>(Perm.size()) - 1;
   if (Random) {
@@ -1655,12 +1594,12 @@ void TFileListViewModel::Sort(TFileListViewColumnType AColumnType, int32_t AInde
     }
     std::uniform_int_distribution<int32_t> Dist(0, 999999);
     for (auto& It : FItems) It.SortKeyRandom = Dist(FRandom);
-    QuickSort(QuickSort, 0, Last, kmPos, false);
+    QuickSort(0, Last, kmPos, false);
   } else {
     const TKeyMode Mode = Kind == kText ? kmText : Kind == kInt ? kmInt : kmFloat;
     if (SortStable)
       for (size_t I = 0; I < FItems.size(); ++I) FItems[I].SortKeyRandom = static_cast<int32_t>(I);
-    QuickSort(QuickSort, 0, Last, Mode, ADescending);
+    QuickSort(0, Last, Mode, ADescending);
     if (SortStable) {
       // Runs of equal keys (text: equal bytes, whichever comparison sorted
       // them) go back into their previous order.
@@ -1671,12 +1610,7 @@ void TFileListViewModel::Sort(TFileListViewColumnType AColumnType, int32_t AInde
                : Mode == kmInt ? X.SortKeyInt == Y.SortKeyInt
                                : X.SortKeyFloat == Y.SortKeyFloat;
       };
-      for (int32_t S = 0; S < Last;) {
-        int32_t E = S;
-        while (E < Last && Equal(Perm[S], Perm[E + 1])) ++E;
-        if (E > S) QuickSort(QuickSort, S, E, kmPos, false);
-        S = E + 1;
-      }
+      ListRestoreEqualRuns(Perm, Last, Equal, [&](int32_t A, int32_t B) { return Compare(A, B, kmPos); });
     }
   }
   TFileListViewItems Sorted;

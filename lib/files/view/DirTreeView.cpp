@@ -6,17 +6,10 @@
 
 #include "VxApplication.h"
 
+#include "QNKFileFuncs.h"
 #include "QNKFolderListing.h"
 
 namespace {
-
-// What a node knows beyond its caption: whether it leads back to a folder
-// above it (then it never opens).
-class TDirNodeData : public wxTreeItemData {
- public:
-  explicit TDirNodeData(bool AIsLoop) : IsLoop(AIsLoop) {}
-  bool IsLoop;
-};
 
 bool IsExistingFolder(const std::string& APath) {
   struct stat st;
@@ -71,7 +64,7 @@ void TDirTreeView::OnInternalIdle() {
 std::string TDirTreeView::GetRootPath() const { return vx_folder_listing::WithDelimiter(FRootPath); }
 
 wxTreeItemId TDirTreeView::AddTopNode(const std::string& ACaption) {
-  const wxTreeItemId top = AddRoot(StrToWx(ACaption), -1, -1, new TDirNodeData(false));
+  const wxTreeItemId top = AddRoot(StrToWx(ACaption), -1, -1);
   if (FShowFileIcons) {
     const int icon = Icons->GetFolderIconIndex(FRootPath);
     SetItemImage(top, icon, wxTreeItemIcon_Normal);
@@ -104,17 +97,21 @@ void TDirTreeView::SetRoot(const std::string& AValue) {
 }
 
 bool TDirTreeView::AddSubFolders(const wxTreeItemId& AParentNode, const std::string& AFolder) {
-  // Every sub-folder, hidden ones too, in the order the system lists them.
-  const TTreeFolderRecArr folders = ListTreeSubFolders(AFolder, FolderIdsOfPath(ExpandFolderPath(AFolder)), true);
+  // The folders GetSubFolderInfos reports, in the order the system lists
+  // them: no hidden folder and no symbolic link to a folder (so no link can
+  // lead back to a folder above), nothing but folders.
+  TDirInfoRecArr folders;
+  GetSubFolderInfos(folders, AFolder);
   if (folders.empty()) return false;
-  const int icon = FShowFileIcons ? Icons->GetFolderIconIndex(AFolder) : -1;
   wxWindowUpdateLocker lock(this);
-  for (const TTreeFolderRec& f : folders) {
+  for (const TDirInfoRec& f : folders) {
+    // One shared folder picture.
+    const int icon = FShowFileIcons ? Icons->GetFolderIconIndex(f.Path) : -1;
     wxTreeItemId node;
     if (AParentNode.IsOk())
-      node = AppendItem(AParentNode, StrToWx(f.Name), icon, icon, new TDirNodeData(f.IsLoop));
+      node = AppendItem(AParentNode, StrToWx(f.Name), icon, icon);
     else
-      node = AddRoot(StrToWx(f.Name), icon, icon, new TDirNodeData(f.IsLoop));
+      node = AddRoot(StrToWx(f.Name), icon, icon);
     if (f.HasSubFolders) SetItemHasChildren(node, true);
     if (!AParentNode.IsOk()) break;  // the tree holds one top node
   }
@@ -126,11 +123,6 @@ bool TDirTreeView::CanExpand(const wxTreeItemId& ANode) {
   bool allow = true;
   if (OnExpanding) OnExpanding(this, ANode, allow);
   if (!allow) return false;
-  auto* data = static_cast<TDirNodeData*>(GetItemData(ANode));
-  if (data && data->IsLoop) {
-    SetItemHasChildren(ANode, false);
-    return false;
-  }
   // Every opening reads the folder again.
   wxWindowUpdateLocker lock(this);
   DeleteChildren(ANode);
@@ -185,11 +177,15 @@ wxTreeItemId TDirTreeView::FindChild(const wxTreeItemId& ANode, const std::strin
 void TDirTreeView::SetPath(const std::string& APath) {
   std::string path = APath;
   if (path.empty()) return;
-  if (path[0] != '/' && path[0] != '~') {
-    const std::string fromRoot = ExpandFolderPath(GetRootPath() + path);
-    path = IsExistingFolder(fromRoot) ? fromRoot : ExpandFolderPath(path);
+  // A path that is not absolute is taken from the root when that folder
+  // exists, else from the current folder. "~" is a name like any other
+  // here (only the root stands for the home folder with it): SetPath("~")
+  // finds no folder of that name and does nothing.
+  if (path[0] != '/') {
+    const std::string fromRoot = ExpandFolderPath(GetRootPath() + path, false);
+    path = IsExistingFolder(fromRoot) ? fromRoot : ExpandFolderPath(path, false);
   } else {
-    path = ExpandFolderPath(path);
+    path = ExpandFolderPath(path, false);
   }
   if (!IsExistingFolder(path)) return;
   std::vector<std::string> parts;

@@ -5,11 +5,10 @@
 // selected node and, when written, opens the tree down to a folder and
 // selects it.
 //
-// The listing follows the rules of QNKFolderListing.h, with hidden folders
-// shown like any other, in the order the system lists them: links are
-// followed but a link back to a folder above (or to the folder itself) is a
-// leaf that never opens, special files are never touched, and a folder that
-// cannot be read has no children.
+// A node's children are the folders GetSubFolderInfos reports, in the order
+// the system lists them: hidden folders and symbolic links to folders are
+// not shown, special files are never touched, and a folder that cannot be
+// read has no children.
 #pragma once
 #include <functional>
 #include <memory>

@@ -181,8 +181,9 @@ void TDirSelectDialog::BuildForm() {
   FilterButton = new TButton(Form, ButtonPanel);
   FilterButton->SetName("bt_filter");
   ArrangeDialogButtons({CancelButton, OkButton}, FilterButton);
-  // Cancel stands 6 pixels from the edge, OK 10 beside it.
-  SetDesignBorderSpacing(CancelButton, 6, 10, 6, 10);
+  // Cancel stands 6 pixels from the edge, OK 10 beside it. (The spacings of
+  // two neighbours add up here: Cancel keeps none on OK's side.)
+  SetDesignBorderSpacing(CancelButton, 6, 10, 0, 10);
   SetDesignBorderSpacing(OkButton, 10, 10, 6, 10);
   CancelButton->OnClick = [this](TComponent*) { Form->EndModal(mrCancel); };
   OkButton->OnClick = [this](TComponent*) { Form->EndModal(mrOk); };

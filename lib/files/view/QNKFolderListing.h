@@ -159,13 +159,13 @@ inline TTreeFolderRecArr ListTreeSubFolders(const std::string& AFolder, const TF
 }
 
 // The absolute, lexically normal form of a path: a leading "~" stands for
-// the home folder, a relative path is taken from the current folder, "."
-// and empty parts are dropped and ".." removes the part before it. Links are
-// not resolved (the tree shows the path as the user walked it). No trailing
-// delimiter except for "/" itself.
-inline std::string ExpandFolderPath(const std::string& APath) {
+// the home folder (with AHome), a relative path is taken from the current
+// folder, "." and empty parts are dropped and ".." removes the part before
+// it. Links are not resolved (the tree shows the path as the user walked
+// it). No trailing delimiter except for "/" itself.
+inline std::string ExpandFolderPath(const std::string& APath, bool AHome = true) {
   std::string p = APath;
-  if (!p.empty() && p[0] == '~' && (p.size() == 1 || p[1] == '/')) {
+  if (AHome && !p.empty() && p[0] == '~' && (p.size() == 1 || p[1] == '/')) {
     const char* home = std::getenv("HOME");
     p = std::string(home ? home : "") + p.substr(1);
   }

@@ -2,6 +2,10 @@
 
 #include "DropDownCount.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include <wx/combobox.h>
 #include <wx/control.h>
 #include <wx/dcclient.h>
@@ -41,15 +45,17 @@ TVirtualListView::TVirtualListView(TComponent* AOwner, wxWindow* AParent)
       FImages(std::make_unique<wxImageList>()) {
   SetItemCount(0);
   wxWindow* rows = RowsWindow();
-  Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& e) {
-    GuardedCall([&] { RowSelectionChanged(static_cast<int32_t>(e.GetIndex()), true); });
-    e.Skip();
-  });
-  Bind(wxEVT_LIST_ITEM_DESELECTED, [this](wxListEvent& e) {
-    GuardedCall([&] { RowSelectionChanged(static_cast<int32_t>(e.GetIndex()), false); });
-    e.Skip();
-  });
+  // Every row that gains or loses the selection is reported, once the
+  // toolkit has handled the click or key that changed it (see SyncSelection).
+  for (auto type : {wxEVT_LIST_ITEM_SELECTED, wxEVT_LIST_ITEM_DESELECTED})
+    Bind(type, [this](wxListEvent& e) {
+      e.Skip();
+      SyncSelectionLater();
+    });
   Bind(wxEVT_LIST_COL_CLICK, [this](wxListEvent& e) {
+    // A header click closes an open cell editor without storing: the sort
+    // that follows puts other items under it, and a value stored on leaving
+    // it would go to the item that now shows in its row.
     HideEditor();
     GuardedCall([&] { ColumnHeaderClicked(static_cast<int32_t>(e.GetColumn())); });
     e.Skip();
@@ -88,6 +94,7 @@ TVirtualListView::TVirtualListView(TComponent* AOwner, wxWindow* AParent)
 }
 
 TVirtualListView::~TVirtualListView() {
+  FAlive.reset();  // a selection report still posted finds nothing to do
   // The editors are children of the rows window; they go with it. Nothing
   // of the store may be asked for while the window is taken down.
   FEditing = false;
@@ -280,6 +287,21 @@ void TVirtualListView::DoSetRowCount(int32_t ACount) {
 
 void TVirtualListView::DoRepaint() { Refresh(); }
 
+// Items move to other rows or go: the input in hand is reported first (it
+// names rows as they were); afterwards the selection as it then stands is
+// taken as reported. The rows that keep their selection over other items
+// (a sort without a header click, an insertion at the top) report nothing.
+void TVirtualListView::DoRowsChanging() {
+  if (FSyncPosted) SyncSelection();
+  ++FRowsChanging;
+}
+
+void TVirtualListView::DoRowsChanged() {
+  if (--FRowsChanging > 0) return;
+  FRowsChanging = 0;
+  FReportedSelection = SelectedRows();
+}
+
 void TVirtualListView::DoAppendColumn(const std::string& ACaption, int32_t AWidth,
                                       TVirtualListViewAlignment AAlignment) {
   AppendColumn(StrToWx(ACaption), static_cast<wxListColumnFormat>(ListFormat(AAlignment)),
@@ -321,10 +343,12 @@ bool TVirtualListView::IsRowSelected(int32_t ARow) const {
 void TVirtualListView::SetRowSelected(int32_t ARow, bool ASelected) {
   if (ARow < 0 || ARow >= wxListCtrl::GetItemCount()) return;
   SetItemState(ARow, ASelected ? wxLIST_STATE_SELECTED : 0, wxLIST_STATE_SELECTED);
+  SyncSelection();
 }
 
 void TVirtualListView::ClearSelection() {
   if (wxListCtrl::GetItemCount() > 0 && GetSelectedItemCount() > 0) SetItemState(-1, 0, wxLIST_STATE_SELECTED);
+  SyncSelection();
 }
 
 bool TVirtualListView::HasSelectedItems() const { return GetSelectedItemCount() > 0; }
@@ -332,6 +356,59 @@ bool TVirtualListView::HasSelectedItems() const { return GetSelectedItemCount() 
 void TVirtualListView::SelectAll() {
   if (!MultiSelect() || wxListCtrl::GetItemCount() == 0) return;
   SetItemState(-1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+  SyncSelection();
+}
+
+TIntArray TVirtualListView::SelectedRows() const {
+  TIntArray rows;
+  for (long r = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); r != -1;
+       r = GetNextItem(r, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
+    rows.push_back(static_cast<int32_t>(r));
+  return rows;
+}
+
+void TVirtualListView::SyncSelection() {
+  if (FRowsChanging > 0) return;
+  if (FSyncing) {
+    // A handler changed the selection: the loop below reports that too.
+    FSyncAgain = true;
+    return;
+  }
+  FSyncing = true;
+  struct TReset {
+    bool& F;
+    ~TReset() { F = false; }
+  } reset{FSyncing};
+  do {
+    FSyncAgain = false;
+    TIntArray now = SelectedRows();
+    if (now == FReportedSelection) return;
+    // The rows that lost the selection, then those that gained it, each in
+    // row order.
+    std::vector<std::pair<int32_t, bool>> changes;
+    for (const int32_t r : FReportedSelection)
+      if (!std::binary_search(now.begin(), now.end(), r)) changes.emplace_back(r, false);
+    for (const int32_t r : now)
+      if (!std::binary_search(FReportedSelection.begin(), FReportedSelection.end(), r)) changes.emplace_back(r, true);
+    FReportedSelection = std::move(now);
+    for (const auto& [row, selected] : changes) {
+      if (row >= wxListCtrl::GetItemCount()) continue;
+      const int32_t r = row;
+      const bool sel = selected;
+      GuardedCall([&] { RowSelectionChanged(r, sel); });
+    }
+  } while (FSyncAgain);
+}
+
+void TVirtualListView::SyncSelectionLater() {
+  if (FSyncPosted) return;
+  FSyncPosted = true;
+  std::weak_ptr<bool> alive = FAlive;
+  CallAfter([this, alive] {
+    if (alive.expired()) return;
+    FSyncPosted = false;
+    SyncSelection();
+  });
 }
 
 // ---------------------------------------------------------------------------
@@ -344,6 +421,7 @@ void TVirtualListView::MouseDown(wxMouseEvent& AEvent) {
     HideEditor();
   }
   AEvent.Skip();  // the control selects first
+  SyncSelectionLater();
   if (!Checkboxes()) return;
   const wxPoint pt = AEvent.GetPosition();
   // The check-box area is measured from the rows' left edge, not the
@@ -362,6 +440,7 @@ void TVirtualListView::EndDrag(bool ADrop, const wxPoint& APoint) {
 
 void TVirtualListView::MouseUp(wxMouseEvent& AEvent) {
   AEvent.Skip();
+  SyncSelectionLater();
   if (FDrag.Active()) EndDrag(true, AEvent.GetPosition());
 }
 
@@ -389,6 +468,8 @@ void TVirtualListView::KeyDown(wxKeyEvent& AEvent) {
     if (key == WXK_DELETE && AllowDelKey) DeleteSelectedItems();
   });
   AEvent.Skip();
+  // The toolkit moves the selection with the arrow keys after this handler.
+  SyncSelectionLater();
 }
 
 // ---------------------------------------------------------------------------

@@ -79,6 +79,8 @@ class TVirtualListView : public TWinControl<wxListCtrl>, public TVirtualListView
   wxItemAttr* OnGetItemAttr(long AItem) const override;
   wxItemAttr* OnGetItemColumnAttr(long AItem, long AColumn) const override;
 
+  void DoRowsChanging() override;
+  void DoRowsChanged() override;
   void DoSetRowCount(int32_t ACount) override;
   void DoRepaint() override;
   void DoAppendColumn(const std::string& ACaption, int32_t AWidth, TVirtualListViewAlignment AAlignment) override;
@@ -102,6 +104,15 @@ class TVirtualListView : public TWinControl<wxListCtrl>, public TVirtualListView
   // selection's colours): such cells are drawn by PaintCellColours.
   bool DrawsCellItself(long ARow, long AColumn) const;
   void PaintCellColours(wxWindow* ARows);
+  // The selected rows, in row order.
+  TIntArray SelectedRows() const;
+  // Reports every row whose selection changed since the last report with
+  // OnSelectVirtualListItem (the toolkit's list tells of single rows only: a
+  // range that Shift+click or Ctrl+A selects, and the rows a click clears,
+  // come without an event of its own).
+  void SyncSelection();
+  // The same once the toolkit has handled the input in hand.
+  void SyncSelectionLater();
 
   std::unique_ptr<wxImageList> FImages;
   mutable wxItemAttr FAttr;
@@ -115,4 +126,10 @@ class TVirtualListView : public TWinControl<wxListCtrl>, public TVirtualListView
   TListRowDrag FDrag;
   TVirtualListViewCellInfo FEditCell;
   TListCellEditor FEditor;
+  TIntArray FReportedSelection;  // the selected rows as last reported
+  bool FSyncPosted = false;
+  bool FSyncing = false;
+  bool FSyncAgain = false;
+  int FRowsChanging = 0;  // items are moving to other rows: nothing is reported
+  std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
