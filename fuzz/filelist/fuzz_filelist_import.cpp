@@ -145,7 +145,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   };
   TFileListViewModel model;
   Setup(model);
-  model.ImportFileLists({list, folder + "/named.filelist"}, direct, true);
+  // An error raised while a list is loaded reaches the caller; the rows
+  // added before it must still hold.
+  try {
+    model.ImportFileLists({list, folder + "/named.filelist"}, direct, true);
+  } catch (const std::exception&) {
+  }
 
   for (const auto& item : model.Items()) {
     if (item.FilePath.find('\0') != std::string::npos) abort();
@@ -176,6 +181,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!back.ImportFileList(out, false, false)) abort();
   TStrArray got;
   for (const auto& item : back.Items()) got.push_back(item.FilePath);
+  // A DIF list gives only the quoted strings without < > | : ? or a quote.
+  if (std::string(ext) == "dif")
+    std::erase_if(want, [](const std::string& p) { return p.find_first_of("<>|:?\"") != std::string::npos; });
   if (got != want) abort();
   return 0;
 }

@@ -117,10 +117,15 @@ TEST_F(FileListImport, EveryExportFormatReadsBackTheSameNames) {
     EXPECT_TRUE(N.ImportFileList(Out, false, true)) << Ext;
     TStrArray Back;
     for (const auto& It : N.Items()) Back.push_back(It.FilePath);
-    EXPECT_EQ(Back, Paths) << Ext;
+    // A DIF list gives the quoted strings that hold none of < > | : ? or a
+    // quote (the file is not read as DIF).
+    TStrArray Want = Paths;
+    if (std::string(Ext) == "dif")
+      std::erase_if(Want, [](const std::string& P) { return P.find_first_of("<>|:?\"") != std::string::npos; });
+    EXPECT_EQ(Back, Want) << Ext;
   }
-  // The table readers by name, each finishing once when asked; a missing or
-  // broken file gives false and adds nothing.
+  // The table readers by name, each finishing once when asked; a missing
+  // file gives false and adds nothing, a broken one raises its error.
   using TReader = bool (TFileListViewModel::*)(const std::string&, bool, bool);
   const std::pair<const char*, TReader> Readers[] = {{"csv", &TFileListViewModel::ImportCSVFileList},
                                                     {"tsv", &TFileListViewModel::ImportCSVFileList},
@@ -140,16 +145,10 @@ TEST_F(FileListImport, EveryExportFormatReadsBackTheSameNames) {
     TFileListViewModel Empty;
     EXPECT_FALSE((Empty.*Read)(Dir + "/lists/missing." + Ext, true, false)) << Ext;
     if (std::string(Ext) == "xlsx" || std::string(Ext) == "ods") {
-      // The document's own error reaches the caller of the reader (ImportFileList
-      // turns it into false).
-      bool Read2 = true;
-      try {
-        Read2 = (Empty.*Read)(Dir + "/lists/broken." + Ext, false, false);
-      } catch (const std::exception&) {
-        Read2 = false;
-      }
-      EXPECT_FALSE(Read2) << Ext;
-      EXPECT_FALSE(Empty.ImportFileList(Dir + "/lists/broken." + Ext, false, false)) << Ext;
+      // The document's own error reaches the caller, of the reader as of
+      // the import.
+      EXPECT_THROW((Empty.*Read)(Dir + "/lists/broken." + Ext, false, false), std::exception) << Ext;
+      EXPECT_THROW(Empty.ImportFileList(Dir + "/lists/broken." + Ext, false, false), std::exception) << Ext;
     }
     EXPECT_EQ(Empty.ItemCount(), 0);
   }
@@ -192,9 +191,9 @@ TEST_F(FileListImport, EveryExportFormatReadsBackTheSameNames) {
             Want);
 }
 
-TEST_F(FileListImport, HtmlReferencesAndDifStringsAreDecoded) {
-  // Written by hand as other programs write them: numeric references, and a
-  // DIF string with doubled quotes.
+TEST_F(FileListImport, HtmlReferencesAreDecoded) {
+  // Written by hand as other programs write them: numeric references. (DIF
+  // lists written by hand are in ListsBetweenOthersGiveTheirPathsOrRaiseTheirError.)
   const std::string Html = Dir + "/lists/hand.html";
   std::ofstream(Html) << "<html><body><p>" << Dir << "/files/a&amp;b&amp;amp;.txt</p><td>" << Dir
                       << "/files/say &#34;hi&#x22;.txt</td><a href=\"" << Dir << "/files/plain.txt\">link</a>"
@@ -205,17 +204,6 @@ TEST_F(FileListImport, HtmlReferencesAndDifStringsAreDecoded) {
   EXPECT_EQ(M.Items()[0].FilePath, Paths[0]);
   EXPECT_EQ(M.Items()[1].FilePath, Paths[1]);
   EXPECT_EQ(M.Items()[2].FilePath, Paths[3]);
-  const std::string Dif = Dir + "/lists/hand.dif";
-  std::ofstream(Dif) << "TABLE\n0,1\n\"\"\nVECTORS\n0,1\n\"\"\nTUPLES\n0,3\n\"\"\nDATA\n0,0\n\"\"\n-1,0\nBOT\n1,0\n\""
-                     << Dir << "/files/say \"\"hi\"\".txt\"\n-1,0\nBOT\n1,0\n\"C:\\x\"\n1,0\n\"/\"\n-1,0\nBOT\n1,0\n\" " << Dir
-                     << "/files/x:y.txt \"\n-1,0\nEOD\n";
-  TFileListViewModel D;
-  D.OptAddFolders = true;  // a "/" alone is no path, not the root folder
-  D.AddFilesFromFolders = false;
-  EXPECT_TRUE(D.ImportFileList(Dif, false, true));
-  ASSERT_EQ(D.ItemCount(), 2);
-  EXPECT_EQ(D.Items()[0].FilePath, Paths[1]);
-  EXPECT_EQ(D.Items()[1].FilePath, Paths[2]);
 }
 
 TEST_F(FileListImport, PlaylistsInDirectModeCarryArtistTitleAndDuration) {
@@ -394,6 +382,65 @@ TEST_F(FileListImport, APathWithANulByteIsRefusedWhereverItEntersTheList) {
   EXPECT_EQ(PathsOf(M), TStrArray{Other});
 }
 
+// A list named between two text lists, as the import dialog hands several:
+// what it gives, and whether the import goes on to the next list or the
+// error raised while loading it reaches the caller (the rows of the list
+// before it still counted and announced). A DIF file is not read as DIF:
+// every quoted string in its whole text that starts with "/" and holds none
+// of < > | : ? or a quote is a path, trimmed, when it exists. A spreadsheet
+// package that holds no sheet is a list of no paths.
+TEST_F(FileListImport, ListsBetweenOthersGiveTheirPathsOrRaiseTheirError) {
+  const std::string L = Dir + "/lists/";
+  WriteBytes(L + "before.txt", Paths[0] + "\n");
+  WriteBytes(L + "after.txt", Paths[8] + "\n");
+  // Packages that zip opens, one part each and no sheet in either.
+  for (const auto& [File, Part] : {std::pair<std::string, std::string>{"nosheet.xlsx", "[Content_Types].xml"},
+                                   std::pair<std::string, std::string>{"nosheet.ods", "mimetype"}})
+    Shell("/usr/bin/python3 -c \"import zipfile,sys; z=zipfile.ZipFile(sys.argv[1],'w'); "
+          "z.writestr(sys.argv[2],'<x/>'); z.close()\" '" + L + File + "' '" + Part + "'");
+  const std::string Table = "TABLE\n0,1\n\"" + Paths[5] + "\"\nVECTORS\n0,1\n\"\"\nTUPLES\n0,6\n\"\"\nDATA\n0,0\n\"\"\n"
+                            "-1,0\nBOT\n1,0\n\"" + Paths[6] + " \t\"\n1,0\n\"C:\\x\"\n1,0\n\"/\"\n"
+                            "1,0\n\"" + Dir + "/files/say \"\"hi\"\".txt\"\n1,0\n\"" + Paths[2] + "\"\n"
+                            "1,0\n\"/no/such/file\"\n-1,0\nEOD\n";
+  struct TCase {
+    const char* Name;
+    std::string File;
+    std::string Text;  // empty: the file was made above
+    bool Raises;
+    TStrArray Found;
+  } Cases[] = {
+      {"a DIF whose only line is a quoted path", "only.dif", "\"" + Paths[4] + "\"\n", false, {Paths[4]}},
+      // The title's path too; not: a drive letter, "/" alone, a quote or a
+      // colon in the string, a missing file.
+      {"a DIF table", "table.dif", Table, false, {Paths[5], Paths[6]}},
+      {"an XLSX package without a sheet", "nosheet.xlsx", "", false, {}},
+      {"an ODS package without content", "nosheet.ods", "", false, {}},
+      {"an XLSX that is no package", "broken.xlsx", "PK\x03\x04 no spreadsheet", true, {}},
+      {"an ODS that is no package", "broken.ods", std::string(64, '\0'), true, {}},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    if (!C.Text.empty()) WriteBytes(L + C.File, C.Text);
+    TFileListViewModel M;
+    M.UseThreads = false;
+    M.OptAddFolders = true;  // "/" alone would be the root folder
+    M.AddFilesFromFolders = false;
+    std::vector<int32_t> Done;  // the row count at each adding-done step
+    M.OnAddingDone = [&](const TIntArray&) { Done.push_back(M.ItemCount()); };
+    const TStrArray Lists{L + "before.txt", L + C.File, L + "after.txt"};
+    TStrArray Want{Paths[0]};
+    if (C.Raises) {
+      EXPECT_THROW(M.ImportFileLists(Lists, false, true), std::exception);
+    } else {
+      EXPECT_TRUE(M.ImportFileLists(Lists, false, true));
+      Want.insert(Want.end(), C.Found.begin(), C.Found.end());
+      Want.push_back(Paths[8]);
+    }
+    EXPECT_EQ(PathsOf(M), Want);
+    EXPECT_EQ(Done, std::vector<int32_t>{static_cast<int32_t>(Want.size())});
+  }
+}
+
 // Names with line breaks (Linux allows them) come back whole from every
 // table format the export writes.
 TEST_F(FileListImport, NamesWithLineBreaksSurviveEveryTableFormat) {
@@ -412,7 +459,10 @@ TEST_F(FileListImport, NamesWithLineBreaksSurviveEveryTableFormat) {
     ASSERT_TRUE(M.ExportFileListAs(Out, {{flvColName, 0}, {flvColPath, 0}}, "Breaks"));
     TFileListViewModel N;
     EXPECT_TRUE(N.ImportFileList(Out, false, true));
-    EXPECT_EQ(PathsOf(N), Names);
+    // DIF: a quoted string holding a quote is no path.
+    TStrArray Want = Names;
+    if (std::string(Ext) == "dif") std::erase_if(Want, [](const std::string& P) { return P.find('"') != std::string::npos; });
+    EXPECT_EQ(PathsOf(N), Want);
   }
 }
 

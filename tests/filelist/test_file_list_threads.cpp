@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -217,6 +220,84 @@ TEST_F(FileListThreads, ShownColumnsSwitchTheirReadersOnAndFillEveryCell) {
 }  // namespace
 
 namespace {
+
+// Holds the worker inside each of its first two hand-overs (after the
+// results are queued) until the test lets it go.
+class TGatedCallAfter : public TQueueCallAfter {
+ public:
+  void Post(std::function<void()> AFunc) override {
+    TQueueCallAfter::Post(std::move(AFunc));
+    std::unique_lock<std::mutex> L(FMutex);
+    if (FHeld >= 2) return;
+    const int N = ++FHeld;
+    FCond.notify_all();
+    FCond.wait(L, [&] { return FReleased >= N; });
+  }
+  // The worker is held in its hand-over N; false after 30 s.
+  bool WaitHeld(int N) {
+    std::unique_lock<std::mutex> L(FMutex);
+    return FCond.wait_for(L, std::chrono::seconds(30), [&] { return FHeld >= N; });
+  }
+  void Release(int N) {
+    std::lock_guard<std::mutex> L(FMutex);
+    FReleased = std::max(FReleased, N);
+    FCond.notify_all();
+  }
+
+ private:
+  std::mutex FMutex;
+  std::condition_variable FCond;
+  int FHeld = 0, FReleased = 0;
+};
+
+// Removing items while a worker reads between two hand-overs does not stop
+// it at once: it reads on to its next hand-over, whose results are still
+// copied, and stops there; the run its done step starts reads what is left
+// unread. Six text files, a hand-over after every second one: the row is
+// removed after the first hand-over has been copied, while the worker waits
+// to read its third file.
+TEST_F(FileListThreads, RemovingItemsStopsTheWorkerAtItsNextHandOver) {
+  TGatedCallAfter Q;
+  TFileListViewModel M(&Q);
+  struct TLetGo {
+    TGatedCallAfter& G;
+    ~TLetGo() { G.Release(2); }  // a failed assertion never leaves the worker held
+  } LetGo{Q};
+  M.BatchIntervalMs = 0;
+  M.ReadOutTextInfo = true;
+  std::vector<std::pair<int32_t, int32_t>> Reports;  // position and file count of each status report
+  M.OnReadingOutStatus = [&](int32_t ACur, int32_t ACount, const std::vector<TFileListViewReadingOutStatusInfoRec>&) {
+    Reports.emplace_back(ACur, ACount);
+  };
+  bool Done = false;
+  M.OnReadingOutDone = [&] { Done = true; };
+  TStrArray Files;
+  for (int I = 0; I < 6; ++I) Files.push_back(P("small" + std::to_string(I) + ".txt"));
+  M.AddFiles(Files, true);
+  ASSERT_TRUE(Q.WaitHeld(1));
+  Q.Drain();  // the first hand-over: files 1 and 2 copied
+  M.RemoveItems({5});
+  Q.Release(1);
+  ASSERT_TRUE(Q.WaitHeld(2));
+  Q.Drain();  // the next hand-over after the removal
+  Q.Release(2);
+  ASSERT_TRUE(Q.DrainUntil([&] { return Done && !M.IsReading(); }));
+  Q.Drain();
+  // Files 3 and 4 were still read and copied by the first run; the second
+  // run read the fifth.
+  EXPECT_EQ(Reports, (std::vector<std::pair<int32_t, int32_t>>{{2, 6}, {4, 6}, {1, 1}}));
+  EXPECT_EQ(M.ReaderFilesRead(flrText), 5);
+  ASSERT_EQ(M.ItemCount(), 5);
+  // Every row holds what a reading without threads gives.
+  TFileListViewModel S;
+  S.UseThreads = false;
+  S.ReadOutTextInfo = true;
+  S.AddFiles(TStrArray(Files.begin(), Files.begin() + 5), true);
+  for (int32_t I = 0; I < 5; ++I) {
+    EXPECT_EQ(M.GetRowCellText(I, flvColTextLineCount), S.GetRowCellText(I, flvColTextLineCount)) << I;
+    EXPECT_NE(M.GetRowCellText(I, flvColTextLineCount), "") << I;
+  }
+}
 
 // A worker hands its results over after every second file (after every file
 // for checksums), and at the end only when results remain (checksums: always).

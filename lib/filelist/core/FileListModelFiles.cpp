@@ -14,6 +14,7 @@
 #include "QNKFileExtensions.h"
 #include "QNKFileFilterObjects.h"
 #include "QNKFileFinderObjects.h"
+#include "QNKFileFuncs.h"
 #include "QNKDateTime.h"
 #include "QNKDocCSV.h"
 #include "QNKDocHTML.h"
@@ -146,6 +147,9 @@ bool TFileListViewModel::ImportFileList(const std::string& AFileName, bool ADire
       Result = true;
     } else {
       std::string Ext = UTF8UpperCase(GetFileExtension(AFileName));
+      // An error a reader raises reaches the caller; the paths added before
+      // it are still counted and announced when finishing is asked (left
+      // unfinished they would be rows the list does not show).
       try {
         if (Ext != "TXT" && Ext != "FILELIST" && OnImportFileListFormat) Result = OnImportFileListFormat(AFileName, Ext, ADirect);
         else if (Ext == "XLSX") Result = ImportXLSXFileList(AFileName, ADirect, false);
@@ -157,7 +161,8 @@ bool TFileListViewModel::ImportFileList(const std::string& AFileName, bool ADire
         else if (Ext == "DIF") Result = ImportDIFFileList(AFileName, ADirect, false);
         else Result = ImportTextFileList(AFileName, false);
       } catch (...) {
-        Result = false;
+        if (AFinish) FinishAdding();
+        throw;
       }
     }
   }
@@ -231,48 +236,31 @@ std::string DecodeHTMLText(const std::string& A) {
   return R;
 }
 
-// The string values of a DIF file: the quoted string after each "1,0"
-// value line, doubled quotes made single. A string may hold line breaks (the
-// export writes a name with a line break as it is), so the text is read in
-// one pass as strings and lines, never split into lines first: a quote at the
-// start of a line opens a string, which ends at the next single quote; the
-// rest of that line must be empty. An unclosed string ends the values.
-TStrArray DIFStrings(const std::string& AText) {
-  TStrArray Values;
+// The quoted paths of a DIF file, taken from the whole text without reading
+// it as DIF: every match of "(/[^<>|:?"]+)" gives its group, the content of
+// a string in double quotes that starts with "/" and holds none of
+// < > | : ? or a quote (line breaks included). Found in one pass: a match
+// cannot start inside a run that failed, since the run holds no quote.
+TStrArray DIFQuotedPaths(const std::string& AText) {
+  static constexpr std::string_view Stop = "<>|:?\"";
+  TStrArray Groups;
   const size_t N = AText.size();
-  auto IsBreak = [&](size_t AAt) { return AAt < N && (AText[AAt] == '\n' || AText[AAt] == '\r'); };
-  // The start of the line after the one that ends at AEnd (a line break of
-  // CR LF, LF or CR, or the end of the text).
-  auto NextLine = [&](size_t AEnd) {
-    if (AEnd >= N) return N;
-    return AText[AEnd] == '\r' && AEnd + 1 < N && AText[AEnd + 1] == '\n' ? AEnd + 2 : AEnd + 1;
-  };
-  bool AfterValueLine = false;  // the line before was "1,0"
-  size_t P = 0;
-  while (P < N) {
-    if (AText[P] != '"') {
-      size_t E = P;
-      while (E < N && !IsBreak(E)) ++E;
-      AfterValueLine = AText.compare(P, E - P, "1,0") == 0;
-      P = NextLine(E);
+  size_t I = 0;
+  while (I + 1 < N) {
+    if (AText[I] != '"' || AText[I + 1] != '/') {
+      ++I;
       continue;
     }
-    std::string V;
-    size_t Q = P + 1;
-    for (; Q < N; ++Q) {
-      if (AText[Q] != '"') V += AText[Q];
-      else if (Q + 1 < N && AText[Q + 1] == '"') V += AText[++Q];
-      else break;
+    size_t J = I + 2;
+    while (J < N && Stop.find(AText[J]) == std::string_view::npos) ++J;
+    if (J < N && AText[J] == '"' && J > I + 2) {
+      Groups.push_back(AText.substr(I + 1, J - I - 1));
+      I = J + 1;
+    } else {
+      I = J;  // the next match can start at J at the earliest (a quote there opens one)
     }
-    if (Q >= N) break;  // no closing quote
-    size_t E = Q + 1;
-    const bool Whole = E == N || IsBreak(E);
-    if (Whole && AfterValueLine) Values.push_back(std::move(V));
-    while (E < N && !IsBreak(E)) ++E;
-    AfterValueLine = false;
-    P = NextLine(E);
   }
-  return Values;
+  return Groups;
 }
 
 // The texts between the end of one tag and the start of the next that start
@@ -341,14 +329,23 @@ bool TFileListViewModel::ImportTableFileList(const std::string& AFileName, const
   // The table is held once: the rows are read where the document holds them
   // (a copy held a read table twice, over 1 GB for a sheet that reaches the
   // last row).
+  // A package that loads but holds no sheet is a list of no paths (true: an
+  // import of several lists goes on to the next). An error raised while
+  // loading (a file that is no package, a broken part) reaches the caller,
+  // the document freed on the way; so does a table the document refuses for
+  // its limits, which a true would report as read.
+  const auto Loaded = [&](TDocBaseSpreadsheetMinimal& ADoc, bool ALoaded) {
+    if (!ALoaded && !ADoc.ReadError().empty())
+      throw EStreamError("Cannot read \"" + AFileName + "\": " + ADoc.ReadError());
+  };
   if (AUpperExt == "XLSX") {
     TDocXLSXMinimal Doc;
-    if (!Doc.LoadFromFile(AFileName)) return false;
+    Loaded(Doc, Doc.LoadFromFile(AFileName));
     return ImportFileListFromTable(Doc.Data());
   }
   if (AUpperExt == "ODS") {
     TDocODSMinimal Doc;
-    if (!Doc.LoadFromFile(AFileName)) return false;
+    Loaded(Doc, Doc.LoadFromFile(AFileName));
     return ImportFileListFromTable(Doc.Data());
   }
   TDocCSV Doc;
@@ -393,10 +390,9 @@ bool TFileListViewModel::ImportHTMLFileList(const std::string& AFileName, bool /
 bool TFileListViewModel::ImportDIFFileList(const std::string& AFileName, bool /*ADirect*/, bool AFinish) {
   TListImport Import(*this, AFileName);
   if (!PathExists(AFileName)) return false;
-  for (const auto& V : DIFStrings(LoadTextFile(AFileName))) {
-    if (V.size() < 2) continue;  // a "/" alone is no path, as in the other formats
-    const std::string Path = Trim(V);
-    if (!Path.empty() && Path[0] == '/' && PathExists(Path)) AddFile(Path, false);
+  for (const auto& G : DIFQuotedPaths(LoadTextFile(AFileName))) {
+    const std::string Path = Trim(G);
+    if (PathExists(Path)) AddFile(Path, false);
   }
   if (AFinish) FinishAdding();
   return true;
@@ -448,43 +444,51 @@ bool TFileListViewModel::ImportM3UFileList(const std::string& AFileName, bool AD
   std::string Artist, Title;
   double Duration = 0;
   BeginAddingLock();
-  for (const auto& L : Lines) {
-    if (L.rfind("#EXTM3U", 0) == 0) continue;
-    if (L.rfind("#EXTINF:", 0) == 0) {
-      const std::string Info = L.substr(8);
-      const size_t Comma = Info.find(',');
-      if (Comma == std::string::npos) continue;
-      const std::string D = Trim(Info.substr(0, Comma)), T = Trim(Info.substr(Comma + 1));
-      bool IsInt = !D.empty() && D.size() < 12;
-      for (size_t K = 0; K < D.size(); ++K)
-        if (!(D[K] >= '0' && D[K] <= '9') && !(K == 0 && (D[K] == '-' || D[K] == '+') && D.size() > 1)) IsInt = false;
-      if (IsInt) Duration = static_cast<double>(std::stoll(D));
-      const size_t Dash = T.find(" - ");
-      if (Dash != std::string::npos) {
-        Artist = Trim(T.substr(0, Dash));
-        Title = Trim(T.substr(Dash + 3));
+  // An error raised by the adding (a list or a folder named in the playlist)
+  // reaches the caller with the lock released: left set, it would skip
+  // every later adding-done step.
+  try {
+    for (const auto& L : Lines) {
+      if (L.rfind("#EXTM3U", 0) == 0) continue;
+      if (L.rfind("#EXTINF:", 0) == 0) {
+        const std::string Info = L.substr(8);
+        const size_t Comma = Info.find(',');
+        if (Comma == std::string::npos) continue;
+        const std::string D = Trim(Info.substr(0, Comma)), T = Trim(Info.substr(Comma + 1));
+        bool IsInt = !D.empty() && D.size() < 12;
+        for (size_t K = 0; K < D.size(); ++K)
+          if (!(D[K] >= '0' && D[K] <= '9') && !(K == 0 && (D[K] == '-' || D[K] == '+') && D.size() > 1)) IsInt = false;
+        if (IsInt) Duration = static_cast<double>(std::stoll(D));
+        const size_t Dash = T.find(" - ");
+        if (Dash != std::string::npos) {
+          Artist = Trim(T.substr(0, Dash));
+          Title = Trim(T.substr(Dash + 3));
+        }
+        continue;
       }
-      continue;
+      if (Trim(L).empty()) continue;
+      if (ADirect && !IsPathName(L)) {
+        // A name with a NUL byte is no entry; the information line before it
+        // belonged to it and is dropped with it.
+        Artist.clear();
+        Title.clear();
+        Duration = 0;
+      } else if (ADirect) {
+        auto& A = FAudioInfos[FItems[AppendDirect(L)].AudioInfoIndex];
+        PlaylistAudioValues(A);
+        A.Artist = Artist;
+        A.Title = Title;
+        A.DurationExact = Duration;
+        Artist.clear();
+        Title.clear();
+        Duration = 0;
+      } else {
+        AddFile(L, false);
+      }
     }
-    if (Trim(L).empty()) continue;
-    if (ADirect && !IsPathName(L)) {
-      // A name with a NUL byte is no entry; the information line before it
-      // belonged to it and is dropped with it.
-      Artist.clear();
-      Title.clear();
-      Duration = 0;
-    } else if (ADirect) {
-      auto& A = FAudioInfos[FItems[AppendDirect(L)].AudioInfoIndex];
-      PlaylistAudioValues(A);
-      A.Artist = Artist;
-      A.Title = Title;
-      A.DurationExact = Duration;
-      Artist.clear();
-      Title.clear();
-      Duration = 0;
-    } else {
-      AddFile(L, false);
-    }
+  } catch (...) {
+    EndAddingLock();
+    throw;
   }
   EndAddingLock();
   if (AFinish) FinishAdding();
@@ -497,25 +501,30 @@ bool TFileListViewModel::ImportEMPFileList(const std::string& AFileName, bool AD
   TStrArray Lines;
   ExplodeByDetectedLineBreak(Lines, LoadTextFile(AFileName));
   if (ADirect) BeginAddingLock();
-  for (const auto& L : Lines) {
-    TStrArray F;
-    Explode(F, "|", L);
-    if (F.size() < 8) continue;
-    if (ADirect && !IsPathName(F[7])) continue;  // no entry: its name holds a NUL byte
-    if (!ADirect) {
-      AddFile(F[7], false);
-      continue;
+  try {
+    for (const auto& L : Lines) {
+      TStrArray F;
+      Explode(F, "|", L);
+      if (F.size() < 8) continue;
+      if (ADirect && !IsPathName(F[7])) continue;  // no entry: its name holds a NUL byte
+      if (!ADirect) {
+        AddFile(F[7], false);
+        continue;
+      }
+      // Empty artist and title fields keep what the record already holds.
+      auto& A = FAudioInfos[FItems[AppendDirect(F[7])].AudioInfoIndex];
+      PlaylistAudioValues(A);
+      if (!F[0].empty()) A.Artist = F[0];
+      if (!F[1].empty()) A.Title = F[1];
+      A.DurationExact = TimeStrToSeconds(F[2], ":");
+      A.Album = F[3];
+      A.Track = F[4];
+      A.Year = F[5];
+      A.Genre = F[6];
     }
-    // Empty artist and title fields keep what the record already holds.
-    auto& A = FAudioInfos[FItems[AppendDirect(F[7])].AudioInfoIndex];
-    PlaylistAudioValues(A);
-    if (!F[0].empty()) A.Artist = F[0];
-    if (!F[1].empty()) A.Title = F[1];
-    A.DurationExact = TimeStrToSeconds(F[2], ":");
-    A.Album = F[3];
-    A.Track = F[4];
-    A.Year = F[5];
-    A.Genre = F[6];
+  } catch (...) {
+    if (ADirect) EndAddingLock();  // as in the M3U reader
+    throw;
   }
   if (ADirect) EndAddingLock();
   if (AFinish) FinishAdding();
@@ -580,11 +589,16 @@ bool TFileListViewModel::ImportFileLists(const TStrArray& AFiles, bool ADirect, 
   if (AFiles.empty()) return false;
   TListImport Import(*this, "");
   bool Result = true;
-  for (const auto& F : AFiles) {
-    if (!ImportFileList(F, ADirect, false)) {
-      Result = false;
-      break;
+  try {
+    for (const auto& F : AFiles) {
+      if (!ImportFileList(F, ADirect, false)) {
+        Result = false;
+        break;
+      }
     }
+  } catch (...) {
+    if (AFinish) FinishAdding();  // as in ImportFileList: what was added before the error is shown
+    throw;
   }
   if (AFinish) FinishAdding();
   return Result;

@@ -892,13 +892,11 @@ void TFileListViewModel::SetFileLimit(int32_t AValue) {
 // The common tail of every removal.
 void TFileListViewModel::ItemsRemoved() {
   if (!FItems.empty()) {
-    // Workers stop after their current file (its result is still taken) and
-    // start again from the first item, where the done step finds them.
+    // A running worker learns of the removal at its next hand-over, whose
+    // results are still copied; it stops there and its done step starts the
+    // kind again from the first item, which reads what is still unread.
     for (auto& R : FReaders)
-      if (R->Running) {
-        R->Restart = true;
-        if (R->Cancel) R->Cancel->store(true);
-      }
+      if (R->Running) R->Restart = true;
   } else {
     FPathCounts.clear();
     ClearResultArrays();

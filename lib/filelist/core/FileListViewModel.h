@@ -519,7 +519,8 @@ class TFileListViewModel {
   // Imports one list file: ".filelist", ".txt" and any format that
   // OnImportFileListFormat does not read are read as one path per line. A list
   // that is already being imported (it lists itself, or two lists list each
-  // other) is not read again. False when the file does not exist or was refused.
+  // other) is not read again. False when the file does not exist or was
+  // refused; an error a reader raises reaches the caller.
   bool ImportFileList(const std::string& AFileName, bool ADirect, bool AFinish);
   // Imports the lists in order until one fails; finishing once at the end.
   bool ImportFileLists(const TStrArray& AFiles, bool ADirect, bool AFinish);
@@ -529,8 +530,10 @@ class TFileListViewModel {
   // extension (without finishing). Tables (CSV, TSV, XLSX, ODS): every cell
   // that, trimmed, starts with "/" and a second character other than
   // < > | : ?. HTML: every element text that starts with "/", its character
-  // references decoded. DIF: every string value that starts with "/". All
-  // three hand only paths that exist to AddFile. M3U and M3U8: every line
+  // references decoded. DIF (not read as DIF): the content of every string
+  // in double quotes that starts with "/" and holds none of < > | : ? or a
+  // quote, anywhere in the text. All three hand only paths that exist to
+  // AddFile. M3U and M3U8: every line
   // that is no directive; EMP: the eighth "|" field of a line. In direct mode
   // the playlist entries are appended as they are (no admission checks), each
   // with an audio record as adding makes one (artist and title from the file
@@ -542,8 +545,9 @@ class TFileListViewModel {
   bool ImportFileListFromTable(const TStrArray2D& ARows, bool ADirect = false, bool AFinish = false);
   bool ImportTableFileList(const std::string& AFileName, const std::string& AUpperExt);
   // The table readers by format (CSV also reads TSV): false when the file is
-  // missing or cannot be opened. ADirect has no effect on tables; AFinish
-  // runs the adding-done step once at the end.
+  // missing; a spreadsheet that holds no sheet gives true (no paths), an
+  // error raised while loading reaches the caller. ADirect has no effect on
+  // tables; AFinish runs the adding-done step once at the end.
   bool ImportCSVFileList(const std::string& AFileName, bool ADirect, bool AFinish);
   bool ImportXLSXFileList(const std::string& AFileName, bool ADirect, bool AFinish);
   bool ImportODSFileList(const std::string& AFileName, bool ADirect, bool AFinish);

@@ -2059,9 +2059,9 @@ bool TFileListView::ExportFileListAs(const std::string& AFileName) {
 }
 
 // The model reads every list format, of any size its export writes (the
-// spreadsheet readers keep their own limits) and adds nothing from a list
-// it cannot read. A failure is the result: the host decides what to tell
-// the user.
+// spreadsheet readers keep their own limits). A missing list is the result
+// false; an error raised while a list is loaded reaches the caller (from the
+// import dialog, the application's exception message).
 bool TFileListView::ImportFileList(const std::string& AFileName, bool ADirect, bool AFinish) {
   return FModel->ImportFileList(AFileName, ADirect, AFinish);
 }
