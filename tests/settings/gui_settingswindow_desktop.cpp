@@ -94,6 +94,10 @@ TEST(SettingsWindowTallPage, ScrollsInsideTheScreen) {
   auto* last = dynamic_cast<TCheckBox*>(w->FindComponent("cb" + std::to_string(lastID)));
   auto* panel = dynamic_cast<wxWindow*>(w->FindComponent("tab0_panel"));
   ASSERT_TRUE(last && panel);
+  // The toolkit lays the page out again once the window manager's answer to
+  // the window's size has arrived, which on a loaded machine comes after the
+  // frame is already in place.
+  VxWaitFor([&] { return VxScreenRectOf(panel->GetParent()).GetBottom() <= area.GetBottom(); }, 30000);
   const wxRect shown = VxScreenRectOf(panel->GetParent());
   EXPECT_LE(shown.GetBottom(), area.GetBottom());
   EXPECT_GT(VxScreenRectOf(last).GetBottom(), shown.GetBottom()) << "the page needs more room than it has";
