@@ -74,17 +74,30 @@ class TQNDFormAdapter : public IProgObjForm {
   void KeepPlaceWhenShown(const wxRect& ABounds) {
     FWanted = ABounds;
     FPlaceChecks = 0;
+    FHiddenChecks = 0;
     FLastPlace = wxDefaultPosition;
     FPlaceTimer.Start(50);
   }
   // Once the frame has stood still for a moment on the screen, it is moved
   // (and sized) as restored, once.
+  // The checks are counted from the moment the window is on the screen: on a
+  // busy machine a program may take many seconds from its start to its first
+  // window, and the place must not be given up before the window is there.
+  // A window that never comes (a start into the tray) stops the checks after
+  // a minute.
   void CheckPlace() {
-    if (!FForm || ++FPlaceChecks > 100) {
+    if (!FForm) {
       FPlaceTimer.Stop();
       return;
     }
-    if (!FForm->IsShownOnScreen()) return;
+    if (!IsMapped()) {
+      if (++FHiddenChecks > 1200) FPlaceTimer.Stop();
+      return;
+    }
+    if (++FPlaceChecks > 100) {
+      FPlaceTimer.Stop();
+      return;
+    }
     const wxPoint place = ScreenPlace();
     const bool settled = place == FLastPlace;
     FLastPlace = place;
@@ -95,6 +108,20 @@ class TQNDFormAdapter : public IProgObjForm {
     // elsewhere and back makes it move the window for real.
     FForm->Move(FWanted.x + 1, FWanted.y);
     FForm->SetSize(FWanted);
+  }
+  // Whether the window is really on the screen: a shown window whose showing
+  // the toolkit holds back until the frame is known counts as shown to it,
+  // and its frame then still reports the place it was given. The window is
+  // mapped once the X server says so, after the window manager placed it.
+  bool IsMapped() const {
+    if (!FForm->IsShown()) return false;
+    using TGetWindow = void* (*)(void*);
+    using TIsVisible = int (*)(void*);
+    static const auto getWindow = ToolkitFunction<TGetWindow>("gtk_widget_get_window");
+    static const auto isVisible = ToolkitFunction<TIsVisible>("gdk_window_is_visible");
+    void* window = getWindow && FForm->GetHandle() ? getWindow(FForm->GetHandle()) : nullptr;
+    if (!window || !isVisible) return FForm->IsShownOnScreen();
+    return isVisible(window) != 0;
   }
   // Where the X server has the window's frame (the toolkit's own record may
   // be older).
@@ -204,6 +231,7 @@ class TQNDFormAdapter : public IProgObjForm {
   wxRect FWanted;
   wxPoint FLastPlace;
   int FPlaceChecks = 0;
+  int FHiddenChecks = 0;
 };
 
 // A combo box of the program whose text the settings files keep.
