@@ -478,60 +478,63 @@ TEST(VirtualListBox, TextColoursAndPlaceOnEveryKindOfLine) {
   };
   const Case cases[] = {{2, true, true}, {3, true, false}, {4, false, true}, {10, false, false}};
   for (const bool rtl : {false, true}) {
-    SCOPED_TRACE(rtl ? "right to left" : "left to right");
     l->SetLayoutDirection(rtl ? wxLayout_RightToLeft : wxLayout_LeftToRight);
     l->Refresh();
     l->Update();
-    VxRunPendingEvents(100);
-    const wxImage screen = VxGrabScreen();
-    VxScreenshotOf(h.Frame, rtl ? "virtual_list_box_lines_rtl.png" : "virtual_list_box_lines.png");
-    const wxRect r = VxScreenRectOf(l);
-    const int lh = l->LineHeight();
-    for (const Case& c : cases) {
-      SCOPED_TRACE("line " + std::to_string(c.Line));
-      const int y0 = r.y + c.Line * lh;
-      // The line's background, beside the text on the side it does not start from.
-      const int bx = rtl ? r.x + 2 : r.GetRight() - 2;
-      const wxColour bg(screen.GetRed(bx, y0 + lh / 2), screen.GetGreen(bx, y0 + lh / 2), screen.GetBlue(bx, y0 + lh / 2));
-      const wxColour want = c.Selected ? l->ColorHighlight : l->GetBackgroundColour();
-      EXPECT_LE(std::max({std::abs(bg.Red() - want.Red()), std::abs(bg.Green() - want.Green()),
-                          std::abs(bg.Blue() - want.Blue())}),
-                2)
-          << "background " << bg.GetAsString(wxC2S_HTML_SYNTAX);
-      // The text's pixels: those that differ from the background; among the
-      // grey ones the darkest and the lightest; and where the text begins
-      // and ends.
-      int darkest = 999, lightest = -1, count = 0, first = 99999, last = -1;
-      for (int y = y0 + 1; y < y0 + lh - 1; ++y)
-        for (int x = r.x + 2; x < r.GetRight() - 2; ++x) {
-          const int R = screen.GetRed(x, y), G = screen.GetGreen(x, y), B = screen.GetBlue(x, y);
-          if (std::max({std::abs(R - bg.Red()), std::abs(G - bg.Green()), std::abs(B - bg.Blue())}) < 40) continue;
-          ++count;
-          first = std::min(first, x - r.x);
-          last = std::max(last, x - r.x);
-          if (std::abs(R - G) < 12 && std::abs(G - B) < 12) {
-            darkest = std::min(darkest, R);
-            lightest = std::max(lightest, R);
+    // What the screen shows against what it must show, as a list of the
+    // differences; the screen is read again until there are none.
+    std::string problems;
+    auto look = [&] {
+      problems.clear();
+      const wxImage screen = VxGrabScreen();
+      const wxRect r = VxScreenRectOf(l);
+      const int lh = l->LineHeight();
+      for (const Case& c : cases) {
+        const std::string where = std::string(rtl ? "right to left" : "left to right") + ", line " +
+                                  std::to_string(c.Line) + ": ";
+        const int y0 = r.y + c.Line * lh;
+        // The line's background, beside the text on the side it does not start from.
+        const int bx = rtl ? r.x + 2 : r.GetRight() - 2;
+        const wxColour bg(screen.GetRed(bx, y0 + lh / 2), screen.GetGreen(bx, y0 + lh / 2),
+                          screen.GetBlue(bx, y0 + lh / 2));
+        const wxColour want = c.Selected ? l->ColorHighlight : l->GetBackgroundColour();
+        if (std::max({std::abs(bg.Red() - want.Red()), std::abs(bg.Green() - want.Green()),
+                      std::abs(bg.Blue() - want.Blue())}) > 2)
+          problems += where + "background " + bg.GetAsString(wxC2S_HTML_SYNTAX).utf8_string() + "; ";
+        // The text's pixels: those that differ from the background; among the
+        // grey ones the darkest and the lightest; and where the text begins
+        // and ends.
+        int darkest = 999, lightest = -1, count = 0, first = 99999, last = -1;
+        for (int y = y0 + 1; y < y0 + lh - 1; ++y)
+          for (int x = r.x + 2; x < r.GetRight() - 2; ++x) {
+            const int R = screen.GetRed(x, y), G = screen.GetGreen(x, y), B = screen.GetBlue(x, y);
+            if (std::max({std::abs(R - bg.Red()), std::abs(G - bg.Green()), std::abs(B - bg.Blue())}) < 40) continue;
+            ++count;
+            first = std::min(first, x - r.x);
+            last = std::max(last, x - r.x);
+            if (std::abs(R - G) < 12 && std::abs(G - B) < 12) {
+              darkest = std::min(darkest, R);
+              lightest = std::max(lightest, R);
+            }
           }
+        if (count <= 10) {
+          problems += where + "no text; ";
+          continue;
         }
-      ASSERT_GT(count, 10);
-      if (c.Enabled) {
-        EXPECT_LT(darkest, 0x40) << "an enabled item is not black";
         // Black on the highlight colour blends into no light grey; white text would.
-        if (c.Selected) {
-          EXPECT_LT(lightest, 0x60) << "an enabled item on a selected line is not black";
-        }
-      } else {
-        EXPECT_GE(darkest, 0x80 - 12) << "a disabled item is not grey";
-        if (c.Selected) {
-          EXPECT_LE(lightest, 0x80 + 12) << "a disabled item on a selected line is not grey";
-        }
+        if (c.Enabled && (darkest >= 0x40 || (c.Selected && lightest >= 0x60)))
+          problems += where + "an enabled item is not black; ";
+        if (!c.Enabled && (darkest < 0x80 - 12 || (c.Selected && lightest > 0x80 + 12)))
+          problems += where + "a disabled item is not grey; ";
+        // A quarter line from the reading side, give or take the first letter's own margin.
+        const int margin = rtl ? r.width - 1 - last : first;
+        if (margin < lh / 4 || margin > lh / 4 + 3)
+          problems += where + "the text starts " + std::to_string(margin) + " pixels from the reading side; ";
       }
-      // A quarter line from the reading side, give or take the first letter's own margin.
-      const int margin = rtl ? r.width - 1 - last : first;
-      EXPECT_GE(margin, lh / 4);
-      EXPECT_LE(margin, lh / 4 + 3);
-    }
+      return problems.empty();
+    };
+    EXPECT_TRUE(VxWaitFor(look, 30000)) << problems;
+    VxScreenshotOf(h.Frame, rtl ? "virtual_list_box_lines_rtl.png" : "virtual_list_box_lines.png");
   }
 }
 
