@@ -1,25 +1,206 @@
 #include "IDComboBox.h"
 
+#include <wx/bmpcbox.h>
+#include <wx/tooltip.h>
+#include <wx/weakref.h>
+
+#include "ComboBoxLines.h"
 #include "DropDownCount.h"
 #include "QNKUtf8Chars.h"
 #include "VxApplication.h"
 #include "VxServices.h"
 
-TIDComboBox::TIDComboBox(TComponent* AOwner, wxWindow* AParent)
-    : TWinControl<wxComboBox>(AOwner, AParent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0, nullptr,
-                              0) {
-  Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { Change(GetSelection()); });
-  // A drop-down list opens on a press anywhere in it, its text too.
-  Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
-    if (FAllowEditing || !IsEnabled()) return e.Skip();
-    Popup();
-  });
-  ApplyDropDownCount(this, FDropDownCount);
+namespace {
+
+// The toolkit's functions for the focus of the drop-down list's button,
+// looked up when the program runs. Only pointers and integers cross.
+using P = void*;
+struct TListGtk {
+  void (*Forall)(P, void (*)(P, P), P) = nullptr;                    // gtk_container_forall
+  unsigned long (*ToggleButtonType)() = nullptr;                     // gtk_toggle_button_get_type
+  unsigned long (*ContainerType)() = nullptr;                        // gtk_container_get_type
+  int (*IsA)(P, unsigned long) = nullptr;                            // g_type_check_instance_is_a
+  unsigned long (*Connect)(P, const char*, P, P, P, int) = nullptr;  // g_signal_connect_data
+  void (*Disconnect)(P, unsigned long) = nullptr;                    // g_signal_handler_disconnect
+  bool Ok = false;
+};
+
+const TListGtk& ListGtk() {
+  static const TListGtk g = [] {
+    TListGtk t;
+    t.Forall = ToolkitFunction<decltype(t.Forall)>("gtk_container_forall");
+    t.ToggleButtonType = ToolkitFunction<decltype(t.ToggleButtonType)>("gtk_toggle_button_get_type");
+    t.ContainerType = ToolkitFunction<decltype(t.ContainerType)>("gtk_container_get_type");
+    t.IsA = ToolkitFunction<decltype(t.IsA)>("g_type_check_instance_is_a");
+    t.Connect = ToolkitFunction<decltype(t.Connect)>("g_signal_connect_data");
+    t.Disconnect = ToolkitFunction<decltype(t.Disconnect)>("g_signal_handler_disconnect");
+    t.Ok = t.Forall && t.ToggleButtonType && t.ContainerType && t.IsA && t.Connect && t.Disconnect;
+    return t;
+  }();
+  return g;
+}
+
+// The toolkit's combo box without a text field. Its key presses go to the
+// input method of the window, not of a text field it does not have. The
+// focus of such a box lies on its inner button, which the toolkit's window
+// layer does not watch: the box watches it, so that the program knows where
+// the focus is.
+class TDropDownList : public wxBitmapComboBox {
+ public:
+  TDropDownList(wxWindow* AParent, const wxSize& ASize, const wxArrayString& ALines)
+      : wxBitmapComboBox(AParent, wxID_ANY, wxString(), wxPoint(0, 0), ASize, ALines, wxCB_READONLY) {
+    const TListGtk& g = ListGtk();
+    if (g.Ok && GetHandle()) g.Forall(GetHandle(), &TDropDownList::WatchChild, this);
+  }
+  ~TDropDownList() override {
+    if (FButton) {
+      ListGtk().Disconnect(FButton, FFocusIn);
+      ListGtk().Disconnect(FButton, FFocusOut);
+    }
+  }
+
+ protected:
+  int GTKIMFilterKeypress(GdkEventKey* AEvent) const override { return wxWindow::GTKIMFilterKeypress(AEvent); }
+
+ private:
+  static void WatchChild(P AChild, P ASelf) {
+    const TListGtk& g = ListGtk();
+    auto* self = static_cast<TDropDownList*>(ASelf);
+    if (self->FButton) return;
+    if (!g.IsA(AChild, g.ToggleButtonType())) {
+      if (g.IsA(AChild, g.ContainerType())) g.Forall(AChild, &TDropDownList::WatchChild, ASelf);
+      return;
+    }
+    self->FButton = AChild;
+    self->FFocusIn = g.Connect(AChild, "focus-in-event", reinterpret_cast<P>(&TDropDownList::FocusIn), ASelf, nullptr, 0);
+    self->FFocusOut =
+        g.Connect(AChild, "focus-out-event", reinterpret_cast<P>(&TDropDownList::FocusOut), ASelf, nullptr, 0);
+  }
+  static int FocusIn(P, P, P ASelf) {
+    static_cast<TDropDownList*>(ASelf)->GTKHandleFocusIn();
+    return 0;
+  }
+  static int FocusOut(P, P, P ASelf) {
+    static_cast<TDropDownList*>(ASelf)->GTKHandleFocusOut();
+    return 0;
+  }
+
+  P FButton = nullptr;
+  unsigned long FFocusIn = 0, FFocusOut = 0;
+};
+
+}  // namespace
+
+TIDComboBox::TIDComboBox(TComponent* AOwner, wxWindow* AParent) : TCompositeControl(AOwner, AParent) {
+  MakeBox(wxArrayString(), wxNOT_FOUND);
+  // The frame takes the size its owner gives it; the box fills it.
+  SetAutoSize(false);
+  SetSize(FBox->GetBestSize());
+  ArrangeNow();
+}
+
+void TIDComboBox::MakeBox(const wxArrayString& ALines, int ASelected) {
+  wxComboBox* old = FBox;
+  const wxWindow* focus = wxWindow::FindFocus();
+  bool hadFocus = false;
+  for (const wxWindow* w = focus; w && old; w = w->GetParent())
+    if (w == old) hadFocus = true;
+  const wxSize size = GetClientSize();
+  // A drop-down list is the toolkit's combo box without a text field; the
+  // plain combo box keeps one even when it is made read-only.
+  FBox = FAllowEditing ? new wxComboBox(this, wxID_ANY, wxString(), wxPoint(0, 0), size, ALines, 0)
+                       : new TDropDownList(this, size, ALines);
+  if (m_hasFont) FBox->SetFont(GetFont());
+  if (m_hasFgCol) FBox->SetForegroundColour(GetForegroundColour());
+  if (m_hasBgCol) FBox->SetBackgroundColour(GetBackgroundColour());
+  if (const wxToolTip* tip = GetToolTip()) FBox->SetToolTip(tip->GetTip());
+  if (ASelected >= 0 && ASelected < static_cast<int>(FBox->GetCount())) FBox->SetSelection(ASelected);
+  FBox->Bind(wxEVT_COMBOBOX, &TIDComboBox::BoxChosen, this);
+  if (!FAllowEditing) FBox->Bind(wxEVT_CHAR, &TIDComboBox::BoxChar, this);
+  ApplyDropDownCount(FBox, FDropDownCount);
+  ArrangeNow();
+  if (!old) return;
+  old->Unbind(wxEVT_COMBOBOX, &TIDComboBox::BoxChosen, this);
+  old->Unbind(wxEVT_CHAR, &TIDComboBox::BoxChar, this);
+  old->Hide();
+  if (hadFocus) FBox->SetFocus();
+  if (FInBoxEvent > 0) {
+    // The old box is still inside its own event: it goes once that is over.
+    wxWeakRef<wxWindow> gone(old);
+    CallAfter([gone] {
+      if (gone) gone->Destroy();
+    });
+  } else {
+    old->Destroy();
+  }
+}
+
+void TIDComboBox::BoxChosen(wxCommandEvent&) {
+  ++FInBoxEvent;
+  Change(FBox->GetSelection());
+  --FInBoxEvent;
+}
+
+void TIDComboBox::BoxChar(wxKeyEvent& AEvent) {
+  const wxChar c = AEvent.GetUnicodeKey();
+  const int mods = AEvent.GetModifiers() & ~wxMOD_SHIFT;
+  if (FAllowEditing || c == WXK_NONE || c <= 32 || mods != wxMOD_NONE || FBox->GetCount() == 0) {
+    AEvent.Skip();
+    return;
+  }
+  // As in the drop-down lists of the desktop: the next line after the
+  // selected one that begins with the letter, from the top again after the
+  // last line.
+  const wxString key = wxString(c).Lower();
+  const int n = static_cast<int>(FBox->GetCount());
+  const int from = FBox->GetSelection();
+  for (int k = 1; k <= n; ++k) {
+    const int i = ((from < 0 ? -1 : from) + k) % n;
+    if (!FBox->GetString(static_cast<unsigned>(i)).Lower().StartsWith(key)) continue;
+    if (i != from) {
+      FBox->SetSelection(i);
+      ++FInBoxEvent;
+      Change(i);
+      --FInBoxEvent;
+    }
+    return;
+  }
+}
+
+void TIDComboBox::ArrangeChildren(int AWidth, int AHeight) {
+  if (FBox) FBox->SetSize(0, 0, AWidth, AHeight);
+}
+
+int TIDComboBox::ContentHeight() const { return FBox ? FBox->GetBestSize().y : 0; }
+
+wxSize TIDComboBox::DoGetBestSize() const { return FBox ? FBox->GetBestSize() : wxSize(100, 25); }
+
+bool TIDComboBox::SetFont(const wxFont& AFont) {
+  const bool changed = TCompositeControl::SetFont(AFont);
+  if (FBox) FBox->SetFont(AFont);
+  return changed;
+}
+
+bool TIDComboBox::SetForegroundColour(const wxColour& AColour) {
+  const bool changed = TCompositeControl::SetForegroundColour(AColour);
+  if (FBox) FBox->SetForegroundColour(AColour);
+  return changed;
+}
+
+bool TIDComboBox::SetBackgroundColour(const wxColour& AColour) {
+  const bool changed = TCompositeControl::SetBackgroundColour(AColour);
+  if (FBox) FBox->SetBackgroundColour(AColour);
+  return changed;
+}
+
+void TIDComboBox::DoSetToolTip(wxToolTip* ATip) {
+  TCompositeControl::DoSetToolTip(ATip);
+  if (FBox) FBox->SetToolTip(ATip ? ATip->GetTip() : wxString());
 }
 
 void TIDComboBox::SetDropDownCount(int AValue) {
   FDropDownCount = AValue;
-  ApplyDropDownCount(this, AValue);
+  ApplyDropDownCount(FBox, AValue);
 }
 
 TIDComboBox::~TIDComboBox() { FItems.clear(); }
@@ -32,7 +213,7 @@ int TIDComboBox::Append1(const TIDComboBoxItem& AItem) {
   // Appending never sorts, whatever Sorted says.
   FItems.push_back(AItem);
   FItems.back().SortKey.clear();
-  Append(StrToWx(AItem.Caption));
+  FBox->Append(StrToWx(AItem.Caption));
   return static_cast<int>(FItems.size()) - 1;
 }
 
@@ -56,10 +237,10 @@ int TIDComboBox::AddItemByTextIndex(int32_t ATextIndex, const std::string& AStrI
 bool TIDComboBox::DeleteItem(int AIndex) {
   if (AIndex < 0 || AIndex >= Count()) return false;
   FItems.erase(FItems.begin() + AIndex);
-  if (AIndex < static_cast<int>(GetCount())) Delete(static_cast<unsigned>(AIndex));
+  if (AIndex < static_cast<int>(FBox->GetCount())) FBox->Delete(static_cast<unsigned>(AIndex));
   const int next = AIndex < Count() ? AIndex : AIndex - 1;
-  if (next >= 0 && next < static_cast<int>(GetCount())) {
-    SetSelection(next);
+  if (next >= 0 && next < static_cast<int>(FBox->GetCount())) {
+    FBox->SetSelection(next);
     Change(next);
   }
   return true;
@@ -76,7 +257,7 @@ bool TIDComboBox::DeleteItemById(const std::string& AStrId, int32_t AIntId) {
 
 void TIDComboBox::Clear() {
   FItems.clear();
-  wxComboBox::Clear();
+  FBox->Clear();
   FSelectedIntId = -1;
   FSelectedStrId = NotGivenStr();
 }
@@ -133,21 +314,26 @@ std::string TIDComboBox::GetItemStrId(int AIndex) const {
 }
 
 void TIDComboBox::SetItemCaption(int AIndex, const std::string& ACaption) {
-  if (AIndex < 0 || AIndex >= Count() || AIndex >= static_cast<int>(GetCount())) return;
+  if (AIndex < 0 || AIndex >= Count() || AIndex >= static_cast<int>(FBox->GetCount())) return;
   FItems[AIndex].Caption = ACaption;
-  const int selected = GetSelection();
-  SetString(static_cast<unsigned>(AIndex), StrToWx(ACaption));
-  if (FItems[AIndex].IntId == FSelectedIntId) {
-    if (selected >= 0) SetSelection(selected);
-    if (FAllowEditing || selected == AIndex) ChangeValue(StrToWx(ACaption));
+  const int selected = FBox->GetSelection();
+  FBox->SetString(static_cast<unsigned>(AIndex), StrToWx(ACaption));
+  if (!FAllowEditing) {
+    // A drop-down list shows its selected line: the same selection, shown anew.
+    ShowSelectedLineAgain(FBox, selected);
+  } else if (FItems[AIndex].IntId == FSelectedIntId) {
+    if (selected >= 0) FBox->SetSelection(selected);
+    FBox->ChangeValue(StrToWx(ACaption));
+  } else if (selected >= 0 && FBox->GetSelection() != selected) {
+    FBox->SetSelection(selected);
   }
 }
 
 void TIDComboBox::SetSelectedIntId(int32_t AValue) {
   if (AValue == FSelectedIntId) return;
   const int i = IndexOfIntId(AValue);
-  if (i < 0 || i >= static_cast<int>(GetCount())) return;
-  SetSelection(i);
+  if (i < 0 || i >= static_cast<int>(FBox->GetCount())) return;
+  FBox->SetSelection(i);
   FSelectedIntId = AValue;
   FSelectedStrId = FItems[i].StrId;
 }
@@ -155,26 +341,18 @@ void TIDComboBox::SetSelectedIntId(int32_t AValue) {
 void TIDComboBox::SetSelectedStrId(const std::string& AValue) {
   if (AValue == FSelectedStrId) return;
   const int i = IndexOfStrId(AValue);
-  if (i < 0 || i >= static_cast<int>(GetCount())) return;
-  SetSelection(i);
+  if (i < 0 || i >= static_cast<int>(FBox->GetCount())) return;
+  FBox->SetSelection(i);
   FSelectedStrId = AValue;
   FSelectedIntId = FItems[i].IntId;
 }
 
 void TIDComboBox::SetAllowEditing(bool AValue) {
+  if (AValue == FAllowEditing) return;
   FAllowEditing = AValue;
-  SetEditable(AValue);
-  // Without editing the box is a drop-down list: its text takes neither the
-  // focus nor a caret (the focus stays on the box's button) and a click
-  // anywhere on it opens the list (see the press handler). The toolkit's box
-  // keeps its text field otherwise: it showed a caret, and a click on its
-  // text opened nothing.
-  using TGetChild = void* (*)(void*);
-  using TSetCanFocus = void (*)(void*, int);
-  static const auto getChild = ToolkitFunction<TGetChild>("gtk_bin_get_child");
-  static const auto setCanFocus = ToolkitFunction<TSetCanFocus>("gtk_widget_set_can_focus");
-  if (getChild && setCanFocus && GetHandle())
-    if (void* entry = getChild(GetHandle())) setCanFocus(entry, AValue ? 1 : 0);
+  // The toolkit's box cannot switch between a text field and a pure list: a
+  // box of the other kind takes the place, the lines and the selection.
+  MakeBox(FBox->GetStrings(), FBox->GetSelection());
 }
 
 void TIDComboBox::SetSorted(bool AValue) {
@@ -206,23 +384,23 @@ void TIDComboBox::QuickSort(std::vector<std::string>& AKeys, int ALo, int AHi) {
 
 void TIDComboBox::SortItems() {
   const int n = Count();
-  if (n < 2 || n != static_cast<int>(GetCount())) return;
+  if (n < 2 || n != static_cast<int>(FBox->GetCount())) return;
   std::vector<std::string> keys(n);
   for (int i = 0; i < n; ++i) {
-    FItems[i].SortKey = WxToStr(GetString(static_cast<unsigned>(i)));
+    FItems[i].SortKey = WxToStr(FBox->GetString(static_cast<unsigned>(i)));
     keys[i] = KeyOf(FItems[i].SortKey);
   }
   QuickSort(keys, 0, n - 1);
   Freeze();
-  for (int i = 0; i < n; ++i) SetString(static_cast<unsigned>(i), StrToWx(FItems[i].SortKey));
+  for (int i = 0; i < n; ++i) FBox->SetString(static_cast<unsigned>(i), StrToWx(FItems[i].SortKey));
   const int sel = IndexOfIds(FSelectedIntId, FSelectedStrId);
-  if (sel >= 0) SetSelection(sel);
+  if (sel >= 0) ShowSelectedLineAgain(FBox, sel);
   Thaw();
 }
 
 void TIDComboBox::Change(int AIndex) {
   if (AIndex < 0 || AIndex >= Count()) return;
-  if (GetSelection() != AIndex && AIndex < static_cast<int>(GetCount())) SetSelection(AIndex);
+  if (FBox->GetSelection() != AIndex && AIndex < static_cast<int>(FBox->GetCount())) FBox->SetSelection(AIndex);
   FSelectedIntId = FItems[AIndex].IntId;
   FSelectedStrId = FItems[AIndex].StrId;
   if (OnSelectionChange) OnSelectionChange(this, FItems[AIndex].StrId, FItems[AIndex].IntId);

@@ -6,14 +6,23 @@
 //
 // Record i always belongs to line i of the list, as long as items are changed
 // only through the operations of this class.
+//
+// The control is a frame around the toolkit's box, which fills it. With
+// AllowEditing the box is a combo box with a text field; without it, a pure
+// drop-down list (no text field, no caret; a click anywhere opens the list,
+// the arrow keys choose, a typed letter jumps to the next line that begins
+// with it). The toolkit cannot turn one into the other, so a change of
+// AllowEditing makes a new box of the other kind in the same place and hands
+// it the lines, the selection, the font, the colours, the tooltip, the
+// drop-down count and the focus.
 #pragma once
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "CompositeControl.h"
 #include "QNKTypes.h"
-#include "VxWinControl.h"
 
 #include <wx/combobox.h>
 
@@ -29,16 +38,37 @@ using TIDComboBoxItems = std::vector<TIDComboBoxItem>;
 using TIDComboBoxChangeNotification =
     std::function<void(TComponent* Sender, const std::string& AElementStrID, int32_t AElementIntID)>;
 
-class TIDComboBox : public TWinControl<wxComboBox> {
+class TIDComboBox : public TCompositeControl {
  public:
   TIDComboBox(TComponent* AOwner, wxWindow* AParent);
   ~TIDComboBox() override;
+
+  // The toolkit's box inside the frame; a change of AllowEditing replaces it.
+  wxComboBox* Box() const { return FBox; }
+  // The box's lines and selection, as the toolkit's combo box gives them.
+  int GetSelection() const { return FBox->GetSelection(); }
+  void SetSelection(int AIndex) { FBox->SetSelection(AIndex); }
+  unsigned GetCount() const { return FBox->GetCount(); }
+  wxString GetString(unsigned AIndex) const { return FBox->GetString(AIndex); }
+  wxArrayString GetStrings() const { return FBox->GetStrings(); }
+  // The text the closed box shows.
+  wxString GetValue() const { return FBox->GetValue(); }
+  bool IsEditable() const { return FAllowEditing; }
+  void Popup() { FBox->Popup(); }
+  void Dismiss() { FBox->Dismiss(); }
+
+  // The frame hands the focus to its box, also when Tab comes to it.
+  bool AcceptsFocusFromKeyboard() const override { return FBox && FBox->IsShown() && IsEnabled(); }
+
+  bool SetFont(const wxFont& AFont) override;
+  bool SetForegroundColour(const wxColour& AColour) override;
+  bool SetBackgroundColour(const wxColour& AColour) override;
 
   int AddItem(const std::string& ACaption, const std::string& AStrId, int32_t AIntId);
   int AddItemByTextIndex(int32_t ATextIndex, const std::string& AStrId, int32_t AIntId);
   bool DeleteItem(int AIndex);
   bool DeleteItemById(const std::string& AStrId, int32_t AIntId);
-  void Clear() override;
+  void Clear();
   void BeginUpdate();
   void EndUpdate();
   int32_t SelectFirstItem();
@@ -75,7 +105,21 @@ class TIDComboBox : public TWinControl<wxComboBox> {
   // What a choice of line AIndex by the user does (also for tests).
   void Change(int AIndex);
 
+ protected:
+  // The box's own size.
+  wxSize DoGetBestSize() const override;
+  wxWindow* MainChild() const override { return FBox; }
+  void ArrangeChildren(int AWidth, int AHeight) override;
+  int ContentHeight() const override;
+  void DoSetToolTip(wxToolTip* ATip) override;
+
  private:
+  // Makes the toolkit's box for the current AllowEditing, with ALines and
+  // line ASelected selected.
+  void MakeBox(const wxArrayString& ALines, int ASelected);
+  void BoxChosen(wxCommandEvent& AEvent);
+  // A typed letter in the drop-down list: the next line that begins with it.
+  void BoxChar(wxKeyEvent& AEvent);
   int Append1(const TIDComboBoxItem& AItem);
   static std::string KeyOf(const std::string& AText);
   void QuickSort(std::vector<std::string>& AKeys, int ALo, int AHi);
@@ -87,4 +131,6 @@ class TIDComboBox : public TWinControl<wxComboBox> {
   bool FAllowEditing = true;
   int FDropDownCount = 16;
   int FUpdateDepth = 0;
+  wxComboBox* FBox = nullptr;
+  int FInBoxEvent = 0;  // the box is inside its own event: it is not freed at once
 };

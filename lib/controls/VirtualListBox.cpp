@@ -180,12 +180,10 @@ void TVirtualListBox::OnDrawItem(wxDC& ADC, const wxRect& ARect, size_t AIndex) 
   // starts a quarter line from the right edge as the user sees it.
   const int x = ARect.x + H / 4;
   const int y = (H - ts.y) / 2;
-  // A disabled item is grey, on a selected line too (it was drawn in the
-  // highlight text colour there, white, and looked enabled). An enabled item
-  // on a selected line takes the theme's highlight text colour, so that it
-  // stays readable on dark themes.
-  const bool sel = IsSelected(AIndex);
-  ADC.SetTextForeground(!it.Enabled ? ColorFontDisabled : sel ? ColorFontHighlightEnabled : ColorFontEnabled);
+  // The text colour tells enabled from disabled items only: black for an
+  // enabled item and grey for a disabled one, on a selected line as on any
+  // other (the highlight text colours are not used for drawing).
+  ADC.SetTextForeground(it.Enabled ? ColorFontEnabled : ColorFontDisabled);
   ADC.DrawText(text, x, ARect.y + y);
 }
 

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
+#include <wx/textctrl.h>
+#include <wx/tooltip.h>
 
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "QNKBasic.h"
 #include "SizeTypeComboBox.h"
 #include "TextComboBox.h"
+#include "VxX11.h"
 
 namespace {
 
@@ -36,6 +39,15 @@ struct Host {
 };
 
 std::string Line(wxComboBox* c, int i) { return WxToStr(c->GetString(static_cast<unsigned>(i))); }
+std::string Line(TIDComboBox* c, int i) { return Line(c->Box(), i); }
+
+// The number of text fields among the toolkit's widgets that make up
+// AWidget, internal ones included.
+int TextFieldsIn(void* AWidget) {
+  int n = 0;
+  for (void* w : VxWidgetTree(AWidget)) n += VxWidgetTypeName(w) == "GtkEntry" ? 1 : 0;
+  return n;
+}
 
 }  // namespace
 
@@ -178,7 +190,7 @@ TEST(IDComboBox, SortingKeepsRecordsWithLinesAndSelection) {
   c->AddItem("Banana", "b", 4);
   EXPECT_EQ(Line(c, 3), "Banana");
   // A line added behind the box's back breaks the pairing: sorting then does nothing.
-  c->wxComboBox::Append("0 outside");
+  c->Box()->Append("0 outside");
   c->SortItems();
   EXPECT_EQ(Line(c, 3), "Banana");
   EXPECT_EQ(Line(c, 0), "apple");
@@ -213,9 +225,9 @@ TEST(IDComboBox, WithoutEditingAClickOnTheTextOpensTheList) {
   VxRunPendingEvents(100);
   const wxPoint onText(20, c->GetSize().y / 2);
   ASSERT_TRUE(VxClickAt(c, onText));
-  EXPECT_TRUE(VxWaitFor([c] { return DropDownListHeight(c) > 0; }, 30000)) << "no list opened";
+  EXPECT_TRUE(VxWaitFor([c] { return DropDownListHeight(c->Box()) > 0; }, 30000)) << "no list opened";
   VxPressKey(WXK_ESCAPE);
-  EXPECT_TRUE(VxWaitFor([c] { return DropDownListHeight(c) == 0; }, 30000));
+  EXPECT_TRUE(VxWaitFor([c] { return DropDownListHeight(c->Box()) == 0; }, 30000));
   VxRunPendingEvents(100);
   VxTypeText("x");
   EXPECT_EQ(WxToStr(c->GetValue()), "One");
@@ -224,10 +236,188 @@ TEST(IDComboBox, WithoutEditingAClickOnTheTextOpensTheList) {
   VxRunPendingEvents(100);
   ASSERT_TRUE(VxClickAt(c, onText));
   VxRunPendingEvents(300);
-  EXPECT_EQ(DropDownListHeight(c), 0);
+  EXPECT_EQ(DropDownListHeight(c->Box()), 0);
   ASSERT_TRUE(VxExpectFocusIn(c));
   VxTypeText("x");
   EXPECT_NE(WxToStr(c->GetValue()), "One");
+}
+
+// Without editing the box is the toolkit's drop-down list, not a text field
+// (the box used to be a read-only text field that looked editable). A user
+// opens it with a click, chooses with the arrow keys and Return or by typing
+// a line's first letter, and every choice reports its ids.
+TEST(IDComboBox, WithoutEditingItIsADropDownListChosenByMouseAndKeys) {
+  Host h;
+  h.Show();
+  VxRunPendingEvents(100);
+  auto* c = new TIDComboBox(nullptr, h.Panel);
+  c->SetSize(10, 10, 220, -1);
+  for (const char* s : {"One", "Two", "Three", "Four"}) c->AddItem(s, AsciiLowerCase(s), c->Count() + 1);
+  c->SetAllowEditing(false);
+  c->SetSelectedIntId(1);
+  std::vector<std::string> log;
+  c->OnSelectionChange = [&](TComponent* s, const std::string& sid, int32_t iid) {
+    EXPECT_EQ(s, c);
+    log.push_back(sid + ":" + std::to_string(iid));
+  };
+  c->OnChange = [&](TComponent*) { log.push_back("change"); };
+  VxRunPendingEvents(100);
+  EXPECT_EQ(TextFieldsIn(c->Box()->GetHandle()), 0);
+  EXPECT_EQ(WxToStr(c->GetValue()), "One");
+  EXPECT_EQ(c->GetSize().x, 220);
+  // For looking at: a button-like box showing "One", no text field.
+  EXPECT_EQ(std::system(("import -window root " + std::string(VX_BINARY_DIR) + "/gui_idcombo_list.png").c_str()), 0);
+
+  // A click on the shown text opens the list; Down and Return choose the next line.
+  ASSERT_TRUE(VxClickAt(c, wxPoint(20, c->GetSize().y / 2)));
+  ASSERT_TRUE(VxWaitFor([c] { return DropDownListHeight(c->Box()) > 0; }, 30000)) << "no list opened";
+  VxRunPendingEvents(100);
+  VxPressKey(WXK_DOWN);
+  VxPressKey(WXK_RETURN);
+  ASSERT_TRUE(VxWaitFor([c] { return DropDownListHeight(c->Box()) == 0; }, 30000));
+  ASSERT_TRUE(VxWaitFor([&] { return c->SelectedIntId() == 2; }, 30000));
+  EXPECT_EQ(log, (std::vector<std::string>{"two:2", "change"}));
+  EXPECT_EQ(WxToStr(c->GetValue()), "Two");
+  ASSERT_TRUE(VxExpectFocusIn(c));
+
+  // With the list closed: an arrow key chooses the next line; a letter the
+  // next line that begins with it (from the top again after the last one);
+  // a key no line begins with changes nothing.
+  struct Step {
+    int Key;
+    const char* Shown;
+  };
+  const Step steps[] = {{WXK_DOWN, "Three"}, {'f', "Four"}, {'t', "Two"}, {'t', "Three"},
+                        {'o', "One"},      {'x', "One"},    {'9', "One"}, {'T', "Two"}};
+  for (const Step& st : steps) {
+    log.clear();
+    const std::string before = WxToStr(c->GetValue());
+    ASSERT_TRUE(VxPressKey(st.Key, wxMOD_NONE, c));
+    if (before != st.Shown) {
+      ASSERT_TRUE(VxWaitFor([&] { return WxToStr(c->GetValue()) == st.Shown; }, 30000)) << "key " << st.Key;
+    }
+    VxRunPendingEvents(50);
+    EXPECT_EQ(WxToStr(c->GetValue()), st.Shown) << "key " << st.Key;
+    EXPECT_EQ(c->GetItemCaption(c->IndexOfIntId(c->SelectedIntId())), st.Shown);
+    if (before != st.Shown) {
+      EXPECT_EQ(log, (std::vector<std::string>{c->SelectedStrId() + ":" + std::to_string(c->SelectedIntId()), "change"}));
+    } else {
+      EXPECT_TRUE(log.empty()) << "key " << st.Key;
+    }
+  }
+  EXPECT_EQ(TextFieldsIn(c->Box()->GetHandle()), 0);
+}
+
+// Switching AllowEditing while the box is shown makes a box of the other
+// kind that keeps everything the owner set and the user chose: lines, ids,
+// selection, place, size, font, tooltip, drop-down count, enabled state, its
+// place in the tab order, the focus and the handlers.
+TEST(IDComboBox, SwitchingEditingKeepsLinesSelectionPlaceAndHandlers) {
+  Host h;
+  auto* before = new wxTextCtrl(h.Panel, wxID_ANY, "", wxPoint(10, 10), wxSize(100, -1));
+  auto* c = new TIDComboBox(nullptr, h.Panel);
+  auto* after = new wxTextCtrl(h.Panel, wxID_ANY, "", wxPoint(10, 120), wxSize(100, -1));
+  c->SetSize(20, 60, 240, -1);
+  for (const char* s : {"Alpha", "Beta", "Gamma"}) c->AddItem(s, AsciiLowerCase(s), 10 * (c->Count() + 1));
+  c->SetSelectedStrId("beta");
+  wxFont font = c->GetFont();
+  font.SetPointSize(font.GetPointSize() + 3);
+  c->SetFont(font);
+  c->SetToolTip("Pick one");
+  c->SetDropDownCount(2);
+  std::vector<std::string> log;
+  c->OnSelectionChange = [&](TComponent*, const std::string& sid, int32_t) { log.push_back(sid); };
+  c->OnChange = [&](TComponent*) { log.push_back("change"); };
+  h.Show();
+  VxRunPendingEvents(100);
+  ASSERT_GT(TextFieldsIn(c->Box()->GetHandle()), 0);
+  ASSERT_TRUE(VxFocus(c));
+
+  const wxRect place = c->GetRect();
+  for (const bool editing : {false, true, false}) {
+    SCOPED_TRACE(editing ? "editing" : "list");
+    c->SetAllowEditing(editing);
+    VxRunPendingEvents(100);
+    EXPECT_EQ(c->AllowEditing(), editing);
+    EXPECT_EQ(c->IsEditable(), editing);
+    EXPECT_EQ(TextFieldsIn(c->Box()->GetHandle()) > 0, editing);
+    EXPECT_EQ(c->GetRect(), place);
+    EXPECT_EQ(c->Box()->GetRect(), wxRect(wxPoint(0, 0), c->GetClientSize()));
+    ASSERT_EQ(c->GetCount(), 3u);
+    EXPECT_EQ(Line(c, 0), "Alpha");
+    EXPECT_EQ(Line(c, 2), "Gamma");
+    EXPECT_EQ(c->GetSelection(), 1);
+    EXPECT_EQ(WxToStr(c->GetValue()), "Beta");
+    EXPECT_EQ(c->SelectedIntId(), 20);
+    EXPECT_EQ(c->Box()->GetFont().GetPointSize(), font.GetPointSize());
+    ASSERT_NE(c->Box()->GetToolTip(), nullptr);
+    EXPECT_EQ(c->Box()->GetToolTip()->GetTip(), "Pick one");
+    EXPECT_EQ(AppliedDropDownCount(c->Box()), 2);
+    EXPECT_TRUE(VxExpectFocusIn(c)) << "the focus left the box";
+    EXPECT_TRUE(log.empty());
+  }
+
+  // A box made while the frame reads right to left reads right to left.
+  c->SetLayoutDirection(wxLayout_RightToLeft);
+  for (const bool editing : {true, false}) {
+    c->SetAllowEditing(editing);
+    VxRunPendingEvents(50);
+    EXPECT_EQ(VxWidgetDirection(c->Box()->GetHandle()), 2) << (editing ? "editing" : "list");
+  }
+  c->SetLayoutDirection(wxLayout_LeftToRight);
+  VxRunPendingEvents(50);
+  EXPECT_EQ(VxWidgetDirection(c->Box()->GetHandle()), 1);
+
+  // The new list takes its place in the tab order and reports the user's choice.
+  ASSERT_TRUE(VxFocus(before));
+  ASSERT_TRUE(VxPressKey(WXK_TAB, wxMOD_NONE, before));
+  ASSERT_TRUE(VxExpectFocusIn(c));
+  ASSERT_TRUE(VxPressKey(WXK_UP, wxMOD_NONE, c));
+  ASSERT_TRUE(VxWaitFor([&] { return c->SelectedStrId() == "alpha"; }, 30000));
+  EXPECT_EQ(log, (std::vector<std::string>{"alpha", "change"}));
+  ASSERT_TRUE(VxPressKey(WXK_TAB, wxMOD_NONE, c));
+  ASSERT_TRUE(VxExpectFocusIn(after));
+
+  // A disabled box stays disabled as the other kind.
+  c->Disable();
+  c->SetAllowEditing(true);
+  VxRunPendingEvents(100);
+  EXPECT_FALSE(c->Box()->IsEnabled());
+  c->Enable();
+  EXPECT_TRUE(c->Box()->IsEnabled());
+
+  // Switched back to editing, the text takes typed keys again.
+  log.clear();
+  ASSERT_TRUE(VxClickAt(c, wxPoint(20, c->GetSize().y / 2)));
+  ASSERT_TRUE(VxExpectFocusIn(c));
+  VxPressKey(WXK_END);
+  ASSERT_TRUE(VxTypeText("x"));
+  EXPECT_TRUE(VxWaitFor([&] { return WxToStr(c->GetValue()) == "Alphax"; }, 30000)) << WxToStr(c->GetValue());
+}
+
+// A handler that switches the box while the box reports the user's choice:
+// the old box goes once its event is over.
+TEST(IDComboBox, SwitchingEditingFromTheBoxsOwnEvent) {
+  Host h;
+  auto* c = new TIDComboBox(nullptr, h.Panel);
+  c->SetSize(10, 10, 220, -1);
+  c->AddItem("List", "list", 1);
+  c->AddItem("Edit", "edit", 2);
+  c->SetAllowEditing(false);
+  c->SetSelectedIntId(1);
+  int changes = 0;
+  c->OnChange = [&](TComponent*) {
+    ++changes;
+    c->SetAllowEditing(c->SelectedStrId() == "edit");
+  };
+  h.Show();
+  VxRunPendingEvents(100);
+  ASSERT_TRUE(VxFocus(c));
+  ASSERT_TRUE(VxPressKey(WXK_DOWN, wxMOD_NONE, c));
+  ASSERT_TRUE(VxWaitFor([&] { return c->AllowEditing() && c->GetChildren().size() == 1u; }, 30000));
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(WxToStr(c->GetValue()), "Edit");
+  EXPECT_GT(TextFieldsIn(c->Box()->GetHandle()), 0);
 }
 
 // ---- alignment combo boxes ------------------------------------------------

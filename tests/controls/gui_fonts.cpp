@@ -389,6 +389,87 @@ TEST_F(FontListBoxTest, RealClickAndColours) {
   EXPECT_EQ(img.GetRed(2, 2), 255);  // row 0 on white
 }
 
+// The rows as the screen shows them, left to right and right to left: a
+// selected row on the highlight colour, the others on the background colour;
+// the sample in the font colour (black) and the subtitle in its own colour
+// (grey) on both; the texts 8 pixels from the reading side.
+TEST_F(FontListBoxTest, RowColoursAndTextPlaceOnTheScreen) {
+  L->SetCount(6);
+  L->Refresh();
+  L->Update();
+  VxRunPendingEvents(100);
+  PaintList(L);
+  const int h0 = L->Rows()[0].RowHeight;
+  ASSERT_GT(h0, 0);
+  ASSERT_TRUE(VxClickAt(L, wxPoint(20, h0 + h0 / 2)));
+  ASSERT_TRUE(VxWaitFor([this] { return L->ItemIndex() == 1; }, 30000));
+  for (const bool rtl : {false, true}) {
+    L->SetRightToLeft(rtl);
+    L->Refresh();
+    L->Update();
+    // What the screen shows against what it must show, as a list of the
+    // differences; the screen is read again until there are none.
+    std::string problems;
+    auto look = [&] {
+      problems.clear();
+      const wxImage screen = VxGrabScreen();
+      const wxPoint o = L->ClientToScreen(wxPoint(0, 0));
+      const int cw = L->GetClientSize().x;
+      const int sb = L->ScrollBar()->IsShown() ? L->ScrollBar()->GetSize().x : 0;
+      const int left = rtl ? sb : 0, right = rtl ? cw : cw - sb;  // the drawing area
+      int top = 0;
+      for (int row = 0; row < 3; ++row) {
+        const std::string where =
+            std::string(rtl ? "right to left" : "left to right") + ", row " + std::to_string(row) + ": ";
+        const int h = L->Rows()[static_cast<size_t>(row)].RowHeight;
+        if (h <= 0) {
+          problems += where + "not drawn; ";
+          break;
+        }
+        const bool selected = row == 1;
+        const TColor want = selected ? L->EffectiveHighlightColor() : L->BackgroundColor();
+        const int wr = want & 0xFF, wg = (want >> 8) & 0xFF, wb = (want >> 16) & 0xFF;
+        const int bx = o.x + (rtl ? right - 3 : left + 2), by = o.y + top + 2;
+        const int br = screen.GetRed(bx, by), bg = screen.GetGreen(bx, by), bb = screen.GetBlue(bx, by);
+        if (std::max({std::abs(br - wr), std::abs(bg - wg), std::abs(bb - wb)}) > 2)
+          problems += where + "background " + std::to_string(br) + "," + std::to_string(bg) + "," +
+                      std::to_string(bb) + "; ";
+        // Darkest grey and the horizontal extent of the ink in a band of rows.
+        auto ink = [&](int AFrom, int ATo, int& ADarkest, int& AFirst, int& ALast) {
+          ADarkest = 999, AFirst = 99999, ALast = -1;
+          for (int y = AFrom; y < ATo; ++y)
+            for (int x = left + 1; x < right - 1; ++x) {
+              const int R = screen.GetRed(o.x + x, o.y + y), G = screen.GetGreen(o.x + x, o.y + y),
+                        B = screen.GetBlue(o.x + x, o.y + y);
+              if (std::max({std::abs(R - br), std::abs(G - bg), std::abs(B - bb)}) < 40) continue;
+              AFirst = std::min(AFirst, x);
+              ALast = std::max(ALast, x);
+              if (std::abs(R - G) < 12 && std::abs(G - B) < 12) ADarkest = std::min(ADarkest, R);
+            }
+        };
+        // The texts start 8 pixels from the reading side, give or take the first letter's own margin.
+        auto place = [&](int AFirst, int ALast, const char* AWhat) {
+          const int margin = rtl ? right - 1 - ALast : AFirst - left;
+          if (margin < 8 || margin > 8 + 3)
+            problems += where + AWhat + " starts " + std::to_string(margin) + " pixels from the reading side; ";
+        };
+        const int subTop = top + h - L->SpacingBetweenItems() - L->SubTitleHeight();
+        int dark = 0, first = 0, last = 0;
+        ink(top + L->SpacingBetweenItems(), subTop - L->SpacingInItems(), dark, first, last);
+        if (dark >= 0x40) problems += where + "the sample is not black; ";
+        place(first, last, "the sample");
+        ink(subTop, top + h - L->SpacingBetweenItems(), dark, first, last);
+        if (dark < 0x80 - 16 || dark > 0x80 + 16) problems += where + "the subtitle is not grey; ";
+        place(first, last, "the subtitle");
+        top += h;
+      }
+      return problems.empty();
+    };
+    EXPECT_TRUE(VxWaitFor(look, 30000)) << problems;
+    VxScreenshotOf(H.Frame, rtl ? "font_list_rows_rtl.png" : "font_list_rows.png");
+  }
+}
+
 TEST_F(FontListBoxTest, EachRowInItsOwnFace) {
   // The same sample drawn for a serif and a monospaced font differs.
   Names = {"DejaVu Serif", "DejaVu Sans Mono"};
@@ -751,6 +832,60 @@ TEST(FontStyleComboBox, ValuesKeywordsAndLanguage) {
 }
 
 // ---- the colour edit ------------------------------------------------------------------------------
+
+// As the screen shows it: the edit's background is the colour itself and its
+// text the contrast colour, black on a light colour and white on a dark one,
+// also while the edit has the focus.
+TEST(ColorEdit, ColourAndTextColourOnTheScreen) {
+  Host h;
+  auto* ce = new TColorEdit(nullptr, h.Panel);
+  ce->SetSize(10, 10, 220, ce->GetSize().y);
+  struct Case {
+    const char* Hex;
+    bool WhiteText;
+  };
+  const Case cases[] = {{"FFFF80", false}, {"202080", true}, {"80FF80", false}, {"800000", true}};
+  for (const bool focused : {false, true}) {
+    if (focused) {
+      ASSERT_TRUE(VxFocus(ce->Edit()));
+    }
+    for (const Case& c : cases) {
+      ce->SetColorAsHexColor(c.Hex);
+      if (focused) ce->Edit()->SetSelection(0, 0);  // no selection band over the text
+      ce->Edit()->Refresh();
+      ce->Edit()->Update();
+      const unsigned long v = std::stoul(c.Hex, nullptr, 16);
+      const int wr = (v >> 16) & 0xFF, wg = (v >> 8) & 0xFF, wb = v & 0xFF;
+      // What the screen shows against what it must show; read again until
+      // they agree.
+      std::string problems;
+      auto look = [&] {
+        problems.clear();
+        const wxImage screen = VxGrabScreen();
+        const wxRect r = VxScreenRectOf(ce->Edit());
+        // Background: the right part of the edit, beyond the text.
+        const int bx = r.GetRight() - 8, by = r.y + r.height / 2;
+        const int R = screen.GetRed(bx, by), G = screen.GetGreen(bx, by), B = screen.GetBlue(bx, by);
+        if (std::max({std::abs(R - wr), std::abs(G - wg), std::abs(B - wb)}) > 2)
+          problems += "background " + std::to_string(R) + "," + std::to_string(G) + "," + std::to_string(B) + "; ";
+        // The text's darkest and lightest grey pixel.
+        int darkest = 999, lightest = -1;
+        for (int y = r.y + 4; y < r.GetBottom() - 4; ++y)
+          for (int x = r.x + 4; x < r.x + r.width / 2; ++x) {
+            const int r1 = screen.GetRed(x, y), g1 = screen.GetGreen(x, y), b1 = screen.GetBlue(x, y);
+            if (std::abs(r1 - g1) < 12 && std::abs(g1 - b1) < 12) {
+              darkest = std::min(darkest, r1);
+              lightest = std::max(lightest, r1);
+            }
+          }
+        if (c.WhiteText && lightest <= 0xE0) problems += "no white text; ";
+        if (!c.WhiteText && darkest >= 0x30) problems += "no black text; ";
+        return problems.empty();
+      };
+      EXPECT_TRUE(VxWaitFor(look, 30000)) << c.Hex << (focused ? " focused: " : ": ") << problems;
+    }
+  }
+}
 
 TEST(ColorEdit, TypedAndWrittenColours) {
   Host h;

@@ -414,8 +414,7 @@ TEST(VirtualListBox, AMillionRowsAskOnlyForTheVisibleOnes) {
 }
 
 // On the screen a disabled item is grey on a selected line as on any other,
-// an enabled one black; a selected enabled one takes the highlight text
-// colour. (A disabled item on a selected line was drawn white.)
+// an enabled one black. (A disabled item on a selected line was drawn white.)
 TEST(VirtualListBox, DisabledItemsAreGreyOnSelectedLinesToo) {
   Host h;
   auto* l = MakeList(h, 8);  // item 3 is disabled
@@ -459,6 +458,84 @@ TEST(VirtualListBox, DisabledItemsAreGreyOnSelectedLinesToo) {
   EXPECT_LT(dark, 0x40);
   ink(10, dark, light, n);  // below the last item: nothing
   EXPECT_EQ(n, 0);
+}
+
+// Every line as the screen shows it, left to right and right to left: the
+// text is black for an enabled item and grey for a disabled one, selected or
+// not (an enabled item on a selected line was drawn in the theme's highlight
+// text colour, white); a selected line lies on the highlight colour; the text
+// starts a quarter line from the reading side.
+TEST(VirtualListBox, TextColoursAndPlaceOnEveryKindOfLine) {
+  Host h;
+  auto* l = MakeList(h, 12);  // items 3 and 10 are disabled
+  l->MultiSelect = true;
+  ClickLine(l, 2);
+  ClickLine(l, 3, wxMOD_CONTROL);
+  ASSERT_TRUE(l->IsSelected(2) && l->IsSelected(3));
+  struct Case {
+    int Line;
+    bool Selected, Enabled;
+  };
+  const Case cases[] = {{2, true, true}, {3, true, false}, {4, false, true}, {10, false, false}};
+  for (const bool rtl : {false, true}) {
+    l->SetLayoutDirection(rtl ? wxLayout_RightToLeft : wxLayout_LeftToRight);
+    l->Refresh();
+    l->Update();
+    // What the screen shows against what it must show, as a list of the
+    // differences; the screen is read again until there are none.
+    std::string problems;
+    auto look = [&] {
+      problems.clear();
+      const wxImage screen = VxGrabScreen();
+      const wxRect r = VxScreenRectOf(l);
+      const int lh = l->LineHeight();
+      for (const Case& c : cases) {
+        const std::string where = std::string(rtl ? "right to left" : "left to right") + ", line " +
+                                  std::to_string(c.Line) + ": ";
+        const int y0 = r.y + c.Line * lh;
+        // The line's background, beside the text on the side it does not start from.
+        const int bx = rtl ? r.x + 2 : r.GetRight() - 2;
+        const wxColour bg(screen.GetRed(bx, y0 + lh / 2), screen.GetGreen(bx, y0 + lh / 2),
+                          screen.GetBlue(bx, y0 + lh / 2));
+        const wxColour want = c.Selected ? l->ColorHighlight : l->GetBackgroundColour();
+        if (std::max({std::abs(bg.Red() - want.Red()), std::abs(bg.Green() - want.Green()),
+                      std::abs(bg.Blue() - want.Blue())}) > 2)
+          problems += where + "background " + bg.GetAsString(wxC2S_HTML_SYNTAX).utf8_string() + "; ";
+        // The text's pixels: those that differ from the background; among the
+        // grey ones the darkest and the lightest; and where the text begins
+        // and ends.
+        int darkest = 999, lightest = -1, count = 0, first = 99999, last = -1;
+        for (int y = y0 + 1; y < y0 + lh - 1; ++y)
+          for (int x = r.x + 2; x < r.GetRight() - 2; ++x) {
+            const int R = screen.GetRed(x, y), G = screen.GetGreen(x, y), B = screen.GetBlue(x, y);
+            if (std::max({std::abs(R - bg.Red()), std::abs(G - bg.Green()), std::abs(B - bg.Blue())}) < 40) continue;
+            ++count;
+            first = std::min(first, x - r.x);
+            last = std::max(last, x - r.x);
+            if (std::abs(R - G) < 12 && std::abs(G - B) < 12) {
+              darkest = std::min(darkest, R);
+              lightest = std::max(lightest, R);
+            }
+          }
+        if (count <= 10) {
+          problems += where + "no text; ";
+          continue;
+        }
+        // Black on the highlight colour blends into no light grey; white text would.
+        if (c.Enabled && (darkest >= 0x40 || (c.Selected && lightest >= 0x60)))
+          problems += where + "an enabled item is not black; ";
+        if (!c.Enabled && (darkest < 0x80 - 12 || (c.Selected && lightest > 0x80 + 12)))
+          problems += where + "a disabled item is not grey; ";
+        // A quarter line from the reading side, give or take the first letter's own margin.
+        const int margin = rtl ? r.width - 1 - last : first;
+        if (margin < lh / 4 || margin > lh / 4 + 3)
+          problems += where + "the text starts " + std::to_string(margin) + " pixels from the reading side; ";
+      }
+      return problems.empty();
+    };
+    EXPECT_TRUE(VxWaitFor(look, 30000)) << problems;
+    VxScreenshotOf(h.Frame, rtl ? "virtual_list_box_lines_rtl.png" : "virtual_list_box_lines.png");
+  }
 }
 
 TEST(VirtualListBox, DeletionUnderTheOwnersVeto) {

@@ -270,27 +270,27 @@ TEST(AdvancedComboBox, DropDownCountReachesTheList) {
   id->SetDropDownCount(5);
   VxRunPendingEvents(50);
   id->Popup();
-  ASSERT_TRUE(VxWaitFor([&] { return DropDownListHeight(id) > 0; }, 30000)) << "the list did not pop up";
+  ASSERT_TRUE(VxWaitFor([&] { return DropDownListHeight(id->Box()) > 0; }, 30000)) << "the list did not pop up";
   VxRunPendingEvents(200);
-  const int row = DropDownRowHeight(id);
+  const int row = DropDownRowHeight(id->Box());
   ASSERT_GT(row, 0);
-  const int shortList = DropDownListHeight(id);
+  const int shortList = DropDownListHeight(id->Box());
   EXPECT_GE(shortList, 5 * row);
   EXPECT_LT(shortList, 7 * row);
   // For looking at: the short list under its box.
   EXPECT_EQ(std::system(("import -window root " + std::string(VX_BINARY_DIR) + "/gui_dropdown.png").c_str()), 0)
       << "ImageMagick's import could not capture the screen";
   id->Dismiss();
-  VxWaitFor([&] { return DropDownListHeight(id) == 0; }, 30000);
+  VxWaitFor([&] { return DropDownListHeight(id->Box()) == 0; }, 30000);
 
   // A count above the number of rows leaves the list at its natural height.
   id->SetDropDownCount(100);
   VxRunPendingEvents(300);
   id->Popup();
-  EXPECT_TRUE(VxWaitFor([&] { return DropDownListHeight(id) > 10 * row; }, 30000))
-      << "list height " << DropDownListHeight(id);
+  EXPECT_TRUE(VxWaitFor([&] { return DropDownListHeight(id->Box()) > 10 * row; }, 30000))
+      << "list height " << DropDownListHeight(id->Box());
   id->Dismiss();
-  VxWaitFor([&] { return DropDownListHeight(id) == 0; }, 30000);
+  VxWaitFor([&] { return DropDownListHeight(id->Box()) == 0; }, 30000);
 }
 
 // The number combo box of 200,000 steps, too many to list, as a user works
@@ -646,7 +646,7 @@ TEST(TimeShiftEdit, NumberAndUnit) {
   c->SetUnitCaptions("Sekunde", "Sekunden", "Minute", "Minuten", "Stunde", "Stunden", "Tag", "Tage", "Woche",
                      "Wochen", "Monat", "Monate", "Jahr", "Jahre");
   EXPECT_EQ(c->UnitBox()->GetItemIntId(2), 2);
-  EXPECT_NE(Line(c->UnitBox(), 2), "Hours");
+  EXPECT_NE(Line(c->UnitBox()->Box(), 2), "Hours");
 
   EXPECT_EQ(TTimeShiftEdit::UnitBoxWidthFor(300), 150);
   EXPECT_EQ(TTimeShiftEdit::UnitBoxWidthFor(150), 100);

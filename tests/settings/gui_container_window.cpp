@@ -246,10 +246,10 @@ TEST(ContainerWindow, BuildsEveryKindAndTakesScreenshot) {
   EXPECT_EQ(al->ComboBox->GetItemCaption(al->ComboBox->IndexOfStrId("mine.al")), "mine");
   // The drop-down counts of the choosers: 26 rows for the ID combo boxes,
   // 15 for the text combo box, 20 for the action-list chooser.
-  EXPECT_EQ(AppliedDropDownCount(dynamic_cast<wxComboBox*>(h.Ctrl(sckIDCombo))), 26);
-  EXPECT_EQ(AppliedDropDownCount(dynamic_cast<wxComboBox*>(h.Ctrl(sckIDComboLabel))), 26);
+  EXPECT_EQ(AppliedDropDownCount(dynamic_cast<TIDComboBox*>(h.Ctrl(sckIDCombo))->Box()), 26);
+  EXPECT_EQ(AppliedDropDownCount(dynamic_cast<TIDComboBox*>(h.Ctrl(sckIDComboLabel))->Box()), 26);
   EXPECT_EQ(AppliedDropDownCount(dynamic_cast<wxComboBox*>(h.Ctrl(sckTextCombo))), 15);
-  EXPECT_EQ(AppliedDropDownCount(al->ComboBox), 20);
+  EXPECT_EQ(AppliedDropDownCount(al->ComboBox->Box()), 20);
   // Arrange a second time builds nothing.
   const size_t children = h.C->GetTabWindows(h.LabelTab)->Content->GetChildren().size();
   h.C->Arrange();

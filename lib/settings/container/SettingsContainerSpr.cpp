@@ -193,7 +193,7 @@ void TSettingsContainerSpr::SprListItemsChanged(int32_t AControlID) {
       if (it.StrId == cb->GetItemStrId(i) && it.IntId == cb->GetItemIntId(i)) cb->SetItemCaption(i, it.Caption);
   }
   cb->SetSorted(c.Parameter % 2 == 0);
-  ShowChosenCaption(cb);
+  ShowChosenCaption(cb->Box());
 }
 
 void TSettingsContainerSpr::SprEditMemo(int32_t AControlID, const std::string& ACaption, const std::string& AText,
