@@ -10,9 +10,12 @@
 #include <functional>
 
 #include <wx/app.h>
+#include <wx/display.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
 
 #include "DropDownCount.h"
+#include "QNDProgObj.h"
 #include "QNKControlHelpers.h"
 #include "QNKDialogs.h"
 #include "QNKDocImageSize.h"
@@ -490,6 +493,80 @@ void UProgRegister() {
   RegisterTprogFormDescription();
 }
 
+namespace {
+
+// The window's frame on the X server (the toolkit's own record of its place
+// may be older); false while the window has no frame there.
+bool FrameOnScreen(wxWindow* AWindow, wxRect& AFrame) {
+  struct TRect {
+    int x, y, width, height;
+  };
+  using TGetWindow = void* (*)(void*);
+  using TFrameExtents = void (*)(void*, TRect*);
+  static const auto getWindow = ToolkitFunction<TGetWindow>("gtk_widget_get_window");
+  static const auto frameExtents = ToolkitFunction<TFrameExtents>("gdk_window_get_frame_extents");
+  void* window = getWindow && AWindow->GetHandle() ? getWindow(AWindow->GetHandle()) : nullptr;
+  if (!window || !frameExtents || !AWindow->IsShownOnScreen()) return false;
+  TRect r{0, 0, 0, 0};
+  frameExtents(window, &r);
+  AFrame = wxRect(r.x, r.y, r.width, r.height);
+  return r.width > 0 && r.height > 0;
+}
+
+// The main window opens centred on the screen, its menu bar and its frame
+// included. The description centres it while it is streamed, when the menu
+// bar is not there yet and the window manager has not framed it: that put
+// the window half the height of its menu bar and its frame's decorations
+// below the centre (27 pixels with openbox). So once the frame has stood
+// still on the screen for a moment, the frame is centred on its screen,
+// once, within the first seconds (a later move is the user's). A window
+// that takes its place, size or state from the settings is left where they
+// put it.
+class TCentreWhenFramed : public wxTimer {
+ public:
+  explicit TCentreWhenFramed(Tprog* AForm) : FForm(AForm), FShownAt(AForm->GetPosition()) { Start(50); }
+  void Notify() override {
+    if (prog != FForm || ++FChecks > 200) return Finish();
+    wxRect frame;
+    if (!FrameOnScreen(FForm, frame)) return;
+    const bool settled = frame == FLast;
+    FLast = frame;
+    if (!settled) return;
+    // Moved since it was shown (by the user, or by the program's own
+    // restoring): it stays where it is.
+    if (frame.GetPosition() != FShownAt) return Finish();
+    const int d = wxDisplay::GetFromWindow(FForm);
+    const wxRect screen = wxDisplay(d == wxNOT_FOUND ? 0u : static_cast<unsigned>(d)).GetGeometry();
+    const wxPoint want(screen.x + (screen.width - frame.width) / 2, screen.y + (screen.height - frame.height) / 2);
+    if (frame.GetPosition() != want) {
+      // The toolkit's record may already hold that place: a move elsewhere
+      // and back makes it move the window for real.
+      if (FForm->GetPosition() == want) FForm->Move(want.x + 1, want.y);
+      FForm->Move(want);
+    }
+    Finish();
+  }
+
+ private:
+  void Finish() {
+    Stop();
+    // The timer goes when the program is idle, not inside its own call.
+    wxTheApp->CallAfter([this] { delete this; });
+  }
+  Tprog* FForm;
+  wxPoint FShownAt;
+  int FChecks = 0;
+  wxRect FLast;
+};
+
+void CentreMainWindowAtStart(Tprog* AForm) {
+  if (!AForm || AForm->IsMaximized()) return;
+  if (AForm->KQ && AForm->KQ->WindowSizeLoaded()) return;
+  new TCentreWhenFramed(AForm);
+}
+
+}  // namespace
+
 bool CreateAndShowMainWindow(std::string& AError) {
   prog = nullptr;
   Tprog* form = nullptr;
@@ -509,6 +586,7 @@ bool CreateAndShowMainWindow(std::string& AError) {
   }
   if (ShowMainFormAtStart(prog)) {
     prog->Show();
+    CentreMainWindowAtStart(prog);
     // The splash was shown during the start-up, before the window: it stays
     // in front of it also where no window manager keeps it on top.
     if (TSplashScreen* splash = CurrentSplashScreen()) splash->Raise();
