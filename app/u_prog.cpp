@@ -49,6 +49,32 @@ intptr_t RatioOf(int APosition, int AWidth) {
   return static_cast<intptr_t>(std::trunc(static_cast<double>(APosition) / AWidth * 10000.0));
 }
 
+// The character offset of column AColumn of line ALine (from 0) of AText,
+// lines ended by LF, CR LF or CR; a column beyond its line gives the line's
+// end, a line beyond the text the text's end.
+int MemoLineColumnOffset(const std::string& AText, int ALine, int AColumn) {
+  int64_t chars = 0;
+  int line = 0;
+  size_t i = 0;
+  const size_t n = AText.size();
+  while (i < n && line < ALine) {
+    const char c = AText[i];
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++chars;
+    ++i;
+    if (c == '\r' && i < n && AText[i] == '\n') {
+      ++chars;
+      ++i;
+    }
+    if (c == '\n' || c == '\r') ++line;
+  }
+  for (int col = 0; i < n && col < AColumn && AText[i] != '\n' && AText[i] != '\r'; ++col) {
+    ++chars;
+    ++i;
+    while (i < n && (static_cast<unsigned char>(AText[i]) & 0xC0) == 0x80) ++i;
+  }
+  return static_cast<int>(std::min<int64_t>(chars, INT32_MAX));
+}
+
 }  // namespace
 
 Tprog::Tprog(TComponent* AOwner) : TForm(AOwner, "Tprog") {
@@ -370,7 +396,22 @@ void Tprog::ChangeSilbenlistFrequencies(TComponent* Sender) {
   if (!item) return;
   const std::string text = m_silben->Text();
   const std::string changed = TProgEngine::ChangeSilbenlistFrequencies(text, static_cast<int32_t>(item->Tag()));
-  if (changed != text) m_silben->SetText(changed);
+  if (changed == text) return;
+  // The lines are rewritten in place: the list stays where it was in the
+  // view and the caret on its line (at its column, or at the end of a line
+  // that became shorter). Setting the whole text would take both to the
+  // start of the list, and a user who set the frequencies while looking
+  // at the middle of a long list would lose the place.
+  const int top = m_silben->GetFirstVisibleLine();
+  int line = 0, column = 0;
+  TAdvancedMemo::CaretLineAndPos(StrToWx(text), m_silben->SelStart(), line, column);
+  m_silben->SetText(changed);
+  m_silben->SetSelStart(MemoLineColumnOffset(changed, line, column));
+  // After the toolkit has brought the caret into view (its own scroll,
+  // which would leave the caret's line at the bottom).
+  CallAfter([this, top] {
+    if (m_silben) m_silben->SetFirstVisibleLine(top);
+  });
 }
 
 // ---- Syllable-list menu ----------------------------------------------------------------

@@ -1,5 +1,6 @@
-// The program beside a window manager, started as a user starts it: where
-// its window opens on a first start.
+// The program beside a window manager: where its window opens on a first
+// start (the program started as a user starts it), and where the syllable
+// list stands after its frequencies were set from its popup menu.
 #include <filesystem>
 #include <string>
 
@@ -8,6 +9,7 @@
 
 #include "../platform/VxGuiTestMain.h"
 #include "../platform/VxWindowManager.h"
+#include "gui_program_fixture.h"
 #include "real_program.h"
 
 namespace fs = std::filesystem;
@@ -50,4 +52,36 @@ TEST(FirstStart, TheWindowOpensCentredOnTheScreen) {
   VxEndRealProgram(pid);
   std::error_code ec;
   fs::remove_all(config, ec);
+}
+
+// Setting all frequencies rewrites the lines in place: the list keeps the
+// part of it that was in view, and the caret its place.
+TEST(SyllableList, SettingTheFrequenciesKeepsThePlaceInTheList) {
+  Tprog* p = VxStartProgram();
+  ASSERT_NE(p, nullptr);
+  std::string list;
+  for (int i = 0; i < 300; ++i) list += "0100 S" + std::to_string(i) + "\n";
+  p->m_silben->SetText(list);
+  VxRunPendingEvents(100);
+  // The user is at line 150 in the middle of the view.
+  const long at = static_cast<long>(list.find("S150"));
+  p->m_silben->SetSelStart(static_cast<int>(at));
+  p->m_silben->ShowPosition(at);
+  ASSERT_TRUE(VxWaitFor([&] { return p->m_silben->GetFirstVisibleLine() > 100; }, 30000));
+  VxRunPendingEvents(200);
+  const int top = p->m_silben->GetFirstVisibleLine();
+  const int caret = p->m_silben->SelStart();
+  for (const char* item : {"pm_silben_change_freq_equal", "pm_silben_change_freq_rand"}) {
+    SCOPED_TRACE(item);
+    const std::string before = p->m_silben->Text();
+    ASSERT_TRUE(VxChooseProgramMenuItem(item));
+    ASSERT_TRUE(VxWaitFor([&] { return p->m_silben->Text() != before; }, 30000));
+    auto kept = [&] { return p->m_silben->GetFirstVisibleLine() == top && p->m_silben->SelStart() == caret; };
+    EXPECT_TRUE(VxWaitFor(kept, 30000)) << "top line " << p->m_silben->GetFirstVisibleLine() << " (was " << top
+                                        << "), caret " << p->m_silben->SelStart() << " (was " << caret << ")";
+    VxRunPendingEvents(300);
+    EXPECT_TRUE(kept()) << "top line " << p->m_silben->GetFirstVisibleLine() << ", caret " << p->m_silben->SelStart();
+  }
+  EXPECT_EQ(p->m_silben->Text().substr(0, 8), p->m_silben->Text().substr(0, 4) + " S0\n");
+  VxEndProgram();
 }
