@@ -10,9 +10,12 @@
 #include <functional>
 
 #include <wx/app.h>
+#include <wx/display.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
 
 #include "DropDownCount.h"
+#include "QNDProgObj.h"
 #include "QNKControlHelpers.h"
 #include "QNKDialogs.h"
 #include "QNKDocImageSize.h"
@@ -44,6 +47,32 @@ TMsgDlgType DlgTypeOf(TProgMessageKind AKind) {
 intptr_t RatioOf(int APosition, int AWidth) {
   if (AWidth <= 0) return 0;
   return static_cast<intptr_t>(std::trunc(static_cast<double>(APosition) / AWidth * 10000.0));
+}
+
+// The character offset of column AColumn of line ALine (from 0) of AText,
+// lines ended by LF, CR LF or CR; a column beyond its line gives the line's
+// end, a line beyond the text the text's end.
+int MemoLineColumnOffset(const std::string& AText, int ALine, int AColumn) {
+  int64_t chars = 0;
+  int line = 0;
+  size_t i = 0;
+  const size_t n = AText.size();
+  while (i < n && line < ALine) {
+    const char c = AText[i];
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++chars;
+    ++i;
+    if (c == '\r' && i < n && AText[i] == '\n') {
+      ++chars;
+      ++i;
+    }
+    if (c == '\n' || c == '\r') ++line;
+  }
+  for (int col = 0; i < n && col < AColumn && AText[i] != '\n' && AText[i] != '\r'; ++col) {
+    ++chars;
+    ++i;
+    while (i < n && (static_cast<unsigned char>(AText[i]) & 0xC0) == 0x80) ++i;
+  }
+  return static_cast<int>(std::min<int64_t>(chars, INT32_MAX));
 }
 
 }  // namespace
@@ -367,7 +396,22 @@ void Tprog::ChangeSilbenlistFrequencies(TComponent* Sender) {
   if (!item) return;
   const std::string text = m_silben->Text();
   const std::string changed = TProgEngine::ChangeSilbenlistFrequencies(text, static_cast<int32_t>(item->Tag()));
-  if (changed != text) m_silben->SetText(changed);
+  if (changed == text) return;
+  // The lines are rewritten in place: the list stays where it was in the
+  // view and the caret on its line (at its column, or at the end of a line
+  // that became shorter). Setting the whole text would take both to the
+  // start of the list, and a user who set the frequencies while looking
+  // at the middle of a long list would lose the place.
+  const int top = m_silben->GetFirstVisibleLine();
+  int line = 0, column = 0;
+  TAdvancedMemo::CaretLineAndPos(StrToWx(text), m_silben->SelStart(), line, column);
+  m_silben->SetText(changed);
+  m_silben->SetSelStart(MemoLineColumnOffset(changed, line, column));
+  // After the toolkit has brought the caret into view (its own scroll,
+  // which would leave the caret's line at the bottom).
+  CallAfter([this, top] {
+    if (m_silben) m_silben->SetFirstVisibleLine(top);
+  });
 }
 
 // ---- Syllable-list menu ----------------------------------------------------------------
@@ -490,6 +534,80 @@ void UProgRegister() {
   RegisterTprogFormDescription();
 }
 
+namespace {
+
+// The window's frame on the X server (the toolkit's own record of its place
+// may be older); false while the window has no frame there.
+bool FrameOnScreen(wxWindow* AWindow, wxRect& AFrame) {
+  struct TRect {
+    int x, y, width, height;
+  };
+  using TGetWindow = void* (*)(void*);
+  using TFrameExtents = void (*)(void*, TRect*);
+  static const auto getWindow = ToolkitFunction<TGetWindow>("gtk_widget_get_window");
+  static const auto frameExtents = ToolkitFunction<TFrameExtents>("gdk_window_get_frame_extents");
+  void* window = getWindow && AWindow->GetHandle() ? getWindow(AWindow->GetHandle()) : nullptr;
+  if (!window || !frameExtents || !AWindow->IsShownOnScreen()) return false;
+  TRect r{0, 0, 0, 0};
+  frameExtents(window, &r);
+  AFrame = wxRect(r.x, r.y, r.width, r.height);
+  return r.width > 0 && r.height > 0;
+}
+
+// The main window opens centred on the screen, its menu bar and its frame
+// included. The description centres it while it is streamed, when the menu
+// bar is not there yet and the window manager has not framed it: that put
+// the window half the height of its menu bar and its frame's decorations
+// below the centre (27 pixels with openbox). So once the frame has stood
+// still on the screen for a moment, the frame is centred on its screen,
+// once, within the first seconds (a later move is the user's). A window
+// that takes its place, size or state from the settings is left where they
+// put it.
+class TCentreWhenFramed : public wxTimer {
+ public:
+  explicit TCentreWhenFramed(Tprog* AForm) : FForm(AForm), FShownAt(AForm->GetPosition()) { Start(50); }
+  void Notify() override {
+    if (prog != FForm || ++FChecks > 200) return Finish();
+    wxRect frame;
+    if (!FrameOnScreen(FForm, frame)) return;
+    const bool settled = frame == FLast;
+    FLast = frame;
+    if (!settled) return;
+    // Moved since it was shown (by the user, or by the program's own
+    // restoring): it stays where it is.
+    if (frame.GetPosition() != FShownAt) return Finish();
+    const int d = wxDisplay::GetFromWindow(FForm);
+    const wxRect screen = wxDisplay(d == wxNOT_FOUND ? 0u : static_cast<unsigned>(d)).GetGeometry();
+    const wxPoint want(screen.x + (screen.width - frame.width) / 2, screen.y + (screen.height - frame.height) / 2);
+    if (frame.GetPosition() != want) {
+      // The toolkit's record may already hold that place: a move elsewhere
+      // and back makes it move the window for real.
+      if (FForm->GetPosition() == want) FForm->Move(want.x + 1, want.y);
+      FForm->Move(want);
+    }
+    Finish();
+  }
+
+ private:
+  void Finish() {
+    Stop();
+    // The timer goes when the program is idle, not inside its own call.
+    wxTheApp->CallAfter([this] { delete this; });
+  }
+  Tprog* FForm;
+  wxPoint FShownAt;
+  int FChecks = 0;
+  wxRect FLast;
+};
+
+void CentreMainWindowAtStart(Tprog* AForm) {
+  if (!AForm || AForm->IsMaximized()) return;
+  if (AForm->KQ && AForm->KQ->WindowSizeLoaded()) return;
+  new TCentreWhenFramed(AForm);
+}
+
+}  // namespace
+
 bool CreateAndShowMainWindow(std::string& AError) {
   prog = nullptr;
   Tprog* form = nullptr;
@@ -509,6 +627,7 @@ bool CreateAndShowMainWindow(std::string& AError) {
   }
   if (ShowMainFormAtStart(prog)) {
     prog->Show();
+    CentreMainWindowAtStart(prog);
     // The splash was shown during the start-up, before the window: it stays
     // in front of it also where no window manager keeps it on top.
     if (TSplashScreen* splash = CurrentSplashScreen()) splash->Raise();

@@ -437,6 +437,13 @@ int TAdvancedMemo::GetFirstVisibleLine() const {
   return static_cast<int>(row);
 }
 
+void TAdvancedMemo::SetFirstVisibleLine(int ALine) {
+  if (ALine < 0) ALine = 0;
+  if (FLarge && FLargeView) return FLargeView->SetTopRow(static_cast<size_t>(ALine));
+  const long at = XYToPosition(0, ALine);
+  ScrollOffsetToTop(GetConnectWidget(), at >= 0 ? at : GetLastPosition());
+}
+
 void TAdvancedMemo::DoFirstVisibleLineChangeNotification() {
   if (!OnFirstVisibleLineChange) return;
   const int line = GetFirstVisibleLine();

@@ -78,6 +78,9 @@ class TAdvancedMemo : public TWinControl<wxTextCtrl> {
   bool DoMouseWheel(TShiftState AShift, int AWheelDelta);
   // The index (from 0) of the topmost visible line.
   int GetFirstVisibleLine() const;
+  // Brings line ALine (from 0) to the top of the view once the text is laid
+  // out (as far as the text reaches); the caret stays where it is.
+  void SetFirstVisibleLine(int ALine);
   // Line and column of a caret at ASelStart characters into AText: CR, LF and
   // CR LF each end a line as long as one kind is used throughout.
   static void CaretLineAndPos(const wxString& AText, long ASelStart, int& ALine, int& APos);
