@@ -536,24 +536,6 @@ void UProgRegister() {
 
 namespace {
 
-// The window's frame on the X server (the toolkit's own record of its place
-// may be older); false while the window has no frame there.
-bool FrameOnScreen(wxWindow* AWindow, wxRect& AFrame) {
-  struct TRect {
-    int x, y, width, height;
-  };
-  using TGetWindow = void* (*)(void*);
-  using TFrameExtents = void (*)(void*, TRect*);
-  static const auto getWindow = ToolkitFunction<TGetWindow>("gtk_widget_get_window");
-  static const auto frameExtents = ToolkitFunction<TFrameExtents>("gdk_window_get_frame_extents");
-  void* window = getWindow && AWindow->GetHandle() ? getWindow(AWindow->GetHandle()) : nullptr;
-  if (!window || !frameExtents || !AWindow->IsShownOnScreen()) return false;
-  TRect r{0, 0, 0, 0};
-  frameExtents(window, &r);
-  AFrame = wxRect(r.x, r.y, r.width, r.height);
-  return r.width > 0 && r.height > 0;
-}
-
 // The main window opens centred on the screen, its menu bar and its frame
 // included. The description centres it while it is streamed, when the menu
 // bar is not there yet and the window manager has not framed it: that put
@@ -567,9 +549,15 @@ class TCentreWhenFramed : public wxTimer {
  public:
   explicit TCentreWhenFramed(Tprog* AForm) : FForm(AForm), FShownAt(AForm->GetPosition()) { Start(50); }
   void Notify() override {
-    if (prog != FForm || ++FChecks > 200) return Finish();
+    // Counted from the moment the window is mapped: a busy machine may take
+    // many seconds to show it. A window that never comes stops after a minute.
+    if (prog != FForm) return Finish();
     wxRect frame;
-    if (!FrameOnScreen(FForm, frame)) return;
+    if (!MappedFrameRect(FForm, frame)) {
+      if (++FHiddenChecks > 1200) Finish();
+      return;
+    }
+    if (++FChecks > 200) return Finish();
     const bool settled = frame == FLast;
     FLast = frame;
     if (!settled) return;
@@ -597,6 +585,7 @@ class TCentreWhenFramed : public wxTimer {
   Tprog* FForm;
   wxPoint FShownAt;
   int FChecks = 0;
+  int FHiddenChecks = 0;
   wxRect FLast;
 };
 

@@ -109,35 +109,15 @@ class TQNDFormAdapter : public IProgObjForm {
     FForm->Move(FWanted.x + 1, FWanted.y);
     FForm->SetSize(FWanted);
   }
-  // Whether the window is really on the screen: a shown window whose showing
-  // the toolkit holds back until the frame is known counts as shown to it,
-  // and its frame then still reports the place it was given. The window is
-  // mapped once the X server says so, after the window manager placed it.
   bool IsMapped() const {
-    if (!FForm->IsShown()) return false;
-    using TGetWindow = void* (*)(void*);
-    using TIsVisible = int (*)(void*);
-    static const auto getWindow = ToolkitFunction<TGetWindow>("gtk_widget_get_window");
-    static const auto isVisible = ToolkitFunction<TIsVisible>("gdk_window_is_visible");
-    void* window = getWindow && FForm->GetHandle() ? getWindow(FForm->GetHandle()) : nullptr;
-    if (!window || !isVisible) return FForm->IsShownOnScreen();
-    return isVisible(window) != 0;
+    wxRect frame;
+    return MappedFrameRect(FForm, frame);
   }
   // Where the X server has the window's frame (the toolkit's own record may
   // be older).
   wxPoint ScreenPlace() const {
-    struct TRect {
-      int x, y, width, height;
-    };
-    using TGetWindow = void* (*)(void*);
-    using TFrameExtents = void (*)(void*, TRect*);
-    static const auto getWindow = ToolkitFunction<TGetWindow>("gtk_widget_get_window");
-    static const auto frameExtents = ToolkitFunction<TFrameExtents>("gdk_window_get_frame_extents");
-    void* window = getWindow && FForm->GetHandle() ? getWindow(FForm->GetHandle()) : nullptr;
-    if (!window || !frameExtents) return FForm->GetPosition();
-    TRect r{0, 0, 0, 0};
-    frameExtents(window, &r);
-    return {r.x, r.y};
+    wxRect frame;
+    return MappedFrameRect(FForm, frame) ? frame.GetPosition() : FForm->GetPosition();
   }
 
   TScreenInfo Desktop() const override {
@@ -529,6 +509,30 @@ bool TQNDProgObj::SetProperty(const std::string& AName, const std::string& AValu
       return true;
     }
   return false;
+}
+
+bool MappedFrameRect(wxWindow* AWindow, wxRect& AFrame) {
+  struct TRect {
+    int x, y, width, height;
+  };
+  using TGetWindow = void* (*)(void*);
+  using TIsVisible = int (*)(void*);
+  using TFrameExtents = void (*)(void*, TRect*);
+  static const auto getWindow = ToolkitFunction<TGetWindow>("gtk_widget_get_window");
+  static const auto isVisible = ToolkitFunction<TIsVisible>("gdk_window_is_visible");
+  static const auto frameExtents = ToolkitFunction<TFrameExtents>("gdk_window_get_frame_extents");
+  if (!AWindow || !AWindow->IsShown()) return false;
+  void* window = getWindow && AWindow->GetHandle() ? getWindow(AWindow->GetHandle()) : nullptr;
+  if (!window || !isVisible || !frameExtents) {
+    AFrame = AWindow->GetScreenRect();
+    return AWindow->IsShownOnScreen();
+  }
+  // Mapped once the X server said so, after the window manager placed it.
+  if (!isVisible(window)) return false;
+  TRect r{0, 0, 0, 0};
+  frameExtents(window, &r);
+  AFrame = wxRect(r.x, r.y, r.width, r.height);
+  return r.width > 0 && r.height > 0;
 }
 
 void RegisterQNDProgObjClass() {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <wx/gdicmn.h>
 #include <wx/image.h>
 #include <wx/weakref.h>
 
@@ -97,3 +98,10 @@ class TQNDProgObj : public TComponent, public TQNDProgObjCore {
 
 // Makes "TQNDProgObj" known to stored form descriptions.
 void RegisterQNDProgObjClass();
+
+// The frame of a top-level window as the X server has it, decorations
+// included; false while the window is not mapped. A window the toolkit has
+// been told to show, but whose showing it holds back until the window
+// manager gave the frame's size, is not mapped yet: its frame would still
+// report the place it was given, not the place the window manager chose.
+bool MappedFrameRect(wxWindow* AWindow, wxRect& AFrame);
