@@ -103,7 +103,8 @@ struct Host {
   }
   void Focus() {
     EXPECT_TRUE(VxRaiseAndWait(Frame));
-    VxFocus(List->RowsWindow());
+    List->RowsWindow()->SetFocus();
+    VxExpectFocusIn(List);
   }
   TStrArray Paths() const {
     TStrArray r;

@@ -52,7 +52,8 @@ struct Host {
   }
   void Focus() {
     EXPECT_TRUE(VxRaiseAndWait(Frame));
-    VxFocus(List->RowsWindow());
+    List->RowsWindow()->SetFocus();
+    VxExpectFocusIn(List);
   }
 };
 
@@ -175,9 +176,14 @@ TEST(VirtualListView, DropDownEditorShowsSixteenRows) {
   EXPECT_EQ(AppliedDropDownCount(combo), 16);
   combo->Popup();
   ASSERT_TRUE(VxWaitFor([&] { return DropDownListHeight(combo) > 0; }, 30000)) << "the list did not pop up";
-  // The list grows to its rows once the toolkit has placed it.
-  VxWaitFor([&] { return DropDownRowHeight(combo) > 0 && DropDownListHeight(combo) >= 16 * DropDownRowHeight(combo); },
-            30000);
+  // The list pops up as tall as its rows and is cut to sixteen of them once
+  // the X server has carried out the cut.
+  VxWaitFor(
+      [&] {
+        const int rowHeight = DropDownRowHeight(combo), height = DropDownListHeight(combo);
+        return rowHeight > 0 && height >= 16 * rowHeight && height < 18 * rowHeight;
+      },
+      30000);
   const int row = DropDownRowHeight(combo);
   ASSERT_GT(row, 0);
   EXPECT_GE(DropDownListHeight(combo), 16 * row);
