@@ -72,17 +72,17 @@ inline unsigned long VxScreenFrameOf(wxWindow* AWindow) {
 }
 
 // True when the top-level window of AWindow is on the screen and settled:
-// shown, framed by the window manager where one runs, and laid out in the
-// size the X server gives it (the toolkit lays a window out again when the
-// server's answer to its size arrives, which comes late on a loaded
-// machine).
+// shown, framed by the window manager where one runs (unless it places
+// itself, as a popup does), and laid out in the size the X server gives it
+// (the toolkit lays a window out again when the server's answer to its size
+// arrives, which comes late on a loaded machine).
 inline bool VxWindowSettled(wxWindow* AWindow) {
   wxWindow* top = AWindow ? wxGetTopLevelParent(AWindow) : nullptr;
   if (!top || !top->IsShownOnScreen()) return false;
   const unsigned long x = VxXWindowOf(top->GetHandle());
   if (!x) return false;
   const unsigned long frame = VxXFrameOf(x);
-  if (VxWindowManagerRunning() && frame == x) return false;  // not managed yet
+  if (VxWindowManagerRunning() && frame == x && !VxXOverrideRedirect(x)) return false;  // not managed yet
   const std::vector<unsigned long> shown = VxXStackingOrder();
   if (std::find(shown.begin(), shown.end(), frame) == shown.end()) return false;
   int sx = 0, sy = 0, sw = 0, sh = 0, tx = 0, ty = 0, tw = 0, th = 0;

@@ -192,6 +192,14 @@ std::vector<unsigned long> VxXStackingOrder() {
   return order;
 }
 
+bool VxXOverrideRedirect(unsigned long AWindow) {
+  Display* d = Connection();
+  if (!d || !AWindow) return false;
+  TIgnoreXErrors ignore(d);
+  XWindowAttributes a;
+  return XGetWindowAttributes(d, AWindow, &a) && a.override_redirect;
+}
+
 void VxSyncToolkitDisplay() {
   if (_GdkDisplay* d = gdk_display_get_default()) gdk_display_sync(d);
 }

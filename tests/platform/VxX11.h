@@ -44,6 +44,9 @@ bool VxWindowManagerRunning();
 // The children of the root window that are shown (frames of managed
 // windows, and unmanaged windows), bottom first: the server's stacking order.
 std::vector<unsigned long> VxXStackingOrder();
+// True when AWindow is placed by the program itself, not by a window
+// manager (override-redirect: popups, menus, tooltips).
+bool VxXOverrideRedirect(unsigned long AWindow);
 // Waits until the X server has carried out every request the toolkit sent
 // it (drawing included): a screen read afterwards shows what was drawn.
 void VxSyncToolkitDisplay();
