@@ -189,10 +189,9 @@ inline bool FocusOn(wxWindow* AWindow) { return VxFocus(AWindow); }
 // A picture of a window for a look by eye (VX_SCREENSHOT_DIR keeps it).
 inline void Screenshot(wxWindow* AWindow, const std::string& AName) {
   static const std::string dir = VxScreenshotDir();
-  AWindow->Raise();
+  EXPECT_TRUE(VxRaiseAndWait(AWindow)) << "screenshot " << AName << ": the window did not come to the front";
   AWindow->Refresh();
-  AWindow->Update();
-  VxRunPendingEvents(400);
+  VxPaintAndSync();
   const wxRect r = AWindow->GetScreenRect();
   const std::string file = dir + "/" + AName;
   std::remove(file.c_str());

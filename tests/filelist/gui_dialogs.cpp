@@ -105,7 +105,7 @@ struct TTempDir {
 int RunFilter(TFileFilterOptionsDialog& D, std::function<void(TFileFilterOptionsDialog*)> AWork) {
   auto prev = TFileFilterOptionsDialog::SetShowHook([&](TFileFilterOptionsDialog* d) {
     d->Form->CallAfter([d, AWork] {
-      VxRunPendingEvents(150);
+      EXPECT_TRUE(VxWaitWindowSettled(d->Form)) << "the dialog did not come on the screen";
       AWork(d);
       // A failed assertion leaves the work early: the window must not stay.
       if (d->Form && d->Form->IsModal()) d->Form->EndModal(mrCancel);
@@ -119,7 +119,7 @@ int RunFilter(TFileFilterOptionsDialog& D, std::function<void(TFileFilterOptions
 int RunColumns(TFileListViewColumnsDialog& D, std::function<void(TFileListViewColumnsDialog*)> AWork) {
   auto prev = TFileListViewColumnsDialog::SetShowHook([&](TFileListViewColumnsDialog* d) {
     d->Form->CallAfter([d, AWork] {
-      VxRunPendingEvents(150);
+      EXPECT_TRUE(VxWaitWindowSettled(d->Form)) << "the dialog did not come on the screen";
       AWork(d);
       // A failed assertion leaves the work early: the window must not stay.
       if (d->Form && d->Form->IsModal()) d->Form->EndModal(mrCancel);
@@ -133,7 +133,7 @@ int RunColumns(TFileListViewColumnsDialog& D, std::function<void(TFileListViewCo
 void RunInfo(TFileListViewListInfoCreator& C, std::function<void(TFileListViewListInfoCreator*)> AWork) {
   auto prev = TFileListViewListInfoCreator::SetShowHook([&](TFileListViewListInfoCreator* c) {
     c->Form->CallAfter([c, AWork] {
-      VxRunPendingEvents(150);
+      EXPECT_TRUE(VxWaitWindowSettled(c->Form)) << "the dialog did not come on the screen";
       AWork(c);
       if (c->Form && c->Form->IsModal()) c->Form->EndModal(mrCancel);
     });
@@ -297,17 +297,8 @@ TEST(ColumnsDialog, UncheckDragSortAndAutoSortReadBack) {
     EXPECT_FALSE(L->ItemRecords[2].Checked);
     const wxPoint from = RowPoint(L, 2, L->CheckboxAreaWidth() + 30), to = RowPoint(L, 0, L->CheckboxAreaWidth() + 30);
     ClickAt(from);
-    wxUIActionSimulator sim;
-    sim.MouseMove(from);
-    VxRunPendingEvents(30);
-    sim.MouseDown();
-    VxRunPendingEvents(30);
-    for (int step = 1; step <= 8; ++step) {
-      sim.MouseMove(from + (to - from) * step / 8);
-      VxRunPendingEvents(30);
-    }
-    sim.MouseUp();
-    VxRunPendingEvents(150);
+    EXPECT_TRUE(VxDragMouse(from, to));
+    VxWaitFor([&] { return !L->ItemRecords[0].Checked; }, 30000);  // the unchecked row on top
     Screenshot(w->Form, "columns_dialog_columns.png");
     // Sorting page: system algorithm, case respected, automatic sorting by
     // date, descending.
@@ -425,7 +416,7 @@ TEST(ProgressDialogs, ProgressShowsDuringALongReadAndCancelStopsIt) {
   ASSERT_NE(p.ProgressBar(), nullptr);
   EXPECT_TRUE(p.Form()->IsShown());
   EXPECT_GE(p.Form()->GetSize().x, ScaleDesign(700));
-  VxRunPendingEvents(200);
+  ASSERT_TRUE(VxWaitWindowSettled(p.Form())) << "the progress window did not come on the screen";
   int read = 0;
   bool clicked = false;
   for (const std::string& f : files) {
@@ -437,7 +428,7 @@ TEST(ProgressDialogs, ProgressShowsDuringALongReadAndCancelStopsIt) {
     if (read == 300 && !clicked) {
       // The window shows where the read stands.
       p.RefreshGUI();
-      VxRunPendingEvents(50);
+      VxWaitFor([&] { return p.ProgressBar()->GetValue() > 0; }, 30000);
       const int bar = p.ProgressBar()->GetValue();
       EXPECT_GT(bar, 0);
       EXPECT_LE(bar, 300);
@@ -758,7 +749,7 @@ TEST(FileListDialogs, FolderDialogReturnsTypedFoldersAndRefusesAMissingOne) {
   std::string title;
   auto prev = TDirSelectDialog::SetShowHook([&](TDirSelectDialog* d) {
     d->Form->CallAfter([&, d] {
-      VxRunPendingEvents(150);
+      EXPECT_TRUE(VxWaitWindowSettled(d->Form)) << "the dialog did not come on the screen";
       title = WxToStr(d->Form->GetTitle());
       Click(d->PathEdit);
       ASSERT_TRUE(FocusOn(d->PathEdit));
@@ -800,7 +791,7 @@ TEST(FileListDialogs, FilterOptionsRoundTripThroughTheSettings) {
   std::string caption, singleCaption;
   auto prev = TFileFilterOptionsDialog::SetShowHook([&](TFileFilterOptionsDialog* d) {
     d->Form->CallAfter([&, d] {
-      VxRunPendingEvents(150);
+      EXPECT_TRUE(VxWaitWindowSettled(d->Form)) << "the dialog did not come on the screen";
       caption = WxToStr(d->Form->GetTitle());
       singleCaption = d->SingleFilesRadio->Caption();
       ClickMark(d->HiddenCheckBox);
@@ -816,7 +807,7 @@ TEST(FileListDialogs, FilterOptionsRoundTripThroughTheSettings) {
   EXPECT_EQ(S.FilterExtensionCurrent, "jpg");
   TFileFilterOptionsDialog::SetShowHook([&](TFileFilterOptionsDialog* d) {
     d->Form->CallAfter([d] {
-      VxRunPendingEvents(150);
+      EXPECT_TRUE(VxWaitWindowSettled(d->Form)) << "the dialog did not come on the screen";
       ClickMark(d->HiddenCheckBox);
       Click(d->CancelButton);
     });
@@ -832,7 +823,7 @@ TEST(FileListDialogs, RemovingAfterAFilterChangeFollowsTheOption) {
   std::string answer = "bt_no";
   auto prev = SetRunTimeDialogHook([&](wxDialog* D) {
     D->CallAfter([&, D] {
-      VxRunPendingEvents(150);
+      EXPECT_TRUE(VxWaitWindowSettled(D)) << "the question did not come on the screen";
       asked.push_back(WxToStr(D->GetTitle()));
       auto* c = dynamic_cast<TComponent*>(D);
       auto* message = c ? dynamic_cast<wxWindow*>(c->FindComponent("lb_message")) : nullptr;
@@ -876,20 +867,19 @@ TEST(SettingsFileListButton, ClickOpensTheColumnsDialogOfTheLinkedList) {
     result = RunColumns(d, [](TFileListViewColumnsDialog* w) { Click(w->OkButton); });
   });
   S.ShowSettingsDialog(page);
-  VxRunPendingEvents(200);
-  TSOWindow* w = SettingsWindowOf(S);
+  TSOWindow* w = nullptr;
+  VxWaitFor([&] { return (w = SettingsWindowOf(S)) != nullptr && VxWindowSettled(w); }, 30000);
   ASSERT_NE(w, nullptr);
   auto* button = dynamic_cast<wxWindow*>(w->FindComponent("bt" + std::to_string(item)));
   ASSERT_NE(button, nullptr);
-  w->Raise();
-  VxRunPendingEvents(200);
+  ASSERT_TRUE(VxRaiseAndWait(w)) << "the settings window did not come to the front";
   Click(button);
   EXPECT_TRUE(VxWaitFor([&] { return result != 0; }, 30000));
   EXPECT_EQ(linked, &model);
   EXPECT_EQ(result, 1);
   SetFileListButtonHandler(std::move(prevButton));
   S.SetWindow(nullptr);
-  VxRunPendingEvents(50);
+  VxRunPendingEvents();
 }
 
 // ---- screenshots, left to right and right to left ------------------------------------------------

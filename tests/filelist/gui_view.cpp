@@ -91,21 +91,20 @@ struct Host {
     List->SetMultiSelect(true);
     Frame->SetClientSize(ScaleDesign(AWidth), ScaleDesign(360));
     Frame->Show();
-    Frame->Raise();
-    VxRunPendingEvents(100);
+    EXPECT_TRUE(VxRaiseAndWait(Frame)) << "the list's window did not come on the screen";
   }
   ~Host() {
     Frame->Destroy();
-    VxRunPendingEvents(20);
+    VxRunPendingEvents();
   }
   wxPoint Cell(int ARow, int ACol, int ADx = 8) const {
     const wxRect r = List->GetCellRect(ARow, ACol);
     return List->RowsWindow()->ClientToScreen(wxPoint(r.x + ADx, r.y + r.height / 2));
   }
   void Focus() {
-    Frame->Raise();
+    EXPECT_TRUE(VxRaiseAndWait(Frame));
     List->RowsWindow()->SetFocus();
-    VxRunPendingEvents(50);
+    VxExpectFocusIn(List);
   }
   TStrArray Paths() const {
     TStrArray r;
@@ -166,7 +165,7 @@ TEST_F(FileListViewGui, ColumnsShownReorderedAndSortedByHeaderClicks) {
   EXPECT_EQ(L->GetItemText(999, 1), "file0.txt");
   // The size column sorts by value, not by text.
   const wxPoint sizeHeader = L->RowsWindow()->ClientToScreen(wxPoint(L->GetCellRect(0, 0).x + 20, -8));
-  VxRunPendingEvents(600);
+  VxRunPendingEvents(600);  // not a double click
   Click(sizeHeader);
   ASSERT_TRUE(VxWaitFor([&] { return L->Model().Items()[0].Size == 0 && L->Model().Items()[999].Size == 999; }));
   // Column choice through the offered columns: order and visibility.
@@ -228,17 +227,14 @@ TEST_F(FileListViewGui, EditedNamesReachTheHostWhichRenamesTheFile) {
                  S->Model().RenameItem(AIndex, target);
   };
   h.Focus();
-  wxUIActionSimulator sim;
-  sim.MouseMove(h.Cell(0, 0));
-  VxRunPendingEvents(30);
-  sim.MouseDblClick();
+  wxWindow* rows = L->RowsWindow();
+  ASSERT_TRUE(VxDoubleClickAt(rows, rows->ScreenToClient(h.Cell(0, 0))));
   ASSERT_TRUE(VxWaitFor([&] { return L->Editing(); }));
   auto* edit = dynamic_cast<wxTextCtrl*>(L->CellEditor());
   ASSERT_NE(edit, nullptr);
   EXPECT_EQ(edit->GetValue(), "file0.txt");
   edit->SelectAll();
-  sim.Text("renamed.txt");
-  VxRunPendingEvents(80);
+  TypeText("renamed.txt");
   Key(WXK_RETURN);
   // Enter stores and moves the editor one row down.
   ASSERT_TRUE(VxWaitFor([&] { return L->Editing() && dynamic_cast<wxTextCtrl*>(L->CellEditor()); }));
@@ -269,15 +265,12 @@ TEST_F(FileListViewGui, EditedNamesReachTheHostWhichRenamesTheFile) {
   // Without a host that renames, an edited name changes neither the disk nor the list.
   L->OnCellChange = nullptr;
   EXPECT_FALSE(L->SetCellValue(1, 0, "other.txt"));
-  sim.MouseMove(h.Cell(1, 0));
-  VxRunPendingEvents(30);
-  sim.MouseDblClick();
+  ASSERT_TRUE(VxDoubleClickAt(rows, rows->ScreenToClient(h.Cell(1, 0))));
   ASSERT_TRUE(VxWaitFor([&] { return L->Editing(); }));
   dynamic_cast<wxTextCtrl*>(L->CellEditor())->SelectAll();
-  sim.Text("other.txt");
-  VxRunPendingEvents(80);
+  TypeText("other.txt");
   Key(WXK_RETURN);
-  VxRunPendingEvents(80);
+  VxWaitFor([&] { return done >= 4; }, 30000);
   EXPECT_EQ(done, 4);
   EXPECT_TRUE(wxFileExists(files[1]));
   EXPECT_FALSE(wxFileExists(dir + "/other.txt"));
@@ -300,10 +293,7 @@ TEST_F(FileListViewGui, ScrollingClosesTheEditorWithoutStoring) {
   L->Model().AddFiles(files, true);
   L->Model().ColumnInfos()[static_cast<size_t>(L->GetColumnInfoIndex(flvColName, 0, false))].EditType = flvEditText;
   h.Focus();
-  wxUIActionSimulator sim;
-  sim.MouseMove(h.Cell(0, 0));
-  VxRunPendingEvents(30);
-  sim.MouseDblClick();
+  ASSERT_TRUE(VxDoubleClickAt(L->RowsWindow(), L->RowsWindow()->ScreenToClient(h.Cell(0, 0))));
   ASSERT_TRUE(VxWaitFor([&] { return L->Editing(); }));
   dynamic_cast<wxTextCtrl*>(L->CellEditor())->ChangeValue("scrolled away.txt");
   // Rows scrolled by code (as keys scroll them): the editor closes at the
@@ -322,18 +312,8 @@ TEST_F(FileListViewGui, DraggingRowsRearrangesAndKeysSelectAndRemove) {
   L->OnRearrangingDone = [&](TFileListView*) { ++moved; };
   h.Focus();
   Click(h.Cell(1, 0));
-  wxUIActionSimulator sim;
-  sim.MouseMove(h.Cell(1, 0));
-  VxRunPendingEvents(30);
-  sim.MouseDown();
-  VxRunPendingEvents(30);
-  const wxPoint from = h.Cell(1, 0), to = h.Cell(4, 0);
-  for (int step = 1; step <= 8; ++step) {
-    sim.MouseMove(from + (to - from) * step / 8);
-    VxRunPendingEvents(30);
-  }
-  sim.MouseUp();
-  VxRunPendingEvents(100);
+  ASSERT_TRUE(VxDragMouse(h.Cell(1, 0), h.Cell(4, 0)));
+  VxWaitFor([&] { return moved > 0; }, 30000);
   EXPECT_EQ(moved, 1);
   const TStrArray order = h.Paths();
   EXPECT_EQ(order[4], Files[1]);
@@ -424,7 +404,7 @@ TEST_F(FileListViewGui, PopupMenuWithAFilterOnOffersRemovingTheSelection) {
   L->Model().AddFiles(TStrArray(Files.begin(), Files.begin() + 6), true);
   L->Model().Filters = {{flvColPath, ".*/file[0-2]\\.txt", 3, false, 0}};
   L->SetFilterOn(true);
-  VxRunPendingEvents(50);
+  VxWaitFor([&] { return L->RowCount() == 3; }, 30000);
   ASSERT_EQ(L->RowCount(), 3);
   L->SetShowStandardPopUpMenu(true);
   h.Focus();
@@ -442,7 +422,7 @@ TEST_F(FileListViewGui, PopupMenuWithAFilterOnOffersRemovingTheSelection) {
   EXPECT_TRUE(removeSelected->Visible);
   EXPECT_TRUE(removeNotSelected->Visible);
   ASSERT_TRUE(VxChoosePopupItem(L, m, removeSelected, L->ScreenToClient(h.Cell(1, 0))));
-  VxRunPendingEvents(50);
+  VxWaitFor([&] { return h.Paths().size() <= 3; }, 30000);
   EXPECT_EQ(h.Paths(), (TStrArray{Files[3], Files[4], Files[5]}));
   EXPECT_EQ(L->RowCount(), 0) << "the filter shows none of the rest";
 }
@@ -466,7 +446,7 @@ TEST_F(FileListViewGui, LinkedMenuItemsAndButtonsRunCommandsUntilUnlinked) {
   button->SetSize(ScaleDesign(400), ScaleDesign(300), ScaleDesign(120), ScaleDesign(32));
   button->Raise();
   SetPopupMenu(button, &popup);
-  VxRunPendingEvents(50);
+  ASSERT_TRUE(VxWaitControlPlaced(button)) << "the button did not come on the screen";
   ASSERT_TRUE(VxChoosePopupItem(button, &popup, &item));
   EXPECT_EQ(hostClicks, 0) << "the list's command replaces the host's handler";
   EXPECT_EQ(L->Model().ItemCount(), 0);
@@ -583,11 +563,11 @@ TEST_F(FileListViewGui, ExportDialogWritesTheOwnListFormat) {
   L->PopupMenuPopup();
   ASSERT_TRUE(exportItem->Visible && exportItem->Enabled);
   ASSERT_TRUE(VxChoosePopupItem(L, menu, exportItem, L->ScreenToClient(h.Cell(1, 0))));
-  VxRunPendingEvents(50);
-  SetFileDialogHandler(std::move(prev));
-  EXPECT_EQ(filter, "File List|*.filelist|Text File|*.txt");
   std::string own;
   for (const auto& p : h.Paths()) own += p + "\n";
+  VxWaitFor([&] { return ReadFile(out + "/list.txt") == own; }, 30000);
+  SetFileDialogHandler(std::move(prev));
+  EXPECT_EQ(filter, "File List|*.filelist|Text File|*.txt");
   EXPECT_EQ(ReadFile(out + "/list.txt"), own);
 }
 
@@ -609,7 +589,7 @@ TEST_F(FileListViewGui, BrokenImportShowsNoMessageAndKeepsTheList) {
       EXPECT_FALSE(L->ImportFileLists({file, Files[7]}, false, true));
     else
       EXPECT_THROW(L->ImportFileLists({file, Files[7]}, false, true), std::exception);
-    VxRunPendingEvents(50);
+    VxRunPendingEvents(50);  // a while for a message box, which must not come
     EXPECT_TRUE(answers.Requests.empty()) << answers.Requests[0].Text;
     EXPECT_EQ(h.Paths(), before);
   }
@@ -624,7 +604,7 @@ TEST_F(FileListViewGui, StatusWithoutANameShowsAQuestionMark) {
   const int32_t statuses[] = {0, 11, 12, -1};
   for (int32_t i = 0; i < 4; ++i) L->Model().ItemAt(i)->Status = statuses[i];
   L->Refresh();
-  VxRunPendingEvents(50);
+  VxRunPendingEvents();
   const char* const want[] = {"New", "Error - Saving Failed", "?", "?"};
   for (int32_t i = 0; i < 4; ++i) {
     EXPECT_EQ(L->GetItemText(i, 1), want[i]) << statuses[i];
@@ -942,7 +922,8 @@ TEST_F(FileListViewGui, Screenshot) {
     L->SetItemChecked(1, true);
     L->SetItemState(2, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     L->RowsWindow()->SetFocus();
-    VxRunPendingEvents(400);
+    EXPECT_TRUE(VxRaiseAndWait(h.Frame));
+    VxPaintAndSync();
     const wxRect r = h.Frame->GetScreenRect();
     const std::string name = shotDir + "/file-list-" + std::to_string(ScreenPPI()) +
                              (d == wxLayout_RightToLeft ? "-rtl" : "") + ".png";
@@ -1089,17 +1070,17 @@ TEST_F(FileListViewGui, ControlSettersAndEventsAsTheUserMeetsThem) {
   L->OnCheckItem = [&](TFileListView*, int32_t, bool, int32_t, int32_t, const std::string&) { ++checks; };
   const int y = c0.y + c0.height / 2;
   ASSERT_TRUE(VxClickAt(L->RowsWindow(), wxPoint(ScaleDesign(17), y)));
-  VxRunPendingEvents(100);
+  VxWaitFor([&] { return L->Model().Items()[0].Checked; }, 30000);
   EXPECT_TRUE(L->Model().Items()[0].Checked);
   EXPECT_EQ(checks, 1);
   VxRunPendingEvents(600);  // no double click with the next one
   ASSERT_TRUE(VxClickAt(L->RowsWindow(), wxPoint(ScaleDesign(17) + 1, y)));
-  VxRunPendingEvents(100);
+  VxRunPendingEvents();  // the click has been handled: it must have toggled nothing
   EXPECT_TRUE(L->Model().Items()[0].Checked);
   EXPECT_EQ(checks, 1);
   // Every mouse button toggles, the right one too.
   ASSERT_TRUE(VxClickAt(L->RowsWindow(), wxPoint(ScaleDesign(17), y), wxMOD_NONE, wxMOUSE_BTN_RIGHT));
-  VxRunPendingEvents(100);
+  VxWaitFor([&] { return !L->Model().Items()[0].Checked; }, 30000);
   EXPECT_FALSE(L->Model().Items()[0].Checked);
   EXPECT_EQ(checks, 2);
 
@@ -1195,7 +1176,7 @@ TEST_F(FileListViewGui, PlaylistAndSourceCodeTypesKeepTheirCaptionsInEveryLangua
     SCOPED_TRACE(language);
     SprSetLanguage(language);
     L->SetLanguage();
-    VxRunPendingEvents(50);
+    VxRunPendingEvents();
     EXPECT_EQ(WxToStr(L->GetItemText(0, 1)), "Playlist");
     EXPECT_EQ(WxToStr(L->GetItemText(1, 1)), "Source Code");
     EXPECT_EQ(L->Model().GetFileTypeName(11, true), "Playlists");
@@ -1223,7 +1204,9 @@ TEST_F(FileListViewGui, RightToLeftCheckBoxesToggleWhereTheyAreDrawn) {
   TFileListView* L = h.List;
   L->SetCheckboxes(true);
   L->Model().AddFiles({Files[0], Files[1], Files[2]}, true);
-  VxRunPendingEvents(100);
+  // The rows on the screen, to be read back below.
+  VxWaitFor([&] { return L->RowCount() == 3; }, 30000);
+  VxPaintAndSync();
   int checks = 0;
   L->OnCheckItem = [&](TFileListView*, int32_t, bool, int32_t, int32_t, const std::string&) { ++checks; };
   wxWindow* rows = L->RowsWindow();
@@ -1274,11 +1257,12 @@ TEST_F(FileListViewGui, RightToLeftCheckBoxesToggleWhereTheyAreDrawn) {
   for (const TClick& c : clicks) {
     SCOPED_TRACE(c.What);
     ASSERT_TRUE(VxClickAt(h.Frame, c.At));
-    VxRunPendingEvents(100);
     if (c.Toggles) {
       checked = !checked;
       ++expectedChecks;
     }
+    // A click that must toggle nothing has been handled once VxClickAt returns.
+    VxWaitFor([&] { return checks == expectedChecks; }, 30000);
     EXPECT_EQ(L->Model().Items()[0].Checked, checked);
     EXPECT_EQ(checks, expectedChecks);
     VxRunPendingEvents(600);  // no double click with the next one
@@ -1360,11 +1344,11 @@ TEST_F(FileListViewGui, AddingThroughTheControlOrItsModelUsesOneSetOfSwitches) {
   // A folder is searched under the "Add Files" progress window, which is
   // gone when AddFile returns, by the control or by its model alike.
   EXPECT_EQ(L->AddFile(dir + "/many", true), -1) << "a searched folder makes no row of its own";
-  VxRunPendingEvents(50);
+  VxRunPendingEvents();
   EXPECT_EQ(L->SearchProgress(), nullptr);
   EXPECT_EQ(ShownWindowsTitled("Add Files"), 0);
   EXPECT_EQ(L->Model().AddFile(dir + "/more", true), -1);
-  VxRunPendingEvents(50);
+  VxRunPendingEvents();
   EXPECT_EQ(L->SearchProgress(), nullptr);
   EXPECT_EQ(ShownWindowsTitled("Add Files"), 0);
   EXPECT_EQ(addedCounts, (std::vector<size_t>{350, 5}));
@@ -1393,13 +1377,13 @@ TEST_F(FileListViewGui, ItemCountMoveItemAndSetColumnInfoOfTheControl) {
   L->AddFiles(TStrArray(Files.begin(), Files.begin() + 6));
   L->Model().Filters = {{flvColPath, ".*/file[0-2]\\.txt", 3, false, 0}};
   L->SetFilterOn(true);
-  VxRunPendingEvents(50);
+  VxWaitFor([&] { return L->RowCount() == 3; }, 30000);
   EXPECT_EQ(L->GetItemCount(), 6) << "every item, shown or not";
   EXPECT_EQ(L->RowCount(), 3);
   L->SetFilterOn(false);
   // MoveItem copies an item over another; the rows show it at once.
   L->MoveItem(0, 4);
-  VxRunPendingEvents(50);
+  VxRunPendingEvents();
   EXPECT_EQ(h.Paths(), (TStrArray{Files[0], Files[1], Files[2], Files[3], Files[0], Files[5]}));
   EXPECT_EQ(WxToStr(L->GetItemText(4, 0)), "file0.txt");
   EXPECT_FALSE(L->Model().IsInList(Files[4]));
@@ -1469,7 +1453,7 @@ TEST_F(FileListViewGui, SortAfterReadingOnlyByReaderColumnsAndBeforeTheHost) {
   ASSERT_TRUE(VxWaitFor([&] { return done == 3; }, 30000));
   const TStrArray byChars = {files[1], e, files[0], files[2]};
   EXPECT_EQ(orderAtDone, byChars);
-  VxRunPendingEvents(50);
+  VxWaitFor([&] { return WxToStr(L->GetItemText(1, 0)) == "e.txt" && WxToStr(L->GetItemText(1, 2)) == "25"; }, 30000);
   EXPECT_EQ(WxToStr(L->GetItemText(1, 0)), "e.txt");
   EXPECT_EQ(WxToStr(L->GetItemText(1, 2)), "25");
 }
@@ -1482,7 +1466,9 @@ TEST_F(FileListViewGui, SortsShowTheNewOrderAtOnce) {
   L->SetColumns({flvColName, flvColSize});
   L->AddFiles(TStrArray(Files.begin(), Files.begin() + 12));
   h.Focus();
-  VxRunPendingEvents(200);
+  // The first picture of the rows is there before the sorts.
+  VxWaitFor([&] { return L->TextRequests() > 0; }, 30000);
+  VxPaintAndSync();
   const std::vector<std::pair<std::function<void()>, const char*>> sorts = {
       {[&] { L->Model().SortDescending(flvColSize, 0); }, "file11.txt"},
       {[&] { L->SortAscending(flvColName, 0); }, "file0.txt"},
@@ -1492,12 +1478,11 @@ TEST_F(FileListViewGui, SortsShowTheNewOrderAtOnce) {
     SCOPED_TRACE(first);
     const long requests = L->TextRequests();
     sort();
-    VxRunPendingEvents(200);
+    VxWaitFor([&] { return L->TextRequests() > requests; }, 30000);
     EXPECT_GT(L->TextRequests(), requests) << "the rows were painted again";
     const wxImage shown = RowsOnScreen(L);
     L->Refresh();
     L->Update();
-    VxRunPendingEvents(200);
     EXPECT_EQ(DifferentPixels(shown, RowsOnScreen(L)), 0) << "the screen showed the old order";
     EXPECT_EQ(WxToStr(L->GetItemText(0, 0)), first);
   }
@@ -1520,14 +1505,14 @@ TEST_F(FileListViewGui, SelectionEventsReportTheRowThatLosesTheSelection) {
   ASSERT_TRUE(Click(h.Cell(1, 0)));
   VxRunPendingEvents(600);  // no double click with the next one
   ASSERT_TRUE(Click(h.Cell(3, 0)));
-  VxRunPendingEvents(600);
+  VxRunPendingEvents(600);  // no double click with the Ctrl+click on the same row below
   ASSERT_TRUE(VxWaitFor([&] { return events.size() >= 3; }));
   EXPECT_EQ(events, (std::vector<std::pair<int32_t, bool>>{{1, true}, {1, false}, {3, true}}));
   // Ctrl+click on the selected row takes its selection away.
   events.clear();
   ASSERT_TRUE(VxClickAt(L->RowsWindow(), L->RowsWindow()->ScreenToClient(h.Cell(3, 0)), wxMOD_CONTROL));
   ASSERT_TRUE(VxWaitFor([&] { return !events.empty(); }));
-  VxRunPendingEvents(50);
+  VxRunPendingEvents(50);  // a while for further events, which must not come
   EXPECT_EQ(events, (std::vector<std::pair<int32_t, bool>>{{3, false}}));
   EXPECT_EQ(L->GetSelectedItemCount(), 0);
 }
@@ -1610,7 +1595,7 @@ TEST_F(FileListViewGui, RowCommandsOpenFoldersThroughTheDesktopOpener) {
   h.Focus();
   ASSERT_TRUE(Click(h.Cell(0, 0)));
   ASSERT_TRUE(VxClickAt(L->RowsWindow(), L->RowsWindow()->ScreenToClient(h.Cell(2, 0)), wxMOD_CONTROL));
-  VxRunPendingEvents(50);
+  VxWaitFor([&] { return L->SelectedItemIndexes() == TIntArray{1, 3}; }, 30000);
   ASSERT_EQ(L->SelectedItemIndexes(), (TIntArray{1, 3}));
   L->PopupMenuClick(1);
   EXPECT_EQ(opened, (std::vector<std::string>{dir + "/one", dir + "/two"}));
@@ -1621,7 +1606,7 @@ TEST_F(FileListViewGui, RowCommandsOpenFoldersThroughTheDesktopOpener) {
   L->PopupMenuClick(12);
   L->OpenFolderOfItem(-1);
   L->OpenFolderOfItem(L->GetItemCount());
-  VxRunPendingEvents(50);
+  VxRunPendingEvents(50);  // a while for an opener, which must not run
   EXPECT_TRUE(opened.empty());
   EXPECT_EQ(h.Paths(), (TStrArray{Files[0], dir + "/one", dir + "/one/a.txt", dir + "/two", Files[1]}));
   EXPECT_EQ(L->SelectedItemIndexes(), (TIntArray{1, 3}));
@@ -1717,7 +1702,7 @@ TEST_F(FileListViewGui, SelectionChangesOverSeveralRowsReportEveryRowOnce) {
   const auto expect = [&](const TEvents& AWant, const TIntArray& ASelected, const char* AStep) {
     SCOPED_TRACE(AStep);
     VxWaitFor([&] { return events.size() >= AWant.size(); });
-    VxRunPendingEvents(150);
+    VxRunPendingEvents(150);  // a while for further events, which must not come
     EXPECT_EQ(events, AWant);
     EXPECT_EQ(L->SelectedItemIndexes(), ASelected);
     events.clear();
@@ -1742,7 +1727,7 @@ TEST_F(FileListViewGui, SelectionChangesOverSeveralRowsReportEveryRowOnce) {
   // A click on the empty space below the last row clears the selection.
   const wxRect last = L->GetCellRect(7, 0);
   ASSERT_LT(last.GetBottom() + 3 * last.height, rows->GetClientSize().y) << "room below the rows";
-  VxRunPendingEvents(400);
+  VxRunPendingEvents(400);  // no double click with the click before
   ASSERT_TRUE(VxClickAt(rows, wxPoint(last.x + 8, last.GetBottom() + 2 * last.height)));
   TEvents allLost;
   for (int32_t r = 0; r < 8; ++r) allLost.emplace_back(r, false);
@@ -1812,7 +1797,7 @@ TEST_F(FileListViewGui, ReadingOutDoneFiresOnceAfterEveryKindOfTheRun) {
     L->AddFiles(c.Files);
     EXPECT_EQ(done, c.DoneInsideAddFiles ? 1 : 0) << "when AddFiles returns";
     ASSERT_TRUE(VxWaitFor([&] { return done >= 1; }, 30000));
-    VxRunPendingEvents(800);
+    VxRunPendingEvents(800);  // a while for a second report, which must not come
     EXPECT_EQ(done, 1);
     if (c.Text) {
       EXPECT_EQ(linesWhenDone, (std::vector<std::string>{"3"})) << "the text was read before";
@@ -1859,7 +1844,7 @@ TEST_F(FileListViewGui, ShownColumnsStartTheirReadersAsOneRun) {
   L->ApplyColumnVisInfo(vis, true, true);
   EXPECT_TRUE(L->ReadOutTextInfo());
   ASSERT_TRUE(VxWaitFor([&] { return done >= 1; }, 30000));
-  VxRunPendingEvents(500);
+  VxRunPendingEvents(500);  // a while for a second report, which must not come
   EXPECT_EQ(done, 1);
   EXPECT_EQ(lines, (std::vector<std::string>{"3"}));
 
@@ -1874,7 +1859,7 @@ TEST_F(FileListViewGui, ShownColumnsStartTheirReadersAsOneRun) {
   vis.push_back({L->GetColumnInfoIndex(flvColAudioArtist, 0, false), true});
   L->ApplyColumnVisInfo(vis, true, true);
   ASSERT_TRUE(VxWaitFor([&] { return done >= 1; }, 30000));
-  VxRunPendingEvents(300);
+  VxRunPendingEvents(300);  // a while for a second report, which must not come
   EXPECT_EQ(done, 1);
   EXPECT_EQ(columns, 4);
 
@@ -1882,11 +1867,14 @@ TEST_F(FileListViewGui, ShownColumnsStartTheirReadersAsOneRun) {
   // columns through Model(): it hands its own columns over and starts the
   // sums in the same run, with one OnReadingOutDone.
   L->Model().SetShownColumns({flvColName});
-  VxRunPendingEvents(600);
+  // Whatever reading that started has ended before the count starts again.
+  VxRunPendingEvents();
+  VxWaitFor([&] { return L->AllReadersIdle(); }, 30000);
+  VxRunPendingEvents();
   done = 0;
   L->StartCheckSumReaderThread(true);
   VxWaitFor([&] { return done >= 1; }, 30000);
-  VxRunPendingEvents(800);
+  VxRunPendingEvents(800);  // a while for a second report, which must not come
   EXPECT_EQ(done, 1);
   EXPECT_EQ(L->Model().ShownColumns(),
             (std::vector<TFileListViewColumnType>{flvColName, flvColCheckSumMD5, flvColTextLineCount, flvColAudioArtist}));
@@ -1945,7 +1933,7 @@ TEST_F(FileListViewGui, AHostCannotUndoTheControlsWiringThroughTheModel) {
   };
   L->ShowFileSearchProgressDialog = true;
   L->AddFolder(dir + "/five");
-  VxRunPendingEvents(50);
+  VxRunPendingEvents();
   EXPECT_EQ(L->SearchProgress(), nullptr);
   EXPECT_EQ(ShownWindowsTitled("Add Files"), 0) << "the progress window is closed";
   EXPECT_EQ(L->GetItemCount(), 5);

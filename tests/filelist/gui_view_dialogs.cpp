@@ -92,12 +92,11 @@ struct Host {
     List->SetShowStandardPopUpMenu(true);
     Frame->SetClientSize(ScaleDesign(700), ScaleDesign(360));
     Frame->Show();
-    Frame->Raise();
-    VxRunPendingEvents(100);
+    EXPECT_TRUE(VxRaiseAndWait(Frame)) << "the list's window did not come on the screen";
   }
   ~Host() {
     Frame->Destroy();
-    VxRunPendingEvents(20);
+    VxRunPendingEvents();
   }
   std::set<std::string> Names() const {
     std::set<std::string> r;
@@ -118,7 +117,7 @@ template <class TDialog, class TWork>
 void OnNextShow(typename TDialog::TShowHook& APrevious, TWork AWork) {
   APrevious = TDialog::SetShowHook([AWork](TDialog* d) {
     d->Form->CallAfter([d, AWork] {
-      VxRunPendingEvents(150);
+      EXPECT_TRUE(VxWaitWindowSettled(d->Form)) << "the dialog did not come on the screen";
       AWork(d);
       // A failed assertion leaves the work early: the window must not stay.
       if (d->Form && d->Form->IsModal()) d->Form->EndModal(mrCancel);
@@ -142,7 +141,7 @@ TEST(FileListViewDialogs, FilterDialogSetsTheAddingFiltersAndRemovesOrKeepsFaili
   auto* button = new TButton(nullptr, buttons);
   buttons->SetClientSize(ScaleDesign(120), ScaleDesign(40));
   buttons->Show();
-  VxRunPendingEvents(100);
+  ASSERT_TRUE(VxWaitWindowSettled(buttons)) << "the button's window did not come on the screen";
   h.List->SetButtonFilter(button);
   h.List->UpdateFileListAfterFilterChange = anaOptAlways;
 
@@ -172,7 +171,7 @@ TEST(FileListViewDialogs, FilterDialogSetsTheAddingFiltersAndRemovesOrKeepsFaili
   std::vector<std::string> asked;
   auto prevQuestion = SetRunTimeDialogHook([&](wxDialog* D) {
     D->CallAfter([&, D] {
-      VxRunPendingEvents(150);
+      EXPECT_TRUE(VxWaitWindowSettled(D)) << "the question did not come on the screen";
       asked.push_back(WxToStr(D->GetTitle()));
       auto* c = dynamic_cast<TComponent*>(D);
       auto* no = c ? dynamic_cast<wxWindow*>(c->FindComponent("bt_no")) : nullptr;
@@ -183,7 +182,7 @@ TEST(FileListViewDialogs, FilterDialogSetsTheAddingFiltersAndRemovesOrKeepsFaili
   OnNextShow<TFileFilterOptionsDialog>(prev, [&](TFileFilterOptionsDialog* w) {
     TypeInto(w->NameEdit, "keep3");
     w->PageControl->SetSelection(1);  // the settings page
-    VxRunPendingEvents(100);
+    EXPECT_TRUE(VxWaitControlPlaced(w->AskRadio)) << "the settings page did not come up";
     ClickMark(w->AskRadio);
     Click(w->OkButton);
   });
@@ -440,7 +439,7 @@ TEST(FileListViewDialogs, ColumnsDialogFromPopupAndSettingsButtonChangesColumnsA
     Screenshot(w->Form, "list_columns_dialog.png");
     ASSERT_EQ(w->PageControl->GetPageCount(), 2u);
     w->PageControl->SetSelection(1);
-    VxRunPendingEvents(100);
+    EXPECT_TRUE(VxWaitControlPlaced(w->SortRadios[flvSortTypeAlphabetical])) << "the sorting page did not come up";
     ClickMark(w->SortRadios[flvSortTypeAlphabetical]);
     Click(w->OkButton);
   });
@@ -616,7 +615,8 @@ TEST(FileListViewDialogs, ListPropertiesButtonsFitTheirCaptionsInEveryLanguage) 
         Realign(form);
         Realign(form->FindWindow("bt_close")->GetParent());
       }
-      VxRunPendingEvents(50);
+      // Placed anew at the toolkit's next layout.
+      VxWaitFor([&] { return VxWindowSettled(form) && VxLayoutProblems(form).empty(); }, 30000);
       EXPECT_EQ(VxLayoutProblems(form), std::vector<std::string>{});
       std::vector<wxWindow*> row;
       for (const char* name : {"bt_copy4", "bt_copy3", "bt_copy2", "bt_close"}) {
@@ -830,23 +830,25 @@ void OfferEveryColumn(TFileListView* AList) {
 
 // Opens the popup menu with a real right click on the rows and chooses its
 // last entry ("Columns...") with the keys: Up from no selection goes to the
-// last entry, Enter runs it. The keys go from a timer that runs inside the
-// menu's own loop.
+// last entry, Enter runs it. The keys go once the menu is open, from inside
+// the menu's own loop.
 bool OpenColumnsDialogFromThePopupMenu(Host& AHost) {
-  wxTimer keys;
   bool sent = false;
-  keys.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+  auto onOpen = [&](wxMenuEvent& e) {
+    e.Skip();
+    if (sent) return;
     sent = true;
-    wxUIActionSimulator sim;
-    sim.Char(WXK_UP);
-    wxMilliSleep(100);
-    sim.Char(WXK_RETURN);
-  });
-  keys.StartOnce(700);
+    AHost.List->CallAfter([] {
+      VxPressKey(WXK_UP);
+      VxPressKey(WXK_RETURN);
+    });
+  };
+  AHost.List->Bind(wxEVT_MENU_OPEN, onOpen);
   wxWindow* rows = AHost.List->RowsWindow();
   const bool clicked = VxRightClickOn(rows, wxPoint(rows->GetClientSize().x / 2, rows->GetClientSize().y - 10));
   VxWaitFor([&] { return sent; }, 30000);
-  VxRunPendingEvents(200);
+  VxRunPendingEvents();
+  AHost.List->Unbind(wxEVT_MENU_OPEN, onOpen);
   return clicked && sent;
 }
 
@@ -879,22 +881,18 @@ TEST(FileListViewDialogs, ColumnsTickedInTheDialogAreComputedForEveryRow) {
         if (w->Entries()[r].ColumnType == t) row = static_cast<int>(r);
       ASSERT_GE(row, 0);
       ASSERT_FALSE(L->ItemRecords[static_cast<size_t>(row)].Checked);
-      L->EnsureVisible(row);
-      VxRunPendingEvents(100);
-      // The row's place once scrolling has settled, then a real click on its
-      // check box. The click reaches the list through the X server: on a busy
-      // machine its event may come late, or the rows may still be moving
-      // under it; a click that ticked nothing is made once more.
+      // The row's place once it has scrolled into view, then a real click on
+      // its check box; a click that ticked nothing is made once more.
+      const auto inView = [&] {
+        const wxRect cell = L->GetCellRect(row, 0);
+        return cell.height > 0 && cell.y >= 0 && cell.GetBottom() < L->RowsWindow()->GetClientSize().y;
+      };
       bool ticked = false;
       for (int attempt = 0; attempt < 3 && !ticked; ++attempt) {
-        if (attempt > 0) L->EnsureVisible(row);
-        wxRect cell = L->GetCellRect(row, 0);
-        for (int i = 0; i < 20; ++i) {
-          VxRunPendingEvents(40);
-          const wxRect now = L->GetCellRect(row, 0);
-          if (now == cell) break;
-          cell = now;
-        }
+        L->EnsureVisible(row);
+        VxWaitFor(inView, 30000);
+        VxRunPendingEvents();
+        const wxRect cell = L->GetCellRect(row, 0);
         ASSERT_TRUE(VxClickAt(L->RowsWindow(), wxPoint(L->CheckboxAreaWidth() / 2, cell.y + cell.height / 2)));
         ticked = VxWaitFor([&] { return L->ItemRecords[static_cast<size_t>(row)].Checked; }, 30000);
       }

@@ -28,7 +28,7 @@ namespace {
 bool RunDialog(TDirSelectDialog& ADialog, std::function<void(TDirSelectDialog*)> AWork) {
   auto previous = TDirSelectDialog::SetShowHook([&](TDirSelectDialog* d) {
     d->Form->CallAfter([d, AWork] {
-      VxRunPendingEvents(30);
+      EXPECT_TRUE(VxWaitWindowSettled(d->Form)) << "the folder dialog did not come on the screen";
       AWork(d);
       // The work ends with a click on OK or Cancel; a dialog that click left
       // open is a failure, ended here so that the test goes on.
@@ -518,8 +518,10 @@ TEST_F(FolderDialogTest, Screenshots) {
     };
     RunDialog(d, [&](TDirSelectDialog* dlg) {
       press(dlg->FilterButton);
-      dlg->Form->Raise();
-      VxRunPendingEvents(500);
+      // The form grows for the filter and is laid out again in its new size.
+      VxWaitFor([&] { return VxWindowSettled(dlg->Form) && VxLayoutProblems(dlg->Form).empty(); }, 30000);
+      EXPECT_TRUE(VxRaiseAndWait(dlg->Form)) << "the folder dialog did not come to the front";
+      VxPaintAndSync();
       const wxRect r = dlg->Form->GetScreenRect();
       wxExecute(wxString::Format("import -window root -crop %dx%d+%d+%d %s", r.width, r.height, r.x, r.y,
                                  wxString::FromUTF8(file)),

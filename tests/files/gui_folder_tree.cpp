@@ -45,11 +45,11 @@ class FolderTreeTest : public testing::Test {
     tree_ = new TDirTreeView(nullptr, frame_);
     tree_->SetSize(frame_->GetClientSize());
     frame_->Show();
-    VxRunPendingEvents(20);
+    ASSERT_TRUE(VxWaitWindowSettled(frame_)) << "the tree's window did not come on the screen";
   }
   void TearDown() override {
     frame_->Destroy();
-    VxRunPendingEvents(10);
+    VxRunPendingEvents();
   }
   static std::string P(const std::string& ARel = "") { return ARel.empty() ? root_.string() : (root_ / ARel).string(); }
   std::vector<std::string> Children(const wxTreeItemId& ANode) {

@@ -52,7 +52,7 @@ TButton* ButtonCaptioned(wxWindow* AForm, const std::string& ACaption) {
 // False when no such dialog showed.
 bool ClickAndWorkFolderDialog(wxWindow* AButton, const std::function<void(TDirSelectForm*)>& AWork) {
   bool seen = false, working = false;
-  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(6);
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   wxTimer timer;
   timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
     if (working || seen) return;
@@ -72,7 +72,7 @@ bool ClickAndWorkFolderDialog(wxWindow* AButton, const std::function<void(TDirSe
     }
     if (!f || !f->IsModal()) return;
     working = seen = true;
-    VxRunPendingEvents(30);
+    EXPECT_TRUE(VxWaitWindowSettled(f)) << "the folder dialog did not come on the screen";
     AWork(f);
     // A dialog the work left open is a failure, ended so that the test goes on.
     if (ShownFolderDialog() == f && f->IsModal()) {
@@ -83,7 +83,7 @@ bool ClickAndWorkFolderDialog(wxWindow* AButton, const std::function<void(TDirSe
   });
   timer.Start(40);
   EXPECT_TRUE(VxClickOn(AButton));
-  VxWaitFor([&] { return (seen || !timer.IsRunning()) && !working && !ShownFolderDialog(); }, 30000);
+  VxWaitFor([&] { return (seen || !timer.IsRunning()) && !working && !ShownFolderDialog(); }, 60000);
   timer.Stop();
   return seen;
 }
@@ -102,11 +102,11 @@ class SaveSettingsFolderTest : public testing::Test {
     panel_->SetSize(ScaleDesign(420), ScaleDesign(300));
     panel_->SetLanguage(1);
     frame_->Show();
-    VxRunPendingEvents(50);
+    ASSERT_TRUE(VxWaitWindowSettled(frame_)) << "the panel's window did not come on the screen";
   }
   void TearDown() override {
     frame_->Destroy();
-    VxRunPendingEvents(20);
+    VxRunPendingEvents();
     SprSetLanguage(0);
     fs::remove_all(root_);
   }

@@ -35,12 +35,11 @@ struct Host {
     List = new TVirtualListView(nullptr, Frame);
     Frame->SetClientSize(ScaleDesign(560), ScaleDesign(300));
     Frame->Show();
-    Frame->Raise();
-    VxRunPendingEvents(100);
+    EXPECT_TRUE(VxRaiseAndWait(Frame)) << "the list's window did not come on the screen";
   }
   ~Host() {
     Frame->Destroy();
-    VxRunPendingEvents(20);
+    VxRunPendingEvents();
   }
   // Screen point inside a cell, ADx pixels from its left edge.
   wxPoint Cell(int ARow, int ACol, int ADx = 8) const {
@@ -52,39 +51,37 @@ struct Host {
     return List->RowsWindow()->ClientToScreen(wxPoint(AX, r.y + r.height / 2));
   }
   void Focus() {
-    Frame->Raise();
+    EXPECT_TRUE(VxRaiseAndWait(Frame));
     List->RowsWindow()->SetFocus();
-    VxRunPendingEvents(50);
+    VxExpectFocusIn(List);
   }
 };
 
-void Click(const wxPoint& P) {
+// A real click at the screen point P, with modifier keys held; returns once
+// the program has read the button's (and the keys') release.
+void Click(const wxPoint& P, int AModifiers = wxMOD_NONE, bool ADouble = false) {
+  VxMovePointer(P);
   wxUIActionSimulator sim;
-  sim.MouseMove(P);
-  VxRunPendingEvents(30);
-  sim.MouseClick();
-  VxRunPendingEvents(80);
+  const unsigned long before = VxInputReleasesSeen();
+  vx_input_detail::Modifiers(sim, AModifiers, true);
+  if (ADouble)
+    sim.MouseDblClick();
+  else
+    sim.MouseClick();
+  vx_input_detail::Modifiers(sim, AModifiers, false);
+  unsigned long releases = ADouble ? 2 : 1;
+  for (const int m : {wxMOD_CONTROL, wxMOD_SHIFT, wxMOD_ALT})
+    if (AModifiers & m) ++releases;
+  vx_input_detail::WaitForReleases(before, releases);
+  VxRunPendingEvents();
 }
 
-void DoubleClick(const wxPoint& P) {
-  wxUIActionSimulator sim;
-  sim.MouseMove(P);
-  VxRunPendingEvents(30);
-  sim.MouseDblClick();
-  VxRunPendingEvents(150);
-}
+void DoubleClick(const wxPoint& P) { Click(P, wxMOD_NONE, true); }
 
-void Key(int AKey, int AModifiers = wxMOD_NONE) {
-  wxUIActionSimulator sim;
-  sim.Char(AKey, AModifiers);
-  VxRunPendingEvents(80);
-}
+// Real keys where the focus is; each returns once the program has read it.
+void Key(int AKey, int AModifiers = wxMOD_NONE) { VxPressKey(AKey, AModifiers); }
 
-void TypeText(const char* AText) {
-  wxUIActionSimulator sim;
-  sim.Text(AText);
-  VxRunPendingEvents(80);
-}
+void TypeText(const char* AText) { VxTypeText(AText); }
 
 void FillNames(TVirtualListView* L, int ACount) {
   L->AddColumn(vlvColCustomStr, 0, "Name", 150, 1, vlvAlignLeft, vlvEditText);
@@ -152,7 +149,7 @@ TEST(VirtualListView, EditingCommitsCancelsAndMovesWithRealKeys) {
   dynamic_cast<wxTextCtrl*>(h.List->CellEditor())->SelectAll();
   TypeText("last");
   Key(WXK_RETURN);
-  VxRunPendingEvents(100);
+  VxWaitFor([&] { return !h.List->Editing(); }, 30000);
   EXPECT_EQ(h.List->ItemRecords[3].StrCells[0], "last");
   EXPECT_FALSE(h.List->Editing());
   // A disabled row opens nothing; neither does a column without an edit type.
@@ -179,7 +176,14 @@ TEST(VirtualListView, DropDownEditorShowsSixteenRows) {
   EXPECT_EQ(AppliedDropDownCount(combo), 16);
   combo->Popup();
   ASSERT_TRUE(VxWaitFor([&] { return DropDownListHeight(combo) > 0; }, 30000)) << "the list did not pop up";
-  VxRunPendingEvents(200);
+  // The list pops up as tall as its rows and is cut to sixteen of them once
+  // the X server has carried out the cut.
+  VxWaitFor(
+      [&] {
+        const int rowHeight = DropDownRowHeight(combo), height = DropDownListHeight(combo);
+        return rowHeight > 0 && height >= 16 * rowHeight && height < 18 * rowHeight;
+      },
+      30000);
   const int row = DropDownRowHeight(combo);
   ASSERT_GT(row, 0);
   EXPECT_GE(DropDownListHeight(combo), 16 * row);
@@ -232,13 +236,8 @@ TEST(VirtualListView, SelectionKeysAndDeletion) {
   h.List->AllowDelKey = true;
   h.List->ClearSelection();
   Click(h.Cell(3, 1));
-  wxUIActionSimulator sim;
-  sim.MouseMove(h.Cell(1, 1));
-  VxRunPendingEvents(30);
-  sim.KeyDown(WXK_CONTROL);
-  sim.MouseClick();
-  sim.KeyUp(WXK_CONTROL);
-  VxRunPendingEvents(80);
+  Click(h.Cell(1, 1), wxMOD_CONTROL);
+  VxWaitFor([&] { return h.List->IsRowSelected(1) && h.List->IsRowSelected(3); }, 30000);
   int asked = 0;
   h.List->OnDeleteItem = [&](TVirtualListViewRows*, int32_t, int32_t, int32_t id, bool& can, bool&) {
     ++asked;
@@ -285,7 +284,7 @@ TEST(VirtualListView, SelectionEventsComeForEveryRowThatChanges) {
   const auto expect = [&](const TEvents& AWant, const TIntArray& ASelected, const char* AStep) {
     SCOPED_TRACE(AStep);
     VxWaitFor([&] { return events.size() >= AWant.size() && selected() == ASelected; }, 30000);
-    VxRunPendingEvents(150);
+    VxRunPendingEvents(150);  // a while for further events, which must not come
     EXPECT_EQ(events, AWant);
     EXPECT_EQ(selected(), ASelected);
     events.clear();
@@ -310,7 +309,7 @@ TEST(VirtualListView, SelectionEventsComeForEveryRowThatChanges) {
   // A header click clears the selection (each row reported) before it sorts.
   TEvents allLost;
   for (int32_t r = 0; r < 8; ++r) allLost.emplace_back(r, false);
-  VxRunPendingEvents(400);
+  VxRunPendingEvents(400);  // no double click with the click before
   ASSERT_TRUE(VxClickAtScreen(L, rows->ClientToScreen(wxPoint(L->GetCellRect(0, 0).x + 20, -8))));
   expect(allLost, {}, "header click");
   // The control's own operations.
@@ -351,7 +350,7 @@ TEST(VirtualListView, ReCaptionedColumnsKeepTheSelectionAndTheScrollPosition) {
   ASSERT_TRUE(VxWaitFor([&] { return L->IsRowSelected(static_cast<int32_t>(top) + 3) && reported == 1; }, 30000));
   L->SetColumnCaption(vlvColCustomStr, 0, "Nom");
   L->SetColumnCaption(vlvColCustomInt, 0, "Niveau");
-  VxRunPendingEvents(200);
+  VxRunPendingEvents(200);  // a while for the rows to move, which they must not
   wxListItem col;
   col.SetMask(wxLIST_MASK_TEXT);
   ASSERT_TRUE(L->GetColumn(0, col));
@@ -446,32 +445,15 @@ TEST(VirtualListView, DraggingSelectedRowsMovesThem) {
   h.List->OnRearrangingDone = [&](TVirtualListViewRows*) { ++done; };
   h.Focus();
   Click(h.Cell(1, 0));
-  wxUIActionSimulator sim;
-  sim.MouseMove(h.Cell(1, 0));
-  VxRunPendingEvents(30);
-  sim.MouseDown();
-  VxRunPendingEvents(30);
-  const wxPoint from = h.Cell(1, 0), to = h.Cell(3, 0);
-  for (int step = 1; step <= 8; ++step) {
-    sim.MouseMove(from + (to - from) * step / 8);
-    VxRunPendingEvents(30);
-  }
-  sim.MouseUp();
-  VxRunPendingEvents(100);
+  ASSERT_TRUE(VxDragMouse(h.Cell(1, 0), h.Cell(3, 0)));
+  VxWaitFor([&] { return done > 0; }, 30000);
   EXPECT_EQ(done, 1);
   EXPECT_EQ(IDs(h.List), (TIntArray{0, 2, 3, 1, 4}));
   // Switched off: a drag only selects.
   h.List->SetAllowItemRearranging(false);
   Click(h.Cell(0, 0));
-  sim.MouseMove(h.Cell(0, 0));
-  sim.MouseDown();
-  VxRunPendingEvents(30);
-  for (int step = 1; step <= 8; ++step) {
-    sim.MouseMove(h.Cell(0, 0) + (h.Cell(4, 0) - h.Cell(0, 0)) * step / 8);
-    VxRunPendingEvents(30);
-  }
-  sim.MouseUp();
-  VxRunPendingEvents(100);
+  ASSERT_TRUE(VxDragMouse(h.Cell(0, 0), h.Cell(4, 0)));
+  VxRunPendingEvents(100);  // a while for a rearrangement, which must not come
   EXPECT_EQ(done, 1);
   EXPECT_EQ(IDs(h.List), (TIntArray{0, 2, 3, 1, 4}));
 }
@@ -487,7 +469,7 @@ TEST(VirtualListView, HeaderClickSortsAndPaintingAsksOnlyForShownRows) {
   h.List->ResetTextRequests();
   h.List->Refresh();
   h.List->Update();
-  VxRunPendingEvents(100);
+  VxWaitFor([&] { return h.List->TextRequests() > 0; }, 30000);
   const int rowsShown = h.List->GetCountPerPage() + 2;
   EXPECT_GT(h.List->TextRequests(), 0);
   EXPECT_LE(h.List->TextRequests(), rowsShown * 2 * 2) << "asked for rows that are not shown";
@@ -508,16 +490,24 @@ TEST(VirtualListView, ColumnAutoSizeFollowsTheControlWidth) {
   h.List->AddColumn(vlvColCustomStr, 1, "b", 300, 2);
   // Enough rows for a vertical scroll bar, which takes room inside.
   for (int i = 0; i < 100; ++i) h.List->AddItem(i, {"r" + std::to_string(i), "x"}, {});
+  // The toolkit hands the control its new size a little later; the widths
+  // follow then.
+  const auto allocatedWidth = [&] {
+    int x = 0, y = 0, w = 0, hh = 0;
+    return VxWidgetScreenRect(h.List->GetHandle(), x, y, w, hh) ? w : -1;
+  };
   h.List->SetSize(530, 200);
   h.List->SetColumnAutoSize(true);
-  VxRunPendingEvents(50);
+  VxWaitFor([&] { return allocatedWidth() == 530; }, 30000);
+  VxRunPendingEvents();
   // The control's whole width less 30, shared 1 : 3.
   ASSERT_EQ(h.List->GetSize().x, 530);
   EXPECT_EQ(h.List->GetColumnWidth(0), 125);
   EXPECT_EQ(h.List->GetColumnWidth(1), 375);
   const int w0 = h.List->GetColumnWidth(0), w1 = h.List->GetColumnWidth(1);
   h.List->SetSize(20, 200);  // nothing to share: the widths stay
-  VxRunPendingEvents(50);
+  VxWaitFor([&] { return allocatedWidth() == 20; }, 30000);
+  VxRunPendingEvents();
   EXPECT_EQ(h.List->GetColumnWidth(0), w0);
   EXPECT_EQ(h.List->GetColumnWidth(1), w1);
 }
@@ -595,8 +585,7 @@ TEST(VirtualListView, CellColoursShowInTheirOwnCells) {
   L->ItemRecords[3].CellFontColors = {0, red};
   L->SetRowSelected(2, true);
   L->Refresh();
-  L->Update();
-  VxRunPendingEvents(300);
+  VxPaintAndSync();
   const wxImage img = GrabRows(h);
   ASSERT_TRUE(img.IsOk());
   // Cells where they are on the screen: right to left mirrors them.
@@ -662,8 +651,7 @@ TEST(VirtualListView, ColourZeroIsBlackAndEmptySelectedCellsTakeTheHighlight) {
   Click(h.Cell(1, 0));  // a real click selects row 1 and keeps the focus in the list
   ASSERT_TRUE(L->IsRowSelected(1));
   L->Refresh();
-  L->Update();
-  VxRunPendingEvents(300);
+  VxPaintAndSync();
   const wxImage img = GrabRows(h);
   ASSERT_TRUE(img.IsOk());
   auto darkest = [&](const wxRect& ARect) {
@@ -746,7 +734,8 @@ TEST(VirtualListView, Screenshot) {
     L->SortAscending(vlvColCustomStr, 0);
     L->SetRowSelected(2, true);
     L->RowsWindow()->SetFocus();
-    VxRunPendingEvents(300);
+    EXPECT_TRUE(VxRaiseAndWait(h.Frame));
+    VxPaintAndSync();
     const wxRect r = h.Frame->GetScreenRect();
     const std::string name = std::string(dir) + "/list-view-" + std::to_string(ScreenPPI()) +
                              (d == wxLayout_RightToLeft ? "-rtl" : "") + ".png";

@@ -191,7 +191,7 @@ TEST_F(DialogOwners, ABoxOfTheSettingsWindowStandsOverItAndGivesItBackTheFocus) 
       }
       EXPECT_TRUE(VxWaitFor([&] { return FrontAndActive(w, prog); }, 30000))
           << "after the answer: " << Describe(w, prog);
-      VxRunPendingEvents(100);
+      VxRunPendingEvents();
     }
     CloseSettingsWindow(w);
   }
@@ -210,9 +210,17 @@ TEST_F(DialogOwners, ABoxOfTheMainWindowStandsOverItWhileTheSettingsWindowIsOpen
     // The settings window aside, so that the main window's tabs can be
     // clicked.
     const wxRect screen = wxDisplay(0u).GetClientArea();
-    w->Move(screen.GetRight() - w->GetSize().x, screen.GetBottom() - w->GetSize().y);
-    prog->Move(screen.x, screen.y);
-    VxRunPendingEvents(200);
+    const wxPoint aside(screen.GetRight() - w->GetSize().x, screen.GetBottom() - w->GetSize().y);
+    w->Move(aside);
+    prog->Move(screen.GetTopLeft());
+    ASSERT_TRUE(VxWaitFor(
+        [&] {
+          return w->GetPosition() == aside && prog->GetPosition() == screen.GetTopLeft() && VxWindowSettled(w) &&
+                 VxWindowSettled(prog);
+        },
+        30000))
+        << "the windows did not move: settings window at " << w->GetPosition().x << "," << w->GetPosition().y
+        << ", main window at " << prog->GetPosition().x << "," << prog->GetPosition().y;
     for (const TLeave how : {lvEscape, lvAltF4}) {
       ASSERT_TRUE(VxClickTab(prog->pc, 0));
       ASSERT_TRUE(VxWaitFor([&] { return FrontAndActive(prog, w); }, 30000)) << Describe(prog, w);
@@ -362,7 +370,8 @@ TEST_F(DialogOwners, AlwaysOnTopFollowsTheSettingAfterAResetAndALoad) {
     CloseSettingsWindow(w);
     w = OpenSettingsWindow("m_settings_save");
     ASSERT_NE(w, nullptr);
-    VxRunPendingEvents(300);
+    // The window manager sets the window's state when it takes the window on.
+    ASSERT_TRUE(VxWaitWindowSettled(w));
     EXPECT_FALSE(Above(w)) << "a settings window opened after the reset";
     loadFile(w);
     EXPECT_FALSE(prog->KQ->Settings().GetAlwaysOnTop());

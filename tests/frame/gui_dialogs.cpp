@@ -418,7 +418,8 @@ TEST_F(Dialogs, Screenshots) {
   std::string name;
   int shown = 0;
   TAnswer a([&](wxDialog* d, TComponent* f) {
-    VxRunPendingEvents(400);
+    EXPECT_TRUE(VxRaiseAndWait(d)) << name << " did not come to the front";
+    VxPaintAndSync();
     // Grabbed from the X server by ImageMagick's import (a separate client
     // sees what the screen really shows).
     const wxRect r = d->GetScreenRect();

@@ -78,7 +78,8 @@ TEST(HTMLPanel, HeightFollowsContentAndWidth) {
   const int wide = h.panel->GetSize().y;
   EXPECT_GT(wide, 2 * empty);
   h.panel->SetSize(150, -1);
-  VxRunPendingEvents(20);
+  // The panel takes its new height when the toolkit hands it the new width.
+  VxWaitFor([&] { return h.panel->GetSize().y > wide && h.panel->GetSize().y == h.panel->ContentHeight(); }, 30000);
   EXPECT_GT(h.panel->GetSize().y, wide);  // narrower: more lines
   EXPECT_EQ(h.panel->GetSize().y, h.panel->ContentHeight());
   // Line feeds become paragraphs when asked for.

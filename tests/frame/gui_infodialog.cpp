@@ -76,10 +76,14 @@ TEST_F(TInfo, OpensOnEveryPageAndSwitchesPages) {
   EXPECT_EQ(ActivePage(), InfoPageIndividual);
   d.ShowDialog(4711);  // no such page: the page stays
   EXPECT_EQ(ActivePage(), InfoPageIndividual);
-  // The mouse wheel over a panel scrolls its box.
-  VxRunPendingEvents(50);
+  // The mouse wheel over a panel scrolls its box (once the window has its
+  // size and the box holds more than it shows).
   auto* sb = dynamic_cast<TScrollBox*>(w->FindComponent("sb5002"));
   ASSERT_NE(sb, nullptr);
+  ASSERT_TRUE(VxWaitFor(
+      [&] { return VxWindowSettled(w) && sb->GetVirtualSize().y > sb->GetClientSize().y; }, 30000))
+      << "the box has nothing to scroll";
+  VxRunPendingEvents();
   bool handled = false;
   d.PanelMouseWheel(Panel(5002), 0, -120, wxPoint(), handled);
   EXPECT_GT(sb->VertPosition(), 0);
@@ -210,8 +214,7 @@ TEST_F(TInfo, Screenshot) {
   d.ShowDialog(page);
   TInfoDialogForm* w = d.Window();
   ASSERT_NE(w, nullptr);
-  w->Raise();
-  VxRunPendingEvents(400);
+  ASSERT_TRUE(VxRaiseAndWait(w)) << "the window did not come to the front";
 
   auto* img = dynamic_cast<TStretchImage*>(w->FindComponent("headerimg"));
   ASSERT_NE(img, nullptr);

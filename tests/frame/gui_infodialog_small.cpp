@@ -22,7 +22,7 @@ TEST(InfoDialogSmallScreen, LeastSizeHoldsWhereItFits) {
   d.ShowDialog(InfoPageIntroduction);
   TInfoDialogForm* w = d.Window();
   ASSERT_NE(w, nullptr);
-  VxRunPendingEvents(300);
+  ASSERT_TRUE(VxWaitWindowSettled(w)) << "the window did not come on the screen";
   // (The toolkit keeps the least size as a window size: read back as a
   // client size it may be off by the frame's borders, learnt after showing.)
   EXPECT_NEAR(w->GetMinClientSize().y, 500, 4);
@@ -31,8 +31,9 @@ TEST(InfoDialogSmallScreen, LeastSizeHoldsWhereItFits) {
       << w->GetClientSize().x << "x" << w->GetClientSize().y;
   const wxRect area = wxDisplay(static_cast<unsigned>(0)).GetClientArea();
   EXPECT_TRUE(area.Contains(w->GetScreenRect())) << "the window stands past the work area";
+  VxPaintAndSync();
   EXPECT_EQ(std::system(("import -window root " + VxScreenshotDir() + "/infodialog_600.png").c_str()), 0)
       << "ImageMagick's import is needed for the screenshot";
   w->Close();
-  VxRunPendingEvents(50);
+  VxRunPendingEvents();
 }

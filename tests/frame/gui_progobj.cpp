@@ -113,7 +113,7 @@ TEST_F(ProgObjGui, StartUpCaptionsAndCloseSavesStartFile) {
   EXPECT_EQ(w.form->GetMenuBar()->GetMenuLabel(0), StrToWx(SprRes(12)));
 
   w.form->Show();
-  VxRunPendingEvents(50);
+  ASSERT_TRUE(VxWaitWindowSettled(w.form)) << "the window did not come on the screen";
 
   // A language chosen in the settings window re-captions and turns Arabic right-to-left.
   w.kq->Settings().OnLanguageChange(13);
@@ -132,7 +132,7 @@ TEST_F(ProgObjGui, StartUpCaptionsAndCloseSavesStartFile) {
   const wxRect r = w.form->GetRect();
   wxWeakRef<TForm> alive(w.form);
   w.form->Close();
-  VxRunPendingEvents(50);
+  VxWaitFor([&] { return !alive; }, 30000);
   EXPECT_TRUE(w.ownCloseQueryRan);  // the window's own handler still runs
   EXPECT_EQ(windowSizeSaves, 1);
   const std::string start = ReadAll(StartFile());

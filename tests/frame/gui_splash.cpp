@@ -86,8 +86,7 @@ TEST(Splash, ShowsItsPictureAtItsPlaceAndARealClickClosesIt) {
   ShowSplashScreenPicture(picture, 10000, 0, 0);
   TSplashScreen* s = CurrentSplashScreen();
   ASSERT_NE(s, nullptr);
-  s->Raise();
-  VxRunPendingEvents(300);
+  ASSERT_TRUE(VxRaiseAndWait(s)) << "the splash did not come to the front";
   EXPECT_EQ(s->GetClientSize(), picture.GetSize());
   EXPECT_EQ(s->SplashImage->GetRect(), wxRect(wxPoint(0, 0), picture.GetSize()));
   const wxRect r = s->GetScreenRect();

@@ -88,7 +88,7 @@ TEST(SplashBoxes, AStartThatFailsUnderTheSplashWaitsForTheAnswerAndEndsWith1) {
         return outcome != "running" || ReadFile(report) == "splash gone\n";
       },
       30000));
-  VxRunPendingEvents(500);
+  VxRunPendingEvents(500);  // a while for the program to end, which it must not
   if (outcome == "running") outcome = Outcome(pid, false);
   ASSERT_EQ(outcome, "running") << "the program ended when the splash closed: " << ReadFile(errors);
   EXPECT_EQ(ReadFile(report), "splash gone\n");
@@ -117,8 +117,7 @@ TEST(SplashBoxes, ADialogOverTheSplashOutlivesIt) {
   ShowSplashScreenPicture(picture, 600, 0, 0);
   TSplashScreen* splash = CurrentSplashScreen();
   ASSERT_NE(splash, nullptr);
-  ASSERT_TRUE(VxWaitFor([&] { return splash->IsShownOnScreen(); }, 30000));
-  VxRunPendingEvents(100);
+  ASSERT_TRUE(VxWaitWindowSettled(splash)) << "the splash did not come on the screen";
   // The toolkit does not choose the splash as a dialog's parent, also where
   // it is the only window of the program.
   {
@@ -136,7 +135,7 @@ TEST(SplashBoxes, ADialogOverTheSplashOutlivesIt) {
     ok->SetFocus();
     VxModalDialogWatch watch([&](wxDialog* shown) {
       EXPECT_TRUE(VxWaitFor([] { return CurrentSplashScreen() == nullptr; }, 30000)) << "the splash did not close";
-      VxRunPendingEvents(500);
+      VxRunPendingEvents(500);  // a while for the dialog to go with the splash, which it must not
       shownAfterSplash = shown->IsShownOnScreen();
       VxBoxKey(WXK_RETURN);
     });

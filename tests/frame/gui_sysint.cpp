@@ -220,7 +220,7 @@ TEST_F(TSysInt, DialogsKeepTheirMarginsAndStatusLinesStayAboveTheButtons) {
   SetSystemIntegrationDialogHook([&](wxDialog* d) {
     ++shown;
     d->CallAfter([d] {
-      VxRunPendingEvents(200);
+      EXPECT_TRUE(VxWaitWindowSettled(d)) << "the dialog did not come on the screen";
       const int width = d->GetClientSize().x;
       auto* client = Find<TRawPanel>(d, "pa_client");
       ASSERT_NE(client, nullptr);
@@ -231,6 +231,7 @@ TEST_F(TSysInt, DialogsKeepTheirMarginsAndStatusLinesStayAboveTheButtons) {
       EXPECT_EQ(PlaceInDialog(status).x, 10) << "\"Status:\" at the margin";
       EXPECT_EQ(PlaceInDialog(add).x, 10) << "\"Add\" at the margin";
       EXPECT_GE(d->GetClientSize().y, client->GetRect().GetBottom() + 1);
+      VxPaintAndSync();
       const std::string shot = VxScreenshotDir() + "/sysint_sendto.png";
       EXPECT_EQ(std::system(("import -window root " + shot).c_str()), 0) << "ImageMagick's import is needed";
       d->Close();
@@ -246,7 +247,7 @@ TEST_F(TSysInt, DialogsKeepTheirMarginsAndStatusLinesStayAboveTheButtons) {
   SetSystemIntegrationDialogHook([&](wxDialog* base) {
     ++shown;
     base->CallAfter([base] {
-      VxRunPendingEvents(200);
+      EXPECT_TRUE(VxWaitWindowSettled(base)) << "the dialog did not come on the screen";
       auto* d = dynamic_cast<TSystemIntegrationFileAssociationsDialog*>(base);
       ASSERT_NE(d, nullptr);
       const int width = d->GetClientSize().x;
@@ -261,6 +262,7 @@ TEST_F(TSysInt, DialogsKeepTheirMarginsAndStatusLinesStayAboveTheButtons) {
         EXPECT_EQ(label.height, row.StatusLabel->PreferredHeight()) << row.Extension;
       }
       EXPECT_GE(d->GetClientSize().y, d->pa_client->GetRect().GetBottom() + 1) << "the last row is cut off";
+      VxPaintAndSync();
       const std::string shot = VxScreenshotDir() + "/sysint_associations.png";
       EXPECT_EQ(std::system(("import -window root " + shot).c_str()), 0) << "ImageMagick's import is needed";
       VxClickOn(d->bt_close);

@@ -4,6 +4,9 @@
 // event loop, and shuts it down after the last test. Helpers:
 //   VxRunPendingEvents(ms)  runs the event loop's pending work for ms (at
 //                           least one round);
+//   VxWaitFor(condition)    runs it until the condition holds (30 s bound);
+//   VxWaitWindowSettled,    wait until a window is on the screen in its
+//   VxRaiseAndWait          final size (and above the program's others);
 //   VxMessageBoxAnswerer    answers message boxes without a modal loop and
 //                           records what was asked;
 //   VxClickOn, VxClickAt,   real clicks and key presses (VxInputDriver.h):
@@ -13,6 +16,7 @@
 // assertion macros) fails the running test with its text instead of showing
 // the toolkit's modal box; VxToolkitAssertions counts them.
 #pragma once
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -43,6 +47,103 @@ inline void VxRunPendingEvents(int AMilliseconds = 0) {
   } while (std::chrono::steady_clock::now() < end);
 }
 
+// Runs the event loop until ACondition holds or ATimeoutMs passed. A wait
+// for an effect that must come returns as soon as it is there, so its bound
+// is long (30 s, for a loaded machine); only a wait that must see nothing
+// happen gives a short bound of its own.
+template <class F>
+bool VxWaitFor(F ACondition, int ATimeoutMs = 30000) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ATimeoutMs);
+  while (!ACondition()) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    ProcessMessages();
+    wxMilliSleep(2);
+  }
+  return true;
+}
+
+// The X window that stands for AWindow's top-level window on the screen:
+// the frame a window manager put around it, or the window itself where
+// none did (0 while it has no X window).
+inline unsigned long VxScreenFrameOf(wxWindow* AWindow) {
+  wxWindow* top = AWindow ? wxGetTopLevelParent(AWindow) : nullptr;
+  const unsigned long x = top ? VxXWindowOf(top->GetHandle()) : 0;
+  return x ? VxXFrameOf(x) : 0;
+}
+
+// True when the top-level window of AWindow is on the screen and settled:
+// shown, framed by the window manager where one runs (unless it places
+// itself, as a popup does), and laid out in the size the X server gives it
+// (the toolkit lays a window out again when the server's answer to its size
+// arrives, which comes late on a loaded machine).
+inline bool VxWindowSettled(wxWindow* AWindow) {
+  wxWindow* top = AWindow ? wxGetTopLevelParent(AWindow) : nullptr;
+  if (!top || !top->IsShownOnScreen()) return false;
+  const unsigned long x = VxXWindowOf(top->GetHandle());
+  if (!x) return false;
+  const unsigned long frame = VxXFrameOf(x);
+  if (VxWindowManagerRunning() && frame == x && !VxXOverrideRedirect(x)) return false;  // not managed yet
+  const std::vector<unsigned long> shown = VxXStackingOrder();
+  if (std::find(shown.begin(), shown.end(), frame) == shown.end()) return false;
+  int sx = 0, sy = 0, sw = 0, sh = 0, tx = 0, ty = 0, tw = 0, th = 0;
+  return VxXWindowRect(x, sx, sy, sw, sh) && VxWidgetScreenRect(top->GetHandle(), tx, ty, tw, th) && sw == tw &&
+         sh == th;
+}
+
+// Waits until the top-level window of AWindow is on the screen and settled
+// (VxWindowSettled), then runs what that queued; false when it did not get
+// there within ATimeoutMs.
+inline bool VxWaitWindowSettled(wxWindow* AWindow, int ATimeoutMs = 30000) {
+  const bool settled = VxWaitFor([AWindow] { return VxWindowSettled(AWindow); }, ATimeoutMs);
+  VxRunPendingEvents();
+  return settled;
+}
+
+// Waits until the toolkit shows the control AControl at the size the
+// program gave it (a control made, moved or resized on a shown window is
+// placed at the toolkit's next layout); false when it did not within
+// ATimeoutMs. For plain controls, whose toolkit widget is as large as the
+// control.
+inline bool VxWaitControlPlaced(wxWindow* AControl, int ATimeoutMs = 30000) {
+  const bool placed = VxWaitFor(
+      [AControl] {
+        int x = 0, y = 0, w = 0, h = 0;
+        return AControl && AControl->IsShownOnScreen() && VxWidgetScreenRect(AControl->GetHandle(), x, y, w, h) &&
+               wxSize(w, h) == AControl->GetSize();
+      },
+      ATimeoutMs);
+  VxRunPendingEvents();
+  return placed;
+}
+
+// True when the top-level window of AWindow lies above every other shown
+// top-level window of the program in the X server's stacking order.
+inline bool VxWindowOnTop(wxWindow* AWindow) {
+  const unsigned long frame = VxScreenFrameOf(AWindow);
+  if (!frame) return false;
+  const std::vector<unsigned long> order = VxXStackingOrder();
+  const auto at = std::find(order.begin(), order.end(), frame);
+  if (at == order.end()) return false;
+  wxWindow* top = wxGetTopLevelParent(AWindow);
+  for (wxWindow* w : wxTopLevelWindows) {
+    if (w == top || !w->IsShownOnScreen()) continue;
+    if (std::find(at, order.end(), VxScreenFrameOf(w)) != order.end()) return false;
+  }
+  return true;
+}
+
+// Raises the top-level window of AWindow and waits until it is settled on
+// the screen above the program's other windows; false when it did not get
+// there within 30 s.
+inline bool VxRaiseAndWait(wxWindow* AWindow) {
+  wxWindow* top = AWindow ? wxGetTopLevelParent(AWindow) : nullptr;
+  if (!top) return false;
+  top->Raise();
+  const bool up = VxWaitFor([top] { return VxWindowSettled(top) && VxWindowOnTop(top); }, 30000);
+  VxRunPendingEvents();
+  return up;
+}
+
 // Folder for screenshots: VX_SCREENSHOT_DIR when set (to keep them for a look
 // by eye), else one temporary folder per test program, removed when the
 // program ends, so that the screenshot code runs in every test run without
@@ -64,11 +165,21 @@ inline std::string VxScreenshotDir() {
   return made;
 }
 
+// Paints what waits to be painted in the program's shown windows and waits
+// until the X server has drawn it: the screen then shows the windows as
+// they are now.
+inline void VxPaintAndSync() {
+  VxRunPendingEvents();
+  for (wxWindow* w : wxTopLevelWindows)
+    if (w->IsShownOnScreen()) w->Update();
+  VxSyncToolkitDisplay();
+}
+
 // The whole screen as the X server shows it, read with ImageMagick's
 // import (the toolkit's screen canvas repeats its first picture within one
 // run); an empty image and a failed test when it cannot be read.
 inline wxImage VxGrabScreen() {
-  VxRunPendingEvents(50);
+  VxPaintAndSync();
   const std::string file = VxScreenshotDir() + "/vx_grab_" + std::to_string(getpid()) + ".png";
   if (std::system(("import -window root " + file + " 2>/dev/null").c_str()) != 0) {
     ADD_FAILURE() << "the screen could not be read (is ImageMagick's import installed?)";
@@ -85,10 +196,9 @@ inline wxImage VxGrabScreen() {
 inline void VxScreenshotOf(wxWindow* AWindow, const std::string& AName) {
   const char* dir = std::getenv("VX_SCREENSHOT_DIR");
   if (!dir || !*dir || !AWindow) return;
-  AWindow->Raise();
+  EXPECT_TRUE(VxRaiseAndWait(AWindow)) << "screenshot " << AName << ": the window did not come to the front";
   AWindow->Refresh();
-  AWindow->Update();
-  VxRunPendingEvents(700);
+  VxPaintAndSync();
   const wxRect r = AWindow->GetScreenRect();
   const std::string cmd = "import -window root -crop " + std::to_string(r.width) + "x" + std::to_string(r.height) +
                           "+" + std::to_string(r.x) + "+" + std::to_string(r.y) + " " + dir + "/" + AName;
@@ -115,21 +225,6 @@ inline double VxPictureShownShare(const wxImage& AScreen, const wxImage& APictur
         ++same;
     }
   return all ? static_cast<double>(same) / all : 0;
-}
-
-// Runs the event loop until ACondition holds or ATimeoutMs passed. A wait
-// for an effect that must come returns as soon as it is there, so its bound
-// is long (30 s, for a loaded machine); only a wait that must see nothing
-// happen gives a short bound of its own.
-template <class F>
-bool VxWaitFor(F ACondition, int ATimeoutMs = 30000) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ATimeoutMs);
-  while (!ACondition()) {
-    if (std::chrono::steady_clock::now() >= end) return false;
-    ProcessMessages();
-    wxMilliSleep(2);
-  }
-  return true;
 }
 
 class VxMessageBoxAnswerer {

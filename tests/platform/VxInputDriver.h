@@ -391,3 +391,52 @@ inline bool VxWheelAt(wxWindow* AWindow, wxPoint APoint, bool AUp, int AModifier
   }
   return true;
 }
+
+// Moves the real pointer to the screen point AScreen and waits until the X
+// server has it there (no move when it is there already). With
+// AReadByProgram, also until the program has read the move: a move while a
+// button is held goes to the window that took the press.
+inline bool VxMovePointer(wxPoint AScreen, bool AReadByProgram = false) {
+  using namespace vx_input_detail;
+  if (wxGetMousePosition() == AScreen) return true;
+  const unsigned long before = VxInputEventsSeen();
+  wxUIActionSimulator sim;
+  sim.MouseMove(AScreen);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (std::chrono::steady_clock::now() < end &&
+         (wxGetMousePosition() != AScreen || (AReadByProgram && VxInputEventsSeen() == before)))
+    Pump(2);
+  Pump(0);
+  if (wxGetMousePosition() == AScreen && (!AReadByProgram || VxInputEventsSeen() != before)) return true;
+  ADD_FAILURE() << "pointer: the move to (" << AScreen.x << "," << AScreen.y << ") did not arrive";
+  return false;
+}
+
+// Presses (ADown) or releases the real left mouse button where the pointer
+// is and waits until the program has read it.
+inline void VxMouseButton(bool ADown) {
+  using namespace vx_input_detail;
+  const unsigned long before = VxInputEventsSeen();
+  wxUIActionSimulator sim;
+  if (ADown)
+    sim.MouseDown();
+  else
+    sim.MouseUp();
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (VxInputEventsSeen() == before && std::chrono::steady_clock::now() < end) Pump(2);
+  Pump(0);
+}
+
+// A real drag with the left button from the screen point AFrom to ATo: the
+// pointer goes to AFrom, the button goes down, the pointer moves to ATo in
+// ASteps steps, each read by the program before the next (the toolkit
+// would merge moves that arrive together into one), and the button comes up.
+inline bool VxDragMouse(wxPoint AFrom, wxPoint ATo, int ASteps = 8) {
+  if (!VxMovePointer(AFrom)) return false;
+  VxMouseButton(true);
+  bool moved = true;
+  for (int step = 1; step <= ASteps && moved; ++step)
+    moved = VxMovePointer(AFrom + (ATo - AFrom) * step / ASteps, true);
+  VxMouseButton(false);
+  return moved;
+}

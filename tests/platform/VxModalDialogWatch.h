@@ -55,7 +55,8 @@ class VxModalDialogWatch : public wxTimer {
                       .c_str());
     if (!VxWaitFor([found] { return found->IsActive(); }, 30000))
       ADD_FAILURE() << "the dialog '" << found->GetTitle().utf8_string() << "' did not get the keyboard focus";
-    VxRunPendingEvents(200);
+    if (!VxWaitWindowSettled(found))
+      ADD_FAILURE() << "the dialog '" << found->GetTitle().utf8_string() << "' did not settle on the screen";
     FTitle = found->GetTitle().utf8_string();
     if (FWork) FWork(found);
     // The dialog stays valid until this handler returns: its modal loop ends
@@ -74,12 +75,9 @@ class VxModalDialogWatch : public wxTimer {
   std::string FTitle;
 };
 
-// A real key press (with modifiers) where the keyboard focus is.
-inline void VxBoxKey(int AKey, int AModifiers = wxMOD_NONE) {
-  wxUIActionSimulator sim;
-  sim.Char(AKey, AModifiers);
-  VxRunPendingEvents(100);
-}
+// A real key press (with modifiers) where the keyboard focus is; returns
+// once the program has read it.
+inline void VxBoxKey(int AKey, int AModifiers = wxMOD_NONE) { VxPressKey(AKey, AModifiers); }
 
 // A real click on the close button of the frame the window manager put
 // around ADialog (openbox: the button at the right end of the title bar).
@@ -95,11 +93,12 @@ inline bool VxClickBoxCloseButton(wxDialog* ADialog) {
   // The title bar is the band above the client area; the close button is
   // square, its height the bar's less the frame's borders, at the bar's end.
   const int bar = cy - fy;
+  // The window manager takes the click, not the program: the pointer must be
+  // on the button before it, then the caller waits for the dialog to end.
+  if (!VxMovePointer(wxPoint(fx + fw - 1 - bar / 2, fy + bar / 2))) return false;
   wxUIActionSimulator sim;
-  sim.MouseMove(fx + fw - 1 - bar / 2, fy + bar / 2);
-  VxRunPendingEvents(80);
   sim.MouseClick();
-  VxRunPendingEvents(150);
+  VxRunPendingEvents();
   return true;
 }
 

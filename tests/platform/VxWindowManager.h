@@ -48,7 +48,12 @@ class VxWindowManagerEnvironment : public ::testing::Environment {
         30000);
     ASSERT_TRUE(running && FPid > 0 && VxWindowManagerRunning())
         << "openbox could not start on the test's display (is it installed?)";
-    VxRunPendingEvents(100);
+    // The manager names its check window early in its start; the work area
+    // (which tests read as the screen's client area) comes once it manages
+    // the screen.
+    ASSERT_TRUE(VxWaitFor([] { return VxXHasProperty(0, "_NET_WORKAREA"); }, 30000))
+        << "openbox did not set up the screen's work area";
+    VxRunPendingEvents();
   }
   void TearDown() override {
     if (FPid <= 0) return;
@@ -79,17 +84,17 @@ inline bool VxDragFrameCorner(wxWindow* AWindow, wxPoint ATo) {
     return false;
   }
   const wxPoint from(x + w - 2, y + h - 2);
+  // The window manager reads these moves, not the program: each waits until
+  // the X server has the pointer there, and the manager reads them in turn.
   wxUIActionSimulator sim;
-  sim.MouseMove(from);
-  VxRunPendingEvents(60);
+  if (!VxMovePointer(from)) return false;
   sim.MouseDown();
-  VxRunPendingEvents(60);
   const int steps = 12;
-  for (int i = 1; i <= steps; ++i) {
-    sim.MouseMove(from.x + (ATo.x - from.x) * i / steps, from.y + (ATo.y - from.y) * i / steps);
-    VxRunPendingEvents(40);
-  }
+  bool moved = true;
+  for (int i = 1; i <= steps && moved; ++i)
+    moved = VxMovePointer(wxPoint(from.x + (ATo.x - from.x) * i / steps, from.y + (ATo.y - from.y) * i / steps));
   sim.MouseUp();
-  VxRunPendingEvents(400);
+  VxRunPendingEvents();
+  if (!moved) return false;
   return true;
 }

@@ -34,6 +34,10 @@ _GtkWidget* gtk_widget_get_parent(_GtkWidget* widget);
 // enumeration whose first value, 0, lets the event go on).
 typedef int (*VxGdkFilterFunc)(void* xevent, void* event, void* data);
 void gdk_window_add_filter(_GdkWindow* window, VxGdkFilterFunc function, void* data);
+// To wait until the X server has carried out what the toolkit sent it.
+struct _GdkDisplay;
+_GdkDisplay* gdk_display_get_default();
+void gdk_display_sync(_GdkDisplay* display);
 }
 
 namespace {
@@ -48,30 +52,46 @@ Display* Connection() {
 
 namespace {
 unsigned long gReleases = 0;
+unsigned long gInputEvents = 0;
 int gInputOpcode = -1;  // the input extension's major opcode
 
-int CountReleases(void* AXEvent, void*, void*) {
+int CountInput(void* AXEvent, void*, void*) {
   const auto* e = static_cast<const XEvent*>(AXEvent);
   if (e->type == KeyRelease || e->type == ButtonRelease) {
     ++gReleases;
+    ++gInputEvents;
+  } else if (e->type == KeyPress || e->type == ButtonPress || e->type == MotionNotify) {
+    ++gInputEvents;
   } else if (e->type == GenericEvent && e->xcookie.extension == gInputOpcode) {
     // The toolkit takes its input through the input extension (XI 2):
-    // XI_KeyRelease is 3, XI_ButtonRelease 5.
-    if (e->xcookie.evtype == 3 || e->xcookie.evtype == 5) ++gReleases;
+    // XI_KeyPress is 2, XI_KeyRelease 3, XI_ButtonPress 4, XI_ButtonRelease
+    // 5, XI_Motion 6.
+    const int type = e->xcookie.evtype;
+    if (type == 3 || type == 5) ++gReleases;
+    if (type >= 2 && type <= 6) ++gInputEvents;
   }
   return 0;
+}
+
+void InstallInputCount() {
+  static const bool installed = [] {
+    int event = 0, error = 0;
+    if (Display* d = Connection()) XQueryExtension(d, "XInputExtension", &gInputOpcode, &event, &error);
+    gdk_window_add_filter(nullptr, CountInput, nullptr);
+    return true;
+  }();
+  (void)installed;
 }
 }  // namespace
 
 unsigned long VxInputReleasesSeen() {
-  static const bool installed = [] {
-    int event = 0, error = 0;
-    if (Display* d = Connection()) XQueryExtension(d, "XInputExtension", &gInputOpcode, &event, &error);
-    gdk_window_add_filter(nullptr, CountReleases, nullptr);
-    return true;
-  }();
-  (void)installed;
+  InstallInputCount();
   return gReleases;
+}
+
+unsigned long VxInputEventsSeen() {
+  InstallInputCount();
+  return gInputEvents;
 }
 
 bool VxTurnOffKeyRepeat() {
@@ -170,6 +190,34 @@ std::vector<unsigned long> VxXStackingOrder() {
   }
   if (children) XFree(children);
   return order;
+}
+
+bool VxXOverrideRedirect(unsigned long AWindow) {
+  Display* d = Connection();
+  if (!d || !AWindow) return false;
+  TIgnoreXErrors ignore(d);
+  XWindowAttributes a;
+  return XGetWindowAttributes(d, AWindow, &a) && a.override_redirect;
+}
+
+void VxSyncToolkitDisplay() {
+  if (_GdkDisplay* d = gdk_display_get_default()) gdk_display_sync(d);
+}
+
+bool VxXHasProperty(unsigned long AWindow, const char* AProperty) {
+  Display* d = Connection();
+  if (!d) return false;
+  TIgnoreXErrors ignore(d);
+  const Atom property = XInternAtom(d, AProperty, True);
+  if (property == 0) return false;  // (None: no window has it)
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  const int got = XGetWindowProperty(d, AWindow ? AWindow : DefaultRootWindow(d), property, 0, 1, False,
+                                     AnyPropertyType, &type, &format, &items, &after, &data);
+  if (data) XFree(data);
+  return got == Success && type != 0;
 }
 
 unsigned long VxXActiveWindow() {

@@ -19,6 +19,10 @@ bool VxTurnOffKeyRepeat();
 // for a time: on a loaded machine the server may deliver them late. The
 // first call starts the count.
 unsigned long VxInputReleasesSeen();
+// The number of key presses and releases, button presses and releases and
+// pointer motions the X server has delivered to this program so far; the
+// first call (of this or of VxInputReleasesSeen) starts the count.
+unsigned long VxInputEventsSeen();
 
 // The X window of a toolkit widget (a GtkWidget*), 0 while it has none.
 unsigned long VxXWindowOf(void* AGtkWidget);
@@ -40,6 +44,14 @@ bool VxWindowManagerRunning();
 // The children of the root window that are shown (frames of managed
 // windows, and unmanaged windows), bottom first: the server's stacking order.
 std::vector<unsigned long> VxXStackingOrder();
+// True when AWindow is placed by the program itself, not by a window
+// manager (override-redirect: popups, menus, tooltips).
+bool VxXOverrideRedirect(unsigned long AWindow);
+// Waits until the X server has carried out every request the toolkit sent
+// it (drawing included): a screen read afterwards shows what was drawn.
+void VxSyncToolkitDisplay();
+// True when AWindow (the root window for 0) has the property AProperty.
+bool VxXHasProperty(unsigned long AWindow, const char* AProperty);
 // The window the window manager calls active (_NET_ACTIVE_WINDOW of the
 // root window), 0 when it names none.
 unsigned long VxXActiveWindow();

@@ -30,13 +30,13 @@ class MessageBoxes : public ::testing::Test {
     FMain->SetClientSize(500, 400);
     FMain->Show();
     wxTheApp->SetTopWindow(FMain);
-    ASSERT_TRUE(VxWaitFor([this] { return FMain->IsShownOnScreen(); }, 30000));
-    VxRunPendingEvents(200);
+    ASSERT_TRUE(VxWaitWindowSettled(FMain)) << "the main window did not come on the screen";
+    ASSERT_TRUE(VxWaitFor([this] { return FMain->IsActive(); }, 30000)) << "the main window did not become active";
   }
   void TearDown() override {
     wxTheApp->SetTopWindow(nullptr);
     FMain->Destroy();
-    VxRunPendingEvents(50);
+    VxRunPendingEvents();
   }
   wxFrame* FMain = nullptr;
 };
@@ -94,7 +94,7 @@ TEST_F(MessageBoxes, LeavingABoxWithoutAButtonDeclines) {
       EXPECT_TRUE(watch.Seen());
       EXPECT_TRUE(watch.Closed());
       EXPECT_EQ(r, c.Expected);
-      VxRunPendingEvents(50);
+      VxRunPendingEvents();
     }
 }
 

@@ -140,7 +140,7 @@ TEST(MessageDlg, AnExceptionInAnEventHandlerBecomesAnErrorBox) {
   EXPECT_EQ(answer.Requests[0].Text, "List index (7) out of bounds");
   // Queued handlers are guarded the same way.
   form->CallAfter([] { throw 42; });
-  VxRunPendingEvents(20);
+  VxWaitFor([&] { return answer.Requests.size() >= 2; }, 30000);
   ASSERT_EQ(answer.Requests.size(), 2u);
   EXPECT_EQ(answer.Requests[1].Text, "Unknown error");
   form->Destroy();
@@ -462,16 +462,15 @@ TEST(InputDriver, AClickOnACoveredControlFailsAndReachesItOnceOnTop) {
   under->Show();
   auto* over = new wxFrame(nullptr, wxID_ANY, "over", wxPoint(80, 80), wxSize(300, 200));
   over->Show();
-  over->Raise();
-  VxRunPendingEvents(200);
+  ASSERT_TRUE(VxWaitWindowSettled(under));
+  ASSERT_TRUE(VxRaiseAndWait(over));
   EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(VxClickOn(button)), "is covered by wxFrame");
   EXPECT_EQ(pressed, 0);
-  under->Raise();
-  VxRunPendingEvents(200);
+  ASSERT_TRUE(VxRaiseAndWait(under));
   EXPECT_TRUE(VxClickOn(button));
-  VxRunPendingEvents(50);
+  EXPECT_TRUE(VxWaitFor([&] { return pressed > 0; }, 30000));
   EXPECT_EQ(pressed, 1);
   over->Destroy();
   under->Destroy();
-  VxRunPendingEvents(50);
+  VxRunPendingEvents();
 }
