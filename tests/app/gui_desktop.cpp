@@ -677,11 +677,13 @@ TEST_F(Desktop, InArabicMemosAndEditsStartEveryLineAtTheRightAndEnglishTurnsThem
         if (!text.empty()) {
           ASSERT_TRUE(VxTypeText(text));
         }
-        VxRunPendingEvents(150);
+        // The text typed and the caret are on the screen once the control
+        // has been drawn again.
+        ASSERT_TRUE(VxWaitForDraw(c.Control)) << "the control was not drawn";
         const wxImage focused = VxGrabScreen();
         // The focus moves on (a click into the result box): the caret goes.
         ASSERT_TRUE(VxClickOn(prog->m_creator_out));
-        VxRunPendingEvents(150);
+        ASSERT_TRUE(VxWaitForDraw(c.Control)) << "the control was not drawn";
         const wxImage unfocused = VxGrabScreen();
         const TDarkColumns ink = DarkColumns(unfocused, r), caret = DarkColumns(focused, r, &unfocused);
         ASSERT_FALSE(caret.Empty()) << "no caret shown";

@@ -11,6 +11,7 @@
 //                            mapped (nullptr when none came)
 //   VxWaitGone(w)            the top-level window w was closed or hidden
 //   VxScreenWhen(p)          the screen, once p holds for it
+//   VxWaitForDraw(w)         the toolkit has drawn w anew
 //   VxPaintCount n(w)        counts w's paints from now on (n.Count())
 #pragma once
 #include <algorithm>
@@ -24,6 +25,7 @@
 
 #include "../platform/VxGuiTestMain.h"
 #include "../platform/VxX11.h"
+#include "VxServices.h"
 
 // True when AWindow is shown, the toolkit has mapped it, and the X server
 // shows its top-level window at its middle: a real click there reaches it.
@@ -109,6 +111,32 @@ inline wxImage VxScreenWhen(const std::function<bool(const wxImage&)>& AShown, i
       },
       ATimeoutMs);
   return screen;
+}
+
+// Waits until the toolkit has drawn AWindow (and what lies in it) anew,
+// asked for here: what the screen shows of it then is its present state,
+// also of a native control that draws itself (a caret, typed text) without
+// telling the program. False when no drawing came within the bound.
+inline bool VxWaitForDraw(wxWindow* AWindow, int ATimeoutMs = 30000) {
+  using P = void*;
+  static const auto connect =
+      ToolkitFunction<unsigned long (*)(P, const char*, P, P, P, int)>("g_signal_connect_data");
+  static const auto disconnect = ToolkitFunction<void (*)(P, unsigned long)>("g_signal_handler_disconnect");
+  static const auto queueDraw = ToolkitFunction<void (*)(P)>("gtk_widget_queue_draw");
+  if (!AWindow || !AWindow->GetHandle() || !connect || !disconnect || !queueDraw) return false;
+  int draws = 0;
+  struct TDrawn {
+    static int Handler(P, P, P AData) {
+      ++*static_cast<int*>(AData);
+      return 0;  // the drawing goes on
+    }
+  };
+  const unsigned long id = connect(AWindow->GetHandle(), "draw", reinterpret_cast<P>(&TDrawn::Handler), &draws,
+                                   nullptr, 1 /* after the widget's own drawing */);
+  queueDraw(AWindow->GetHandle());
+  const bool drawn = VxWaitFor([&] { return draws > 0; }, ATimeoutMs);
+  disconnect(AWindow->GetHandle(), id);
+  return drawn;
 }
 
 // Counts the paints of AWindow while it lives: a test that reads the screen
