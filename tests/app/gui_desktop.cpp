@@ -93,6 +93,7 @@ class Desktop : public ::testing::Test {
 // The File menu opened by a real click on its title in the menu bar, or by F10.
 bool OpenFileMenu(bool AByClick, TMenuOpenings& AOpenings) {
   const int before = AOpenings.Opened;
+  const size_t windowsBefore = VxXStackingOrder().size();
   wxMenuBar* bar = prog->GetMenuBar();
   if (!bar) {
     ADD_FAILURE() << "no menu bar";
@@ -107,7 +108,7 @@ bool OpenFileMenu(bool AByClick, TMenuOpenings& AOpenings) {
     }
     wxUIActionSimulator sim;
     sim.MouseMove(r.x + 20, r.y + r.height / 2);
-    VxRunPendingEvents(30);
+    VxRunPendingEvents();
     sim.MouseClick();
   } else {
     VxPressKey(WXK_F10);
@@ -116,7 +117,11 @@ bool OpenFileMenu(bool AByClick, TMenuOpenings& AOpenings) {
     ADD_FAILURE() << (AByClick ? "the click on the menu bar" : "F10") << " opened no menu";
     return false;
   }
-  VxRunPendingEvents(150);
+  // The menu takes the keys once the X server shows it.
+  if (!VxWaitFor([&] { return VxXStackingOrder().size() > windowsBefore; })) {
+    ADD_FAILURE() << "the opened menu is not on the screen";
+    return false;
+  }
   return true;
 }
 
@@ -196,8 +201,11 @@ TEST_F(Desktop, TheWindowOpensWhereItWasClosed) {
   ASSERT_TRUE(prog->KQ->Settings().GetSaveWindowSize());
   // The window made larger and moved to (600, 300), as a user drags its
   // border and its title bar.
+  const wxSize clientBefore = prog->GetClientSize();
   prog->SetSize(640, 660);
-  VxRunPendingEvents(200);
+  ASSERT_TRUE(VxWaitFor([&] {
+    return prog->GetClientSize() != clientBefore && prog->pc->GetSize().x == prog->GetClientSize().x - 16;
+  })) << "the window kept its size";
   prog->Move(600, 300);
   EXPECT_TRUE(VxWaitFor([] { return FramePlace() == wxPoint(600, 300); }, 30000))
       << "the frame is at (" << FramePlace().x << ", " << FramePlace().y << ")";
@@ -314,11 +322,11 @@ TEST_F(Desktop, InEveryLanguageBothTabsShowEveryCaptionWholeAtTheDefaultAndTheLe
     for (const SprLanguageId language : languages) {
       SCOPED_TRACE("language " + std::to_string(language));
       prog->KQ->SettingsLanguageChange(language);
-      VxRunPendingEvents(50);
+      VxRunPendingEvents();
       for (int tab = 0; tab < 2; ++tab) {
         SCOPED_TRACE("tab " + std::to_string(tab));
         ASSERT_TRUE(VxClickTab(prog->pc, tab));
-        VxRunPendingEvents(50);
+        VxRunPendingEvents();
         wxWindow* page = prog->pc->GetPage(static_cast<size_t>(tab));
         EXPECT_EQ(VxLayoutProblems(page), std::vector<std::string>{});
         std::vector<std::string> overlaps;
@@ -349,14 +357,14 @@ TEST_F(Desktop, SettingsWindowShowsEveryControlOfEveryPageAtItsOpeningSize) {
   for (int32_t standard : {SOTabCodePage, SOTabSystemIntegration, SOTabLanguage, SOTabSave}) pages.push_back(standard);
   for (const SprLanguageId language : {SprLanguageId(0), SprLanguageId(1), SprLanguageId(13)}) {
     prog->KQ->SettingsLanguageChange(language);
-    VxRunPendingEvents(30);
+    VxRunPendingEvents();
     for (const int32_t page : pages) {
       SCOPED_TRACE("language " + std::to_string(language) + ", page " + std::to_string(page));
       // A window opened on the page: its opening size.
       S.ShowSettingsDialog(page);
-      VxRunPendingEvents(200);
-      TSOWindow* w = SettingsWindowOf(S);
-      ASSERT_NE(w, nullptr);
+      TSOWindow* w = nullptr;
+      ASSERT_TRUE(VxWaitFor([&] { return (w = SettingsWindowOf(S)) != nullptr && VxXShown(w); }))
+          << "the settings window did not open";
       if (w->ActivePageID() != page) continue;  // a standard page this program does not show
       wxWindow* sheet = w->pc->GetCurrentPage();
       ASSERT_NE(sheet, nullptr);
@@ -374,7 +382,7 @@ TEST_F(Desktop, SettingsWindowShowsEveryControlOfEveryPageAtItsOpeningSize) {
       VxScreenshotOf(w, "settings_" + std::to_string(language) + "_" + std::to_string(page) + ".png");
       w->Close();
       ASSERT_TRUE(VxWaitFor([&] { return SettingsWindowOf(S) == nullptr; }, 30000));
-      VxRunPendingEvents(50);
+      VxRunPendingEvents();
     }
   }
   prog->KQ->SettingsLanguageChange(0);
@@ -522,8 +530,12 @@ TEST_F(Desktop, ArabicTurnsTheReadingOrderOfEveryControlAndEnglishTurnsItBack) {
       sim.MouseMove(grip.x - 5 * step, grip.y);
       VxRunPendingEvents(30);
     }
+    const unsigned long releases = VxInputReleasesSeen();
     sim.MouseUp();
-    VxRunPendingEvents(200);
+    VxWaitFor([&] {
+      return VxInputReleasesSeen() > releases &&
+             std::abs(VxScreenRectOf(prog->splitter_counter).x - (border.x - 40)) <= 2;
+    });
     EXPECT_NEAR(VxScreenRectOf(prog->splitter_counter).x, border.x - 40, 2);
   }
 }
@@ -614,9 +626,14 @@ TEST_F(Desktop, InArabicMemosAndEditsStartEveryLineAtTheRightAndEnglishTurnsThem
     ChooseLanguageInTheSettingsWindow(language);
     const bool rtl = language == 13;
     ASSERT_TRUE(VxClickTab(prog->pc, 0));
-    VxRunPendingEvents(200);
+    VxRunPendingEvents();
     // The gaps between the text and the control's edges: the reading side's
     // is small, the other one larger.
+    auto atReadingSide = [&](const TDarkColumns& AInk, const wxRect& ARect) {
+      const int leftGap = AInk.First, rightGap = ARect.width - 1 - AInk.Last;
+      const int readingGap = rtl ? rightGap : leftGap, otherGap = rtl ? leftGap : rightGap;
+      return !AInk.Empty() && readingGap <= 16 && otherGap > readingGap;
+    };
     auto expectAtReadingSide = [&](const TDarkColumns& AInk, const wxRect& ARect, const std::string& AWhat) {
       ASSERT_FALSE(AInk.Empty()) << AWhat << ": nothing shown";
       const int leftGap = AInk.First, rightGap = ARect.width - 1 - AInk.Last;
@@ -634,7 +651,8 @@ TEST_F(Desktop, InArabicMemosAndEditsStartEveryLineAtTheRightAndEnglishTurnsThem
       ASSERT_NE(edit, nullptr) << "no edit shows /nl";
       const wxRect r = WidgetScreenRectOfType(edit, "GtkEntry");
       ASSERT_FALSE(r.IsEmpty());
-      expectAtReadingSide(DarkColumns(VxGrabScreen(), r), r, "/nl");
+      const wxImage screen = VxScreenWhen([&](const wxImage& s) { return atReadingSide(DarkColumns(s, r), r); });
+      expectAtReadingSide(DarkColumns(screen, r), r, "/nl");
       CloseSettingsWindow(w);
     }
     {
@@ -643,8 +661,8 @@ TEST_F(Desktop, InArabicMemosAndEditsStartEveryLineAtTheRightAndEnglishTurnsThem
       ASSERT_FALSE(r.IsEmpty());
       prog->m_silben->SetText(list);
       ASSERT_FALSE(list.empty());
-      VxRunPendingEvents(100);
-      expectAtReadingSide(DarkColumns(VxGrabScreen(), r), r, "the list");
+      const wxImage screen = VxScreenWhen([&](const wxImage& s) { return atReadingSide(DarkColumns(s, r), r); });
+      expectAtReadingSide(DarkColumns(screen, r), r, "the list");
     }
     for (const TControl& c : controls)
       for (const std::string text : {"ABC", "0500 OLD", ""}) {
@@ -659,11 +677,13 @@ TEST_F(Desktop, InArabicMemosAndEditsStartEveryLineAtTheRightAndEnglishTurnsThem
         if (!text.empty()) {
           ASSERT_TRUE(VxTypeText(text));
         }
-        VxRunPendingEvents(150);
+        // The text typed and the caret are on the screen once the control
+        // has been drawn again.
+        ASSERT_TRUE(VxWaitForDraw(c.Control)) << "the control was not drawn";
         const wxImage focused = VxGrabScreen();
         // The focus moves on (a click into the result box): the caret goes.
         ASSERT_TRUE(VxClickOn(prog->m_creator_out));
-        VxRunPendingEvents(150);
+        ASSERT_TRUE(VxWaitForDraw(c.Control)) << "the control was not drawn";
         const wxImage unfocused = VxGrabScreen();
         const TDarkColumns ink = DarkColumns(unfocused, r), caret = DarkColumns(focused, r, &unfocused);
         ASSERT_FALSE(caret.Empty()) << "no caret shown";
@@ -709,9 +729,9 @@ TEST_F(Desktop, InArabicMemosAndEditsStartEveryLineAtTheRightAndEnglishTurnsThem
       ASSERT_TRUE(VxTypeText("Z"));
       ASSERT_EQ(prog->m_silben->Lines().at(0), "ZABC");
       ASSERT_TRUE(VxClickOn(prog->m_creator_out));
-      VxRunPendingEvents(150);
       VxScreenshotOf(prog, "reading_lines_" + std::to_string(language) + ".png");
-      const wxImage screen = VxGrabScreen();
+      const wxImage screen =
+          VxScreenWhen([&](const wxImage& s) { return DarkRowRuns(s, r, 8).size() == lines.size(); });
       const auto runs = DarkRowRuns(screen, r, 8);
       ASSERT_EQ(runs.size(), lines.size());
       for (size_t i = 0; i < runs.size(); ++i) {
@@ -888,7 +908,7 @@ TEST_F(Desktop, TheMessageBoxShowsALongTextWholeOnTheScreen) {
   for (const SprLanguageId language : {SprLanguageId(0), SprLanguageId(1)}) {
     SCOPED_TRACE("language " + std::to_string(language));
     prog->KQ->SettingsLanguageChange(language);
-    VxRunPendingEvents(50);
+    VxRunPendingEvents();
     const std::string text = ProgExtraTextWithNumber(ProgTextCreateResultLimit,
                                                      static_cast<int64_t>(prog->Engine().CreateResultBytes));
     ASSERT_TRUE(VxClickTab(prog->pc, 0));
@@ -955,7 +975,7 @@ TEST_F(Desktop, RestoringFromTheTrayGivesTheNormalState) {
   TForm* form = new TForm(nullptr, "TTrayTest");
   form->SetClientSize(300, 200);
   form->Show();
-  VxRunPendingEvents(200);
+  ASSERT_TRUE(VxWaitFor([&] { return VxXShown(form); })) << "the window was not shown";
   {
     TProgObjTray tray(form);
     ASSERT_TRUE(tray.Create(wxIcon(), true));
@@ -970,5 +990,5 @@ TEST_F(Desktop, RestoringFromTheTrayGivesTheNormalState) {
     EXPECT_FALSE(form->IsMaximized());
   }
   form->Destroy();
-  VxRunPendingEvents(50);
+  VxRunPendingEvents();
 }

@@ -65,7 +65,7 @@ class FilesWindow : public ::testing::Test {
   void SetUp() override {
     Dir = TempRoot() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::create_directories(Dir);
-    ASSERT_NE(VxStartProgram(50), nullptr);
+    ASSERT_NE(VxStartProgram(), nullptr);
   }
   void TearDown() override { VxEndProgram(); }
   // The user's way to a tab: a click on it (the menus follow the tab).
@@ -73,7 +73,7 @@ class FilesWindow : public ::testing::Test {
     if (prog->pc->ActivePageIndex() != AIndex) {
       EXPECT_TRUE(VxClickTab(prog->pc, AIndex));
     }
-    VxRunPendingEvents(10);
+    VxRunPendingEvents();
   }
   fs::path Dir;
 };
@@ -460,7 +460,7 @@ namespace {
 // The colour on screen at a client point of a window, as "#RRGGBB", read
 // from the X server by ImageMagick's import.
 std::string ScreenColourAt(wxWindow* AWindow, wxPoint AAt) {
-  VxRunPendingEvents(100);
+  VxRunPendingEvents();
   const wxPoint p = AWindow->ClientToScreen(AAt);
   const std::string cmd = "import -window root -crop 1x1+" + std::to_string(p.x) + "+" + std::to_string(p.y) +
                           " -depth 8 txt:- 2>/dev/null";
@@ -496,8 +496,8 @@ TEST_F(FilesWindow, LargeResultsAndInputsKeepEveryMemoCommand) {
   Tab(0);
   ASSERT_TRUE(VxReplaceTextIn(prog->cb_anzahl, "200000"));
   ASSERT_TRUE(VxClickOn(prog->bt_create));
-  VxRunPendingEvents(100);
   TAdvancedMemo* out = prog->m_creator_out;
+  VxWaitFor([&] { return out->IsLargeText() && out->LargeTextView()->IsShownOnScreen(); });
   ASSERT_TRUE(out->IsLargeText());
   TLineView* view = out->LargeTextView();
   EXPECT_TRUE(view->IsShownOnScreen());
@@ -547,7 +547,7 @@ TEST_F(FilesWindow, LargeResultsAndInputsKeepEveryMemoCommand) {
   EXPECT_EQ(inView->TopRow(), 0u);
   ExpectDrawn(inView);
   ASSERT_TRUE(VxChooseProgramMenuItem("m_create_count"));
-  VxRunPendingEvents(50);
+  VxWaitFor([&] { return ("\n" + prog->m_counter_out->Text()).find("\nX ") != std::string::npos; });
   // Every line holds one B, O and X (letters are counted without case).
   const size_t lines = static_cast<size_t>(std::count(input.begin(), input.end(), '\n'));
   const std::string table = "\n" + prog->m_counter_out->Text();

@@ -100,7 +100,7 @@ TEST_F(Inputs, CreateRefusesARunWhoseWordsCouldNotBeHeld) {
   Tprog* p = VxStartProgram();
   ASSERT_NE(p, nullptr);
   p->pc->SetActivePageIndex(0);
-  VxRunPendingEvents(20);
+  ASSERT_TRUE(VxWaitClickable(p->cb_laenge));
   std::string longSyllable;
   for (int i = 0; i < 150; ++i) longSyllable += "ba";
   p->m_silben->SetText("1000 ba\n1000 an\n0001 " + longSyllable);
@@ -114,7 +114,7 @@ TEST_F(Inputs, CreateRefusesARunWhoseWordsCouldNotBeHeld) {
     ASSERT_TRUE(VxReplaceTextIn(p->cb_anzahl, "1000"));
     VxMessageBoxAnswerer boxes;
     ASSERT_TRUE(VxClickOn(p->bt_create));
-    VxRunPendingEvents(50);
+    VxWaitFor([&] { return !boxes.Requests.empty(); });
     ASSERT_EQ(boxes.Requests.size(), 1u);
     EXPECT_EQ(boxes.Requests[0].Kind, mtError);
     EXPECT_EQ(boxes.Requests[0].Text, ProgExtraTextWithNumber(ProgTextCreateResultLimit, 268435456));
@@ -129,7 +129,7 @@ TEST_F(Inputs, CreateRefusesARunWhoseWordsCouldNotBeHeld) {
   ASSERT_TRUE(VxReplaceTextIn(p->cb_laenge, "1001"));
   VxMessageBoxAnswerer boxes;
   ASSERT_TRUE(VxClickOn(p->bt_create));
-  VxRunPendingEvents(50);
+  VxWaitFor([&] { return !boxes.Requests.empty(); });
   ASSERT_EQ(boxes.Requests.size(), 1u);
   EXPECT_EQ(boxes.Requests[0].Text,
             "The word length can be at most 1,000 syllables. Enter a number or a range such as \"3-7\".");
@@ -144,7 +144,7 @@ TEST_F(Inputs, ATrailingBlankInLengthOrNumberIsNoNumber) {
   Tprog* p = VxStartProgram();
   ASSERT_NE(p, nullptr);
   p->pc->SetActivePageIndex(0);
-  VxRunPendingEvents(20);
+  ASSERT_TRUE(VxWaitClickable(p->cb_laenge));
   p->m_silben->SetText("0010 ba\n0010 an\n");
   const std::string old = "old words\n";
   p->m_creator_out->SetText(old);
@@ -195,12 +195,12 @@ TEST_F(Inputs, APastedAlphabetBeyondWhatTheEditHoldsIsNotCutInSilence) {
       ASSERT_TRUE(VxPressKey('a', wxMOD_CONTROL, edit));
       ASSERT_TRUE(VxPressKey('v', wxMOD_CONTROL, edit));
       VxWaitFor([&] { return edit->GetValue() != "ABCDEF"; }, 30000);
-      VxRunPendingEvents(100);
+      VxRunPendingEvents();
       inEdit = WxToStr(edit->GetValue());
     });
     VxMessageBoxAnswerer boxes;
     ASSERT_TRUE(VxChooseProgramMenuItem("m_silbenliste_zufall_benutzer"));
-    VxRunPendingEvents(50);
+    VxWaitFor([&] { return paste.Clicked; });
     EXPECT_TRUE(paste.Clicked) << "the dialog stayed open";
     if (length > 65534) {
       // The edit held less than was pasted: its text is the start of the

@@ -82,7 +82,7 @@ class Keys : public ::testing::Test {
   static void Tab(int AIndex) {
     prog->pc->SetActivePageIndex(AIndex);
     prog->pcChange(prog->pc);
-    VxRunPendingEvents(30);
+    EXPECT_TRUE(VxWaitClickable(prog->pc->GetPage(static_cast<size_t>(AIndex)))) << "tab " << AIndex;
   }
   // Each kind of control of each tab, where the focus may be.
   struct TFocus {
@@ -134,7 +134,7 @@ TEST_F(Keys, EveryShortCutReachesItsItemFromEveryKindOfControl) {
       const int runsBefore = runs[item];
       const TKey k = KeyOfShortCut().at(item->ShortCut);
       VxPressKey(k.Key, k.Modifiers, f.Control);
-      VxRunPendingEvents(30);
+      VxWaitFor([&] { return runs[item] == runsBefore + 1; });
       EXPECT_EQ(runs[item], runsBefore + 1);
       EXPECT_EQ(Texts(), before);
     }
@@ -200,7 +200,7 @@ TEST_F(Keys, EscapeWithAnUnkeptResultAsksAndNoKeepsTheProgramAndTheResult) {
   {
     VxMessageBoxAnswerer boxes(mrNo);
     prog->Close();
-    VxRunPendingEvents(50);
+    VxWaitFor([&] { return !boxes.Requests.empty(); });
     ASSERT_EQ(boxes.Requests.size(), 1u);
     EXPECT_EQ(boxes.Requests[0].Caption, "Confirmation");
     EXPECT_EQ(boxes.Requests[0].Text, ProgDiscardResultText(0));

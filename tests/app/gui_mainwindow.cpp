@@ -86,6 +86,12 @@ class MainWindow : public ::testing::Test {
     for (std::string l; std::getline(in, l);) r.push_back(l);
     return r;
   }
+  // The window has taken the client size ASize, and its page control (all
+  // of the client area but a margin of 8) has been laid out in it: the
+  // toolkit resizes the window some events after it was asked to.
+  static bool ResizedTo(Tprog* p, wxSize ASize) {
+    return p->GetClientSize() == ASize && p->pc->GetSize().x == ASize.x - 16;
+  }
   static void Screenshot(const char* AName) {
     const char* dir = std::getenv("VX_SCREENSHOT_DIR");
     if (!dir) return;
@@ -286,7 +292,7 @@ TEST_F(MainWindow, ResetBringsBackTheDefaultRangeAndFolder) {
   ASSERT_EQ(p->RandNumbers(), "3-4");
   // The two stored boxes of the Creator go back to their defaults as well.
   p->pc->SetActivePageIndex(0);
-  VxRunPendingEvents(20);
+  ASSERT_TRUE(VxWaitClickable(p->cb_laenge));
   ASSERT_TRUE(VxReplaceTextIn(p->cb_laenge, "2-9"));
   ASSERT_TRUE(VxReplaceTextIn(p->cb_anzahl, "44"));
   p->KQ->MenuResetClick();
@@ -305,7 +311,7 @@ TEST_F(MainWindow, FontSizeSettingReachesEveryMemoAsRead) {
   for (const auto& [text, expected] : std::vector<std::pair<std::string, int>>{
            {"13", 13}, {"500", 500}, {"1200", 1200}, {"0", 1200}, {"-4", 1200}, {"9", 9}}) {
     s.ItemControlChange(psiFontSize, TSOControlValue{text, false, 0});
-    VxRunPendingEvents(10);
+    VxRunPendingEvents();
     for (TAdvancedMemo* m : {p->m_silben, p->m_creator_out, p->m_counter_out, p->m_counter_in}) {
       EXPECT_EQ(m->FontSize(), expected) << text << " " << m->Name();
       EXPECT_EQ(m->GetFont().GetPointSize(), expected) << text << " " << m->Name();
@@ -388,8 +394,7 @@ TEST_F(MainWindow, CountWritesTheTableAndTheResultBecomesAList) {
     // Back on the Counter's tab, the user clicks Count.
     ASSERT_TRUE(VxClickTab(p->pc, 1));
     ASSERT_TRUE(VxClickOn(p->bt_count));
-    VxRunPendingEvents(50);
-    EXPECT_TRUE(answer.Clicked);
+    EXPECT_TRUE(VxWaitFor([&] { return answer.Clicked; })) << "the matches were not shown or not answered";
   }
   EXPECT_EQ(shownMatches, "the");
   EXPECT_FALSE(hadCancel);
@@ -432,11 +437,11 @@ TEST_F(MainWindow, LanguageSwitchRebuildsTheLanguageMenuCaptions) {
   // A switch on the Counter tab captions the tab-dependent File items for
   // that tab, and leaves what the user typed in the boxes as it was.
   ASSERT_TRUE(VxClickTab(p->pc, 0));
-  VxRunPendingEvents(50);
+  ASSERT_TRUE(VxWaitClickable(p->cb_laenge));
   ASSERT_TRUE(VxReplaceTextIn(p->cb_laenge, "2-5 "));
   const std::string lengthText = p->cb_laenge->GetValue().utf8_string();
   ASSERT_TRUE(VxClickTab(p->pc, 1));
-  VxRunPendingEvents(50);
+  VxRunPendingEvents();
   p->KQ->SettingsLanguageChange(1);
   EXPECT_EQ(Menu("m_create_count")->Caption, SprRes(692));
   EXPECT_EQ(Menu("m_load_general")->Caption, SprRes(994) + "...");
@@ -454,7 +459,7 @@ TEST_F(MainWindow, SplittersKeepTheirRatioAndTheirLimits) {
   ASSERT_NE(p, nullptr);
   p->splitter_creator->SetTag(5000);
   p->SetClientSize(900, 600);
-  VxRunPendingEvents(100);
+  ASSERT_TRUE(VxWaitFor([&] { return ResizedTo(p, {900, 600}); })) << "the window kept its size";
   int cw = p->pc->GetClientSize().x;
   EXPECT_NEAR(p->splitter_creator->Left(), cw / 2, 1);
   EXPECT_EQ(p->splitter_creator->Tag(), 5000);
@@ -486,7 +491,7 @@ TEST_F(MainWindow, SplittersKeepTheirRatioAndTheirLimits) {
   p->splitter_counter->SetTag(5000);
   p->ResizeAll(false);
   ASSERT_TRUE(VxClickTab(p->pc, 1));
-  VxRunPendingEvents(50);
+  VxRunPendingEvents();
   p->splitter_counter->MoveSplitter(-40);
   cw = p->pc->GetClientSize().x;
   EXPECT_EQ(p->splitter_counter->Tag(),
@@ -571,14 +576,14 @@ TEST_F(MainWindow, SettingsWindowTakesThePageSizeWhicheverWayThePageIsChosen) {
 
   // Through the Settings menu while the window is open on a short page.
   ASSERT_TRUE(VxChooseProgramMenuItem(shortPage));
-  VxRunPendingEvents(200);
-  wxWindow* w = settingsWindow();
+  wxWindow* w = VxWaitShownTopLevel("SettingsWindow");
   ASSERT_NE(w, nullptr);
+  ASSERT_EQ(settingsWindow(), w);
   const int shortHeight = w->GetSize().y;
   ASSERT_TRUE(VxChooseProgramMenuItem(creatorPage));
-  VxRunPendingEvents(300);
+  EXPECT_TRUE(VxWaitFor([&] { return creatorButtonsFit(w) && w->GetSize().y > shortHeight; }))
+      << "the window did not grow to the Creator page";
   ASSERT_EQ(settingsWindow(), w);
-  EXPECT_TRUE(creatorButtonsFit(w));
   const int menuHeight = w->GetSize().y;
   EXPECT_GT(menuHeight, shortHeight);
   if (const char* dir = std::getenv("VX_SCREENSHOT_DIR")) {
@@ -592,21 +597,20 @@ TEST_F(MainWindow, SettingsWindowTakesThePageSizeWhicheverWayThePageIsChosen) {
   // The same page chosen by clicking its tab gives the same size; so does
   // the Creator's settings button.
   ASSERT_TRUE(VxChooseProgramMenuItem(shortPage));
-  VxRunPendingEvents(200);
-  w = settingsWindow();
+  w = VxWaitShownTopLevel("SettingsWindow");
   ASSERT_NE(w, nullptr);
   auto* pc = dynamic_cast<wxNotebook*>(wxWindow::FindWindowByName("pc", w));
   ASSERT_NE(pc, nullptr);
   ASSERT_TRUE(VxClickTab(pc, p->SettingsPageCreator));
-  VxRunPendingEvents(300);
+  VxWaitFor([&] { return creatorButtonsFit(w) && w->GetSize().y == menuHeight; });
   EXPECT_TRUE(creatorButtonsFit(w));
   EXPECT_EQ(w->GetSize().y, menuHeight);
   w->Close();
   VxWaitFor([&] { return settingsWindow() == nullptr; }, 30000);
   ASSERT_TRUE(VxChooseProgramMenuItem(shortPage));
-  VxRunPendingEvents(200);
+  ASSERT_NE(VxWaitShownTopLevel("SettingsWindow"), nullptr);
   ASSERT_TRUE(VxClickOn(p->bt_settings_creator));
-  VxRunPendingEvents(300);
+  VxWaitFor([&] { return (w = settingsWindow()) && creatorButtonsFit(w) && w->GetSize().y == menuHeight; });
   w = settingsWindow();
   ASSERT_NE(w, nullptr);
   EXPECT_TRUE(creatorButtonsFit(w));
@@ -641,10 +645,7 @@ TEST_F(MainWindow, NonLatinListsAndInterfaceLanguagesAreShown) {
   Screenshot("interface_korean.png");
   p->KQ->SettingsLanguageChange(LanguagesToSprLanguageId(langEN));
   ASSERT_TRUE(VxChooseProgramMenuItem("m_settings_language"));
-  VxRunPendingEvents(300);
-  wxWindow* settings = nullptr;
-  for (wxWindow* w : wxTopLevelWindows)
-    if (w->GetName() == "SettingsWindow" && w->IsShown()) settings = w;
+  wxWindow* settings = VxWaitShownTopLevel("SettingsWindow");
   ASSERT_NE(settings, nullptr);
   if (const char* dir = std::getenv("VX_SCREENSHOT_DIR")) {
     settings->Raise();
@@ -652,7 +653,7 @@ TEST_F(MainWindow, NonLatinListsAndInterfaceLanguagesAreShown) {
     EXPECT_EQ(std::system((std::string("import -window root ") + dir + "/settings_languages.png").c_str()), 0);
   }
   settings->Close();
-  VxRunPendingEvents(100);
+  EXPECT_TRUE(VxWaitGone(settings));
 }
 
 TEST_F(MainWindow, SplashAndInformationHeaderShowTheProgramsOwnPictures) {
@@ -660,7 +661,7 @@ TEST_F(MainWindow, SplashAndInformationHeaderShowTheProgramsOwnPictures) {
   wxImage splashPicture, headerPicture;
   ASSERT_TRUE(LoadPictureResource("splash_en", splashPicture));
   ASSERT_TRUE(LoadPictureResource("header_en", headerPicture));
-  Tprog* p = VxStartProgram(100, false);
+  Tprog* p = VxStartProgram(false);
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->KQ->ImgSplashScreenEN().GetSize(), splashPicture.GetSize());
   EXPECT_TRUE(p->KQ->ImgSplashScreenDE().IsOk());
@@ -671,12 +672,17 @@ TEST_F(MainWindow, SplashAndInformationHeaderShowTheProgramsOwnPictures) {
   // screen at its place; a real click on it closes it.
   TSplashScreen* s = CurrentSplashScreen();
   ASSERT_NE(s, nullptr) << "no splash screen at start";
-  VxRunPendingEvents(200);
+  ASSERT_TRUE(VxWaitFor([&] { return VxXShown(s); })) << "the splash was not shown";
   EXPECT_EQ(s->GetClientSize(), splashPicture.GetSize());
   const wxRect display = wxGetClientDisplayRect();
   const wxRect sr = s->GetScreenRect();
   EXPECT_NEAR(sr.x + sr.width / 2, display.x + display.width / 2, 2);
-  wxImage screen = VxGrabScreen();
+  // The picture is on the screen once the splash has been painted.
+  wxImage screen;
+  VxWaitFor([&] {
+    screen = VxGrabScreen();
+    return VxPictureShownShare(screen, splashPicture, s->SplashImage->GetScreenPosition()) >= 0.95;
+  });
   ASSERT_TRUE(screen.IsOk());
   EXPECT_GE(VxPictureShownShare(screen, splashPicture, s->SplashImage->GetScreenPosition()), 0.95);
   screen.GetSubImage(sr.Intersect(wxRect(screen.GetSize())))
@@ -688,34 +694,36 @@ TEST_F(MainWindow, SplashAndInformationHeaderShowTheProgramsOwnPictures) {
   // at the top of the window.
   ASSERT_TRUE(VxFocus(p->m_silben));
   VxPressKey(WXK_F1, wxMOD_NONE, p->m_silben);
-  VxRunPendingEvents(400);
   auto* windows = dynamic_cast<TQNDFrameWindows*>(&p->KQ->FrameWindows());
   ASSERT_NE(windows, nullptr);
-  TInfoDialogForm* info = windows->InfoDialog().Window();
-  ASSERT_NE(info, nullptr);
+  TInfoDialogForm* info = nullptr;
+  ASSERT_TRUE(VxWaitFor([&] { return (info = windows->InfoDialog().Window()) != nullptr && VxXShown(info); }))
+      << "F1 did not open the information dialog";
   info->Raise();
-  VxRunPendingEvents(300);
   auto* header = dynamic_cast<wxWindow*>(info->FindComponent("headerimg"));
   ASSERT_NE(header, nullptr);
   ASSERT_TRUE(header->IsShown());
   EXPECT_EQ(header->GetPosition(), wxPoint(0, 0));
   EXPECT_EQ(header->GetSize().y, headerPicture.GetHeight() + 1);
-  screen = VxGrabScreen();
   const int shown = std::min(headerPicture.GetWidth(), header->GetSize().x);
-  EXPECT_GE(VxPictureShownShare(screen, headerPicture.GetSubImage(wxRect(0, 0, shown, headerPicture.GetHeight())),
-                                header->GetScreenPosition()),
-            0.95);
+  const wxImage headerShown = headerPicture.GetSubImage(wxRect(0, 0, shown, headerPicture.GetHeight()));
+  // The header is on the screen once the raised dialog has been painted.
+  VxWaitFor([&] {
+    screen = VxGrabScreen();
+    return VxPictureShownShare(screen, headerShown, header->GetScreenPosition()) >= 0.95;
+  });
+  EXPECT_GE(VxPictureShownShare(screen, headerShown, header->GetScreenPosition()), 0.95);
   screen.GetSubImage(info->GetScreenRect().Intersect(wxRect(screen.GetSize())))
       .SaveFile(wxString::FromUTF8(VxScreenshotDir() + "/program_infodialog.png"), wxBITMAP_TYPE_PNG);
   info->Close();
-  VxRunPendingEvents(50);
+  EXPECT_TRUE(VxWaitGone(info));
 }
 
 TEST_F(MainWindow, ALoadedProfileMovesTheSplittersAtTheNextResize) {
   Tprog* p = Start();
   ASSERT_NE(p, nullptr);
   p->SetClientSize(900, 600);
-  VxRunPendingEvents(100);
+  ASSERT_TRUE(VxWaitFor([&] { return ResizedTo(p, {900, 600}); })) << "the window kept its size";
   const int creatorBefore = p->splitter_creator->Left();
   const int counterBefore = p->splitter_counter->Left();
   const fs::path profile = VxProgramTempRoot() / "ratios.vxs";
@@ -728,7 +736,7 @@ TEST_F(MainWindow, ALoadedProfileMovesTheSplittersAtTheNextResize) {
   EXPECT_EQ(p->splitter_creator->Left(), creatorBefore);
   EXPECT_EQ(p->splitter_counter->Left(), counterBefore);
   p->SetClientSize(960, 600);
-  VxRunPendingEvents(100);
+  ASSERT_TRUE(VxWaitFor([&] { return ResizedTo(p, {960, 600}); })) << "the window kept its size";
   const int cw = p->pc->GetClientSize().x;
   EXPECT_NEAR(p->splitter_creator->Left(), cw * 20 / 100, 1);
   EXPECT_NEAR(p->splitter_counter->Left(), cw * 70 / 100, 1);

@@ -35,6 +35,7 @@
 #include "u_prog.h"
 #include "VxMenuDriver.h"
 #include "VxMenus.h"
+#include "vx_waits.h"
 
 namespace vx_program_detail {
 
@@ -95,7 +96,8 @@ class VxRunTimeDialogAnswer {
       : FFill(std::move(AFill)), FButton(std::move(AButton)) {
     FPrevious = SetRunTimeDialogHook([this](wxDialog* d) {
       d->CallAfter([this, d] {
-        VxRunPendingEvents(30);
+        // The form is worked once the X server shows it.
+        EXPECT_TRUE(VxWaitFor([d] { return VxXShown(d); })) << "the dialog was not shown";
         TComponent* form = ComponentOf(d);
         if (FFill) FFill(d, form);
         Clicked = form && VxClickOn(dynamic_cast<TButton*>(form->FindComponent(FButton))) && !d->IsModal();
@@ -120,32 +122,37 @@ inline std::string VxReadFileBytes(const std::filesystem::path& AFile) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-inline Tprog* VxStartProgram(int ASettleMs = 100, bool ACloseSplash = true) {
+// Starts the program; returns once the X server shows its window (and, with
+// ACloseSplash, once the splash is closed).
+inline Tprog* VxStartProgram(bool ACloseSplash = true) {
   UProgRegister();
   SetScreenPPIOverride(96);
   std::string err;
   EXPECT_TRUE(CreateAndShowMainWindow(err)) << err;
   EXPECT_NE(prog, nullptr);
-  VxRunPendingEvents(ASettleMs);
-  if (!ACloseSplash) return prog;
-  if (TSplashScreen* splash = CurrentSplashScreen()) splash->ImageClick();
-  VxWaitFor([] { return CurrentSplashScreen() == nullptr; }, 30000);
-  VxRunPendingEvents(10);
+  if (!prog) return nullptr;
+  if (ACloseSplash) {
+    if (TSplashScreen* splash = CurrentSplashScreen()) splash->ImageClick();
+    EXPECT_TRUE(VxWaitFor([] { return CurrentSplashScreen() == nullptr; })) << "the splash stayed";
+  }
+  EXPECT_TRUE(VxWaitFor([] { return prog && VxXShown(prog); })) << "the main window was not shown";
+  // The calls the start queued (the footers' fitting) run before the test goes on.
+  VxRunPendingEvents();
   return prog;
 }
 
 inline void VxCloseProgram() {
   if (!prog) return;
   prog->Close();
-  VxWaitFor(VxProgramEnded, 30000);
-  VxRunPendingEvents(20);
+  EXPECT_TRUE(VxWaitFor(VxProgramEnded)) << "the program's window did not close";
+  VxRunPendingEvents();
 }
 
 inline void VxEndProgram() {
   if (prog) {
     prog->Destroy();
-    VxWaitFor(VxProgramEnded, 30000);
-    VxRunPendingEvents(20);
+    EXPECT_TRUE(VxWaitFor(VxProgramEnded)) << "the program's window was not destroyed";
+    VxRunPendingEvents();
   }
   SetScreenPPIOverride(0);
 }

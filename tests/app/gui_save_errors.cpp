@@ -88,7 +88,7 @@ class TFileSizeLimit {
 }  // namespace
 
 TEST(SaveErrors, EverySaveCommandShowsItsFailureAndKeepsTheOldFile) {
-  ASSERT_NE(VxStartProgram(50), nullptr);
+  ASSERT_NE(VxStartProgram(), nullptr);
   const fs::path dir = TempRoot() / "saves";
   fs::create_directories(dir);
 
@@ -97,7 +97,7 @@ TEST(SaveErrors, EverySaveCommandShowsItsFailureAndKeepsTheOldFile) {
   ASSERT_TRUE(VxClickTab(prog->pc, 1));
   prog->m_counter_in->SetText("Karubo Tiranu Lasobe Karubo Ülo");
   ASSERT_TRUE(VxClickOn(prog->bt_count));
-  VxRunPendingEvents(10);
+  ASSERT_TRUE(VxWaitFor([] { return !prog->m_counter_out->Text().empty(); })) << "Count wrote no table";
 
   struct Case {
     const char* item;
@@ -159,7 +159,11 @@ class TMainWindowRun {
     SetScreenPPIOverride(96);
     std::string err;
     Created = CreateAndShowMainWindow(err);
-    VxRunPendingEvents(50);
+    // The splash closed as a click on it closes it, so that it covers
+    // nothing the test clicks.
+    if (TSplashScreen* splash = CurrentSplashScreen()) splash->ImageClick();
+    EXPECT_TRUE(VxWaitFor([] { return CurrentSplashScreen() == nullptr; })) << "the splash stayed";
+    EXPECT_TRUE(VxWaitFor([] { return prog && VxXShown(prog); })) << "the main window was not shown";
   }
   ~TMainWindowRun() {
     if (prog) {
@@ -167,7 +171,7 @@ class TMainWindowRun {
       prog->Destroy();
       VxWaitFor([] { return prog == nullptr; }, 30000);
     }
-    VxRunPendingEvents(20);
+    VxRunPendingEvents();
     SetScreenPPIOverride(0);
   }
   bool Created = false;
@@ -179,14 +183,14 @@ std::vector<std::string> CreateWith(const std::string& ALength, const std::strin
                                     const std::string& AList) {
   prog->pc->SetActivePageIndex(0);
   prog->m_silben->SetText(AList);
-  VxRunPendingEvents(10);
+  EXPECT_TRUE(VxWaitClickable(prog->cb_laenge));
   EXPECT_TRUE(VxReplaceTextIn(prog->cb_laenge, ALength));
   EXPECT_TRUE(VxReplaceTextIn(prog->cb_anzahl, ANumber));
   EXPECT_EQ(prog->cb_laenge->Text(), ALength);
   EXPECT_EQ(prog->cb_anzahl->Text(), ANumber);
   VxMessageBoxAnswerer boxes;
   EXPECT_TRUE(VxClickOn(prog->bt_create));
-  VxRunPendingEvents(20);
+  VxWaitFor([&] { return !boxes.Requests.empty(); });
   std::vector<std::string> texts;
   for (const auto& r : boxes.Requests) {
     EXPECT_EQ(r.Kind, mtError);
@@ -224,19 +228,19 @@ TEST(HonestMessages, LimitsAndImpossibleInputsAreNamedInTheInterfaceLanguage) {
   // The same in French and Arabic: the language's own text, its numbers
   // grouped as that language writes them.
   prog->KQ->SettingsLanguageChange(6);
-  VxRunPendingEvents(20);
+  VxRunPendingEvents();
   std::vector<std::string> texts = CreateWith("3", "10000001", list.c_str());
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0], "Au plus 10\u00A0000\u00A0000 mots peuvent être créés à la fois.");
   EXPECT_EQ(texts[0], ProgExtraTextWithNumber(ProgTextWordCountLimit, 10000000));
   prog->KQ->SettingsLanguageChange(13);
-  VxRunPendingEvents(20);
+  VxRunPendingEvents();
   texts = CreateWith("3", "10000001", list.c_str());
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0].rfind("يمكن إنشاء ", 0), 0u);
   EXPECT_EQ(texts[0], ProgExtraTextWithNumber(ProgTextWordCountLimit, 10000000));
   prog->KQ->SettingsLanguageChange(0);
-  VxRunPendingEvents(20);
+  VxRunPendingEvents();
 
   // A number range of more lines than the limit: the range dialog is
   // answered, the list stays as it was and the message names the limit.
@@ -252,7 +256,7 @@ TEST(HonestMessages, LimitsAndImpossibleInputsAreNamedInTheInterfaceLanguage) {
     });
     VxMessageBoxAnswerer boxes;
     ASSERT_TRUE(VxChooseProgramMenuItem("m_silbenliste_zufall_zahlen"));
-    VxRunPendingEvents(20);
+    VxWaitFor([&] { return answer.Clicked && !boxes.Requests.empty(); });
     EXPECT_TRUE(typed);
     EXPECT_TRUE(answer.Clicked);
     ASSERT_EQ(boxes.Requests.size(), 1u);
@@ -268,7 +272,7 @@ TEST(HonestMessages, LimitsAndImpossibleInputsAreNamedInTheInterfaceLanguage) {
   s.ItemControlChange(psiCountRegexExpr, TSOControlValue{"(a|aa)*c|!", false, 0});
   SetRegExCallStepBudget(20000);
   prog->pc->SetActivePageIndex(1);
-  VxRunPendingEvents(10);
+  ASSERT_TRUE(VxWaitClickable(prog->m_counter_in));
   std::string text;
   for (int i = 0; i < 40; ++i) text += std::string(16, 'a') + "!";
   ASSERT_TRUE(VxReplaceTextIn(prog->m_counter_in, text));
@@ -276,7 +280,7 @@ TEST(HonestMessages, LimitsAndImpossibleInputsAreNamedInTheInterfaceLanguage) {
   {
     VxMessageBoxAnswerer boxes;
     EXPECT_TRUE(VxClickOn(prog->bt_count));
-    VxRunPendingEvents(20);
+    VxWaitFor([&] { return !boxes.Requests.empty(); });
     ASSERT_EQ(boxes.Requests.size(), 1u);
     EXPECT_EQ(boxes.Requests[0].Text,
               "The regular expression is too complex for this text: its search ran out of steps before it could "
@@ -303,7 +307,7 @@ TEST(HonestMessages, FailedSavesAndLoadsNameTheSystemsReason) {
   // The user's way: Ctrl+S in the Creator's result saves it (the file
   // dialog is answered by the test).
   prog->pc->SetActivePageIndex(0);
-  VxRunPendingEvents(10);
+  ASSERT_TRUE(VxWaitClickable(prog->m_creator_out));
   ASSERT_TRUE(VxFocus(prog->m_creator_out));
   const auto save = [] { return VxPressKey('s', wxMOD_CONTROL, prog->m_creator_out); };
 
@@ -349,7 +353,7 @@ TEST(HonestMessages, FailedSavesAndLoadsNameTheSystemsReason) {
 
   // Loading a folder: "Is a directory".
   prog->pc->SetActivePageIndex(1);
-  VxRunPendingEvents(10);
+  ASSERT_TRUE(VxWaitClickable(prog->m_counter_in));
   prog->m_counter_in->SetText("kept");
   ASSERT_TRUE(VxFocus(prog->m_counter_in));
   {
@@ -376,15 +380,15 @@ TEST(HonestMessages, TooComplexPreFilterLeavesTheResultBoxAsItWas) {
   ASSERT_TRUE(VxClickTab(p->pc, 1));
   ASSERT_TRUE(VxReplaceTextIn(p->m_counter_in, "abc abc"));
   ASSERT_TRUE(VxClickOn(p->bt_count));
-  VxRunPendingEvents(20);
+  VxWaitFor([&] { return p->m_counter_out->Text().find("A") != std::string::npos; });
   const std::string before = p->m_counter_out->Text();
   ASSERT_NE(before.find("A"), std::string::npos) << before;
 
   ASSERT_TRUE(VxClickOn(p->bt_settings_counter));
-  VxRunPendingEvents(100);
   TSettingsObj& s = p->KQ->Settings();
-  TSOWindow* w = SettingsWindowOf(s);
-  ASSERT_NE(w, nullptr);
+  TSOWindow* w = nullptr;
+  ASSERT_TRUE(VxWaitFor([&] { return (w = SettingsWindowOf(s)) != nullptr && VxXShown(w); }))
+      << "the settings window did not open";
   auto* box = dynamic_cast<TCheckBox*>(w->FindComponent("cb" + std::to_string(psiCountRegex)));
   auto* expr = dynamic_cast<TEdit*>(w->FindComponent("ed" + std::to_string(psiCountRegexExpr)));
   auto* tabs = dynamic_cast<wxNotebook*>(wxWindow::FindWindowByName("pc", w));
@@ -397,12 +401,12 @@ TEST(HonestMessages, TooComplexPreFilterLeavesTheResultBoxAsItWas) {
   ASSERT_GE(page, 0);
   w->Raise();
   ASSERT_TRUE(VxClickTab(tabs, page));
-  VxRunPendingEvents(50);
+  ASSERT_TRUE(VxWaitClickable(box));
   ASSERT_FALSE(box->Checked());
   ASSERT_TRUE(VxFocus(box) && VxClickOn(box));
   EXPECT_TRUE(box->Checked());
   ASSERT_TRUE(VxReplaceTextIn(expr, "(a|aa)*c|!"));
-  VxRunPendingEvents(20);
+  VxWaitFor([&] { return p->KQ->GetSettingsItemValueStr(psiCountRegexExpr, "") == "(a|aa)*c|!"; });
   EXPECT_TRUE(p->KQ->GetSettingsItemValueBool(psiCountRegex, false));
   EXPECT_EQ(p->KQ->GetSettingsItemValueStr(psiCountRegexExpr, ""), "(a|aa)*c|!");
   if (const char* dir = std::getenv("VX_SCREENSHOT_DIR")) {
@@ -416,12 +420,12 @@ TEST(HonestMessages, TooComplexPreFilterLeavesTheResultBoxAsItWas) {
   // cost more steps than the search may take.
   SetRegExCallStepBudget(20000);
   p->Raise();
-  VxRunPendingEvents(20);
+  ASSERT_TRUE(VxWaitClickable(p->m_counter_in));
   ASSERT_TRUE(VxReplaceTextIn(p->m_counter_in, std::string(40, 'a')));
   {
     VxMessageBoxAnswerer boxes;
     EXPECT_TRUE(VxClickOn(p->bt_count));
-    VxRunPendingEvents(20);
+    VxWaitFor([&] { return !boxes.Requests.empty(); });
     ASSERT_EQ(boxes.Requests.size(), 1u);
     EXPECT_EQ(boxes.Requests[0].Kind, mtError);
     EXPECT_EQ(boxes.Requests[0].Text, ProgExtraText(ProgTextRegexTooComplex));

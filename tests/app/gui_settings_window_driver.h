@@ -24,11 +24,11 @@ inline TSOWindow* OpenSettingsWindow(const std::string& AMenuItem) {
     return nullptr;
   }
   TSOWindow* w = nullptr;
-  if (!VxWaitFor([&] { return (w = SettingsWindowOf(S)) != nullptr && w->IsShownOnScreen(); }, 30000)) {
+  if (!VxWaitFor([&] { return (w = SettingsWindowOf(S)) != nullptr && VxXShown(w); }, 30000)) {
     ADD_FAILURE() << "the settings window did not open";
     return nullptr;
   }
-  VxRunPendingEvents(200);
+  VxRunPendingEvents();
   return w;
 }
 
@@ -36,7 +36,7 @@ inline void CloseSettingsWindow(TSOWindow* AWindow) {
   TSettingsObj& S = prog->KQ->Settings();
   AWindow->Close();
   EXPECT_TRUE(VxWaitFor([&] { return SettingsWindowOf(S) == nullptr; }, 30000));
-  VxRunPendingEvents(100);
+  VxRunPendingEvents();
 }
 
 // The language chosen as a user chooses it: the settings window opened on
@@ -49,7 +49,7 @@ inline void ChooseLanguageInTheSettingsWindow(SprLanguageId ALanguage) {
   ASSERT_NE(button, nullptr);
   ASSERT_TRUE(VxClickOn(button));
   EXPECT_TRUE(VxWaitFor([&] { return prog->KQ->Language() == ALanguage; }, 30000));
-  VxRunPendingEvents(100);
+  VxRunPendingEvents();
   CloseSettingsWindow(w);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../app/vx_waits.h"
 #include "../platform/VxGuiTestMain.h"
 #include "AlignmentComboBox.h"
 #include "AlignmentVerticalComboBox.h"
@@ -35,6 +36,7 @@ struct Host {
   void Show() {
     Frame->Show();
     Frame->Raise();
+    EXPECT_TRUE(VxWaitFor([this] { return VxXShown(Frame); })) << "the host window was not shown";
   }
 };
 
@@ -214,7 +216,6 @@ TEST(IDComboBox, AllowEditingSwitchesEditability) {
 TEST(IDComboBox, WithoutEditingAClickOnTheTextOpensTheList) {
   Host h;
   h.Show();
-  VxRunPendingEvents(100);
   auto* c = new TIDComboBox(nullptr, h.Panel);
   c->SetSize(10, 10, 220, -1);
   c->AddItem("One", "one", 1);
@@ -222,7 +223,7 @@ TEST(IDComboBox, WithoutEditingAClickOnTheTextOpensTheList) {
   c->SetSelectedIntId(1);
   c->SetAllowEditing(false);
   EXPECT_FALSE(c->AllowEditing());
-  VxRunPendingEvents(100);
+  ASSERT_TRUE(VxWaitClickable(c));
   const wxPoint onText(20, c->GetSize().y / 2);
   ASSERT_TRUE(VxClickAt(c, onText));
   EXPECT_TRUE(VxWaitFor([c] { return DropDownListHeight(c->Box()) > 0; }, 30000)) << "no list opened";
@@ -233,7 +234,7 @@ TEST(IDComboBox, WithoutEditingAClickOnTheTextOpensTheList) {
   EXPECT_EQ(WxToStr(c->GetValue()), "One");
 
   c->SetAllowEditing(true);
-  VxRunPendingEvents(100);
+  ASSERT_TRUE(VxWaitClickable(c));
   ASSERT_TRUE(VxClickAt(c, onText));
   VxRunPendingEvents(300);
   EXPECT_EQ(DropDownListHeight(c->Box()), 0);
@@ -476,7 +477,7 @@ TEST(AlignmentComboBoxes, ReCaptionedSelectedRowIsShownAtOnce) {
   vertical->OnChange = [&](TComponent*) { ++events; };
   horizontal->SetAlignmentAsText("center");
   vertical->SetAlignmentAsText("center");
-  VxRunPendingEvents(50);
+  VxRunPendingEvents();
   EXPECT_EQ(WxToStr(horizontal->GetValue()), "Center");
   EXPECT_EQ(WxToStr(vertical->GetValue()), "Center");
 
@@ -704,7 +705,7 @@ TEST(TextComboBox, ItemsIndexAndArrowKeys) {
   c->SetItemIndex(1);
   EXPECT_EQ(c->GetTextRaw(), "<tab>");
   EXPECT_EQ(changes, 0);  // an index written by the program is no change
-  VxRunPendingEvents(50);
+  VxRunPendingEvents();
   ASSERT_TRUE(VxFocus(c));
   ASSERT_TRUE(VxPressKey(WXK_DOWN, wxMOD_NONE, c));
   EXPECT_EQ(c->ItemIndex(), 2);
@@ -750,7 +751,6 @@ TEST(TextComboBox, TypedTextStaysRawAndStoredTextComesBack) {
   auto* c = new TTextComboBox(nullptr, h.Panel);
   c->SetSize(10, 10, 220, -1);
   h.Show();
-  VxRunPendingEvents(50);
   std::vector<std::string> seen;
   c->OnSelectionChange = [&](TComponent*, const std::string& ARaw, const std::string& AReplaced) {
     seen.push_back(ARaw + "|" + AReplaced);

@@ -4,6 +4,7 @@
 #include <wx/settings.h>
 #include <wx/uiaction.h>
 
+#include "../app/vx_waits.h"
 #include "../platform/VxGuiTestMain.h"
 #include "AdvancedMemo.h"
 #include "QNKFontManager.h"
@@ -23,7 +24,7 @@ struct Host {
     new wxWindow(frame, wxID_ANY, wxPoint(w + 10, 0), wxSize(5, 5));
     frame->SetClientSize(w + 50, h + 50);
     frame->Show();
-    VxRunPendingEvents();
+    EXPECT_TRUE(VxWaitFor([this] { return VxXShown(frame); })) << "the host window was not shown";
   }
   ~Host() { frame->Destroy(); }
 };
@@ -280,7 +281,7 @@ TEST(StyleSplitter, StyleWaitsForARepaintAndDragsAskForTheOffset) {
     e.Skip();
   });
   bar->Refresh();
-  VxRunPendingEvents(100);
+  VxWaitFor([&] { return paints > 0; });
   ASSERT_GT(paints, 0);
   paints = 0;
   bar->SetStyle(ssStyleDots);
@@ -306,8 +307,10 @@ TEST(StyleSplitter, StyleWaitsForARepaintAndDragsAskForTheOffset) {
       VxRunPendingEvents(10);
     }
     const int midway = left->Width();
+    const unsigned long releases = VxInputReleasesSeen();
     sim.MouseUp();
-    VxRunPendingEvents(50);
+    EXPECT_TRUE(VxWaitFor([&] { return VxInputReleasesSeen() > releases; })) << "the release did not arrive";
+    VxRunPendingEvents();
     return ACheckMidway ? midway : left->Width();
   };
   EXPECT_EQ(drag(40, false), 120);
@@ -488,7 +491,7 @@ TEST(AdvancedMemo, CtrlCAndCtrlXFromTheKeyboardPassTheHook) {
   memo->SetText("keyboard text");
   h.frame->Raise();
   memo->SetFocus();
-  VxRunPendingEvents(100);
+  VxWaitFor([&] { return wxWindow::FindFocus() == memo; });
   ASSERT_EQ(wxWindow::FindFocus(), memo) << "the memo did not get the keyboard focus";
   bool veto = true;
   int asked = 0;

@@ -10,6 +10,7 @@
 #include <wx/dcscreen.h>
 #include <wx/mstream.h>
 
+#include "../app/vx_waits.h"
 #include "../platform/VxGuiTestMain.h"
 #include "AdvancedMemo.h"
 #include "RawPanel.h"
@@ -75,7 +76,7 @@ TEST(DemoForm, LaysOutPanelsAndSplitterAndTearsDown) {
   TVxDemoForm* f = CreateForm<TVxDemoForm>(nullptr, "TVxDemoForm", err);
   ASSERT_NE(f, nullptr) << err;
   f->Show();
-  VxRunPendingEvents(50);
+  ASSERT_TRUE(VxWaitFor([&] { return VxXShown(f); })) << "the form was not shown";
   ASSERT_EQ(f->GetClientSize(), wxSize(515, 360));
 
   auto rect = [&](const char* n) { return dynamic_cast<wxWindow*>(f->FindComponent(n))->GetRect(); };
@@ -101,7 +102,7 @@ TEST(DemoForm, LaysOutPanelsAndSplitterAndTearsDown) {
 
   // A wider window: the button keeps its distance to the right edge.
   f->SetClientSize(715, 360);
-  VxRunPendingEvents(20);
+  VxWaitFor([&] { return rect("bt_close") == wxRect(615, 6, 90, 28); });
   EXPECT_EQ(rect("bt_close"), wxRect(615, 6, 90, 28));
   EXPECT_EQ(rect("pa_right").GetRight(), 715 - 8 - 1);
 
@@ -115,7 +116,7 @@ TEST(DemoForm, LaysOutPanelsAndSplitterAndTearsDown) {
 
   // Closing through the button destroys the window and everything it owns.
   dynamic_cast<TButton*>(f->FindComponent("bt_close"))->Click();
-  VxRunPendingEvents(20);
+  VxWaitFor([] { return wxTopLevelWindows.IsEmpty(); });
   EXPECT_TRUE(wxTopLevelWindows.IsEmpty());
   SetScreenPPIOverride(0);
 }

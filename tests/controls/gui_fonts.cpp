@@ -26,6 +26,7 @@
 #include <set>
 #include <string>
 
+#include "../app/vx_waits.h"
 #include "../platform/VxGuiTestMain.h"
 #include "ColorEdit.h"
 #include "FontListBox.h"
@@ -51,7 +52,7 @@ struct Host {
     if (AShow) {
       Frame->Show();
       Frame->Raise();
-      VxRunPendingEvents(50);
+      EXPECT_TRUE(VxWaitFor([this] { return VxXShown(Frame); })) << "the host window was not shown";
     }
   }
   ~Host() { Frame->Destroy(); }
@@ -112,7 +113,7 @@ class DialogDriver {
   explicit DialogDriver(std::function<void(TFontSelectDialog&, wxDialog*)> AWork) {
     FPrevious = TFontSelectDialog::SetShowHook([AWork](TFontSelectDialog& D, wxDialog* F) {
       F->CallAfter([AWork, &D, F] {
-        VxRunPendingEvents(30);
+        EXPECT_TRUE(VxWaitFor([F] { return VxXShown(F); })) << "the font dialog was not shown";
         AWork(D, F);
         // Whatever the work did: the loop must end.
         if (F->IsModal()) F->EndModal(wxID_CANCEL);
@@ -354,14 +355,14 @@ TEST_F(FontListBoxTest, RealClickAndColours) {
   L->SetCount(6);
   L->Refresh();
   L->Update();
-  VxRunPendingEvents(100);
+  ASSERT_TRUE(VxWaitClickable(L));
   PaintList(L);
   const int h0 = L->Rows()[0].RowHeight;
   ASSERT_GT(h0, 0);
   wxUIActionSimulator sim;
   const wxPoint p = L->ClientToScreen(wxPoint(20, h0 + 5));
   sim.MouseMove(p);
-  VxRunPendingEvents(50);
+  VxRunPendingEvents();
   sim.MouseClick();
   EXPECT_TRUE(VxWaitFor([this] { return L->ItemIndex() == 1; }));
   ASSERT_FALSE(Selected.empty());
@@ -603,7 +604,7 @@ TEST(FontSelectDialog, FilterTypedRowClickedAndOkClicked) {
     ASSERT_GT(filtered, 0);
     list->Refresh();
     list->Update();
-    VxRunPendingEvents(100);
+    ASSERT_TRUE(VxWaitClickable(list));
     PaintList(list);
     ASSERT_GE(list->Rows().size(), 2u);
     const int h0 = list->Rows()[0].RowHeight;
@@ -662,7 +663,7 @@ TEST(FontSelectDialog, CancelTypedNamesAndRightToLeft) {
       wxUIActionSimulator sim;
       F->Raise();
       Named<TEdit>(F, "ed_fontname")->SetFocus();
-      VxRunPendingEvents(80);
+      EXPECT_TRUE(VxExpectFocusIn(Named<TEdit>(F, "ed_fontname")));
       sim.Char(WXK_ESCAPE);
       VxWaitFor([F] { return !F->IsModal(); }, 30000);
       EXPECT_FALSE(F->IsModal());
@@ -906,7 +907,7 @@ TEST(ColorEdit, TypedAndWrittenColours) {
   ce->Edit()->SelectAll();
   wxUIActionSimulator sim;
   sim.Text("ff8xz#0-00");
-  VxRunPendingEvents(200);
+  VxWaitFor([ce] { return ce->Edit()->Text() == "#FF8000"; });
   EXPECT_EQ(ce->ColorAsTColor(), 0x0080FFu);  // red 255, green 128, blue 0
   EXPECT_EQ(ce->ColorAsHexColor(), "FF8000");
   EXPECT_EQ(ce->Edit()->Text(), "#FF8000");
@@ -1017,12 +1018,12 @@ TEST(ColorEdit, TypedAfterAClickAndTheDialogByKeys) {
   Host h;
   h.Frame->Show();
   h.Frame->Raise();
-  VxRunPendingEvents(50);
+  ASSERT_TRUE(VxWaitFor([&] { return VxXShown(h.Frame); })) << "the host window was not shown";
   auto* ce = new TColorEdit(nullptr, h.Panel);
   ce->SetSize(10, 10, 200, ce->GetSize().y);
   int changes = 0;
   ce->OnChange = [&changes](TComponent*) { ++changes; };
-  VxRunPendingEvents(50);
+  ASSERT_TRUE(VxWaitClickable(ce->Edit()));
   ASSERT_TRUE(VxClickOn(ce->Edit()));
   ASSERT_TRUE(VxPressKey('A', wxMOD_CONTROL, ce->Edit()));
   ASSERT_TRUE(VxTypeText("#33669g9"));  // "#" and "g" are not typed
@@ -1048,7 +1049,8 @@ TEST(ColorEdit, TypedAfterAClickAndTheDialogByKeys) {
     timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
       if (!dialogs.Open || !dialogs.Open->IsShownOnScreen()) return;
       timer.Stop();
-      VxRunPendingEvents(400);
+      // The keys go to the dialog once the X server shows it.
+      EXPECT_TRUE(VxWaitFor([&] { return dialogs.Open && VxXShown(dialogs.Open); })) << "the colour dialog was not shown";
       if (key == WXK_RETURN) VxPressKey(WXK_RIGHT);  // to another colour of the palette
       VxPressKey(key);
     });

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "../app/vx_waits.h"
 #include "../platform/VxGuiTestMain.h"
 #include "AdvancedMemo.h"
 #include "VxLayout.h"
@@ -36,29 +37,19 @@ struct MemoHost : ::testing::Test {
     Memo->LargeTextLines = 100;
     Frame->Show();
     Frame->Raise();
-    VxRunPendingEvents(50);
+    EXPECT_TRUE(VxWaitFor([this] { return VxXShown(Frame); })) << "the window was not shown";
   }
   void TearDown() override {
     Frame->Destroy();
-    VxRunPendingEvents(20);
+    VxRunPendingEvents();
   }
   TLineView* View() { return Memo->LargeTextView(); }
   // Clicks into the view at a client point and waits until it has the focus.
   bool ClickInView(wxPoint AAt, int AModifiers = 0) {
-    wxUIActionSimulator sim;
-    if (AModifiers) sim.KeyDown(WXK_SHIFT);
-    sim.MouseMove(View()->ClientToScreen(AAt));
-    VxRunPendingEvents(30);
-    sim.MouseClick();
-    VxRunPendingEvents(50);
-    if (AModifiers) sim.KeyUp(WXK_SHIFT);
-    return VxWaitFor([this] { return View()->HasFocus(); }, 30000);
+    return VxClickAt(View(), AAt, AModifiers ? wxMOD_SHIFT : wxMOD_NONE) &&
+           VxWaitFor([this] { return View()->HasFocus(); }, 30000);
   }
-  void Key(int AKey, int AModifiers = wxMOD_NONE) {
-    wxUIActionSimulator sim;
-    sim.Char(AKey, AModifiers);
-    VxRunPendingEvents(40);
-  }
+  void Key(int AKey, int AModifiers = wxMOD_NONE) { EXPECT_TRUE(VxPressKey(AKey, AModifiers)); }
 };
 
 TEST_F(MemoHost, LargeTextsGoToTheLineViewAndComeBackUnchanged) {
@@ -79,7 +70,7 @@ TEST_F(MemoHost, LargeTextsGoToTheLineViewAndComeBackUnchanged) {
   for (const auto& c : cases) {
     const int before = changes;
     Memo->SetText(c.Text);
-    VxRunPendingEvents(20);
+    VxRunPendingEvents();
     EXPECT_EQ(Memo->IsLargeText(), c.Large) << c.Text.substr(0, 20);
     EXPECT_EQ(Memo->Text(), c.Text);
     EXPECT_EQ(changes, before + 1);
@@ -243,7 +234,7 @@ TEST_F(MemoHost, KeysAndMouseSelectCopyAndScroll) {
   sim.MouseMove(View()->ClientToScreen(View()->PointOf(View()->Lines().RowStart(1) + 4) + wxPoint(0, h / 2)));
   VxRunPendingEvents(30);
   sim.MouseUp();
-  VxRunPendingEvents(30);
+  VxWaitFor([&] { return View()->SelectedText() == "line 0\nline"; });
   EXPECT_EQ(View()->SelectedText(), "line 0\nline");
   // Shift + click extends the selection to the click.
   ASSERT_TRUE(ClickInView(View()->PointOf(View()->Lines().RowStart(2) + 6) + wxPoint(1, h / 2), wxMOD_SHIFT));
@@ -316,7 +307,7 @@ TEST(MemoScreenshots, MillionLines) {
       ASSERT_TRUE(m->IsLargeText());
       f->Show();
       f->Raise();
-      VxRunPendingEvents(300);
+      ASSERT_TRUE(VxWaitFor([&] { return VxXShown(f); })) << "the window was not shown";
       auto shot = [&](const std::string& AName) {
         VxRunPendingEvents(200);
         const wxRect r = f->GetScreenRect();
@@ -335,7 +326,7 @@ TEST(MemoScreenshots, MillionLines) {
       m->ScrollToEnd();
       shot("end");
       f->Destroy();
-      VxRunPendingEvents(20);
+      VxRunPendingEvents();
       SetScreenPPIOverride(0);
     }
   }

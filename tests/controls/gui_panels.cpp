@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../app/vx_waits.h"
 #include "../platform/VxGuiTestMain.h"
 #include "CheckPanel.h"
 #include "CollapsiblePanel.h"
@@ -28,7 +29,7 @@ struct Host {
     Panel = new wxPanel(Frame);
     Frame->SetClientSize(w, h);
     Frame->Show();
-    VxRunPendingEvents(20);
+    EXPECT_TRUE(VxWaitFor([this] { return VxXShown(Frame); })) << "the host window was not shown";
   }
   ~Host() {
     Frame->Destroy();
@@ -84,7 +85,7 @@ TEST(SplitterPanel, MinimumSizesClampThePosition) {
   EXPECT_EQ(p->SplitterPosition(), 350);  // side B keeps its 50
   // Too small for both minimums: stored, not applied, false.
   SetBounds(p, 0, 0, 90, 200);
-  VxRunPendingEvents(10);
+  VxRunPendingEvents();
   const int before = p->GetSide(0)->GetSize().x;
   EXPECT_FALSE(p->SetSplitterPositionRelative(0.3));
   EXPECT_EQ(p->GetSide(0)->GetSize().x, before);
@@ -111,7 +112,7 @@ TEST(SplitterPanel, ResizeBehaviours) {
     p->SetSplitterPosition(200);
     p->SetResizeBehavior(c.B);
     SetBounds(p, 0, 0, c.WidthAfter, 200);
-    VxRunPendingEvents(5);
+    VxRunPendingEvents();
     EXPECT_EQ(p->GetSide(0)->GetSize().x, c.SideAAfter) << c.B;
     EXPECT_EQ(p->GetSide(0)->GetSize().x + 5 + p->GetSide(1)->GetSize().x, c.WidthAfter) << c.B;
     p->Destroy();
@@ -122,7 +123,7 @@ TEST(SplitterPanel, DraggingTheSplitterIsKeptOnResize) {
   Host h;
   auto* p = MakeSplitter<TSplitterPanel>(h, 800, 200);
   p->SetSplitterPositionPerTenThousand(5000);
-  VxRunPendingEvents(20);
+  ASSERT_TRUE(VxWaitClickable(p->Splitter()));
   // A real drag with the mouse: 100 pixels to the left.
   wxUIActionSimulator sim;
   const wxPoint c = p->Splitter()->GetScreenRect().GetPosition() + wxPoint(2, 50);
@@ -134,13 +135,15 @@ TEST(SplitterPanel, DraggingTheSplitterIsKeptOnResize) {
     sim.MouseMove(c + wxPoint(dx, 0));
     VxRunPendingEvents(20);
   }
+  const unsigned long releases = VxInputReleasesSeen();
   sim.MouseUp();
-  VxRunPendingEvents(40);
+  VxWaitFor([&] { return VxInputReleasesSeen() > releases && p->SplitterPosition() == 398 - 100; });
+  VxRunPendingEvents();
   const int dragged = p->SplitterPosition();
   EXPECT_EQ(dragged, 398 - 100);
   // Proportional: the dragged ratio survives a resize.
   SetBounds(p, 0, 0, 400, 200);
-  VxRunPendingEvents(10);
+  VxRunPendingEvents();
   EXPECT_EQ(p->SplitterPosition(), RoundHalfEven(400 * ((dragged + 2.5) / 800) - 2.5));
 }
 
@@ -172,14 +175,13 @@ struct Events {
   }
 };
 
+// A real click at offset in w (its middle by default); returns once the
+// program has read the button's release.
 void Click(wxWindow* w, wxPoint offset = wxPoint(-1, -1)) {
+  EXPECT_TRUE(VxWaitClickable(w));
   const wxRect r = w->GetScreenRect();
   if (offset.x < 0) offset = wxPoint(r.width / 2, r.height / 2);
-  wxUIActionSimulator sim;
-  sim.MouseMove(r.GetPosition() + offset);
-  VxRunPendingEvents(20);
-  sim.MouseClick();
-  VxRunPendingEvents(40);
+  EXPECT_TRUE(VxClickAtScreen(w, r.GetPosition() + offset));
 }
 
 }  // namespace
@@ -289,7 +291,7 @@ TEST(CollapsibleSplitterPanel, BothClosedSideBySideKeepHalfTheWidth) {
   EXPECT_EQ(p->GetSide(0)->GetSize().x, 300);
   EXPECT_EQ(p->GetSide(1)->GetPosition().x, 300);
   SetBounds(p, 0, 0, 801, 300);
-  VxRunPendingEvents(5);
+  VxRunPendingEvents();
   EXPECT_EQ(p->GetSide(0)->GetSize().x, 400);
   // Opening side A: a stack again, side B docked at the bottom.
   p->GetSide(0)->SetOpen(true);
@@ -415,7 +417,7 @@ TEST(CollapsiblePanel, DoubleClicksToggleTwiceAndEveryButtonClicks) {
   Host h;
   auto* p = new TCollapsiblePanel(nullptr, h.Panel);
   SetBounds(p, 10, 10, 300, 200);
-  VxRunPendingEvents(30);
+  ASSERT_TRUE(VxWaitClickable(p->Header()));
   int changes = 0;
   p->OnChange = [&](TComponent*) { ++changes; };
   const struct {
@@ -532,30 +534,33 @@ TEST(ExpandablePanel, DraggingTheBottomStrip) {
   auto* p = new TExpandablePanel(nullptr, h.Panel);
   SetBounds(p, 10, 10, 200, 150);
   SetConstraints(p, {0, 100, 0, 0});
-  VxRunPendingEvents(20);
+  ASSERT_TRUE(VxWaitClickable(p));
   // A real drag: 30 pixels down, then back up past the minimum.
   wxUIActionSimulator sim;
   const wxPoint start = p->GetScreenPosition() + wxPoint(50, 145);
   sim.MouseMove(start);
-  VxRunPendingEvents(20);
+  VxWaitFor([&] { return p->CurrentCursor() == wxCURSOR_SIZENS; });
   EXPECT_EQ(p->CurrentCursor(), wxCURSOR_SIZENS);
   sim.MouseDown();
-  VxRunPendingEvents(20);
-  EXPECT_TRUE(p->Dragging());
+  EXPECT_TRUE(VxWaitFor([&] { return p->Dragging(); })) << "the press started no drag";
   // Small steps, as a hand moves: the edge follows before the mouse leaves.
   for (int dy = 2; dy <= 30; dy += 2) {
     sim.MouseMove(start + wxPoint(0, dy));
     VxRunPendingEvents(10);
   }
+  VxWaitFor([&] { return p->GetSize().y == 180; });
   EXPECT_EQ(p->GetSize().y, 180);
   for (int dy = 28; dy >= -80; dy -= 4) {
     sim.MouseMove(start + wxPoint(0, dy));
     VxRunPendingEvents(5);
   }
-  VxRunPendingEvents(30);
+  // The last move lies 80 pixels above the start: the edge stops at the
+  // constraint.
+  VxWaitFor([&] { return p->GetSize().y == 100; });
   EXPECT_EQ(p->GetSize().y, 100);  // the constraint holds
+  const unsigned long releases = VxInputReleasesSeen();
   sim.MouseUp();
-  VxRunPendingEvents(20);
+  VxWaitFor([&] { return VxInputReleasesSeen() > releases && !p->Dragging(); });
   EXPECT_FALSE(p->Dragging());
 
   // Leaving ends the drag; coming back does not resume it.
@@ -590,7 +595,7 @@ TEST(ExpandablePanel, DraggingTheBottomStrip) {
   // Real presses on the plus button: right and middle press it too, and a
   // double click presses it twice.
   p->SetShowButtonPlus(true);
-  VxRunPendingEvents(30);
+  VxRunPendingEvents();
   const wxPoint corner(p->GetClientSize().x - 4, p->GetClientSize().y - 4);
   ASSERT_TRUE(VxClickAt(p, corner, wxMOD_NONE, wxMOUSE_BTN_RIGHT));
   EXPECT_EQ(plus, 2);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../app/vx_waits.h"
 #include "../platform/VxGuiTestMain.h"
 #include "MultiLabel.h"
 #include "OptionsPanel.h"
@@ -32,7 +33,7 @@ struct Host {
     Frame->SetClientSize(w, h);
     Frame->Show();
     Frame->Raise();
-    VxRunPendingEvents(20);
+    EXPECT_TRUE(VxWaitFor([this] { return VxXShown(Frame); })) << "the host window was not shown";
   }
   ~Host() {
     Frame->Destroy();
@@ -41,14 +42,10 @@ struct Host {
   }
 };
 
+// A real click at the client point (x, y) of w; returns once the program
+// has read the button's release.
 void ClickAt(wxWindow* w, int x, int y, int modifiers = 0, int button = wxMOUSE_BTN_LEFT) {
-  wxUIActionSimulator sim;
-  sim.MouseMove(w->GetScreenPosition() + wxPoint(x, y));
-  VxRunPendingEvents(20);
-  if (modifiers) sim.KeyDown(0, modifiers);
-  sim.MouseClick(button);
-  if (modifiers) sim.KeyUp(0, modifiers);
-  VxRunPendingEvents(40);
+  EXPECT_TRUE(VxClickAt(w, wxPoint(x, y), modifiers, button));
 }
 
 int TextX(TTabbedLabel* t, int i) {
@@ -69,7 +66,7 @@ TEST(TabbedLabel, ClicksCursorAndCaptions) {
   EXPECT_EQ(t->TabIndex(), 0);  // a non-empty list selects the first tab
   std::vector<int> clicks;
   t->OnTabClick = [&](TComponent*, int ATab) { clicks.push_back(ATab); };
-  VxRunPendingEvents(30);
+  ASSERT_TRUE(VxWaitClickable(t));
   ClickAt(t, TextX(t, 2) + 3, 12);
   ClickAt(t, TextX(t, 2) + 3, 12);  // the selected tab reports too
   ClickAt(t, t->Drawing().LastTabRight + 20, 12);  // right of the last tab: nothing
@@ -78,7 +75,7 @@ TEST(TabbedLabel, ClicksCursorAndCaptions) {
   EXPECT_EQ(t->CurrentCursor(), wxCURSOR_ARROW);
   // The caption is no tab.
   t->SetCaption("Show:");
-  VxRunPendingEvents(30);
+  VxRunPendingEvents();
   ClickAt(t, 3, 12);
   EXPECT_EQ(clicks.size(), 2u);
   // One tab: the default cursor after painting, the hand over the tab.
@@ -118,8 +115,8 @@ TEST(TabPanel, PagesEventsAndIndex) {
   EXPECT_EQ(a->GetPosition().y, p->Strip()->GetSize().y);
   EXPECT_EQ(a->GetSize().y, 300 - p->Strip()->GetSize().y);
   // A real click on the second tab.
-  VxRunPendingEvents(30);
   TTabbedLabel* s = p->Strip();
+  ASSERT_TRUE(VxWaitClickable(s));
   ClickAt(s, TextX(s, 1) + 3, s->GetSize().y / 2);
   EXPECT_EQ(changes, (std::vector<int>{0, 1}));
   EXPECT_TRUE(b->IsShown());
@@ -164,8 +161,8 @@ TEST(TabbedLabel, EveryButtonPicksATab) {
   p->AddTab("Three");
   std::vector<int> changes;
   p->OnTabChange = [&](TComponent*, int i) { changes.push_back(i); };
-  VxRunPendingEvents(30);
   TTabbedLabel* s = p->Strip();
+  ASSERT_TRUE(VxWaitClickable(s));
   ClickAt(s, TextX(s, 2) + 3, s->GetSize().y / 2, 0, wxMOUSE_BTN_RIGHT);
   EXPECT_EQ(p->TabIndex(), 2);
   ClickAt(s, TextX(s, 1) + 3, s->GetSize().y / 2, 0, wxMOUSE_BTN_MIDDLE);
@@ -192,8 +189,8 @@ TEST(TabPanel, PageMovedOntoThePanelGetsATab) {
   EXPECT_EQ(changes, (std::vector<int>{0}));  // the first page is shown
   EXPECT_TRUE(a->IsShown());
   // The user clicks the moved page's tab.
-  VxRunPendingEvents(30);
   TTabbedLabel* s = p->Strip();
+  ASSERT_TRUE(VxWaitClickable(s));
   ClickAt(s, TextX(s, 1) + 3, s->GetSize().y / 2);
   EXPECT_EQ(p->TabIndex(), 1);
   EXPECT_TRUE(b->IsShown());
@@ -253,7 +250,7 @@ TEST(OptionsPanel, BuildsChecksAndReports) {
   // A real click on a box.
   int changes = 0;
   p->OnChange = [&](TComponent*) { ++changes; };
-  VxRunPendingEvents(30);
+  ASSERT_TRUE(VxWaitClickable(p->Items()[2].CheckBox));
   ClickAt(p->Items()[2].CheckBox, 8, r2.height / 2);
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(p->GetCheckedValues(";"), "b;c");
@@ -347,7 +344,7 @@ TVirtualListBox* MakeList(Host& h, int n, int w = 300, int ht = 400) {
   l->BeginUpdate();
   for (int i = 0; i < n; ++i) l->AddItem("Item " + std::to_string(i), i, "s" + std::to_string(i), i % 7 != 3, i);
   l->EndUpdate();
-  VxRunPendingEvents(30);
+  EXPECT_TRUE(VxWaitClickable(l)) << "the list was not shown";
   return l;
 }
 
@@ -362,11 +359,7 @@ void ClickLine(TVirtualListBox* l, int line, int modifiers = 0) {
   ClickAt(l, 30, y, modifiers);
 }
 
-void Key(int key, int modifiers = 0) {
-  wxUIActionSimulator sim;
-  sim.Char(key, modifiers);
-  VxRunPendingEvents(40);
-}
+void Key(int key, int modifiers = 0) { EXPECT_TRUE(VxPressKey(key, modifiers)); }
 
 }  // namespace
 
@@ -376,7 +369,7 @@ TEST(VirtualListBox, AMillionRowsAskOnlyForTheVisibleOnes) {
   EXPECT_EQ(l->GetItemCount(), 1000000u);
   l->Refresh();
   l->Update();
-  VxRunPendingEvents(50);
+  ASSERT_TRUE(VxWaitFor([&] { return l->DrawnLines() > 0; })) << "the list was not painted";
   const int visible = 400 / l->LineHeight() + 1;
   EXPECT_GT(l->DrawnLines(), 0);
   EXPECT_EQ(l->FirstDrawnLine(), 0);
@@ -385,12 +378,12 @@ TEST(VirtualListBox, AMillionRowsAskOnlyForTheVisibleOnes) {
   l->ResetDrawnLines();
   l->ScrollToRow(999990);
   l->Update();
-  VxRunPendingEvents(50);
+  EXPECT_TRUE(VxWaitFor([&] { return l->LastDrawnLine() == 999999; })) << "the end of the list was not painted";
   EXPECT_GE(l->FirstDrawnLine(), 999990 - visible);
   EXPECT_EQ(l->LastDrawnLine(), 999999);
   // Selection, Ctrl+A and Delete with real input.
   l->ScrollToRow(0);
-  VxRunPendingEvents(30);
+  VxRunPendingEvents();
   std::vector<std::string> events;
   l->OnSelectionChange = [&](TComponent*) { events.push_back("sel"); };
   l->OnDeletionDone = [&](TComponent*) { events.push_back("done"); };
@@ -423,9 +416,10 @@ TEST(VirtualListBox, DisabledItemsAreGreyOnSelectedLinesToo) {
   ClickLine(l, 2, wxMOD_CONTROL);
   ASSERT_TRUE(l->IsSelected(3));
   ASSERT_TRUE(l->IsSelected(2));
+  l->ResetDrawnLines();
   l->Refresh();
   l->Update();
-  VxRunPendingEvents(100);
+  ASSERT_TRUE(VxWaitFor([&] { return l->DrawnLines() > 0; })) << "the list was not painted";
   const wxImage screen = VxGrabScreen();
   const wxRect r = VxScreenRectOf(l);
   const int lh = l->LineHeight();
@@ -603,7 +597,7 @@ TEST(VirtualListBox, DraggingTheSelection) {
   sim.MouseMove(l->GetScreenPosition() + wxPoint(30, lh + lh / 2));
   VxRunPendingEvents(10);
   sim.MouseUp();
-  VxRunPendingEvents(40);
+  EXPECT_TRUE(VxWaitFor([&] { return done > 0; })) << "the drop did not arrive";
   EXPECT_EQ(Ids(l), (TIntArray{0, 3, 4, 1, 2, 5}));
   ASSERT_EQ(proposals.size(), 1u);
   EXPECT_EQ(proposals[0], (TIntArray{0, 3, 4, 1, 2, 5}));
@@ -635,16 +629,12 @@ TEST(TabbedLabel, RightToLeftClicksHitTheTabUnderTheMouse) {
   t->SetTabs({"One", "Two", "Three"});
   std::vector<int> clicks;
   t->OnTabClick = [&](TComponent*, int ATab) { clicks.push_back(ATab); };
-  VxRunPendingEvents(30);
+  ASSERT_TRUE(VxWaitClickable(t));
   // The toolkit mirrors the strip: it runs from the right edge, and the
   // window's client coordinates are mirrored the same way.
   const int w = TFontTextMeasurer(t->GetFont()).TextWidth("Two");
   const wxPoint p = t->ClientToScreen(wxPoint(TextX(t, 1) + w / 2, 12));
   EXPECT_GT(p.x, t->ClientToScreen(wxPoint(TextX(t, 2) + 5, 12)).x);  // tab 1 is seen right of tab 2
-  wxUIActionSimulator sim;
-  sim.MouseMove(p);
-  VxRunPendingEvents(20);
-  sim.MouseClick();
-  VxRunPendingEvents(40);
+  ASSERT_TRUE(VxClickAtScreen(t, p));
   EXPECT_EQ(clicks, (std::vector<int>{1}));
 }

@@ -156,6 +156,6 @@ TEST(PanelsScreenshot, AllPanelsInTheirStates) {
                           "+" + std::to_string(r.x) + "+" + std::to_string(r.y) + " " + file;
   EXPECT_EQ(std::system(cmd.c_str()), 0);
   f->Destroy();
-  VxRunPendingEvents(20);
+  VxRunPendingEvents();
   SetScreenPPIOverride(0);
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../app/vx_waits.h"
 #include "../platform/VxGuiTestMain.h"
 #include "../platform/VxInputDriver.h"
 #include "EditWithButton.h"
@@ -33,7 +34,7 @@ struct Host {
     Panel = new wxPanel(Frame);
     if (AShow) {
       Frame->Show();
-      VxRunPendingEvents(50);
+      EXPECT_TRUE(VxWaitFor([this] { return VxXShown(Frame); })) << "the host window was not shown";
     }
   }
   ~Host() { Frame->Destroy(); }
@@ -82,7 +83,7 @@ TEST(SaveSettingsContainer, NewPanel) {
     EXPECT_FALSE(c->Checked());
   // Top to bottom: radio buttons, the three rows, the four options.
   p->SetSize(400, 300);
-  VxRunPendingEvents(10);
+  VxRunPendingEvents();
   std::vector<wxWindow*> order = {p->OverwriteRadio(), p->NewFileRadio(), p->FolderBox()->GetParent(),
                                   p->NameBox()->GetParent(), p->FormatBox()->GetParent(), p->SaveOnlyCheck(),
                                   p->KeepDateCheck(), p->DeleteCheck(), p->OpenCheck()};
@@ -130,7 +131,8 @@ TEST(SaveSettingsContainer, UserChangesAndWrites) {
   h.Frame->Show();
   h.Frame->Raise();
   SetBounds(p, 0, 0, 400, 400);
-  VxRunPendingEvents(80);
+  ASSERT_TRUE(VxWaitFor([&] { return VxXShown(h.Frame) && VxClickable(p->DeleteCheck()); }))
+      << "the options were not shown";
   auto clickBox = [](wxWindow* AControl) { return VxClickAt(AControl, wxPoint(8, AControl->GetSize().y / 2)); };
   ASSERT_TRUE(clickBox(p->DeleteCheck()));
   EXPECT_TRUE(p->OptDeleteOriginalFile());
@@ -402,13 +404,13 @@ TEST(SaveSettingsContainerSpr, LanguageSwitchAndResetLeaveTheValues) {
           << "profile " << profile << ", language " << language;
       p->Destroy();
     }
-  VxRunPendingEvents(30);
+  VxRunPendingEvents();
 
   auto* p = new TSaveSettingsContainerSpr(nullptr, h.Panel);
   p->SetSize(ScaleDesign(420), ScaleDesign(300));
   p->SetStorageProfile(spImgDefFromFile);
   p->SetLanguage(1);
-  VxRunPendingEvents(50);
+  ASSERT_TRUE(VxWaitClickable(p->NameBox()));
   ASSERT_TRUE(VxReplaceTextIn(p->NameBox(), "bild-%num%"));
   EXPECT_TRUE(VxWaitFor([p] { return p->ValName() == "bild-%num%"; }, 30000)) << p->ValName();
   p->SetLanguage(0);
@@ -427,7 +429,7 @@ TEST(SaveSettingsContainerSpr, FailingFolderChooserIsReported) {
   Host h(true);
   auto* p = new TSaveSettingsContainerSpr(nullptr, h.Panel);
   p->SetSize(ScaleDesign(420), ScaleDesign(300));
-  VxRunPendingEvents(30);
+  ASSERT_TRUE(VxWaitClickable(p->FolderButton()));
   auto old = TSaveSettingsContainerSpr::SetFolderChooser([](wxWindow*, const std::string&) -> std::string {
     throw std::runtime_error("no folder view here");
   });

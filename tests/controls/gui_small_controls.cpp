@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "../app/vx_waits.h"
 #include "../platform/VxGuiTestMain.h"
 #include "../platform/VxLayoutCheck.h"
 #include "CheckBoxML.h"
@@ -122,7 +123,7 @@ TEST(ColumnLabel, CaptionCellsAndHeight) {
   l->SetFixedColumnWidth(-5);  // taken as 0
   EXPECT_EQ(l->FixedColumnWidth(), 0);
   l->Update();  // paints without trouble
-  VxRunPendingEvents(20);
+  VxRunPendingEvents();
 }
 
 TEST(ImageCheckBox, ArrowSquareAndCircle) {
@@ -171,15 +172,14 @@ TEST(ImageCheckBox, ClicksAndSize) {
   EXPECT_EQ(c->GetSize(), wxSize(12, 12));
   c->SetIconType(itCircle);
   c->Update();
-  VxRunPendingEvents(20);
+  VxRunPendingEvents();
 }
 
 // What the screen shows of a marker: per row of its client area, the dark
 // pixels, as the first column and the count ({-1, 0} for an empty row).
 std::vector<std::pair<int, int>> DarkRows(TImageCheckBox* AMarker) {
-  AMarker->Refresh();
-  AMarker->Update();
-  VxRunPendingEvents(100);
+  VxPaintCount paints(AMarker);
+  EXPECT_TRUE(paints.WaitForPaint()) << "the marker was not painted";
   const wxImage screen = VxGrabScreen();
   const wxRect r = VxScreenRectOf(AMarker);
   std::vector<std::pair<int, int>> rows;
@@ -204,11 +204,11 @@ TEST(ImageCheckBox, ArrowLinesOnTheScreen) {
   Host h;
   h.Frame->Show();
   h.Frame->Raise();
-  VxRunPendingEvents(100);
+  ASSERT_TRUE(VxWaitFor([&] { return VxXShown(h.Frame); })) << "the window was not shown";
   auto* c = new TImageCheckBox(nullptr, h.Panel);
   c->SetPosition(wxPoint(20, 20));
   c->SetBackgroundColour(*wxWHITE);
-  VxRunPendingEvents(100);
+  ASSERT_TRUE(VxWaitClickable(c));
   const int y0 = 25 / 2 - 11 / 4;
   for (const bool checked : {false, true}) {
     c->SetChecked(checked);
@@ -276,7 +276,7 @@ TEST(CheckBoxML, ControlsWrapToTheirWidth) {
   EXPECT_EQ(c->GetSize().y, lines * (LineHeight(c) + 2));
   // Wide enough again: one line.
   SetBounds(c, 10, 10, 560, 20);
-  VxRunPendingEvents(10);
+  VxRunPendingEvents();
   EXPECT_EQ(c->Caption(), text);
   // Without word wrap the caption is never changed.
   c->SetWordWrap(false);
@@ -338,12 +338,12 @@ TEST(SmallControls, LayoutCheckFindsCutCaptionsAndControlsOutside) {
   auto* inside = new wxButton(h.Panel, wxID_ANY, "OK", wxPoint(10, 10));
   inside->SetSize(inside->GetBestSize());
   h.Frame->Show();
-  VxRunPendingEvents(50);
+  ASSERT_TRUE(VxWaitFor([&] { return VxXShown(h.Frame); })) << "the window was not shown";
   EXPECT_EQ(VxLayoutProblems(h.Frame), std::vector<std::string>{});
   auto* cut = new wxCheckBox(h.Panel, wxID_ANY, "A caption far wider than its box", wxPoint(10, 60), wxSize(60, -1));
   auto* outside = new wxButton(h.Panel, wxID_ANY, "Far", wxPoint(580, 380), wxSize(80, 40));
   auto* wrapped = new wxStaticText(h.Panel, wxID_ANY, "one\ntwo\nthree", wxPoint(10, 100), wxSize(200, 12));
-  VxRunPendingEvents(50);
+  VxWaitFor([&] { return VxLayoutProblems(h.Frame).size() == 3; });
   const std::vector<std::string> problems = VxLayoutProblems(h.Frame);
   ASSERT_EQ(problems.size(), 3u) << testing::PrintToString(problems);
   EXPECT_NE(problems[0].find("A caption far wider"), std::string::npos) << problems[0];

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../app/vx_waits.h"
 #include "../platform/VxGuiTestMain.h"
 #include "AdvancedComboBox.h"
 #include "AdvancedEdit.h"
@@ -44,7 +45,7 @@ struct Host {
     if (AShow) {
       Frame->Show();
       Frame->Raise();
-      VxRunPendingEvents(50);
+      EXPECT_TRUE(VxWaitFor([this] { return VxXShown(Frame); })) << "the host window was not shown";
     }
   }
   ~Host() { Frame->Destroy(); }
@@ -195,15 +196,15 @@ TEST(CSVParamComboBox, CustomRowChosenByKeysAndTypedInto) {
   ASSERT_EQ(Line(c->List(), 6), "Custom String:");
   int changes = 0;
   c->OnChange = [&](TComponent*) { ++changes; };
-  VxRunPendingEvents(50);
+  ASSERT_TRUE(VxWaitClickable(c->List()));
   const wxSize size = c->List()->GetClientSize();
   ASSERT_TRUE(VxClickAt(c->List(), wxPoint(size.x - 8, size.y / 2)));  // the arrow
-  ASSERT_TRUE(VxWaitFor([&] { return DropDownListHeight(c->List()) > 0; }, 30000)) << "the list did not pop up";
-  VxRunPendingEvents(200);
+  ASSERT_TRUE(VxWaitFor([&] { return DropDownListHeight(c->List()) > 0 && DropDownRowHeight(c->List()) > 0; }, 30000))
+      << "the list did not pop up";
   for (int i = 0; i < 6; ++i) VxPressKey(WXK_DOWN);
   VxPressKey(WXK_RETURN);
   ASSERT_TRUE(VxWaitFor([&] { return DropDownListHeight(c->List()) == 0; }, 30000)) << "the list did not close";
-  VxRunPendingEvents(100);
+  VxWaitFor([&] { return c->List()->GetSelection() == 6 && c->Edit()->IsShown(); });
   EXPECT_EQ(c->List()->GetSelection(), 6);
   ASSERT_TRUE(c->Edit()->IsShown());
   EXPECT_GE(changes, 1);
@@ -268,10 +269,16 @@ TEST(AdvancedComboBox, DropDownCountReachesTheList) {
   for (int i = 0; i < 40; ++i) id->AddItem("Row " + std::to_string(i), "r" + std::to_string(i), i);
   id->SetSelectedIntId(0);
   id->SetDropDownCount(5);
-  VxRunPendingEvents(50);
+  ASSERT_TRUE(VxWaitClickable(id));
+  const size_t windowsBefore = VxXStackingOrder().size();
   id->Popup();
   ASSERT_TRUE(VxWaitFor([&] { return DropDownListHeight(id->Box()) > 0; }, 30000)) << "the list did not pop up";
-  VxRunPendingEvents(200);
+  // The list pops up at its full height and is cut to its rows as soon as
+  // it is shown; the toolkit learns the new height a moment later.
+  VxWaitFor([&] {
+    const int r = DropDownRowHeight(id->Box()), height = DropDownListHeight(id->Box());
+    return r > 0 && height >= 5 * r && height < 7 * r;
+  });
   const int row = DropDownRowHeight(id->Box());
   ASSERT_GT(row, 0);
   const int shortList = DropDownListHeight(id->Box());
@@ -282,10 +289,13 @@ TEST(AdvancedComboBox, DropDownCountReachesTheList) {
       << "ImageMagick's import could not capture the screen";
   id->Dismiss();
   VxWaitFor([&] { return DropDownListHeight(id->Box()) == 0; }, 30000);
+  // (Popped up again before the X server has taken the list off the screen,
+  // the list keeps the height it had.)
+  EXPECT_TRUE(VxWaitFor([&] { return VxXStackingOrder().size() <= windowsBefore; })) << "the list stayed";
 
   // A count above the number of rows leaves the list at its natural height.
   id->SetDropDownCount(100);
-  VxRunPendingEvents(300);
+  VxRunPendingEvents();
   id->Popup();
   EXPECT_TRUE(VxWaitFor([&] { return DropDownListHeight(id->Box()) > 10 * row; }, 30000))
       << "list height " << DropDownListHeight(id->Box());
@@ -311,11 +321,11 @@ TEST(NumberComboBox, ChosenByClickAndKeysInAWideRange) {
   ASSERT_EQ(c->FirstRowStep(), 950 - TNumberComboBox::kWindowRows / 2);
   int changes = 0;
   c->OnChange = [&](TComponent*) { ++changes; };
-  VxRunPendingEvents(50);
+  ASSERT_TRUE(VxWaitClickable(c));
   const wxSize size = c->GetClientSize();
   ASSERT_TRUE(VxClickAt(c, wxPoint(size.x - 8, size.y / 2)));  // the arrow
   ASSERT_TRUE(VxWaitFor([&] { return DropDownListHeight(c) > 0; }, 30000)) << "the list did not pop up";
-  VxRunPendingEvents(200);
+  VxWaitFor([&] { return DropDownRowHeight(c) > 0 && DropDownListHeight(c) >= 15 * DropDownRowHeight(c); });
   const int row = DropDownRowHeight(c);
   ASSERT_GT(row, 0);
   EXPECT_GE(DropDownListHeight(c), 15 * row);
@@ -323,7 +333,7 @@ TEST(NumberComboBox, ChosenByClickAndKeysInAWideRange) {
   VxPressKey(WXK_DOWN);
   VxPressKey(WXK_RETURN);
   ASSERT_TRUE(VxWaitFor([&] { return DropDownListHeight(c) == 0; }, 30000)) << "the list did not close";
-  VxRunPendingEvents(100);
+  VxWaitFor([&] { return c->Value() == 1391 && changes == 1; });
   EXPECT_EQ(c->Value(), 1391);
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(WxToStr(c->GetValue()), "1391");
@@ -451,13 +461,18 @@ TEST(AdvancedEdit, OnlyDigitsRefusesShiftAndAltGrCharacters) {
   EXPECT_EQ(e->Text(), "12");
   EXPECT_EQ(seen, (std::vector<char32_t>{U'1', U'2', 0, 0, 0, 0}));
   // AltGr: a German layout types "@" with AltGr+Q and a "2" without it.
+  // The server tells the program of a new key map before it delivers the
+  // keys sent after it, so the keys are read with the map they were sent by.
   ASSERT_EQ(std::system("setxkbmap -layout de"), 0);
-  VxRunPendingEvents(200);
+  VxRunPendingEvents();
+  const unsigned long releases = VxInputReleasesSeen();
   ASSERT_EQ(std::system("xdotool key ISO_Level3_Shift+q 2 ISO_Level3_Shift+7"), 0);
-  VxRunPendingEvents(200);
+  // Five keys go up: AltGr and Q, 2, AltGr and 7.
+  EXPECT_TRUE(VxWaitFor([&] { return VxInputReleasesSeen() >= releases + 5; })) << "the keys did not arrive";
+  VxRunPendingEvents();
   const std::string afterAltGr = e->Text();
   ASSERT_EQ(std::system("setxkbmap -layout us"), 0);
-  VxRunPendingEvents(200);
+  VxRunPendingEvents();
   EXPECT_EQ(afterAltGr, "122");
   // Ctrl shortcuts are no typed characters: select all and type over it.
   ASSERT_TRUE(VxReplaceTextIn(e, "7"));
@@ -651,7 +666,7 @@ TEST(TimeShiftEdit, NumberAndUnit) {
   EXPECT_EQ(TTimeShiftEdit::UnitBoxWidthFor(300), 150);
   EXPECT_EQ(TTimeShiftEdit::UnitBoxWidthFor(150), 100);
   c->SetSize(300, c->GetSize().y);
-  VxRunPendingEvents(20);
+  VxWaitFor([&] { return c->UnitBox()->GetSize().x == 150; });
   EXPECT_EQ(c->UnitBox()->GetSize().x, 150);
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../app/vx_waits.h"
 #include "../platform/VxGuiTestMain.h"
 #include "../platform/VxMenuDriver.h"
 #include "../platform/VxWindowManager.h"
@@ -34,7 +35,7 @@ struct Host {
     Frame->SetClientSize(AClient);
     Frame->Show();
     Frame->Raise();
-    VxRunPendingEvents(100);
+    EXPECT_TRUE(VxWaitFor([this] { return VxXShown(Frame); })) << "the host window was not shown";
   }
   ~Host() { Frame->Destroy(); }
 };
@@ -72,8 +73,7 @@ class FontDialogDriver {
   explicit FontDialogDriver(std::function<void(wxDialog*)> AWork) {
     FPrevious = TFontSelectDialog::SetShowHook([AWork](TFontSelectDialog&, wxDialog* F) {
       F->CallAfter([AWork, F] {
-        VxWaitFor([F] { return F->IsShownOnScreen(); }, 30000);
-        VxRunPendingEvents(200);
+        VxWaitFor([F] { return F->IsShownOnScreen() && VxXShown(F); }, 30000);
         AWork(F);
         if (F->IsModal()) F->EndModal(wxID_CANCEL);
       });
@@ -104,7 +104,7 @@ TEST(MemoZoom, CtrlWheelKeepsTextSelectionCaretAndFirstLine) {
   std::string text;
   for (int i = 0; i < 300; ++i) text += "syllable " + std::to_string(i) + "\n";
   memo->SetText(text);
-  VxRunPendingEvents(100);
+  ASSERT_TRUE(VxWaitClickable(memo));
   int changes = 0;
   std::vector<int> zooms;
   memo->OnChange = [&](TComponent*) { ++changes; };
@@ -171,7 +171,7 @@ TEST(LinkedMenuItems, OutliveNeitherPanelNorSide) {
   TMenuItem* side = item("Side");
   TMenuItem* other = item("Other");
   bar->Apply(h.Frame);
-  VxRunPendingEvents(100);
+  VxRunPendingEvents();
   ASSERT_TRUE(VxFocus(h.Panel));
 
   // Linked: the item toggles the panel and follows its state.
@@ -336,8 +336,14 @@ TEST(FontDialog, AdvancedShowsEveryOptionWholeInEveryLanguage) {
       ASSERT_TRUE(VxClickOn(Named<wxWindow>(F, "bt_advanced")));
       ASSERT_TRUE(VxWaitFor([&] { return options->IsShownOnScreen(); }, 30000));
       // The window manager gives the form its new size a little later.
-      VxWaitFor([&] { return F->GetSize() != before && client->GetSize().y >= options->GetSize().y; }, 30000);
-      VxRunPendingEvents(300);
+      VxWaitFor(
+          [&] {
+            return F->GetSize() != before && client->GetSize().y >= options->GetSize().y &&
+                   options->GetSize().x >= ScaleDesign(200) && F->GetSize().x >= before.x + options->GetSize().x &&
+                   F->GetSize().y >= before.y && list->GetSize().x > ScaleDesign(100) &&
+                   wxRect(wxPoint(0, 0), client->GetClientSize()).Contains(options->GetRect());
+          },
+          30000);
       EXPECT_GE(options->GetSize().x, ScaleDesign(200));
       EXPECT_GE(F->GetSize().x, before.x + options->GetSize().x);
       EXPECT_GE(F->GetSize().y, before.y);

@@ -11,6 +11,7 @@
 #include <wx/sizer.h>
 #include <wx/uiaction.h>
 
+#include "../app/vx_waits.h"
 #include "../platform/VxGuiTestMain.h"
 #include "AdvancedEdit.h"
 #include "AdvancedMemo.h"
@@ -45,7 +46,7 @@ class ActionControls : public ::testing::Test {
   }
   void TearDown() override {
     delete Frame;
-    VxRunPendingEvents(20);
+    VxRunPendingEvents();
   }
   TSettingsContainerActionListDialogActionConfigContainer* NewPanel() {
     auto* p = new TSettingsContainerActionListDialogActionConfigContainer(nullptr, Frame, 0, 10, 10);
@@ -114,7 +115,7 @@ TEST_F(ActionControls, ChildrenTakeTheLeftAndRightSpacing) {
     Frame->Layout();
     ch->Layout();
     p->Layout();
-    VxRunPendingEvents(30);
+    VxRunPendingEvents();
     std::vector<wxWindow*> choices;
     if (ch->Mode == 1)
       choices.push_back(ch->TypeCombo);
@@ -141,7 +142,7 @@ TEST_F(ActionControls, RadioClickChoosesTheType) {
   Frame->GetSizer()->Add(ch, 0, wxEXPAND);
   ch->FillActionTypes(Types.get(), 1);
   Frame->Layout();
-  VxRunPendingEvents(50);
+  ASSERT_TRUE(VxWaitClickable(ch->RadioButtons()[2]));
   VxClickOn(ch->RadioButtons()[2]);  // "mode"
   ASSERT_TRUE(VxWaitFor([&] { return chosen == tMode; })) << chosen;
   EXPECT_EQ(ch->SelectedAction(), tMode);
@@ -178,7 +179,7 @@ TEST_F(ActionControls, PanelShowsExactlyTheInputsOfTheType) {
   EXPECT_TRUE(p->Param1Edit->NumbersOnly());
   // A number parameter takes typed digits only.
   Frame->Layout();
-  VxRunPendingEvents(50);
+  ASSERT_TRUE(VxWaitClickable(p->Param1Edit));
   ASSERT_TRUE(VxTypeInto(p->Param1Edit, "3a1"));
   EXPECT_EQ(p->Param1Edit->Text(), "31");
   EXPECT_TRUE(shown(p->Scope1Panel) && shown(p->Scope2Panel));
@@ -200,7 +201,7 @@ TEST_F(ActionControls, PanelShowsExactlyTheInputsOfTheType) {
   EXPECT_TRUE(shown(p->Param1Edit));
   EXPECT_FALSE(p->Param1Edit->NumbersOnly());  // a line of text takes letters
   Frame->Layout();
-  VxRunPendingEvents(50);
+  ASSERT_TRUE(VxWaitClickable(p->Param1Edit));
   ASSERT_TRUE(VxReplaceTextIn(p->Param1Edit, "a1"));
   EXPECT_EQ(p->Param1Edit->Text(), "a1");
 
@@ -322,7 +323,7 @@ TEST_F(ActionControls, NewActionDialogAddsToTheControlsView) {
   auto* d = OpenNewActionDialog(Frame, host, 4, 7, Types.get(), 1, 0);
   d->OnUnregister = [&](TComponent*, int32_t AID) { unregistered.push_back(AID); };
   wxWeakRef<wxWindow> alive(d);
-  VxRunPendingEvents(100);
+  ASSERT_TRUE(VxWaitFor([&] { return VxXShown(d); })) << "the dialog was not shown";
   EXPECT_EQ(WxToStr(d->GetTitle()), "New Action");
   EXPECT_EQ(d->TypeLabel->Caption(), "Action");
   EXPECT_EQ(d->AddButton->Caption(), "Add Action");
@@ -335,7 +336,7 @@ TEST_F(ActionControls, NewActionDialogAddsToTheControlsView) {
   // click "Add Action".
   d->Raise();
   d->ActionPanel->Param1Edit->SetFocus();
-  VxRunPendingEvents(50);
+  ASSERT_TRUE(VxExpectFocusIn(d->ActionPanel->Param1Edit));
   wxUIActionSimulator sim;
   sim.Text("abc");
   ASSERT_TRUE(VxWaitFor([&] { return d->ActionPanel->Param1Edit->Text() == "abc"; }));

@@ -15,6 +15,7 @@
 #include <wx/frame.h>
 #include <wx/weakref.h>
 
+#include "../app/vx_waits.h"
 #include "../platform/VxGuiTestMain.h"
 #include "../platform/VxDialogChain.h"
 #include "../platform/VxWindowManager.h"
@@ -112,10 +113,10 @@ TEST(ActionEditorDesktop, TheQuestionAfterTheRenameQuestionStandsOverTheEditor) 
     EXPECT_EQ(ReadFile(folder / "taken.al"), "insert first\n");
     EXPECT_TRUE(VxWaitFor([&] { return FrontAndActive(e, owner); }, 30000)) << "after the answers: " << Describe(e, owner);
     e->Destroy();
-    VxRunPendingEvents(100);
+    EXPECT_TRUE(VxWaitFor([&] { return !e; })) << "the editor was not destroyed";
   }
   owner->Destroy();
-  VxRunPendingEvents(50);
+  VxRunPendingEvents();
   std::error_code ec;
   fs::remove_all(folder, ec);
 }

@@ -15,6 +15,7 @@
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
 
+#include "../app/vx_waits.h"
 #include "../platform/VxGuiTestMain.h"
 #include "AdvancedEdit.h"
 #include "AdvancedMemo.h"
@@ -54,18 +55,18 @@ void TakeShot(const std::string& AName) {
   EXPECT_TRUE(fs::exists(path));
 }
 
+// A real click at the screen point AScreen; returns once the program has
+// read the button's release.
 void ClickAt(const wxPoint& AScreen) {
   wxUIActionSimulator sim;
   sim.MouseMove(AScreen);
-  VxRunPendingEvents(30);
+  VxRunPendingEvents();
+  const unsigned long before = VxInputReleasesSeen();
   sim.MouseClick();
-  VxRunPendingEvents(60);
+  EXPECT_TRUE(VxWaitFor([&] { return VxInputReleasesSeen() > before; })) << "the click did not arrive";
+  VxRunPendingEvents();
 }
-void Key(int AKey, int AModifiers = wxMOD_NONE) {
-  wxUIActionSimulator sim;
-  sim.Char(AKey, AModifiers);
-  VxRunPendingEvents(60);
-}
+void Key(int AKey, int AModifiers = wxMOD_NONE) { EXPECT_TRUE(VxPressKey(AKey, AModifiers)); }
 
 // Answers the question boxes of the dialog module by the name of a button
 // ("bt_yes", "bt_no", "bt_cancel"; "" closes the box), recording their texts.
@@ -118,7 +119,7 @@ class ActionEditor : public ::testing::Test {
   void TearDown() override {
     if (Editor) Editor->Destroy();
     if (Owner) Owner->Destroy();
-    VxRunPendingEvents(30);
+    VxRunPendingEvents();
     std::error_code ec;
     fs::remove_all(Folder, ec);
   }
@@ -133,7 +134,7 @@ class ActionEditor : public ::testing::Test {
       Modes.push_back(dynamic_cast<TSettingsContainerActionListEditorSpr*>(S)->DialogMode());
     };
     Editor = e;
-    VxRunPendingEvents(80);
+    EXPECT_TRUE(VxWaitFor([e] { return VxXShown(e); })) << "the editor was not shown";
     return e;
   }
   TStrArray Row(int32_t AIndex) const { return Editor->ListView->ItemRecords[static_cast<size_t>(AIndex)].StrCells; }
@@ -183,7 +184,7 @@ TEST_F(ActionEditor, EditsSwitchesSavesAndReloadsWithRealInput) {
   // New text for parameter 1 typed in, then "Update".
   e->ActionPanel->Param1Edit->SetFocus();
   e->ActionPanel->Param1Edit->SelectAll();
-  VxRunPendingEvents(30);
+  ASSERT_TRUE(VxExpectFocusIn(e->ActionPanel->Param1Edit));
   wxUIActionSimulator sim;
   sim.Text("zz");
   ASSERT_TRUE(VxWaitFor([&] { return e->ActionPanel->Param1Edit->Text() == "zz"; }));
@@ -194,7 +195,7 @@ TEST_F(ActionEditor, EditsSwitchesSavesAndReloadsWithRealInput) {
 
   // Ctrl+Alt+T shows the list as text, with the edit kept.
   e->ListView->SetFocus();
-  VxRunPendingEvents(30);
+  ASSERT_TRUE(VxExpectFocusIn(e->ListView));
   Key('T', wxMOD_CONTROL | wxMOD_ALT);
   ASSERT_TRUE(VxWaitFor([&] { return e->DialogMode() == 1; }));
   EXPECT_EQ(e->Memo->Text(), "replace ALL zz b\ninsert x\n");
@@ -205,7 +206,7 @@ TEST_F(ActionEditor, EditsSwitchesSavesAndReloadsWithRealInput) {
   // A line typed into the text, back to rows with Ctrl+Alt+L.
   e->Memo->SetFocus();
   e->Memo->SetInsertionPointEnd();
-  VxRunPendingEvents(30);
+  ASSERT_TRUE(VxExpectFocusIn(e->Memo));
   sim.Text("comment hello");
   ASSERT_TRUE(VxWaitFor([&] { return e->Memo->Text() == "replace ALL zz b\ninsert x\ncomment hello"; }))
       << e->Memo->Text();
@@ -239,7 +240,7 @@ TEST_F(ActionEditor, EditsSwitchesSavesAndReloadsWithRealInput) {
   EXPECT_EQ(Row(0), (TStrArray{"replace", "ALL", "zz", "b", ""}));
   EXPECT_EQ(Row(2), (TStrArray{"comment", "Comment", "hello", "", ""}));
   again->Destroy();
-  VxRunPendingEvents(30);
+  ASSERT_TRUE(VxWaitFor([&] { return !Editor; }));
   auto* text = Open(alListTypeFile, Path("mylist.al"), 1);
   EXPECT_EQ(text->DialogMode(), 1);
   EXPECT_EQ(text->Memo->Text(), "replace ALL zz b\ninsert x\ncomment hello\n");
@@ -363,7 +364,8 @@ TEST_F(ActionEditor, ClosingAsksOnlyForUnsavedEdits) {
   e->ActionPanel->SetAction(tInsert, "", "b", "", "");
   ASSERT_TRUE(e->ApplyAction(-1));
   e->Close();
-  VxRunPendingEvents(50);
+  ASSERT_TRUE(VxWaitFor([&] { return !answer.Questions.empty(); })) << "no question";
+  VxRunPendingEvents(50);  // the editor must not go meanwhile
   ASSERT_TRUE(Editor) << "closing the question keeps the editor";
   ASSERT_EQ(answer.Questions.size(), 1u);
   EXPECT_EQ(answer.Questions[0], "Do you want to save the changes on the Action List? ");
@@ -415,7 +417,7 @@ TEST_F(ActionEditor, PopupMenuClipboardAndRowCommands) {
 
   // Ctrl+C copies the selected row, Ctrl+V appends the clipboard's rows.
   lv->SetFocus();
-  VxRunPendingEvents(30);
+  ASSERT_TRUE(VxExpectFocusIn(lv));
   Key('C', wxMOD_CONTROL);
   ASSERT_TRUE(VxWaitFor([&] { return ClipboardGetText() == "replace ALL b a -c\n"; })) << ClipboardGetText();
   Key('V', wxMOD_CONTROL);
@@ -480,7 +482,7 @@ TEST_F(ActionEditor, OwnerDestroyedWithEditorAndDialogOpen) {
   delete counter;
   delete Owner;
   Owner = nullptr;
-  VxRunPendingEvents(50);
+  VxWaitFor([&] { return !editor && !dialog; });
   EXPECT_FALSE(editor);
   EXPECT_FALSE(dialog);
   EXPECT_TRUE(boxes.Requests.empty()) << "no save question while the owner goes";

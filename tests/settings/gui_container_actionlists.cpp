@@ -12,6 +12,7 @@
 #include <wx/frame.h>
 #include <wx/uiaction.h>
 
+#include "../app/vx_waits.h"
 #include "../platform/VxGuiTestMain.h"
 #include "AdvancedMemo.h"
 #include "ExpandablePanel.h"
@@ -88,11 +89,11 @@ struct ALHarness {
     Frame->Show();
     C->Arrange();
     C->SetLanguage(0);
-    VxRunPendingEvents(50);
+    EXPECT_TRUE(VxWaitFor([this] { return VxXShown(Frame); })) << "the window was not shown";
   }
   ~ALHarness() {
     if (Frame) Frame->Destroy();
-    VxRunPendingEvents(10);
+    VxRunPendingEvents();
     std::error_code ec;
     fs::remove_all(Base, ec);
   }
@@ -149,7 +150,7 @@ TEST(ContainerActionLists, ChoosingEditingAndSwitchingViews) {
   const int before = h.Reports;
   h.W().Memo->SetFocus();
   h.W().Memo->SetInsertionPointEnd();
-  VxRunPendingEvents(50);
+  ASSERT_TRUE(VxExpectFocusIn(h.W().Memo));
   wxUIActionSimulator sim;
   sim.Text("Sort 4");
   sim.Char(WXK_RETURN);
@@ -367,7 +368,11 @@ TEST(ContainerActionLists, EditorsOpenOncePerListAndCloseWithTheContainer) {
   ASSERT_EQ(windows.size(), 4u);
   delete h.C;
   h.C = nullptr;
-  VxRunPendingEvents(20);
+  VxWaitFor([&] {
+    for (const auto& w : windows)
+      if (w) return false;
+    return true;
+  });
   for (const auto& w : windows) EXPECT_FALSE(w) << "an editor outlived its container";
   // (windows 0 and 1 were "closed" only by report; they went with the
   // container as well, which is what a real editor's close does itself.)

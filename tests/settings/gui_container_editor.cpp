@@ -12,6 +12,7 @@
 #include <wx/frame.h>
 #include <wx/uiaction.h>
 
+#include "../app/vx_waits.h"
 #include "../platform/VxGuiTestMain.h"
 #include "../platform/VxInputDriver.h"
 #include "AdvancedEdit.h"
@@ -96,13 +97,13 @@ TEST(ContainerEditor, EditButtonOpensTheEditorWhoseSaveReachesTheContainer) {
   w->ComboBox->SetSelectedStrId("mine.al");
   c->ControlChange(w->ComboBox);
   ASSERT_EQ(w->ListView->GetItemCount(), 1);
-  VxRunPendingEvents(100);
+  ASSERT_TRUE(VxWaitClickable(w->ButtonEditList));
 
   // A real click on "Edit...".
   wxUIActionSimulator sim;
   const wxRect r = w->ButtonEditList->GetScreenRect();
   sim.MouseMove(r.x + r.width / 2, r.y + r.height / 2);
-  VxRunPendingEvents(30);
+  VxRunPendingEvents();
   sim.MouseClick();
   ASSERT_TRUE(VxWaitFor([] { return FindTopLevel<TSettingsContainerActionListEditorSpr>() != nullptr; }));
   auto* editor = FindTopLevel<TSettingsContainerActionListEditorSpr>();
@@ -115,23 +116,23 @@ TEST(ContainerEditor, EditButtonOpensTheEditorWhoseSaveReachesTheContainer) {
   editor->SetDialogMode(1);
   editor->Memo->SetText("Sort 7\nSort 8\n");
   editor->ExecuteCommand(10);
-  VxRunPendingEvents(50);
+  VxWaitFor([&] { return w->ListView->GetItemCount() == 2; });
   EXPECT_EQ(ReadFile(base / "actionlists" / "mine.al"), "Sort 7\nSort 8\n");
   EXPECT_EQ(w->ListView->GetItemCount(), 2) << "the container shows the saved list";
 
   // A language switch reaches the open editor without harm.
   SprSetLanguage(1);
   c->SetLanguage(1);
-  VxRunPendingEvents(20);
+  VxRunPendingEvents();
   SprSetLanguage(0);
   c->SetLanguage(0);
 
   // The container goes first: the editor goes with it.
   delete c;
-  VxRunPendingEvents(50);
+  VxWaitFor([&] { return !editorRef; });
   EXPECT_FALSE(editorRef) << "the editor outlived its container";
   frame->Destroy();
-  VxRunPendingEvents(20);
+  VxRunPendingEvents();
   std::error_code ec;
   fs::remove_all(base, ec);
 }
@@ -168,7 +169,7 @@ TEST(ContainerEditor, RenamedAndNewListsAreChosenAndStored) {
   w->ComboBox->SetSelectedStrId("mine.al");
   c->ControlChange(w->ComboBox);
   ASSERT_EQ(c->Controls[id].ValueStr, "mine.al");
-  VxRunPendingEvents(100);
+  ASSERT_TRUE(VxWaitFor([&] { return VxXShown(frame); })) << "the window was not shown";
   auto stored = [&] {
     TDocINI ini;
     c->SaveSettings(ini, false);
@@ -236,9 +237,9 @@ TEST(ContainerEditor, RenamedAndNewListsAreChosenAndStored) {
   EXPECT_EQ(stored().find('\0'), std::string::npos);
 
   delete c;
-  VxRunPendingEvents(50);
+  VxRunPendingEvents();
   frame->Destroy();
-  VxRunPendingEvents(20);
+  VxRunPendingEvents();
   std::error_code ec;
   fs::remove_all(base, ec);
 }

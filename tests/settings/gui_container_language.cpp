@@ -17,6 +17,7 @@
 #include <wx/listctrl.h>
 #include <wx/uiaction.h>
 
+#include "../app/vx_waits.h"
 #include "../platform/VxGuiTestMain.h"
 #include "AdvancedMemo.h"
 #include "CheckBoxML.h"
@@ -115,11 +116,11 @@ struct LangHarness {
     Frame->Show();
     C->Arrange();
     C->SetLanguage(0);
-    VxRunPendingEvents(50);
+    EXPECT_TRUE(VxWaitFor([this] { return VxXShown(Frame); })) << "the window was not shown";
   }
   ~LangHarness() {
     if (Frame) Frame->Destroy();
-    VxRunPendingEvents(10);
+    VxRunPendingEvents();
     std::error_code ec;
     fs::remove_all(Base, ec);
     SprSetLanguage(0);
@@ -188,7 +189,7 @@ TEST(ContainerLanguage, EnglishGermanArabicEnglishLeavesNothingBehind) {
 
   SprSetLanguage(1);
   h.C->SetLanguage(1);
-  VxRunPendingEvents(20);
+  VxRunPendingEvents();
   const std::vector<std::string> german = Snapshot(h.C);
   for (const char* s : {"Einstellungen", "Allgemein", "Sprache:", "Sprache...", "tip:Neu laden", "col:Verlauf",
                         "col:Aktion", "col:Bereich", "item:Datei", "Optionen", "menu:Als Text anzeigen",
@@ -202,7 +203,7 @@ TEST(ContainerLanguage, EnglishGermanArabicEnglishLeavesNothingBehind) {
 
   SprSetLanguage(13);
   h.C->SetLanguage(13);
-  VxRunPendingEvents(20);
+  VxRunPendingEvents();
   const std::vector<std::string> arabic = Snapshot(h.C);
   EXPECT_TRUE(Contains(arabic, SprRes(kGeneral)));
   EXPECT_TRUE(Contains(arabic, SprRes(kLanguage) + ":"));
@@ -224,7 +225,7 @@ TEST(ContainerLanguage, EnglishGermanArabicEnglishLeavesNothingBehind) {
 
   SprSetLanguage(0);
   h.C->SetLanguage(0);
-  VxRunPendingEvents(20);
+  VxRunPendingEvents();
   const std::vector<std::string> back = Snapshot(h.C);
   ASSERT_EQ(back.size(), english.size());
   for (size_t i = 0; i < back.size(); ++i) EXPECT_EQ(back[i], english[i]) << "entry " << i;
@@ -250,10 +251,12 @@ TEST(ContainerLanguage, MemoDialogFollowsTypingAndDiscardRestores) {
     if (AID == h.Memo) ++reports;
   };
   h.C->MemoPanelExpand(h.Memo);
-  VxRunPendingEvents(50);
   TSettingsContainerMemoDialogSpr* d = nullptr;
-  for (wxWindow* top : wxTopLevelWindows)
-    if ((d = dynamic_cast<TSettingsContainerMemoDialogSpr*>(top))) break;
+  VxWaitFor([&] {
+    for (wxWindow* top : wxTopLevelWindows)
+      if ((d = dynamic_cast<TSettingsContainerMemoDialogSpr*>(top))) break;
+    return d && VxXShown(d);
+  });
   ASSERT_NE(d, nullptr);
   // The caption names the tab and the record.
   EXPECT_EQ(d->Caption(), "General - Language");
@@ -261,7 +264,7 @@ TEST(ContainerLanguage, MemoDialogFollowsTypingAndDiscardRestores) {
   d->Raise();
   d->Memo->SetFocus();
   d->Memo->SetInsertionPointEnd();
-  VxRunPendingEvents(100);
+  ASSERT_TRUE(VxExpectFocusIn(d->Memo));
   wxUIActionSimulator sim;
   sim.Text(" more");
   ASSERT_TRUE(VxWaitFor([&] { return h.C->Controls[h.Memo].ValueStr == "opened more"; }));
@@ -283,14 +286,21 @@ TEST(ContainerLanguage, DestroyingTheContainerClosesItsOpenDialogs) {
   LangHarness h;
   h.C->MemoPanelExpand(h.Memo);
   h.C->ListButtonClick(h.ByKind[37], 1);  // the row dialog
-  VxRunPendingEvents(50);
   int open = 0;
-  for (wxWindow* top : wxTopLevelWindows)
-    if (top != h.Frame && top->IsShown()) ++open;
+  VxWaitFor([&] {
+    open = 0;
+    for (wxWindow* top : wxTopLevelWindows)
+      if (top != h.Frame && top->IsShown() && VxXShown(top)) ++open;
+    return open == 2;
+  });
   EXPECT_EQ(open, 2);
   delete h.C;
   h.C = nullptr;
-  VxRunPendingEvents(50);
+  VxWaitFor([&] {
+    for (wxWindow* top : wxTopLevelWindows)
+      if (top != h.Frame && top->IsShown()) return false;
+    return true;
+  });
   for (wxWindow* top : wxTopLevelWindows)
     EXPECT_TRUE(top == h.Frame || !top->IsShown()) << WxToStr(top->GetLabel());
 }

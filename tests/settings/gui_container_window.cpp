@@ -15,6 +15,7 @@
 #include <wx/frame.h>
 #include <wx/uiaction.h>
 
+#include "../app/vx_waits.h"
 #include "../platform/VxGuiTestMain.h"
 #include "../platform/VxInputDriver.h"
 #include "AdvancedComboBox.h"
@@ -139,7 +140,7 @@ struct Harness {
     C->SetRightToLeft(ARightToLeft);
     Frame->Show();
     C->Arrange();
-    VxRunPendingEvents(50);
+    EXPECT_TRUE(VxWaitFor([this] { return VxXShown(Frame); })) << "the window was not shown";
     // Each record's default is what its control shows at first, so that a
     // reset shows the defaults in the controls. A combo cannot return to
     // showing no row: each shows one from the start; the date-time edits
@@ -161,7 +162,7 @@ struct Harness {
   }
   ~Harness() {
     if (Frame) Frame->Destroy();
-    VxRunPendingEvents(10);
+    VxRunPendingEvents();
     std::error_code ec;
     fs::remove_all(Base, ec);
   }
@@ -281,7 +282,7 @@ TEST(ContainerWindow, TypedTextReachesTheRecordAndTheEvent) {
   auto* edit = dynamic_cast<wxTextCtrl*>(h.C->GetControl(h.ByKind[sckEdit]));
   ASSERT_NE(edit, nullptr);
   edit->SetFocus();
-  VxRunPendingEvents(50);
+  ASSERT_TRUE(VxExpectFocusIn(edit));
   wxUIActionSimulator sim;
   sim.Text("12 ");
   ASSERT_TRUE(VxWaitFor([&] { return h.C->Controls[h.ByKind[sckEdit]].ValueStr == "12 "; }));
@@ -357,7 +358,7 @@ TEST(ContainerWindow, DialogsGoWithTheContainer) {
   });
   h.C->RegisterDialog(dialog.get());
   dialog->Show();
-  VxRunPendingEvents(20);
+  ASSERT_TRUE(VxWaitFor([&] { return VxXShown(dialog.get()); })) << "the dialog was not shown";
   delete h.C;
   h.C = nullptr;
   EXPECT_FALSE(dialog) << "the dialog outlived its container";
@@ -437,7 +438,7 @@ TEST(ContainerWindow, EveryKindRoundTripsThroughItsControlAndTheIniFile) {
   al->ComboBox->SetSelectedStrId("mine.al");
   a.C->ControlChange(al->ComboBox);
   al->Panel->SetSize(-1, 200);
-  VxRunPendingEvents(20);
+  VxWaitFor([&] { return al->ListView->GetItemCount() == 2; });
   EXPECT_EQ(al->ListView->GetItemCount(), 2) << "the chosen list is shown";
   a.C->SetTabActive(a.InactiveTab, true);
   a.C->SetTabOpen(a.HeaderTab, false);
@@ -477,7 +478,7 @@ TEST(ContainerWindow, EveryKindRoundTripsThroughItsControlAndTheIniFile) {
   b.ReadBackControls();
   b.C->ActionLists[0].DefaultText.clear();
   b.C->GetActionListWrapper(0)->Panel->SetSize(-1, 140);
-  VxRunPendingEvents(20);
+  VxRunPendingEvents();
   EXPECT_EQ(b.Save(true), freshText);
 }
 
@@ -544,7 +545,7 @@ TEST(ContainerWindow, MemosTakeTheMonospaceFontWhenAsked) {
   }
   EXPECT_NE(WxToStr(c->GetControl(edit)->GetFont().GetFaceName()), "DejaVu Sans Mono") << "only memos";
   frame->Destroy();
-  VxRunPendingEvents(10);
+  VxRunPendingEvents();
 }
 
 // The spacings read back after Arrange, and the places they give: a memo's
@@ -574,7 +575,7 @@ TEST(ContainerWindow, SpacingsAfterArrangeAndTheMenuItemFollowsTheTabs) {
   for (auto& t : c->Tabs) t.Open = t.DefaultOpen = true;
   frame->Show();
   c->Arrange();
-  VxRunPendingEvents(100);
+  ASSERT_TRUE(VxWaitFor([&] { return VxXShown(frame); })) << "the window was not shown";
 
   auto bottomSpacing = [](wxWindow* W) { return GetLayout(W) ? GetLayout(W)->BorderSpacing.Bottom : -1; };
   // The room between a window's bottom edge and its parent's.
@@ -616,7 +617,7 @@ TEST(ContainerWindow, SpacingsAfterArrangeAndTheMenuItemFollowsTheTabs) {
   EXPECT_TRUE(item.Checked) << "one tab opened";
   c->SetMenuItem(nullptr);
   frame->Destroy();
-  VxRunPendingEvents(10);
+  VxRunPendingEvents();
 }
 
 // Every kind's placed window (the control, or the row or panel around it)

@@ -7,6 +7,7 @@
 // and "counter" pages are written there (settings_creator.png,
 // settings_counter.png).
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -56,6 +57,14 @@ struct TChange {
   int32_t ValueInt;
 };
 
+// The top edge of AWindow's frame as the X server has it (INT_MIN when it
+// has none): a window moved reaches its place some events later.
+int XTop(wxWindow* AWindow) {
+  int x = 0, y = 0, w = 0, h = 0;
+  if (!VxXWindowRect(VxXFrameOf(VxXWindowOf(AWindow->GetHandle())), x, y, w, h)) return INT_MIN;
+  return y;
+}
+
 // Writes a picture of the window (cut from the screen) when asked to.
 void Screenshot(wxWindow* AWindow, const char* AName) { VxScreenshotOf(AWindow, AName); }
 
@@ -78,15 +87,17 @@ class SettingsWindow : public ::testing::Test {
   }
   void TearDown() override {
     S.SetWindow(nullptr);
-    VxRunPendingEvents(20);
+    VxRunPendingEvents();
     if (SprCurrentLanguage() != 0) SprSetLanguage(0);
     SetScreenPPIOverride(0);
   }
   TSOWindow* Open(int32_t APage) {
     S.ShowSettingsDialog(APage);
-    VxRunPendingEvents(30);
-    TSOWindow* w = SettingsWindowOf(S);
-    EXPECT_NE(w, nullptr);
+    TSOWindow* w = nullptr;
+    // Shown, and laid out in the size it took for the page.
+    EXPECT_TRUE(VxWaitFor([&] { return (w = SettingsWindowOf(S)) != nullptr && VxXShown(w) && VxSizeApplied(w); }))
+        << "the settings window did not open in its size";
+    VxRunPendingEvents();
     return w;
   }
   template <class T>
@@ -153,7 +164,7 @@ TEST_F(SettingsWindow, AWindowGrownPastTheBottomOfTheScreenMovesUpIntoIt) {
   // bottom a few lines above the screen's.
   const int firstHeight = w->GetRect().height;
   w->Move(w->GetRect().x, area.GetBottom() - firstHeight - 5);
-  VxRunPendingEvents(20);
+  ASSERT_TRUE(VxWaitFor([&] { return XTop(w) == area.GetBottom() - firstHeight - 5; })) << "the window did not move";
   const int firstTop = w->GetRect().y;
   for (int32_t page = 0; page < 7; ++page) {
     Open(page);
@@ -306,7 +317,7 @@ TEST_F(SettingsWindow, LayoutOfRowsIndentsAndStretching) {
   EXPECT_EQ(stretched->GetRect().GetRight() + 1, tab->GetClientSize().x - 12);
   const int widthBefore = stretched->GetSize().x;
   w->SetSize(w->GetSize().x + 100, w->GetSize().y);
-  VxRunPendingEvents(50);
+  VxWaitFor([&] { return stretched->GetSize().x == widthBefore + 100; });
   EXPECT_EQ(stretched->GetSize().x, widthBefore + 100);
   // The tall page made the window grow; a shorter one does not shrink it.
   const int height = w->GetSize().y;
@@ -440,7 +451,7 @@ TEST_F(SettingsWindow, ClosingForgetsTheControlsAndReopeningShowsTheValues) {
   Open(1);
   Get<TCheckBox>("cb13")->SetChecked(true);
   SettingsWindowOf(S)->Close();
-  VxRunPendingEvents(30);
+  VxWaitFor([&] { return S.Window() == nullptr && SettingsWindowOf(S) == nullptr; });
   EXPECT_EQ(S.Window(), nullptr);
   EXPECT_EQ(SettingsWindowOf(S), nullptr);
   for (int32_t i = 0; i < S.ItemCount(); ++i) EXPECT_EQ(S.Item(i).Control, nullptr);
@@ -685,7 +696,7 @@ TEST_F(SettingsWindow, LongComboListsOpenTwelveRowsHigh) {
   w->Raise();
   ASSERT_TRUE(VxClickAt(c, wxPoint(c->GetClientSize().x - 8, c->GetClientSize().y / 2)));
   ASSERT_TRUE(VxWaitFor([&] { return DropDownListHeight(c) > 0; }, 30000)) << "the list did not pop up";
-  VxRunPendingEvents(200);
+  VxWaitFor([&] { return DropDownRowHeight(c) > 0 && DropDownListHeight(c) >= 12 * DropDownRowHeight(c); });
   const int row = DropDownRowHeight(c);
   ASSERT_GT(row, 0);
   EXPECT_GE(DropDownListHeight(c), 12 * row);
@@ -720,7 +731,7 @@ TEST_F(SettingsWindow, NoticesOfMissingFeaturesShowTheirLiteralTexts) {
   const int32_t top = S.AddEdit(page, 96, false, "t_top", "top", -1, false, 0, 0);
   S.ItemRef(top).AddBeside = true;
   S.SetWindow(nullptr);
-  VxRunPendingEvents(20);
+  VxRunPendingEvents();
   Open(page);
   ASSERT_TRUE(VxWaitFor([&] { return !notices.empty(); }, 30000));
   EXPECT_EQ(notices.front(), "String: \"ctEditTextTop AddBeside Not Implemented\"");
@@ -782,9 +793,9 @@ TEST_F(SettingsWindowInProgram, ChangesReachTheMainWindow) {
   TSettingsObj& S = p->KQ->Settings();
   // The Settings button of the Creator tab opens the creator page.
   ASSERT_TRUE(VxClickOn(p->bt_settings_creator));
-  VxRunPendingEvents(50);
-  TSOWindow* w = SettingsWindowOf(S);
-  ASSERT_NE(w, nullptr);
+  TSOWindow* w = nullptr;
+  ASSERT_TRUE(VxWaitFor([&] { return (w = SettingsWindowOf(S)) != nullptr && VxXShown(w); }))
+      << "the settings window did not open";
   EXPECT_EQ(w->ActivePageID(), p->SettingsPageCreator);
   Screenshot(w, "settings_creator.png");
   // Words side by side with "-" between them.
@@ -801,7 +812,7 @@ TEST_F(SettingsWindowInProgram, ChangesReachTheMainWindow) {
   p->m_creator_out->SetText("");
   ASSERT_TRUE(VxReplaceTextIn(p->cb_anzahl, "4"));
   ASSERT_TRUE(VxClickOn(p->bt_create));
-  VxRunPendingEvents(20);
+  ASSERT_TRUE(VxWaitFor([&] { return !p->m_creator_out->Text().empty(); })) << "Create wrote nothing";
   const std::string out = p->m_creator_out->Text();
   EXPECT_EQ(out.find('\n') == std::string::npos || out.find('\n') + 1 == out.size(), true) << out;
   EXPECT_GE(std::count(out.begin(), out.end(), '-'), 3) << out;
@@ -813,13 +824,13 @@ TEST_F(SettingsWindowInProgram, ChangesReachTheMainWindow) {
   auto* size = dynamic_cast<TEdit*>(w->FindComponent("ed2"));
   ASSERT_NE(size, nullptr);
   ASSERT_TRUE(VxReplaceTextIn(size, "21"));
-  VxRunPendingEvents(20);
+  VxWaitFor([&] { return p->m_creator_out->GetFont().GetPointSize() == 21; });
   EXPECT_EQ(p->m_creator_out->GetFont().GetPointSize(), 21);
   // The counter page from the Counter tab's button.
   p->Raise();
   ASSERT_TRUE(VxClickTab(p->pc, 1));
   ASSERT_TRUE(VxClickOn(p->bt_settings_counter));
-  VxRunPendingEvents(50);
+  VxWaitFor([&] { return SettingsWindowOf(S) == w && w->ActivePageID() == p->SettingsPageCounter; });
   EXPECT_EQ(SettingsWindowOf(S), w);
   EXPECT_EQ(w->ActivePageID(), p->SettingsPageCounter);
   Screenshot(w, "settings_counter.png");
@@ -832,13 +843,13 @@ TEST_F(SettingsWindowInProgram, ChangesReachTheMainWindow) {
   auto* de = dynamic_cast<TRadioButton*>(w->FindComponent("rb_language_1"));
   ASSERT_NE(de, nullptr);
   ASSERT_TRUE(VxClickOn(de));
-  VxRunPendingEvents(20);
+  VxWaitFor([&] { return p->KQ->Language() == 1; });
   EXPECT_EQ(p->KQ->Language(), 1);
   EXPECT_EQ(p->tab_creator->Caption(), SprRes(976));
   auto* en = dynamic_cast<TRadioButton*>(w->FindComponent("rb_language_0"));
   ASSERT_NE(en, nullptr);
   ASSERT_TRUE(VxClickOn(en));
-  VxRunPendingEvents(20);
+  VxWaitFor([&] { return p->KQ->Language() == 0; });
   EXPECT_EQ(p->KQ->Language(), 0);
   EXPECT_EQ(p->tab_creator->Caption(), "Creator");
 }
@@ -852,9 +863,9 @@ TEST_F(SettingsWindowInProgram, LoadFileRefusesAFileWithoutSettings) {
   ASSERT_TRUE(VxReplaceTextIn(p->cb_laenge, "2-4"));
   ASSERT_TRUE(VxReplaceTextIn(p->cb_anzahl, "9"));
   ASSERT_TRUE(VxChooseProgramMenuItem("m_settings_save"));
-  VxRunPendingEvents(50);
-  TSOWindow* w = SettingsWindowOf(p->KQ->Settings());
-  ASSERT_NE(w, nullptr);
+  TSOWindow* w = nullptr;
+  ASSERT_TRUE(VxWaitFor([&] { return (w = SettingsWindowOf(p->KQ->Settings())) != nullptr && VxXShown(w); }))
+      << "the settings window did not open";
   EXPECT_EQ(w->ActivePageID(), SOTabSave);
   auto* load = dynamic_cast<TButton*>(w->FindComponent("bt_save_load_file"));
   ASSERT_NE(load, nullptr);
@@ -864,7 +875,7 @@ TEST_F(SettingsWindowInProgram, LoadFileRefusesAFileWithoutSettings) {
     ASSERT_TRUE(VxClickOn(load));
     EXPECT_TRUE(drive.Join());
   }
-  VxRunPendingEvents(20);
+  VxWaitFor([&] { return !boxes.Requests.empty(); });
   ASSERT_EQ(boxes.Requests.size(), 1u);
   EXPECT_EQ(boxes.Requests[0].Caption, "Error");
   EXPECT_EQ(boxes.Requests[0].Text,
@@ -905,7 +916,7 @@ TEST_F(SettingsWindow, EveryItemTypeChangedByRealClicksAndKeys) {
   // its top edge so that all but the last rows can be reached.
   w->Move(w->GetPosition().x, 0);
   w->Raise();
-  VxRunPendingEvents(200);
+  ASSERT_TRUE(VxWaitFor([&] { return XTop(w) == 0 && VxClickable(w); })) << "the window did not move to the top";
   auto control = [&](int AType) {
     auto* c = dynamic_cast<wxWindow*>(w->FindComponent(PrefixOf(AType) + std::to_string(id.at(AType))));
     EXPECT_NE(c, nullptr) << AType;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <wx/display.h>
 
+#include "../app/vx_waits.h"
 #include "../platform/VxGuiTestMain.h"
 #include "../platform/VxWindowManager.h"
 #include "../app/gui_program_fixture.h"
@@ -49,16 +50,16 @@ TEST_F(SettingsWindowDesktop, EveryPageStaysOnTheScreenAndTheTallestScrolls) {
       VxWaitFor([&] { return SettingsWindowOf(S) == nullptr; }, 30000);
     }
     p->KQ->SetLanguage(lang);
-    VxRunPendingEvents(50);
+    VxRunPendingEvents();
     for (const int32_t page : {5, 0, 1, 2, 3, 4, 6, SOTabLanguage, SOTabSave}) {
       const std::string item = page == SOTabLanguage ? "m_settings_language"
                                : page == SOTabSave   ? "m_settings_save"
                                                      : "m_settings_tab" + std::to_string(page);
       if (w) p->Raise();
       ASSERT_TRUE(VxChooseProgramMenuItem(item)) << item;
-      VxRunPendingEvents(100);
-      w = SettingsWindowOf(S);
-      ASSERT_NE(w, nullptr);
+      ASSERT_TRUE(VxWaitFor([&] {
+        return (w = SettingsWindowOf(S)) != nullptr && VxXShown(w) && w->ActivePageID() == page;
+      })) << "the settings window did not show page " << page;
       EXPECT_EQ(w->ActivePageID(), page);
       VxWaitFor([&] { return FrameRect(w).GetBottom() <= area.GetBottom(); }, 30000);
       const wxRect r = FrameRect(w);
@@ -84,9 +85,9 @@ TEST(SettingsWindowTallPage, ScrollsInsideTheScreen) {
   int32_t lastID = -1;
   for (int i = 0; i < 40; ++i) lastID = S.AddCheckBox(tab, 12, false, "box" + std::to_string(i), false, -1, false, 0);
   S.ShowSettingsDialog(tab);
-  VxRunPendingEvents(100);
-  TSOWindow* w = SettingsWindowOf(S);
-  ASSERT_NE(w, nullptr);
+  TSOWindow* w = nullptr;
+  ASSERT_TRUE(VxWaitFor([&] { return (w = SettingsWindowOf(S)) != nullptr && VxXShown(w); }))
+      << "the settings window did not open";
   VxWaitFor([&] { return FrameRect(w).GetBottom() <= area.GetBottom(); }, 30000);
   const wxRect r = FrameRect(w);
   EXPECT_GE(r.y, area.y);
@@ -101,21 +102,21 @@ TEST(SettingsWindowTallPage, ScrollsInsideTheScreen) {
   const wxRect shown = VxScreenRectOf(panel->GetParent());
   EXPECT_LE(shown.GetBottom(), area.GetBottom());
   EXPECT_GT(VxScreenRectOf(last).GetBottom(), shown.GetBottom()) << "the page needs more room than it has";
-  // The mouse wheel over the page scrolls it to its end.
-  const wxPoint over = shown.GetTopLeft() + wxPoint(shown.width - 4, shown.height / 2);
-  const std::string wheel = "xdotool mousemove " + std::to_string(over.x) + " " + std::to_string(over.y) +
-                            " click --repeat 80 --delay 15 5";
-  ASSERT_EQ(std::system(wheel.c_str()), 0);
-  // The page has scrolled when its last box is shown whole; on a loaded
-  // machine the wheel's clicks may take a while to be handled.
-  EXPECT_TRUE(VxWaitFor(
-      [&] { return VxScreenRectOf(last).GetBottom() <= shown.GetBottom() && VxScreenRectOf(last).y >= shown.y; },
-      30000))
-      << VxScreenRectOf(last).GetBottom() << " against " << shown.GetBottom();
+  // The mouse wheel over the page scrolls it, a notch at a time, until its
+  // last box is shown whole: each notch is sent once the one before has been
+  // handled, however long that takes on a loaded machine.
+  wxWindow* page = panel->GetParent();
+  auto lastShown = [&] {
+    const wxRect now = VxScreenRectOf(page), box = VxScreenRectOf(last);
+    return box.GetBottom() <= now.GetBottom() && box.y >= now.y;
+  };
+  const wxPoint over(page->GetClientSize().x - 4, page->GetClientSize().y / 2);
+  EXPECT_TRUE(VxWaitFor([&] { return lastShown() || (VxWheelAt(page, over, false) && lastShown()); }, 30000))
+      << VxScreenRectOf(last).GetBottom() << " against " << VxScreenRectOf(page).GetBottom();
   ASSERT_TRUE(VxClickOn(last));
   EXPECT_TRUE(VxWaitFor([&] { return S.Item(lastID).ValueInt == 1; }, 30000));
   w->Close();
-  VxRunPendingEvents(50);
+  VxWaitFor([&] { return SettingsWindowOf(S) == nullptr; });
   SetScreenPPIOverride(0);
 }
 
