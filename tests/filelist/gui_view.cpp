@@ -636,6 +636,44 @@ TEST_F(FileListViewGui, StatusWithoutANameShowsAQuestionMark) {
   EXPECT_EQ(L->GetStatusName(12), "?");
 }
 
+// A shown column without a type (flvColNone, flvColMax) is an empty column:
+// every other text stays under its own heading, and the first text a column
+// gives is the row's first text (a volume name carries its trailing blank
+// only as a further cell).
+TEST_F(FileListViewGui, ColumnsWithoutATypeStayEmptyAndTheOthersKeepTheirHeadings) {
+  Host h;
+  TFileListView* L = h.List;
+  L->SetUseThreads(false);
+  L->SetReadOutVolumeInfo(true);
+  L->Model().AddFiles({Files[5]}, true);
+  ASSERT_EQ(L->RowCount(), 1);
+  const std::string volume = L->Model().GetRowCellText(0, flvColVolumeName, 0, false);
+  ASSERT_FALSE(volume.empty());
+  ASSERT_NE(volume, " ");
+  struct TCase {
+    std::vector<TFileListViewColumnType> Types;
+    std::vector<std::string> Texts;
+    std::vector<std::string> Headings;
+  };
+  const TCase cases[] = {
+      {{flvColName, flvColNone, flvColSize, flvColPath}, {"file5.txt", "", "5 Byte", Files[5]}, {"Name", "", "Size", "Path"}},
+      {{flvColNone, flvColVolumeName, flvColName}, {"", volume, "file5.txt"}, {"", "Volume Name", "Name"}},
+      {{flvColMax, flvColNone, flvColSize}, {"", "", "5 Byte"}, {"", "", "Size"}},
+      {{flvColName, flvColMax, flvColVolumeName}, {"file5.txt", "", volume + " "}, {"Name", "", "Volume Name"}},
+  };
+  for (const auto& c : cases) {
+    L->SetColumnsFromArray(c.Types);
+    ASSERT_EQ(L->GetColumnCount(), static_cast<int>(c.Types.size()));
+    L->Refresh();
+    VxRunPendingEvents(20);
+    for (size_t col = 0; col < c.Types.size(); ++col) {
+      SCOPED_TRACE(testing::Message() << "types " << testing::PrintToString(c.Types) << ", column " << col);
+      EXPECT_EQ(WxToStr(h.HeaderText(static_cast<int>(col))), c.Headings[col]);
+      EXPECT_EQ(WxToStr(L->GetItemText(0, static_cast<int>(col))), c.Texts[col]);
+    }
+  }
+}
+
 // On a screen of 144 pixels per inch a column keeps the width the user left
 // it through saving and loading, at start-up and later: the width written is
 // the one on the screen, and only the start-up load divides it by 1.5 into

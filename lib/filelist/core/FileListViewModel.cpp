@@ -1160,6 +1160,8 @@ void TFileListViewModel::GetItemData(int32_t AItemIndex,
   if (AItemIndex < 0 || AItemIndex >= ItemCount()) return;
   bool First = true;
   for (size_t C = 0; C < AColumns.size(); ++C) {
+    // A column without a type stays empty in its own place: dropping it
+    // would move every later text under the heading before its own.
     if (AColumns[C].first == flvColNone || AColumns[C].first >= flvColMax) continue;
     ATexts[C] = CellText(AItemIndex, AColumns[C].first, AColumns[C].second, First ? 1 : 2);
     First = false;

@@ -649,11 +649,32 @@ std::string TFileListView::CellText(int32_t AItemIndex, int32_t AColumnRecord, b
                   : FModel->GetCellText(AItemIndex, c.ColumnType, c.Index);
 }
 
+namespace {
+// A shown column of no type (flvColNone, or the end marker flvColMax) has no
+// text of its own.
+bool IsTextlessColumn(TFileListViewColumnType AType) { return AType == flvColNone || AType >= flvColMax; }
+}  // namespace
+
 wxString TFileListView::OnGetItemText(long AItem, long AColumn) const {
   ++FTextRequests;
   const int32_t item = ItemIndexOfRow(static_cast<int32_t>(AItem));
   if (item < 0 || AColumn < 0 || AColumn >= static_cast<long>(FColumnIndexes.size())) return wxString();
-  return StrToWx(CellText(item, FColumnIndexes[static_cast<size_t>(AColumn)], true, AColumn > 0));
+  const auto& infos = FModel->ColumnInfos();
+  auto typeAt = [&](long AListColumn) {
+    const int32_t rec = FColumnIndexes[static_cast<size_t>(AListColumn)];
+    return rec >= 0 && rec < static_cast<int32_t>(infos.size()) ? infos[static_cast<size_t>(rec)].ColumnType
+                                                                  : flvColNone;
+  };
+  // A column without a type shows nothing, and every other text stays under
+  // its own heading. Leaving such a column out of the row's texts would move
+  // the texts after it one heading to the left, so that, for example, the
+  // path stood under "Size" and the last column stayed empty.
+  if (IsTextlessColumn(typeAt(AColumn))) return wxString();
+  // The row's first text is the first one a column gives; every later one is
+  // a further cell (a volume name there carries its trailing blank).
+  bool subItem = false;
+  for (long c = 0; c < AColumn && !subItem; ++c) subItem = !IsTextlessColumn(typeAt(c));
+  return StrToWx(CellText(item, FColumnIndexes[static_cast<size_t>(AColumn)], true, subItem));
 }
 
 std::string TFileListView::GetStatusName(int32_t AStatus) const { return FModel->GetStatusName(AStatus); }
