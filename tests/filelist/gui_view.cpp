@@ -1052,6 +1052,60 @@ TEST_F(FileListViewGui, OptionColumnEditedWithRealKeysStoresTheOptionNumber) {
   if (L->Editing()) VxPressKey(WXK_ESCAPE);
 }
 
+// A text option column holds option numbers: the editor shows the option of
+// the number (a value that is no number stands for -1, shown as such), and a
+// chosen option is a change whenever its number differs from the cell's text.
+TEST_F(FileListViewGui, TextOptionColumnReadsNumbersAndComparesWithTheCellsText) {
+  Host h;
+  TFileListView* L = h.List;
+  L->Model().CustomStrColumnCount = 1;
+  L->AddColumn(flvColCustomStr, 0, "Colour", 120, 7, flvAlignLeft, flvEditDropDown, flvFormatShowOption,
+               {"Red", "Green", "Blue"}, false, false);
+  struct TRow {
+    const char* Stored;     // the cell's value
+    const char* Shown;      // what the editor starts with
+    const char* NewValue;   // the new value OnCellChange receives (none: no change)
+    const char* After;      // the stored value after Enter
+  };
+  const TRow rows[] = {{"1", "Green", nullptr, "1"},
+                       {"Blue", "-1", nullptr, "Blue"},
+                       {"02", "Blue", "2", "2"},
+                       {"x", "-1", "0", "0"}};
+  const size_t n = std::size(rows);
+  L->Model().AddFiles(TStrArray(Files.begin(), Files.begin() + static_cast<long>(n)), true);
+  ASSERT_EQ(L->Model().ItemCount(), static_cast<int32_t>(n));
+  for (size_t i = 0; i < n; ++i) L->Model().ItemAt(static_cast<int32_t>(i))->CustomStrings.at(0) = rows[i].Stored;
+  L->SetColumns({flvColName, flvColCustomStr});
+  std::vector<std::pair<std::string, std::string>> changes;
+  L->OnCellChange = [&](TFileListView*, const TFileListViewCellInfo&, int32_t, int32_t, const std::string& AOld,
+                        const std::string& ANew, bool&) { changes.emplace_back(AOld, ANew); };
+  const wxRect r = L->GetCellRect(0, 1);
+  ASSERT_TRUE(VxDoubleClickAt(L->RowsWindow(), wxPoint(r.x + 10, r.y + r.height / 2)));
+  for (size_t i = 0; i < n; ++i) {
+    SCOPED_TRACE(rows[i].Stored);
+    ASSERT_TRUE(VxWaitFor([&] { return L->Editing() && L->EditCellInfo().ItemIndex == static_cast<int32_t>(i); }));
+    auto* box = dynamic_cast<wxComboBox*>(L->CellEditor());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(WxToStr(box->GetValue()), rows[i].Shown);
+    if (i == 3) {
+      // Typed over: the first option's name.
+      ASSERT_TRUE(VxReplaceTextIn(box, "Red"));
+      ASSERT_TRUE(VxWaitFor([&] { return WxToStr(box->GetValue()) == "Red"; }));
+    }
+    changes.clear();
+    ASSERT_TRUE(VxPressKey(WXK_RETURN, wxMOD_NONE, box));
+    if (rows[i].NewValue) {
+      ASSERT_EQ(changes.size(), 1u);
+      EXPECT_EQ(changes[0].first, rows[i].Stored) << "the old content is the cell's text";
+      EXPECT_EQ(changes[0].second, rows[i].NewValue);
+    } else {
+      EXPECT_TRUE(changes.empty());
+    }
+    EXPECT_EQ(L->Model().Items()[i].CustomStrings.at(0), rows[i].After);
+  }
+  if (L->Editing()) VxPressKey(WXK_ESCAPE);
+}
+
 TEST_F(FileListViewGui, ControlSettersAndEventsAsTheUserMeetsThem) {
   Host h;
   TFileListView* L = h.List;

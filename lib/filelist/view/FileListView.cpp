@@ -1295,7 +1295,7 @@ void TFileListView::StartCellEdit(const TFileListViewCellInfo& ACellInfo) {
                                                                           : TListCellEditor::caLeft;
   // An option column shows the text of the option its number stands for.
   const std::string shown =
-      IsOptionColumn(ACellInfo) ? FModel->GetOptionText(OptionNumberOf(ACellInfo, value), ACellInfo.ColumnIndex) : value;
+      IsOptionColumn(ACellInfo) ? FModel->GetOptionText(OptionNumberOf(value), ACellInfo.ColumnIndex) : value;
   wxWindow* editor =
       FEditor.Open(*this, ACellInfo.ListItem, ACellInfo.VisibleColumn, kind, align, shown, col.Options);
   // A drop-down editor's list shows 16 rows before it scrolls.
@@ -1311,27 +1311,25 @@ bool TFileListView::IsOptionColumn(const TFileListViewCellInfo& ACell) const {
          (ACell.ColumnType == flvColCustomInt || ACell.ColumnType == flvColCustomStr);
 }
 
-int64_t TFileListView::OptionNumberOf(const TFileListViewCellInfo& ACell, const std::string& AValue) const {
+int64_t TFileListView::OptionNumberOf(const std::string& AValue) const {
+  // An option column holds option numbers; any other value stands for no
+  // option (-1), which the editor shows as that number.
   int64_t n = 0;
-  if (TryStrToInt64(Trim(AValue), n)) return n;
-  // The cell shows the option's text for a number among the options.
-  return FModel->FindOption(AValue, ACell.ColumnIndex);
+  return TryStrToInt64(Trim(AValue), n) ? n : -1;
 }
 
 void TFileListView::CommitCellEdit() {
   if (!FEditing) return;
   std::string value = FEditor.Text();
-  std::string old = FEditCellInfo.Text;
   // An option column stores the position of the chosen option; a text that
-  // is no option stores nothing. The cell holds a change only when the
-  // number differs.
+  // is no option stores nothing. The position is a change when it differs
+  // from the cell's text.
   if (IsOptionColumn(FEditCellInfo)) {
     const int32_t pos = FModel->FindOption(value, FEditCellInfo.ColumnIndex);
     value = pos < 0 ? NotGivenStr() : std::to_string(pos);
-    old = std::to_string(OptionNumberOf(FEditCellInfo, FEditCellInfo.Text));
   }
   bool canChange = true;
-  if (!IsNotGiven(value) && value != old) {
+  if (!IsNotGiven(value) && value != FEditCellInfo.Text) {
     const TFileListViewCellInfo cell = FEditCellInfo;
     if (OnCellChange)
       GuardedCall([&] { OnCellChange(this, cell, cell.ItemIndex, cell.ID, cell.Text, value, canChange); });
