@@ -1308,6 +1308,26 @@ TEST_F(FileListViewGui, PlaylistAndSourceCodeTypesKeepTheirCaptionsInEveryLangua
   SprSetLanguage(0);
 }
 
+// Before a language has filled the text table the playlist and source-code
+// categories still have their fixed captions; the others have none yet.
+TEST_F(FileListViewGui, FileTypeCaptionsWithAnEmptyTextTable) {
+  SprResSetLength(0);
+  ASSERT_EQ(SprResCount(), 0);
+  struct TCase {
+    int32_t Category;
+    const char* Singular;
+    const char* Plural;
+  };
+  const TCase cases[] = {{11, "Playlist", "Playlists"}, {12, "Source Code", "Source Codes"}, {0, "", ""},
+                         {5, "", ""}, {13, "", ""}, {14, "", ""}, {-1, "", ""}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(TFileListViewSpr::GetFileTypeCaption(c.Category), c.Singular) << c.Category;
+    EXPECT_EQ(TFileListViewSpr::GetFileTypePluralCaption(c.Category), c.Plural) << c.Category;
+  }
+  SprSetLanguage(0);
+  EXPECT_EQ(TFileListViewSpr::GetFileTypeCaption(5), "Document");
+}
+
 TEST_F(FileListViewGui, RightToLeftCheckBoxesToggleWhereTheyAreDrawn) {
   // In a right-to-left list the boxes sit at the rows' right edge: a real
   // click there toggles, a click at the left edge or beside the box does not.
