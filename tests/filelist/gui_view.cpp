@@ -812,6 +812,34 @@ TEST_F(FileListViewGui, SettingsRoundTripAndReset) {
   EXPECT_EQ(M->Model().ColumnInfos()[static_cast<size_t>(M->GetColumnInfoIndex(flvColName, 0, false))].Width, 150);
 }
 
+// Resetting the settings during a folder search also forgets the search's
+// folder: rows found after it remember no base folder, even with the option
+// switched on again.
+TEST_F(FileListViewGui, ResetSettingsForgetsTheSearchBaseFolder) {
+  const std::string dir = MakeTempDir();
+  for (const char* n : {"a.txt", "b.txt", "c.txt"}) WriteFile(dir + "/" + n, "x");
+  Host h;
+  TFileListView* L = h.List;
+  L->ShowFileSearchProgressDialog = false;
+  L->SaveBaseDir = true;
+  int candidates = 0;
+  std::string baseBefore = "?", baseAfter = "?";
+  L->OnCanAdd = [&](TFileListView*, const std::string&, int32_t, bool, bool&) {
+    if (++candidates != 2) return;
+    baseBefore = L->Model().SearchBaseDir();
+    L->ResetSettings();
+    baseAfter = L->Model().SearchBaseDir();
+    L->SaveBaseDir = true;
+  };
+  L->AddFolder(dir);
+  ASSERT_EQ(L->Model().ItemCount(), 3);
+  EXPECT_EQ(baseBefore, dir);
+  EXPECT_EQ(baseAfter, "");
+  const std::string want[] = {dir, "", ""};
+  for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(L->Model().Items()[static_cast<size_t>(i)].BaseDir, want[i]) << i;
+  EXPECT_EQ(L->Model().SearchBaseDir(), "") << "no search runs";
+}
+
 TEST_F(FileListViewGui, LanguageSwitchesLeaveNothingBehind) {
   Host h;
   TFileListViewSpr* L = h.List;

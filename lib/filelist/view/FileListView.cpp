@@ -2373,6 +2373,7 @@ void TFileListView::ResetSettings() {
   AddOnlyTextFiles = AddOnlyTextFilesDefault;
   AddOnlyBinaryFiles = AddOnlyBinaryFilesDefault;
   SaveBaseDir = false;
+  FModel->FSearchBaseDir.clear();
   FModel->FileExtensionFilter().Reset();
   FModel->FileNameFilter().Reset();
   bool widthChanged = false;
