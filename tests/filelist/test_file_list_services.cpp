@@ -491,3 +491,39 @@ TEST(FileListNumberCells, HalvesRoundAwayFromZero) {
 }
 
 }  // namespace
+
+// The printed size of an image side without pixels is "0", with or without
+// the unit option; a side with pixels carries the unit when asked.
+TEST(FileListImageCells, PrintedSizeOfASideWithoutPixelsIsZero) {
+  char Tmpl[] = "/tmp/vx_flres_XXXXXX";
+  const std::string D = mkdtemp(Tmpl);
+  // A PNG header of 0 x 5 pixels at 300 pixels per inch (11811 per metre).
+  const std::string Img = D + "/zero-wide.png";
+  Shell("/usr/bin/python3 -c \"import struct,zlib,sys\n"
+        "def c(t,d): return struct.pack('>I',len(d))+t+d+struct.pack('>I',zlib.crc32(t+d)&0xffffffff)\n"
+        "open(sys.argv[1],'wb').write(b'\\x89PNG\\r\\n\\x1a\\n'+c(b'IHDR',struct.pack('>IIBBBBB',0,5,8,2,0,0,0))"
+        "+c(b'pHYs',struct.pack('>IIB',11811,11811,1))+c(b'IDAT',zlib.compress(b''))+c(b'IEND',b''))\" '" +
+        Img + "'");
+  ASSERT_EQ(Shell("exiftool -s3 -ImageWidth -ImageHeight '" + Img + "' | tr '\\n' ' '"), "0 5 ");
+  TFileListViewModel M;
+  M.UseThreads = false;
+  M.ReadOutImageInfo = true;
+  M.AddFile(Img, true);
+  ASSERT_EQ(M.GetRowCellText(0, flvColImageWidth) + "x" + M.GetRowCellText(0, flvColImageHeight), "0x5");
+  ASSERT_EQ(M.GetRowCellText(0, flvColImageResHoriz), "300");
+  struct TCase {
+    int32_t Mode;
+    bool Unit;
+    const char* Horizontal;  // 0 pixels wide
+    const char* Vertical;    // 5 pixels high
+  };
+  const TCase Cases[] = {{3, false, "0", "0.02"}, {3, true, "0", "0.02 in"}, {4, false, "0", "0.04"},
+                         {4, true, "0", "0.04 cm"}, {0, true, "300 dpi", "300 dpi"}};
+  for (const auto& C : Cases) {
+    M.FormatInfo.ImageResHorizMode = M.FormatInfo.ImageResVertMode = C.Mode;
+    M.FormatInfo.ImageResHorizAddUnit = M.FormatInfo.ImageResVertAddUnit = C.Unit;
+    EXPECT_EQ(M.GetRowCellText(0, flvColImageResHoriz), C.Horizontal) << C.Mode << " " << C.Unit;
+    EXPECT_EQ(M.GetRowCellText(0, flvColImageResVert), C.Vertical) << C.Mode << " " << C.Unit;
+  }
+  Shell("rm -rf '" + D + "'");
+}
