@@ -562,6 +562,53 @@ std::string Text(TVirtualListView* L, int ARow) {
 
 }  // namespace
 
+// The question area is built hidden and empty: its two labels and its check
+// box carry no text (the texts of the questions are only held), stand 5 below
+// the control before them and keep 20 from the right edge.
+TEST(ProgressDialogs, QuestionAreaIsHiddenAndEmpty) {
+  TFileSearchProgressObj p(nullptr);
+  p.Show();
+  wxWindow* box = p.Form()->FindWindow("QuestionCheckBox");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(WxToStr(dynamic_cast<wxCheckBox*>(box)->GetLabel()), "");
+  EXPECT_FALSE(box->IsShown());
+  EXPECT_EQ(p.StrRememberDecisionForFurtherConflicts, "Remember decision for further conflicts");
+  // The sizer items from the window's sizer down to the item of AWindow.
+  const std::function<bool(wxSizer*, wxWindow*, std::vector<wxSizerItem*>&)> path =
+      [&](wxSizer* AIn, wxWindow* AWindow, std::vector<wxSizerItem*>& APath) {
+        for (wxSizerItem* item : AIn->GetChildren()) {
+          APath.push_back(item);
+          if (item->GetWindow() == AWindow || (item->GetSizer() && path(item->GetSizer(), AWindow, APath)))
+            return true;
+          APath.pop_back();
+        }
+        return false;
+      };
+  int emptyLabels = 0;
+  for (wxWindow* c : p.Form()->GetChildren()) {
+    // The question's controls: the check box and the hidden plain labels.
+    const bool question = c == box || (dynamic_cast<wxStaticText*>(c) && !c->IsShown() &&
+                                       c->GetFont().GetWeight() != wxFONTWEIGHT_BOLD);
+    if (!question) continue;
+    SCOPED_TRACE(c->GetClassInfo()->GetClassName());
+    EXPECT_FALSE(c->IsShown());
+    EXPECT_EQ(WxToStr(c->GetLabel()), "");
+    emptyLabels += c != box;
+    std::vector<wxSizerItem*> items;
+    ASSERT_TRUE(path(p.Form()->GetSizer(), c, items));
+    ASSERT_GE(items.size(), 2u);
+    const wxSizerItem* own = items[items.size() - 1];
+    const wxSizerItem* around = items[items.size() - 2];
+    const int sides = wxTOP | wxBOTTOM | wxLEFT | wxRIGHT;
+    EXPECT_EQ(own->GetFlag() & sides, wxTOP);
+    EXPECT_EQ(own->GetBorder(), ScaleDesign(5));
+    EXPECT_EQ(around->GetSizer()->GetChildren().size(), 1u);
+    EXPECT_EQ(around->GetFlag() & sides, wxRIGHT);
+    EXPECT_EQ(around->GetBorder(), ScaleDesign(20));
+  }
+  EXPECT_EQ(emptyLabels, 2);
+}
+
 TEST(ListStatistics, NumbersMatchStatDuSoxiAndWc) {
   TTempDir dir("info");
   TStrArray wavs, texts, all;
@@ -699,6 +746,64 @@ TEST(ListStatistics, NoDurationOrCharactersLeavesTheirColumnsOut) {
   EXPECT_EQ(TFileListViewListInfoCreator(two, 0).GroupBy(), 1);
   TFileListViewModel empty;
   EXPECT_EQ(TFileListViewListInfoCreator(empty, 0).GroupBy(), 1);
+}
+
+// The statistics window as laid out on the screen: the four buttons size
+// themselves to their captions (Close too), 4 below the pages and 8 above
+// the window's edge; the copy buttons 8, 5 and 5 apart from the left, Close
+// 8 from the right; the pages 8 from the window's edges; each table 8 inside
+// its page; at least 400 x 200, 400 high at first.
+TEST(ListStatistics, WindowPlacesItsControlsAsDesigned) {
+  TTempDir dir("info3");
+  TFileListViewModel model;
+  model.UseThreads = false;
+  model.AddFiles({dir.File("a.png", "x"), dir.File("b.txt", "yy")}, true);
+  TFileListViewListInfoCreator c(model, 0);
+  RunInfo(c, [&](TFileListViewListInfoCreator* w) {
+    wxWindow* f = w->Form;
+    auto rect = [&](const char* AName) {
+      wxWindow* b = f->FindWindow(AName);
+      EXPECT_NE(b, nullptr) << AName;
+      return b ? b->GetRect() : wxRect();
+    };
+    wxWindow* close = f->FindWindow("bt_close");
+    ASSERT_NE(close, nullptr);
+    wxWindow* panel = close->GetParent();
+    const wxRect r4 = rect("bt_copy4"), r3 = rect("bt_copy3"), r2 = rect("bt_copy2"), rc = rect("bt_close");
+    const wxRect pages = w->PageControl->GetRect();
+    const wxSize client = f->GetClientSize();
+    const auto page = [&](TVirtualListView* T) { return T->GetParent()->GetClientSize(); };
+    struct TCheck {
+      const char* What;
+      int Got, Want;
+    };
+    const TCheck checks[] = {
+        {"copy as text, left", r4.x, ScaleDesign(8)},
+        {"copy as CSV, left", r3.x, r4.GetRight() + 1 + ScaleDesign(5)},
+        {"copy as TSV, left", r2.x, r3.GetRight() + 1 + ScaleDesign(5)},
+        {"close, right", panel->GetClientSize().x - (rc.GetRight() + 1), ScaleDesign(8)},
+        {"close, width", rc.width, close->GetBestSize().x},
+        {"copy as text, width", r4.width, f->FindWindow("bt_copy4")->GetBestSize().x},
+        {"buttons, top", rc.y, ScaleDesign(4)},
+        {"buttons, bottom", panel->GetClientSize().y - (rc.GetBottom() + 1), ScaleDesign(8)},
+        {"copy buttons, top", r2.y, rc.y},
+        {"pages, left", pages.x, ScaleDesign(8)},
+        {"pages, top", pages.y, ScaleDesign(8)},
+        {"pages, right", client.x - (pages.GetRight() + 1), ScaleDesign(8)},
+        {"pages, bottom", panel->GetPosition().y - (pages.GetBottom() + 1), 0},
+        {"table, left", w->ListByType->GetPosition().x, ScaleDesign(8)},
+        {"table, top", w->ListByType->GetPosition().y, ScaleDesign(8)},
+        {"table, right", page(w->ListByType).x - w->ListByType->GetRect().GetRight() - 1, ScaleDesign(8)},
+        {"table, bottom", page(w->ListByType).y - w->ListByType->GetRect().GetBottom() - 1, ScaleDesign(8)},
+        // Wider only where the buttons need more (they must not cover each other).
+        {"window, minimum width", f->GetMinClientSize().x,
+         std::max(ScaleDesign(400), r2.GetRight() + 1 + ScaleDesign(8) + rc.width + ScaleDesign(8))},
+        {"window, minimum height", f->GetMinClientSize().y, ScaleDesign(200)},
+        {"window, height", client.y, ScaleDesign(400)},
+    };
+    for (const auto& k : checks) EXPECT_EQ(k.Got, k.Want) << k.What;
+    Key(WXK_ESCAPE);
+  });
 }
 
 // ---- file and folder dialogs ------------------------------------------------------------------
