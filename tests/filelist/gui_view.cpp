@@ -562,7 +562,10 @@ TEST_F(FileListViewGui, ExportEveryFormatAndImportBackGivesTheSameRows) {
 TEST_F(FileListViewGui, ExportDialogWritesTheOwnListFormat) {
   const std::string out = MakeTempDir();
   Host h;
-  TFileListView* L = h.List;
+  TFileListViewSpr* L = h.List;
+  // The list's texts in English (without a language the file-list names are empty).
+  SprSetLanguage(0);
+  L->SetLanguage();
   L->Model().AddFiles(TStrArray(Files.begin(), Files.begin() + 3), true);
   std::string filter;
   auto prev = SetFileDialogHandler([&](TFileDialog& D) {

@@ -1697,17 +1697,16 @@ void TFileListView::SearchStarts(const std::string& AFolder, bool& ACancel) {
 void TFileListView::ShowSearchProgress() {
   if (!FSearchProgress) {
     auto p = std::make_unique<TFileSearchProgressObj>(nullptr);
-    const auto colon = [](const std::string& A, const std::string& ADefault) {
-      return (A.empty() ? ADefault : A) + ":";
-    };
+    // The list's texts as they are (an empty one stays empty), the row
+    // captions followed by a colon.
     p->StrCaption = FModel->OptAddFolders ? FTexts.StrSearchFolder : FTexts.StrAddFiles;
-    p->StrStatus = colon(FTexts.StrFound, "Found");
-    p->StrCurrentFile = colon(FTexts.StrLastFound, "Last Found");
-    p->StrCurrentFolder = colon(FTexts.StrCurrentFolder, "Current Folder");
-    p->StrSearchedFiles = colon(FTexts.StrSearchedFiles, "Searched Files");
-    p->StrSearchedFolders = colon(FTexts.StrSearchedFolders, "Searched Folders");
-    p->StrTargetFile = colon(FTexts.StrTargetFile, "Target File");
-    if (!FTexts.StrCancel.empty()) p->StrCancel = FTexts.StrCancel;
+    p->StrStatus = FTexts.StrFound + ":";
+    p->StrCurrentFile = FTexts.StrLastFound + ":";
+    p->StrCurrentFolder = FTexts.StrCurrentFolder + ":";
+    p->StrSearchedFiles = FTexts.StrSearchedFiles + ":";
+    p->StrSearchedFolders = FTexts.StrSearchedFolders + ":";
+    p->StrTargetFile = FTexts.StrTargetFile + ":";
+    p->StrCancel = FTexts.StrCancel;
     p->AutoRefreshGUIOnValueChange = false;
     p->Show();
     FSearchProgress = std::move(p);
@@ -1832,40 +1831,38 @@ void TFileListView::AskRemoveNonMatching() {
 }
 
 TFileListDialogTexts TFileListView::DialogTexts() const {
+  // The dialogs show the list's texts as they are: a text the list leaves
+  // empty (before a language is set, or where a language has none) stays
+  // empty there too.
   TFileListDialogTexts t;
-  // Entries the language layer left empty keep the dialogs' English texts.
-  const auto set = [](std::string& ADst, const std::string& ASrc) {
-    if (!ASrc.empty()) ADst = ASrc;
-  };
   const TFileListViewStrRes& s = FTexts;
-  set(t.StrOk, s.StrOk); set(t.StrCancel, s.StrCancel); set(t.StrAddFilesDialogTitle, s.StrAddFilesDialogTitle);
+  t.StrOk = s.StrOk; t.StrCancel = s.StrCancel; t.StrAddFilesDialogTitle = s.StrAddFilesDialogTitle;
   t.StrFolderDialogCaption = s.StrFolderDialogCaption;
-  set(t.StrSearchFolder, s.StrSearchFolder); set(t.StrAddFilesFromFolder, s.StrAddFilesFromFolder);
-  set(t.StrError, s.StrError); set(t.StrDirectoryNotFound, s.StrDirectoryNotFound);
-  set(t.StrExportFileList, s.StrExportFileList); set(t.StrImportFileList, s.StrImportFileList);
-  set(t.StrFileListFileName, s.StrFileListFileName); set(t.StrFileListFilter, s.StrFileListFilter);
-  set(t.StrTextFileFilter, s.StrTextFileFilter); set(t.StrTextFiles, s.StrTextFiles);
-  set(t.StrTablesFilter, s.StrTablesFilter); set(t.StrAllFilesFilter, s.StrAllFilesFilter);
-  set(t.StrFilter, s.StrFilter); set(t.StrName, s.StrName); set(t.StrNameFilterDesc, s.StrNameFilterDesc);
-  set(t.StrExtension, s.StrExtension); set(t.StrExtensionFilterDesc, s.StrExtensionFilterDesc);
-  set(t.StrFormat, s.StrFormat); set(t.StrInterpretAsRegex, s.StrInterpretAsRegex); set(t.StrOptions, s.StrOptions);
-  set(t.StrSearchSubDirs, s.StrSearchSubDirs);
-  set(t.StrIncludeHiddenFilesAndFolders, s.StrIncludeHiddenFilesAndFolders);
-  set(t.StrApplyFilterOnlyForFolderSearch, s.StrApplyFilterOnlyForFolderSearch);
-  set(t.StrApplyFilterAlsoForSingleFiles, s.StrApplyFilterAlsoForSingleFiles);
-  set(t.StrMatchCase, s.StrMatchCase); set(t.StrMatchAll, s.StrMatchAll); set(t.StrMatchAllDesc, s.StrMatchAllDesc);
-  set(t.StrOnlyTextFiles, s.StrOnlyTextFiles); set(t.StrOnlyBinaryFiles, s.StrOnlyBinaryFiles);
-  set(t.StrUpdateFileListAfterFilterChange, s.StrUpdateFileListAfterFilterChange);
-  set(t.StrAlways, s.StrAlways); set(t.StrAsk, s.StrAsk); set(t.StrNever, s.StrNever);
-  set(t.StrSettings, s.StrSettings); set(t.StrUpdate, s.StrUpdate); set(t.StrApplication, s.StrApplication);
-  set(t.StrFileType, s.StrFileType); set(t.StrActivateAll, s.StrActivateAll);
-  set(t.StrDeactivateAll, s.StrDeactivateAll);
+  t.StrSearchFolder = s.StrSearchFolder; t.StrAddFilesFromFolder = s.StrAddFilesFromFolder;
+  t.StrError = s.StrError; t.StrDirectoryNotFound = s.StrDirectoryNotFound;
+  t.StrExportFileList = s.StrExportFileList; t.StrImportFileList = s.StrImportFileList;
+  t.StrFileListFileName = s.StrFileListFileName; t.StrFileListFilter = s.StrFileListFilter;
+  t.StrTextFileFilter = s.StrTextFileFilter; t.StrTextFiles = s.StrTextFiles;
+  t.StrTablesFilter = s.StrTablesFilter; t.StrAllFilesFilter = s.StrAllFilesFilter;
+  t.StrFilter = s.StrFilter; t.StrName = s.StrName; t.StrNameFilterDesc = s.StrNameFilterDesc;
+  t.StrExtension = s.StrExtension; t.StrExtensionFilterDesc = s.StrExtensionFilterDesc;
+  t.StrFormat = s.StrFormat; t.StrInterpretAsRegex = s.StrInterpretAsRegex; t.StrOptions = s.StrOptions;
+  t.StrSearchSubDirs = s.StrSearchSubDirs;
+  t.StrIncludeHiddenFilesAndFolders = s.StrIncludeHiddenFilesAndFolders;
+  t.StrApplyFilterOnlyForFolderSearch = s.StrApplyFilterOnlyForFolderSearch;
+  t.StrApplyFilterAlsoForSingleFiles = s.StrApplyFilterAlsoForSingleFiles;
+  t.StrMatchCase = s.StrMatchCase; t.StrMatchAll = s.StrMatchAll; t.StrMatchAllDesc = s.StrMatchAllDesc;
+  t.StrOnlyTextFiles = s.StrOnlyTextFiles; t.StrOnlyBinaryFiles = s.StrOnlyBinaryFiles;
+  t.StrUpdateFileListAfterFilterChange = s.StrUpdateFileListAfterFilterChange;
+  t.StrAlways = s.StrAlways; t.StrAsk = s.StrAsk; t.StrNever = s.StrNever;
+  t.StrSettings = s.StrSettings; t.StrUpdate = s.StrUpdate; t.StrApplication = s.StrApplication;
+  t.StrFileType = s.StrFileType; t.StrActivateAll = s.StrActivateAll; t.StrDeactivateAll = s.StrDeactivateAll;
   const TFileExtensionFilterObj& ef = FModel->FileExtensionFilter();
-  set(t.StrDocuments, ef.StrDocuments); set(t.StrFonts, ef.StrFonts); set(t.StrImages, ef.StrImages);
-  set(t.StrVideos, ef.StrVideos); set(t.StrAudioFiles, ef.StrAudioFiles); set(t.StrArchives, ef.StrArchives);
-  set(t.StrOthers, ef.StrOthers);
-  set(t.StrNote, s.StrNote); set(t.StrFilterMismatchQuestion, s.StrFilterMismatchQuestion);
-  set(t.StrFilterMismatchQuestion2, s.StrFilterMismatchQuestion2); set(t.StrYes, s.StrYes); set(t.StrNo, s.StrNo);
+  t.StrDocuments = ef.StrDocuments; t.StrFonts = ef.StrFonts; t.StrImages = ef.StrImages;
+  t.StrVideos = ef.StrVideos; t.StrAudioFiles = ef.StrAudioFiles; t.StrArchives = ef.StrArchives;
+  t.StrOthers = ef.StrOthers;
+  t.StrNote = s.StrNote; t.StrFilterMismatchQuestion = s.StrFilterMismatchQuestion;
+  t.StrFilterMismatchQuestion2 = s.StrFilterMismatchQuestion2; t.StrYes = s.StrYes; t.StrNo = s.StrNo;
   return t;
 }
 
@@ -1879,7 +1876,6 @@ TBiDiMode TFileListView::BidiMode() const {
 void TFileListView::ShowAddFilesDialog() {
   std::string filter;
   FModel->FileExtensionFilter().GetDialogFilter(filter);
-  if (filter.empty()) filter = (FTexts.StrAllFilesFilter.empty() ? "All Files" : FTexts.StrAllFilesFilter) + "|*";
   std::string dir = InitialDir.empty() ? WxToStr(wxGetCwd()) : InitialDir;
   const TStrArray files = ShowFileListAddFilesDialog(FModel.get(), dir, DialogTexts(), filter);
   if (files.empty()) return;
@@ -2073,8 +2069,7 @@ bool TFileListView::ExportFileListAs(const std::string& AFileName) {
   std::vector<std::pair<TFileListViewColumnType, int32_t>> columns;
   for (const auto& c : ExportColumns)
     if (FModel->GetColumnInfoIndex(c.ColumnType, c.Index, false) >= 0) columns.emplace_back(c.ColumnType, c.Index);
-  return FModel->ExportFileListAs(AFileName, columns,
-                                  FTexts.StrFileListFileName.empty() ? "File List" : FTexts.StrFileListFileName);
+  return FModel->ExportFileListAs(AFileName, columns, FTexts.StrFileListFileName);
 }
 
 // The model reads every list format, of any size its export writes (the
