@@ -527,3 +527,127 @@ TEST(FileListImageCells, PrintedSizeOfASideWithoutPixelsIsZero) {
   }
   Shell("rm -rf '" + D + "'");
 }
+
+// The cell rules by format option, each value and option run through the
+// model: sizes in every unit, decimals and unit flag; durations by pattern;
+// the audio numbers with and without their units; custom numbers in every
+// format.
+TEST(FileListCellRules, SizesDurationsAndNumbersByOption) {
+  char Tmpl[] = "/tmp/vx_flrules_XXXXXX";
+  const std::string D = mkdtemp(Tmpl);
+  // Sizes: sparse files of the given lengths.
+  const int64_t Lengths[] = {0, 1023, 1024, 1048575, 1048576, 1073741824, 1099511627776LL};
+  TFileListViewModel M;
+  M.UseThreads = false;
+  for (int64_t L : Lengths) {
+    const std::string F = D + "/s" + std::to_string(L);
+    Shell("truncate -s " + std::to_string(L) + " '" + F + "'");
+    M.AddFile(F, true);
+  }
+  ASSERT_EQ(M.ItemCount(), 7);
+  struct TSizeCase {
+    TSizeType Type;
+    int32_t Decimals;
+    bool Unit;
+    std::vector<std::string> Texts;  // one per length
+  };
+  const TSizeCase Sizes[] = {
+      {sizeTypeBestUnit, 3, true,
+       {"0 Byte", "1,023 Byte", "1.000 KB", "1,023.999 KB", "1.000 MB", "1.000 GB", "1.000 TB"}},
+      {sizeTypeBestUnit, 0, false, {"0", "1,023", "1", "1,024", "1", "1", "1"}},
+      {sizeTypeByte, 2, true,
+       {"0 Byte", "1,023 Byte", "1,024 Byte", "1,048,575 Byte", "1,048,576 Byte", "1,073,741,824 Byte",
+        "1,099,511,627,776 Byte"}},
+      {sizeTypeKB, 1, true,
+       {"0.0 KB", "1.0 KB", "1.0 KB", "1,024.0 KB", "1,024.0 KB", "1,048,576.0 KB", "1,073,741,824.0 KB"}},
+      {sizeTypeMB, 2, true, {"0.00 MB", "0.00 MB", "0.00 MB", "1.00 MB", "1.00 MB", "1,024.00 MB", "1,048,576.00 MB"}},
+      {sizeTypeGB, 0, true, {"0 GB", "0 GB", "0 GB", "0 GB", "0 GB", "1 GB", "1,024 GB"}},
+      {sizeTypeTB, 3, false, {"0.000", "0.000", "0.000", "0.000", "0.000", "0.001", "1.000"}},
+      {static_cast<TSizeType>(6), 3, true, {"", "", "", "", "", "", ""}},
+  };
+  for (const auto& C : Sizes) {
+    M.FileSizeType = C.Type;
+    M.FileSizeDecimalPlaces = C.Decimals;
+    M.FileSizeIncludeUnit = C.Unit;
+    for (int32_t I = 0; I < 7; ++I)
+      EXPECT_EQ(M.GetRowCellText(I, flvColSize), C.Texts[static_cast<size_t>(I)])
+          << "type " << C.Type << ", " << C.Decimals << " decimals, unit " << C.Unit << ", " << Lengths[I];
+  }
+  M.FileSizeType = sizeTypeBestUnit;
+  M.FileSizeDecimalPlaces = 3;
+  M.FileSizeIncludeUnit = true;
+  // A folder row: its size cell and its direct size by the size rule; the
+  // single-cell size of a folder is a blank.
+  {
+    Shell("mkdir -p '" + D + "/dir/sub' && truncate -s 2048 '" + D + "/dir/a' && truncate -s 1024 '" + D +
+          "/dir/sub/b'");
+    TFileListViewModel F;
+    F.UseThreads = false;
+    F.OptAddFolders = true;
+    F.AddFilesFromFolders = false;
+    F.AddFile(D + "/dir", true);
+    ASSERT_EQ(F.ItemCount(), 1);
+    EXPECT_EQ(F.GetRowCellText(0, flvColFolderSizeDirect), "2.000 KB");
+    EXPECT_EQ(F.GetRowCellText(0, flvColSize), "3.000 KB");
+    EXPECT_EQ(F.GetCellText(0, flvColSize), " ");
+  }
+  // Durations, sample and bit rates of audio records, from an M3U list read
+  // directly (duration from the information line, rates 0, channels unknown).
+  {
+    const std::string List = D + "/list.m3u";
+    std::ofstream(List) << "#EXTM3U\n#EXTINF:3725,A - T\n/x/a.mp3\n#EXTINF:307,B - U\n/x/b.mp3\n"
+                           "#EXTINF:5,C - V\n/x/c.mp3\n#EXTINF:360000,D - W\n/x/d.mp3\n";
+    TFileListViewModel A;
+    A.UseThreads = false;
+    ASSERT_TRUE(A.ImportM3UFileList(List, true, true));
+    ASSERT_EQ(A.ItemCount(), 4);
+    struct TDuration {
+      const char* Pattern;
+      std::vector<std::string> Texts;
+    };
+    const TDuration Durations[] = {{"H:Mm:ss", {"1:02:05", "5:07", "0:05", "100:00:00"}},
+                                   {"H:mm:ss", {"1:02:05", "05:07", "00:05", "100:00:00"}}};
+    for (const auto& C : Durations) {
+      A.FormatInfo.AudioDurationPattern = A.FormatInfo.CombinedDurationPattern = C.Pattern;
+      for (int32_t I = 0; I < 4; ++I) {
+        EXPECT_EQ(A.GetRowCellText(I, flvColAudioDuration), C.Texts[static_cast<size_t>(I)]) << C.Pattern << " " << I;
+        EXPECT_EQ(A.GetRowCellText(I, flvColCombinedDuration), C.Texts[static_cast<size_t>(I)]) << C.Pattern << " " << I;
+      }
+    }
+    EXPECT_EQ(A.GetRowCellText(0, flvColAudioSampleRate), "0 Hz");
+    EXPECT_EQ(A.GetRowCellText(0, flvColAudioBitRate), "0 kb/s");
+    EXPECT_EQ(A.GetRowCellText(0, flvColAudioChannels), "Unknown");
+    A.FormatInfo.AudioSampleRateAddUnit = A.FormatInfo.AudioBitRateAddUnit = false;
+    EXPECT_EQ(A.GetRowCellText(0, flvColAudioSampleRate), "0");
+    EXPECT_EQ(A.GetRowCellText(0, flvColAudioBitRate), "0");
+    EXPECT_EQ(A.GetCellText(0, flvColAudioDuration), "?");
+  }
+  // Custom numbers in every format.
+  {
+    TFileListViewModel C;
+    C.UseThreads = false;
+    C.CustomIntColumnCount = 1;
+    C.AddFile(D + "/s0", true);
+    struct TNumber {
+      TFileListViewFormatType Format;
+      int64_t Value;
+      const char* Text;
+    };
+    const TNumber Numbers[] = {{flvFormatDefault, 3725, "3725"},       {flvFormatDefault, -42, "-42"},
+                               {flvFormatShowOption, 1, "b"},          {flvFormatShowOption, 2, "2"},
+                               {flvFormatShowOption, -1, "-1"},        {flvFormatShowOption, 4294967297LL, "1"},
+                               {flvFormatSecToHMS, 3723, "01:02:03"},  {flvFormatSecToHMS, 360000, "100:00:00"},
+                               {flvFormatSecToMSorHMS, 125, "02:05"},  {flvFormatSecToMSorHMS, 3723, "01:02:03"},
+                               {flvFormatBytesToBestUnit, 1536, "1.500 KB"},
+                               {flvFormatLeadingZeros2, 5, "05"},      {flvFormatLeadingZeros2, 123, "123"},
+                               {flvFormatLeadingZeros3, 5, "005"},     {flvFormatLeadingZeros4, 42, "0042"},
+                               {flvFormatLeadingZeros4, -5, "00-5"},   {flvFormatPercentFromInt, 42, "42 %"}};
+    for (const auto& N : Numbers) {
+      C.AddColumn(flvColCustomInt, 0, "n", 80, 0, flvAlignRight, flvEditNone, N.Format, {"a", "b"}, false, false);
+      C.ItemAt(0)->CustomInts[0] = N.Value;
+      EXPECT_EQ(C.GetRowCellText(0, flvColCustomInt, 0), N.Text) << N.Format << " " << N.Value;
+      EXPECT_EQ(C.GetCellText(0, flvColCustomInt, 0), std::to_string(N.Value)) << "the single cell is the number";
+    }
+  }
+  Shell("rm -rf '" + D + "'");
+}
