@@ -407,6 +407,89 @@ TEST(ColumnsDialog, WithoutPermissionsOnlyTheButtonsRemain) {
   EXPECT_EQ(d.SortType, flvSortTypeRandom);
 }
 
+// The places of the filter and columns dialogs after layout, at 96 pixels
+// per inch: the pages 10 from the window's top, left and right; the buttons
+// at least 75 wide, 10 above and below, OK 10 from the left, Reset 10 from
+// the right; the first heading of a page 10 from its top and 10 from its
+// sides; the column list 10 from the page's sides and bottom.
+namespace {
+struct TPlaceCheck {
+  std::string What;
+  int Got, Want;
+};
+std::vector<TPlaceCheck> DialogFrameChecks(wxWindow* AForm, wxWindow* APages, wxWindow* AOk, wxWindow* ARight) {
+  const wxRect pages = APages->GetRect(), ok = AOk->GetRect();
+  wxWindow* row = AOk->GetParent();
+  std::vector<TPlaceCheck> r = {
+      {"pages, left", pages.x, ScaleDesign(10)},
+      {"pages, top", pages.y, ScaleDesign(10)},
+      {"pages, right", AForm->GetClientSize().x - pages.GetRight() - 1, ScaleDesign(10)},
+      {"OK, left", ok.x, ScaleDesign(10)},
+      {"OK, top", ok.y, ScaleDesign(10)},
+      {"OK, bottom", row->GetClientSize().y - ok.GetBottom() - 1, ScaleDesign(10)},
+      {"OK, at least 75 wide", std::min(ok.width, ScaleDesign(75)), ScaleDesign(75)},
+  };
+  if (ARight)
+    r.push_back({"right button, right", row->GetClientSize().x - ARight->GetRect().GetRight() - 1, ScaleDesign(10)});
+  return r;
+}
+// The first control on a page (the top-most).
+wxWindow* FirstOnPage(wxWindow* APage) {
+  wxWindow* first = nullptr;
+  for (wxWindow* c : APage->GetChildren())
+    if (c->IsShown() && (!first || c->GetPosition().y < first->GetPosition().y)) first = c;
+  return first;
+}
+}  // namespace
+
+TEST(FileListDialogPlaces, FilterAndColumnsDialogsAsDesigned) {
+  TFileFilterOptionsDialog f;
+  f.StrCaption = "Filter";
+  RunFilter(f, [&](TFileFilterOptionsDialog* w) {
+    std::vector<TPlaceCheck> checks = DialogFrameChecks(w->Form, w->PageControl, w->OkButton, nullptr);
+    checks.push_back({"window, width", w->Form->GetClientSize().x, ScaleDesign(400)});
+    checks.push_back({"window, height", w->Form->GetClientSize().y, ScaleDesign(570)});
+    checks.push_back({"window, minimum width", w->Form->GetMinClientSize().x, ScaleDesign(250)});
+    checks.push_back({"window, minimum height", w->Form->GetMinClientSize().y, ScaleDesign(390)});
+    checks.push_back({"cancel, at least 75 wide", std::min(w->CancelButton->GetSize().x, ScaleDesign(75)),
+                      ScaleDesign(75)});
+    wxWindow* page = w->PageControl->GetPage(0);
+    wxWindow* heading = FirstOnPage(page);
+    ASSERT_NE(heading, nullptr);
+    checks.push_back({"first heading, top", heading->GetPosition().y, ScaleDesign(10)});
+    checks.push_back({"first heading, left", heading->GetPosition().x, ScaleDesign(10)});
+    checks.push_back({"name edit, left", w->NameEdit->GetPosition().x, ScaleDesign(10)});
+    checks.push_back({"name edit, right", page->GetClientSize().x - w->NameEdit->GetRect().GetRight() - 1,
+                      ScaleDesign(10)});
+    for (const auto& c : checks) EXPECT_EQ(c.Got, c.Want) << "filter dialog: " << c.What;
+    Key(WXK_ESCAPE);
+  });
+  TFileListViewModel model;
+  OfferColumns(model);
+  TFileListViewColumnsDialog d(model, true, true, true);
+  d.LoadColumns(FileListCurrentColumnVisInfo(model.ColumnInfos()));
+  RunColumns(d, [&](TFileListViewColumnsDialog* w) {
+    std::vector<TPlaceCheck> checks = DialogFrameChecks(w->Form, w->PageControl, w->OkButton, w->ResetButton);
+    checks.push_back({"window, width", w->Form->GetClientSize().x, ScaleDesign(450)});
+    checks.push_back({"window, height", w->Form->GetClientSize().y, ScaleDesign(480)});
+    checks.push_back({"window, minimum width", w->Form->GetMinClientSize().x, ScaleDesign(350)});
+    checks.push_back({"window, minimum height", w->Form->GetMinClientSize().y, ScaleDesign(380)});
+    wxWindow* page = w->ColumnsPage;
+    wxWindow* heading = FirstOnPage(page);
+    ASSERT_NE(heading, nullptr);
+    checks.push_back({"heading, top", heading->GetPosition().y, ScaleDesign(10)});
+    checks.push_back({"heading, left", heading->GetPosition().x, ScaleDesign(10)});
+    const wxRect list = w->ColumnList->GetRect();
+    checks.push_back({"column list, left", list.x, ScaleDesign(10)});
+    checks.push_back({"column list, right", page->GetClientSize().x - list.GetRight() - 1, ScaleDesign(10)});
+    checks.push_back({"column list, bottom", page->GetClientSize().y - list.GetBottom() - 1, ScaleDesign(10)});
+    checks.push_back({"column list, first width", w->ColumnList->GetColumnWidth(0), ScaleDesign(185)});
+    checks.push_back({"column list, second width", w->ColumnList->GetColumnWidth(1), ScaleDesign(190)});
+    for (const auto& c : checks) EXPECT_EQ(c.Got, c.Want) << "columns dialog: " << c.What;
+    Key(WXK_ESCAPE);
+  });
+}
+
 // ---- progress windows ---------------------------------------------------------------------
 
 TEST(ProgressDialogs, ProgressShowsDuringALongReadAndCancelStopsIt) {
