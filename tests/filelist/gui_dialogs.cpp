@@ -15,7 +15,9 @@
 #include <thread>
 
 #include <wx/clipbrd.h>
+#include <wx/dcclient.h>
 #include <wx/gauge.h>
+#include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
@@ -690,6 +692,69 @@ TEST(ProgressDialogs, QuestionAreaIsHiddenAndEmpty) {
     EXPECT_EQ(around->GetBorder(), ScaleDesign(20));
   }
   EXPECT_EQ(emptyLabels, 2);
+}
+
+// The progress window after layout, at 96 pixels per inch: the icon 48 x 48,
+// 20 from the left and the top; the content 26 right of the icon; the title
+// in 12 points, 20 from the top and 14 above the bar; the bar 20 from the
+// right and 20 above the rows; each row 5 below the one before, its caption
+// as wide as the widest caption plus 20; Cancel at least 80 wide, 15 below
+// the rows (the hidden question area takes no room) and 20 above the edge;
+// the window at least 700 wide.
+TEST(ProgressDialogs, WindowPlacesItsControlsAsDesigned) {
+  TBaseProgressDialogObj p(nullptr, 10);
+  p.StrCaption = "Copying";
+  p.ShowLabelStatus = p.ShowLabelCurrentFile = p.ShowLabelTargetFile = true;
+  p.Show();
+  VxRunPendingEvents(100);
+  wxWindow* f = p.Form();
+  wxStaticBitmap* icon = nullptr;
+  wxStaticText* title = nullptr;
+  std::vector<wxStaticText*> captions;
+  for (wxWindow* c : f->GetChildren()) {
+    if (auto* b = dynamic_cast<wxStaticBitmap*>(c)) icon = b;
+    if (auto* l = dynamic_cast<wxStaticText*>(c); l && l->IsShown()) {
+      const std::string text = WxToStr(l->GetLabel());
+      if (text == "Copying") title = l;
+      if (text == "Status:" || text == "Source File:" || text == "Target File:") captions.push_back(l);
+    }
+  }
+  ASSERT_NE(icon, nullptr);
+  ASSERT_NE(title, nullptr);
+  ASSERT_EQ(captions.size(), 3u);
+  const wxRect bar = p.ProgressBar()->GetRect(), cancel = p.CancelButton()->GetRect();
+  int widest = 0;
+  {
+    wxClientDC dc(f);
+    dc.SetFont(f->GetFont());
+    for (const char* t : {"Status:", "Source File:", "Target File:"}) widest = std::max(widest, dc.GetTextExtent(t).x);
+  }
+  const wxSize client = f->GetClientSize();
+  struct TCheck {
+    const char* What;
+    int Got, Want;
+  };
+  const TCheck checks[] = {
+      {"icon, left", icon->GetPosition().x, ScaleDesign(20)},
+      {"icon, top", icon->GetPosition().y, ScaleDesign(20)},
+      {"icon, width", icon->GetSize().x, ScaleDesign(48)},
+      {"icon, height", icon->GetSize().y, ScaleDesign(48)},
+      {"title, left", title->GetPosition().x, icon->GetRect().GetRight() + 1 + ScaleDesign(26)},
+      {"title, top", title->GetPosition().y, ScaleDesign(20)},
+      {"title, points", title->GetFont().GetPointSize(), 12},
+      {"bar, below the title", bar.y - title->GetRect().GetBottom() - 1, ScaleDesign(14)},
+      {"bar, left", bar.x, title->GetPosition().x},
+      {"bar, right", client.x - bar.GetRight() - 1, ScaleDesign(20)},
+      {"first row, below the bar", captions[0]->GetPosition().y - bar.GetBottom() - 1, ScaleDesign(20)},
+      {"second row, below the first", captions[1]->GetPosition().y - captions[0]->GetRect().GetBottom() - 1,
+       ScaleDesign(5)},
+      {"caption, width", captions[0]->GetSize().x, widest + ScaleDesign(20)},
+      {"cancel, at least 80 wide", std::min(cancel.width, ScaleDesign(80)), ScaleDesign(80)},
+      {"cancel, below the rows", cancel.y - captions[2]->GetRect().GetBottom() - 1, ScaleDesign(5 + 15)},
+      {"cancel, above the edge", client.y - cancel.GetBottom() - 1, ScaleDesign(20)},
+      {"window, at least 700 wide", std::min(client.x, ScaleDesign(700)), ScaleDesign(700)},
+  };
+  for (const auto& c : checks) EXPECT_EQ(c.Got, c.Want) << c.What;
 }
 
 TEST(ListStatistics, NumbersMatchStatDuSoxiAndWc) {
