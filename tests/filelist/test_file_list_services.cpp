@@ -651,3 +651,36 @@ TEST(FileListCellRules, SizesDurationsAndNumbersByOption) {
   }
   Shell("rm -rf '" + D + "'");
 }
+
+// A resolution stored per centimetre shown per inch is rounded to the
+// nearest integer, a half to the even neighbour: 25 per cm is 63.5 per inch
+// (64), 75 per cm is 190.5 (190), 50 per cm is 127.
+TEST(FileListImageCells, PerInchFromPerCentimetreRoundsHalvesToEven) {
+  char Tmpl[] = "/tmp/vx_flres2_XXXXXX";
+  const std::string D = mkdtemp(Tmpl);
+  TFileListViewModel M;
+  M.UseThreads = false;
+  M.ReadOutImageInfo = true;
+  struct TCase {
+    int PerCentimetre;
+    const char* PerInch;
+  };
+  const TCase Cases[] = {{25, "63.5"}, {75, "190.5"}, {50, "127"}};
+  for (const auto& C : Cases) {
+    const std::string Img = D + "/r" + std::to_string(C.PerCentimetre) + ".tif";
+    Shell("convert -size 4x4 xc:red -units PixelsPerCentimeter -density " + std::to_string(C.PerCentimetre) + " '" +
+          Img + "'");
+    ASSERT_EQ(Shell("exiftool -s3 -n -XResolution -ResolutionUnit '" + Img + "' | tr '\\n' ' '"), std::to_string(C.PerCentimetre) + " 3 ");
+    M.AddFile(Img, true);
+    // What the rule rounds, computed by an outside calculator.
+    ASSERT_EQ(Shell("echo '" + std::to_string(C.PerCentimetre) + " * 2.54' | bc | sed 's/0*$//; s/\\.$//'"),
+              C.PerInch);
+  }
+  M.FormatInfo.ImageResHorizMode = 1;
+  M.FormatInfo.ImageResHorizAddUnit = true;
+  const char* const Want[] = {"64 dpi", "190 dpi", "127 dpi"};
+  for (int32_t I = 0; I < 3; ++I) EXPECT_EQ(M.GetRowCellText(I, flvColImageResHoriz), Want[I]) << Cases[I].PerCentimetre;
+  M.FormatInfo.ImageResHorizMode = 0;
+  EXPECT_EQ(M.GetRowCellText(0, flvColImageResHoriz), "25 dpc");
+  Shell("rm -rf '" + D + "'");
+}
