@@ -659,7 +659,9 @@ TEST_F(FileListViewGui, ColumnsWithoutATypeStayEmptyAndTheOthersKeepTheirHeading
     std::vector<std::string> Headings;
   };
   const TCase cases[] = {
-      {{flvColName, flvColNone, flvColSize, flvColPath}, {"file5.txt", "", "5 Byte", Files[5]}, {"Name", "", "Size", "Path"}},
+      {{flvColName, flvColNone, flvColSize, flvColPath},
+       {"file5.txt", "", "5 Byte", Files[5]},
+       {"Name", "", "Size", "Path"}},
       {{flvColNone, flvColVolumeName, flvColName}, {"", volume, "file5.txt"}, {"", "Volume Name", "Name"}},
       {{flvColMax, flvColNone, flvColSize}, {"", "", "5 Byte"}, {"", "", "Size"}},
       {{flvColName, flvColMax, flvColVolumeName}, {"file5.txt", "", volume + " "}, {"Name", "", "Volume Name"}},

@@ -610,8 +610,9 @@ TEST(FileListCellRules, SizesDurationsAndNumbersByOption) {
     for (const auto& C : Durations) {
       A.FormatInfo.AudioDurationPattern = A.FormatInfo.CombinedDurationPattern = C.Pattern;
       for (int32_t I = 0; I < 4; ++I) {
-        EXPECT_EQ(A.GetRowCellText(I, flvColAudioDuration), C.Texts[static_cast<size_t>(I)]) << C.Pattern << " " << I;
-        EXPECT_EQ(A.GetRowCellText(I, flvColCombinedDuration), C.Texts[static_cast<size_t>(I)]) << C.Pattern << " " << I;
+        const std::string& Want = C.Texts[static_cast<size_t>(I)];
+        EXPECT_EQ(A.GetRowCellText(I, flvColAudioDuration), Want) << C.Pattern << " " << I;
+        EXPECT_EQ(A.GetRowCellText(I, flvColCombinedDuration), Want) << C.Pattern << " " << I;
       }
     }
     EXPECT_EQ(A.GetRowCellText(0, flvColAudioSampleRate), "0 Hz");
@@ -670,7 +671,8 @@ TEST(FileListImageCells, PerInchFromPerCentimetreRoundsHalvesToEven) {
     const std::string Img = D + "/r" + std::to_string(C.PerCentimetre) + ".tif";
     Shell("convert -size 4x4 xc:red -units PixelsPerCentimeter -density " + std::to_string(C.PerCentimetre) + " '" +
           Img + "'");
-    ASSERT_EQ(Shell("exiftool -s3 -n -XResolution -ResolutionUnit '" + Img + "' | tr '\\n' ' '"), std::to_string(C.PerCentimetre) + " 3 ");
+    ASSERT_EQ(Shell("exiftool -s3 -n -XResolution -ResolutionUnit '" + Img + "' | tr '\\n' ' '"),
+              std::to_string(C.PerCentimetre) + " 3 ");
     M.AddFile(Img, true);
     // What the rule rounds, computed by an outside calculator.
     ASSERT_EQ(Shell("echo '" + std::to_string(C.PerCentimetre) + " * 2.54' | bc | sed 's/0*$//; s/\\.$//'"),
@@ -679,7 +681,8 @@ TEST(FileListImageCells, PerInchFromPerCentimetreRoundsHalvesToEven) {
   M.FormatInfo.ImageResHorizMode = 1;
   M.FormatInfo.ImageResHorizAddUnit = true;
   const char* const Want[] = {"64 dpi", "190 dpi", "127 dpi"};
-  for (int32_t I = 0; I < 3; ++I) EXPECT_EQ(M.GetRowCellText(I, flvColImageResHoriz), Want[I]) << Cases[I].PerCentimetre;
+  for (int32_t I = 0; I < 3; ++I)
+    EXPECT_EQ(M.GetRowCellText(I, flvColImageResHoriz), Want[I]) << Cases[I].PerCentimetre;
   M.FormatInfo.ImageResHorizMode = 0;
   EXPECT_EQ(M.GetRowCellText(0, flvColImageResHoriz), "25 dpc");
   Shell("rm -rf '" + D + "'");
