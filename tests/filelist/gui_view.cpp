@@ -1686,7 +1686,10 @@ TEST_F(FileListViewGui, ReaderProgressNamesEachKindInItsOrder) {
   WriteFile(dir + "/t.txt", "some text\n");
   WriteFile(dir + "/p.html", "<html><head><title>Page</title></head><body>x</body></html>");
   Host h;
-  TFileListView* L = h.List;
+  TFileListViewSpr* L = h.List;
+  // The readers named in English.
+  SprSetLanguage(0);
+  L->SetLanguage();
   L->SetColumns({flvColName, flvColImageWidth, flvColTextLineCount, flvColDocumentTitle});
   L->SetReadOutImageInfo(true);
   L->SetReadOutTextInfo(true);
@@ -1708,6 +1711,43 @@ TEST_F(FileListViewGui, ReaderProgressNamesEachKindInItsOrder) {
   EXPECT_EQ(reports[0], (TRecs{{"Images", 1}, {"Text Files", 3}, {"Documents", 1}}));
   for (const auto& r : reports)
     for (const auto& [caption, count] : r) EXPECT_EQ(count, caption == "Text Files" ? 3 : 1) << caption;
+}
+
+// Before a language is set the control has its base texts: the file types
+// named as the category table names them ("Website", "Other"), the readers'
+// progress records by their texts, which are empty but for the data medium.
+TEST_F(FileListViewGui, WithoutALanguageTheControlHasItsBaseTexts) {
+  const std::string dir = MakeTempDir();
+  WriteFile(dir + "/t.txt", "some text\n");
+  WriteFile(dir + "/p.html", "<html><body>x</body></html>");
+  Host h;
+  TFileListView* L = h.List;
+  struct TType {
+    int32_t Category;
+    const char* Singular;
+    const char* Plural;
+  };
+  const TType types[] = {{0, "Folder", "Folders"}, {7, "Website", "Websites"}, {13, "Other", "Others"},
+                         {11, "Playlist", "Playlists"}};
+  for (const auto& t : types) {
+    EXPECT_EQ(L->GetFileTypeName(t.Category, false), t.Singular);
+    EXPECT_EQ(L->GetFileTypeName(t.Category, true), t.Plural);
+  }
+  L->SetColumns({flvColName, flvColType, flvColTextLineCount});
+  std::set<std::string> captions;
+  L->OnReadingOutStatus = [&](TFileListView*, int32_t, int32_t,
+                              const std::vector<TFileListViewReadingOutStatusInfoRec>& AStatus) {
+    for (const auto& r : AStatus) captions.insert(r.Caption);
+  };
+  bool done = false;
+  L->OnReadingOutDone = [&](TFileListView*) { done = true; };
+  L->SetReadOutTextInfo(true);
+  L->AddFiles({dir + "/t.txt", dir + "/p.html"});
+  ASSERT_TRUE(VxWaitFor([&] { return done; }, 30000));
+  EXPECT_EQ(captions, std::set<std::string>{""});
+  L->Sort(flvColName, 0, false);
+  EXPECT_EQ(WxToStr(L->GetItemText(0, 1)), "Website");
+  EXPECT_EQ(L->Model().ReaderCaptions[flrVolume], "Data Medium");
 }
 
 // A list file the component's own export can write is imported whatever its

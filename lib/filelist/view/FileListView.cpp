@@ -305,12 +305,26 @@ TFileListView::TFileListView(TComponent* AOwner, wxWindow* AParent)
   FModel->OnSearchDone.FWindowHook = [this] { FreeSearchProgress(); };
   FSysIcons = std::make_unique<TSysIconsImageList>();
   FCheckImages = std::make_unique<wxImageList>();
-  FTexts.FileTypeCaptions = {"Folder", "Text", "Image", "Audio", "Video", "Document", "Spreadsheet",
-                             "Web Page", "Font", "Executable", "Archive", "Playlist", "Source Code", "Others"};
-  FTexts.FileTypeCaptionsPlural = {"Folders", "Text Files", "Images", "Audio Files", "Videos", "Documents",
-                                   "Spreadsheets", "Web Pages", "Fonts", "Executables", "Archives",
-                                   "Playlists", "Source Codes", "Others"};
+  // The category captions of the file types, singular and plural ("Website",
+  // "Other"); the language layer replaces them.
+  FTexts.FileTypeCaptions.clear();
+  FTexts.FileTypeCaptionsPlural.clear();
+  for (int32_t t = 0; t < 14; ++t) {
+    FTexts.FileTypeCaptions.push_back(FileTypeToCaption(t, false));
+    FTexts.FileTypeCaptionsPlural.push_back(FileTypeToCaption(t, true));
+  }
   HandCaptionsToModel();
+  // The readers' progress records are named by the control's texts, which
+  // (but for the data medium) stay empty until a language is set.
+  std::string* readers = FModel->ReaderCaptions;
+  readers[flrAudio] = FTexts.StrReadingAudioFiles;
+  readers[flrVideo] = FTexts.StrReadingVideos;
+  readers[flrImage] = FTexts.StrReadingImages;
+  readers[flrDocument] = FTexts.StrReadingDocuments;
+  readers[flrText] = FTexts.StrTextFiles;
+  readers[flrAttributes] = FTexts.StrReadingAttributes;
+  readers[flrVolume] = FTexts.StrDataMedium;
+  readers[flrCheckSums] = FTexts.StrReadingCheckSums;
   ExportColumns = {{flvColName, 0}, {flvColSize, 0}, {flvColDate, 0}, {flvColPath, 0}};
   // InitialDir (the program's folder, or home for an installed program) and
   // DateFormat (the locale's short date and long time) are the model's.
