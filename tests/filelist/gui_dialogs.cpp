@@ -15,7 +15,9 @@
 #include <thread>
 
 #include <wx/clipbrd.h>
+#include <wx/dcclient.h>
 #include <wx/gauge.h>
+#include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
@@ -398,6 +400,89 @@ TEST(ColumnsDialog, WithoutPermissionsOnlyTheButtonsRemain) {
   EXPECT_EQ(d.SortType, flvSortTypeRandom);
 }
 
+// The places of the filter and columns dialogs after layout, at 96 pixels
+// per inch: the pages 10 from the window's top, left and right; the buttons
+// at least 75 wide, 10 above and below, OK 10 from the left, Reset 10 from
+// the right; the first heading of a page 10 from its top and 10 from its
+// sides; the column list 10 from the page's sides and bottom.
+namespace {
+struct TPlaceCheck {
+  std::string What;
+  int Got, Want;
+};
+std::vector<TPlaceCheck> DialogFrameChecks(wxWindow* AForm, wxWindow* APages, wxWindow* AOk, wxWindow* ARight) {
+  const wxRect pages = APages->GetRect(), ok = AOk->GetRect();
+  wxWindow* row = AOk->GetParent();
+  std::vector<TPlaceCheck> r = {
+      {"pages, left", pages.x, ScaleDesign(10)},
+      {"pages, top", pages.y, ScaleDesign(10)},
+      {"pages, right", AForm->GetClientSize().x - pages.GetRight() - 1, ScaleDesign(10)},
+      {"OK, left", ok.x, ScaleDesign(10)},
+      {"OK, top", ok.y, ScaleDesign(10)},
+      {"OK, bottom", row->GetClientSize().y - ok.GetBottom() - 1, ScaleDesign(10)},
+      {"OK, at least 75 wide", std::min(ok.width, ScaleDesign(75)), ScaleDesign(75)},
+  };
+  if (ARight)
+    r.push_back({"right button, right", row->GetClientSize().x - ARight->GetRect().GetRight() - 1, ScaleDesign(10)});
+  return r;
+}
+// The first control on a page (the top-most).
+wxWindow* FirstOnPage(wxWindow* APage) {
+  wxWindow* first = nullptr;
+  for (wxWindow* c : APage->GetChildren())
+    if (c->IsShown() && (!first || c->GetPosition().y < first->GetPosition().y)) first = c;
+  return first;
+}
+}  // namespace
+
+TEST(FileListDialogPlaces, FilterAndColumnsDialogsAsDesigned) {
+  TFileFilterOptionsDialog f;
+  f.StrCaption = "Filter";
+  RunFilter(f, [&](TFileFilterOptionsDialog* w) {
+    std::vector<TPlaceCheck> checks = DialogFrameChecks(w->Form, w->PageControl, w->OkButton, nullptr);
+    checks.push_back({"window, width", w->Form->GetClientSize().x, ScaleDesign(400)});
+    checks.push_back({"window, height", w->Form->GetClientSize().y, ScaleDesign(570)});
+    checks.push_back({"window, minimum width", w->Form->GetMinClientSize().x, ScaleDesign(250)});
+    checks.push_back({"window, minimum height", w->Form->GetMinClientSize().y, ScaleDesign(390)});
+    checks.push_back({"cancel, at least 75 wide", std::min(w->CancelButton->GetSize().x, ScaleDesign(75)),
+                      ScaleDesign(75)});
+    wxWindow* page = w->PageControl->GetPage(0);
+    wxWindow* heading = FirstOnPage(page);
+    ASSERT_NE(heading, nullptr);
+    checks.push_back({"first heading, top", heading->GetPosition().y, ScaleDesign(10)});
+    checks.push_back({"first heading, left", heading->GetPosition().x, ScaleDesign(10)});
+    checks.push_back({"name edit, left", w->NameEdit->GetPosition().x, ScaleDesign(10)});
+    checks.push_back({"name edit, right", page->GetClientSize().x - w->NameEdit->GetRect().GetRight() - 1,
+                      ScaleDesign(10)});
+    for (const auto& c : checks) EXPECT_EQ(c.Got, c.Want) << "filter dialog: " << c.What;
+    Key(WXK_ESCAPE);
+  });
+  TFileListViewModel model;
+  OfferColumns(model);
+  TFileListViewColumnsDialog d(model, true, true, true);
+  d.LoadColumns(FileListCurrentColumnVisInfo(model.ColumnInfos()));
+  RunColumns(d, [&](TFileListViewColumnsDialog* w) {
+    std::vector<TPlaceCheck> checks = DialogFrameChecks(w->Form, w->PageControl, w->OkButton, w->ResetButton);
+    checks.push_back({"window, width", w->Form->GetClientSize().x, ScaleDesign(450)});
+    checks.push_back({"window, height", w->Form->GetClientSize().y, ScaleDesign(480)});
+    checks.push_back({"window, minimum width", w->Form->GetMinClientSize().x, ScaleDesign(350)});
+    checks.push_back({"window, minimum height", w->Form->GetMinClientSize().y, ScaleDesign(380)});
+    wxWindow* page = w->ColumnsPage;
+    wxWindow* heading = FirstOnPage(page);
+    ASSERT_NE(heading, nullptr);
+    checks.push_back({"heading, top", heading->GetPosition().y, ScaleDesign(10)});
+    checks.push_back({"heading, left", heading->GetPosition().x, ScaleDesign(10)});
+    const wxRect list = w->ColumnList->GetRect();
+    checks.push_back({"column list, left", list.x, ScaleDesign(10)});
+    checks.push_back({"column list, right", page->GetClientSize().x - list.GetRight() - 1, ScaleDesign(10)});
+    checks.push_back({"column list, bottom", page->GetClientSize().y - list.GetBottom() - 1, ScaleDesign(10)});
+    checks.push_back({"column list, first width", w->ColumnList->GetColumnWidth(0), ScaleDesign(185)});
+    checks.push_back({"column list, second width", w->ColumnList->GetColumnWidth(1), ScaleDesign(190)});
+    for (const auto& c : checks) EXPECT_EQ(c.Got, c.Want) << "columns dialog: " << c.What;
+    Key(WXK_ESCAPE);
+  });
+}
+
 // ---- progress windows ---------------------------------------------------------------------
 
 TEST(ProgressDialogs, ProgressShowsDuringALongReadAndCancelStopsIt) {
@@ -553,6 +638,116 @@ std::string Text(TVirtualListView* L, int ARow) {
 
 }  // namespace
 
+// The question area is built hidden and empty: its two labels and its check
+// box carry no text (the texts of the questions are only held), stand 5 below
+// the control before them and keep 20 from the right edge.
+TEST(ProgressDialogs, QuestionAreaIsHiddenAndEmpty) {
+  TFileSearchProgressObj p(nullptr);
+  p.Show();
+  wxWindow* box = p.Form()->FindWindow("QuestionCheckBox");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(WxToStr(dynamic_cast<wxCheckBox*>(box)->GetLabel()), "");
+  EXPECT_FALSE(box->IsShown());
+  EXPECT_EQ(p.StrRememberDecisionForFurtherConflicts, "Remember decision for further conflicts");
+  // The sizer items from the window's sizer down to the item of AWindow.
+  const std::function<bool(wxSizer*, wxWindow*, std::vector<wxSizerItem*>&)> path =
+      [&](wxSizer* AIn, wxWindow* AWindow, std::vector<wxSizerItem*>& APath) {
+        for (wxSizerItem* item : AIn->GetChildren()) {
+          APath.push_back(item);
+          if (item->GetWindow() == AWindow || (item->GetSizer() && path(item->GetSizer(), AWindow, APath)))
+            return true;
+          APath.pop_back();
+        }
+        return false;
+      };
+  int emptyLabels = 0;
+  for (wxWindow* c : p.Form()->GetChildren()) {
+    // The question's controls: the check box and the hidden plain labels.
+    const bool question = c == box || (dynamic_cast<wxStaticText*>(c) && !c->IsShown() &&
+                                       c->GetFont().GetWeight() != wxFONTWEIGHT_BOLD);
+    if (!question) continue;
+    SCOPED_TRACE(c->GetClassInfo()->GetClassName());
+    EXPECT_FALSE(c->IsShown());
+    EXPECT_EQ(WxToStr(c->GetLabel()), "");
+    emptyLabels += c != box;
+    std::vector<wxSizerItem*> items;
+    ASSERT_TRUE(path(p.Form()->GetSizer(), c, items));
+    ASSERT_GE(items.size(), 2u);
+    const wxSizerItem* own = items[items.size() - 1];
+    const wxSizerItem* around = items[items.size() - 2];
+    const int sides = wxTOP | wxBOTTOM | wxLEFT | wxRIGHT;
+    EXPECT_EQ(own->GetFlag() & sides, wxTOP);
+    EXPECT_EQ(own->GetBorder(), ScaleDesign(5));
+    EXPECT_EQ(around->GetSizer()->GetChildren().size(), 1u);
+    EXPECT_EQ(around->GetFlag() & sides, wxRIGHT);
+    EXPECT_EQ(around->GetBorder(), ScaleDesign(20));
+  }
+  EXPECT_EQ(emptyLabels, 2);
+}
+
+// The progress window after layout, at 96 pixels per inch: the icon 48 x 48,
+// 20 from the left and the top; the content 26 right of the icon; the title
+// in 12 points, 20 from the top and 14 above the bar; the bar 20 from the
+// right and 20 above the rows; each row 5 below the one before, its caption
+// as wide as the widest caption plus 20; Cancel at least 80 wide, 15 below
+// the rows (the hidden question area takes no room) and 20 above the edge;
+// the window at least 700 wide.
+TEST(ProgressDialogs, WindowPlacesItsControlsAsDesigned) {
+  TBaseProgressDialogObj p(nullptr, 10);
+  p.StrCaption = "Copying";
+  p.ShowLabelStatus = p.ShowLabelCurrentFile = p.ShowLabelTargetFile = true;
+  p.Show();
+  VxRunPendingEvents(100);
+  wxWindow* f = p.Form();
+  wxStaticBitmap* icon = nullptr;
+  wxStaticText* title = nullptr;
+  std::vector<wxStaticText*> captions;
+  for (wxWindow* c : f->GetChildren()) {
+    if (auto* b = dynamic_cast<wxStaticBitmap*>(c)) icon = b;
+    if (auto* l = dynamic_cast<wxStaticText*>(c); l && l->IsShown()) {
+      const std::string text = WxToStr(l->GetLabel());
+      if (text == "Copying") title = l;
+      if (text == "Status:" || text == "Source File:" || text == "Target File:") captions.push_back(l);
+    }
+  }
+  ASSERT_NE(icon, nullptr);
+  ASSERT_NE(title, nullptr);
+  ASSERT_EQ(captions.size(), 3u);
+  const wxRect bar = p.ProgressBar()->GetRect(), cancel = p.CancelButton()->GetRect();
+  int widest = 0;
+  {
+    wxClientDC dc(f);
+    dc.SetFont(f->GetFont());
+    for (const char* t : {"Status:", "Source File:", "Target File:"}) widest = std::max(widest, dc.GetTextExtent(t).x);
+  }
+  const wxSize client = f->GetClientSize();
+  struct TCheck {
+    const char* What;
+    int Got, Want;
+  };
+  const TCheck checks[] = {
+      {"icon, left", icon->GetPosition().x, ScaleDesign(20)},
+      {"icon, top", icon->GetPosition().y, ScaleDesign(20)},
+      {"icon, width", icon->GetSize().x, ScaleDesign(48)},
+      {"icon, height", icon->GetSize().y, ScaleDesign(48)},
+      {"title, left", title->GetPosition().x, icon->GetRect().GetRight() + 1 + ScaleDesign(26)},
+      {"title, top", title->GetPosition().y, ScaleDesign(20)},
+      {"title, points", title->GetFont().GetPointSize(), 12},
+      {"bar, below the title", bar.y - title->GetRect().GetBottom() - 1, ScaleDesign(14)},
+      {"bar, left", bar.x, title->GetPosition().x},
+      {"bar, right", client.x - bar.GetRight() - 1, ScaleDesign(20)},
+      {"first row, below the bar", captions[0]->GetPosition().y - bar.GetBottom() - 1, ScaleDesign(20)},
+      {"second row, below the first", captions[1]->GetPosition().y - captions[0]->GetRect().GetBottom() - 1,
+       ScaleDesign(5)},
+      {"caption, width", captions[0]->GetSize().x, widest + ScaleDesign(20)},
+      {"cancel, at least 80 wide", std::min(cancel.width, ScaleDesign(80)), ScaleDesign(80)},
+      {"cancel, below the rows", cancel.y - captions[2]->GetRect().GetBottom() - 1, ScaleDesign(5 + 15)},
+      {"cancel, above the edge", client.y - cancel.GetBottom() - 1, ScaleDesign(20)},
+      {"window, at least 700 wide", std::min(client.x, ScaleDesign(700)), ScaleDesign(700)},
+  };
+  for (const auto& c : checks) EXPECT_EQ(c.Got, c.Want) << c.What;
+}
+
 TEST(ListStatistics, NumbersMatchStatDuSoxiAndWc) {
   TTempDir dir("info");
   TStrArray wavs, texts, all;
@@ -690,6 +885,64 @@ TEST(ListStatistics, NoDurationOrCharactersLeavesTheirColumnsOut) {
   EXPECT_EQ(TFileListViewListInfoCreator(two, 0).GroupBy(), 1);
   TFileListViewModel empty;
   EXPECT_EQ(TFileListViewListInfoCreator(empty, 0).GroupBy(), 1);
+}
+
+// The statistics window as laid out on the screen: the four buttons size
+// themselves to their captions (Close too), 4 below the pages and 8 above
+// the window's edge; the copy buttons 8, 5 and 5 apart from the left, Close
+// 8 from the right; the pages 8 from the window's edges; each table 8 inside
+// its page; at least 400 x 200, 400 high at first.
+TEST(ListStatistics, WindowPlacesItsControlsAsDesigned) {
+  TTempDir dir("info3");
+  TFileListViewModel model;
+  model.UseThreads = false;
+  model.AddFiles({dir.File("a.png", "x"), dir.File("b.txt", "yy")}, true);
+  TFileListViewListInfoCreator c(model, 0);
+  RunInfo(c, [&](TFileListViewListInfoCreator* w) {
+    wxWindow* f = w->Form;
+    auto rect = [&](const char* AName) {
+      wxWindow* b = f->FindWindow(AName);
+      EXPECT_NE(b, nullptr) << AName;
+      return b ? b->GetRect() : wxRect();
+    };
+    wxWindow* close = f->FindWindow("bt_close");
+    ASSERT_NE(close, nullptr);
+    wxWindow* panel = close->GetParent();
+    const wxRect r4 = rect("bt_copy4"), r3 = rect("bt_copy3"), r2 = rect("bt_copy2"), rc = rect("bt_close");
+    const wxRect pages = w->PageControl->GetRect();
+    const wxSize client = f->GetClientSize();
+    const auto page = [&](TVirtualListView* T) { return T->GetParent()->GetClientSize(); };
+    struct TCheck {
+      const char* What;
+      int Got, Want;
+    };
+    const TCheck checks[] = {
+        {"copy as text, left", r4.x, ScaleDesign(8)},
+        {"copy as CSV, left", r3.x, r4.GetRight() + 1 + ScaleDesign(5)},
+        {"copy as TSV, left", r2.x, r3.GetRight() + 1 + ScaleDesign(5)},
+        {"close, right", panel->GetClientSize().x - (rc.GetRight() + 1), ScaleDesign(8)},
+        {"close, width", rc.width, close->GetBestSize().x},
+        {"copy as text, width", r4.width, f->FindWindow("bt_copy4")->GetBestSize().x},
+        {"buttons, top", rc.y, ScaleDesign(4)},
+        {"buttons, bottom", panel->GetClientSize().y - (rc.GetBottom() + 1), ScaleDesign(8)},
+        {"copy buttons, top", r2.y, rc.y},
+        {"pages, left", pages.x, ScaleDesign(8)},
+        {"pages, top", pages.y, ScaleDesign(8)},
+        {"pages, right", client.x - (pages.GetRight() + 1), ScaleDesign(8)},
+        {"pages, bottom", panel->GetPosition().y - (pages.GetBottom() + 1), 0},
+        {"table, left", w->ListByType->GetPosition().x, ScaleDesign(8)},
+        {"table, top", w->ListByType->GetPosition().y, ScaleDesign(8)},
+        {"table, right", page(w->ListByType).x - w->ListByType->GetRect().GetRight() - 1, ScaleDesign(8)},
+        {"table, bottom", page(w->ListByType).y - w->ListByType->GetRect().GetBottom() - 1, ScaleDesign(8)},
+        // Wider only where the buttons need more (they must not cover each other).
+        {"window, minimum width", f->GetMinClientSize().x,
+         std::max(ScaleDesign(400), r2.GetRight() + 1 + ScaleDesign(8) + rc.width + ScaleDesign(8))},
+        {"window, minimum height", f->GetMinClientSize().y, ScaleDesign(200)},
+        {"window, height", client.y, ScaleDesign(400)},
+    };
+    for (const auto& k : checks) EXPECT_EQ(k.Got, k.Want) << k.What;
+    Key(WXK_ESCAPE);
+  });
 }
 
 // ---- file and folder dialogs ------------------------------------------------------------------

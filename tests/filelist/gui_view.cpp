@@ -542,7 +542,10 @@ TEST_F(FileListViewGui, ExportEveryFormatAndImportBackGivesTheSameRows) {
 TEST_F(FileListViewGui, ExportDialogWritesTheOwnListFormat) {
   const std::string out = MakeTempDir();
   Host h;
-  TFileListView* L = h.List;
+  TFileListViewSpr* L = h.List;
+  // The list's texts in English (without a language the file-list names are empty).
+  SprSetLanguage(0);
+  L->SetLanguage();
   L->Model().AddFiles(TStrArray(Files.begin(), Files.begin() + 3), true);
   std::string filter;
   auto prev = SetFileDialogHandler([&](TFileDialog& D) {
@@ -614,6 +617,46 @@ TEST_F(FileListViewGui, StatusWithoutANameShowsAQuestionMark) {
     EXPECT_EQ(c.Text, want[i]) << statuses[i];
   }
   EXPECT_EQ(L->GetStatusName(12), "?");
+}
+
+// A shown column without a type (flvColNone, flvColMax) is an empty column:
+// every other text stays under its own heading, and the first text a column
+// gives is the row's first text (a volume name carries its trailing blank
+// only as a further cell).
+TEST_F(FileListViewGui, ColumnsWithoutATypeStayEmptyAndTheOthersKeepTheirHeadings) {
+  Host h;
+  TFileListView* L = h.List;
+  L->SetUseThreads(false);
+  L->SetReadOutVolumeInfo(true);
+  L->Model().AddFiles({Files[5]}, true);
+  ASSERT_EQ(L->RowCount(), 1);
+  const std::string volume = L->Model().GetRowCellText(0, flvColVolumeName, 0, false);
+  ASSERT_FALSE(volume.empty());
+  ASSERT_NE(volume, " ");
+  struct TCase {
+    std::vector<TFileListViewColumnType> Types;
+    std::vector<std::string> Texts;
+    std::vector<std::string> Headings;
+  };
+  const TCase cases[] = {
+      {{flvColName, flvColNone, flvColSize, flvColPath},
+       {"file5.txt", "", "5 Byte", Files[5]},
+       {"Name", "", "Size", "Path"}},
+      {{flvColNone, flvColVolumeName, flvColName}, {"", volume, "file5.txt"}, {"", "Volume Name", "Name"}},
+      {{flvColMax, flvColNone, flvColSize}, {"", "", "5 Byte"}, {"", "", "Size"}},
+      {{flvColName, flvColMax, flvColVolumeName}, {"file5.txt", "", volume + " "}, {"Name", "", "Volume Name"}},
+  };
+  for (const auto& c : cases) {
+    L->SetColumnsFromArray(c.Types);
+    ASSERT_EQ(L->GetColumnCount(), static_cast<int>(c.Types.size()));
+    L->Refresh();
+    VxRunPendingEvents(20);
+    for (size_t col = 0; col < c.Types.size(); ++col) {
+      SCOPED_TRACE(testing::Message() << "types " << testing::PrintToString(c.Types) << ", column " << col);
+      EXPECT_EQ(WxToStr(h.HeaderText(static_cast<int>(col))), c.Headings[col]);
+      EXPECT_EQ(WxToStr(L->GetItemText(0, static_cast<int>(col))), c.Texts[col]);
+    }
+  }
 }
 
 // On a screen of 144 pixels per inch a column keeps the width the user left
@@ -752,6 +795,34 @@ TEST_F(FileListViewGui, SettingsRoundTripAndReset) {
   EXPECT_EQ(M->FileNameFilter().FilterStr(), "abc/def");
   EXPECT_EQ(M->InitialDir, Dir);
   EXPECT_EQ(M->Model().ColumnInfos()[static_cast<size_t>(M->GetColumnInfoIndex(flvColName, 0, false))].Width, 150);
+}
+
+// Resetting the settings during a folder search also forgets the search's
+// folder: rows found after it remember no base folder, even with the option
+// switched on again.
+TEST_F(FileListViewGui, ResetSettingsForgetsTheSearchBaseFolder) {
+  const std::string dir = MakeTempDir();
+  for (const char* n : {"a.txt", "b.txt", "c.txt"}) WriteFile(dir + "/" + n, "x");
+  Host h;
+  TFileListView* L = h.List;
+  L->ShowFileSearchProgressDialog = false;
+  L->SaveBaseDir = true;
+  int candidates = 0;
+  std::string baseBefore = "?", baseAfter = "?";
+  L->OnCanAdd = [&](TFileListView*, const std::string&, int32_t, bool, bool&) {
+    if (++candidates != 2) return;
+    baseBefore = L->Model().SearchBaseDir();
+    L->ResetSettings();
+    baseAfter = L->Model().SearchBaseDir();
+    L->SaveBaseDir = true;
+  };
+  L->AddFolder(dir);
+  ASSERT_EQ(L->Model().ItemCount(), 3);
+  EXPECT_EQ(baseBefore, dir);
+  EXPECT_EQ(baseAfter, "");
+  const std::string want[] = {dir, "", ""};
+  for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(L->Model().Items()[static_cast<size_t>(i)].BaseDir, want[i]) << i;
+  EXPECT_EQ(L->Model().SearchBaseDir(), "") << "no search runs";
 }
 
 TEST_F(FileListViewGui, LanguageSwitchesLeaveNothingBehind) {
@@ -995,6 +1066,60 @@ TEST_F(FileListViewGui, OptionColumnEditedWithRealKeysStoresTheOptionNumber) {
   if (L->Editing()) VxPressKey(WXK_ESCAPE);
 }
 
+// A text option column holds option numbers: the editor shows the option of
+// the number (a value that is no number stands for -1, shown as such), and a
+// chosen option is a change whenever its number differs from the cell's text.
+TEST_F(FileListViewGui, TextOptionColumnReadsNumbersAndComparesWithTheCellsText) {
+  Host h;
+  TFileListView* L = h.List;
+  L->Model().CustomStrColumnCount = 1;
+  L->AddColumn(flvColCustomStr, 0, "Colour", 120, 7, flvAlignLeft, flvEditDropDown, flvFormatShowOption,
+               {"Red", "Green", "Blue"}, false, false);
+  struct TRow {
+    const char* Stored;     // the cell's value
+    const char* Shown;      // what the editor starts with
+    const char* NewValue;   // the new value OnCellChange receives (none: no change)
+    const char* After;      // the stored value after Enter
+  };
+  const TRow rows[] = {{"1", "Green", nullptr, "1"},
+                       {"Blue", "-1", nullptr, "Blue"},
+                       {"02", "Blue", "2", "2"},
+                       {"x", "-1", "0", "0"}};
+  const size_t n = std::size(rows);
+  L->Model().AddFiles(TStrArray(Files.begin(), Files.begin() + static_cast<long>(n)), true);
+  ASSERT_EQ(L->Model().ItemCount(), static_cast<int32_t>(n));
+  for (size_t i = 0; i < n; ++i) L->Model().ItemAt(static_cast<int32_t>(i))->CustomStrings.at(0) = rows[i].Stored;
+  L->SetColumns({flvColName, flvColCustomStr});
+  std::vector<std::pair<std::string, std::string>> changes;
+  L->OnCellChange = [&](TFileListView*, const TFileListViewCellInfo&, int32_t, int32_t, const std::string& AOld,
+                        const std::string& ANew, bool&) { changes.emplace_back(AOld, ANew); };
+  const wxRect r = L->GetCellRect(0, 1);
+  ASSERT_TRUE(VxDoubleClickAt(L->RowsWindow(), wxPoint(r.x + 10, r.y + r.height / 2)));
+  for (size_t i = 0; i < n; ++i) {
+    SCOPED_TRACE(rows[i].Stored);
+    ASSERT_TRUE(VxWaitFor([&] { return L->Editing() && L->EditCellInfo().ItemIndex == static_cast<int32_t>(i); }));
+    auto* box = dynamic_cast<wxComboBox*>(L->CellEditor());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(WxToStr(box->GetValue()), rows[i].Shown);
+    if (i == 3) {
+      // Typed over: the first option's name.
+      ASSERT_TRUE(VxReplaceTextIn(box, "Red"));
+      ASSERT_TRUE(VxWaitFor([&] { return WxToStr(box->GetValue()) == "Red"; }));
+    }
+    changes.clear();
+    ASSERT_TRUE(VxPressKey(WXK_RETURN, wxMOD_NONE, box));
+    if (rows[i].NewValue) {
+      ASSERT_EQ(changes.size(), 1u);
+      EXPECT_EQ(changes[0].first, rows[i].Stored) << "the old content is the cell's text";
+      EXPECT_EQ(changes[0].second, rows[i].NewValue);
+    } else {
+      EXPECT_TRUE(changes.empty());
+    }
+    EXPECT_EQ(L->Model().Items()[i].CustomStrings.at(0), rows[i].After);
+  }
+  if (L->Editing()) VxPressKey(WXK_ESCAPE);
+}
+
 TEST_F(FileListViewGui, ControlSettersAndEventsAsTheUserMeetsThem) {
   Host h;
   TFileListView* L = h.List;
@@ -1195,6 +1320,26 @@ TEST_F(FileListViewGui, PlaylistAndSourceCodeTypesKeepTheirCaptionsInEveryLangua
   EXPECT_EQ(TFileListViewSpr::GetFileTypeCaption(5), SprRes(608));
   EXPECT_EQ(TFileListViewSpr::GetFileTypePluralCaption(6), SprRes(611));
   SprSetLanguage(0);
+}
+
+// Before a language has filled the text table the playlist and source-code
+// categories still have their fixed captions; the others have none yet.
+TEST_F(FileListViewGui, FileTypeCaptionsWithAnEmptyTextTable) {
+  SprResSetLength(0);
+  ASSERT_EQ(SprResCount(), 0);
+  struct TCase {
+    int32_t Category;
+    const char* Singular;
+    const char* Plural;
+  };
+  const TCase cases[] = {{11, "Playlist", "Playlists"}, {12, "Source Code", "Source Codes"}, {0, "", ""},
+                         {5, "", ""}, {13, "", ""}, {14, "", ""}, {-1, "", ""}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(TFileListViewSpr::GetFileTypeCaption(c.Category), c.Singular) << c.Category;
+    EXPECT_EQ(TFileListViewSpr::GetFileTypePluralCaption(c.Category), c.Plural) << c.Category;
+  }
+  SprSetLanguage(0);
+  EXPECT_EQ(TFileListViewSpr::GetFileTypeCaption(5), "Document");
 }
 
 TEST_F(FileListViewGui, RightToLeftCheckBoxesToggleWhereTheyAreDrawn) {
@@ -1526,7 +1671,10 @@ TEST_F(FileListViewGui, ReaderProgressNamesEachKindInItsOrder) {
   WriteFile(dir + "/t.txt", "some text\n");
   WriteFile(dir + "/p.html", "<html><head><title>Page</title></head><body>x</body></html>");
   Host h;
-  TFileListView* L = h.List;
+  TFileListViewSpr* L = h.List;
+  // The readers named in English.
+  SprSetLanguage(0);
+  L->SetLanguage();
   L->SetColumns({flvColName, flvColImageWidth, flvColTextLineCount, flvColDocumentTitle});
   L->SetReadOutImageInfo(true);
   L->SetReadOutTextInfo(true);
@@ -1548,6 +1696,43 @@ TEST_F(FileListViewGui, ReaderProgressNamesEachKindInItsOrder) {
   EXPECT_EQ(reports[0], (TRecs{{"Images", 1}, {"Text Files", 3}, {"Documents", 1}}));
   for (const auto& r : reports)
     for (const auto& [caption, count] : r) EXPECT_EQ(count, caption == "Text Files" ? 3 : 1) << caption;
+}
+
+// Before a language is set the control has its base texts: the file types
+// named as the category table names them ("Website", "Other"), the readers'
+// progress records by their texts, which are empty but for the data medium.
+TEST_F(FileListViewGui, WithoutALanguageTheControlHasItsBaseTexts) {
+  const std::string dir = MakeTempDir();
+  WriteFile(dir + "/t.txt", "some text\n");
+  WriteFile(dir + "/p.html", "<html><body>x</body></html>");
+  Host h;
+  TFileListView* L = h.List;
+  struct TType {
+    int32_t Category;
+    const char* Singular;
+    const char* Plural;
+  };
+  const TType types[] = {{0, "Folder", "Folders"}, {7, "Website", "Websites"}, {13, "Other", "Others"},
+                         {11, "Playlist", "Playlists"}};
+  for (const auto& t : types) {
+    EXPECT_EQ(L->GetFileTypeName(t.Category, false), t.Singular);
+    EXPECT_EQ(L->GetFileTypeName(t.Category, true), t.Plural);
+  }
+  L->SetColumns({flvColName, flvColType, flvColTextLineCount});
+  std::set<std::string> captions;
+  L->OnReadingOutStatus = [&](TFileListView*, int32_t, int32_t,
+                              const std::vector<TFileListViewReadingOutStatusInfoRec>& AStatus) {
+    for (const auto& r : AStatus) captions.insert(r.Caption);
+  };
+  bool done = false;
+  L->OnReadingOutDone = [&](TFileListView*) { done = true; };
+  L->SetReadOutTextInfo(true);
+  L->AddFiles({dir + "/t.txt", dir + "/p.html"});
+  ASSERT_TRUE(VxWaitFor([&] { return done; }, 30000));
+  EXPECT_EQ(captions, std::set<std::string>{""});
+  L->Sort(flvColName, 0, false);
+  EXPECT_EQ(WxToStr(L->GetItemText(0, 1)), "Website");
+  EXPECT_EQ(L->Model().ReaderCaptions[flrVolume], "Data Medium");
 }
 
 // A list file the component's own export can write is imported whatever its

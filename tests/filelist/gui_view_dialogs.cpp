@@ -32,6 +32,7 @@
 #include "QNKDocINI.h"
 #include "QNKDirSelectDialog.h"
 #include "QNKFileFilterOptionsDialog.h"
+#include "QNKFileListViewDialogs.h"
 #include "QNKFileListViewColumnsDialog.h"
 #include "QNKFileListViewListInfo.h"
 #include "QNKProgressDialogs.h"
@@ -144,6 +145,10 @@ TEST(FileListViewDialogs, FilterDialogSetsTheAddingFiltersAndRemovesOrKeepsFaili
   ASSERT_TRUE(VxWaitWindowSettled(buttons)) << "the button's window did not come on the screen";
   h.List->SetButtonFilter(button);
   h.List->UpdateFileListAfterFilterChange = anaOptAlways;
+  // The list's texts in English (a list without a language leaves the
+  // filter texts empty).
+  SprSetLanguage(0);
+  h.List->SetLanguage();
 
   // Name "keep", extension "txt", rows that fail removed at once.
   TFileFilterOptionsDialog::TShowHook prev;
@@ -515,6 +520,76 @@ TEST(FileListViewDialogs, DialogsTakeTheListsTextsEvenEmptyOnes) {
       {&info.StrClose, ""}, {&info.StrNumber, ""},       {&info.StrTotal, "Summe"},
       {&cols.StrColumn, ""}, {&cols.StrSortRandom, ""}, {&cols.StrAscending, "Aufsteigend"}};
   for (const auto& [text, want] : cases) EXPECT_EQ(*text, want);
+}
+
+// The file and folder dialogs, the filter dialog and the search window show
+// the list's texts as they are too: a fresh list (no language set yet)
+// leaves the filter texts empty, and so do its dialogs.
+TEST(FileListViewDialogs, FileDialogsAndTheSearchWindowTakeTheListsTextsEvenEmptyOnes) {
+  TTempDir dir("texts");
+  dir.File("a.txt");
+  Host h;
+  auto& t = h.List->Texts();
+  ASSERT_EQ(t.StrFilter, "");
+  ASSERT_EQ(t.StrMatchCase, "");
+  t.StrOk.clear();
+  t.StrError = "Fehler";
+  t.StrNote.clear();
+  h.List->FileExtensionFilter().StrImages.clear();
+  const TFileListDialogTexts d = h.List->DialogTexts();
+  using D = TFileListDialogTexts;
+  using S = TFileListViewStrRes;
+  const std::pair<std::string D::*, std::string S::*> same[] = {
+      {&D::StrOk, &S::StrOk}, {&D::StrCancel, &S::StrCancel}, {&D::StrError, &S::StrError},
+      {&D::StrFilter, &S::StrFilter}, {&D::StrName, &S::StrName}, {&D::StrExtension, &S::StrExtension},
+      {&D::StrFormat, &S::StrFormat}, {&D::StrOptions, &S::StrOptions},
+      {&D::StrInterpretAsRegex, &S::StrInterpretAsRegex}, {&D::StrMatchCase, &S::StrMatchCase},
+      {&D::StrMatchAll, &S::StrMatchAll}, {&D::StrMatchAllDesc, &S::StrMatchAllDesc},
+      {&D::StrIncludeHiddenFilesAndFolders, &S::StrIncludeHiddenFilesAndFolders},
+      {&D::StrApplyFilterOnlyForFolderSearch, &S::StrApplyFilterOnlyForFolderSearch},
+      {&D::StrApplyFilterAlsoForSingleFiles, &S::StrApplyFilterAlsoForSingleFiles},
+      {&D::StrOnlyTextFiles, &S::StrOnlyTextFiles}, {&D::StrOnlyBinaryFiles, &S::StrOnlyBinaryFiles},
+      {&D::StrActivateAll, &S::StrActivateAll}, {&D::StrDeactivateAll, &S::StrDeactivateAll},
+      {&D::StrFileListFileName, &S::StrFileListFileName}, {&D::StrFileListFilter, &S::StrFileListFilter},
+      {&D::StrTextFileFilter, &S::StrTextFileFilter}, {&D::StrTextFiles, &S::StrTextFiles},
+      {&D::StrTablesFilter, &S::StrTablesFilter}, {&D::StrAllFilesFilter, &S::StrAllFilesFilter},
+      {&D::StrNote, &S::StrNote}, {&D::StrFilterMismatchQuestion, &S::StrFilterMismatchQuestion},
+      {&D::StrFilterMismatchQuestion2, &S::StrFilterMismatchQuestion2}, {&D::StrSettings, &S::StrSettings}};
+  for (const auto& [dialog, list] : same) EXPECT_EQ(d.*dialog, t.*list) << "list text \"" << t.*list << "\"";
+  EXPECT_EQ(d.StrImages, "");
+  EXPECT_EQ(d.StrOk, "");
+  EXPECT_EQ(d.StrError, "Fehler");
+  // The filter dialog as the user opens it: its caption is the list's
+  // empty filter text.
+  bool shown = false;
+  TFileFilterOptionsDialog::TShowHook prev;
+  OnNextShow<TFileFilterOptionsDialog>(prev, [&](TFileFilterOptionsDialog* f) {
+    shown = true;
+    EXPECT_EQ(WxToStr(f->Form->GetTitle()), "");
+    EXPECT_EQ(f->StrMatchCase, "");
+    Key(WXK_ESCAPE);
+  });
+  h.List->ShowFilterOptionsDialog();
+  TFileFilterOptionsDialog::SetShowHook(prev);
+  EXPECT_TRUE(shown);
+  // The search window: each row caption is the list's text and a colon.
+  t.StrFound.clear();
+  t.StrCancel.clear();
+  t.StrSearchedFiles = "Durchsucht";
+  bool searched = false;
+  h.List->Model().OnSearchStart = [&](const std::string&, bool&) {
+    TFileSearchProgressObj* p = h.List->SearchProgress();
+    ASSERT_NE(p, nullptr);
+    searched = true;
+    EXPECT_EQ(p->StrStatus, ":");
+    EXPECT_EQ(p->StrCurrentFile, "Last Found:");
+    EXPECT_EQ(p->StrSearchedFiles, "Durchsucht:");
+    EXPECT_EQ(p->StrCancel, "");
+    EXPECT_EQ(WxToStr(p->CancelButton()->GetLabel()), "");
+  };
+  h.List->SearchFolders({dir.Path.string()});
+  EXPECT_TRUE(searched);
+  EXPECT_EQ(h.List->Model().ItemCount(), 1);
 }
 
 TEST(FileListViewDialogs, ListPropertiesCountTheList) {

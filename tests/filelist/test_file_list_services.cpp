@@ -491,3 +491,199 @@ TEST(FileListNumberCells, HalvesRoundAwayFromZero) {
 }
 
 }  // namespace
+
+// The printed size of an image side without pixels is "0", with or without
+// the unit option; a side with pixels carries the unit when asked.
+TEST(FileListImageCells, PrintedSizeOfASideWithoutPixelsIsZero) {
+  char Tmpl[] = "/tmp/vx_flres_XXXXXX";
+  const std::string D = mkdtemp(Tmpl);
+  // A PNG header of 0 x 5 pixels at 300 pixels per inch (11811 per metre).
+  const std::string Img = D + "/zero-wide.png";
+  Shell("/usr/bin/python3 -c \"import struct,zlib,sys\n"
+        "def c(t,d): return struct.pack('>I',len(d))+t+d+struct.pack('>I',zlib.crc32(t+d)&0xffffffff)\n"
+        "open(sys.argv[1],'wb').write(b'\\x89PNG\\r\\n\\x1a\\n'+c(b'IHDR',struct.pack('>IIBBBBB',0,5,8,2,0,0,0))"
+        "+c(b'pHYs',struct.pack('>IIB',11811,11811,1))+c(b'IDAT',zlib.compress(b''))+c(b'IEND',b''))\" '" +
+        Img + "'");
+  ASSERT_EQ(Shell("exiftool -s3 -ImageWidth -ImageHeight '" + Img + "' | tr '\\n' ' '"), "0 5 ");
+  TFileListViewModel M;
+  M.UseThreads = false;
+  M.ReadOutImageInfo = true;
+  M.AddFile(Img, true);
+  ASSERT_EQ(M.GetRowCellText(0, flvColImageWidth) + "x" + M.GetRowCellText(0, flvColImageHeight), "0x5");
+  ASSERT_EQ(M.GetRowCellText(0, flvColImageResHoriz), "300");
+  struct TCase {
+    int32_t Mode;
+    bool Unit;
+    const char* Horizontal;  // 0 pixels wide
+    const char* Vertical;    // 5 pixels high
+  };
+  const TCase Cases[] = {{3, false, "0", "0.02"}, {3, true, "0", "0.02 in"}, {4, false, "0", "0.04"},
+                         {4, true, "0", "0.04 cm"}, {0, true, "300 dpi", "300 dpi"}};
+  for (const auto& C : Cases) {
+    M.FormatInfo.ImageResHorizMode = M.FormatInfo.ImageResVertMode = C.Mode;
+    M.FormatInfo.ImageResHorizAddUnit = M.FormatInfo.ImageResVertAddUnit = C.Unit;
+    EXPECT_EQ(M.GetRowCellText(0, flvColImageResHoriz), C.Horizontal) << C.Mode << " " << C.Unit;
+    EXPECT_EQ(M.GetRowCellText(0, flvColImageResVert), C.Vertical) << C.Mode << " " << C.Unit;
+  }
+  Shell("rm -rf '" + D + "'");
+}
+
+// The cell rules by format option, each value and option run through the
+// model: sizes in every unit, decimals and unit flag; durations by pattern;
+// the audio numbers with and without their units; custom numbers in every
+// format.
+TEST(FileListCellRules, SizesDurationsAndNumbersByOption) {
+  char Tmpl[] = "/tmp/vx_flrules_XXXXXX";
+  const std::string D = mkdtemp(Tmpl);
+  // Sizes: sparse files of the given lengths.
+  const int64_t Lengths[] = {0, 1023, 1024, 1048575, 1048576, 1073741824, 1099511627776LL};
+  TFileListViewModel M;
+  M.UseThreads = false;
+  for (int64_t L : Lengths) {
+    const std::string F = D + "/s" + std::to_string(L);
+    Shell("truncate -s " + std::to_string(L) + " '" + F + "'");
+    M.AddFile(F, true);
+  }
+  ASSERT_EQ(M.ItemCount(), 7);
+  struct TSizeCase {
+    TSizeType Type;
+    int32_t Decimals;
+    bool Unit;
+    std::vector<std::string> Texts;  // one per length
+  };
+  const TSizeCase Sizes[] = {
+      {sizeTypeBestUnit, 3, true,
+       {"0 Byte", "1,023 Byte", "1.000 KB", "1,023.999 KB", "1.000 MB", "1.000 GB", "1.000 TB"}},
+      {sizeTypeBestUnit, 0, false, {"0", "1,023", "1", "1,024", "1", "1", "1"}},
+      {sizeTypeByte, 2, true,
+       {"0 Byte", "1,023 Byte", "1,024 Byte", "1,048,575 Byte", "1,048,576 Byte", "1,073,741,824 Byte",
+        "1,099,511,627,776 Byte"}},
+      {sizeTypeKB, 1, true,
+       {"0.0 KB", "1.0 KB", "1.0 KB", "1,024.0 KB", "1,024.0 KB", "1,048,576.0 KB", "1,073,741,824.0 KB"}},
+      {sizeTypeMB, 2, true, {"0.00 MB", "0.00 MB", "0.00 MB", "1.00 MB", "1.00 MB", "1,024.00 MB", "1,048,576.00 MB"}},
+      {sizeTypeGB, 0, true, {"0 GB", "0 GB", "0 GB", "0 GB", "0 GB", "1 GB", "1,024 GB"}},
+      {sizeTypeTB, 3, false, {"0.000", "0.000", "0.000", "0.000", "0.000", "0.001", "1.000"}},
+      {static_cast<TSizeType>(6), 3, true, {"", "", "", "", "", "", ""}},
+  };
+  for (const auto& C : Sizes) {
+    M.FileSizeType = C.Type;
+    M.FileSizeDecimalPlaces = C.Decimals;
+    M.FileSizeIncludeUnit = C.Unit;
+    for (int32_t I = 0; I < 7; ++I)
+      EXPECT_EQ(M.GetRowCellText(I, flvColSize), C.Texts[static_cast<size_t>(I)])
+          << "type " << C.Type << ", " << C.Decimals << " decimals, unit " << C.Unit << ", " << Lengths[I];
+  }
+  M.FileSizeType = sizeTypeBestUnit;
+  M.FileSizeDecimalPlaces = 3;
+  M.FileSizeIncludeUnit = true;
+  // A folder row: its size cell and its direct size by the size rule; the
+  // single-cell size of a folder is a blank.
+  {
+    Shell("mkdir -p '" + D + "/dir/sub' && truncate -s 2048 '" + D + "/dir/a' && truncate -s 1024 '" + D +
+          "/dir/sub/b'");
+    TFileListViewModel F;
+    F.UseThreads = false;
+    F.OptAddFolders = true;
+    F.AddFilesFromFolders = false;
+    F.AddFile(D + "/dir", true);
+    ASSERT_EQ(F.ItemCount(), 1);
+    EXPECT_EQ(F.GetRowCellText(0, flvColFolderSizeDirect), "2.000 KB");
+    EXPECT_EQ(F.GetRowCellText(0, flvColSize), "3.000 KB");
+    EXPECT_EQ(F.GetCellText(0, flvColSize), " ");
+  }
+  // Durations, sample and bit rates of audio records, from an M3U list read
+  // directly (duration from the information line, rates 0, channels unknown).
+  {
+    const std::string List = D + "/list.m3u";
+    std::ofstream(List) << "#EXTM3U\n#EXTINF:3725,A - T\n/x/a.mp3\n#EXTINF:307,B - U\n/x/b.mp3\n"
+                           "#EXTINF:5,C - V\n/x/c.mp3\n#EXTINF:360000,D - W\n/x/d.mp3\n";
+    TFileListViewModel A;
+    A.UseThreads = false;
+    ASSERT_TRUE(A.ImportM3UFileList(List, true, true));
+    ASSERT_EQ(A.ItemCount(), 4);
+    struct TDuration {
+      const char* Pattern;
+      std::vector<std::string> Texts;
+    };
+    const TDuration Durations[] = {{"H:Mm:ss", {"1:02:05", "5:07", "0:05", "100:00:00"}},
+                                   {"H:mm:ss", {"1:02:05", "05:07", "00:05", "100:00:00"}}};
+    for (const auto& C : Durations) {
+      A.FormatInfo.AudioDurationPattern = A.FormatInfo.CombinedDurationPattern = C.Pattern;
+      for (int32_t I = 0; I < 4; ++I) {
+        const std::string& Want = C.Texts[static_cast<size_t>(I)];
+        EXPECT_EQ(A.GetRowCellText(I, flvColAudioDuration), Want) << C.Pattern << " " << I;
+        EXPECT_EQ(A.GetRowCellText(I, flvColCombinedDuration), Want) << C.Pattern << " " << I;
+      }
+    }
+    EXPECT_EQ(A.GetRowCellText(0, flvColAudioSampleRate), "0 Hz");
+    EXPECT_EQ(A.GetRowCellText(0, flvColAudioBitRate), "0 kb/s");
+    EXPECT_EQ(A.GetRowCellText(0, flvColAudioChannels), "Unknown");
+    A.FormatInfo.AudioSampleRateAddUnit = A.FormatInfo.AudioBitRateAddUnit = false;
+    EXPECT_EQ(A.GetRowCellText(0, flvColAudioSampleRate), "0");
+    EXPECT_EQ(A.GetRowCellText(0, flvColAudioBitRate), "0");
+    EXPECT_EQ(A.GetCellText(0, flvColAudioDuration), "?");
+  }
+  // Custom numbers in every format.
+  {
+    TFileListViewModel C;
+    C.UseThreads = false;
+    C.CustomIntColumnCount = 1;
+    C.AddFile(D + "/s0", true);
+    struct TNumber {
+      TFileListViewFormatType Format;
+      int64_t Value;
+      const char* Text;
+    };
+    const TNumber Numbers[] = {{flvFormatDefault, 3725, "3725"},       {flvFormatDefault, -42, "-42"},
+                               {flvFormatShowOption, 1, "b"},          {flvFormatShowOption, 2, "2"},
+                               {flvFormatShowOption, -1, "-1"},        {flvFormatShowOption, 4294967297LL, "1"},
+                               {flvFormatSecToHMS, 3723, "01:02:03"},  {flvFormatSecToHMS, 360000, "100:00:00"},
+                               {flvFormatSecToMSorHMS, 125, "02:05"},  {flvFormatSecToMSorHMS, 3723, "01:02:03"},
+                               {flvFormatBytesToBestUnit, 1536, "1.500 KB"},
+                               {flvFormatLeadingZeros2, 5, "05"},      {flvFormatLeadingZeros2, 123, "123"},
+                               {flvFormatLeadingZeros3, 5, "005"},     {flvFormatLeadingZeros4, 42, "0042"},
+                               {flvFormatLeadingZeros4, -5, "00-5"},   {flvFormatPercentFromInt, 42, "42 %"}};
+    for (const auto& N : Numbers) {
+      C.AddColumn(flvColCustomInt, 0, "n", 80, 0, flvAlignRight, flvEditNone, N.Format, {"a", "b"}, false, false);
+      C.ItemAt(0)->CustomInts[0] = N.Value;
+      EXPECT_EQ(C.GetRowCellText(0, flvColCustomInt, 0), N.Text) << N.Format << " " << N.Value;
+      EXPECT_EQ(C.GetCellText(0, flvColCustomInt, 0), std::to_string(N.Value)) << "the single cell is the number";
+    }
+  }
+  Shell("rm -rf '" + D + "'");
+}
+
+// A resolution stored per centimetre shown per inch is rounded to the
+// nearest integer, a half to the even neighbour: 25 per cm is 63.5 per inch
+// (64), 75 per cm is 190.5 (190), 50 per cm is 127.
+TEST(FileListImageCells, PerInchFromPerCentimetreRoundsHalvesToEven) {
+  char Tmpl[] = "/tmp/vx_flres2_XXXXXX";
+  const std::string D = mkdtemp(Tmpl);
+  TFileListViewModel M;
+  M.UseThreads = false;
+  M.ReadOutImageInfo = true;
+  struct TCase {
+    int PerCentimetre;
+    const char* PerInch;
+  };
+  const TCase Cases[] = {{25, "63.5"}, {75, "190.5"}, {50, "127"}};
+  for (const auto& C : Cases) {
+    const std::string Img = D + "/r" + std::to_string(C.PerCentimetre) + ".tif";
+    Shell("convert -size 4x4 xc:red -units PixelsPerCentimeter -density " + std::to_string(C.PerCentimetre) + " '" +
+          Img + "'");
+    ASSERT_EQ(Shell("exiftool -s3 -n -XResolution -ResolutionUnit '" + Img + "' | tr '\\n' ' '"),
+              std::to_string(C.PerCentimetre) + " 3 ");
+    M.AddFile(Img, true);
+    // What the rule rounds, computed by an outside calculator.
+    ASSERT_EQ(Shell("echo '" + std::to_string(C.PerCentimetre) + " * 2.54' | bc | sed 's/0*$//; s/\\.$//'"),
+              C.PerInch);
+  }
+  M.FormatInfo.ImageResHorizMode = 1;
+  M.FormatInfo.ImageResHorizAddUnit = true;
+  const char* const Want[] = {"64 dpi", "190 dpi", "127 dpi"};
+  for (int32_t I = 0; I < 3; ++I)
+    EXPECT_EQ(M.GetRowCellText(I, flvColImageResHoriz), Want[I]) << Cases[I].PerCentimetre;
+  M.FormatInfo.ImageResHorizMode = 0;
+  EXPECT_EQ(M.GetRowCellText(0, flvColImageResHoriz), "25 dpc");
+  Shell("rm -rf '" + D + "'");
+}

@@ -1160,6 +1160,8 @@ void TFileListViewModel::GetItemData(int32_t AItemIndex,
   if (AItemIndex < 0 || AItemIndex >= ItemCount()) return;
   bool First = true;
   for (size_t C = 0; C < AColumns.size(); ++C) {
+    // A column without a type stays empty in its own place: dropping it
+    // would move every later text under the heading before its own.
     if (AColumns[C].first == flvColNone || AColumns[C].first >= flvColMax) continue;
     ATexts[C] = CellText(AItemIndex, AColumns[C].first, AColumns[C].second, First ? 1 : 2);
     First = false;
@@ -1182,13 +1184,13 @@ std::string ResolutionText(int32_t R, int32_t U, int32_t P, int32_t AMode, bool 
     case 1: return IntStr(U == 2 ? RoundEven(R * 2.54) : R) + (AAddUnit ? " dpi" : "");
     case 2: return IntStr(U == 1 ? RoundEven(R / 2.54) : R) + (AAddUnit ? " dpc" : "");
     case 3: {
-      if (P < 1 || R < 1) return std::string("0") + (AAddUnit ? " in" : "");
+      if (P < 1 || R < 1) return "0";  // no size to print: the bare zero
       double V = static_cast<double>(P) / R;
       if (U == 2) V /= 2.54;
       return FormatFixed2(V) + (AAddUnit ? " in" : "");
     }
     case 4: {
-      if (P < 1 || R < 1) return std::string("0") + (AAddUnit ? " cm" : "");
+      if (P < 1 || R < 1) return "0";  // no size to print: the bare zero
       double V = static_cast<double>(P) / R;
       if (U == 1) V *= 2.54;
       return FormatFixed2(V) + (AAddUnit ? " cm" : "");

@@ -340,6 +340,9 @@ class TFileListViewModel {
   bool AddFilesFromFolders = true;  // adding a folder searches it for files
   bool SearchSubDirectories = true;
   bool SaveBaseDir = false;         // rows found by a search remember the folder in BaseDir
+  // The folder of the running search (empty when none runs); rows found get
+  // it as BaseDir while SaveBaseDir is set.
+  const std::string& SearchBaseDir() const { return FSearchBaseDir; }
   bool AddOnlyTextFiles = false, AddOnlyBinaryFiles = false;
   // Files added one by one pass the size and name filters and the current
   // extension list too; otherwise only the general extension list.

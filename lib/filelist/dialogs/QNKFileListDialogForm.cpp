@@ -18,7 +18,8 @@ TRawPanel* BuildFileListTabbedForm(TDirSelectForm*& AForm, TPageControl*& APages
   AForm->SetTitle(StrToWx(ATitle));
   AForm->SetMinClientSize(wxSize(AMinWidth, AMinHeight));
   if (AKeepOnScreen) {
-    const wxRect screen = wxDisplay(AForm).GetClientArea();
+    // The whole screen, as the design measures it.
+    const wxRect screen = wxDisplay(AForm).GetGeometry();
     const int m = static_cast<int>(std::lround(ScreenPPI() * 1.4));
     if (AHeight + m > screen.height) AHeight = std::max(1, screen.height - m);
     if (AWidth + m > screen.width) AWidth = std::max(1, screen.width - m);

@@ -238,7 +238,7 @@ void TFileListViewListInfoCreator::ShowWindow() {
   close->SetName("bt_close");
   close->SetCaption(StrClose);
   close->SetTag(1);
-  close->SetSize(std::max(ScaleDesign(75), close->GetBestSize().x), close->GetBestSize().y);
+  close->SetSize(close->GetBestSize());
   buttonRowWidth += close->GetSize().x;
   SetAlign(close, alRight);
   SetDesignBorderSpacing(close, 0, 4, 8, 8);

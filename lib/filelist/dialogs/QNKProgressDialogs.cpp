@@ -157,9 +157,14 @@ void TBaseProgressDialogObj::BuildWindow() {
   content->Add(qTitle, 0, wxTOP, ScaleDesign(20));
   auto* q1 = new wxStaticText(f, wxID_ANY, "");
   auto* q2 = new wxStaticText(f, wxID_ANY, "");
-  auto* qCheck = new wxCheckBox(f, wxID_ANY, StrToWx(StrRememberDecisionForFurtherConflicts));
-  for (wxWindow* w : {static_cast<wxWindow*>(q1), static_cast<wxWindow*>(q2), static_cast<wxWindow*>(qCheck)})
-    content->Add(w, 0, wxTOP | wxRIGHT, ScaleDesign(5));
+  auto* qCheck = new wxCheckBox(f, wxID_ANY, "");
+  qCheck->SetName("QuestionCheckBox");
+  // 5 above and 20 to the right of each; a hidden control takes no room.
+  for (wxWindow* w : {static_cast<wxWindow*>(q1), static_cast<wxWindow*>(q2), static_cast<wxWindow*>(qCheck)}) {
+    auto* place = new wxBoxSizer(wxVERTICAL);
+    place->Add(w, 0, wxTOP, ScaleDesign(5));
+    content->Add(place, 0, wxRIGHT, ScaleDesign(20));
+  }
   for (wxWindow* w : {static_cast<wxWindow*>(qTitle), static_cast<wxWindow*>(q1), static_cast<wxWindow*>(q2),
                       static_cast<wxWindow*>(qCheck)})
     w->Hide();

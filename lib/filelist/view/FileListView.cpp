@@ -305,12 +305,26 @@ TFileListView::TFileListView(TComponent* AOwner, wxWindow* AParent)
   FModel->OnSearchDone.FWindowHook = [this] { FreeSearchProgress(); };
   FSysIcons = std::make_unique<TSysIconsImageList>();
   FCheckImages = std::make_unique<wxImageList>();
-  FTexts.FileTypeCaptions = {"Folder", "Text", "Image", "Audio", "Video", "Document", "Spreadsheet",
-                             "Web Page", "Font", "Executable", "Archive", "Playlist", "Source Code", "Others"};
-  FTexts.FileTypeCaptionsPlural = {"Folders", "Text Files", "Images", "Audio Files", "Videos", "Documents",
-                                   "Spreadsheets", "Web Pages", "Fonts", "Executables", "Archives",
-                                   "Playlists", "Source Codes", "Others"};
+  // The category captions of the file types, singular and plural ("Website",
+  // "Other"); the language layer replaces them.
+  FTexts.FileTypeCaptions.clear();
+  FTexts.FileTypeCaptionsPlural.clear();
+  for (int32_t t = 0; t < 14; ++t) {
+    FTexts.FileTypeCaptions.push_back(FileTypeToCaption(t, false));
+    FTexts.FileTypeCaptionsPlural.push_back(FileTypeToCaption(t, true));
+  }
   HandCaptionsToModel();
+  // The readers' progress records are named by the control's texts, which
+  // (but for the data medium) stay empty until a language is set.
+  std::string* readers = FModel->ReaderCaptions;
+  readers[flrAudio] = FTexts.StrReadingAudioFiles;
+  readers[flrVideo] = FTexts.StrReadingVideos;
+  readers[flrImage] = FTexts.StrReadingImages;
+  readers[flrDocument] = FTexts.StrReadingDocuments;
+  readers[flrText] = FTexts.StrTextFiles;
+  readers[flrAttributes] = FTexts.StrReadingAttributes;
+  readers[flrVolume] = FTexts.StrDataMedium;
+  readers[flrCheckSums] = FTexts.StrReadingCheckSums;
   ExportColumns = {{flvColName, 0}, {flvColSize, 0}, {flvColDate, 0}, {flvColPath, 0}};
   // InitialDir (the program's folder, or home for an installed program) and
   // DateFormat (the locale's short date and long time) are the model's.
@@ -649,11 +663,32 @@ std::string TFileListView::CellText(int32_t AItemIndex, int32_t AColumnRecord, b
                   : FModel->GetCellText(AItemIndex, c.ColumnType, c.Index);
 }
 
+namespace {
+// A shown column of no type (flvColNone, or the end marker flvColMax) has no
+// text of its own.
+bool IsTextlessColumn(TFileListViewColumnType AType) { return AType == flvColNone || AType >= flvColMax; }
+}  // namespace
+
 wxString TFileListView::OnGetItemText(long AItem, long AColumn) const {
   ++FTextRequests;
   const int32_t item = ItemIndexOfRow(static_cast<int32_t>(AItem));
   if (item < 0 || AColumn < 0 || AColumn >= static_cast<long>(FColumnIndexes.size())) return wxString();
-  return StrToWx(CellText(item, FColumnIndexes[static_cast<size_t>(AColumn)], true, AColumn > 0));
+  const auto& infos = FModel->ColumnInfos();
+  auto typeAt = [&](long AListColumn) {
+    const int32_t rec = FColumnIndexes[static_cast<size_t>(AListColumn)];
+    return rec >= 0 && rec < static_cast<int32_t>(infos.size()) ? infos[static_cast<size_t>(rec)].ColumnType
+                                                                  : flvColNone;
+  };
+  // A column without a type shows nothing, and every other text stays under
+  // its own heading. Leaving such a column out of the row's texts would move
+  // the texts after it one heading to the left, so that, for example, the
+  // path stood under "Size" and the last column stayed empty.
+  if (IsTextlessColumn(typeAt(AColumn))) return wxString();
+  // The row's first text is the first one a column gives; every later one is
+  // a further cell (a volume name there carries its trailing blank).
+  bool subItem = false;
+  for (long c = 0; c < AColumn && !subItem; ++c) subItem = !IsTextlessColumn(typeAt(c));
+  return StrToWx(CellText(item, FColumnIndexes[static_cast<size_t>(AColumn)], true, subItem));
 }
 
 std::string TFileListView::GetStatusName(int32_t AStatus) const { return FModel->GetStatusName(AStatus); }
@@ -1274,7 +1309,7 @@ void TFileListView::StartCellEdit(const TFileListViewCellInfo& ACellInfo) {
                                                                           : TListCellEditor::caLeft;
   // An option column shows the text of the option its number stands for.
   const std::string shown =
-      IsOptionColumn(ACellInfo) ? FModel->GetOptionText(OptionNumberOf(ACellInfo, value), ACellInfo.ColumnIndex) : value;
+      IsOptionColumn(ACellInfo) ? FModel->GetOptionText(OptionNumberOf(value), ACellInfo.ColumnIndex) : value;
   wxWindow* editor =
       FEditor.Open(*this, ACellInfo.ListItem, ACellInfo.VisibleColumn, kind, align, shown, col.Options);
   // A drop-down editor's list shows 16 rows before it scrolls.
@@ -1290,27 +1325,25 @@ bool TFileListView::IsOptionColumn(const TFileListViewCellInfo& ACell) const {
          (ACell.ColumnType == flvColCustomInt || ACell.ColumnType == flvColCustomStr);
 }
 
-int64_t TFileListView::OptionNumberOf(const TFileListViewCellInfo& ACell, const std::string& AValue) const {
+int64_t TFileListView::OptionNumberOf(const std::string& AValue) const {
+  // An option column holds option numbers; any other value stands for no
+  // option (-1), which the editor shows as that number.
   int64_t n = 0;
-  if (TryStrToInt64(Trim(AValue), n)) return n;
-  // The cell shows the option's text for a number among the options.
-  return FModel->FindOption(AValue, ACell.ColumnIndex);
+  return TryStrToInt64(Trim(AValue), n) ? n : -1;
 }
 
 void TFileListView::CommitCellEdit() {
   if (!FEditing) return;
   std::string value = FEditor.Text();
-  std::string old = FEditCellInfo.Text;
   // An option column stores the position of the chosen option; a text that
-  // is no option stores nothing. The cell holds a change only when the
-  // number differs.
+  // is no option stores nothing. The position is a change when it differs
+  // from the cell's text.
   if (IsOptionColumn(FEditCellInfo)) {
     const int32_t pos = FModel->FindOption(value, FEditCellInfo.ColumnIndex);
     value = pos < 0 ? NotGivenStr() : std::to_string(pos);
-    old = std::to_string(OptionNumberOf(FEditCellInfo, FEditCellInfo.Text));
   }
   bool canChange = true;
-  if (!IsNotGiven(value) && value != old) {
+  if (!IsNotGiven(value) && value != FEditCellInfo.Text) {
     const TFileListViewCellInfo cell = FEditCellInfo;
     if (OnCellChange)
       GuardedCall([&] { OnCellChange(this, cell, cell.ItemIndex, cell.ID, cell.Text, value, canChange); });
@@ -1678,17 +1711,16 @@ void TFileListView::SearchStarts(const std::string& AFolder, bool& ACancel) {
 void TFileListView::ShowSearchProgress() {
   if (!FSearchProgress) {
     auto p = std::make_unique<TFileSearchProgressObj>(nullptr);
-    const auto colon = [](const std::string& A, const std::string& ADefault) {
-      return (A.empty() ? ADefault : A) + ":";
-    };
+    // The list's texts as they are (an empty one stays empty), the row
+    // captions followed by a colon.
     p->StrCaption = FModel->OptAddFolders ? FTexts.StrSearchFolder : FTexts.StrAddFiles;
-    p->StrStatus = colon(FTexts.StrFound, "Found");
-    p->StrCurrentFile = colon(FTexts.StrLastFound, "Last Found");
-    p->StrCurrentFolder = colon(FTexts.StrCurrentFolder, "Current Folder");
-    p->StrSearchedFiles = colon(FTexts.StrSearchedFiles, "Searched Files");
-    p->StrSearchedFolders = colon(FTexts.StrSearchedFolders, "Searched Folders");
-    p->StrTargetFile = colon(FTexts.StrTargetFile, "Target File");
-    if (!FTexts.StrCancel.empty()) p->StrCancel = FTexts.StrCancel;
+    p->StrStatus = FTexts.StrFound + ":";
+    p->StrCurrentFile = FTexts.StrLastFound + ":";
+    p->StrCurrentFolder = FTexts.StrCurrentFolder + ":";
+    p->StrSearchedFiles = FTexts.StrSearchedFiles + ":";
+    p->StrSearchedFolders = FTexts.StrSearchedFolders + ":";
+    p->StrTargetFile = FTexts.StrTargetFile + ":";
+    p->StrCancel = FTexts.StrCancel;
     p->AutoRefreshGUIOnValueChange = false;
     p->Show();
     FSearchProgress = std::move(p);
@@ -1813,40 +1845,38 @@ void TFileListView::AskRemoveNonMatching() {
 }
 
 TFileListDialogTexts TFileListView::DialogTexts() const {
+  // The dialogs show the list's texts as they are: a text the list leaves
+  // empty (before a language is set, or where a language has none) stays
+  // empty there too.
   TFileListDialogTexts t;
-  // Entries the language layer left empty keep the dialogs' English texts.
-  const auto set = [](std::string& ADst, const std::string& ASrc) {
-    if (!ASrc.empty()) ADst = ASrc;
-  };
   const TFileListViewStrRes& s = FTexts;
-  set(t.StrOk, s.StrOk); set(t.StrCancel, s.StrCancel); set(t.StrAddFilesDialogTitle, s.StrAddFilesDialogTitle);
+  t.StrOk = s.StrOk; t.StrCancel = s.StrCancel; t.StrAddFilesDialogTitle = s.StrAddFilesDialogTitle;
   t.StrFolderDialogCaption = s.StrFolderDialogCaption;
-  set(t.StrSearchFolder, s.StrSearchFolder); set(t.StrAddFilesFromFolder, s.StrAddFilesFromFolder);
-  set(t.StrError, s.StrError); set(t.StrDirectoryNotFound, s.StrDirectoryNotFound);
-  set(t.StrExportFileList, s.StrExportFileList); set(t.StrImportFileList, s.StrImportFileList);
-  set(t.StrFileListFileName, s.StrFileListFileName); set(t.StrFileListFilter, s.StrFileListFilter);
-  set(t.StrTextFileFilter, s.StrTextFileFilter); set(t.StrTextFiles, s.StrTextFiles);
-  set(t.StrTablesFilter, s.StrTablesFilter); set(t.StrAllFilesFilter, s.StrAllFilesFilter);
-  set(t.StrFilter, s.StrFilter); set(t.StrName, s.StrName); set(t.StrNameFilterDesc, s.StrNameFilterDesc);
-  set(t.StrExtension, s.StrExtension); set(t.StrExtensionFilterDesc, s.StrExtensionFilterDesc);
-  set(t.StrFormat, s.StrFormat); set(t.StrInterpretAsRegex, s.StrInterpretAsRegex); set(t.StrOptions, s.StrOptions);
-  set(t.StrSearchSubDirs, s.StrSearchSubDirs);
-  set(t.StrIncludeHiddenFilesAndFolders, s.StrIncludeHiddenFilesAndFolders);
-  set(t.StrApplyFilterOnlyForFolderSearch, s.StrApplyFilterOnlyForFolderSearch);
-  set(t.StrApplyFilterAlsoForSingleFiles, s.StrApplyFilterAlsoForSingleFiles);
-  set(t.StrMatchCase, s.StrMatchCase); set(t.StrMatchAll, s.StrMatchAll); set(t.StrMatchAllDesc, s.StrMatchAllDesc);
-  set(t.StrOnlyTextFiles, s.StrOnlyTextFiles); set(t.StrOnlyBinaryFiles, s.StrOnlyBinaryFiles);
-  set(t.StrUpdateFileListAfterFilterChange, s.StrUpdateFileListAfterFilterChange);
-  set(t.StrAlways, s.StrAlways); set(t.StrAsk, s.StrAsk); set(t.StrNever, s.StrNever);
-  set(t.StrSettings, s.StrSettings); set(t.StrUpdate, s.StrUpdate); set(t.StrApplication, s.StrApplication);
-  set(t.StrFileType, s.StrFileType); set(t.StrActivateAll, s.StrActivateAll);
-  set(t.StrDeactivateAll, s.StrDeactivateAll);
+  t.StrSearchFolder = s.StrSearchFolder; t.StrAddFilesFromFolder = s.StrAddFilesFromFolder;
+  t.StrError = s.StrError; t.StrDirectoryNotFound = s.StrDirectoryNotFound;
+  t.StrExportFileList = s.StrExportFileList; t.StrImportFileList = s.StrImportFileList;
+  t.StrFileListFileName = s.StrFileListFileName; t.StrFileListFilter = s.StrFileListFilter;
+  t.StrTextFileFilter = s.StrTextFileFilter; t.StrTextFiles = s.StrTextFiles;
+  t.StrTablesFilter = s.StrTablesFilter; t.StrAllFilesFilter = s.StrAllFilesFilter;
+  t.StrFilter = s.StrFilter; t.StrName = s.StrName; t.StrNameFilterDesc = s.StrNameFilterDesc;
+  t.StrExtension = s.StrExtension; t.StrExtensionFilterDesc = s.StrExtensionFilterDesc;
+  t.StrFormat = s.StrFormat; t.StrInterpretAsRegex = s.StrInterpretAsRegex; t.StrOptions = s.StrOptions;
+  t.StrSearchSubDirs = s.StrSearchSubDirs;
+  t.StrIncludeHiddenFilesAndFolders = s.StrIncludeHiddenFilesAndFolders;
+  t.StrApplyFilterOnlyForFolderSearch = s.StrApplyFilterOnlyForFolderSearch;
+  t.StrApplyFilterAlsoForSingleFiles = s.StrApplyFilterAlsoForSingleFiles;
+  t.StrMatchCase = s.StrMatchCase; t.StrMatchAll = s.StrMatchAll; t.StrMatchAllDesc = s.StrMatchAllDesc;
+  t.StrOnlyTextFiles = s.StrOnlyTextFiles; t.StrOnlyBinaryFiles = s.StrOnlyBinaryFiles;
+  t.StrUpdateFileListAfterFilterChange = s.StrUpdateFileListAfterFilterChange;
+  t.StrAlways = s.StrAlways; t.StrAsk = s.StrAsk; t.StrNever = s.StrNever;
+  t.StrSettings = s.StrSettings; t.StrUpdate = s.StrUpdate; t.StrApplication = s.StrApplication;
+  t.StrFileType = s.StrFileType; t.StrActivateAll = s.StrActivateAll; t.StrDeactivateAll = s.StrDeactivateAll;
   const TFileExtensionFilterObj& ef = FModel->FileExtensionFilter();
-  set(t.StrDocuments, ef.StrDocuments); set(t.StrFonts, ef.StrFonts); set(t.StrImages, ef.StrImages);
-  set(t.StrVideos, ef.StrVideos); set(t.StrAudioFiles, ef.StrAudioFiles); set(t.StrArchives, ef.StrArchives);
-  set(t.StrOthers, ef.StrOthers);
-  set(t.StrNote, s.StrNote); set(t.StrFilterMismatchQuestion, s.StrFilterMismatchQuestion);
-  set(t.StrFilterMismatchQuestion2, s.StrFilterMismatchQuestion2); set(t.StrYes, s.StrYes); set(t.StrNo, s.StrNo);
+  t.StrDocuments = ef.StrDocuments; t.StrFonts = ef.StrFonts; t.StrImages = ef.StrImages;
+  t.StrVideos = ef.StrVideos; t.StrAudioFiles = ef.StrAudioFiles; t.StrArchives = ef.StrArchives;
+  t.StrOthers = ef.StrOthers;
+  t.StrNote = s.StrNote; t.StrFilterMismatchQuestion = s.StrFilterMismatchQuestion;
+  t.StrFilterMismatchQuestion2 = s.StrFilterMismatchQuestion2; t.StrYes = s.StrYes; t.StrNo = s.StrNo;
   return t;
 }
 
@@ -1860,7 +1890,6 @@ TBiDiMode TFileListView::BidiMode() const {
 void TFileListView::ShowAddFilesDialog() {
   std::string filter;
   FModel->FileExtensionFilter().GetDialogFilter(filter);
-  if (filter.empty()) filter = (FTexts.StrAllFilesFilter.empty() ? "All Files" : FTexts.StrAllFilesFilter) + "|*";
   std::string dir = InitialDir.empty() ? WxToStr(wxGetCwd()) : InitialDir;
   const TStrArray files = ShowFileListAddFilesDialog(FModel.get(), dir, DialogTexts(), filter);
   if (files.empty()) return;
@@ -2054,8 +2083,7 @@ bool TFileListView::ExportFileListAs(const std::string& AFileName) {
   std::vector<std::pair<TFileListViewColumnType, int32_t>> columns;
   for (const auto& c : ExportColumns)
     if (FModel->GetColumnInfoIndex(c.ColumnType, c.Index, false) >= 0) columns.emplace_back(c.ColumnType, c.Index);
-  return FModel->ExportFileListAs(AFileName, columns,
-                                  FTexts.StrFileListFileName.empty() ? "File List" : FTexts.StrFileListFileName);
+  return FModel->ExportFileListAs(AFileName, columns, FTexts.StrFileListFileName);
 }
 
 // The model reads every list format, of any size its export writes (the
@@ -2354,6 +2382,7 @@ void TFileListView::ResetSettings() {
   AddOnlyTextFiles = AddOnlyTextFilesDefault;
   AddOnlyBinaryFiles = AddOnlyBinaryFilesDefault;
   SaveBaseDir = false;
+  FModel->FSearchBaseDir.clear();
   FModel->FileExtensionFilter().Reset();
   FModel->FileNameFilter().Reset();
   bool widthChanged = false;

@@ -561,6 +561,8 @@ class TFileListView : public TWinControl<wxListCtrl> {
   void CommitCellEdit();
   void EndCellEdit();
   bool Editing() const { return FEditing; }
+  // The cell of the open edit (a cleared record when none is open).
+  const TFileListViewCellInfo& EditCellInfo() const { return FEditCellInfo; }
   wxWindow* CellEditor() const;
   // Stores a value into a custom text or number column of the item (a number
   // only when it is a valid 32-bit integer); false for every other column.
@@ -795,8 +797,8 @@ class TFileListView : public TWinControl<wxListCtrl> {
   // checksum reader then computes the sums of newly shown checksum columns).
   void SyncShownColumns();
   // The number an option column's cell value stands for: the value itself
-  // when it is a number, else the position of the option it names; -1.
-  int64_t OptionNumberOf(const TFileListViewCellInfo& ACell, const std::string& AValue) const;
+  // when it is a number, else -1.
+  int64_t OptionNumberOf(const std::string& AValue) const;
   bool IsOptionColumn(const TFileListViewCellInfo& ACell) const;
   void MouseDown(wxMouseEvent& AEvent);
   void MouseUp(wxMouseEvent& AEvent);

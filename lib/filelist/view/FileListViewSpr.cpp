@@ -65,16 +65,20 @@ TFileListViewSpr::TFileListViewSpr(TComponent* AOwner, wxWindow* AParent) : TFil
   ColumnCategoryCaptionFunc = GetSprColumnCategoryCaption;
 }
 
+// The fixed captions hold also before a language has filled the table; a
+// caption from the table is empty until then.
 std::string TFileListViewSpr::GetFileTypeCaption(int32_t ACategory) {
-  if (ACategory < 0 || ACategory > 13 || SprResCount() == 0) return "";
+  if (ACategory < 0 || ACategory > 13) return "";
   const int32_t entry = kFileTypeSingular[ACategory];
-  return entry > 0 ? R(entry) : kFixedSingular[ACategory];
+  if (entry <= 0) return kFixedSingular[ACategory];
+  return entry < SprResCount() ? R(entry) : std::string();
 }
 
 std::string TFileListViewSpr::GetFileTypePluralCaption(int32_t ACategory) {
-  if (ACategory < 0 || ACategory > 13 || SprResCount() == 0) return "";
+  if (ACategory < 0 || ACategory > 13) return "";
   const int32_t entry = kFileTypePlural[ACategory];
-  return entry > 0 ? R(entry) : kFixedPlural[ACategory];
+  if (entry <= 0) return kFixedPlural[ACategory];
+  return entry < SprResCount() ? R(entry) : std::string();
 }
 
 void TFileListViewSpr::GetSprColumnCategoryCaption(std::string& ACaption, TFileListViewColumnType AType) {
