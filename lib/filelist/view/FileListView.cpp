@@ -1550,6 +1550,9 @@ void TFileListView::PopupMenuPopup() {
   std::set<int32_t> statuses;
   if (any && statusShown)
     for (const auto& it : FModel->Items()) statuses.insert(it.Status);
+  // The menu reads as the list does: beside a mirrored list it opens
+  // towards the left, its texts at the right.
+  FPopupMenu->BiDiMode = BidiMode();
   bool lastWasSeparator = true;
   std::vector<TMenuItem*> pending;
   for (int i = 0; i < FPopupMenu->Count(); ++i) {
