@@ -33,10 +33,12 @@
 
 #include "../platform/VxGuiTestMain.h"
 #include "FileListViewSpr.h"
+#include "QNKCheckMarkImages.h"
 #include "QNKDocINI.h"
 #include "QNKFileListViewColumnsDialog.h"
 #include "QNKFileListViewListInfo.h"
 #include "QNKProgressDialogs.h"
+#include "QNKSysIcons.h"
 #include "SprResGlobal.h"
 #include "VxDialogs.h"
 #include "VxLayout.h"
@@ -1433,6 +1435,133 @@ TEST_F(FileListViewGui, RightToLeftCheckBoxesToggleWhereTheyAreDrawn) {
     EXPECT_EQ(checks, expectedChecks);
     VxRunPendingEvents(600);  // no double click with the next one
   }
+}
+
+namespace {
+
+// What the X server shows in the screen rectangle AR.
+wxImage GrabScreen(const wxRect& AR) {
+  const std::string file = testing::TempDir() + "vx_flv_grab_" + std::to_string(::getpid()) + ".png";
+  wxExecute(wxString::Format("import -window root -crop %dx%d+%d+%d +repage %s", AR.width, AR.height, AR.x, AR.y,
+                             wxString::FromUTF8(file)),
+            wxEXEC_SYNC);
+  wxImage img;
+  if (!img.LoadFile(wxString::FromUTF8(file), wxBITMAP_TYPE_PNG)) img = wxImage();
+  std::remove(file.c_str());
+  return img;
+}
+
+// APicture laid on white, as a row that is not selected shows it.
+wxImage OnWhite(wxImage APicture) {
+  if (!APicture.HasAlpha()) APicture.InitAlpha();
+  wxImage r(APicture.GetWidth(), APicture.GetHeight());
+  for (int y = 0; y < r.GetHeight(); ++y)
+    for (int x = 0; x < r.GetWidth(); ++x) {
+      const int a = APicture.GetAlpha(x, y);
+      const auto mix = [a](int AC) { return static_cast<unsigned char>((AC * a + 255 * (255 - a)) / 255); };
+      r.SetRGB(x, y, mix(APicture.GetRed(x, y)), mix(APicture.GetGreen(x, y)), mix(APicture.GetBlue(x, y)));
+    }
+  return r;
+}
+
+// The top-left corner of the first place in AShot where APicture shows
+// (every pixel within a small tolerance), (-1, -1) when it shows nowhere. A
+// picture that is all white would show anywhere: it counts as nowhere.
+wxPoint FindPicture(const wxImage& AShot, const wxImage& APicture) {
+  const int pw = APicture.GetWidth(), ph = APicture.GetHeight();
+  bool blank = true;
+  for (int y = 0; y < ph && blank; ++y)
+    for (int x = 0; x < pw && blank; ++x)
+      blank = APicture.GetRed(x, y) > 240 && APicture.GetGreen(x, y) > 240 && APicture.GetBlue(x, y) > 240;
+  if (blank || !AShot.IsOk()) return wxPoint(-1, -1);
+  for (int oy = 0; oy + ph <= AShot.GetHeight(); ++oy)
+    for (int ox = 0; ox + pw <= AShot.GetWidth(); ++ox) {
+      bool same = true;
+      for (int y = 0; y < ph && same; ++y)
+        for (int x = 0; x < pw && same; ++x)
+          same = std::abs(AShot.GetRed(ox + x, oy + y) - APicture.GetRed(x, y)) <= 24 &&
+                 std::abs(AShot.GetGreen(ox + x, oy + y) - APicture.GetGreen(x, y)) <= 24 &&
+                 std::abs(AShot.GetBlue(ox + x, oy + y) - APicture.GetBlue(x, y)) <= 24;
+      if (same) return wxPoint(ox, oy);
+    }
+  return wxPoint(-1, -1);
+}
+
+// The mean difference per channel between APicture and the part of AShot
+// at AAt that it would cover (255 when it does not fit there).
+double PictureDistance(const wxImage& AShot, const wxImage& APicture, wxPoint AAt) {
+  const int pw = APicture.GetWidth(), ph = APicture.GetHeight();
+  if (!AShot.IsOk() || AAt.x < 0 || AAt.y < 0 || AAt.x + pw > AShot.GetWidth() || AAt.y + ph > AShot.GetHeight())
+    return 255;
+  double sum = 0;
+  for (int y = 0; y < ph; ++y)
+    for (int x = 0; x < pw; ++x)
+      sum += std::abs(AShot.GetRed(AAt.x + x, AAt.y + y) - APicture.GetRed(x, y)) +
+             std::abs(AShot.GetGreen(AAt.x + x, AAt.y + y) - APicture.GetGreen(x, y)) +
+             std::abs(AShot.GetBlue(AAt.x + x, AAt.y + y) - APicture.GetBlue(x, y));
+  return sum / (3.0 * pw * ph);
+}
+
+}  // namespace
+
+// With check boxes on, a row shows its check box and its file's icon
+// beside it, as the screen shows them: the theme's box (unticked, then
+// ticked after a real click on it) at the cell's start and the file's icon
+// after it. With the icons off, the box alone.
+TEST_F(FileListViewGui, CheckBoxesShowBesideTheFileIcons) {
+  Host h;
+  TFileListView* L = h.List;
+  ASSERT_TRUE(L->ShowFileIcons());
+  L->SetCheckboxes(true);
+  L->Model().AddFiles({Files[0], Files[1], Files[2]}, true);
+  L->RowsWindow()->SetFocus();
+  VxRunPendingEvents(200);
+  // The pictures the list is made to show, from the same sources.
+  wxImageList boxes;
+  ASSERT_TRUE(FillCheckMarkImageList(boxes, L));
+  TSysIconsImageList icons;
+  const int iconIndex = icons.GetFileIconIndex(Files[1]);
+  ASSERT_GE(iconIndex, 0) << "the theme has no icon for a text file";
+  const wxImage unticked = OnWhite(boxes.GetBitmap(0).ConvertToImage());
+  const wxImage ticked = OnWhite(boxes.GetBitmap(1).ConvertToImage());
+  const wxImage icon = OnWhite(icons.GetBitmap(iconIndex).ConvertToImage());
+  // Row 1 (neither selected nor the current row): its first cell.
+  const auto cell = [&] {
+    const wxRect r = L->GetCellRect(1, 0);
+    return wxRect(L->RowsWindow()->ClientToScreen(r.GetPosition()), r.GetSize());
+  };
+  // Where the cell shows the unticked box and the icon.
+  wxPoint box(-1, -1), at(-1, -1);
+  VxWaitFor([&] {
+    const wxImage shot = GrabScreen(cell());
+    box = FindPicture(shot, unticked);
+    at = FindPicture(shot, icon);
+    return box.x >= 0 && at.x >= 0;
+  }, 30000);
+  Screenshot(h.Frame, "file-list-check-boxes-and-icons.png");
+  ASSERT_GE(box.x, 0) << "no unticked box in the first cell";
+  ASSERT_GE(at.x, 0) << "no file icon in the first cell";
+  EXPECT_LE(box.x + boxes.GetSize().x, at.x) << "the icon follows the box";
+  EXPECT_LE(box.x + boxes.GetSize().x / 2, ScaleDesign(17)) << "the box lies in the zone a click toggles";
+  // The box drawn in the cell is ticked: the ticked picture is nearer to
+  // it than the unticked one (the theme may shade a box a little
+  // differently each time it draws one). The icon is there or not.
+  const auto shows = [&](bool AIcon) {
+    return VxWaitFor([&] {
+      const wxImage shot = GrabScreen(cell());
+      return PictureDistance(shot, ticked, box) < PictureDistance(shot, unticked, box) &&
+             (FindPicture(shot, icon).x >= 0) == AIcon;
+    }, 30000);
+  };
+  // A real click on the box ticks it; the icon stays.
+  const wxRect c = L->GetCellRect(1, 0);
+  ASSERT_TRUE(VxClickAt(L->RowsWindow(), wxPoint(c.x + box.x + boxes.GetSize().x / 2, c.y + c.height / 2)));
+  ASSERT_TRUE(VxWaitFor([&] { return L->Model().Items()[1].Checked; }, 30000));
+  L->ClearSelection();
+  EXPECT_TRUE(shows(true)) << "no ticked box beside the icon";
+  // The icons off: the box alone.
+  L->SetShowFileIcons(false);
+  EXPECT_TRUE(shows(false)) << "no ticked box alone";
 }
 
 // ---- The control as a host program uses it: one set of switches, its own

@@ -411,9 +411,7 @@ wxWindow* TFileListView::RowsWindow() const { return ListRowsWindow(*this); }
 
 void TFileListView::SetShowFileIcons(bool AValue) {
   FShowFileIcons = AValue;
-  if (FCheckboxes) return;  // the check marks take the pictures' place
-  SetImageList(AValue ? static_cast<wxImageList*>(FSysIcons.get()) : nullptr, wxIMAGE_LIST_SMALL);
-  Refresh();
+  ApplyRowImages();
 }
 
 void TFileListView::SetCheckboxes(bool AValue) {
@@ -421,13 +419,67 @@ void TFileListView::SetCheckboxes(bool AValue) {
   FCheckboxes = AValue;
   SetImageList(nullptr, wxIMAGE_LIST_SMALL);
   FCheckImages = std::make_unique<wxImageList>();
-  if (AValue) {
-    FillCheckMarkImageList(*FCheckImages, this);
-    SetImageList(FCheckImages.get(), wxIMAGE_LIST_SMALL);
-  } else {
-    SetShowFileIcons(FShowFileIcons);
+  if (AValue) FillCheckMarkImageList(*FCheckImages, this);
+  ApplyRowImages();
+}
+
+void TFileListView::ApplyRowImages() {
+  // The check box and the file's icon each have their own picture; with
+  // both shown, each row shows the two side by side, the box first.
+  SetImageList(nullptr, wxIMAGE_LIST_SMALL);
+  FCheckIconImages.reset();
+  FCheckIconIndexes.clear();
+  wxImageList* images = nullptr;
+  if (FCheckboxes && FShowFileIcons) {
+    int cw = 0, ch = 0;
+    FCheckImages->GetSize(0, cw, ch);
+    const wxSize icon = FSysIcons->GetSize();
+    FCheckIconImages = std::make_unique<wxImageList>(cw + ScaleDesign(2) + icon.x, std::max(ch, icon.y), true, 4);
+    images = FCheckIconImages.get();
+  } else if (FCheckboxes) {
+    images = FCheckImages.get();
+  } else if (FShowFileIcons) {
+    images = FSysIcons.get();
   }
+  SetImageList(images, wxIMAGE_LIST_SMALL);
   Refresh();
+}
+
+int TFileListView::CheckIconImage(bool AChecked, int AIconIndex) const {
+  if (!FCheckIconImages) return AChecked ? 1 : 0;
+  // A right-to-left list draws the picture at the rows' right edge as it
+  // is: the box goes to the picture's right end there, at the edge.
+  const bool rtl = GetLayoutDirection() == wxLayout_RightToLeft;
+  const auto key = std::make_pair(AChecked ? 1 : 0, rtl ? -2 - AIconIndex : AIconIndex);
+  if (auto found = FCheckIconIndexes.find(key); found != FCheckIconIndexes.end()) return found->second;
+  const wxSize size = FCheckIconImages->GetSize();
+  // A transparent picture: the box (drawn on white) at the reading side's
+  // end, the icon with its own transparency beside it, both centred in the
+  // height.
+  wxImage picture(size.x, size.y);
+  picture.SetAlpha();
+  std::fill_n(picture.GetAlpha(), static_cast<size_t>(size.x) * static_cast<size_t>(size.y), 0);
+  const auto paste = [&](wxImage AImage, int AX) {
+    if (!AImage.IsOk()) return;
+    if (!AImage.HasAlpha()) AImage.InitAlpha();
+    const int y0 = (size.y - AImage.GetHeight()) / 2;
+    for (int y = 0; y < AImage.GetHeight(); ++y)
+      for (int x = 0; x < AImage.GetWidth(); ++x) {
+        const int px = AX + x, py = y0 + y;
+        if (px < 0 || py < 0 || px >= size.x || py >= size.y) continue;
+        picture.SetRGB(px, py, AImage.GetRed(x, y), AImage.GetGreen(x, y), AImage.GetBlue(x, y));
+        picture.SetAlpha(px, py, AImage.GetAlpha(x, y));
+      }
+  };
+  const int box = AChecked ? 1 : 0;
+  int cw = 0, ch = 0;
+  FCheckImages->GetSize(0, cw, ch);
+  if (box < FCheckImages->GetImageCount()) paste(FCheckImages->GetBitmap(box).ConvertToImage(), rtl ? size.x - cw : 0);
+  if (AIconIndex >= 0 && AIconIndex < FSysIcons->GetImageCount())
+    paste(FSysIcons->GetBitmap(AIconIndex).ConvertToImage(), rtl ? 0 : cw + ScaleDesign(2));
+  const int index = FCheckIconImages->Add(wxBitmap(picture));
+  FCheckIconIndexes[key] = index;
+  return index;
 }
 
 void TFileListView::SetColumnAutoSize(bool AValue) {
@@ -670,14 +722,13 @@ int TFileListView::OnGetItemImage(long AItem) const {
   const int32_t item = ItemIndexOfRow(static_cast<int32_t>(AItem));
   if (item < 0) return -1;
   const auto& it = FModel->Items()[static_cast<size_t>(item)];
-  if (FCheckboxes) return it.Checked ? 1 : 0;
-  if (!FShowFileIcons) return -1;
+  if (!FShowFileIcons) return FCheckboxes ? (it.Checked ? 1 : 0) : -1;
   if (it.IconIndex < 0) {
     // Looked up when first shown; the icon list keeps one picture per kind.
     auto& m = MutableItem(*FModel, item);
     m.IconIndex = it.IsFolder ? FSysIcons->GetFolderIconIndex(it.FilePath) : FSysIcons->GetFileIconIndex(it.FilePath);
   }
-  return it.IconIndex;
+  return FCheckboxes ? CheckIconImage(it.Checked, it.IconIndex) : it.IconIndex;
 }
 
 // ---------------------------------------------------------------------------

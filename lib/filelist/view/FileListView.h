@@ -13,6 +13,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -821,6 +822,16 @@ class TFileListView : public TWinControl<wxListCtrl> {
   void FreeSearchProgress();
   std::unique_ptr<TSysIconsImageList> FSysIcons;
   std::unique_ptr<wxImageList> FCheckImages;
+  // With check boxes and file icons both shown, a row's picture is its check
+  // box with the file's icon beside it (the list draws one picture per row):
+  // one picture per pair of check state and icon, made when first shown.
+  mutable std::unique_ptr<wxImageList> FCheckIconImages;
+  // (key: check state, icon index; an icon index of a right-to-left picture
+  // is kept as -2 - index)
+  mutable std::map<std::pair<int, int>, int> FCheckIconIndexes;
+  int CheckIconImage(bool AChecked, int AIconIndex) const;
+  // The row pictures that the check box and file icon settings ask for.
+  void ApplyRowImages();
   TMenuItem* FPopupMenu = nullptr;
   TLinkGuard* FLinks[lnkCount] = {};
   bool FAllowItemRearranging = true;
