@@ -1385,25 +1385,16 @@ void TFileListView::EndCellEdit() {
 }
 
 void TFileListView::EditorFocusLost(wxFocusEvent& AEvent) {
-  AEvent.Skip();
-  if (FEditor.KeepsFocus(AEvent.GetWindow())) return;
-  // A click on a drop-down's arrow moves the focus into the list's pop-up,
-  // which is no window of ours, and the box reports its list as open only
-  // afterwards: whether the focus left the editor is decided once the
-  // events of this change have arrived. Ending the edit here closed the
-  // editor under the click, so the list could not be opened with the mouse.
-  if (!AEvent.GetWindow() && dynamic_cast<wxComboBox*>(FEditor.Window())) {
-    wxWeakRef<wxWindow> editor(FEditor.Window());
-    CallAfter([this, editor] {
-      if (!FEditing || !editor || FEditor.Window() != editor.get()) return;
-      if (FEditor.KeepsFocus(wxWindow::FindFocus())) return;
-      CommitCellEdit();
+  // The focus left the editor: the edit is stored and ends (known at the
+  // loss itself, the editor goes once the event is done with it).
+  FEditor.FocusLost(AEvent, *this, [this](bool AAtOnce) {
+    if (!FEditing) return;
+    CommitCellEdit();
+    if (AAtOnce)
+      CallAfter([this] { EndCellEdit(); });
+    else
       EndCellEdit();
-    });
-    return;
-  }
-  CommitCellEdit();
-  CallAfter([this] { EndCellEdit(); });
+  });
 }
 
 void TFileListView::EditorKey(wxKeyEvent& AEvent) {

@@ -536,10 +536,10 @@ void TVirtualListView::HideEditor() {
 }
 
 void TVirtualListView::EditorFocusLost(wxFocusEvent& AEvent) {
-  AEvent.Skip();
-  // Focus going to the combo box's own pop-up stays inside the editor.
-  if (FEditor.KeepsFocus(AEvent.GetWindow())) return;
-  EndEdit();
+  // The focus left the editor: its text is stored; the editor stays until
+  // Enter, Tab, Escape, a click in the list or scrolling closes it. The
+  // focus going into a drop-down's own list stays in the editor.
+  FEditor.FocusLost(AEvent, *this, [this](bool) { EndEdit(); });
 }
 
 void TVirtualListView::EditorKey(wxKeyEvent& AEvent) {
