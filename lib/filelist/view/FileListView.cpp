@@ -206,25 +206,6 @@ void RegisterSettingsButtonHandler() {
       }
   });
 }
-// An output iterator of std::set_difference that records each row with
-// whether it gained the selection.
-struct TListRowInserter {
-  std::vector<std::pair<int32_t, bool>>* Rows;
-  bool Selected;
-  TListRowInserter(std::vector<std::pair<int32_t, bool>>& ARows, bool ASelected) : Rows(&ARows), Selected(ASelected) {}
-  using iterator_category = std::output_iterator_tag;
-  using value_type = void;
-  using difference_type = std::ptrdiff_t;
-  using pointer = void;
-  using reference = void;
-  TListRowInserter& operator*() { return *this; }
-  TListRowInserter& operator++() { return *this; }
-  TListRowInserter operator++(int) { return *this; }
-  TListRowInserter& operator=(int32_t ARow) {
-    Rows->emplace_back(ARow, Selected);
-    return *this;
-  }
-};
 }  // namespace
 
 TFileListView::TFileListView(TComponent* AOwner, wxWindow* AParent)
@@ -254,7 +235,7 @@ TFileListView::TFileListView(TComponent* AOwner, wxWindow* AParent)
   FModel->FBeforeRowsChange = [this] {
     if (FModel->FRowsGeneration != FSelectionGeneration) return;
     FFocusKey = RowKeyOfRow(static_cast<int32_t>(FocusedRow()));
-    if (FSyncPosted) SyncSelection();
+    if (FSelectionSync.Posted()) SyncSelection();
   };
   FModel->FItemsRemoving = [this](const std::function<bool(int32_t)>& ARemoved) { SelectedItemsRemoving(ARemoved); };
   // Every removal of the model (the control's commands, the file limit while
@@ -603,68 +584,43 @@ void TFileListView::FollowSelection() {
 }
 
 void TFileListView::SyncSelection() {
-  if (FSyncingSelection) {
-    // A handler changed the selection: the loop below reports that too.
-    FSyncAgain = true;
-    return;
-  }
   // Rows that moved since the last report are followed first.
-  FollowSelection();
-  FSyncingSelection = true;
-  struct TReset {
-    bool& F;
-    ~TReset() { F = false; }
-  } reset{FSyncingSelection};
-  do {
-    FSyncAgain = false;
-    FFocusKey = RowKeyOfRow(static_cast<int32_t>(FocusedRow()));
-    const long count = GetSelectedItemCount();
-    // Unchanged when as many rows are selected as were reported and each of
-    // those still is (no walk over a long list for a click on the same row).
-    if (count == static_cast<long>(FReportedSelection.size()) &&
-        std::all_of(FReportedSelection.begin(), FReportedSelection.end(), [this](int32_t ARow) {
-          return ARow < RowCount() && GetItemState(ARow, wxLIST_STATE_SELECTED) != 0;
-        }))
-      return;
-    TIntArray now;
-    now.reserve(static_cast<size_t>(std::max(0L, count)));
-    for (long r = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); r != -1;
-         r = GetNextItem(r, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
-      now.push_back(static_cast<int32_t>(r));
-    // The rows that lost the selection, then those that gained it, each in
-    // row order.
-    std::vector<std::pair<int32_t, bool>> changes;
-    std::set_difference(FReportedSelection.begin(), FReportedSelection.end(), now.begin(), now.end(),
-                        TListRowInserter{changes, false});
-    std::set_difference(now.begin(), now.end(), FReportedSelection.begin(), FReportedSelection.end(),
-                        TListRowInserter{changes, true});
-    FReportedKeys.clear();
-    for (const int32_t r : now) FReportedKeys.push_back(RowKeyOfRow(r));
-    FReportedSelection = std::move(now);
-    for (const auto& [row, selected] : changes) {
-      const int32_t item = ItemIndexOfRow(row);
-      FLastSelectedIndex = item;
-      if (!OnSelectFileListItem || item < 0) continue;
-      const TFileListViewItem& it = FModel->Items()[static_cast<size_t>(item)];
-      const int32_t id = it.ID;
-      const std::string path = it.FilePath;
-      const bool sel = selected;
-      const int32_t r = row;
-      GuardedCall([&] { OnSelectFileListItem(this, r, sel, item, id, path); });
-    }
-  } while (FSyncAgain);
+  FSelectionSync.Run(
+      [this] {
+        FFocusKey = RowKeyOfRow(static_cast<int32_t>(FocusedRow()));
+        const long count = GetSelectedItemCount();
+        // Unchanged when as many rows are selected as were reported and each of
+        // those still is (no walk over a long list for a click on the same row).
+        if (count == static_cast<long>(FReportedSelection.size()) &&
+            std::all_of(FReportedSelection.begin(), FReportedSelection.end(), [this](int32_t ARow) {
+              return ARow < RowCount() && GetItemState(ARow, wxLIST_STATE_SELECTED) != 0;
+            }))
+          return;
+        TIntArray now;
+        now.reserve(static_cast<size_t>(std::max(0L, count)));
+        for (long r = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); r != -1;
+             r = GetNextItem(r, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
+          now.push_back(static_cast<int32_t>(r));
+        const auto changes = ListSelectionChanges(FReportedSelection, now);
+        FReportedKeys.clear();
+        for (const int32_t r : now) FReportedKeys.push_back(RowKeyOfRow(r));
+        FReportedSelection = std::move(now);
+        for (const auto& [row, selected] : changes) {
+          const int32_t item = ItemIndexOfRow(row);
+          FLastSelectedIndex = item;
+          if (!OnSelectFileListItem || item < 0) continue;
+          const TFileListViewItem& it = FModel->Items()[static_cast<size_t>(item)];
+          const int32_t id = it.ID;
+          const std::string path = it.FilePath;
+          const bool sel = selected;
+          const int32_t r = row;
+          GuardedCall([&] { OnSelectFileListItem(this, r, sel, item, id, path); });
+        }
+      },
+      [this] { FollowSelection(); });
 }
 
-void TFileListView::SyncSelectionLater() {
-  if (FSyncPosted) return;
-  FSyncPosted = true;
-  std::weak_ptr<bool> alive = FAlive;
-  CallAfter([this, alive] {
-    if (alive.expired()) return;
-    FSyncPosted = false;
-    SyncSelection();
-  });
-}
+void TFileListView::SyncSelectionLater() { FSelectionSync.RunLater(*this, FAlive, [this] { SyncSelection(); }); }
 
 void TFileListView::SetScrollBars(TScrollStyle AValue) {
   FScrollBars = AValue;

@@ -22,6 +22,7 @@
 #include <wx/weakref.h>
 
 #include "FileListViewModel.h"
+#include "ListSelectionSync.h"
 #include "QNKDirSelectDialog.h"
 #include "QNKFileListDialogTypes.h"
 #include "QNKFileFilterObjects.h"
@@ -786,7 +787,7 @@ class TFileListView : public TWinControl<wxListCtrl> {
   std::vector<TLostSelection> FRemovedSelection;
   // RemoveSelected and RemoveNotSelected clear the selection of the rows they keep.
   bool FClearSelectionOnRemoval = false;
-  bool FSyncingSelection = false, FSyncAgain = false, FSyncPosted = false;
+  TListSelectionSync FSelectionSync;
   int32_t FLastSelectedIndex = -1;
   TScrollStyle FScrollBars = ssAutoBoth;
   // The removals run in the model; the open editor and the selection go first.
