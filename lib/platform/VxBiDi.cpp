@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include <wx/menu.h>
 #include <wx/window.h>
 
 #include "VxServices.h"
@@ -547,3 +548,20 @@ void SetParentBiDiMode(wxWindow* AControl, bool AValue) {
 bool ParentBiDiMode(const wxWindow* AControl) { return AControl && OwnModes().count(AControl) == 0; }
 
 bool BiDiModeApplying() { return ApplyingDepth() > 0; }
+
+void SetMenuBiDiMode(wxMenu* AMenu, TBiDiMode AMode) {
+#ifdef __WXGTK__
+  if (!AMenu) return;
+  if (IsRightToLeft(AMode)) WatchNewWidgets();
+  TWidgetWalk walk;
+  walk.Direction = IsRightToLeft(AMode) ? GtkTextDirRtl : GtkTextDirLtr;
+  // The menu widget with its rows; a submenu hangs on its row but is no
+  // child of it, so it is walked on its own.
+  SetWidgetDirection(AMenu->m_menu, walk);
+  for (wxMenuItem* item : AMenu->GetMenuItems())
+    if (item->IsSubMenu()) SetMenuBiDiMode(item->GetSubMenu(), AMode);
+#else
+  (void)AMenu;
+  (void)AMode;
+#endif
+}

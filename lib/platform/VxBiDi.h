@@ -20,6 +20,7 @@
 #pragma once
 #include "VxLayout.h"
 
+class wxMenu;
 class wxWindow;
 
 // Sets AControl's own mode (ParentBiDiMode off) and hands it down.
@@ -29,6 +30,12 @@ TBiDiMode BiDiMode(const wxWindow* AControl);
 // mode it has.
 void SetParentBiDiMode(wxWindow* AControl, bool AValue);
 bool ParentBiDiMode(const wxWindow* AControl);
+
+// The reading direction of a menu that is about to be shown: its rows, and
+// those of its submenus, read in AMode (text at the reading side, a
+// submenu's arrow at the other end), and a popup menu of a right-to-left
+// mode hangs to the left of the mouse.
+void SetMenuBiDiMode(wxMenu* AMenu, TBiDiMode AMode);
 
 // True while this layer sets a layout direction itself (a window class that
 // overrides SetLayoutDirection only passes the call on then).

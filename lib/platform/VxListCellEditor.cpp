@@ -122,6 +122,22 @@ bool TListCellEditor::KeepsFocus(const wxWindow* ATo) const {
   return editor && ATo && (ATo == editor || editor->IsDescendant(const_cast<wxWindow*>(ATo)));
 }
 
+void TListCellEditor::FocusLost(wxFocusEvent& AEvent, wxEvtHandler& AOwner, std::function<void(bool AAtOnce)> ALeft) {
+  AEvent.Skip();
+  if (KeepsFocus(AEvent.GetWindow())) return;
+  if (!AEvent.GetWindow() && FComboBox) {
+    wxWeakRef<wxWindow> editor(Window());
+    // (A call still queued when the owner goes is dropped with it.)
+    AOwner.CallAfter([this, editor, ALeft = std::move(ALeft)] {
+      if (!editor || Window() != editor.get()) return;
+      if (KeepsFocus(wxWindow::FindFocus())) return;
+      ALeft(false);
+    });
+    return;
+  }
+  ALeft(true);
+}
+
 void TListCellEditor::BindClosing(wxListCtrl& AList, std::function<void()> AClose) {
   auto close = std::make_shared<std::function<void()>>(std::move(AClose));
   AList.Bind(wxEVT_LIST_COL_BEGIN_DRAG, [close](wxListEvent& e) {

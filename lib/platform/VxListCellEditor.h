@@ -49,6 +49,16 @@ class TListCellEditor {
   // The drop-down editor's list is open: the focus is in the list's pop-up,
   // which belongs to the editor.
   bool ListShown() const { return FComboBox && FListShown; }
+  // Decides whether a focus loss of the open editor (its wxEVT_KILL_FOCUS,
+  // which this lets pass on) takes the focus out of the editor, and runs
+  // ALeft when it does: at once (AAtOnce true), or one event later (false)
+  // when the focus went to no window of the program while a drop-down
+  // editor is open. A click on the drop-down's arrow moves the focus into
+  // the list's pop-up, which is no window of ours, and the box reports its
+  // list as open only afterwards: ending the edit at the loss itself closed
+  // the editor (or stored its text) under the click that opened the list.
+  // AOwner (the list that owns this editor) carries the later call.
+  void FocusLost(wxFocusEvent& AEvent, wxEvtHandler& AOwner, std::function<void(bool AAtOnce)> ALeft);
   // Runs AClose after every event that moves the cells under an open editor:
   // a column border drag, the scroll bars, the wheel, and the first paint
   // after the rows scrolled by any other means (keys, code). Call once, after

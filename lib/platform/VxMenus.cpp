@@ -10,6 +10,8 @@
 #include <wx/window.h>
 
 #include "VxApplication.h"
+#include "VxBiDi.h"
+#include "VxServices.h"
 #include "VxWxString.h"
 
 namespace {
@@ -241,7 +243,18 @@ void TMainMenu::Rebuild() {
 
 void PopupMenuAt(wxWindow* AWindow, TMenuItem* AMenu) {
   if (!AWindow || !AMenu) return;
+  // One input event opens one menu. A menu opened by a right button's press
+  // runs while the toolkit is still handing that press on; once the menu
+  // closed, the press went on to the window under the rows of a list, which
+  // asked for its menu again: a menu closed with Escape came straight back.
+  // (The time is 0 when no input event is being handled.)
+  static unsigned lastEventTime = 0;
+  static const auto currentEventTime = ToolkitFunction<unsigned (*)()>("gtk_get_current_event_time");
+  const unsigned eventTime = currentEventTime ? currentEventTime() : 0;
+  if (eventTime != 0 && eventTime == lastEventTime) return;
+  lastEventTime = eventTime;
   wxMenu* m = AMenu->BuildWxMenu();
+  SetMenuBiDiMode(m, AMenu->BiDiMode);
   const int id = AWindow->GetPopupMenuSelectionFromUser(*m);
   delete m;
   if (id != wxID_NONE)

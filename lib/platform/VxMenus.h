@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "VxComponent.h"
+#include "VxLayout.h"
 
 class wxMenu;
 class wxFrame;
@@ -22,6 +23,9 @@ class TMenuItem : public TComponent {
   bool Visible = true;
   bool Enabled = true;
   bool Checked = false;
+  // The reading direction of the menu shown from this item's children (its
+  // submenus read the same way); set on the menu's root before it opens.
+  TBiDiMode BiDiMode = bdLeftToRight;
   TNotifyEvent OnClick;
 
   bool IsSeparator() const { return Caption == "-"; }
@@ -70,8 +74,8 @@ class TMainMenu : public TMenuItem {
   wxFrame* FFrame = nullptr;
 };
 
-// Shows a popup menu of AMenu's children at the mouse position (modal) and
-// runs the chosen item's OnClick.
+// Shows a popup menu of AMenu's children at the mouse position (modal),
+// reading in AMenu's BiDiMode, and runs the chosen item's OnClick.
 void PopupMenuAt(wxWindow* AWindow, TMenuItem* AMenu);
 // Shows AMenu's items as the context menu of AWindow (right click or the
 // menu key); nullptr removes it. The menu must outlive the window or be

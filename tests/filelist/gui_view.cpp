@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <sstream>
 #include <vector>
 
@@ -31,15 +33,18 @@
 
 #include "../platform/VxGuiTestMain.h"
 #include "FileListViewSpr.h"
+#include "QNKCheckMarkImages.h"
 #include "QNKDocINI.h"
 #include "QNKFileListViewColumnsDialog.h"
 #include "QNKFileListViewListInfo.h"
 #include "QNKProgressDialogs.h"
+#include "QNKSysIcons.h"
 #include "SprResGlobal.h"
 #include "VxDialogs.h"
 #include "VxLayout.h"
 #include "VxMenus.h"
 #include "../platform/VxMenuDriver.h"
+#include "VxServices.h"
 #include "VxStdCtrls.h"
 #include "filelist_test_util.h"
 
@@ -393,6 +398,153 @@ TEST_F(FileListViewGui, PopupMenuShowsOnlyWhatApplies) {
   // Switched off and on, the menu is built afresh.
   L->SetShowStandardPopUpMenu(false);
   EXPECT_EQ(L->PopupMenu(), nullptr);
+}
+
+// The ink of each row of a menu on the screen: per item label, the first
+// and last columns (screen x) whose pixels differ clearly from the label's
+// own background. Rows not drawn yet have none.
+static std::vector<std::pair<int, int>> MenuRowInk(void* AMenu) {
+  std::vector<std::pair<int, int>> ink;
+  int x = 0, y = 0, w = 0, h = 0;
+  if (!VxWidgetScreenRect(AMenu, x, y, w, h) || w <= 0 || h <= 0) return ink;
+  // What the X server shows there (the menu is a window of its own, over
+  // the list's window).
+  const std::string file = testing::TempDir() + "vx_flv_menu_" + std::to_string(::getpid()) + ".png";
+  wxExecute(wxString::Format("import -window root -crop %dx%d+%d+%d +repage %s", w, h, x, y, wxString::FromUTF8(file)),
+            wxEXEC_SYNC);
+  wxImage img;
+  const bool loaded = img.LoadFile(wxString::FromUTF8(file), wxBITMAP_TYPE_PNG);
+  std::remove(file.c_str());
+  if (!loaded || img.GetWidth() != w || img.GetHeight() != h) return ink;
+  const auto shade = [&](int AX, int AY) { return img.GetRed(AX, AY) + img.GetGreen(AX, AY) + img.GetBlue(AX, AY); };
+  for (void* label : VxWidgetTree(AMenu)) {
+    int lx = 0, ly = 0, lw = 0, lh = 0;
+    if (VxWidgetTypeName(label) != "GtkAccelLabel" || !VxWidgetScreenRect(label, lx, ly, lw, lh)) continue;
+    const int left = lx - x, top = ly - y;
+    if (left < 0 || top < 0 || left + lw > w || top + lh > h) continue;
+    std::map<int, int> shades;
+    for (int cy = top; cy < top + lh; ++cy)
+      for (int cx = left; cx < left + lw; ++cx) ++shades[shade(cx, cy)];
+    int background = 0, most = 0;
+    for (const auto& [value, count] : shades)
+      if (count > most) most = count, background = value;
+    int first = -1, last = -1;
+    for (int cx = left; cx < left + lw; ++cx)
+      for (int cy = top; cy < top + lh; ++cy)
+        if (std::abs(shade(cx, cy) - background) > 150) {
+          if (first < 0) first = cx;
+          last = cx;
+          break;
+        }
+    if (first >= 0) ink.emplace_back(lx + first - left, lx + last - left);
+  }
+  return ink;
+}
+
+// The popup menu reads as the list does. A real right click opens it; once
+// it is on the screen it is looked at from inside its own loop and Escape
+// closes it: beside a right-to-left list the menu hangs to the left of the
+// mouse, every row reads right to left and its text stands at the row's
+// right end (the captions differ in length, so their left ends are ragged);
+// beside a left-to-right list all of it the other way round. The menu opens
+// once per click: closing it does not bring it back.
+TEST_F(FileListViewGui, PopupMenuReadsInTheListsDirection) {
+  for (const wxLayoutDirection dir : {wxLayout_LeftToRight, wxLayout_RightToLeft}) {
+    const bool rtl = dir == wxLayout_RightToLeft;
+    SCOPED_TRACE(rtl ? "right to left" : "left to right");
+    Host h(dir);
+    TFileListView* L = h.List;
+    L->SetShowStandardPopUpMenu(true);
+    L->Model().AddFiles(TStrArray(Files.begin(), Files.begin() + 3), true);
+    VxRunPendingEvents(100);
+    struct TSeen {
+      int Opened = 0;
+      bool Done = false, Drawn = false;
+      wxPoint Mouse;
+      wxRect Menu;
+      int MenuDirection = 0;
+      std::vector<int> ItemDirections;
+      std::vector<std::pair<int, int>> Ink;
+    };
+    auto seen = std::make_shared<TSeen>();
+    const unsigned long releases = VxInputReleasesSeen();
+    // Closes the shown menu with Escape once the click's release has reached
+    // it; should Escape not close it, the toolkit takes it down: the test
+    // never waits on an open menu.
+    const auto close = [releases](void* AMenu) {
+      VxWaitFor([&] { return VxInputReleasesSeen() > releases; }, 30000);
+      VxRunPendingEvents(50);
+      int x, y, w, hgt;
+      const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+      while (VxWidgetScreenRect(AMenu, x, y, w, hgt) && std::chrono::steady_clock::now() < end) {
+        wxUIActionSimulator().Char(WXK_ESCAPE);
+        VxWaitFor([&] { return !VxWidgetScreenRect(AMenu, x, y, w, hgt); }, 2000);
+      }
+      if (VxWidgetScreenRect(AMenu, x, y, w, hgt)) {
+        ADD_FAILURE() << "Escape did not close the menu";
+        if (const auto popdown = ToolkitFunction<void (*)(void*)>("gtk_menu_popdown")) popdown(AMenu);
+      }
+    };
+    auto onOpen = [seen, L, close](wxMenuEvent& e) {
+      e.Skip();
+      if (!e.GetMenu()) return;
+      void* menu = e.GetMenu()->m_menu;
+      if (++seen->Opened > 1) {
+        L->CallAfter([menu, close] { close(menu); });
+        return;
+      }
+      seen->Mouse = wxGetMousePosition();
+      L->CallAfter([seen, menu, close] {
+        int items = 0;
+        for (void* w : VxWidgetTree(menu)) items += VxWidgetTypeName(w) == "GtkMenuItem" ? 1 : 0;
+        // Every row drawn: each shows its text.
+        seen->Drawn = items > 0 && VxWaitFor([&] {
+                        seen->Ink = MenuRowInk(menu);
+                        return static_cast<int>(seen->Ink.size()) == items;
+                      }, 30000);
+        int x = 0, y = 0, w = 0, hgt = 0;
+        VxWidgetScreenRect(menu, x, y, w, hgt);
+        seen->Menu = wxRect(x, y, w, hgt);
+        seen->MenuDirection = VxWidgetDirection(menu);
+        for (void* item : VxWidgetTree(menu))
+          if (VxWidgetTypeName(item) == "GtkMenuItem") seen->ItemDirections.push_back(VxWidgetDirection(item));
+        close(menu);
+        seen->Done = true;
+      });
+    };
+    L->Bind(wxEVT_MENU_OPEN, onOpen);
+    const bool clicked = VxRightClickOn(L->RowsWindow());
+    const bool done = VxWaitFor([&] { return seen->Done; }, 30000);
+    VxRunPendingEvents(300);  // a menu that opens once more does so now
+    L->Unbind(wxEVT_MENU_OPEN, onOpen);
+    ASSERT_TRUE(clicked);
+    ASSERT_TRUE(done) << "the right click opened no popup menu";
+    EXPECT_EQ(seen->Opened, 1) << "the menu came back after Escape";
+    ASSERT_TRUE(seen->Drawn) << "the menu's rows were never drawn";
+    const int want = rtl ? 2 : 1;  // GTK's right-to-left and left-to-right
+    EXPECT_EQ(seen->MenuDirection, want);
+    ASSERT_GE(seen->ItemDirections.size(), 5u);
+    for (int d : seen->ItemDirections) EXPECT_EQ(d, want);
+    // Where the menu hangs: from the mouse towards the reading side's end.
+    if (rtl)
+      EXPECT_LE(seen->Menu.GetRight(), seen->Mouse.x + 2)
+          << "menu " << seen->Menu.x << "+" << seen->Menu.width << ", mouse " << seen->Mouse.x;
+    else
+      EXPECT_GE(seen->Menu.x, seen->Mouse.x - 2) << "menu " << seen->Menu.x << ", mouse " << seen->Mouse.x;
+    // The rows' texts line up at the reading side and are ragged at the other.
+    int minFirst = INT32_MAX, maxFirst = -1, minLast = INT32_MAX, maxLast = -1;
+    for (const auto& [first, last] : seen->Ink) {
+      minFirst = std::min(minFirst, first);
+      maxFirst = std::max(maxFirst, first);
+      minLast = std::min(minLast, last);
+      maxLast = std::max(maxLast, last);
+    }
+    const std::string ends = "texts start " + std::to_string(minFirst) + ".." + std::to_string(maxFirst) +
+                             ", end " + std::to_string(minLast) + ".." + std::to_string(maxLast);
+    EXPECT_LE(rtl ? maxLast - minLast : maxFirst - minFirst, 2) << ends;
+    EXPECT_GE(rtl ? maxFirst - minFirst : maxLast - minLast, 20) << ends;
+    EXPECT_EQ(L->GetItemCount(), 3) << "Escape ran no command";
+  }
 }
 
 // With a filter on and every shown row selected the selection is still not
@@ -1412,6 +1564,133 @@ TEST_F(FileListViewGui, RightToLeftCheckBoxesToggleWhereTheyAreDrawn) {
     EXPECT_EQ(checks, expectedChecks);
     VxRunPendingEvents(600);  // no double click with the next one
   }
+}
+
+namespace {
+
+// What the X server shows in the screen rectangle AR.
+wxImage GrabScreen(const wxRect& AR) {
+  const std::string file = testing::TempDir() + "vx_flv_grab_" + std::to_string(::getpid()) + ".png";
+  wxExecute(wxString::Format("import -window root -crop %dx%d+%d+%d +repage %s", AR.width, AR.height, AR.x, AR.y,
+                             wxString::FromUTF8(file)),
+            wxEXEC_SYNC);
+  wxImage img;
+  if (!img.LoadFile(wxString::FromUTF8(file), wxBITMAP_TYPE_PNG)) img = wxImage();
+  std::remove(file.c_str());
+  return img;
+}
+
+// APicture laid on white, as a row that is not selected shows it.
+wxImage OnWhite(wxImage APicture) {
+  if (!APicture.HasAlpha()) APicture.InitAlpha();
+  wxImage r(APicture.GetWidth(), APicture.GetHeight());
+  for (int y = 0; y < r.GetHeight(); ++y)
+    for (int x = 0; x < r.GetWidth(); ++x) {
+      const int a = APicture.GetAlpha(x, y);
+      const auto mix = [a](int AC) { return static_cast<unsigned char>((AC * a + 255 * (255 - a)) / 255); };
+      r.SetRGB(x, y, mix(APicture.GetRed(x, y)), mix(APicture.GetGreen(x, y)), mix(APicture.GetBlue(x, y)));
+    }
+  return r;
+}
+
+// The top-left corner of the first place in AShot where APicture shows
+// (every pixel within a small tolerance), (-1, -1) when it shows nowhere. A
+// picture that is all white would show anywhere: it counts as nowhere.
+wxPoint FindPicture(const wxImage& AShot, const wxImage& APicture) {
+  const int pw = APicture.GetWidth(), ph = APicture.GetHeight();
+  bool blank = true;
+  for (int y = 0; y < ph && blank; ++y)
+    for (int x = 0; x < pw && blank; ++x)
+      blank = APicture.GetRed(x, y) > 240 && APicture.GetGreen(x, y) > 240 && APicture.GetBlue(x, y) > 240;
+  if (blank || !AShot.IsOk()) return wxPoint(-1, -1);
+  for (int oy = 0; oy + ph <= AShot.GetHeight(); ++oy)
+    for (int ox = 0; ox + pw <= AShot.GetWidth(); ++ox) {
+      bool same = true;
+      for (int y = 0; y < ph && same; ++y)
+        for (int x = 0; x < pw && same; ++x)
+          same = std::abs(AShot.GetRed(ox + x, oy + y) - APicture.GetRed(x, y)) <= 24 &&
+                 std::abs(AShot.GetGreen(ox + x, oy + y) - APicture.GetGreen(x, y)) <= 24 &&
+                 std::abs(AShot.GetBlue(ox + x, oy + y) - APicture.GetBlue(x, y)) <= 24;
+      if (same) return wxPoint(ox, oy);
+    }
+  return wxPoint(-1, -1);
+}
+
+// The mean difference per channel between APicture and the part of AShot
+// at AAt that it would cover (255 when it does not fit there).
+double PictureDistance(const wxImage& AShot, const wxImage& APicture, wxPoint AAt) {
+  const int pw = APicture.GetWidth(), ph = APicture.GetHeight();
+  if (!AShot.IsOk() || AAt.x < 0 || AAt.y < 0 || AAt.x + pw > AShot.GetWidth() || AAt.y + ph > AShot.GetHeight())
+    return 255;
+  double sum = 0;
+  for (int y = 0; y < ph; ++y)
+    for (int x = 0; x < pw; ++x)
+      sum += std::abs(AShot.GetRed(AAt.x + x, AAt.y + y) - APicture.GetRed(x, y)) +
+             std::abs(AShot.GetGreen(AAt.x + x, AAt.y + y) - APicture.GetGreen(x, y)) +
+             std::abs(AShot.GetBlue(AAt.x + x, AAt.y + y) - APicture.GetBlue(x, y));
+  return sum / (3.0 * pw * ph);
+}
+
+}  // namespace
+
+// With check boxes on, a row shows its check box and its file's icon
+// beside it, as the screen shows them: the theme's box (unticked, then
+// ticked after a real click on it) at the cell's start and the file's icon
+// after it. With the icons off, the box alone.
+TEST_F(FileListViewGui, CheckBoxesShowBesideTheFileIcons) {
+  Host h;
+  TFileListView* L = h.List;
+  ASSERT_TRUE(L->ShowFileIcons());
+  L->SetCheckboxes(true);
+  L->Model().AddFiles({Files[0], Files[1], Files[2]}, true);
+  L->RowsWindow()->SetFocus();
+  VxRunPendingEvents(200);
+  // The pictures the list is made to show, from the same sources.
+  wxImageList boxes;
+  ASSERT_TRUE(FillCheckMarkImageList(boxes, L));
+  TSysIconsImageList icons;
+  const int iconIndex = icons.GetFileIconIndex(Files[1]);
+  ASSERT_GE(iconIndex, 0) << "the theme has no icon for a text file";
+  const wxImage unticked = OnWhite(boxes.GetBitmap(0).ConvertToImage());
+  const wxImage ticked = OnWhite(boxes.GetBitmap(1).ConvertToImage());
+  const wxImage icon = OnWhite(icons.GetBitmap(iconIndex).ConvertToImage());
+  // Row 1 (neither selected nor the current row): its first cell.
+  const auto cell = [&] {
+    const wxRect r = L->GetCellRect(1, 0);
+    return wxRect(L->RowsWindow()->ClientToScreen(r.GetPosition()), r.GetSize());
+  };
+  // Where the cell shows the unticked box and the icon.
+  wxPoint box(-1, -1), at(-1, -1);
+  VxWaitFor([&] {
+    const wxImage shot = GrabScreen(cell());
+    box = FindPicture(shot, unticked);
+    at = FindPicture(shot, icon);
+    return box.x >= 0 && at.x >= 0;
+  }, 30000);
+  Screenshot(h.Frame, "file-list-check-boxes-and-icons.png");
+  ASSERT_GE(box.x, 0) << "no unticked box in the first cell";
+  ASSERT_GE(at.x, 0) << "no file icon in the first cell";
+  EXPECT_LE(box.x + boxes.GetSize().x, at.x) << "the icon follows the box";
+  EXPECT_LE(box.x + boxes.GetSize().x / 2, ScaleDesign(17)) << "the box lies in the zone a click toggles";
+  // The box drawn in the cell is ticked: the ticked picture is nearer to
+  // it than the unticked one (the theme may shade a box a little
+  // differently each time it draws one). The icon is there or not.
+  const auto shows = [&](bool AIcon) {
+    return VxWaitFor([&] {
+      const wxImage shot = GrabScreen(cell());
+      return PictureDistance(shot, ticked, box) < PictureDistance(shot, unticked, box) &&
+             (FindPicture(shot, icon).x >= 0) == AIcon;
+    }, 30000);
+  };
+  // A real click on the box ticks it; the icon stays.
+  const wxRect c = L->GetCellRect(1, 0);
+  ASSERT_TRUE(VxClickAt(L->RowsWindow(), wxPoint(c.x + box.x + boxes.GetSize().x / 2, c.y + c.height / 2)));
+  ASSERT_TRUE(VxWaitFor([&] { return L->Model().Items()[1].Checked; }, 30000));
+  L->ClearSelection();
+  EXPECT_TRUE(shows(true)) << "no ticked box beside the icon";
+  // The icons off: the box alone.
+  L->SetShowFileIcons(false);
+  EXPECT_TRUE(shows(false)) << "no ticked box alone";
 }
 
 // ---- The control as a host program uses it: one set of switches, its own

@@ -490,7 +490,9 @@ TEST(FileListViewDialogs, ColumnsDialogOffersOnlyOfferedColumnsWhenTwoShareAPlac
     rows = w->ColumnList->RowCount();
     Click(w->CancelButton);
   });
-  h.PopupItem(19)->Click();
+  // As a user opens it: a right click on the list, then "Columns..." chosen
+  // in the popup menu with the keys.
+  EXPECT_TRUE(VxChoosePopupItem(h.List, h.List->PopupMenu(), h.PopupItem(19)));
   TFileListViewColumnsDialog::SetShowHook(prev);
   EXPECT_EQ(rows, 2);
   int offered = 0;

@@ -16,6 +16,7 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 
 #include "DropDownCount.h"
 #include "../platform/VxGuiTestMain.h"
@@ -23,6 +24,7 @@
 #include "QNKCheckMarkImages.h"
 #include "VirtualListView.h"
 #include "VxLayout.h"
+#include "VxWxString.h"
 
 namespace {
 
@@ -190,6 +192,58 @@ TEST(VirtualListView, DropDownEditorShowsSixteenRows) {
   EXPECT_LT(DropDownListHeight(combo), 18 * row);
   combo->Dismiss();
   VxWaitFor([&] { return DropDownListHeight(combo) == 0; }, 30000);
+  h.List->HideEditor();
+}
+
+// A drop-down cell editor is used with the mouse: a real double click opens
+// it, a real click on its arrow opens its list while the edit goes on
+// (nothing is stored then), the option chosen in the list stays in the box,
+// and Enter stores it.
+TEST(VirtualListView, DropDownEditorOpensItsListWithAClickOnTheArrow) {
+  Host h;
+  TStrArray options;
+  for (int i = 0; i < 5; ++i) options.push_back("option " + std::to_string(i));
+  h.List->AddColumn(vlvColCustomStr, 0, "Choice", 150, 1, vlvAlignLeft, vlvEditDropDown, vlvFormatDefault, options);
+  for (int i = 0; i < 3; ++i) h.List->AddItem(i, {"option 0"}, {});
+  int changes = 0, done = 0;
+  std::string newSeen;
+  h.List->OnCellChange = [&](TVirtualListViewRows*, const TVirtualListViewCellInfo&, int32_t, int32_t,
+                             const std::string&, const std::string& ANew, bool&) {
+    ++changes;
+    newSeen = ANew;
+  };
+  h.List->OnCellChangeDone = [&](TVirtualListViewRows*) { ++done; };
+  h.Focus();
+  const wxRect r = h.List->GetCellRect(0, 0);
+  ASSERT_TRUE(VxDoubleClickAt(h.List->RowsWindow(), wxPoint(r.x + 10, r.y + r.height / 2)));
+  ASSERT_TRUE(VxWaitFor([&] { return h.List->Editing() && dynamic_cast<wxComboBox*>(h.List->CellEditor()); }));
+  wxWeakRef<wxComboBox> box(dynamic_cast<wxComboBox*>(h.List->CellEditor()));
+  ASSERT_TRUE(VxWaitFor([&] { return box && wxWindow::FindFocus() && box->IsDescendant(wxWindow::FindFocus()); }));
+  // The arrow at the box's far end.
+  const wxSize s = box->GetSize();
+  ASSERT_TRUE(VxClickAt(box, wxPoint(s.x - 8, s.y / 2)));
+  ASSERT_TRUE(VxWaitFor([&] { return box && DropDownListHeight(box) > 0; }, 30000)) << "the click opened no list";
+  VxRunPendingEvents(300);
+  ASSERT_TRUE(box);
+  EXPECT_TRUE(h.List->Editing()) << "the edit goes on while the list is open";
+  EXPECT_EQ(h.List->CellEditor(), box.get());
+  EXPECT_EQ(done, 0) << "opening the list stored the edit";
+  EXPECT_EQ(changes, 0);
+  // Down and Enter in the list choose the next option; the list closes and
+  // the edit goes on in the box.
+  ASSERT_TRUE(VxPressKey(WXK_DOWN));
+  ASSERT_TRUE(VxPressKey(WXK_RETURN));
+  ASSERT_TRUE(VxWaitFor([&] { return !box || DropDownListHeight(box) == 0; }, 30000));
+  ASSERT_TRUE(VxWaitFor([&] { return box && wxWindow::FindFocus() && box->IsDescendant(wxWindow::FindFocus()); }));
+  ASSERT_TRUE(box && h.List->Editing()) << "choosing from the list ends no edit";
+  EXPECT_EQ(WxToStr(box->GetValue()), "option 1");
+  EXPECT_EQ(done, 0);
+  // Enter in the box stores the option and moves the editor down.
+  ASSERT_TRUE(VxPressKey(WXK_RETURN, wxMOD_NONE, box));
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(newSeen, "option 1");
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(h.List->ItemRecords[0].StrCells.at(0), "option 1");
   h.List->HideEditor();
 }
 

@@ -206,25 +206,6 @@ void RegisterSettingsButtonHandler() {
       }
   });
 }
-// An output iterator of std::set_difference that records each row with
-// whether it gained the selection.
-struct TListRowInserter {
-  std::vector<std::pair<int32_t, bool>>* Rows;
-  bool Selected;
-  TListRowInserter(std::vector<std::pair<int32_t, bool>>& ARows, bool ASelected) : Rows(&ARows), Selected(ASelected) {}
-  using iterator_category = std::output_iterator_tag;
-  using value_type = void;
-  using difference_type = std::ptrdiff_t;
-  using pointer = void;
-  using reference = void;
-  TListRowInserter& operator*() { return *this; }
-  TListRowInserter& operator++() { return *this; }
-  TListRowInserter operator++(int) { return *this; }
-  TListRowInserter& operator=(int32_t ARow) {
-    Rows->emplace_back(ARow, Selected);
-    return *this;
-  }
-};
 }  // namespace
 
 TFileListView::TFileListView(TComponent* AOwner, wxWindow* AParent)
@@ -254,7 +235,7 @@ TFileListView::TFileListView(TComponent* AOwner, wxWindow* AParent)
   FModel->FBeforeRowsChange = [this] {
     if (FModel->FRowsGeneration != FSelectionGeneration) return;
     FFocusKey = RowKeyOfRow(static_cast<int32_t>(FocusedRow()));
-    if (FSyncPosted) SyncSelection();
+    if (FSelectionSync.Posted()) SyncSelection();
   };
   FModel->FItemsRemoving = [this](const std::function<bool(int32_t)>& ARemoved) { SelectedItemsRemoving(ARemoved); };
   // Every removal of the model (the control's commands, the file limit while
@@ -425,9 +406,7 @@ wxWindow* TFileListView::RowsWindow() const { return ListRowsWindow(*this); }
 
 void TFileListView::SetShowFileIcons(bool AValue) {
   FShowFileIcons = AValue;
-  if (FCheckboxes) return;  // the check marks take the pictures' place
-  SetImageList(AValue ? static_cast<wxImageList*>(FSysIcons.get()) : nullptr, wxIMAGE_LIST_SMALL);
-  Refresh();
+  ApplyRowImages();
 }
 
 void TFileListView::SetCheckboxes(bool AValue) {
@@ -435,13 +414,67 @@ void TFileListView::SetCheckboxes(bool AValue) {
   FCheckboxes = AValue;
   SetImageList(nullptr, wxIMAGE_LIST_SMALL);
   FCheckImages = std::make_unique<wxImageList>();
-  if (AValue) {
-    FillCheckMarkImageList(*FCheckImages, this);
-    SetImageList(FCheckImages.get(), wxIMAGE_LIST_SMALL);
-  } else {
-    SetShowFileIcons(FShowFileIcons);
+  if (AValue) FillCheckMarkImageList(*FCheckImages, this);
+  ApplyRowImages();
+}
+
+void TFileListView::ApplyRowImages() {
+  // The check box and the file's icon each have their own picture; with
+  // both shown, each row shows the two side by side, the box first.
+  SetImageList(nullptr, wxIMAGE_LIST_SMALL);
+  FCheckIconImages.reset();
+  FCheckIconIndexes.clear();
+  wxImageList* images = nullptr;
+  if (FCheckboxes && FShowFileIcons) {
+    int cw = 0, ch = 0;
+    FCheckImages->GetSize(0, cw, ch);
+    const wxSize icon = FSysIcons->GetSize();
+    FCheckIconImages = std::make_unique<wxImageList>(cw + ScaleDesign(2) + icon.x, std::max(ch, icon.y), true, 4);
+    images = FCheckIconImages.get();
+  } else if (FCheckboxes) {
+    images = FCheckImages.get();
+  } else if (FShowFileIcons) {
+    images = FSysIcons.get();
   }
+  SetImageList(images, wxIMAGE_LIST_SMALL);
   Refresh();
+}
+
+int TFileListView::CheckIconImage(bool AChecked, int AIconIndex) const {
+  if (!FCheckIconImages) return AChecked ? 1 : 0;
+  // A right-to-left list draws the picture at the rows' right edge as it
+  // is: the box goes to the picture's right end there, at the edge.
+  const bool rtl = GetLayoutDirection() == wxLayout_RightToLeft;
+  const auto key = std::make_pair(AChecked ? 1 : 0, rtl ? -2 - AIconIndex : AIconIndex);
+  if (auto found = FCheckIconIndexes.find(key); found != FCheckIconIndexes.end()) return found->second;
+  const wxSize size = FCheckIconImages->GetSize();
+  // A transparent picture: the box (drawn on white) at the reading side's
+  // end, the icon with its own transparency beside it, both centred in the
+  // height.
+  wxImage picture(size.x, size.y);
+  picture.SetAlpha();
+  std::fill_n(picture.GetAlpha(), static_cast<size_t>(size.x) * static_cast<size_t>(size.y), 0);
+  const auto paste = [&](wxImage AImage, int AX) {
+    if (!AImage.IsOk()) return;
+    if (!AImage.HasAlpha()) AImage.InitAlpha();
+    const int y0 = (size.y - AImage.GetHeight()) / 2;
+    for (int y = 0; y < AImage.GetHeight(); ++y)
+      for (int x = 0; x < AImage.GetWidth(); ++x) {
+        const int px = AX + x, py = y0 + y;
+        if (px < 0 || py < 0 || px >= size.x || py >= size.y) continue;
+        picture.SetRGB(px, py, AImage.GetRed(x, y), AImage.GetGreen(x, y), AImage.GetBlue(x, y));
+        picture.SetAlpha(px, py, AImage.GetAlpha(x, y));
+      }
+  };
+  const int box = AChecked ? 1 : 0;
+  int cw = 0, ch = 0;
+  FCheckImages->GetSize(0, cw, ch);
+  if (box < FCheckImages->GetImageCount()) paste(FCheckImages->GetBitmap(box).ConvertToImage(), rtl ? size.x - cw : 0);
+  if (AIconIndex >= 0 && AIconIndex < FSysIcons->GetImageCount())
+    paste(FSysIcons->GetBitmap(AIconIndex).ConvertToImage(), rtl ? 0 : cw + ScaleDesign(2));
+  const int index = FCheckIconImages->Add(wxBitmap(picture));
+  FCheckIconIndexes[key] = index;
+  return index;
 }
 
 void TFileListView::SetColumnAutoSize(bool AValue) {
@@ -565,68 +598,43 @@ void TFileListView::FollowSelection() {
 }
 
 void TFileListView::SyncSelection() {
-  if (FSyncingSelection) {
-    // A handler changed the selection: the loop below reports that too.
-    FSyncAgain = true;
-    return;
-  }
   // Rows that moved since the last report are followed first.
-  FollowSelection();
-  FSyncingSelection = true;
-  struct TReset {
-    bool& F;
-    ~TReset() { F = false; }
-  } reset{FSyncingSelection};
-  do {
-    FSyncAgain = false;
-    FFocusKey = RowKeyOfRow(static_cast<int32_t>(FocusedRow()));
-    const long count = GetSelectedItemCount();
-    // Unchanged when as many rows are selected as were reported and each of
-    // those still is (no walk over a long list for a click on the same row).
-    if (count == static_cast<long>(FReportedSelection.size()) &&
-        std::all_of(FReportedSelection.begin(), FReportedSelection.end(), [this](int32_t ARow) {
-          return ARow < RowCount() && GetItemState(ARow, wxLIST_STATE_SELECTED) != 0;
-        }))
-      return;
-    TIntArray now;
-    now.reserve(static_cast<size_t>(std::max(0L, count)));
-    for (long r = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); r != -1;
-         r = GetNextItem(r, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
-      now.push_back(static_cast<int32_t>(r));
-    // The rows that lost the selection, then those that gained it, each in
-    // row order.
-    std::vector<std::pair<int32_t, bool>> changes;
-    std::set_difference(FReportedSelection.begin(), FReportedSelection.end(), now.begin(), now.end(),
-                        TListRowInserter{changes, false});
-    std::set_difference(now.begin(), now.end(), FReportedSelection.begin(), FReportedSelection.end(),
-                        TListRowInserter{changes, true});
-    FReportedKeys.clear();
-    for (const int32_t r : now) FReportedKeys.push_back(RowKeyOfRow(r));
-    FReportedSelection = std::move(now);
-    for (const auto& [row, selected] : changes) {
-      const int32_t item = ItemIndexOfRow(row);
-      FLastSelectedIndex = item;
-      if (!OnSelectFileListItem || item < 0) continue;
-      const TFileListViewItem& it = FModel->Items()[static_cast<size_t>(item)];
-      const int32_t id = it.ID;
-      const std::string path = it.FilePath;
-      const bool sel = selected;
-      const int32_t r = row;
-      GuardedCall([&] { OnSelectFileListItem(this, r, sel, item, id, path); });
-    }
-  } while (FSyncAgain);
+  FSelectionSync.Run(
+      [this] {
+        FFocusKey = RowKeyOfRow(static_cast<int32_t>(FocusedRow()));
+        const long count = GetSelectedItemCount();
+        // Unchanged when as many rows are selected as were reported and each of
+        // those still is (no walk over a long list for a click on the same row).
+        if (count == static_cast<long>(FReportedSelection.size()) &&
+            std::all_of(FReportedSelection.begin(), FReportedSelection.end(), [this](int32_t ARow) {
+              return ARow < RowCount() && GetItemState(ARow, wxLIST_STATE_SELECTED) != 0;
+            }))
+          return;
+        TIntArray now;
+        now.reserve(static_cast<size_t>(std::max(0L, count)));
+        for (long r = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); r != -1;
+             r = GetNextItem(r, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
+          now.push_back(static_cast<int32_t>(r));
+        const auto changes = ListSelectionChanges(FReportedSelection, now);
+        FReportedKeys.clear();
+        for (const int32_t r : now) FReportedKeys.push_back(RowKeyOfRow(r));
+        FReportedSelection = std::move(now);
+        for (const auto& [row, selected] : changes) {
+          const int32_t item = ItemIndexOfRow(row);
+          FLastSelectedIndex = item;
+          if (!OnSelectFileListItem || item < 0) continue;
+          const TFileListViewItem& it = FModel->Items()[static_cast<size_t>(item)];
+          const int32_t id = it.ID;
+          const std::string path = it.FilePath;
+          const bool sel = selected;
+          const int32_t r = row;
+          GuardedCall([&] { OnSelectFileListItem(this, r, sel, item, id, path); });
+        }
+      },
+      [this] { FollowSelection(); });
 }
 
-void TFileListView::SyncSelectionLater() {
-  if (FSyncPosted) return;
-  FSyncPosted = true;
-  std::weak_ptr<bool> alive = FAlive;
-  CallAfter([this, alive] {
-    if (alive.expired()) return;
-    FSyncPosted = false;
-    SyncSelection();
-  });
-}
+void TFileListView::SyncSelectionLater() { FSelectionSync.RunLater(*this, FAlive, [this] { SyncSelection(); }); }
 
 void TFileListView::SetScrollBars(TScrollStyle AValue) {
   FScrollBars = AValue;
@@ -705,14 +713,13 @@ int TFileListView::OnGetItemImage(long AItem) const {
   const int32_t item = ItemIndexOfRow(static_cast<int32_t>(AItem));
   if (item < 0) return -1;
   const auto& it = FModel->Items()[static_cast<size_t>(item)];
-  if (FCheckboxes) return it.Checked ? 1 : 0;
-  if (!FShowFileIcons) return -1;
+  if (!FShowFileIcons) return FCheckboxes ? (it.Checked ? 1 : 0) : -1;
   if (it.IconIndex < 0) {
     // Looked up when first shown; the icon list keeps one picture per kind.
     auto& m = MutableItem(*FModel, item);
     m.IconIndex = it.IsFolder ? FSysIcons->GetFolderIconIndex(it.FilePath) : FSysIcons->GetFileIconIndex(it.FilePath);
   }
-  return it.IconIndex;
+  return FCheckboxes ? CheckIconImage(it.Checked, it.IconIndex) : it.IconIndex;
 }
 
 // ---------------------------------------------------------------------------
@@ -1367,25 +1374,16 @@ void TFileListView::EndCellEdit() {
 }
 
 void TFileListView::EditorFocusLost(wxFocusEvent& AEvent) {
-  AEvent.Skip();
-  if (FEditor.KeepsFocus(AEvent.GetWindow())) return;
-  // A click on a drop-down's arrow moves the focus into the list's pop-up,
-  // which is no window of ours, and the box reports its list as open only
-  // afterwards: whether the focus left the editor is decided once the
-  // events of this change have arrived. Ending the edit here closed the
-  // editor under the click, so the list could not be opened with the mouse.
-  if (!AEvent.GetWindow() && dynamic_cast<wxComboBox*>(FEditor.Window())) {
-    wxWeakRef<wxWindow> editor(FEditor.Window());
-    CallAfter([this, editor] {
-      if (!FEditing || !editor || FEditor.Window() != editor.get()) return;
-      if (FEditor.KeepsFocus(wxWindow::FindFocus())) return;
-      CommitCellEdit();
+  // The focus left the editor: the edit is stored and ends (known at the
+  // loss itself, the editor goes once the event is done with it).
+  FEditor.FocusLost(AEvent, *this, [this](bool AAtOnce) {
+    if (!FEditing) return;
+    CommitCellEdit();
+    if (AAtOnce)
+      CallAfter([this] { EndCellEdit(); });
+    else
       EndCellEdit();
-    });
-    return;
-  }
-  CommitCellEdit();
-  CallAfter([this] { EndCellEdit(); });
+  });
 }
 
 void TFileListView::EditorKey(wxKeyEvent& AEvent) {
@@ -1583,6 +1581,9 @@ void TFileListView::PopupMenuPopup() {
   std::set<int32_t> statuses;
   if (any && statusShown)
     for (const auto& it : FModel->Items()) statuses.insert(it.Status);
+  // The menu reads as the list does: beside a mirrored list it opens
+  // towards the left, its texts at the right.
+  FPopupMenu->BiDiMode = BidiMode();
   bool lastWasSeparator = true;
   std::vector<TMenuItem*> pending;
   for (int i = 0; i < FPopupMenu->Count(); ++i) {

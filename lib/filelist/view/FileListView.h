@@ -13,6 +13,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include <wx/weakref.h>
 
 #include "FileListViewModel.h"
+#include "ListSelectionSync.h"
 #include "QNKDirSelectDialog.h"
 #include "QNKFileListDialogTypes.h"
 #include "QNKFileFilterObjects.h"
@@ -787,7 +789,7 @@ class TFileListView : public TWinControl<wxListCtrl> {
   std::vector<TLostSelection> FRemovedSelection;
   // RemoveSelected and RemoveNotSelected clear the selection of the rows they keep.
   bool FClearSelectionOnRemoval = false;
-  bool FSyncingSelection = false, FSyncAgain = false, FSyncPosted = false;
+  TListSelectionSync FSelectionSync;
   int32_t FLastSelectedIndex = -1;
   TScrollStyle FScrollBars = ssAutoBoth;
   // The removals run in the model; the open editor and the selection go first.
@@ -823,6 +825,16 @@ class TFileListView : public TWinControl<wxListCtrl> {
   void FreeSearchProgress();
   std::unique_ptr<TSysIconsImageList> FSysIcons;
   std::unique_ptr<wxImageList> FCheckImages;
+  // With check boxes and file icons both shown, a row's picture is its check
+  // box with the file's icon beside it (the list draws one picture per row):
+  // one picture per pair of check state and icon, made when first shown.
+  mutable std::unique_ptr<wxImageList> FCheckIconImages;
+  // (key: check state, icon index; an icon index of a right-to-left picture
+  // is kept as -2 - index)
+  mutable std::map<std::pair<int, int>, int> FCheckIconIndexes;
+  int CheckIconImage(bool AChecked, int AIconIndex) const;
+  // The row pictures that the check box and file icon settings ask for.
+  void ApplyRowImages();
   TMenuItem* FPopupMenu = nullptr;
   TLinkGuard* FLinks[lnkCount] = {};
   bool FAllowItemRearranging = true;

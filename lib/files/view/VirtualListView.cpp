@@ -292,7 +292,7 @@ void TVirtualListView::DoRepaint() { Refresh(); }
 // taken as reported. The rows that keep their selection over other items
 // (a sort without a header click, an insertion at the top) report nothing.
 void TVirtualListView::DoRowsChanging() {
-  if (FSyncPosted) SyncSelection();
+  if (FSelectionSync.Posted()) SyncSelection();
   ++FRowsChanging;
 }
 
@@ -369,27 +369,10 @@ TIntArray TVirtualListView::SelectedRows() const {
 
 void TVirtualListView::SyncSelection() {
   if (FRowsChanging > 0) return;
-  if (FSyncing) {
-    // A handler changed the selection: the loop below reports that too.
-    FSyncAgain = true;
-    return;
-  }
-  FSyncing = true;
-  struct TReset {
-    bool& F;
-    ~TReset() { F = false; }
-  } reset{FSyncing};
-  do {
-    FSyncAgain = false;
+  FSelectionSync.Run([this] {
     TIntArray now = SelectedRows();
     if (now == FReportedSelection) return;
-    // The rows that lost the selection, then those that gained it, each in
-    // row order.
-    std::vector<std::pair<int32_t, bool>> changes;
-    for (const int32_t r : FReportedSelection)
-      if (!std::binary_search(now.begin(), now.end(), r)) changes.emplace_back(r, false);
-    for (const int32_t r : now)
-      if (!std::binary_search(FReportedSelection.begin(), FReportedSelection.end(), r)) changes.emplace_back(r, true);
+    const auto changes = ListSelectionChanges(FReportedSelection, now);
     FReportedSelection = std::move(now);
     for (const auto& [row, selected] : changes) {
       if (row >= wxListCtrl::GetItemCount()) continue;
@@ -397,19 +380,10 @@ void TVirtualListView::SyncSelection() {
       const bool sel = selected;
       GuardedCall([&] { RowSelectionChanged(r, sel); });
     }
-  } while (FSyncAgain);
-}
-
-void TVirtualListView::SyncSelectionLater() {
-  if (FSyncPosted) return;
-  FSyncPosted = true;
-  std::weak_ptr<bool> alive = FAlive;
-  CallAfter([this, alive] {
-    if (alive.expired()) return;
-    FSyncPosted = false;
-    SyncSelection();
   });
 }
+
+void TVirtualListView::SyncSelectionLater() { FSelectionSync.RunLater(*this, FAlive, [this] { SyncSelection(); }); }
 
 // ---------------------------------------------------------------------------
 // Mouse and keys
@@ -536,10 +510,10 @@ void TVirtualListView::HideEditor() {
 }
 
 void TVirtualListView::EditorFocusLost(wxFocusEvent& AEvent) {
-  AEvent.Skip();
-  // Focus going to the combo box's own pop-up stays inside the editor.
-  if (FEditor.KeepsFocus(AEvent.GetWindow())) return;
-  EndEdit();
+  // The focus left the editor: its text is stored; the editor stays until
+  // Enter, Tab, Escape, a click in the list or scrolling closes it. The
+  // focus going into a drop-down's own list stays in the editor.
+  FEditor.FocusLost(AEvent, *this, [this](bool) { EndEdit(); });
 }
 
 void TVirtualListView::EditorKey(wxKeyEvent& AEvent) {

@@ -21,6 +21,7 @@
 #include <wx/weakref.h>
 
 #include "VirtualListViewRows.h"
+#include "ListSelectionSync.h"
 #include "VxListCellEditor.h"
 #include "VxWinControl.h"
 
@@ -127,9 +128,7 @@ class TVirtualListView : public TWinControl<wxListCtrl>, public TVirtualListView
   TVirtualListViewCellInfo FEditCell;
   TListCellEditor FEditor;
   TIntArray FReportedSelection;  // the selected rows as last reported
-  bool FSyncPosted = false;
-  bool FSyncing = false;
-  bool FSyncAgain = false;
+  TListSelectionSync FSelectionSync;
   int FRowsChanging = 0;  // items are moving to other rows: nothing is reported
   std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
