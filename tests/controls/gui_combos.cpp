@@ -5,6 +5,7 @@
 #include <wx/textctrl.h>
 #include <wx/tooltip.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -418,6 +419,72 @@ TEST(IDComboBox, SwitchingEditingFromTheBoxsOwnEvent) {
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(WxToStr(c->GetValue()), "Edit");
   EXPECT_GT(TextFieldsIn(c->Box()->GetHandle()), 0);
+}
+
+// ---- boxes whose lines can only be chosen --------------------------------
+
+// Every box whose lines cannot be typed is the toolkit's drop-down list: no
+// text field among its widgets, a real click on its shown text opens the
+// list, Down and Return choose the next line, a typed letter jumps to the
+// next line that begins with it, and each choice comes as the box's OnChange
+// with its value following. (These boxes were read-only text fields with a
+// caret that looked editable, and a click on the text opened nothing.)
+TEST(ListOnlyComboBoxes, ChosenByRealClicksAndKeysWithoutATextField) {
+  struct Kind {
+    const char* Name;
+    std::function<wxComboBox*(wxWindow*)> Make;
+    std::function<std::string(wxComboBox*)> Value;  // the control's own value, as text
+    int Letter;                                     // typed after Down and Return
+    const char* AfterLetter;                        // the line shown then
+    const char* ValueAfterLetter;                   // and the control's value
+  };
+  const Kind kinds[] = {
+      {"alignment", [](wxWindow* p) -> wxComboBox* { return new TAlignmentComboBox(nullptr, p); },
+       [](wxComboBox* c) { return static_cast<TAlignmentComboBox*>(c)->AlignmentAsText(); }, 'c', "Center", "center"},
+      {"vertical alignment", [](wxWindow* p) -> wxComboBox* { return new TAlignmentVerticalComboBox(nullptr, p); },
+       [](wxComboBox* c) { return static_cast<TAlignmentVerticalComboBox*>(c)->AlignmentAsText(); }, 't', "Top", "top"},
+  };
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(k.Name);
+    Host h;
+    h.Show();
+    VxRunPendingEvents(100);
+    wxComboBox* c = k.Make(h.Panel);
+    c->SetSize(10, 10, 260, -1);
+    auto* component = dynamic_cast<TComponent*>(c);
+    ASSERT_NE(component, nullptr);
+    TNotifyEvent* onChange = component->FindNotifyEvent("OnChange");
+    ASSERT_NE(onChange, nullptr);
+    int changes = 0;
+    *onChange = [&](TComponent* s) {
+      EXPECT_EQ(s, component);
+      ++changes;
+    };
+    VxRunPendingEvents(100);
+    EXPECT_EQ(TextFieldsIn(c->GetHandle()), 0);
+    const int start = c->GetSelection();
+    ASSERT_GE(start, 0);
+    ASSERT_LT(start + 1, static_cast<int>(c->GetCount()));
+    const std::string startValue = k.Value(c);
+
+    ASSERT_TRUE(VxClickAt(c, wxPoint(20, c->GetSize().y / 2)));
+    ASSERT_TRUE(VxWaitFor([c] { return DropDownListHeight(c) > 0; }, 30000)) << "no list opened";
+    VxRunPendingEvents(100);
+    VxPressKey(WXK_DOWN);
+    VxPressKey(WXK_RETURN);
+    ASSERT_TRUE(VxWaitFor([c] { return DropDownListHeight(c) == 0; }, 30000));
+    ASSERT_TRUE(VxWaitFor([&] { return changes == 1; }, 30000)) << "no change reported";
+    EXPECT_EQ(c->GetSelection(), start + 1);
+    EXPECT_EQ(c->GetValue(), c->GetString(static_cast<unsigned>(start + 1)));
+    EXPECT_NE(k.Value(c), startValue);
+
+    ASSERT_TRUE(VxPressKey(k.Letter, wxMOD_NONE, c));
+    ASSERT_TRUE(VxWaitFor([&] { return WxToStr(c->GetValue()) == k.AfterLetter; }, 30000)) << "letter " << k.Letter;
+    VxRunPendingEvents(50);
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(k.Value(c), k.ValueAfterLetter);
+    EXPECT_EQ(TextFieldsIn(c->GetHandle()), 0);
+  }
 }
 
 // ---- alignment combo boxes ------------------------------------------------
