@@ -15,7 +15,9 @@
 #include "CodePageComboBox.h"
 #include "DropDownCount.h"
 #include "FileFormatComboBox.h"
+#include "FontStyleComboBox.h"
 #include "IDComboBox.h"
+#include "IDComboBoxWithEdit.h"
 #include "LineBreakComboBox.h"
 #include "NumberComboBox.h"
 #include "QNKBasic.h"
@@ -434,15 +436,39 @@ TEST(ListOnlyComboBoxes, ChosenByRealClicksAndKeysWithoutATextField) {
     const char* Name;
     std::function<wxComboBox*(wxWindow*)> Make;
     std::function<std::string(wxComboBox*)> Value;  // the control's own value, as text
-    int Letter;                                     // typed after Down and Return
+    int Letter;                                     // typed after Down
     const char* AfterLetter;                        // the line shown then
     const char* ValueAfterLetter;                   // and the control's value
+    // The control that reports the choice, when the box is part of one.
+    std::function<TComponent*(wxComboBox*)> Owner = nullptr;
   };
   const Kind kinds[] = {
       {"alignment", [](wxWindow* p) -> wxComboBox* { return new TAlignmentComboBox(nullptr, p); },
        [](wxComboBox* c) { return static_cast<TAlignmentComboBox*>(c)->AlignmentAsText(); }, 'c', "Center", "center"},
       {"vertical alignment", [](wxWindow* p) -> wxComboBox* { return new TAlignmentVerticalComboBox(nullptr, p); },
        [](wxComboBox* c) { return static_cast<TAlignmentVerticalComboBox*>(c)->AlignmentAsText(); }, 't', "Top", "top"},
+      {"code page", [](wxWindow* p) -> wxComboBox* { return new TCodePageComboBox(nullptr, p); },
+       [](wxComboBox* c) { return static_cast<TCodePageComboBox*>(c)->CodePageAsStrId(); }, 'a', "ASCII (7 BIT)",
+       "ascii"},
+      {"line break", [](wxWindow* p) -> wxComboBox* { return new TLineBreakComboBox(nullptr, p); },
+       [](wxComboBox* c) { return static_cast<TLineBreakComboBox*>(c)->LineBreakAsIsoString(); }, 'c',
+       "CRLF - Windows, DOS, OS/2, CP/M, Symbian, Palm, Atari (U+000D + U+000A)", "crlf"},
+      {"font style", [](wxWindow* p) -> wxComboBox* { return new TFontStyleComboBox(nullptr, p); },
+       [](wxComboBox* c) { return static_cast<TFontStyleComboBox*>(c)->FontStyleTypeAsString(); }, 'i', "Italic",
+       "italic"},
+      {"size type", [](wxWindow* p) -> wxComboBox* { return new TSizeTypeComboBox(nullptr, p); },
+       [](wxComboBox* c) { return static_cast<TSizeTypeComboBox*>(c)->SizeTypeAsString(); }, 'm', "MB", "MB"},
+      {"list of the ID combo box with edit",
+       [](wxWindow* p) -> wxComboBox* {
+         auto* w = new TIDComboBoxWithEdit(nullptr, p);
+         w->AddItem("Comma", "comma", 1, false);
+         w->AddItem("Semicolon", "semicolon", 2, false);
+         w->AddItem("Tab", "tab", 3, false);
+         w->SetSelectedStrId("comma");
+         return w->List();
+       },
+       [](wxComboBox* c) { return static_cast<TIDComboBoxWithEdit*>(c->GetParent())->SelectedStrId(); }, 't', "Tab",
+       "tab", [](wxComboBox* c) -> TComponent* { return static_cast<TIDComboBoxWithEdit*>(c->GetParent()); }},
   };
   for (const Kind& k : kinds) {
     SCOPED_TRACE(k.Name);
@@ -450,8 +476,8 @@ TEST(ListOnlyComboBoxes, ChosenByRealClicksAndKeysWithoutATextField) {
     h.Show();
     VxRunPendingEvents(100);
     wxComboBox* c = k.Make(h.Panel);
-    c->SetSize(10, 10, 260, -1);
-    auto* component = dynamic_cast<TComponent*>(c);
+    (k.Owner ? static_cast<wxWindow*>(c->GetParent()) : c)->SetSize(10, 10, 260, -1);
+    TComponent* component = k.Owner ? k.Owner(c) : dynamic_cast<TComponent*>(c);
     ASSERT_NE(component, nullptr);
     TNotifyEvent* onChange = component->FindNotifyEvent("OnChange");
     ASSERT_NE(onChange, nullptr);
@@ -467,12 +493,18 @@ TEST(ListOnlyComboBoxes, ChosenByRealClicksAndKeysWithoutATextField) {
     ASSERT_LT(start + 1, static_cast<int>(c->GetCount()));
     const std::string startValue = k.Value(c);
 
+    // A click on the shown text opens the list; Escape closes it, choosing nothing.
     ASSERT_TRUE(VxClickAt(c, wxPoint(20, c->GetSize().y / 2)));
     ASSERT_TRUE(VxWaitFor([c] { return DropDownListHeight(c) > 0; }, 30000)) << "no list opened";
     VxRunPendingEvents(100);
-    VxPressKey(WXK_DOWN);
-    VxPressKey(WXK_RETURN);
+    VxPressKey(WXK_ESCAPE);
     ASSERT_TRUE(VxWaitFor([c] { return DropDownListHeight(c) == 0; }, 30000));
+    VxRunPendingEvents(50);
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(c->GetSelection(), start);
+
+    // With the list closed Down chooses the next line.
+    ASSERT_TRUE(VxPressKey(WXK_DOWN, wxMOD_NONE, c));
     ASSERT_TRUE(VxWaitFor([&] { return changes == 1; }, 30000)) << "no change reported";
     EXPECT_EQ(c->GetSelection(), start + 1);
     EXPECT_EQ(c->GetValue(), c->GetString(static_cast<unsigned>(start + 1)));
