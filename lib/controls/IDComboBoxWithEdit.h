@@ -28,7 +28,8 @@ struct TIDComboBoxWithEditItem {
 };
 using TIDComboBoxWithEditItems = std::vector<TIDComboBoxWithEditItem>;
 
-// The list part: a read-only drop-down that reports only the user's choices.
+// The list part: a drop-down list without a text field that reports only the
+// user's choices.
 class TIDComboBoxWithEditList : public TWinControl<TDropDownList> {
  public:
   TIDComboBoxWithEditList(TComponent* AOwner, wxWindow* AParent);

@@ -470,8 +470,8 @@ TEST(ListOnlyComboBoxes, ChosenByRealClicksAndKeysWithoutATextField) {
        [](wxComboBox* c) { return static_cast<TIDComboBoxWithEdit*>(c->GetParent())->SelectedStrId(); }, 't', "Tab",
        "tab", [](wxComboBox* c) -> TComponent* { return static_cast<TIDComboBoxWithEdit*>(c->GetParent()); }},
   };
-  for (const Kind& k : kinds) {
-    SCOPED_TRACE(k.Name);
+  // One kind that fails does not stop the others from being tried.
+  auto tryKind = [](const Kind& k) {
     Host h;
     h.Show();
     VxRunPendingEvents(100);
@@ -516,6 +516,10 @@ TEST(ListOnlyComboBoxes, ChosenByRealClicksAndKeysWithoutATextField) {
     EXPECT_EQ(changes, 2);
     EXPECT_EQ(k.Value(c), k.ValueAfterLetter);
     EXPECT_EQ(TextFieldsIn(c->GetHandle()), 0);
+  };
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(k.Name);
+    tryKind(k);
   }
 }
 
