@@ -12,22 +12,20 @@
 #include <functional>
 #include <string>
 
-#include <wx/combobox.h>
-
 #include "ComboBoxLines.h"
+#include "DropDownList.h"
 #include "QNKTypes.h"
 #include "VxApplication.h"
 #include "VxWinControl.h"
 
 template <class TTraits>
-class TAlignmentComboBoxBase : public TWinControl<wxComboBox> {
+class TAlignmentComboBoxBase : public TWinControl<TDropDownList> {
  public:
   using TValue = typename TTraits::TValue;
   using TChangeNotification = std::function<void(TComponent* Sender, TValue AAlignment)>;
 
   TAlignmentComboBoxBase(TComponent* AOwner, wxWindow* AParent)
-      : TWinControl<wxComboBox>(AOwner, AParent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0, nullptr,
-                                wxCB_READONLY) {
+      : TWinControl<TDropDownList>(AOwner, AParent) {
     for (int i = 0; i < 3; ++i) FCaptions[i] = TTraits::kCaptions[i];
     for (const std::string& c : FCaptions) Append(StrToWx(c));
     SetSelection(0);

@@ -32,8 +32,7 @@ void SetCodePageVocabulary(const TCodePageVocabulary& AVocabulary) { Vocabulary(
 const TCodePageVocabulary& CodePageVocabulary() { return Vocabulary(); }
 
 TCodePageComboBox::TCodePageComboBox(TComponent* AOwner, wxWindow* AParent)
-    : TWinControl<wxComboBox>(AOwner, AParent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0, nullptr,
-                              wxCB_READONLY) {
+    : TWinControl<TDropDownList>(AOwner, AParent) {
   if (Vocabulary().DisplayName)
     CaptionFunction = Vocabulary().DisplayName;
   else

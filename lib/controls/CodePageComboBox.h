@@ -13,7 +13,7 @@
 #include "QNKTypes.h"
 #include "VxWinControl.h"
 
-#include <wx/combobox.h>
+#include "DropDownList.h"
 
 struct TCodePageVocabulary {
   // The supported code pages in the order the list shows them.
@@ -35,7 +35,7 @@ const TCodePageVocabulary& CodePageVocabulary();
 using TCodePageCaptionFunction = std::function<std::string(int32_t ACodePage, bool ALong)>;
 using TCodePageComboBoxChangeNotification = std::function<void(TComponent* Sender, int32_t ACodePage)>;
 
-class TCodePageComboBox : public TWinControl<wxComboBox> {
+class TCodePageComboBox : public TWinControl<TDropDownList> {
  public:
   TCodePageComboBox(TComponent* AOwner, wxWindow* AParent);
 

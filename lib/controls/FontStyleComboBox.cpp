@@ -4,8 +4,7 @@
 #include "VxApplication.h"
 
 TFontStyleComboBox::TFontStyleComboBox(TComponent* AOwner, wxWindow* AParent)
-    : TWinControl<wxComboBox>(AOwner, AParent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0, nullptr,
-                              wxCB_READONLY) {
+    : TWinControl<TDropDownList>(AOwner, AParent) {
   Freeze();
   Clear();
   for (const char* c : {"Regular", "Bold", "Italic", "Bold Italic"}) Append(wxString::FromUTF8(c));

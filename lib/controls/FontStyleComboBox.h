@@ -7,12 +7,12 @@
 #pragma once
 #include <string>
 
-#include <wx/combobox.h>
+#include "DropDownList.h"
 
 #include "QNKTypes.h"
 #include "VxWinControl.h"
 
-class TFontStyleComboBox : public TWinControl<wxComboBox> {
+class TFontStyleComboBox : public TWinControl<TDropDownList> {
  public:
   TFontStyleComboBox(TComponent* AOwner, wxWindow* AParent);
 

@@ -1,95 +1,13 @@
 #include "IDComboBox.h"
 
-#include <wx/bmpcbox.h>
 #include <wx/tooltip.h>
 #include <wx/weakref.h>
 
 #include "ComboBoxLines.h"
 #include "DropDownCount.h"
+#include "DropDownList.h"
 #include "QNKUtf8Chars.h"
 #include "VxApplication.h"
-#include "VxServices.h"
-
-namespace {
-
-// The toolkit's functions for the focus of the drop-down list's button,
-// looked up when the program runs. Only pointers and integers cross.
-using P = void*;
-struct TListGtk {
-  void (*Forall)(P, void (*)(P, P), P) = nullptr;                    // gtk_container_forall
-  unsigned long (*ToggleButtonType)() = nullptr;                     // gtk_toggle_button_get_type
-  unsigned long (*ContainerType)() = nullptr;                        // gtk_container_get_type
-  int (*IsA)(P, unsigned long) = nullptr;                            // g_type_check_instance_is_a
-  unsigned long (*Connect)(P, const char*, P, P, P, int) = nullptr;  // g_signal_connect_data
-  void (*Disconnect)(P, unsigned long) = nullptr;                    // g_signal_handler_disconnect
-  bool Ok = false;
-};
-
-const TListGtk& ListGtk() {
-  static const TListGtk g = [] {
-    TListGtk t;
-    t.Forall = ToolkitFunction<decltype(t.Forall)>("gtk_container_forall");
-    t.ToggleButtonType = ToolkitFunction<decltype(t.ToggleButtonType)>("gtk_toggle_button_get_type");
-    t.ContainerType = ToolkitFunction<decltype(t.ContainerType)>("gtk_container_get_type");
-    t.IsA = ToolkitFunction<decltype(t.IsA)>("g_type_check_instance_is_a");
-    t.Connect = ToolkitFunction<decltype(t.Connect)>("g_signal_connect_data");
-    t.Disconnect = ToolkitFunction<decltype(t.Disconnect)>("g_signal_handler_disconnect");
-    t.Ok = t.Forall && t.ToggleButtonType && t.ContainerType && t.IsA && t.Connect && t.Disconnect;
-    return t;
-  }();
-  return g;
-}
-
-// The toolkit's combo box without a text field. Its key presses go to the
-// input method of the window, not of a text field it does not have. The
-// focus of such a box lies on its inner button, which the toolkit's window
-// layer does not watch: the box watches it, so that the program knows where
-// the focus is.
-class TDropDownList : public wxBitmapComboBox {
- public:
-  TDropDownList(wxWindow* AParent, const wxSize& ASize, const wxArrayString& ALines)
-      : wxBitmapComboBox(AParent, wxID_ANY, wxString(), wxPoint(0, 0), ASize, ALines, wxCB_READONLY) {
-    const TListGtk& g = ListGtk();
-    if (g.Ok && GetHandle()) g.Forall(GetHandle(), &TDropDownList::WatchChild, this);
-  }
-  ~TDropDownList() override {
-    if (FButton) {
-      ListGtk().Disconnect(FButton, FFocusIn);
-      ListGtk().Disconnect(FButton, FFocusOut);
-    }
-  }
-
- protected:
-  int GTKIMFilterKeypress(GdkEventKey* AEvent) const override { return wxWindow::GTKIMFilterKeypress(AEvent); }
-
- private:
-  static void WatchChild(P AChild, P ASelf) {
-    const TListGtk& g = ListGtk();
-    auto* self = static_cast<TDropDownList*>(ASelf);
-    if (self->FButton) return;
-    if (!g.IsA(AChild, g.ToggleButtonType())) {
-      if (g.IsA(AChild, g.ContainerType())) g.Forall(AChild, &TDropDownList::WatchChild, ASelf);
-      return;
-    }
-    self->FButton = AChild;
-    self->FFocusIn = g.Connect(AChild, "focus-in-event", reinterpret_cast<P>(&TDropDownList::FocusIn), ASelf, nullptr, 0);
-    self->FFocusOut =
-        g.Connect(AChild, "focus-out-event", reinterpret_cast<P>(&TDropDownList::FocusOut), ASelf, nullptr, 0);
-  }
-  static int FocusIn(P, P, P ASelf) {
-    static_cast<TDropDownList*>(ASelf)->GTKHandleFocusIn();
-    return 0;
-  }
-  static int FocusOut(P, P, P ASelf) {
-    static_cast<TDropDownList*>(ASelf)->GTKHandleFocusOut();
-    return 0;
-  }
-
-  P FButton = nullptr;
-  unsigned long FFocusIn = 0, FFocusOut = 0;
-};
-
-}  // namespace
 
 TIDComboBox::TIDComboBox(TComponent* AOwner, wxWindow* AParent) : TCompositeControl(AOwner, AParent) {
   MakeBox(wxArrayString(), wxNOT_FOUND);
@@ -116,12 +34,10 @@ void TIDComboBox::MakeBox(const wxArrayString& ALines, int ASelected) {
   if (const wxToolTip* tip = GetToolTip()) FBox->SetToolTip(tip->GetTip());
   if (ASelected >= 0 && ASelected < static_cast<int>(FBox->GetCount())) FBox->SetSelection(ASelected);
   FBox->Bind(wxEVT_COMBOBOX, &TIDComboBox::BoxChosen, this);
-  if (!FAllowEditing) FBox->Bind(wxEVT_CHAR, &TIDComboBox::BoxChar, this);
   ApplyDropDownCount(FBox, FDropDownCount);
   ArrangeNow();
   if (!old) return;
   old->Unbind(wxEVT_COMBOBOX, &TIDComboBox::BoxChosen, this);
-  old->Unbind(wxEVT_CHAR, &TIDComboBox::BoxChar, this);
   old->Hide();
   if (hadFocus) FBox->SetFocus();
   if (FInBoxEvent > 0) {
@@ -139,32 +55,6 @@ void TIDComboBox::BoxChosen(wxCommandEvent&) {
   ++FInBoxEvent;
   Change(FBox->GetSelection());
   --FInBoxEvent;
-}
-
-void TIDComboBox::BoxChar(wxKeyEvent& AEvent) {
-  const wxChar c = AEvent.GetUnicodeKey();
-  const int mods = AEvent.GetModifiers() & ~wxMOD_SHIFT;
-  if (FAllowEditing || c == WXK_NONE || c <= 32 || mods != wxMOD_NONE || FBox->GetCount() == 0) {
-    AEvent.Skip();
-    return;
-  }
-  // As in the drop-down lists of the desktop: the next line after the
-  // selected one that begins with the letter, from the top again after the
-  // last line.
-  const wxString key = wxString(c).Lower();
-  const int n = static_cast<int>(FBox->GetCount());
-  const int from = FBox->GetSelection();
-  for (int k = 1; k <= n; ++k) {
-    const int i = ((from < 0 ? -1 : from) + k) % n;
-    if (!FBox->GetString(static_cast<unsigned>(i)).Lower().StartsWith(key)) continue;
-    if (i != from) {
-      FBox->SetSelection(i);
-      ++FInBoxEvent;
-      Change(i);
-      --FInBoxEvent;
-    }
-    return;
-  }
 }
 
 void TIDComboBox::ArrangeChildren(int AWidth, int AHeight) {

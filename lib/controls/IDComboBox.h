@@ -118,8 +118,6 @@ class TIDComboBox : public TCompositeControl {
   // line ASelected selected.
   void MakeBox(const wxArrayString& ALines, int ASelected);
   void BoxChosen(wxCommandEvent& AEvent);
-  // A typed letter in the drop-down list: the next line that begins with it.
-  void BoxChar(wxKeyEvent& AEvent);
   int Append1(const TIDComboBoxItem& AItem);
   static std::string KeyOf(const std::string& AText);
   void QuickSort(std::vector<std::string>& AKeys, int ALo, int AHi);

@@ -7,8 +7,7 @@
 #include "VxApplication.h"
 
 TIDComboBoxWithEditList::TIDComboBoxWithEditList(TComponent* AOwner, wxWindow* AParent)
-    : TWinControl<wxComboBox>(AOwner, AParent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0, nullptr,
-                              wxCB_READONLY) {}
+    : TWinControl<TDropDownList>(AOwner, AParent) {}
 
 TIDComboBoxWithEdit::TIDComboBoxWithEdit(TComponent* AOwner, wxWindow* AParent) : TCompositeControl(AOwner, AParent) {
   FList = new TIDComboBoxWithEditList(this, this);

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include <wx/combobox.h>
+#include "DropDownList.h"
 
 #include "CompositeControl.h"
 #include "QNKBasic.h"
@@ -28,8 +28,9 @@ struct TIDComboBoxWithEditItem {
 };
 using TIDComboBoxWithEditItems = std::vector<TIDComboBoxWithEditItem>;
 
-// The list part: a read-only drop-down that reports only the user's choices.
-class TIDComboBoxWithEditList : public TWinControl<wxComboBox> {
+// The list part: a drop-down list without a text field that reports only the
+// user's choices.
+class TIDComboBoxWithEditList : public TWinControl<TDropDownList> {
  public:
   TIDComboBoxWithEditList(TComponent* AOwner, wxWindow* AParent);
 };

@@ -64,8 +64,7 @@ int32_t LineBreakComboBoxTypeFromText(const std::string& AText) {
 }
 
 TLineBreakComboBox::TLineBreakComboBox(TComponent* AOwner, wxWindow* AParent)
-    : TWinControl<wxComboBox>(AOwner, AParent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0, nullptr,
-                              wxCB_READONLY) {
+    : TWinControl<TDropDownList>(AOwner, AParent) {
   CaptionFunction = [](int32_t AType, bool ALong) { return LineBreakTypeDisplayName(AType, ALong); };
   Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { Change(GetSelection()); });
   BuildItems();

@@ -13,7 +13,7 @@
 #include "QNKTypes.h"
 #include "VxWinControl.h"
 
-#include <wx/combobox.h>
+#include "DropDownList.h"
 
 using TLineBreakCaptionFunction = std::function<std::string(int32_t AType, bool ALong)>;
 using TLineBreakComboBoxChangeNotification = std::function<void(TComponent* Sender, int32_t ALineBreak)>;
@@ -28,7 +28,7 @@ std::string LineBreakComboBoxCaption(int32_t AType, bool ALong);
 // A key (trimmed, any case) or a long caption (any case) to its id; 3 for any other text.
 int32_t LineBreakComboBoxTypeFromText(const std::string& AText);
 
-class TLineBreakComboBox : public TWinControl<wxComboBox> {
+class TLineBreakComboBox : public TWinControl<TDropDownList> {
  public:
   TLineBreakComboBox(TComponent* AOwner, wxWindow* AParent);
 

@@ -5,8 +5,7 @@
 #include "VxApplication.h"
 
 TSizeTypeComboBox::TSizeTypeComboBox(TComponent* AOwner, wxWindow* AParent)
-    : TWinControl<wxComboBox>(AOwner, AParent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0, nullptr,
-                              wxCB_READONLY) {
+    : TWinControl<TDropDownList>(AOwner, AParent) {
   for (const char* c : {FStrBestUnit.c_str(), "Byte", "KB", "MB", "GB", "TB"}) Append(StrToWx(c));
   SetSizeType(sizeTypeBestUnit);
   Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { Change(GetSelection()); });

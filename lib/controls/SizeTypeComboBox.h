@@ -8,11 +8,11 @@
 #include "QNKTypes.h"
 #include "VxWinControl.h"
 
-#include <wx/combobox.h>
+#include "DropDownList.h"
 
 using TSizeTypeComboBoxChangeNotification = std::function<void(TComponent* Sender, TSizeType ASizeType)>;
 
-class TSizeTypeComboBox : public TWinControl<wxComboBox> {
+class TSizeTypeComboBox : public TWinControl<TDropDownList> {
  public:
   TSizeTypeComboBox(TComponent* AOwner, wxWindow* AParent);
 

@@ -5,6 +5,7 @@
 #include <wx/textctrl.h>
 #include <wx/tooltip.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,9 @@
 #include "CodePageComboBox.h"
 #include "DropDownCount.h"
 #include "FileFormatComboBox.h"
+#include "FontStyleComboBox.h"
 #include "IDComboBox.h"
+#include "IDComboBoxWithEdit.h"
 #include "LineBreakComboBox.h"
 #include "NumberComboBox.h"
 #include "QNKBasic.h"
@@ -419,6 +422,106 @@ TEST(IDComboBox, SwitchingEditingFromTheBoxsOwnEvent) {
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(WxToStr(c->GetValue()), "Edit");
   EXPECT_GT(TextFieldsIn(c->Box()->GetHandle()), 0);
+}
+
+// ---- boxes whose lines can only be chosen --------------------------------
+
+// Every box whose lines cannot be typed is the toolkit's drop-down list: no
+// text field among its widgets, a real click on its shown text opens the
+// list, Down and Return choose the next line, a typed letter jumps to the
+// next line that begins with it, and each choice comes as the box's OnChange
+// with its value following. (These boxes were read-only text fields with a
+// caret that looked editable, and a click on the text opened nothing.)
+TEST(ListOnlyComboBoxes, ChosenByRealClicksAndKeysWithoutATextField) {
+  struct Kind {
+    const char* Name;
+    std::function<wxComboBox*(wxWindow*)> Make;
+    std::function<std::string(wxComboBox*)> Value;  // the control's own value, as text
+    int Letter;                                     // typed after Down
+    const char* AfterLetter;                        // the line shown then
+    const char* ValueAfterLetter;                   // and the control's value
+    // The control that reports the choice, when the box is part of one.
+    std::function<TComponent*(wxComboBox*)> Owner = nullptr;
+  };
+  const Kind kinds[] = {
+      {"alignment", [](wxWindow* p) -> wxComboBox* { return new TAlignmentComboBox(nullptr, p); },
+       [](wxComboBox* c) { return static_cast<TAlignmentComboBox*>(c)->AlignmentAsText(); }, 'c', "Center", "center"},
+      {"vertical alignment", [](wxWindow* p) -> wxComboBox* { return new TAlignmentVerticalComboBox(nullptr, p); },
+       [](wxComboBox* c) { return static_cast<TAlignmentVerticalComboBox*>(c)->AlignmentAsText(); }, 't', "Top", "top"},
+      {"code page", [](wxWindow* p) -> wxComboBox* { return new TCodePageComboBox(nullptr, p); },
+       [](wxComboBox* c) { return static_cast<TCodePageComboBox*>(c)->CodePageAsStrId(); }, 'a', "ASCII (7 BIT)",
+       "ascii"},
+      {"line break", [](wxWindow* p) -> wxComboBox* { return new TLineBreakComboBox(nullptr, p); },
+       [](wxComboBox* c) { return static_cast<TLineBreakComboBox*>(c)->LineBreakAsIsoString(); }, 'c',
+       "CRLF - Windows, DOS, OS/2, CP/M, Symbian, Palm, Atari (U+000D + U+000A)", "crlf"},
+      {"font style", [](wxWindow* p) -> wxComboBox* { return new TFontStyleComboBox(nullptr, p); },
+       [](wxComboBox* c) { return static_cast<TFontStyleComboBox*>(c)->FontStyleTypeAsString(); }, 'i', "Italic",
+       "italic"},
+      {"size type", [](wxWindow* p) -> wxComboBox* { return new TSizeTypeComboBox(nullptr, p); },
+       [](wxComboBox* c) { return static_cast<TSizeTypeComboBox*>(c)->SizeTypeAsString(); }, 'm', "MB", "MB"},
+      {"list of the ID combo box with edit",
+       [](wxWindow* p) -> wxComboBox* {
+         auto* w = new TIDComboBoxWithEdit(nullptr, p);
+         w->AddItem("Comma", "comma", 1, false);
+         w->AddItem("Semicolon", "semicolon", 2, false);
+         w->AddItem("Tab", "tab", 3, false);
+         w->SetSelectedStrId("comma");
+         return w->List();
+       },
+       [](wxComboBox* c) { return static_cast<TIDComboBoxWithEdit*>(c->GetParent())->SelectedStrId(); }, 't', "Tab",
+       "tab", [](wxComboBox* c) -> TComponent* { return static_cast<TIDComboBoxWithEdit*>(c->GetParent()); }},
+  };
+  // One kind that fails does not stop the others from being tried.
+  auto tryKind = [](const Kind& k) {
+    Host h;
+    h.Show();
+    VxRunPendingEvents(100);
+    wxComboBox* c = k.Make(h.Panel);
+    (k.Owner ? static_cast<wxWindow*>(c->GetParent()) : c)->SetSize(10, 10, 260, -1);
+    TComponent* component = k.Owner ? k.Owner(c) : dynamic_cast<TComponent*>(c);
+    ASSERT_NE(component, nullptr);
+    TNotifyEvent* onChange = component->FindNotifyEvent("OnChange");
+    ASSERT_NE(onChange, nullptr);
+    int changes = 0;
+    *onChange = [&](TComponent* s) {
+      EXPECT_EQ(s, component);
+      ++changes;
+    };
+    VxRunPendingEvents(100);
+    EXPECT_EQ(TextFieldsIn(c->GetHandle()), 0);
+    const int start = c->GetSelection();
+    ASSERT_GE(start, 0);
+    ASSERT_LT(start + 1, static_cast<int>(c->GetCount()));
+    const std::string startValue = k.Value(c);
+
+    // A click on the shown text opens the list; Escape closes it, choosing nothing.
+    ASSERT_TRUE(VxClickAt(c, wxPoint(20, c->GetSize().y / 2)));
+    ASSERT_TRUE(VxWaitFor([c] { return DropDownListHeight(c) > 0; }, 30000)) << "no list opened";
+    VxRunPendingEvents(100);
+    VxPressKey(WXK_ESCAPE);
+    ASSERT_TRUE(VxWaitFor([c] { return DropDownListHeight(c) == 0; }, 30000));
+    VxRunPendingEvents(50);
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(c->GetSelection(), start);
+
+    // With the list closed Down chooses the next line.
+    ASSERT_TRUE(VxPressKey(WXK_DOWN, wxMOD_NONE, c));
+    ASSERT_TRUE(VxWaitFor([&] { return changes == 1; }, 30000)) << "no change reported";
+    EXPECT_EQ(c->GetSelection(), start + 1);
+    EXPECT_EQ(c->GetValue(), c->GetString(static_cast<unsigned>(start + 1)));
+    EXPECT_NE(k.Value(c), startValue);
+
+    ASSERT_TRUE(VxPressKey(k.Letter, wxMOD_NONE, c));
+    ASSERT_TRUE(VxWaitFor([&] { return WxToStr(c->GetValue()) == k.AfterLetter; }, 30000)) << "letter " << k.Letter;
+    VxRunPendingEvents(50);
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(k.Value(c), k.ValueAfterLetter);
+    EXPECT_EQ(TextFieldsIn(c->GetHandle()), 0);
+  };
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(k.Name);
+    tryKind(k);
+  }
 }
 
 // ---- alignment combo boxes ------------------------------------------------

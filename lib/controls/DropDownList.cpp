@@ -1,0 +1,115 @@
+#include "DropDownList.h"
+
+#include "VxServices.h"
+
+namespace {
+
+// The toolkit's functions for the focus of the list's button, looked up when
+// the program runs. Only pointers and integers cross.
+using P = void*;
+struct TListGtk {
+  void (*Forall)(P, void (*)(P, P), P) = nullptr;                    // gtk_container_forall
+  unsigned long (*ToggleButtonType)() = nullptr;                     // gtk_toggle_button_get_type
+  unsigned long (*ContainerType)() = nullptr;                        // gtk_container_get_type
+  int (*IsA)(P, unsigned long) = nullptr;                            // g_type_check_instance_is_a
+  unsigned long (*Connect)(P, const char*, P, P, P, int) = nullptr;  // g_signal_connect_data
+  void (*Disconnect)(P, unsigned long) = nullptr;                    // g_signal_handler_disconnect
+  bool Ok = false;
+};
+
+const TListGtk& ListGtk() {
+  static const TListGtk g = [] {
+    TListGtk t;
+    t.Forall = ToolkitFunction<decltype(t.Forall)>("gtk_container_forall");
+    t.ToggleButtonType = ToolkitFunction<decltype(t.ToggleButtonType)>("gtk_toggle_button_get_type");
+    t.ContainerType = ToolkitFunction<decltype(t.ContainerType)>("gtk_container_get_type");
+    t.IsA = ToolkitFunction<decltype(t.IsA)>("g_type_check_instance_is_a");
+    t.Connect = ToolkitFunction<decltype(t.Connect)>("g_signal_connect_data");
+    t.Disconnect = ToolkitFunction<decltype(t.Disconnect)>("g_signal_handler_disconnect");
+    t.Ok = t.Forall && t.ToggleButtonType && t.ContainerType && t.IsA && t.Connect && t.Disconnect;
+    return t;
+  }();
+  return g;
+}
+
+}  // namespace
+
+TDropDownList::TDropDownList(wxWindow* AParent, wxWindowID AId, const wxString& AValue, const wxPoint& APos,
+                             const wxSize& ASize, int ACount, const wxString AChoices[], long AStyle)
+    : wxBitmapComboBox(AParent, AId, AValue, APos, ASize, ACount, AChoices, AStyle | wxCB_READONLY) {
+  Init();
+}
+
+TDropDownList::TDropDownList(wxWindow* AParent, const wxSize& ASize, const wxArrayString& ALines)
+    : wxBitmapComboBox(AParent, wxID_ANY, wxString(), wxPoint(0, 0), ASize, ALines, wxCB_READONLY) {
+  Init();
+}
+
+void TDropDownList::Init() {
+  // The focus of such a box lies on its inner button, which the toolkit's
+  // window layer does not watch: the box watches it, so that the program
+  // knows where the focus is.
+  const TListGtk& g = ListGtk();
+  if (g.Ok && GetHandle()) g.Forall(GetHandle(), &TDropDownList::WatchChild, this);
+  Bind(wxEVT_CHAR, &TDropDownList::OnLetter, this);
+}
+
+TDropDownList::~TDropDownList() {
+  if (FButton) {
+    ListGtk().Disconnect(FButton, FFocusIn);
+    ListGtk().Disconnect(FButton, FFocusOut);
+  }
+}
+
+void TDropDownList::OnLetter(wxKeyEvent& AEvent) {
+  const wxChar c = AEvent.GetUnicodeKey();
+  const int mods = AEvent.GetModifiers() & ~wxMOD_SHIFT;
+  if (c == WXK_NONE || c <= 32 || mods != wxMOD_NONE || GetCount() == 0) {
+    AEvent.Skip();
+    return;
+  }
+  // As in the drop-down lists of the desktop: the next line after the
+  // selected one that begins with the letter, from the top again after the
+  // last line.
+  const wxString key = wxString(c).Lower();
+  const int n = static_cast<int>(GetCount());
+  const int from = GetSelection();
+  for (int k = 1; k <= n; ++k) {
+    const int i = ((from < 0 ? -1 : from) + k) % n;
+    if (!GetString(static_cast<unsigned>(i)).Lower().StartsWith(key)) continue;
+    if (i != from) {
+      SetSelection(i);
+      // A choice by the user, as a click on the line would report it.
+      wxCommandEvent chosen(wxEVT_COMBOBOX, GetId());
+      chosen.SetEventObject(this);
+      chosen.SetInt(i);
+      chosen.SetString(GetString(static_cast<unsigned>(i)));
+      ProcessWindowEvent(chosen);
+    }
+    return;
+  }
+}
+
+void TDropDownList::WatchChild(void* AChild, void* ASelf) {
+  const TListGtk& g = ListGtk();
+  auto* self = static_cast<TDropDownList*>(ASelf);
+  if (self->FButton) return;
+  if (!g.IsA(AChild, g.ToggleButtonType())) {
+    if (g.IsA(AChild, g.ContainerType())) g.Forall(AChild, &TDropDownList::WatchChild, ASelf);
+    return;
+  }
+  self->FButton = AChild;
+  self->FFocusIn = g.Connect(AChild, "focus-in-event", reinterpret_cast<P>(&TDropDownList::FocusIn), ASelf, nullptr, 0);
+  self->FFocusOut =
+      g.Connect(AChild, "focus-out-event", reinterpret_cast<P>(&TDropDownList::FocusOut), ASelf, nullptr, 0);
+}
+
+int TDropDownList::FocusIn(void*, void*, void* ASelf) {
+  static_cast<TDropDownList*>(ASelf)->GTKHandleFocusIn();
+  return 0;
+}
+
+int TDropDownList::FocusOut(void*, void*, void* ASelf) {
+  static_cast<TDropDownList*>(ASelf)->GTKHandleFocusOut();
+  return 0;
+}
