@@ -247,15 +247,22 @@ inline bool VxClickTab(wxNotebook* ABook, int AIndex) {
     ADD_FAILURE() << "tab: no page " << AIndex;
     return false;
   }
-  SettledScreenRect(ABook);
-  const wxRect tab = VxTabScreenRect(ABook, AIndex);
-  if (tab.IsEmpty()) {
-    ADD_FAILURE() << "tab: the tab of page " << AIndex << " is not in the tab strip";
-    return false;
-  }
-  if (!VxClickAtScreen(ABook, wxPoint(tab.x + tab.width / 2, tab.y + tab.height / 2))) return false;
+  // A click that lands while the window is still being moved or sized (its
+  // tab strip not yet where the toolkit reports it) selects nothing; the tab
+  // is then found and clicked again. A second click on the tab of the page
+  // already chosen changes nothing.
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (ABook->GetSelection() != AIndex && std::chrono::steady_clock::now() < end) Pump(20);
+  for (int attempt = 0; attempt < 3 && ABook->GetSelection() != AIndex; ++attempt) {
+    SettledScreenRect(ABook);
+    const wxRect tab = VxTabScreenRect(ABook, AIndex);
+    if (tab.IsEmpty()) {
+      ADD_FAILURE() << "tab: the tab of page " << AIndex << " is not in the tab strip";
+      return false;
+    }
+    if (!VxClickAtScreen(ABook, wxPoint(tab.x + tab.width / 2, tab.y + tab.height / 2))) return false;
+    const auto attemptEnd = attempt == 2 ? end : std::min(end, std::chrono::steady_clock::now() + std::chrono::seconds(10));
+    while (ABook->GetSelection() != AIndex && std::chrono::steady_clock::now() < attemptEnd) Pump(20);
+  }
   if (ABook->GetSelection() == AIndex) return true;
   ADD_FAILURE() << "tab: the click on tab " << AIndex << " left page " << ABook->GetSelection() << " selected";
   return false;
