@@ -78,13 +78,22 @@ class TQNDFormAdapter : public IProgObjForm {
     FPlaceTimer.Start(50);
   }
   // Once the frame has stood still for a moment on the screen, it is moved
-  // (and sized) as restored, once.
+  // (and sized) as restored, once. The moments are counted from the time
+  // the X server has mapped the window, not from the call to show it: on a
+  // busy machine the window manager maps it seconds later, and the checks
+  // used to run out (or find the place the window was given while hidden
+  // still "settled") before that, so the window stayed at the screen's
+  // corner where the manager put it and the stored place was lost.
   void CheckPlace() {
-    if (!FForm || ++FPlaceChecks > 100) {
+    if (!FForm) {
       FPlaceTimer.Stop();
       return;
     }
-    if (!FForm->IsShownOnScreen()) return;
+    if (!FForm->IsShownOnScreen() || !Mapped()) return;
+    if (++FPlaceChecks > 100) {
+      FPlaceTimer.Stop();
+      return;
+    }
     const wxPoint place = ScreenPlace();
     const bool settled = place == FLastPlace;
     FLastPlace = place;
@@ -95,6 +104,19 @@ class TQNDFormAdapter : public IProgObjForm {
     // elsewhere and back makes it move the window for real.
     FForm->Move(FWanted.x + 1, FWanted.y);
     FForm->SetSize(FWanted);
+  }
+  // The X server has mapped the window (the toolkit's window is no longer
+  // withdrawn): only then does the window manager's frame stand where the
+  // window will be.
+  bool Mapped() const {
+    using TGetWindow = void* (*)(void*);
+    using TGetState = int (*)(void*);
+    static const auto getWindow = ToolkitFunction<TGetWindow>("gtk_widget_get_window");
+    static const auto getState = ToolkitFunction<TGetState>("gdk_window_get_state");
+    void* window = getWindow && FForm->GetHandle() ? getWindow(FForm->GetHandle()) : nullptr;
+    if (!window || !getState) return FForm->IsShownOnScreen();
+    constexpr int kWithdrawn = 1;  // GDK_WINDOW_STATE_WITHDRAWN
+    return (getState(window) & kWithdrawn) == 0;
   }
   // Where the X server has the window's frame (the toolkit's own record may
   // be older).

@@ -174,7 +174,14 @@ class VxDialogChain {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
       }
       if (!w) {
-        FFailure = "step " + std::to_string(i) + ": no new window became active";
+        // Which windows the window manager shows now, for the message: a
+        // new one that is shown but was not given the focus differs from
+        // none at all.
+        std::string shown;
+        for (const unsigned long c : Windows(Output("xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null")))
+          shown += (shown.empty() ? "" : ", ") + std::to_string(c) + (known.count(c) ? "" : " (new)");
+        FFailure = "step " + std::to_string(i) + ": no new window became active in 30 s (active: " +
+                   std::to_string(ActiveWindow()) + "; shown, bottom first: " + shown + ")";
         break;
       }
       known.insert(w);
