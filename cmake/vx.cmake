@@ -124,6 +124,30 @@ function(vx_test_serial name filter)
   set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "GTEST_FILTER=-${filter}")
 endfunction()
 
+# vx_test_cases(<program> <gtest suite> <case>...)
+# Cases that each drive the real program through many dialogs beside a
+# window manager run as entries of their own, <program>.<case>, so that the
+# test command's time limit holds for each case, not for their sum: on a
+# loaded machine five such cases together outlast the limit although none of
+# them waits for nothing, and the entry was ended as if it hung, without a
+# word of which case ran. The program's main entry runs its other cases. An
+# entry that runs no case fails, so a renamed case cannot slip out of the
+# run.
+function(vx_test_cases name suite)
+  if(NOT TARGET ${name})
+    return()
+  endif()
+  get_target_property(label ${name} VX_TEST_LABEL)
+  set(own "")
+  foreach(case IN LISTS ARGN)
+    vx_add_ctest_entry(${name}.${case} ${name} ${label} --gtest_filter=${suite}.${case})
+    set_tests_properties(${name}.${case} PROPERTIES FAIL_REGULAR_EXPRESSION "\\] 0 tests from 0 test suites ran")
+    list(APPEND own ${suite}.${case})
+  endforeach()
+  list(JOIN own ":" own)
+  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "GTEST_FILTER=-${own}")
+endfunction()
+
 # vx_embed(<target> <symbol> <files...>)
 # Embeds data files byte for byte into <target>. The generated source defines
 #   const VxEmbeddedFile* <symbol>(std::size_t& count)

@@ -16,12 +16,31 @@ wxWindow* ListRowsWindow(const wxListCtrl& AList) {
   return first;
 }
 
+namespace {
+
+// The client point of AWindow that the screen shows at AScreen: the inverse
+// of AWindow.ClientToScreen. The toolkit's own ScreenToClient is not that
+// inverse for a window that reads right to left: it subtracts the window's
+// screen place where ClientToScreen added it, so the point came back twice
+// the window's distance from the screen's left edge off (2 pixels under a
+// window manager's 1-pixel border, hundreds for a window further right),
+// and the cells of a right-to-left list were painted, edited and hit beside
+// their places. The mapping is measured instead: where the client origin
+// lies on the screen and which way the client's x runs there.
+wxPoint ClientPointAt(const wxWindow& AWindow, const wxPoint& AScreen) {
+  const wxPoint origin = AWindow.ClientToScreen(wxPoint(0, 0));
+  const int xStep = AWindow.ClientToScreen(wxPoint(1, 0)).x - origin.x;  // 1, or -1 when mirrored
+  return wxPoint(xStep < 0 ? origin.x - AScreen.x : AScreen.x - origin.x, AScreen.y - origin.y);
+}
+
+}  // namespace
+
 wxRect ListCellRect(const wxListCtrl& AList, int ARow, int AColumn) {
   wxRect r;
   if (!AList.GetSubItemRect(ARow, AColumn, r, wxLIST_RECT_BOUNDS)) return wxRect();
   // The list gives its own client coordinates; the rows window lies under
   // the header.
-  if (wxWindow* rows = ListRowsWindow(AList)) r.SetPosition(rows->ScreenToClient(AList.ClientToScreen(r.GetPosition())));
+  if (wxWindow* rows = ListRowsWindow(AList)) r.SetPosition(ClientPointAt(*rows, AList.ClientToScreen(r.GetPosition())));
   return r;
 }
 

@@ -3,6 +3,7 @@
 // to collapsible panels chosen from a menu bar after one of the two was
 // freed, and the font selection dialog at rest and with its options shown.
 #include <gtest/gtest.h>
+#include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
 
@@ -73,7 +74,22 @@ class FontDialogDriver {
   explicit FontDialogDriver(std::function<void(wxDialog*)> AWork) {
     FPrevious = TFontSelectDialog::SetShowHook([AWork](TFontSelectDialog&, wxDialog* F) {
       F->CallAfter([AWork, F] {
-        VxWaitFor([F] { return F->IsShownOnScreen() && VxXShown(F); }, 30000);
+        // The form on the screen where the window manager put it: framed by
+        // the manager and the frame inside the screen. (Shown alone is not
+        // enough on a busy machine: the manager had not placed the form yet,
+        // its buttons reported places off the screen and a click failed.)
+        const wxRect screen = wxDisplay(0u).GetGeometry();
+        const bool placed = VxWaitFor(
+            [F, screen] {
+              const unsigned long window = F->IsShownOnScreen() ? VxXWindowOf(F->GetHandle()) : 0;
+              const unsigned long frame = VxXFrameOf(window);
+              int x = 0, y = 0, w = 0, h = 0;
+              return window && frame != window && VxXShown(F) && VxXWindowRect(frame, x, y, w, h) &&
+                     screen.Contains(wxRect(x, y, w, h));
+            },
+            30000);
+        EXPECT_TRUE(placed) << "the font dialog did not come on the screen";
+        VxRunPendingEvents();
         AWork(F);
         if (F->IsModal()) F->EndModal(wxID_CANCEL);
       });

@@ -31,8 +31,9 @@ namespace {
 struct Host {
   wxFrame* Frame;
   TVirtualListView* List;
-  explicit Host(wxLayoutDirection ADir = wxLayout_LeftToRight) {
-    Frame = new wxFrame(nullptr, wxID_ANY, "list host", wxPoint(0, 0));
+  // ALeft: the frame's place from the screen's left edge.
+  explicit Host(wxLayoutDirection ADir = wxLayout_LeftToRight, int ALeft = 0) {
+    Frame = new wxFrame(nullptr, wxID_ANY, "list host", wxPoint(ALeft, 0));
     Frame->SetLayoutDirection(ADir);
     List = new TVirtualListView(nullptr, Frame);
     Frame->SetClientSize(ScaleDesign(560), ScaleDesign(300));
@@ -491,6 +492,35 @@ TEST(VirtualListView, CheckBoxAreaRightToLeft) {
   EXPECT_FALSE(h.List->ItemRecords[1].Checked);
 }
 
+// Right to left the first column lies at the rows' right end: a double click
+// there opens the editor of that cell, laid over it, wherever the window
+// stands on the screen. (The cell's place was taken through the toolkit's
+// screen-to-client mapping, which is off by twice the window's distance from
+// the screen's left edge right to left: further right the click found no
+// column and the editor lay elsewhere.)
+TEST(VirtualListView, RightToLeftADoubleClickEditsTheCellUnderIt) {
+  for (const int left : {0, 301}) {
+    SCOPED_TRACE("frame at x " + std::to_string(left));
+    Host h(wxLayout_RightToLeft, left);
+    FillNames(h.List, 3);
+    h.Focus();
+    wxWindow* rows = h.List->RowsWindow();
+    int x = 0, y = 0, w = 0, ht = 0;
+    ASSERT_TRUE(VxWidgetScreenRect(rows->GetHandle(), x, y, w, ht));
+    const wxRect r = h.List->GetCellRect(1, 0);  // its height and top do not depend on the direction
+    const wxPoint at(x + w - ScaleDesign(20), y + r.y + r.height / 2);
+    DoubleClick(at);
+    ASSERT_TRUE(VxWaitFor([&] { return h.List->Editing(); }, 30000)) << "no editor";
+    EXPECT_EQ(h.List->EditCell().ListItem, 1);
+    EXPECT_EQ(h.List->EditCell().ColumnIndex, 0);
+    int ex = 0, ey = 0, ew = 0, eh = 0;
+    ASSERT_TRUE(VxWaitFor([&] { return VxWidgetScreenRect(h.List->CellEditor()->GetHandle(), ex, ey, ew, eh); }, 30000));
+    EXPECT_TRUE(wxRect(ex, ey, ew, eh).Contains(at))
+        << "the editor at " << ex << "," << ey << " " << ew << "x" << eh << ", the click at " << at.x << "," << at.y;
+    h.List->HideEditor();
+  }
+}
+
 TEST(VirtualListView, DraggingSelectedRowsMovesThem) {
   Host h;
   FillNames(h.List, 5);
@@ -622,11 +652,19 @@ InkSpan InkIn(const wxImage& AImg, const wxRect& ARect, Ink AKind) {
 // The list paints one text colour per row; cells with a colour of their own
 // are drawn by the view itself, in their colour, where the list would have
 // put their text (same left edge, same right alignment), and a selected row
-// keeps the selection's colours.
+// keeps the selection's colours. Right to left too, also with the window
+// away from the screen's left edge (or inside a window manager's border).
 TEST(VirtualListView, CellColoursShowInTheirOwnCells) {
-  for (wxLayoutDirection dir : {wxLayout_LeftToRight, wxLayout_RightToLeft}) {
-  SCOPED_TRACE(dir == wxLayout_RightToLeft ? "right to left" : "left to right");
-  Host h(dir);
+  const struct {
+    wxLayoutDirection Dir;
+    int Left;  // the frame's place on the screen
+  } cases[] = {{wxLayout_LeftToRight, 0}, {wxLayout_RightToLeft, 0}, {wxLayout_LeftToRight, 301},
+               {wxLayout_RightToLeft, 301}};
+  for (const auto& c : cases) {
+  const wxLayoutDirection dir = c.Dir;
+  SCOPED_TRACE(std::string(dir == wxLayout_RightToLeft ? "right to left" : "left to right") + " at x " +
+               std::to_string(c.Left));
+  Host h(dir, c.Left);
   TVirtualListView* L = h.List;
   L->AddColumn(vlvColCustomStr, 0, "Name", 120, 1);
   L->AddColumn(vlvColCustomStr, 1, "Note", 120, 2);

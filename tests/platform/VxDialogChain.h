@@ -14,10 +14,13 @@
 //   ASSERT_TRUE(VxWaitFor([&] { return chain.Done(); }, 120000));
 //   EXPECT_EQ(chain.Result(1).TransientFor, settingsX);
 //
-// A step whose window does not come, or a chain that leaves a dialog open,
-// ends the program's modal dialogs from the event loop (Failure() says
-// why), so a failing test ends instead of hanging in a modal loop. Key steps
-// as in VxDialogDriver: "key:<xdotool keys>", "type:<text>".
+// A step's window that keeps the focus after its keys (GTK's file chooser,
+// busy with the path just typed, sometimes lets the Return after it go by)
+// gets the step's last key once more, as a user presses Return again when
+// nothing happens. A step whose window does not come, or a chain that leaves
+// a dialog open, ends the program's modal dialogs from the event loop
+// (Failure() says why), so a failing test ends instead of hanging in a modal
+// loop. Key steps as in VxDialogDriver: "key:<xdotool keys>", "type:<text>".
 #pragma once
 #include <atomic>
 #include <chrono>
@@ -31,6 +34,8 @@
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/toplevel.h>
+
+#include "VxGuiTestMain.h"
 
 class VxDialogChain {
  public:
@@ -141,6 +146,17 @@ class VxDialogChain {
       // The keys are checked by their effect: the next step's window.
     }
   }
+  static void Send(const std::string& AStep) {
+    if (AStep.rfind("key:", 0) == 0)
+      Sh("xdotool key --clearmodifiers --delay 30 " + Quote(AStep.substr(4)) + " >/dev/null 2>&1");
+    else if (AStep.rfind("type:", 0) == 0)
+      Sh("xdotool type --clearmodifiers --delay 8 " + Quote(AStep.substr(5)) + " >/dev/null 2>&1");
+  }
+  // AWindow took its keys: it closed, or another window has the focus.
+  static bool Left(unsigned long AWindow) {
+    const unsigned long a = ActiveWindow();
+    return (a && a != AWindow) || !Shown(AWindow);
+  }
 
   void Run() {
     std::set<unsigned long> known{FOver, FBehind, ActiveWindow()};
@@ -158,7 +174,14 @@ class VxDialogChain {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
       }
       if (!w) {
-        FFailure = "step " + std::to_string(i) + ": no new window became active";
+        // Which windows the window manager shows now, for the message: a
+        // new one that is shown but was not given the focus differs from
+        // none at all.
+        std::string shown;
+        for (const unsigned long c : Windows(Output("xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null")))
+          shown += (shown.empty() ? "" : ", ") + std::to_string(c) + (known.count(c) ? "" : " (new)");
+        FFailure = "step " + std::to_string(i) + ": no new window became active in 30 s (active: " +
+                   std::to_string(ActiveWindow()) + "; shown, bottom first: " + shown + ")";
         break;
       }
       known.insert(w);
@@ -171,11 +194,17 @@ class VxDialogChain {
       if (const char* dir = std::getenv("VX_SCREENSHOT_DIR"); dir && *dir)
         Sh("import -window root " + Quote(std::string(dir) + "/vx_chain_" + std::to_string(++FShots) + ".png") +
            " >/dev/null 2>&1");
-      for (const std::string& step : FSteps[i]) {
-        if (step.rfind("key:", 0) == 0)
-          Sh("xdotool key --clearmodifiers --delay 30 " + Quote(step.substr(4)) + " >/dev/null 2>&1");
-        else if (step.rfind("type:", 0) == 0)
-          Sh("xdotool type --clearmodifiers --delay 8 " + Quote(step.substr(5)) + " >/dev/null 2>&1");
+      for (const std::string& step : FSteps[i]) Send(step);
+      // The keys' effect. A window that still has the focus well after its
+      // keys did not take the last one: it is pressed again, once (a key
+      // typed twice into a window that was only slow is harmless: the
+      // second finds the window gone or answers it again).
+      auto until = clock::now() + std::chrono::seconds(15);
+      while (clock::now() < until && !Left(w)) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      if (!Left(w) && !FSteps[i].empty() && FSteps[i].back().rfind("key:", 0) == 0) {
+        std::fprintf(stderr, "dialog chain: step %zu's window kept the focus 15 s after its keys; %s again\n", i,
+                     FSteps[i].back().substr(4).c_str());
+        Send(FSteps[i].back());
       }
     }
     // The last window closes on its keys.
@@ -186,10 +215,12 @@ class VxDialogChain {
       if (Shown(last)) FFailure = "the last window stayed open";
     }
     FOk = FFailure.empty();
+    // The open modal dialogs are asked for: the toolkit's file choosers are
+    // not among its top-level windows, and a chooser left open held the test
+    // in its modal loop until the test command's time limit.
     if (!FOk && wxTheApp)
       wxTheApp->CallAfter([] {
-        for (wxWindow* w : wxTopLevelWindows)
-          if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal()) d->EndModal(wxID_CANCEL);
+        for (wxDialog* d : VxOpenModalDialogs()) VxEndModalDialog(d);
       });
     FDone = true;
   }

@@ -25,6 +25,8 @@
 #include <wx/dialog.h>
 #include <wx/toplevel.h>
 
+#include "VxGuiTestMain.h"
+
 class VxDialogDriver {
  public:
   // The key steps: "key:<keys>" presses a key combination (xdotool names,
@@ -123,10 +125,11 @@ class VxDialogDriver {
       Sh("xdotool windowfocus --sync " + id + " >/dev/null 2>&1");
       Sh("xdotool key --clearmodifiers Escape >/dev/null 2>&1");
     }
+    // (The toolkit's file choosers are not among its top-level windows: the
+    // open modal dialogs are asked for.)
     if (wxTheApp)
       wxTheApp->CallAfter([] {
-        for (wxWindow* w : wxTopLevelWindows)
-          if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal()) d->EndModal(wxID_CANCEL);
+        for (wxDialog* d : VxOpenModalDialogs()) VxEndModalDialog(d);
       });
     return false;
   }

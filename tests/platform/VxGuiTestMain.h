@@ -28,12 +28,17 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/dialog.h>
 #include <wx/evtloop.h>
+#include <wx/filedlg.h>
 #include <wx/image.h>
 #include <wx/init.h>
+#include <wx/modalhook.h>
+#include <wx/timer.h>
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 
 #include "VxApplication.h"
 #include "VxInputDriver.h"
@@ -254,6 +259,104 @@ inline void VxFailOnToolkitAssert(const wxString& AFile, int ALine, const wxStri
                                      AMessage.utf8_string());
 }
 
+// The modal dialogs that are open now, innermost last: every dialog the
+// toolkit runs modally, also its own file choosers, which are not among its
+// top-level windows (wxTopLevelWindows) and so were not found by a look
+// there.
+class VxModalDialogRegistry : public wxModalDialogHook {
+ public:
+  VxModalDialogRegistry() { Register(); }
+  std::vector<wxDialog*> Open() const {
+    std::vector<wxDialog*> open;
+    for (wxDialog* d : FEntered)
+      if (std::find(open.begin(), open.end(), d) == open.end()) open.push_back(d);
+    return open;
+  }
+
+ protected:
+  int Enter(wxDialog* ADialog) override {
+    FEntered.push_back(ADialog);
+    return wxID_NONE;
+  }
+  // A file chooser enters twice (its own modal run, then the dialog's).
+  void Exit(wxDialog* ADialog) override {
+    for (auto i = FEntered.rbegin(); i != FEntered.rend(); ++i)
+      if (*i == ADialog) {
+        FEntered.erase(std::next(i).base());
+        return;
+      }
+  }
+
+ private:
+  std::vector<wxDialog*> FEntered;
+};
+
+inline VxModalDialogRegistry& VxModalDialogs() {
+  static VxModalDialogRegistry registry;
+  return registry;
+}
+
+inline std::vector<wxDialog*> VxOpenModalDialogs() { return VxModalDialogs().Open(); }
+
+// ADialog's title (a file chooser's is its message).
+inline std::string VxDialogTitle(wxDialog* ADialog) {
+  if (auto* chooser = dynamic_cast<wxFileDialogBase*>(ADialog)) return chooser->GetMessage().utf8_string();
+  return ADialog->GetTitle().utf8_string();
+}
+
+// Ends ADialog's modal run with cancel (a file chooser too).
+inline void VxEndModalDialog(wxDialog* ADialog) {
+  if (ADialog->IsModal()) ADialog->EndModal(wxID_CANCEL);
+}
+
+// A modal dialog that nothing answers holds the program in its modal loop:
+// no wait of the test can end it, and the test command's time limit later
+// ends the whole program without a word of the case or the dialog. Every GUI
+// test program therefore watches the modal dialogs: one that has stayed open
+// for VxModalDialogLimitMs while the program read no key or button release
+// fails the running test with its title and is ended with cancel, so the
+// case ends and the program goes on. (The helpers that answer dialogs give
+// up after 30 s; a dialog being driven reads input.)
+inline int VxModalDialogLimitMs = 120000;
+
+class VxModalDialogGuard : public wxTimer {
+ public:
+  VxModalDialogGuard() { Start(1000); }
+  void Notify() override {
+    using clock = std::chrono::steady_clock;
+    const clock::time_point now = clock::now();
+    const unsigned long input = VxInputReleasesSeen();
+    if (input != FInput) {
+      FInput = input;
+      FInputAt = now;
+    }
+    const auto limit = std::chrono::milliseconds(VxModalDialogLimitMs);
+    std::vector<TOpen> still;
+    for (wxDialog* d : VxOpenModalDialogs()) {
+      clock::time_point since = now;
+      for (const TOpen& o : FOpen)
+        if (o.Dialog.get() == d) since = o.Since;
+      if (now - since >= limit && now - FInputAt >= limit) {
+        ADD_FAILURE() << "the modal dialog '" << VxDialogTitle(d) << "' stayed open "
+                      << VxModalDialogLimitMs / 1000 << " s with no input and nothing to answer it: ended";
+        VxEndModalDialog(d);
+        continue;
+      }
+      still.push_back({wxWeakRef<wxDialog>(d), since});
+    }
+    FOpen = std::move(still);
+  }
+
+ private:
+  struct TOpen {
+    wxWeakRef<wxDialog> Dialog;  // null once the dialog is gone
+    std::chrono::steady_clock::time_point Since;
+  };
+  std::vector<TOpen> FOpen;
+  unsigned long FInput = 0;
+  std::chrono::steady_clock::time_point FInputAt = std::chrono::steady_clock::now();
+};
+
 class VxGuiEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
@@ -268,8 +371,12 @@ class VxGuiEnvironment : public ::testing::Environment {
     wxInitAllImageHandlers();
     FLoop = new wxGUIEventLoop;
     wxEventLoopBase::SetActive(FLoop);
+    VxModalDialogs();
+    FGuard = new VxModalDialogGuard;
   }
   void TearDown() override {
+    delete FGuard;
+    FGuard = nullptr;
     for (wxWindow* w : wxTopLevelWindows) w->Destroy();
     VxRunPendingEvents();
     wxEventLoopBase::SetActive(nullptr);
@@ -280,6 +387,7 @@ class VxGuiEnvironment : public ::testing::Environment {
 
  private:
   wxEventLoopBase* FLoop = nullptr;
+  VxModalDialogGuard* FGuard = nullptr;
 };
 
 inline ::testing::Environment* const VxGuiEnvironmentInstance =

@@ -160,6 +160,15 @@ inline bool VxChooseMenuBarItem(wxFrame* AFrame, TMainMenu* AMenu, TMenuItem* AI
     ADD_FAILURE() << "menu: the keyboard focus is not in the frame";
     return false;
   }
+  // F10 goes where the X server has the keyboard focus: beside a window
+  // manager, to the frame once the manager has made it active, which after
+  // a dialog or window closed comes a moment later (on a busy machine the
+  // key went nowhere and no menu opened).
+  if (VxWindowManagerRunning() &&
+      !VxWaitFor([&] { return VxXActiveWindow() == VxXWindowOf(AFrame->GetHandle()); }, 30000)) {
+    ADD_FAILURE() << "menu: the window manager did not make the frame active";
+    return false;
+  }
   wxUIActionSimulator sim;
   sim.Char(WXK_F10);
   if (!VxWaitFor([&] { return watch.OpenCount() > 0; }, 30000)) {

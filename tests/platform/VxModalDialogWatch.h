@@ -41,8 +41,8 @@ class VxModalDialogWatch : public wxTimer {
   void Notify() override {
     if (FSeen) return;
     wxDialog* found = nullptr;
-    for (wxWindow* w : wxTopLevelWindows)
-      if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal() && d->IsShownOnScreen()) found = d;
+    for (wxDialog* d : VxOpenModalDialogs())
+      if (d->IsModal() && d->IsShownOnScreen()) found = d;
     if (!found) return;
     FSeen = true;
     Stop();
@@ -64,7 +64,7 @@ class VxModalDialogWatch : public wxTimer {
     FClosed = VxWaitFor([found] { return !found->IsModal(); }, 30000);
     if (!FClosed) {
       ADD_FAILURE() << "the dialog '" << FTitle << "' stayed open";
-      found->EndModal(wxID_CANCEL);
+      VxEndModalDialog(found);
     }
   }
 

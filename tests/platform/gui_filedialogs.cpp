@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <wx/debug.h>
 
@@ -141,6 +142,24 @@ TEST(RealFileDialogs, TwentyOpenAndSaveCyclesRaiseNoToolkitAssertion) {
     }
   }
   EXPECT_EQ(VxToolkitAssertions, before);
+}
+
+// A file chooser that nothing answers (its keys went astray) is one of the
+// open modal dialogs, although the toolkit does not count it among its
+// top-level windows: it fails the running test with its title and is ended,
+// instead of holding the program in its modal loop until the test command's
+// time limit.
+TEST(RealFileDialogs, AChooserThatNothingAnswersFailsTheTestAndIsEnded) {
+  const int limit = VxModalDialogLimitMs;
+  VxModalDialogLimitMs = 1500;
+  TOpenDialog od;
+  od.Title = "Vx Nobody Answers";
+  od.Filter = kOpenFilter;
+  bool chosen = true;
+  EXPECT_NONFATAL_FAILURE(chosen = od.Execute(), "'Vx Nobody Answers' stayed open");
+  VxModalDialogLimitMs = limit;
+  EXPECT_FALSE(chosen);
+  EXPECT_TRUE(VxOpenModalDialogs().empty());
 }
 
 TEST(ToolkitAssertions, AreWrittenToStandardErrorWithoutABox) {

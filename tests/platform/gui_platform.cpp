@@ -147,6 +147,24 @@ TEST(MessageDlg, AnExceptionInAnEventHandlerBecomesAnErrorBox) {
   VxRunPendingEvents();
 }
 
+// A modal box that nothing answers (a key a test lost, a box no helper
+// watches) fails the running test with its title and is ended, instead of
+// holding the program in its modal loop until the test command's time limit
+// ends it without a word.
+TEST(MessageDlg, AModalBoxThatNothingAnswersFailsTheTestAndIsEnded) {
+  const int limit = VxModalDialogLimitMs;
+  VxModalDialogLimitMs = 1500;
+  bool returned = false;
+  EXPECT_NONFATAL_FAILURE(
+      {
+        ShowModalMessageDlg({"Nobody answers", "Waiting", mtInformation, mbOK, mbOK});
+        returned = true;
+      },
+      "'Nobody answers' stayed open");
+  VxModalDialogLimitMs = limit;
+  EXPECT_TRUE(returned);
+}
+
 TEST(Events, SettingTextFiresChangeSettingIndexDoesNot) {
   auto* form = new TForm(nullptr, "TNoDescription");
   auto* edit = new TEdit(form, form);
