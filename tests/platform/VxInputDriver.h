@@ -252,7 +252,9 @@ inline bool VxClickTab(wxNotebook* ABook, int AIndex) {
   // is then found and clicked again. A second click on the tab of the page
   // already chosen changes nothing.
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  for (int attempt = 0; attempt < 3 && ABook->GetSelection() != AIndex; ++attempt) {
+  // The first click is always made: a click on the tab of the page already
+  // chosen still brings its window to the front.
+  for (int attempt = 0; attempt < 3 && (attempt == 0 || ABook->GetSelection() != AIndex); ++attempt) {
     SettledScreenRect(ABook);
     const wxRect tab = VxTabScreenRect(ABook, AIndex);
     if (tab.IsEmpty()) {
