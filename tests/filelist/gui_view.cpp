@@ -475,11 +475,8 @@ TEST_F(FileListViewGui, PopupMenuReadsInTheListsDirection) {
       VxWaitFor([&] { return VxInputReleasesSeen() > releases; }, 30000);
       VxRunPendingEvents(50);
       int x, y, w, hgt;
-      const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-      while (VxWidgetScreenRect(AMenu, x, y, w, hgt) && std::chrono::steady_clock::now() < end) {
-        wxUIActionSimulator().Char(WXK_ESCAPE);
-        VxWaitFor([&] { return !VxWidgetScreenRect(AMenu, x, y, w, hgt); }, 2000);
-      }
+      wxUIActionSimulator().Char(WXK_ESCAPE);
+      VxWaitFor([&] { return !VxWidgetScreenRect(AMenu, x, y, w, hgt); }, 30000);
       if (VxWidgetScreenRect(AMenu, x, y, w, hgt)) {
         ADD_FAILURE() << "Escape did not close the menu";
         if (const auto popdown = ToolkitFunction<void (*)(void*)>("gtk_menu_popdown")) popdown(AMenu);
