@@ -1,97 +1,14 @@
 #include "IDComboBox.h"
 
-#include <wx/tooltip.h>
-#include <wx/weakref.h>
-
 #include "ComboBoxLines.h"
-#include "DropDownCount.h"
-#include "DropDownList.h"
 #include "QNKUtf8Chars.h"
 #include "VxApplication.h"
 
-TIDComboBox::TIDComboBox(TComponent* AOwner, wxWindow* AParent) : TCompositeControl(AOwner, AParent) {
-  MakeBox(wxArrayString(), wxNOT_FOUND);
-  // The frame takes the size its owner gives it; the box fills it.
-  SetAutoSize(false);
-  SetSize(FBox->GetBestSize());
-  ArrangeNow();
+TIDComboBox::TIDComboBox(TComponent* AOwner, wxWindow* AParent) : TSwitchableComboBox(AOwner, AParent, true) {
+  SetDropDownCount(16);
 }
 
-void TIDComboBox::MakeBox(const wxArrayString& ALines, int ASelected) {
-  wxComboBox* old = FBox;
-  const wxWindow* focus = wxWindow::FindFocus();
-  bool hadFocus = false;
-  for (const wxWindow* w = focus; w && old; w = w->GetParent())
-    if (w == old) hadFocus = true;
-  const wxSize size = GetClientSize();
-  // A drop-down list is the toolkit's combo box without a text field; the
-  // plain combo box keeps one even when it is made read-only.
-  FBox = FAllowEditing ? new wxComboBox(this, wxID_ANY, wxString(), wxPoint(0, 0), size, ALines, 0)
-                       : new TDropDownList(this, size, ALines);
-  if (m_hasFont) FBox->SetFont(GetFont());
-  if (m_hasFgCol) FBox->SetForegroundColour(GetForegroundColour());
-  if (m_hasBgCol) FBox->SetBackgroundColour(GetBackgroundColour());
-  if (const wxToolTip* tip = GetToolTip()) FBox->SetToolTip(tip->GetTip());
-  if (ASelected >= 0 && ASelected < static_cast<int>(FBox->GetCount())) FBox->SetSelection(ASelected);
-  FBox->Bind(wxEVT_COMBOBOX, &TIDComboBox::BoxChosen, this);
-  ApplyDropDownCount(FBox, FDropDownCount);
-  ArrangeNow();
-  if (!old) return;
-  old->Unbind(wxEVT_COMBOBOX, &TIDComboBox::BoxChosen, this);
-  old->Hide();
-  if (hadFocus) FBox->SetFocus();
-  if (FInBoxEvent > 0) {
-    // The old box is still inside its own event: it goes once that is over.
-    wxWeakRef<wxWindow> gone(old);
-    CallAfter([gone] {
-      if (gone) gone->Destroy();
-    });
-  } else {
-    old->Destroy();
-  }
-}
-
-void TIDComboBox::BoxChosen(wxCommandEvent&) {
-  ++FInBoxEvent;
-  Change(FBox->GetSelection());
-  --FInBoxEvent;
-}
-
-void TIDComboBox::ArrangeChildren(int AWidth, int AHeight) {
-  if (FBox) FBox->SetSize(0, 0, AWidth, AHeight);
-}
-
-int TIDComboBox::ContentHeight() const { return FBox ? FBox->GetBestSize().y : 0; }
-
-wxSize TIDComboBox::DoGetBestSize() const { return FBox ? FBox->GetBestSize() : wxSize(100, 25); }
-
-bool TIDComboBox::SetFont(const wxFont& AFont) {
-  const bool changed = TCompositeControl::SetFont(AFont);
-  if (FBox) FBox->SetFont(AFont);
-  return changed;
-}
-
-bool TIDComboBox::SetForegroundColour(const wxColour& AColour) {
-  const bool changed = TCompositeControl::SetForegroundColour(AColour);
-  if (FBox) FBox->SetForegroundColour(AColour);
-  return changed;
-}
-
-bool TIDComboBox::SetBackgroundColour(const wxColour& AColour) {
-  const bool changed = TCompositeControl::SetBackgroundColour(AColour);
-  if (FBox) FBox->SetBackgroundColour(AColour);
-  return changed;
-}
-
-void TIDComboBox::DoSetToolTip(wxToolTip* ATip) {
-  TCompositeControl::DoSetToolTip(ATip);
-  if (FBox) FBox->SetToolTip(ATip ? ATip->GetTip() : wxString());
-}
-
-void TIDComboBox::SetDropDownCount(int AValue) {
-  FDropDownCount = AValue;
-  ApplyDropDownCount(FBox, AValue);
-}
+void TIDComboBox::BoxChosen(wxCommandEvent&) { Change(Box()->GetSelection()); }
 
 TIDComboBox::~TIDComboBox() { FItems.clear(); }
 
@@ -103,7 +20,7 @@ int TIDComboBox::Append1(const TIDComboBoxItem& AItem) {
   // Appending never sorts, whatever Sorted says.
   FItems.push_back(AItem);
   FItems.back().SortKey.clear();
-  FBox->Append(StrToWx(AItem.Caption));
+  Box()->Append(StrToWx(AItem.Caption));
   return static_cast<int>(FItems.size()) - 1;
 }
 
@@ -127,10 +44,10 @@ int TIDComboBox::AddItemByTextIndex(int32_t ATextIndex, const std::string& AStrI
 bool TIDComboBox::DeleteItem(int AIndex) {
   if (AIndex < 0 || AIndex >= Count()) return false;
   FItems.erase(FItems.begin() + AIndex);
-  if (AIndex < static_cast<int>(FBox->GetCount())) FBox->Delete(static_cast<unsigned>(AIndex));
+  if (AIndex < static_cast<int>(Box()->GetCount())) Box()->Delete(static_cast<unsigned>(AIndex));
   const int next = AIndex < Count() ? AIndex : AIndex - 1;
-  if (next >= 0 && next < static_cast<int>(FBox->GetCount())) {
-    FBox->SetSelection(next);
+  if (next >= 0 && next < static_cast<int>(Box()->GetCount())) {
+    Box()->SetSelection(next);
     Change(next);
   }
   return true;
@@ -147,7 +64,7 @@ bool TIDComboBox::DeleteItemById(const std::string& AStrId, int32_t AIntId) {
 
 void TIDComboBox::Clear() {
   FItems.clear();
-  FBox->Clear();
+  Box()->Clear();
   FSelectedIntId = -1;
   FSelectedStrId = NotGivenStr();
 }
@@ -204,26 +121,26 @@ std::string TIDComboBox::GetItemStrId(int AIndex) const {
 }
 
 void TIDComboBox::SetItemCaption(int AIndex, const std::string& ACaption) {
-  if (AIndex < 0 || AIndex >= Count() || AIndex >= static_cast<int>(FBox->GetCount())) return;
+  if (AIndex < 0 || AIndex >= Count() || AIndex >= static_cast<int>(Box()->GetCount())) return;
   FItems[AIndex].Caption = ACaption;
-  const int selected = FBox->GetSelection();
-  FBox->SetString(static_cast<unsigned>(AIndex), StrToWx(ACaption));
-  if (!FAllowEditing) {
+  const int selected = Box()->GetSelection();
+  Box()->SetString(static_cast<unsigned>(AIndex), StrToWx(ACaption));
+  if (!AllowEditing()) {
     // A drop-down list shows its selected line: the same selection, shown anew.
-    ShowSelectedLineAgain(FBox, selected);
+    ShowSelectedLineAgain(Box(), selected);
   } else if (FItems[AIndex].IntId == FSelectedIntId) {
-    if (selected >= 0) FBox->SetSelection(selected);
-    FBox->ChangeValue(StrToWx(ACaption));
-  } else if (selected >= 0 && FBox->GetSelection() != selected) {
-    FBox->SetSelection(selected);
+    if (selected >= 0) Box()->SetSelection(selected);
+    Box()->ChangeValue(StrToWx(ACaption));
+  } else if (selected >= 0 && Box()->GetSelection() != selected) {
+    Box()->SetSelection(selected);
   }
 }
 
 void TIDComboBox::SetSelectedIntId(int32_t AValue) {
   if (AValue == FSelectedIntId) return;
   const int i = IndexOfIntId(AValue);
-  if (i < 0 || i >= static_cast<int>(FBox->GetCount())) return;
-  FBox->SetSelection(i);
+  if (i < 0 || i >= static_cast<int>(Box()->GetCount())) return;
+  Box()->SetSelection(i);
   FSelectedIntId = AValue;
   FSelectedStrId = FItems[i].StrId;
 }
@@ -231,18 +148,10 @@ void TIDComboBox::SetSelectedIntId(int32_t AValue) {
 void TIDComboBox::SetSelectedStrId(const std::string& AValue) {
   if (AValue == FSelectedStrId) return;
   const int i = IndexOfStrId(AValue);
-  if (i < 0 || i >= static_cast<int>(FBox->GetCount())) return;
-  FBox->SetSelection(i);
+  if (i < 0 || i >= static_cast<int>(Box()->GetCount())) return;
+  Box()->SetSelection(i);
   FSelectedStrId = AValue;
   FSelectedIntId = FItems[i].IntId;
-}
-
-void TIDComboBox::SetAllowEditing(bool AValue) {
-  if (AValue == FAllowEditing) return;
-  FAllowEditing = AValue;
-  // The toolkit's box cannot switch between a text field and a pure list: a
-  // box of the other kind takes the place, the lines and the selection.
-  MakeBox(FBox->GetStrings(), FBox->GetSelection());
 }
 
 void TIDComboBox::SetSorted(bool AValue) {
@@ -274,23 +183,23 @@ void TIDComboBox::QuickSort(std::vector<std::string>& AKeys, int ALo, int AHi) {
 
 void TIDComboBox::SortItems() {
   const int n = Count();
-  if (n < 2 || n != static_cast<int>(FBox->GetCount())) return;
+  if (n < 2 || n != static_cast<int>(Box()->GetCount())) return;
   std::vector<std::string> keys(n);
   for (int i = 0; i < n; ++i) {
-    FItems[i].SortKey = WxToStr(FBox->GetString(static_cast<unsigned>(i)));
+    FItems[i].SortKey = WxToStr(Box()->GetString(static_cast<unsigned>(i)));
     keys[i] = KeyOf(FItems[i].SortKey);
   }
   QuickSort(keys, 0, n - 1);
   Freeze();
-  for (int i = 0; i < n; ++i) FBox->SetString(static_cast<unsigned>(i), StrToWx(FItems[i].SortKey));
+  for (int i = 0; i < n; ++i) Box()->SetString(static_cast<unsigned>(i), StrToWx(FItems[i].SortKey));
   const int sel = IndexOfIds(FSelectedIntId, FSelectedStrId);
-  if (sel >= 0) ShowSelectedLineAgain(FBox, sel);
+  if (sel >= 0) ShowSelectedLineAgain(Box(), sel);
   Thaw();
 }
 
 void TIDComboBox::Change(int AIndex) {
   if (AIndex < 0 || AIndex >= Count()) return;
-  if (FBox->GetSelection() != AIndex && AIndex < static_cast<int>(FBox->GetCount())) FBox->SetSelection(AIndex);
+  if (Box()->GetSelection() != AIndex && AIndex < static_cast<int>(Box()->GetCount())) Box()->SetSelection(AIndex);
   FSelectedIntId = FItems[AIndex].IntId;
   FSelectedStrId = FItems[AIndex].StrId;
   if (OnSelectionChange) OnSelectionChange(this, FItems[AIndex].StrId, FItems[AIndex].IntId);

@@ -7,24 +7,17 @@
 // Record i always belongs to line i of the list, as long as items are changed
 // only through the operations of this class.
 //
-// The control is a frame around the toolkit's box, which fills it. With
-// AllowEditing the box is a combo box with a text field; without it, a pure
-// drop-down list (no text field, no caret; a click anywhere opens the list,
-// the arrow keys choose, a typed letter jumps to the next line that begins
-// with it). The toolkit cannot turn one into the other, so a change of
-// AllowEditing makes a new box of the other kind in the same place and hands
-// it the lines, the selection, the font, the colours, the tooltip, the
-// drop-down count and the focus.
+// The control is a frame around the toolkit's box (TSwitchableComboBox):
+// with AllowEditing a combo box with a text field, without it a pure
+// drop-down list.
 #pragma once
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "CompositeControl.h"
 #include "QNKTypes.h"
-
-#include <wx/combobox.h>
+#include "SwitchableComboBox.h"
 
 struct TIDComboBoxItem {
   int32_t TextIndex = -1;  // UI text entry that captions the item; -1 for a literal caption
@@ -38,31 +31,10 @@ using TIDComboBoxItems = std::vector<TIDComboBoxItem>;
 using TIDComboBoxChangeNotification =
     std::function<void(TComponent* Sender, const std::string& AElementStrID, int32_t AElementIntID)>;
 
-class TIDComboBox : public TCompositeControl {
+class TIDComboBox : public TSwitchableComboBox {
  public:
   TIDComboBox(TComponent* AOwner, wxWindow* AParent);
   ~TIDComboBox() override;
-
-  // The toolkit's box inside the frame; a change of AllowEditing replaces it.
-  wxComboBox* Box() const { return FBox; }
-  // The box's lines and selection, as the toolkit's combo box gives them.
-  int GetSelection() const { return FBox->GetSelection(); }
-  void SetSelection(int AIndex) { FBox->SetSelection(AIndex); }
-  unsigned GetCount() const { return FBox->GetCount(); }
-  wxString GetString(unsigned AIndex) const { return FBox->GetString(AIndex); }
-  wxArrayString GetStrings() const { return FBox->GetStrings(); }
-  // The text the closed box shows.
-  wxString GetValue() const { return FBox->GetValue(); }
-  bool IsEditable() const { return FAllowEditing; }
-  void Popup() { FBox->Popup(); }
-  void Dismiss() { FBox->Dismiss(); }
-
-  // The frame hands the focus to its box, also when Tab comes to it.
-  bool AcceptsFocusFromKeyboard() const override { return FBox && FBox->IsShown() && IsEnabled(); }
-
-  bool SetFont(const wxFont& AFont) override;
-  bool SetForegroundColour(const wxColour& AColour) override;
-  bool SetBackgroundColour(const wxColour& AColour) override;
 
   int AddItem(const std::string& ACaption, const std::string& AStrId, int32_t AIntId);
   int AddItemByTextIndex(int32_t ATextIndex, const std::string& AStrId, int32_t AIntId);
@@ -90,13 +62,8 @@ class TIDComboBox : public TCompositeControl {
   void SetSelectedIntId(int32_t AValue);
 
   int Count() const { return static_cast<int>(FItems.size()); }
-  bool AllowEditing() const { return FAllowEditing; }
-  void SetAllowEditing(bool AValue);
   bool Sorted() const { return FSorted; }
   void SetSorted(bool AValue);
-  int DropDownCount() const { return FDropDownCount; }
-  // Applied to the native drop-down list: it shows that many rows at a time.
-  void SetDropDownCount(int AValue);
 
   TIDComboBoxChangeNotification OnSelectionChange;
   TNotifyEvent OnChange;
@@ -106,18 +73,9 @@ class TIDComboBox : public TCompositeControl {
   void Change(int AIndex);
 
  protected:
-  // The box's own size.
-  wxSize DoGetBestSize() const override;
-  wxWindow* MainChild() const override { return FBox; }
-  void ArrangeChildren(int AWidth, int AHeight) override;
-  int ContentHeight() const override;
-  void DoSetToolTip(wxToolTip* ATip) override;
+  void BoxChosen(wxCommandEvent& AEvent) override;
 
  private:
-  // Makes the toolkit's box for the current AllowEditing, with ALines and
-  // line ASelected selected.
-  void MakeBox(const wxArrayString& ALines, int ASelected);
-  void BoxChosen(wxCommandEvent& AEvent);
   int Append1(const TIDComboBoxItem& AItem);
   static std::string KeyOf(const std::string& AText);
   void QuickSort(std::vector<std::string>& AKeys, int ALo, int AHi);
@@ -126,9 +84,5 @@ class TIDComboBox : public TCompositeControl {
   int32_t FSelectedIntId = -1;
   std::string FSelectedStrId = NotGivenStr();
   bool FSorted = false;
-  bool FAllowEditing = true;
-  int FDropDownCount = 16;
   int FUpdateDepth = 0;
-  wxComboBox* FBox = nullptr;
-  int FInBoxEvent = 0;  // the box is inside its own event: it is not freed at once
 };

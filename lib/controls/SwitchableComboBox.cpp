@@ -1,0 +1,115 @@
+#include "SwitchableComboBox.h"
+
+#include <wx/tooltip.h>
+#include <wx/weakref.h>
+
+#include "DropDownCount.h"
+#include "DropDownList.h"
+
+TSwitchableComboBox::TSwitchableComboBox(TComponent* AOwner, wxWindow* AParent, bool AAllowEditing)
+    : TCompositeControl(AOwner, AParent), FAllowEditing(AAllowEditing) {
+  MakeBox(wxArrayString(), wxNOT_FOUND, wxString());
+  // The frame takes the size its owner gives it; the box fills it.
+  SetAutoSize(false);
+  SetSize(FBox->GetBestSize());
+  ArrangeNow();
+}
+
+void TSwitchableComboBox::MakeBox(const wxArrayString& ALines, int ASelected, const wxString& AText) {
+  wxComboBox* old = FBox;
+  const wxWindow* focus = wxWindow::FindFocus();
+  bool hadFocus = false;
+  for (const wxWindow* w = focus; w && old; w = w->GetParent())
+    if (w == old) hadFocus = true;
+  const wxSize size = GetClientSize();
+  // A drop-down list is the toolkit's combo box without a text field; the
+  // plain combo box keeps one even when it is made read-only.
+  FBox = FAllowEditing ? new wxComboBox(this, wxID_ANY, wxString(), wxPoint(0, 0), size, ALines, 0)
+                       : new TDropDownList(this, size, ALines);
+  if (m_hasFont) FBox->SetFont(GetFont());
+  if (m_hasFgCol) FBox->SetForegroundColour(GetForegroundColour());
+  if (m_hasBgCol) FBox->SetBackgroundColour(GetBackgroundColour());
+  if (const wxToolTip* tip = GetToolTip()) FBox->SetToolTip(tip->GetTip());
+  // Filled before its handlers are bound: the new box reports nothing. A
+  // typed text that is one of the lines selects that line.
+  const int selected = ASelected >= 0 || AText.empty() ? ASelected : FBox->FindString(AText, true);
+  if (selected >= 0 && selected < static_cast<int>(FBox->GetCount()))
+    FBox->SetSelection(selected);
+  else if (FAllowEditing && !AText.empty())
+    FBox->ChangeValue(AText);
+  FBox->Bind(wxEVT_COMBOBOX, &TSwitchableComboBox::Chosen, this);
+  FBox->Bind(wxEVT_TEXT, &TSwitchableComboBox::TextChanged, this);
+  ApplyDropDownCount(FBox, FDropDownCount);
+  ArrangeNow();
+  if (!old) return;
+  old->Unbind(wxEVT_COMBOBOX, &TSwitchableComboBox::Chosen, this);
+  old->Unbind(wxEVT_TEXT, &TSwitchableComboBox::TextChanged, this);
+  old->Hide();
+  if (hadFocus) FBox->SetFocus();
+  if (FInBoxEvent > 0) {
+    // The old box is still inside its own event: it goes once that is over.
+    wxWeakRef<wxWindow> gone(old);
+    CallAfter([gone] {
+      if (gone) gone->Destroy();
+    });
+  } else {
+    old->Destroy();
+  }
+}
+
+void TSwitchableComboBox::SetAllowEditing(bool AValue) {
+  if (AValue == FAllowEditing) return;
+  FAllowEditing = AValue;
+  // The toolkit's box cannot switch between a text field and a pure list: a
+  // box of the other kind takes the place, the lines, the selection and the
+  // text.
+  MakeBox(FBox->GetStrings(), FBox->GetSelection(), FBox->GetValue());
+}
+
+void TSwitchableComboBox::Chosen(wxCommandEvent& AEvent) {
+  ++FInBoxEvent;
+  BoxChosen(AEvent);
+  --FInBoxEvent;
+}
+
+void TSwitchableComboBox::TextChanged(wxCommandEvent& AEvent) {
+  ++FInBoxEvent;
+  BoxTextChanged(AEvent);
+  --FInBoxEvent;
+}
+
+void TSwitchableComboBox::ArrangeChildren(int AWidth, int AHeight) {
+  if (FBox) FBox->SetSize(0, 0, AWidth, AHeight);
+}
+
+int TSwitchableComboBox::ContentHeight() const { return FBox ? FBox->GetBestSize().y : 0; }
+
+wxSize TSwitchableComboBox::DoGetBestSize() const { return FBox ? FBox->GetBestSize() : wxSize(100, 25); }
+
+bool TSwitchableComboBox::SetFont(const wxFont& AFont) {
+  const bool changed = TCompositeControl::SetFont(AFont);
+  if (FBox) FBox->SetFont(AFont);
+  return changed;
+}
+
+bool TSwitchableComboBox::SetForegroundColour(const wxColour& AColour) {
+  const bool changed = TCompositeControl::SetForegroundColour(AColour);
+  if (FBox) FBox->SetForegroundColour(AColour);
+  return changed;
+}
+
+bool TSwitchableComboBox::SetBackgroundColour(const wxColour& AColour) {
+  const bool changed = TCompositeControl::SetBackgroundColour(AColour);
+  if (FBox) FBox->SetBackgroundColour(AColour);
+  return changed;
+}
+
+void TSwitchableComboBox::DoSetToolTip(wxToolTip* ATip) {
+  TCompositeControl::DoSetToolTip(ATip);
+  if (FBox) FBox->SetToolTip(ATip ? ATip->GetTip() : wxString());
+}
+
+void TSwitchableComboBox::SetDropDownCount(int AValue) {
+  FDropDownCount = AValue;
+  ApplyDropDownCount(FBox, AValue);
+}
