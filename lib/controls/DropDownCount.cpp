@@ -5,6 +5,7 @@
 
 #include <wx/combobox.h>
 #include <wx/display.h>
+#include <wx/weakref.h>
 
 #include "VxServices.h"
 
@@ -28,6 +29,8 @@ struct TGtk {
   unsigned long (*Connect)(P, const char*, P, P, P, int) = nullptr;  // g_signal_connect_data
   void (*ObjectGet)(P, const char*, ...) = nullptr;                  // g_object_get
   void (*MoveResize)(P, int, int, int, int) = nullptr;               // gdk_window_move_resize
+  void (*SelectItem)(P, P) = nullptr;                                // gtk_menu_shell_select_item
+  P (*MenuShellType)() = nullptr;                                    // gtk_menu_shell_get_type
   bool Ok = false;
 };
 
@@ -53,9 +56,11 @@ const TGtk& Gtk() {
     Load(t.Connect, "g_signal_connect_data");
     Load(t.ObjectGet, "g_object_get");
     Load(t.MoveResize, "gdk_window_move_resize");
+    Load(t.SelectItem, "gtk_menu_shell_select_item");
+    Load(t.MenuShellType, "gtk_menu_shell_get_type");
     t.Ok = t.GetPopupAccessible && t.AccessibleGetWidget && t.GetToplevel && t.GetWindow && t.AllocatedHeight &&
            t.AllocatedWidth && t.PreferredHeight && t.GetChildren && t.ListFree && t.ContainerType &&
-           t.InstanceIsA && t.Connect && t.ObjectGet && t.MoveResize;
+           t.InstanceIsA && t.Connect && t.ObjectGet && t.MoveResize && t.SelectItem && t.MenuShellType;
     return t;
   }();
   return g;
@@ -97,6 +102,19 @@ void RowsOf(P AMenu, int& ARowHeight, int& ARows) {
   g.ListFree(list);
 }
 
+// Marks the selected row of ABox's popped-up list, as the keys go on from it.
+void MarkSelectedRow(wxComboBox* ABox) {
+  const TGtk& g = Gtk();
+  P menu = PopupWidget(ABox);
+  const int selected = ABox->GetSelection();
+  if (!menu || selected < 0 || !g.InstanceIsA(menu, g.MenuShellType())) return;
+  auto* list = static_cast<TListNode*>(g.GetChildren(menu));
+  int i = 0;
+  for (TListNode* n = list; n; n = n->Next, ++i)
+    if (i == selected && n->Data) g.SelectItem(menu, n->Data);
+  g.ListFree(list);
+}
+
 void Shorten(wxComboBox* ABox) {
   const auto it = Counts().find(ABox);
   if (it == Counts().end() || it->second < 1) return;
@@ -120,6 +138,14 @@ void Shorten(wxComboBox* ABox) {
   int y = box.GetBottom() + 1;
   if (y + h > screen.GetBottom() + 1) y = std::max(box.GetTop() - h, screen.GetTop());
   g.MoveResize(win, box.GetLeft(), y, std::max(g.AllocatedWidth(top), box.GetWidth()), h);
+  // A list without a text field pops up with its selected row under the
+  // pointer, which marks that row; moved from under the pointer, the row is
+  // no longer marked and Down would start from the top. It is marked again
+  // once the move is done, so that the keys go on from the selected row.
+  wxWeakRef<wxComboBox> alive(ABox);
+  ABox->CallAfter([alive] {
+    if (alive) MarkSelectedRow(alive.get());
+  });
 }
 
 void DropDownShownChanged(P, P, P AData) {

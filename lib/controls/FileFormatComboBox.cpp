@@ -1,7 +1,6 @@
 #include "FileFormatComboBox.h"
 
 #include "ComboBoxLines.h"
-#include "DropDownCount.h"
 #include "QNKBasic.h"
 #include "VxApplication.h"
 
@@ -43,28 +42,23 @@ const TStrArray& FileFormatAllImageRows() {
   return rows;
 }
 
-namespace {
-}  // namespace
-
 TFileFormatComboBox::TFileFormatComboBox(TComponent* AOwner, wxWindow* AParent)
-    : TWinControl<wxComboBox>(AOwner, AParent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0, nullptr, 0) {
-  Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) {
-    if (FQuiet == 0) FireEvent(OnChange, this);
-  });
-  Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
-    // A choice from the list also changes the text; only typing reports here.
-    if (FQuiet == 0 && FAllowEditing && GetSelection() == wxNOT_FOUND) FireEvent(OnChange, this);
-  });
+    : TSwitchableComboBox(AOwner, AParent, true) {
+  SetDropDownCount(8);
   BuildItems();
+}
+
+void TFileFormatComboBox::BoxChosen(wxCommandEvent&) {
+  if (FQuiet == 0) FireEvent(OnChange, this);
+}
+
+void TFileFormatComboBox::BoxTextChanged(wxCommandEvent&) {
+  // A choice from the list also changes the text; only typing reports here.
+  if (FQuiet == 0 && AllowEditing() && GetSelection() == wxNOT_FOUND) FireEvent(OnChange, this);
 }
 
 TNotifyEvent* TFileFormatComboBox::FindNotifyEvent(const std::string& AName) {
   return AName == "OnChange" ? &OnChange : nullptr;
-}
-
-void TFileFormatComboBox::SetAllowEditing(bool AValue) {
-  FAllowEditing = AValue;
-  SetEditable(AValue);
 }
 
 TStrArray TFileFormatComboBox::Rows() const {
@@ -76,7 +70,7 @@ TStrArray TFileFormatComboBox::Rows() const {
 void TFileFormatComboBox::BuildItems() {
   ++FQuiet;
   Freeze();
-  wxComboBox::Clear();
+  Box()->Clear();
   const TStrArray* rows = nullptr;
   static const TStrArray textRows = {"TXT", "LOG", "DAT"};
   switch (FProfile) {
@@ -89,8 +83,7 @@ void TFileFormatComboBox::BuildItems() {
     case ffpImgAllNew:
       rows = &FileFormatAllImageRows();
       SetAllowEditing(false);
-      FDropDownCount = 25;
-      ApplyDropDownCount(this, FDropDownCount);
+      SetDropDownCount(25);
       break;
     case ffpTextDefFromFile:
     case ffpTextDefNew:
@@ -101,7 +94,7 @@ void TFileFormatComboBox::BuildItems() {
       break;
   }
   if (rows)
-    for (const std::string& r : *rows) Append(StrToWx(r));
+    for (const std::string& r : *rows) Box()->Append(StrToWx(r));
   if (GetCount() > 0) SetSelection(0);
   Thaw();
   --FQuiet;
@@ -140,9 +133,9 @@ void TFileFormatComboBox::SetExtension(const std::string& AExt) {
       return;
     }
   }
-  if (!FAllowEditing) return;
+  if (!AllowEditing()) return;
   ++FQuiet;
-  wxComboBox::SetValue(StrToWx(AExt));
+  Box()->SetValue(StrToWx(AExt));
   --FQuiet;
 }
 
@@ -163,9 +156,9 @@ void TFileFormatComboBox::SetLanguage(int ALanguage) {
   }
   ++FQuiet;
   const int sel = GetSelection();
-  for (unsigned i = 0; i < GetCount(); ++i) SetString(i, StrToWx(StrReplace(WxToStr(GetString(i)), from, to)));
+  for (unsigned i = 0; i < GetCount(); ++i) Box()->SetString(i, StrToWx(StrReplace(WxToStr(GetString(i)), from, to)));
   // The selected format shows its new caption at once.
-  if (sel >= 0) ShowSelectedLineAgain(this, sel);
-  else ChangeValue(StrToWx(StrReplace(WxToStr(GetValue()), from, to)));
+  if (sel >= 0) ShowSelectedLineAgain(Box(), sel);
+  else Box()->ChangeValue(StrToWx(StrReplace(WxToStr(GetValue()), from, to)));
   --FQuiet;
 }

@@ -3,14 +3,13 @@
 // all image formats the library knows, or plain-text extensions, where the
 // user may also type an extension of his own. The stored form is the bare
 // extension (Extension): upper case for an offered row ("PNG"), as typed for
-// an extension of the user's own.
+// an extension of the user's own. The image profiles make the box a pure
+// drop-down list (TSwitchableComboBox), the text profiles an editable box.
 #pragma once
 #include <string>
 
-#include <wx/combobox.h>
-
 #include "QNKTypes.h"
-#include "VxWinControl.h"
+#include "SwitchableComboBox.h"
 
 enum TFileFormatComboBoxProfile {
   ffpCustom = 0,  // no rows: the owner fills the list itself
@@ -26,7 +25,7 @@ enum TFileFormatComboBoxProfile {
 const TStrArray& FileFormatDefaultImageRows();
 const TStrArray& FileFormatAllImageRows();
 
-class TFileFormatComboBox : public TWinControl<wxComboBox> {
+class TFileFormatComboBox : public TSwitchableComboBox {
  public:
   TFileFormatComboBox(TComponent* AOwner, wxWindow* AParent);
 
@@ -47,18 +46,19 @@ class TFileFormatComboBox : public TWinControl<wxComboBox> {
   // (1), Spanish (4) or French (6) form.
   void SetLanguage(int ALanguage);
 
-  bool AllowEditing() const { return FAllowEditing; }
-  int DropDownCount() const { return FDropDownCount; }
   TStrArray Rows() const;
 
   TNotifyEvent OnChange;
   TNotifyEvent* FindNotifyEvent(const std::string& AName) override;
 
+ protected:
+  void BoxChosen(wxCommandEvent& AEvent) override;
+  void BoxTextChanged(wxCommandEvent& AEvent) override;
+
  private:
+  // The profile decides whether the user may type.
+  using TSwitchableComboBox::SetAllowEditing;
   void BuildItems();
-  void SetAllowEditing(bool AValue);
   TFileFormatComboBoxProfile FProfile = ffpCustom;
-  bool FAllowEditing = true;
-  int FDropDownCount = 8;
   int FQuiet = 0;
 };

@@ -2,24 +2,24 @@
 
 #include <algorithm>
 
-#include "DropDownCount.h"
 #include "QNKBasic.h"
 #include "VxApplication.h"
 
 TNumberComboBox::TNumberComboBox(TComponent* AOwner, wxWindow* AParent)
-    : TWinControl<wxComboBox>(AOwner, AParent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0, nullptr,
-                              0) {
-  SetEditable(false);
-  ApplyDropDownCount(this, kDropDownCount);
+    : TSwitchableComboBox(AOwner, AParent, false) {
+  SetDropDownCount(kDropDownCount);
   BuildItems();
   FUpdating = true;
   SetSelection(0);
   FUpdating = false;
-  // A choice from the list writes the text too, so the text event alone
-  // reports both a choice and typing, once each.
-  Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
-    if (!FUpdating) Change();
-  });
+}
+
+void TNumberComboBox::BoxChosen(wxCommandEvent&) {
+  if (!FUpdating && !AllowEditing()) Change();
+}
+
+void TNumberComboBox::BoxTextChanged(wxCommandEvent&) {
+  if (!FUpdating && AllowEditing()) Change();
 }
 
 TNotifyEvent* TNumberComboBox::FindNotifyEvent(const std::string& AName) {
@@ -35,14 +35,14 @@ int64_t TNumberComboBox::StepCount() const {
 void TNumberComboBox::BuildItems() {
   FUpdating = true;
   Freeze();
-  wxComboBox::Clear();
+  Box()->Clear();
   const int64_t steps = StepCount();
   const int64_t shown = RowsShown();
   FFirstStep = std::clamp<int64_t>(FFirstStep, 0, std::max<int64_t>(0, steps - shown));
   const int64_t last = std::min(steps, FFirstStep + shown);
   wxArrayString rows;
   for (int64_t i = FFirstStep; i < last; ++i) rows.Add(StrToWx(std::to_string(FValueMin + i * FValueInterval)));
-  Append(rows);
+  Box()->Append(rows);
   Thaw();
   FUpdating = false;
 }
@@ -82,11 +82,11 @@ void TNumberComboBox::FitValueToRows() {
     SelectStep(offset / FValueInterval);
     return;
   }
-  if (FAllowEditing) {
+  if (AllowEditing()) {
     // A typed value between two steps stays, shown as typed.
     FValue = static_cast<int32_t>(v);
     FUpdating = true;
-    ChangeValue(StrToWx(std::to_string(FValue)));
+    Box()->ChangeValue(StrToWx(std::to_string(FValue)));
     FUpdating = false;
     return;
   }
@@ -121,12 +121,6 @@ void TNumberComboBox::SetValueInterval(int32_t AValue) {
   FFirstStep = 0;
   BuildItems();
   FitValueToRows();
-}
-
-void TNumberComboBox::SetAllowEditing(bool AValue) {
-  if (AValue == FAllowEditing) return;
-  FAllowEditing = AValue;
-  SetEditable(AValue);
 }
 
 void TNumberComboBox::Change() {

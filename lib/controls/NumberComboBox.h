@@ -1,6 +1,7 @@
 // TNumberComboBox: a list of whole numbers from ValueMin to ValueMax in steps
 // of ValueInterval (at least the row ValueMin); with AllowEditing the user may
-// also type a number.
+// also type a number. Without it (the default) the box is a pure drop-down
+// list (TSwitchableComboBox): no text field, a click anywhere opens the list.
 //
 // The list holds one row per step. Only a range of more than kListAllUpTo
 // steps, too many for the toolkit's drop-down list (it pops up as a window of
@@ -25,11 +26,9 @@
 #include <string>
 
 #include "QNKTypes.h"
-#include "VxWinControl.h"
+#include "SwitchableComboBox.h"
 
-#include <wx/combobox.h>
-
-class TNumberComboBox : public TWinControl<wxComboBox> {
+class TNumberComboBox : public TSwitchableComboBox {
  public:
   // Ranges of up to this many steps are listed whole.
   static constexpr int64_t kListAllUpTo = 1000;
@@ -53,9 +52,6 @@ class TNumberComboBox : public TWinControl<wxComboBox> {
   void SetValueMax(int32_t AValue);
   // Intervals below 1 are refused.
   void SetValueInterval(int32_t AValue);
-  bool AllowEditing() const { return FAllowEditing; }
-  void SetAllowEditing(bool AValue);
-  int DropDownCount() const { return kDropDownCount; }
   // The number of steps of the range (at least 1, ValueMin) and the step the
   // first row of the list shows.
   int64_t StepCount() const;
@@ -66,6 +62,12 @@ class TNumberComboBox : public TWinControl<wxComboBox> {
 
   // A choice or typing by the user (also for tests).
   void Change();
+
+ protected:
+  // A list-only box reports a choice; an editable one its text, which a
+  // choice from the list writes too, so each is reported once.
+  void BoxChosen(wxCommandEvent& AEvent) override;
+  void BoxTextChanged(wxCommandEvent& AEvent) override;
 
  private:
   void BuildItems();
@@ -80,6 +82,5 @@ class TNumberComboBox : public TWinControl<wxComboBox> {
   void SelectStep(int64_t AStep);
   int64_t FFirstStep = 0;
   int32_t FValue = 0, FValueMin = 0, FValueMax = 10, FValueInterval = 1;
-  bool FAllowEditing = false;
   bool FUpdating = false;
 };

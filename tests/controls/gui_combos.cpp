@@ -44,7 +44,7 @@ struct Host {
 };
 
 std::string Line(wxComboBox* c, int i) { return WxToStr(c->GetString(static_cast<unsigned>(i))); }
-std::string Line(TIDComboBox* c, int i) { return Line(c->Box(), i); }
+std::string Line(TSwitchableComboBox* c, int i) { return Line(c->Box(), i); }
 
 // The number of text fields among the toolkit's widgets that make up
 // AWidget, internal ones included.
@@ -909,7 +909,7 @@ TEST(NumberComboBox, RowsValueAndEditing) {
   EXPECT_EQ(changes, 0);  // setters and rebuilds fire nothing
   c->SetAllowEditing(true);
   EXPECT_TRUE(c->IsEditable());
-  c->wxComboBox::SetValue("99");  // as if typed
+  c->Box()->SetValue("99");  // as if typed
   EXPECT_EQ(c->Value(), 99);
   EXPECT_EQ(changes, 1);
   c->SetValue(4);
@@ -943,7 +943,7 @@ TEST(NumberComboBox, EveryValueOfAWideRangeIsTaken) {
   Host h;
   auto* c = new TNumberComboBox(nullptr, h.Panel);
   EXPECT_EQ(c->DropDownCount(), 15);
-  EXPECT_EQ(AppliedDropDownCount(c), 15);
+  EXPECT_EQ(AppliedDropDownCount(c->Box()), 15);
   const struct {
     int32_t Min, Max, Interval;
   } ranges[] = {

@@ -52,6 +52,7 @@ struct Host {
 };
 
 std::string Line(wxComboBox* c, int i) { return WxToStr(c->GetString(static_cast<unsigned>(i))); }
+std::string Line(TSwitchableComboBox* c, int i) { return Line(c->Box(), i); }
 
 }  // namespace
 
@@ -229,7 +230,7 @@ TEST(FileFormatComboBox, ProfilesExtensionsAndLanguages) {
   EXPECT_EQ(c->GetCount(), 29u);
   EXPECT_EQ(c->Extension(), "JPG");
   EXPECT_FALSE(c->AllowEditing());
-  EXPECT_EQ(AppliedDropDownCount(c), 25);
+  EXPECT_EQ(AppliedDropDownCount(c->Box()), 25);
   c->SetExtension("jpeg");
   EXPECT_EQ(c->GetSelection(), 13);
   c->SetExtension("TIF");
@@ -324,15 +325,15 @@ TEST(NumberComboBox, ChosenByClickAndKeysInAWideRange) {
   ASSERT_TRUE(VxWaitClickable(c));
   const wxSize size = c->GetClientSize();
   ASSERT_TRUE(VxClickAt(c, wxPoint(size.x - 8, size.y / 2)));  // the arrow
-  ASSERT_TRUE(VxWaitFor([&] { return DropDownListHeight(c) > 0; }, 30000)) << "the list did not pop up";
-  VxWaitFor([&] { return DropDownRowHeight(c) > 0 && DropDownListHeight(c) >= 15 * DropDownRowHeight(c); });
-  const int row = DropDownRowHeight(c);
+  ASSERT_TRUE(VxWaitFor([&] { return DropDownListHeight(c->Box()) > 0; }, 30000)) << "the list did not pop up";
+  VxWaitFor([&] { return DropDownRowHeight(c->Box()) > 0 && DropDownListHeight(c->Box()) >= 15 * DropDownRowHeight(c->Box()); });
+  const int row = DropDownRowHeight(c->Box());
   ASSERT_GT(row, 0);
-  EXPECT_GE(DropDownListHeight(c), 15 * row);
-  EXPECT_LT(DropDownListHeight(c), 17 * row);
+  EXPECT_GE(DropDownListHeight(c->Box()), 15 * row);
+  EXPECT_LT(DropDownListHeight(c->Box()), 17 * row);
   VxPressKey(WXK_DOWN);
   VxPressKey(WXK_RETURN);
-  ASSERT_TRUE(VxWaitFor([&] { return DropDownListHeight(c) == 0; }, 30000)) << "the list did not close";
+  ASSERT_TRUE(VxWaitFor([&] { return DropDownListHeight(c->Box()) == 0; }, 30000)) << "the list did not close";
   VxWaitFor([&] { return c->Value() == 1391 && changes == 1; });
   EXPECT_EQ(c->Value(), 1391);
   EXPECT_EQ(changes, 1);

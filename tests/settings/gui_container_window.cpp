@@ -266,7 +266,7 @@ TEST(ContainerWindow, BuildsEveryKindAndTakesScreenshot) {
 TEST(ContainerWindow, NumberCombosShowTheirValueAlsoForZero) {
   Harness h;
   for (int32_t k : {sckNumberCombo, sckNumberComboLabel}) {
-    auto* cb = dynamic_cast<wxComboBox*>(h.Ctrl(k));
+    auto* cb = dynamic_cast<TNumberComboBox*>(h.Ctrl(k));
     ASSERT_NE(cb, nullptr);
     EXPECT_EQ(WxToStr(cb->GetValue()), "0") << k;
   }
@@ -274,7 +274,7 @@ TEST(ContainerWindow, NumberCombosShowTheirValueAlsoForZero) {
   h.C->UpdateControls();
   h.C->Controls[h.ByKind[sckNumberCombo]].ValueInt = 0;
   h.C->UpdateControls();
-  EXPECT_EQ(WxToStr(dynamic_cast<wxComboBox*>(h.Ctrl(sckNumberCombo))->GetValue()), "0");
+  EXPECT_EQ(WxToStr(dynamic_cast<TNumberComboBox*>(h.Ctrl(sckNumberCombo))->GetValue()), "0");
 }
 
 TEST(ContainerWindow, TypedTextReachesTheRecordAndTheEvent) {
