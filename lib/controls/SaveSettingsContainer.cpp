@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "DropDownCount.h"
 #include "FileFormatComboBox.h"
 #include "QNKBasic.h"
 #include "QNKDocINI.h"
@@ -79,12 +78,9 @@ std::string LocalizeKeepPlaceholder(const std::string& AText, int ALanguage) {
 // ---- TSaveSettingsBox ----------------------------------------------------------------
 
 TSaveSettingsBox::TSaveSettingsBox(TComponent* AOwner, wxWindow* AParent)
-    : TWinControl<wxComboBox>(AOwner, AParent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0, nullptr,
-                              0) {
+    : TSwitchableComboBox(AOwner, AParent, true) {
   // A choice from the list reports itself twice (the choice and the new
-  // text); the handler reports a text once.
-  Bind(wxEVT_TEXT, [this](wxCommandEvent&) { Report(); });
-  Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { Report(); });
+  // text); Report reports a text once.
 }
 
 void TSaveSettingsBox::Report() {
@@ -100,12 +96,12 @@ void TSaveSettingsBox::SetTextQuietly(const std::string& AText) {
   const wxString w = StrToWx(AText);
   if (w != GetValue()) {
     const int i = FindString(w, true);
-    if (!FEditable && i != wxNOT_FOUND && i == GetSelection())
-      ShowSelectedLineAgain(this, i);  // the line was re-captioned: shown anew
-    else if (!FEditable && i != wxNOT_FOUND)
+    if (!AllowEditing() && i != wxNOT_FOUND && i == GetSelection())
+      ShowSelectedLineAgain(Box(), i);  // the line was re-captioned: shown anew
+    else if (!AllowEditing() && i != wxNOT_FOUND)
       SetSelection(i);
     else
-      ChangeValue(w);
+      Box()->ChangeValue(w);
   }
   FLast = Text();
   --FQuiet;
@@ -117,16 +113,11 @@ void TSaveSettingsBox::SetTextReported(const std::string& AText) {
   if (FLast != before) FireEvent(OnChange, this);
 }
 
-void TSaveSettingsBox::SetEditable(bool AValue) {
-  FEditable = AValue;
-  wxComboBox::SetEditable(AValue);
-}
-
 void TSaveSettingsBox::SetChoicesQuietly(const TStrArray& AItems, int ASelect) {
   ++FQuiet;
   Freeze();
-  Clear();
-  for (const std::string& s : AItems) Append(StrToWx(s));
+  Box()->Clear();
+  for (const std::string& s : AItems) Box()->Append(StrToWx(s));
   if (ASelect >= 0 && ASelect < static_cast<int>(GetCount())) SetSelection(ASelect);
   Thaw();
   FLast = Text();
@@ -157,10 +148,8 @@ TSaveSettingsContainer::TSaveSettingsContainer(TComponent* AOwner, wxWindow* APa
     ALabel = new TLabel(this, row);
     ALabel->SetCaption(ACaption);
     ABox = new TSaveSettingsBox(this, row);
-    ApplyDropDownCount(ABox, 16);
-    ABox->Append("<keep>");
-    ABox->SetSelection(0);
-    ABox->SetTextQuietly("<keep>");
+    ABox->SetDropDownCount(16);
+    ABox->SetChoicesQuietly({"<keep>"}, 0);
     return row;
   };
   FFolderRow = makeRow(FFolderLabel, FFolderBox, FCaptionFolder);
@@ -345,7 +334,7 @@ void TSaveSettingsContainer::SetRightToLeft(bool AValue) {
   if (AValue == FRightToLeft) return;
   FRightToLeft = AValue;
   for (TSaveSettingsBox* b : {FFolderBox, FNameBox, FFormatBox})
-    b->SetSelection(b->GetInsertionPoint(), b->GetInsertionPoint());
+    if (b->AllowEditing()) b->Box()->SetSelection(b->Box()->GetInsertionPoint(), b->Box()->GetInsertionPoint());
   ComputeIndent();
   Refresh();
 }
@@ -414,7 +403,9 @@ void TSaveSettingsContainer::SetCaptionFormat(const std::string& AValue) {
 void TSaveSettingsContainer::SetAllowCustomFormat(bool AValue) {
   if (AValue == FAllowCustomFormat) return;
   FAllowCustomFormat = AValue;
-  FFormatBox->SetEditable(AValue);
+  // The box is made anew as the other kind; that reports nothing, so the
+  // values stay as they are.
+  FFormatBox->SetAllowEditing(AValue);
 }
 
 void TSaveSettingsContainer::SetShowOverwriteFile(bool AValue) {
@@ -461,7 +452,7 @@ void TSaveSettingsContainer::SetStorageProfile(TSaveSettingsContainerStorageProf
   TStrArray formats;
   if (fromFile) formats.push_back("<keep>");
   for (const std::string& f : FormatChoices(AValue)) formats.push_back(f);
-  if (AValue == spImgAllFromFile || AValue == spImgAllNew) ApplyDropDownCount(FFormatBox, 25);
+  if (AValue == spImgAllFromFile || AValue == spImgAllNew) FFormatBox->SetDropDownCount(25);
   fill(FFormatBox, formats, formats.empty() ? -1 : 0);
   --FBuilding;
 }

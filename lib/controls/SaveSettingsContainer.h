@@ -10,7 +10,6 @@
 #include <memory>
 #include <string>
 
-#include <wx/combobox.h>
 #include <wx/panel.h>
 
 #include "CheckBoxML.h"
@@ -18,6 +17,7 @@
 #include "QNKFileNameCreator.h"
 #include "QNKTypes.h"
 #include "RawPanel.h"
+#include "SwitchableComboBox.h"
 #include "VxStdCtrls.h"
 #include "VxWinControl.h"
 
@@ -45,7 +45,10 @@ enum TSaveSettingsContainerStorageProfile {
 std::string LocalizeKeepPlaceholder(const std::string& AText, int ALanguage);
 
 // A pattern box: a combo box that reports each change of its text once.
-class TSaveSettingsBox : public TWinControl<wxComboBox> {
+// Without AllowEditing it is a pure drop-down list (TSwitchableComboBox);
+// switching makes a new box that keeps the lines and the shown text and
+// reports nothing.
+class TSaveSettingsBox : public TSwitchableComboBox {
  public:
   TSaveSettingsBox(TComponent* AOwner, wxWindow* AParent);
   std::string Text() const { return WxToStr(GetValue()); }
@@ -54,8 +57,6 @@ class TSaveSettingsBox : public TWinControl<wxComboBox> {
   // Shows AText and reports it when the text changed, as a text set by the
   // program does.
   void SetTextReported(const std::string& AText);
-  void SetEditable(bool AValue);
-  bool AllowEditing() const { return FEditable; }
   // Replaces the choices and selects choice ASelect (none when out of
   // range), without reporting a change.
   void SetChoicesQuietly(const TStrArray& AItems, int ASelect);
@@ -67,10 +68,10 @@ class TSaveSettingsBox : public TWinControl<wxComboBox> {
     const int selected = GetSelection();
     const std::string text = AMap(Text());
     Freeze();
-    for (unsigned i = 0; i < GetCount(); ++i) SetString(i, StrToWx(AMap(WxToStr(GetString(i)))));
+    for (unsigned i = 0; i < GetCount(); ++i) Box()->SetString(i, StrToWx(AMap(WxToStr(GetString(i)))));
     // The selected line shows its new text at once (a fixed list went on
     // showing the old language).
-    ShowSelectedLineAgain(this, selected);
+    ShowSelectedLineAgain(Box(), selected);
     Thaw();
     --FQuiet;
     SetTextQuietly(text);
@@ -78,11 +79,14 @@ class TSaveSettingsBox : public TWinControl<wxComboBox> {
   TStrArray ItemsList() const;
   TNotifyEvent OnChange;
 
+ protected:
+  void BoxChosen(wxCommandEvent&) override { Report(); }
+  void BoxTextChanged(wxCommandEvent&) override { Report(); }
+
  private:
   void Report();
   std::string FLast;
   int FQuiet = 0;
-  bool FEditable = true;
 };
 
 class TSaveSettingsContainer : public TWinControl<wxPanel> {

@@ -116,14 +116,14 @@ TEST(SaveSettingsContainer, UserChangesAndWrites) {
   const int tiff = p->FormatBox()->FindString("TIFF - Tagged Image File Format");
   ASSERT_GE(tiff, 0);
   p->FormatBox()->SetSelection(tiff);
-  wxCommandEvent ev(wxEVT_COMBOBOX, p->FormatBox()->GetId());
-  ev.SetEventObject(p->FormatBox());
-  p->FormatBox()->ProcessWindowEvent(ev);
+  wxCommandEvent ev(wxEVT_COMBOBOX, p->FormatBox()->Box()->GetId());
+  ev.SetEventObject(p->FormatBox()->Box());
+  p->FormatBox()->Box()->ProcessWindowEvent(ev);
   EXPECT_EQ(p->ValFormat(), "TIFF");
   EXPECT_EQ(changes, 1);
   // Typed text is trimmed.
   p->SetStorageProfile(spTextDefFromFile);
-  p->FormatBox()->SetValue("txt ");
+  p->FormatBox()->Box()->SetValue("txt ");
   EXPECT_EQ(p->ValFormat(), "txt");
   EXPECT_EQ(changes, 2);
   // Check boxes and radio buttons clicked by the user: a switch of the radio
@@ -188,7 +188,7 @@ TEST(SaveSettingsContainer, StorageProfiles) {
   EXPECT_EQ(p->NameBox()->Text(), "%name%-1");
   EXPECT_TRUE(p->AllowCustomFormat());
   // The same profile again changes nothing, also after an edit.
-  p->NameBox()->SetValue("mine");
+  p->NameBox()->Box()->SetValue("mine");
   p->SetStorageProfile(spTextDocImgSpreadsheetDefFromFile);
   EXPECT_EQ(p->NameBox()->Text(), "mine");
   EXPECT_EQ(p->ValName(), "mine");
