@@ -15,6 +15,7 @@
 #include "AlignmentVerticalComboBox.h"
 #include "CodePageComboBox.h"
 #include "DropDownCount.h"
+#include "DropDownList.h"
 #include "FileFormatComboBox.h"
 #include "FontStyleComboBox.h"
 #include "IDComboBox.h"
@@ -22,6 +23,7 @@
 #include "LineBreakComboBox.h"
 #include "NumberComboBox.h"
 #include "QNKBasic.h"
+#include "SaveSettingsContainer.h"
 #include "SizeTypeComboBox.h"
 #include "TextComboBox.h"
 #include "VxX11.h"
@@ -52,6 +54,11 @@ int TextFieldsIn(void* AWidget) {
   int n = 0;
   for (void* w : VxWidgetTree(AWidget)) n += VxWidgetTypeName(w) == "GtkEntry" ? 1 : 0;
   return n;
+}
+
+// The save panel that holds the format box ABox (box, frame, row, panel).
+TSaveSettingsContainer* SavePanelOf(wxComboBox* ABox) {
+  return dynamic_cast<TSaveSettingsContainer*>(ABox->GetParent()->GetParent()->GetParent());
 }
 
 }  // namespace
@@ -442,7 +449,11 @@ TEST(ListOnlyComboBoxes, ChosenByRealClicksAndKeysWithoutATextField) {
     const char* ValueAfterLetter;                   // and the control's value
     // The control that reports the choice, when the box is part of one.
     std::function<TComponent*(wxComboBox*)> Owner = nullptr;
+    // The owner places the box itself.
+    bool PlacedByOwner = false;
   };
+  // A box inside its frame: the frame reports the choice.
+  const auto frame = [](wxComboBox* c) -> TComponent* { return static_cast<TSwitchableComboBox*>(c->GetParent()); };
   const Kind kinds[] = {
       {"alignment", [](wxWindow* p) -> wxComboBox* { return new TAlignmentComboBox(nullptr, p); },
        [](wxComboBox* c) { return static_cast<TAlignmentComboBox*>(c)->AlignmentAsText(); }, 'c', "Center", "center"},
@@ -470,6 +481,26 @@ TEST(ListOnlyComboBoxes, ChosenByRealClicksAndKeysWithoutATextField) {
        },
        [](wxComboBox* c) { return static_cast<TIDComboBoxWithEdit*>(c->GetParent())->SelectedStrId(); }, 't', "Tab",
        "tab", [](wxComboBox* c) -> TComponent* { return static_cast<TIDComboBoxWithEdit*>(c->GetParent()); }},
+      {"number (typing not allowed)", [](wxWindow* p) { return (new TNumberComboBox(nullptr, p))->Box(); },
+       [](wxComboBox* c) { return static_cast<TNumberComboBox*>(c->GetParent())->ValueAsString(); }, '5', "5", "5",
+       frame},
+      {"file format, image profile",
+       [](wxWindow* p) {
+         auto* f = new TFileFormatComboBox(nullptr, p);
+         f->SetProfile(ffpImgAllNew);
+         return f->Box();
+       },
+       [](wxComboBox* c) { return static_cast<TFileFormatComboBox*>(c->GetParent())->Extension(); }, 'g',
+       "GIF - Graphics Interchange Format", "GIF", frame},
+      {"format of the save panel without custom formats",
+       [](wxWindow* p) {
+         auto* panel = new TSaveSettingsContainer(nullptr, p);
+         panel->SetStorageProfile(spImgDefNew);
+         panel->SetSize(0, 0, 420, 300);
+         return panel->FormatBox()->Box();
+       },
+       [](wxComboBox* c) { return SavePanelOf(c)->ValFormat(); }, 'b', "BMP", "BMP",
+       [](wxComboBox* c) -> TComponent* { return SavePanelOf(c); }, true},
   };
   // One kind that fails does not stop the others from being tried.
   auto tryKind = [](const Kind& k) {
@@ -477,7 +508,7 @@ TEST(ListOnlyComboBoxes, ChosenByRealClicksAndKeysWithoutATextField) {
     h.Show();
     VxRunPendingEvents(100);
     wxComboBox* c = k.Make(h.Panel);
-    (k.Owner ? static_cast<wxWindow*>(c->GetParent()) : c)->SetSize(10, 10, 260, -1);
+    if (!k.PlacedByOwner) (k.Owner ? static_cast<wxWindow*>(c->GetParent()) : c)->SetSize(10, 10, 260, -1);
     TComponent* component = k.Owner ? k.Owner(c) : dynamic_cast<TComponent*>(c);
     ASSERT_NE(component, nullptr);
     TNotifyEvent* onChange = component->FindNotifyEvent("OnChange");
@@ -522,6 +553,102 @@ TEST(ListOnlyComboBoxes, ChosenByRealClicksAndKeysWithoutATextField) {
     SCOPED_TRACE(k.Name);
     tryKind(k);
   }
+}
+
+// The number box and the save panel's format box switch between a drop-down
+// list and an editable box. As a list a typed key that begins no line puts
+// no text in; a switch either way keeps the value, the selected line and
+// the shown text and reports nothing; with typing allowed a typed value is
+// taken. The file-format box is a list for the image profiles, where an
+// extension no line offers keeps the selection, and editable for the text
+// profiles, where it is shown as given.
+TEST(SwitchableComboBoxes, SwitchingKeepsTheChoiceAndTypingNeedsEditing) {
+  struct Kind {
+    const char* Name;
+    // Makes the control, line 1 selected by the program, and gives its box's frame.
+    std::function<TSwitchableComboBox*(wxWindow*)> Make;
+    std::function<void(TSwitchableComboBox*, bool)> SetEditing;
+    std::function<TComponent*(TSwitchableComboBox*)> Owner;
+    std::function<std::string(TSwitchableComboBox*)> Value;
+    const char* Typed;  // typed once editing is on, then Tab
+  };
+  const auto panelOf = [](TSwitchableComboBox* f) { return SavePanelOf(f->Box()); };
+  const Kind kinds[] = {
+      {"number",
+       [](wxWindow* p) {
+         auto* c = new TNumberComboBox(nullptr, p);
+         c->SetSize(10, 10, 200, -1);
+         c->SetValue(1);
+         return c;
+       },
+       [](TSwitchableComboBox* f, bool e) { static_cast<TNumberComboBox*>(f)->SetAllowEditing(e); },
+       [](TSwitchableComboBox* f) -> TComponent* { return f; },
+       [](TSwitchableComboBox* f) { return static_cast<TNumberComboBox*>(f)->ValueAsString(); }, "99"},
+      {"format of the save panel",
+       [](wxWindow* p) {
+         auto* panel = new TSaveSettingsContainer(nullptr, p);
+         panel->SetStorageProfile(spImgDefNew);
+         panel->SetSize(0, 0, 420, 300);
+         panel->SetValFormat("PNG");
+         return static_cast<TSwitchableComboBox*>(panel->FormatBox());
+       },
+       [panelOf](TSwitchableComboBox* f, bool e) { panelOf(f)->SetAllowCustomFormat(e); },
+       [panelOf](TSwitchableComboBox* f) -> TComponent* { return panelOf(f); },
+       [panelOf](TSwitchableComboBox* f) { return panelOf(f)->ValFormat(); }, "webp"},
+  };
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(k.Name);
+    Host h;
+    h.Show();
+    TSwitchableComboBox* c = k.Make(h.Panel);
+    int changes = 0;
+    *k.Owner(c)->FindNotifyEvent("OnChange") = [&](TComponent*) { ++changes; };
+    VxRunPendingEvents(100);
+    const std::string value = k.Value(c);
+    const wxString shown = c->GetValue();
+    ASSERT_EQ(c->GetSelection(), 1);
+    ASSERT_FALSE(c->AllowEditing());
+    EXPECT_NE(dynamic_cast<TDropDownList*>(c->Box()), nullptr);
+    EXPECT_EQ(TextFieldsIn(c->Box()->GetHandle()), 0);
+    ASSERT_TRUE(VxFocus(c));
+    ASSERT_TRUE(VxTypeText("zx"));
+    VxRunPendingEvents(100);
+    EXPECT_EQ(c->GetValue(), shown);
+    EXPECT_EQ(changes, 0);
+
+    for (const bool editing : {true, false, true}) {
+      k.SetEditing(c, editing);
+      VxRunPendingEvents(50);
+      EXPECT_EQ(c->AllowEditing(), editing);
+      EXPECT_EQ(TextFieldsIn(c->Box()->GetHandle()) > 0, editing);
+      EXPECT_EQ(dynamic_cast<TDropDownList*>(c->Box()) != nullptr, !editing);
+      EXPECT_EQ(c->GetSelection(), 1);
+      EXPECT_EQ(c->GetValue(), shown);
+      EXPECT_EQ(k.Value(c), value);
+      EXPECT_EQ(changes, 0);
+      EXPECT_TRUE(VxExpectFocusIn(c)) << "the focus left the box";
+    }
+    ASSERT_TRUE(VxReplaceTextIn(c, k.Typed));
+    ASSERT_TRUE(VxPressKey(WXK_TAB));
+    EXPECT_TRUE(VxWaitFor([&] { return k.Value(c) == k.Typed; }, 30000)) << k.Value(c);
+    EXPECT_GE(changes, 1);
+  }
+
+  Host h;
+  auto* f = new TFileFormatComboBox(nullptr, h.Panel);
+  f->SetProfile(ffpImgDefNew);
+  f->SetExtension("png");
+  int changes = 0;
+  f->OnChange = [&](TComponent*) { ++changes; };
+  EXPECT_NE(dynamic_cast<TDropDownList*>(f->Box()), nullptr);
+  f->SetExtension("md");
+  EXPECT_EQ(f->GetSelection(), 1);
+  EXPECT_EQ(f->Extension(), "PNG");
+  f->SetProfile(ffpTextDefNew);
+  EXPECT_GT(TextFieldsIn(f->Box()->GetHandle()), 0);
+  f->SetExtension("md");
+  EXPECT_EQ(f->Extension(), "md");
+  EXPECT_EQ(changes, 0);
 }
 
 // ---- alignment combo boxes ------------------------------------------------
