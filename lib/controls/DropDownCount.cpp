@@ -138,20 +138,23 @@ void Shorten(wxComboBox* ABox) {
   int y = box.GetBottom() + 1;
   if (y + h > screen.GetBottom() + 1) y = std::max(box.GetTop() - h, screen.GetTop());
   g.MoveResize(win, box.GetLeft(), y, std::max(g.AllocatedWidth(top), box.GetWidth()), h);
-  // A list without a text field pops up with its selected row under the
-  // pointer, which marks that row; moved from under the pointer, the row is
-  // no longer marked and Down would start from the top. It is marked again
-  // once the move is done, so that the keys go on from the selected row.
-  wxWeakRef<wxComboBox> alive(ABox);
-  ABox->CallAfter([alive] {
-    if (alive) MarkSelectedRow(alive.get());
-  });
 }
 
 void DropDownShownChanged(P, P, P AData) {
   // The popup's size is known only after it is shown: cut it then.
   auto* box = static_cast<wxComboBox*>(AData);
-  if (Counts().count(box)) Shorten(box);
+  if (!Counts().count(box) || !PopupWidget(box)) return;
+  Shorten(box);
+  // A list without a text field pops up with its selected row under the
+  // pointer, which marks that row; moved from under the pointer (by the cut
+  // above, or by the scroll arrows of a list at the top of the screen) the
+  // row is no longer marked and Down would start from the first row. It is
+  // marked once the list stands, so that the keys go on from the selected
+  // row.
+  wxWeakRef<wxComboBox> alive(box);
+  box->CallAfter([alive] {
+    if (alive) MarkSelectedRow(alive.get());
+  });
 }
 
 }  // namespace

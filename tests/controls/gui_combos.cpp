@@ -556,7 +556,8 @@ TEST(ListOnlyComboBoxes, ChosenByRealClicksAndKeysWithoutATextField) {
 }
 
 // The number box and the save panel's format box switch between a drop-down
-// list and an editable box. As a list a typed key that begins no line puts
+// list and an editable box. As a list a click on the text opens the list
+// with the selected line marked, and a typed key that begins no line puts
 // no text in; a switch either way keeps the value, the selected line and
 // the shown text and reports nothing; with typing allowed a typed value is
 // taken. The file-format box is a list for the image profiles, where an
@@ -604,13 +605,24 @@ TEST(SwitchableComboBoxes, SwitchingKeepsTheChoiceAndTypingNeedsEditing) {
     int changes = 0;
     *k.Owner(c)->FindNotifyEvent("OnChange") = [&](TComponent*) { ++changes; };
     VxRunPendingEvents(100);
-    const std::string value = k.Value(c);
-    const wxString shown = c->GetValue();
     ASSERT_EQ(c->GetSelection(), 1);
     ASSERT_FALSE(c->AllowEditing());
     EXPECT_NE(dynamic_cast<TDropDownList*>(c->Box()), nullptr);
     EXPECT_EQ(TextFieldsIn(c->Box()->GetHandle()), 0);
-    ASSERT_TRUE(VxFocus(c));
+    // A click on the text opens the list with the selected line marked:
+    // Down and Return choose the line after it.
+    ASSERT_TRUE(VxWaitClickable(c));
+    ASSERT_TRUE(VxClickAt(c, wxPoint(20, c->GetSize().y / 2)));
+    ASSERT_TRUE(VxWaitFor([c] { return DropDownListHeight(c->Box()) > 0; }, 30000)) << "no list opened";
+    VxRunPendingEvents(100);
+    VxPressKey(WXK_DOWN);
+    VxPressKey(WXK_RETURN);
+    ASSERT_TRUE(VxWaitFor([&] { return changes == 1; }, 30000));
+    EXPECT_EQ(c->GetSelection(), 2);
+    changes = 0;
+    const std::string value = k.Value(c);
+    const wxString shown = c->GetValue();
+    ASSERT_TRUE(VxExpectFocusIn(c));
     ASSERT_TRUE(VxTypeText("zx"));
     VxRunPendingEvents(100);
     EXPECT_EQ(c->GetValue(), shown);
@@ -622,7 +634,7 @@ TEST(SwitchableComboBoxes, SwitchingKeepsTheChoiceAndTypingNeedsEditing) {
       EXPECT_EQ(c->AllowEditing(), editing);
       EXPECT_EQ(TextFieldsIn(c->Box()->GetHandle()) > 0, editing);
       EXPECT_EQ(dynamic_cast<TDropDownList*>(c->Box()) != nullptr, !editing);
-      EXPECT_EQ(c->GetSelection(), 1);
+      EXPECT_EQ(c->GetSelection(), 2);
       EXPECT_EQ(c->GetValue(), shown);
       EXPECT_EQ(k.Value(c), value);
       EXPECT_EQ(changes, 0);
