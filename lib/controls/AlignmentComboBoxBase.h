@@ -13,7 +13,7 @@
 #include <string>
 
 #include "ComboBoxLines.h"
-#include "DropDownList.h"
+#include "VxDropDownList.h"
 #include "QNKTypes.h"
 #include "VxApplication.h"
 #include "VxWinControl.h"

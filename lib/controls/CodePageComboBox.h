@@ -13,7 +13,7 @@
 #include "QNKTypes.h"
 #include "VxWinControl.h"
 
-#include "DropDownList.h"
+#include "VxDropDownList.h"
 
 struct TCodePageVocabulary {
   // The supported code pages in the order the list shows them.

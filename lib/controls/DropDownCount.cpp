@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include <wx/combobox.h>
 #include <wx/display.h>
@@ -30,6 +31,8 @@ struct TGtk {
   void (*ObjectGet)(P, const char*, ...) = nullptr;                  // g_object_get
   void (*MoveResize)(P, int, int, int, int) = nullptr;               // gdk_window_move_resize
   void (*SelectItem)(P, P) = nullptr;                                // gtk_menu_shell_select_item
+  P (*SelectedItem)(P) = nullptr;                                    // gtk_menu_shell_get_selected_item
+  int (*EventKeyval)(P, unsigned*) = nullptr;                        // gdk_event_get_keyval
   P (*MenuShellType)() = nullptr;                                    // gtk_menu_shell_get_type
   bool Ok = false;
 };
@@ -57,10 +60,13 @@ const TGtk& Gtk() {
     Load(t.ObjectGet, "g_object_get");
     Load(t.MoveResize, "gdk_window_move_resize");
     Load(t.SelectItem, "gtk_menu_shell_select_item");
+    Load(t.SelectedItem, "gtk_menu_shell_get_selected_item");
+    Load(t.EventKeyval, "gdk_event_get_keyval");
     Load(t.MenuShellType, "gtk_menu_shell_get_type");
     t.Ok = t.GetPopupAccessible && t.AccessibleGetWidget && t.GetToplevel && t.GetWindow && t.AllocatedHeight &&
            t.AllocatedWidth && t.PreferredHeight && t.GetChildren && t.ListFree && t.ContainerType &&
-           t.InstanceIsA && t.Connect && t.ObjectGet && t.MoveResize && t.SelectItem && t.MenuShellType;
+           t.InstanceIsA && t.Connect && t.ObjectGet && t.MoveResize && t.SelectItem && t.MenuShellType &&
+           t.SelectedItem && t.EventKeyval;
     return t;
   }();
   return g;
@@ -140,21 +146,51 @@ void Shorten(wxComboBox* ABox) {
   g.MoveResize(win, box.GetLeft(), y, std::max(g.AllocatedWidth(top), box.GetWidth()), h);
 }
 
+void MarkSelectedRowSoon(wxComboBox* ABox) {
+  wxWeakRef<wxComboBox> alive(ABox);
+  ABox->CallAfter([alive] {
+    if (alive) MarkSelectedRow(alive.get());
+  });
+}
+
+// Lists whose key presses are watched.
+std::set<const wxComboBox*>& KeyWatched() {
+  static std::set<const wxComboBox*> m;
+  return m;
+}
+
+int MenuKey(P, P AEvent, P AData) {
+  // An arrow key in a list with no row marked (the pointer took the mark
+  // off, or the list was moved from under it) goes on from the box's
+  // selected row, not from the first row.
+  const TGtk& g = Gtk();
+  auto* box = static_cast<wxComboBox*>(AData);
+  P menu = PopupWidget(box);
+  unsigned key = 0;
+  if (!menu || !g.EventKeyval(AEvent, &key) || g.SelectedItem(menu)) return 0;
+  constexpr unsigned kUp = 0xff52, kDown = 0xff54, kKpUp = 0xff97, kKpDown = 0xff99;  // GDK_KEY_*
+  if (key == kUp || key == kDown || key == kKpUp || key == kKpDown) MarkSelectedRow(box);
+  return 0;
+}
+
 void DropDownShownChanged(P, P, P AData) {
   // The popup's size is known only after it is shown: cut it then.
   auto* box = static_cast<wxComboBox*>(AData);
-  if (!Counts().count(box) || !PopupWidget(box)) return;
+  P menu = PopupWidget(box);
+  if (!Counts().count(box) || !menu) return;
+  // The combo box takes the list's key presses first and stops them there:
+  // the keys are seen as the list's events, before that.
+  if (KeyWatched().insert(box).second)
+    Gtk().Connect(menu, "event", reinterpret_cast<P>(&MenuKey), box, nullptr, 0);
   Shorten(box);
   // A list without a text field pops up with its selected row under the
   // pointer, which marks that row; moved from under the pointer (by the cut
   // above, or by the scroll arrows of a list at the top of the screen) the
   // row is no longer marked and Down would start from the first row. It is
-  // marked once the list stands, so that the keys go on from the selected
-  // row.
-  wxWeakRef<wxComboBox> alive(box);
-  box->CallAfter([alive] {
-    if (alive) MarkSelectedRow(alive.get());
-  });
+  // marked once the list stands, so that it shows where the keys go on
+  // from; MenuKey sees to the keys where the toolkit took the mark off
+  // again.
+  MarkSelectedRowSoon(box);
 }
 
 }  // namespace
@@ -165,7 +201,10 @@ void ApplyDropDownCount(wxComboBox* ABox, int ACount) {
   Counts()[ABox] = ACount;
   if (known) return;
   ABox->Bind(wxEVT_DESTROY, [ABox](wxWindowDestroyEvent& e) {
-    if (e.GetEventObject() == ABox) Counts().erase(ABox);
+    if (e.GetEventObject() == ABox) {
+      Counts().erase(ABox);
+      KeyWatched().erase(ABox);
+    }
     e.Skip();
   });
   const TGtk& g = Gtk();

@@ -7,7 +7,7 @@
 #pragma once
 #include <string>
 
-#include "DropDownList.h"
+#include "VxDropDownList.h"
 
 #include "QNKTypes.h"
 #include "VxWinControl.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "DropDownList.h"
+#include "VxDropDownList.h"
 
 #include "CompositeControl.h"
 #include "QNKBasic.h"

@@ -13,7 +13,7 @@
 #include "QNKTypes.h"
 #include "VxWinControl.h"
 
-#include "DropDownList.h"
+#include "VxDropDownList.h"
 
 using TLineBreakCaptionFunction = std::function<std::string(int32_t AType, bool ALong)>;
 using TLineBreakComboBoxChangeNotification = std::function<void(TComponent* Sender, int32_t ALineBreak)>;

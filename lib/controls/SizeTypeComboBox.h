@@ -8,7 +8,7 @@
 #include "QNKTypes.h"
 #include "VxWinControl.h"
 
-#include "DropDownList.h"
+#include "VxDropDownList.h"
 
 using TSizeTypeComboBoxChangeNotification = std::function<void(TComponent* Sender, TSizeType ASizeType)>;
 

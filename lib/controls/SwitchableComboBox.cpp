@@ -4,7 +4,7 @@
 #include <wx/weakref.h>
 
 #include "DropDownCount.h"
-#include "DropDownList.h"
+#include "VxDropDownList.h"
 
 TSwitchableComboBox::TSwitchableComboBox(TComponent* AOwner, wxWindow* AParent, bool AAllowEditing)
     : TCompositeControl(AOwner, AParent), FAllowEditing(AAllowEditing) {
@@ -25,7 +25,7 @@ void TSwitchableComboBox::MakeBox(const wxArrayString& ALines, int ASelected, co
   // A drop-down list is the toolkit's combo box without a text field; the
   // plain combo box keeps one even when it is made read-only.
   FBox = FAllowEditing ? new wxComboBox(this, wxID_ANY, wxString(), wxPoint(0, 0), size, ALines, 0)
-                       : new TDropDownList(this, size, ALines);
+                       : new TDropDownList(this, wxID_ANY, wxString(), wxPoint(0, 0), size, ALines);
   if (m_hasFont) FBox->SetFont(GetFont());
   if (m_hasFgCol) FBox->SetForegroundColour(GetForegroundColour());
   if (m_hasBgCol) FBox->SetBackgroundColour(GetBackgroundColour());

@@ -16,6 +16,7 @@
 #include "QNKBasic.h"
 #include "TextFitting.h"
 #include "VxApplication.h"
+#include "VxDropDownList.h"
 #include "VxLayout.h"
 #include "VxModalForms.h"
 #include "VxServices.h"
@@ -221,9 +222,20 @@ void InputDialog(std::string& AResult, const std::string& ACaption, const std::s
     case idmComboEdit: {
       wxArrayString items;
       for (const std::string& it : AItems) items.Add(StrToWx(it));
-      auto* c = new TWinControl<wxComboBox>(F.get(), F.get(), wxID_ANY, wxString(), wxDefaultPosition,
-                                            wxDefaultSize, items, AMode == idmComboList ? wxCB_READONLY : 0);
-      c->SetName("cb_input");
+      // A fixed list is a drop-down list without a text field; an editable
+      // one the combo box with its text field.
+      wxComboBox* c = nullptr;
+      if (AMode == idmComboList) {
+        auto* list = new TWinControl<TDropDownList>(F.get(), F.get(), wxID_ANY, wxString(), wxDefaultPosition,
+                                                    wxDefaultSize, items);
+        list->SetName("cb_input");
+        c = list;
+      } else {
+        auto* box = new TWinControl<wxComboBox>(F.get(), F.get(), wxID_ANY, wxString(), wxDefaultPosition,
+                                                wxDefaultSize, items, 0);
+        box->SetName("cb_input");
+        c = box;
+      }
       if (!items.empty()) c->SetSelection(0);
       SetBounds(c, margin, inputTop, inner, c->GetBestSize().y);
       combo = c;

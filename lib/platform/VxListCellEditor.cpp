@@ -5,6 +5,7 @@
 #include <wx/cursor.h>
 
 #include "QNKBasic.h"
+#include "VxDropDownList.h"
 #include "VxWxString.h"
 
 wxWindow* ListRowsWindow(const wxListCtrl& AList) {
@@ -78,8 +79,12 @@ wxWindow* TListCellEditor::Open(wxListCtrl& AList, int ARow, int AColumn, TKind 
   } else {
     wxArrayString items;
     for (const std::string& s : AItems) items.Add(StrToWx(s));
-    const long style = AKind == ceDropDownList ? wxCB_READONLY : wxCB_DROPDOWN;
-    auto* c = new wxComboBox(rows, wxID_ANY, wxString(), r.GetPosition(), r.GetSize(), items, style);
+    // A list of fixed options is a drop-down list without a text field: a
+    // click anywhere on it opens the list, and nothing can be typed.
+    wxComboBox* c =
+        AKind == ceDropDownList
+            ? static_cast<wxComboBox*>(new TDropDownList(rows, wxID_ANY, wxString(), r.GetPosition(), r.GetSize(), items))
+            : new wxComboBox(rows, wxID_ANY, wxString(), r.GetPosition(), r.GetSize(), items, wxCB_DROPDOWN);
     const int idx = c->FindString(StrToWx(AText), true);
     if (idx != wxNOT_FOUND)
       c->SetSelection(idx);

@@ -15,7 +15,7 @@
 #include "AlignmentVerticalComboBox.h"
 #include "CodePageComboBox.h"
 #include "DropDownCount.h"
-#include "DropDownList.h"
+#include "VxDropDownList.h"
 #include "FileFormatComboBox.h"
 #include "FontStyleComboBox.h"
 #include "IDComboBox.h"

@@ -21,8 +21,10 @@
 #include "DropDownCount.h"
 #include "../platform/VxGuiTestMain.h"
 #include "../platform/VxLayoutCheck.h"
+#include "../platform/VxX11.h"
 #include "QNKCheckMarkImages.h"
 #include "VirtualListView.h"
+#include "VxDropDownList.h"
 #include "VxLayout.h"
 #include "VxWxString.h"
 
@@ -193,6 +195,39 @@ TEST(VirtualListView, DropDownEditorShowsSixteenRows) {
   EXPECT_LT(DropDownListHeight(combo), 18 * row);
   combo->Dismiss();
   VxWaitFor([&] { return DropDownListHeight(combo) == 0; }, 30000);
+  h.List->HideEditor();
+}
+
+// A cell of fixed options is edited in a drop-down list without a text
+// field: nothing typed goes in, a real click on the shown option opens the
+// list, and Down and Return choose the next option while the edit goes on.
+// (The editor was a read-only text field with a caret, and a click on its
+// text opened nothing.)
+TEST(VirtualListView, DropDownListEditorHasNoTextField) {
+  Host h;
+  FillNames(h.List, 3);
+  h.Focus();
+  DoubleClick(h.Cell(0, 2));
+  ASSERT_TRUE(VxWaitFor([&] { return h.List->Editing() && h.List->CellEditor(); }, 30000)) << "no editor";
+  wxWeakRef<wxComboBox> box(dynamic_cast<TDropDownList*>(h.List->CellEditor()));
+  ASSERT_TRUE(box) << "the editor is no drop-down list";
+  int entries = 0;
+  for (void* w : VxWidgetTree(box->GetHandle())) entries += VxWidgetTypeName(w) == "GtkEntry" ? 1 : 0;
+  EXPECT_EQ(entries, 0);
+  EXPECT_EQ(AppliedDropDownCount(box), 16);
+  EXPECT_EQ(box->GetValue(), "low");
+  ASSERT_TRUE(VxWaitFor([&] { return box && wxWindow::FindFocus() == box.get(); }, 30000));
+  TypeText("zx");
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->GetValue(), "low");
+  ASSERT_TRUE(VxClickAt(box, wxPoint(10, box->GetSize().y / 2)));
+  ASSERT_TRUE(VxWaitFor([&] { return box && DropDownListHeight(box) > 0; }, 30000)) << "the click opened no list";
+  VxRunPendingEvents(100);
+  Key(WXK_DOWN);
+  Key(WXK_RETURN);
+  ASSERT_TRUE(VxWaitFor([&] { return !box || DropDownListHeight(box) == 0; }, 30000));
+  ASSERT_TRUE(box && h.List->Editing()) << "choosing from the list ends no edit";
+  EXPECT_TRUE(VxWaitFor([&] { return box && box->GetValue() == "high"; }, 30000));
   h.List->HideEditor();
 }
 

@@ -19,6 +19,7 @@
 #include "TextFitting.h"
 #include "../platform/VxGuiTestMain.h"
 #include "../platform/VxLayoutCheck.h"
+#include "VxDropDownList.h"
 #include "VxLayout.h"
 #include "VxStdCtrls.h"
 
@@ -173,6 +174,8 @@ TEST_F(Dialogs, InputCombo) {
     TAnswer a([](wxDialog* d, TComponent* f) {
       auto* c = Find<wxComboBox>(f, "cb_input");
       EXPECT_TRUE(c->HasFlag(wxCB_READONLY));
+      // A list to choose from, without a text field that looks editable.
+      EXPECT_NE(dynamic_cast<TDropDownList*>(c), nullptr);
       EXPECT_EQ(c->GetSelection(), 0);  // the default text is not used
       c->SetSelection(2);
       // An item wider than the form widens it to its width + 80.

@@ -20,7 +20,8 @@ class TDropDownList : public wxBitmapComboBox {
   TDropDownList(wxWindow* AParent, wxWindowID AId = wxID_ANY, const wxString& AValue = wxString(),
                 const wxPoint& APos = wxDefaultPosition, const wxSize& ASize = wxDefaultSize, int ACount = 0,
                 const wxString AChoices[] = nullptr, long AStyle = 0);
-  TDropDownList(wxWindow* AParent, const wxSize& ASize, const wxArrayString& ALines);
+  TDropDownList(wxWindow* AParent, wxWindowID AId, const wxString& AValue, const wxPoint& APos, const wxSize& ASize,
+                const wxArrayString& ALines, long AStyle = 0);
   ~TDropDownList() override;
 
  protected:

@@ -1,4 +1,4 @@
-#include "DropDownList.h"
+#include "VxDropDownList.h"
 
 #include "VxServices.h"
 
@@ -40,8 +40,9 @@ TDropDownList::TDropDownList(wxWindow* AParent, wxWindowID AId, const wxString& 
   Init();
 }
 
-TDropDownList::TDropDownList(wxWindow* AParent, const wxSize& ASize, const wxArrayString& ALines)
-    : wxBitmapComboBox(AParent, wxID_ANY, wxString(), wxPoint(0, 0), ASize, ALines, wxCB_READONLY) {
+TDropDownList::TDropDownList(wxWindow* AParent, wxWindowID AId, const wxString& AValue, const wxPoint& APos,
+                             const wxSize& ASize, const wxArrayString& ALines, long AStyle)
+    : wxBitmapComboBox(AParent, AId, AValue, APos, ASize, ALines, AStyle | wxCB_READONLY) {
   Init();
 }
 
