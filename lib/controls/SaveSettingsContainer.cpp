@@ -78,10 +78,7 @@ std::string LocalizeKeepPlaceholder(const std::string& AText, int ALanguage) {
 // ---- TSaveSettingsBox ----------------------------------------------------------------
 
 TSaveSettingsBox::TSaveSettingsBox(TComponent* AOwner, wxWindow* AParent)
-    : TSwitchableComboBox(AOwner, AParent, true) {
-  // A choice from the list reports itself twice (the choice and the new
-  // text); Report reports a text once.
-}
+    : TSwitchableComboBox(AOwner, AParent, true) {}
 
 void TSaveSettingsBox::Report() {
   if (FQuiet > 0) return;

@@ -80,6 +80,8 @@ class TSaveSettingsBox : public TSwitchableComboBox {
   TNotifyEvent OnChange;
 
  protected:
+  // A choice from an editable box's list reports itself twice (the choice
+  // and the new text); Report reports a text once.
   void BoxChosen(wxCommandEvent&) override { Report(); }
   void BoxTextChanged(wxCommandEvent&) override { Report(); }
 
