@@ -62,11 +62,18 @@ void TSwitchableComboBox::SetAllowEditing(bool AValue) {
   FAllowEditing = AValue;
   // The toolkit's box cannot switch between a text field and a pure list: a
   // box of the other kind takes the place, the lines, the selection and the
-  // text.
-  MakeBox(FBox->GetStrings(), FBox->GetSelection(), FBox->GetValue());
+  // text. A typed text that no line shows cannot be shown by the list; it is
+  // kept for the next box with a text field, unless a line is chosen
+  // meanwhile.
+  const int selected = FBox->GetSelection();
+  wxString text = FBox->GetValue();
+  if (AValue && selected == wxNOT_FOUND && text.empty()) text = FUnshownText;
+  FUnshownText = !AValue && selected == wxNOT_FOUND && FBox->FindString(text, true) == wxNOT_FOUND ? text : wxString();
+  MakeBox(FBox->GetStrings(), selected, text);
 }
 
 void TSwitchableComboBox::Chosen(wxCommandEvent& AEvent) {
+  FUnshownText.clear();
   ++FInBoxEvent;
   BoxChosen(AEvent);
   --FInBoxEvent;

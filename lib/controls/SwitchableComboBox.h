@@ -8,7 +8,7 @@
 // typed letter jumps to the next line that begins with it). The toolkit cannot
 // turn one into the other, so a change of AllowEditing makes a new box of the
 // other kind in the same place and hands it the lines, the selection, the
-// text an editable box shows, the font, the colours, the tooltip, the
+// text an editable box shows (kept while a list stands in its place), the font, the colours, the tooltip, the
 // drop-down count and the focus. Making the new box reports nothing: no
 // change, no choice.
 //
@@ -82,4 +82,5 @@ class TSwitchableComboBox : public TCompositeControl {
   int FDropDownCount = 0;
   wxComboBox* FBox = nullptr;
   int FInBoxEvent = 0;  // the box is inside its own event: it is not freed at once
+  wxString FUnshownText;  // a typed text the list kind cannot show
 };

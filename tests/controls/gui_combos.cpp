@@ -644,6 +644,15 @@ TEST(SwitchableComboBoxes, SwitchingKeepsTheChoiceAndTypingNeedsEditing) {
     ASSERT_TRUE(VxPressKey(WXK_TAB));
     EXPECT_TRUE(VxWaitFor([&] { return k.Value(c) == k.Typed; }, 30000)) << k.Value(c);
     EXPECT_GE(changes, 1);
+    // A typed value no line shows stays the value while the box is a list,
+    // and is shown again once typing is allowed again.
+    changes = 0;
+    for (const bool editing : {false, true}) {
+      k.SetEditing(c, editing);
+      EXPECT_EQ(k.Value(c), k.Typed);
+      EXPECT_EQ(changes, 0);
+    }
+    EXPECT_EQ(WxToStr(c->GetValue()), k.Typed);
   }
 
   Host h;
