@@ -955,17 +955,10 @@ TEST_F(Desktop, TheProgramStartsAtTheStoredPlaceAndSize) {
       << "[windowsize]\ntop=300\nleft=600\nwidth=640\nheight=660\n";
   const pid_t pid = VxStartRealProgram({{}, config, false, ""});
   ASSERT_GT(pid, 0);
-  unsigned long window = 0;
-  EXPECT_TRUE(VxWaitFor([&] { return (window = VxXFindWindowOfProcess(pid, "Vorlix")) != 0; }, 30000))
-      << "the program's window did not appear";
-  int x = 0, y = 0, w = 0, h = 0;
-  auto frameAt = [&] {
-    return window && VxXWindowRect(VxXFrameOf(window), x, y, w, h) && x == 600 && y == 300 && w == 640 && h == 660;
-  };
-  EXPECT_TRUE(VxWaitFor(frameAt, 30000)) << "the frame is at (" << x << ", " << y << ") " << w << "x" << h;
-  // It stays there.
-  VxRunPendingEvents(500);
-  EXPECT_TRUE(frameAt()) << "the frame is at (" << x << ", " << y << ") " << w << "x" << h;
+  std::string where;
+  EXPECT_TRUE(VxRealProgramFrameSettles(
+      pid, [](int x, int y, int w, int h) { return x == 600 && y == 300 && w == 640 && h == 660; }, where))
+      << where;
   VxEndRealProgram(pid);
 }
 

@@ -34,21 +34,16 @@ TEST(FirstStart, TheWindowOpensCentredOnTheScreen) {
   const wxRect screen = wxDisplay(0u).GetGeometry();
   const pid_t pid = VxStartRealProgram({{}, config, false, ""});
   ASSERT_GT(pid, 0);
-  unsigned long window = 0;
-  EXPECT_TRUE(VxWaitFor([&] { return (window = VxXFindWindowOfProcess(pid, "Vorlix")) != 0; }, 30000))
-      << "the program's window did not appear";
-  int x = 0, y = 0, w = 0, h = 0;
-  auto centred = [&] {
-    if (!window || !VxXWindowRect(VxXFrameOf(window), x, y, w, h) || w <= 0 || h <= 0) return false;
-    const int left = x - screen.x, right = screen.GetRight() + 1 - (x + w);
-    const int top = y - screen.y, bottom = screen.GetBottom() + 1 - (y + h);
-    return std::abs(left - right) <= 1 && std::abs(top - bottom) <= 1;
-  };
-  EXPECT_TRUE(VxWaitFor(centred, 30000)) << "the frame is at (" << x << ", " << y << ") " << w << "x" << h
-                                         << " on a screen of " << screen.width << "x" << screen.height;
-  // It stays there.
-  VxRunPendingEvents(500);
-  EXPECT_TRUE(centred()) << "the frame is at (" << x << ", " << y << ") " << w << "x" << h;
+  std::string where;
+  EXPECT_TRUE(VxRealProgramFrameSettles(
+      pid,
+      [&](int x, int y, int w, int h) {
+        const int left = x - screen.x, right = screen.GetRight() + 1 - (x + w);
+        const int top = y - screen.y, bottom = screen.GetBottom() + 1 - (y + h);
+        return std::abs(left - right) <= 1 && std::abs(top - bottom) <= 1;
+      },
+      where))
+      << where << " on a screen of " << screen.width << "x" << screen.height;
   VxEndRealProgram(pid);
   std::error_code ec;
   fs::remove_all(config, ec);

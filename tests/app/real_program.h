@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "../platform/VxGuiTestMain.h"
 #include "../platform/VxUnprivileged.h"
+#include "../platform/VxX11.h"
 
 struct VxRealProgramStart {
   std::vector<std::string> Args;       // command-line arguments after the program's path
@@ -49,4 +51,27 @@ inline void VxEndRealProgram(pid_t APid) {
   ::kill(APid, SIGKILL);
   int status = 0;
   ::waitpid(APid, &status, 0);
+}
+
+// Waits (30 s each) for the program's window and then for its frame to stand
+// where AWanted says, and checks that it is still there half a second later.
+// AWhere receives the frame's last place and size, for the test's message.
+template <typename F>
+bool VxRealProgramFrameSettles(pid_t APid, F AWanted, std::string& AWhere) {
+  unsigned long window = 0;
+  if (!VxWaitFor([&] { return (window = VxXFindWindowOfProcess(APid, "Vorlix")) != 0; }, 30000)) {
+    AWhere = "the program's window did not appear";
+    return false;
+  }
+  int x = 0, y = 0, w = 0, h = 0;
+  auto there = [&] { return VxXWindowRect(VxXFrameOf(window), x, y, w, h) && w > 0 && h > 0 && AWanted(x, y, w, h); };
+  auto where = [&] {
+    AWhere = "the frame is at (" + std::to_string(x) + ", " + std::to_string(y) + ") " + std::to_string(w) + "x" +
+             std::to_string(h);
+  };
+  if (!VxWaitFor(there, 30000)) return where(), false;
+  VxRunPendingEvents(500);
+  const bool stays = there();
+  where();
+  return stays;
 }
