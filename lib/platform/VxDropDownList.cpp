@@ -2,6 +2,9 @@
 
 #include "VxServices.h"
 
+#include <wx/button.h>
+#include <wx/toplevel.h>
+
 namespace {
 
 // The toolkit's functions for the focus of the list's button, looked up when
@@ -53,6 +56,28 @@ void TDropDownList::Init() {
   const TListGtk& g = ListGtk();
   if (g.Ok && GetHandle()) g.Forall(GetHandle(), &TDropDownList::WatchChild, this);
   Bind(wxEVT_CHAR, &TDropDownList::OnLetter, this);
+  Bind(wxEVT_KEY_DOWN, &TDropDownList::OnEnter, this);
+}
+
+void TDropDownList::OnEnter(wxKeyEvent& AEvent) {
+  const int key = AEvent.GetKeyCode();
+  if ((key != WXK_RETURN && key != WXK_NUMPAD_ENTER) || AEvent.HasAnyModifiers()) {
+    AEvent.Skip();
+    return;
+  }
+  // Return in a closed list confirms the window, as it does in a text field:
+  // the toolkit's own inner button would open the list instead, and a user
+  // who chose the line with the arrow keys or a letter could not end a dialog
+  // with the key. The list is opened by a click, Alt+Down or Space.
+  auto* top = wxDynamicCast(wxGetTopLevelParent(this), wxTopLevelWindow);
+  auto* button = top ? wxDynamicCast(top->GetDefaultItem(), wxButton) : nullptr;
+  if (!button || !button->IsShownOnScreen() || !button->IsEnabled()) {
+    AEvent.Skip();
+    return;
+  }
+  wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+  click.SetEventObject(button);
+  button->ProcessWindowEvent(click);
 }
 
 TDropDownList::~TDropDownList() {

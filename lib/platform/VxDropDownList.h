@@ -1,8 +1,9 @@
 // TDropDownList: the toolkit's combo box without a text field, for every box
 // whose lines can only be chosen, never typed. It looks like a button showing
 // the selected line; a click anywhere on it opens the list; with the list
-// closed the arrow keys choose the line above or below, and a typed letter
-// jumps to the next line that begins with it. A choice by the user, by mouse
+// closed the arrow keys choose the line above or below, a typed letter
+// jumps to the next line that begins with it, and Return presses the
+// window's default button. A choice by the user, by mouse
 // or by key, comes as the toolkit's wxEVT_COMBOBOX; setting the selection in
 // code sends nothing.
 //
@@ -33,6 +34,8 @@ class TDropDownList : public wxBitmapComboBox {
   void Init();
   // A typed letter: the next line that begins with it.
   void OnLetter(wxKeyEvent& AEvent);
+  // Return or Enter: the window's default button.
+  void OnEnter(wxKeyEvent& AEvent);
   static void WatchChild(void* AChild, void* ASelf);
   static int FocusIn(void*, void*, void* ASelf);
   static int FocusOut(void*, void*, void* ASelf);

@@ -1,5 +1,6 @@
 // The typed combo boxes: ID, alignment, line-break, text, number and size type.
 #include <gtest/gtest.h>
+#include <wx/button.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
 #include <wx/textctrl.h>
@@ -317,6 +318,19 @@ TEST(IDComboBox, WithoutEditingItIsADropDownListChosenByMouseAndKeys) {
     }
   }
   EXPECT_EQ(TextFieldsIn(c->Box()->GetHandle()), 0);
+
+  // Return with the list closed presses the window's default button, as it
+  // does in a text field (a dialog is ended with it); it opens no list.
+  auto* ok = new wxButton(h.Panel, wxID_OK, "OK", wxPoint(10, 80));
+  h.Frame->SetDefaultItem(ok);
+  int pressed = 0;
+  ok->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { ++pressed; });
+  log.clear();
+  ASSERT_TRUE(VxPressKey(WXK_RETURN, wxMOD_NONE, c));
+  ASSERT_TRUE(VxWaitFor([&] { return pressed == 1; }, 30000)) << "the default button was not pressed";
+  VxRunPendingEvents(300);  // no list may open
+  EXPECT_EQ(DropDownListHeight(c->Box()), 0);
+  EXPECT_TRUE(log.empty());
 }
 
 // Switching AllowEditing while the box is shown makes a box of the other

@@ -549,7 +549,12 @@ TEST(VirtualListView, RightToLeftADoubleClickEditsTheCellUnderIt) {
     EXPECT_EQ(h.List->EditCell().ListItem, 1);
     EXPECT_EQ(h.List->EditCell().ColumnIndex, 0);
     int ex = 0, ey = 0, ew = 0, eh = 0;
-    ASSERT_TRUE(VxWaitFor([&] { return VxWidgetScreenRect(h.List->CellEditor()->GetHandle(), ex, ey, ew, eh); }, 30000));
+    // The toolkit gives the new editor its place and size a moment after it
+    // is shown (1x1 at the window's corner until then).
+    ASSERT_TRUE(VxWaitFor(
+        [&] { return VxWidgetScreenRect(h.List->CellEditor()->GetHandle(), ex, ey, ew, eh) && ew > 1 && eh > 1; },
+        30000))
+        << "the editor at " << ex << "," << ey << " " << ew << "x" << eh;
     EXPECT_TRUE(wxRect(ex, ey, ew, eh).Contains(at))
         << "the editor at " << ex << "," << ey << " " << ew << "x" << eh << ", the click at " << at.x << "," << at.y;
     h.List->HideEditor();
