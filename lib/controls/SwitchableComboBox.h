@@ -8,9 +8,9 @@
 // typed letter jumps to the next line that begins with it). The toolkit cannot
 // turn one into the other, so a change of AllowEditing makes a new box of the
 // other kind in the same place and hands it the lines, the selection, the
-// text an editable box shows (kept while a list stands in its place), the font, the colours, the tooltip, the
-// drop-down count and the focus. Making the new box reports nothing: no
-// change, no choice.
+// text an editable box shows (kept while a list stands in its place), the
+// font, the colours, the tooltip, the drop-down count and the focus. Making
+// the new box reports nothing: no change, no choice.
 //
 // The derived box hears its box's choices and text changes through
 // BoxChosen and BoxTextChanged; it reaches the box's lines through the
