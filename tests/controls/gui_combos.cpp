@@ -331,6 +331,15 @@ TEST(IDComboBox, WithoutEditingItIsADropDownListChosenByMouseAndKeys) {
   VxRunPendingEvents(300);  // no list may open
   EXPECT_EQ(DropDownListHeight(c->Box()), 0);
   EXPECT_TRUE(log.empty());
+  // Space and Alt+Down still open the list.
+  for (const auto& [key, mods] : {std::pair<int, int>{' ', wxMOD_NONE}, {WXK_DOWN, wxMOD_ALT}}) {
+    ASSERT_TRUE(VxPressKey(key, mods, c));
+    ASSERT_TRUE(VxWaitFor([c] { return DropDownListHeight(c->Box()) > 0; }, 30000)) << "no list opened by " << key;
+    VxPressKey(WXK_ESCAPE);
+    ASSERT_TRUE(VxWaitFor([c] { return DropDownListHeight(c->Box()) == 0; }, 30000));
+  }
+  EXPECT_EQ(pressed, 1);
+  EXPECT_EQ(WxToStr(c->GetValue()), "Two");
 }
 
 // Switching AllowEditing while the box is shown makes a box of the other
