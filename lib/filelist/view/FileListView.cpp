@@ -294,18 +294,9 @@ TFileListView::TFileListView(TComponent* AOwner, wxWindow* AParent)
     FTexts.FileTypeCaptions.push_back(FileTypeToCaption(t, false));
     FTexts.FileTypeCaptionsPlural.push_back(FileTypeToCaption(t, true));
   }
+  // The readers' progress records are named by the control's texts too,
+  // which (but for the data medium) stay empty until a language is set.
   HandCaptionsToModel();
-  // The readers' progress records are named by the control's texts, which
-  // (but for the data medium) stay empty until a language is set.
-  std::string* readers = FModel->ReaderCaptions;
-  readers[flrAudio] = FTexts.StrReadingAudioFiles;
-  readers[flrVideo] = FTexts.StrReadingVideos;
-  readers[flrImage] = FTexts.StrReadingImages;
-  readers[flrDocument] = FTexts.StrReadingDocuments;
-  readers[flrText] = FTexts.StrTextFiles;
-  readers[flrAttributes] = FTexts.StrReadingAttributes;
-  readers[flrVolume] = FTexts.StrDataMedium;
-  readers[flrCheckSums] = FTexts.StrReadingCheckSums;
   ExportColumns = {{flvColName, 0}, {flvColSize, 0}, {flvColDate, 0}, {flvColPath, 0}};
   // InitialDir (the program's folder, or home for an installed program) and
   // DateFormat (the locale's short date and long time) are the model's.
@@ -2075,6 +2066,15 @@ bool TFileListView::ExportFileList(const std::string& AFileName) { return FModel
 void TFileListView::HandCaptionsToModel() {
   FModel->FileTypeCaptions = FTexts.FileTypeCaptions;
   FModel->FileTypeCaptionsPlural = FTexts.FileTypeCaptionsPlural;
+  std::string* readers = FModel->ReaderCaptions;
+  readers[flrAudio] = FTexts.StrReadingAudioFiles;
+  readers[flrVideo] = FTexts.StrReadingVideos;
+  readers[flrImage] = FTexts.StrReadingImages;
+  readers[flrDocument] = FTexts.StrReadingDocuments;
+  readers[flrText] = FTexts.StrTextFiles;
+  readers[flrAttributes] = FTexts.StrReadingAttributes;
+  readers[flrVolume] = FTexts.StrDataMedium;
+  readers[flrCheckSums] = FTexts.StrReadingCheckSums;
 }
 
 bool TFileListView::ExportFileListAs(const std::string& AFileName) {

@@ -491,8 +491,9 @@ class TFileListView : public TWinControl<wxListCtrl> {
   // list uses).
   const TStrArray& StatusNames() const { return FModel->StatusNames(); }
   TStrArray& StatusNames() { return FModel->StatusNames(); }
-  // Hands the control's file-type captions to the model, whose texts
-  // (export, sort keys, single-cell values) then speak the list's language.
+  // Hands the control's file-type and reader captions to the model, whose
+  // texts (export, sort keys, single-cell values, the readers' progress
+  // records) then speak the list's language.
   // Called after every change of language and before an export.
   void HandCaptionsToModel();
   // The status caption of AStatus, "?" for a status without a name.

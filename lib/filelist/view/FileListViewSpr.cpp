@@ -206,16 +206,6 @@ void TFileListViewSpr::SetLanguage() {
       {&TFileListViewStrRes::StrReadingAttributes, 358}, {&TFileListViewStrRes::StrTablesFilter, 605}};
   for (const auto& e : entries) t.*(e.first) = R(e.second);
   t.StrFolderDialogCaption.clear();
-  // The captions of the readers' progress records.
-  std::string* captions = Model().ReaderCaptions;
-  captions[flrAudio] = t.StrReadingAudioFiles;
-  captions[flrVideo] = t.StrReadingVideos;
-  captions[flrImage] = t.StrReadingImages;
-  captions[flrDocument] = t.StrReadingDocuments;
-  captions[flrText] = t.StrTextFiles;
-  captions[flrAttributes] = t.StrReadingAttributes;
-  captions[flrVolume] = t.StrDataMedium;
-  captions[flrCheckSums] = t.StrReadingCheckSums;
 
   // The two hints of the filters: "<X>" stands for the separator "/"; the
   // extension hint speaks of extensions where the name hint speaks of terms.
