@@ -33,7 +33,7 @@ struct Host {
     Frame->SetClientSize(w, h);
     Frame->Show();
     Frame->Raise();
-    EXPECT_TRUE(VxWaitFor([this] { return VxXShown(Frame); })) << "the host window was not shown";
+    EXPECT_TRUE(VxWaitWindowSettled(Frame)) << "the host window was not shown";
   }
   ~Host() {
     Frame->Destroy();
@@ -629,6 +629,9 @@ TEST(TabbedLabel, RightToLeftClicksHitTheTabUnderTheMouse) {
   t->SetTabs({"One", "Two", "Three"});
   std::vector<int> clicks;
   t->OnTabClick = [&](TComponent*, int ATab) { clicks.push_back(ATab); };
+  // The screen places below are read from the label where the toolkit has
+  // placed it (some events after it was made on a shown window).
+  ASSERT_TRUE(VxWaitControlPlaced(t));
   ASSERT_TRUE(VxWaitClickable(t));
   // The toolkit mirrors the strip: it runs from the right edge, and the
   // window's client coordinates are mirrored the same way.

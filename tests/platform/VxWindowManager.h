@@ -71,30 +71,47 @@ inline ::testing::Environment* const VxWindowManagerInstance =
     ::testing::AddGlobalTestEnvironment(new VxWindowManagerEnvironment);
 
 // Drags the bottom-right corner of the frame the window manager put around
-// AWindow to the screen point ATo with the real mouse: the button goes down
-// on the frame's corner grip, the pointer moves there in steps while the
-// button is held, and the button comes up. The window manager then asks the
-// program for the new size within the window's size hints. False (with a
-// failure) when the frame is not on the screen.
+// AWindow to the screen point ATo with the real mouse: the pointer goes to
+// the frame's corner, the manager is asked for its resize from that corner
+// (as a press on a program's own resize grip asks it) and takes the
+// pointer, the button goes down, the pointer moves to ATo in steps while the
+// button is held, and the button comes up, which ends the resize. The window manager asks the program for
+// each new size within the window's size hints. The drag goes on only once
+// the manager holds the pointer, and once the frame has followed the first
+// step: a manager reads the press and the moves in its own time, and moves
+// it has not yet taken for a resize would go by unseen. False (with a
+// failure) when the frame is not on the screen or the manager never took
+// the drag.
 inline bool VxDragFrameCorner(wxWindow* AWindow, wxPoint ATo) {
-  const unsigned long frame = AWindow ? VxXFrameOf(VxXWindowOf(AWindow->GetHandle())) : 0;
+  const unsigned long client = AWindow ? VxXWindowOf(AWindow->GetHandle()) : 0;
+  const unsigned long frame = client ? VxXFrameOf(client) : 0;
   int x = 0, y = 0, w = 0, h = 0;
   if (!frame || !VxXWindowRect(frame, x, y, w, h)) {
     ADD_FAILURE() << "drag: the window's frame is not on the screen";
     return false;
   }
   const wxPoint from(x + w - 2, y + h - 2);
-  // The window manager reads these moves, not the program: each waits until
-  // the X server has the pointer there, and the manager reads them in turn.
   wxUIActionSimulator sim;
   if (!VxMovePointer(from)) return false;
+  if (!VxXRequestCornerResize(client, frame, from.x, from.y)) {
+    ADD_FAILURE() << "drag: the window manager did not take the pointer for the resize";
+    return false;
+  }
   sim.MouseDown();
   const int steps = 12;
   bool moved = true;
-  for (int i = 1; i <= steps && moved; ++i)
+  for (int i = 1; i <= steps && moved; ++i) {
     moved = VxMovePointer(wxPoint(from.x + (ATo.x - from.x) * i / steps, from.y + (ATo.y - from.y) * i / steps));
+    if (moved && i == 1)
+      moved = VxWaitFor([&] {
+        int fx = 0, fy = 0, fw = 0, fh = 0;
+        return VxXWindowRect(frame, fx, fy, fw, fh) && (fw != w || fh != h);
+      });
+  }
   sim.MouseUp();
+  const bool ended = VxXWaitResizeEnded();
   VxRunPendingEvents();
-  if (!moved) return false;
-  return true;
+  if (!moved) ADD_FAILURE() << "drag: the frame did not follow the pointer";
+  if (!ended) ADD_FAILURE() << "drag: the window manager did not end the resize";
+  return moved && ended;
 }

@@ -1,6 +1,8 @@
 #include "VxX11.h"
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -362,3 +364,64 @@ std::string VxWidgetTypeName(void* AGtkWidget) {
   const char* n = AGtkWidget ? g_type_name_from_instance(AGtkWidget) : nullptr;
   return n ? n : "";
 }
+
+namespace {
+// A connection of its own that sees the crossing events of the frame being
+// resized, so that no other question's replies are mixed with them.
+Display* GrabWatch() {
+  static Display* d = XOpenDisplay(nullptr);
+  return d;
+}
+
+// Waits (AMs, 30 s unless given) for a crossing event on the watched frame made by a
+// grab (AMode NotifyGrab) or by its end (NotifyUngrab).
+bool WaitForCrossing(int AMode, int AMs = 30000) {
+  Display* d = GrabWatch();
+  if (!d) return false;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(AMs);
+  while (std::chrono::steady_clock::now() < end) {
+    while (XPending(d) > 0) {
+      XEvent e;
+      XNextEvent(d, &e);
+      if ((e.type == EnterNotify || e.type == LeaveNotify) && e.xcrossing.mode == AMode) return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return false;
+}
+}  // namespace
+
+bool VxXRequestCornerResize(unsigned long AClient, unsigned long AFrame, int x, int y) {
+  Display* d = GrabWatch();
+  if (!d || !AClient || !AFrame) return false;
+  {
+    TIgnoreXErrors ignore(d);
+    // Crossing events reach the frame whatever window the manager grabs on:
+    // the pointer is on the frame, so the frame lies between the pointer's
+    // window and the grab window, or the pointer leaves it for the grab.
+    XSelectInput(d, AFrame, EnterWindowMask | LeaveWindowMask);
+  }
+  XSync(d, True);  // the selection is in place; earlier events are dropped
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = AClient;
+  e.xclient.message_type = XInternAtom(d, "_NET_WM_MOVERESIZE", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = x;
+  e.xclient.data.l[1] = y;
+  e.xclient.data.l[2] = 4;  // _NET_WM_MOVERESIZE_SIZE_BOTTOMRIGHT
+  e.xclient.data.l[3] = 1;  // the left button
+  e.xclient.data.l[4] = 1;  // asked by a program for its user
+  // The request is made again each second until the manager takes the
+  // pointer (30 s in all): a manager that has not yet finished taking the
+  // window in hand lets a request go by; once it resizes, it ignores the
+  // ones that follow.
+  for (int i = 0; i < 30; ++i) {
+    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XFlush(d);
+    if (WaitForCrossing(NotifyGrab, 1000)) return true;
+  }
+  return false;
+}
+
+bool VxXWaitResizeEnded() { return WaitForCrossing(NotifyUngrab); }

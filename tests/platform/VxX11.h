@@ -59,6 +59,23 @@ unsigned long VxXActiveWindow();
 // 0 when it names none.
 unsigned long VxXTransientFor(unsigned long AWindow);
 
+// The window manager's own resize, as a drag of a frame's corner asks for
+// it. VxXRequestCornerResize watches AFrame (the frame around the managed
+// window AClient) for the crossing events a pointer grab makes, asks the
+// manager to resize AClient from its bottom-right corner with the left
+// button from the screen point (x, y) (_NET_WM_MOVERESIZE, as a program does
+// for a press on its own resize grip), and waits (30 s bound) until the
+// manager has grabbed the pointer for the resize: pointer moves from then on
+// resize the window, and the button's release ends the resize. The request
+// comes before the button goes down: a manager that already holds the
+// pointer for the press on its frame takes the resize without a grab of its
+// own, which nothing outside it could see. False when the manager never
+// took the pointer.
+bool VxXRequestCornerResize(unsigned long AClient, unsigned long AFrame, int x, int y);
+// After the button came up: waits (30 s bound) until the manager has let
+// the pointer go, the resize being over. False when it still holds it.
+bool VxXWaitResizeEnded();
+
 // The place of AWindow's top-left corner on the screen (root coordinates)
 // and its size; false when the window cannot be asked.
 // A shown window of process APid (its _NET_WM_PID) whose title (WM_NAME)

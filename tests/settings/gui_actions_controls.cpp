@@ -43,6 +43,9 @@ class ActionControls : public ::testing::Test {
     Frame = new wxFrame(nullptr, wxID_ANY, "host", wxPoint(20, 20), wxSize(500, 700));
     Frame->SetSizer(new wxBoxSizer(wxVERTICAL));
     Frame->Show();
+    // Positions are read in the size the window has once shown (a window
+    // manager gives it some events later).
+    EXPECT_TRUE(VxWaitWindowSettled(Frame)) << "the host window was not shown";
   }
   void TearDown() override {
     delete Frame;

@@ -116,7 +116,9 @@ struct LangHarness {
     Frame->Show();
     C->Arrange();
     C->SetLanguage(0);
-    EXPECT_TRUE(VxWaitFor([this] { return VxXShown(Frame); })) << "the window was not shown";
+    // Beside a window manager the window takes its size some events after
+    // it is shown, and captions wrap to the width they are given then.
+    EXPECT_TRUE(VxWaitWindowSettled(Frame)) << "the window was not shown";
   }
   ~LangHarness() {
     if (Frame) Frame->Destroy();

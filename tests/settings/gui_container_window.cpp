@@ -575,7 +575,7 @@ TEST(ContainerWindow, SpacingsAfterArrangeAndTheMenuItemFollowsTheTabs) {
   for (auto& t : c->Tabs) t.Open = t.DefaultOpen = true;
   frame->Show();
   c->Arrange();
-  ASSERT_TRUE(VxWaitFor([&] { return VxXShown(frame); })) << "the window was not shown";
+  ASSERT_TRUE(VxWaitWindowSettled(frame)) << "the window was not shown";
 
   auto bottomSpacing = [](wxWindow* W) { return GetLayout(W) ? GetLayout(W)->BorderSpacing.Bottom : -1; };
   // The room between a window's bottom edge and its parent's.
