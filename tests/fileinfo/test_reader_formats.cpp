@@ -83,7 +83,7 @@ std::vector<TSample> Samples() {
       {"xpm.xpm", any(iifXPM), none, none, none, 1},
       {"xbm.xbm", {iifXBM, "xbm"}, none, none, none, 1},
       {"jp2.jp2", any(iifJ2K), none, none, none, 0},
-      {"avif.avif", any(iifAVIF), none, none, none, 0},
+      {"avif.avif", any(iifAVIF), none, none, none, 0, "mp4"},
       // Audio.
       {"mp3.mp3", none, any(aifMP3), none, none, 0},
       {"flac.flac", none, any(aifFLAC), none, none, 0},
@@ -103,7 +103,7 @@ std::vector<TSample> Samples() {
       // knows the container).
       {"avi.avi", none, none, any(vifAVI), none, 0},
       {"mp4.mp4", none, any(aifM4A), any(vifMP4), none, 0, "mp4"},
-      {"mov.mov", none, none, any(vifMP4), none, 0, "mp4"},
+      {"mov.mov", none, {aifM4A, "m4b m4a"}, any(vifMP4), none, 0, "mp4"},
       {"mkv.mkv", none, any(aifMKA), any(vifMKV), none, 0, "mkv"},
       {"webm.webm", none, any(aifMKA), any(vifMKV), none, 0, "mkv"},
       {"wmv.wmv", none, any(aifWMA), any(vifWMV), none, 0, "asf"},
