@@ -609,12 +609,12 @@ bool TDocumentInfo::ReadEPUB(const std::string& AFileName) {
 }
 
 bool TDocumentInfo::ReadHTML(const std::string& AFileName) {
-  // An HTML file names one of its structure elements near its start (the
+  // An HTML file names one of its structure elements in its first 64 KB (the
   // document type, html, head, body, title or meta). A file without any was
   // read as HTML all the same: a PDF, a DOCX or a text file named x.html gave
   // True, one page and nothing else, and the detection by content never ran.
   {
-    std::string head = FileHead(AFileName, 8192);
+    std::string head = FileHead(AFileName, 65536);
     const bool utf16 = head.size() >= 2 && ((head[0] == '\xFF' && head[1] == '\xFE') ||
                                             (head[0] == '\xFE' && head[1] == '\xFF'));
     if (utf16) head.erase(std::remove(head.begin(), head.end(), '\0'), head.end());

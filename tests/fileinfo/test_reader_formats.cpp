@@ -84,11 +84,18 @@ std::vector<TSample> Samples() {
       {"xbm.xbm", {iifXBM, "xbm"}, none, none, none, 1},
       {"jp2.jp2", any(iifJ2K), none, none, none, 0},
       {"avif.avif", any(iifAVIF), none, none, none, 0, "mp4"},
+      {"heic.heic", any(iifHEIC), none, none, none, 0, "mp4"},
+      {"mng.mng", any(iifMNG), none, none, none, 0},
+      {"jng.jng", any(iifJNG), none, none, none, 0},
+      {"pam.pam", any(iifPAM), none, none, none, -1},
+      {"pfm.pfm", any(iifPFM), none, none, none, 0},
       // Audio.
       {"mp3.mp3", none, any(aifMP3), none, none, 0},
+      {"mp2.mp2", none, {aifMP3, "mp3 mp2 mp1"}, none, none, 0},
       {"flac.flac", none, any(aifFLAC), none, none, 0},
       {"vorbis.ogg", none, any(aifOGG), any(vifOGV), none, 0, "ogg"},
       {"opus.opus", none, any(aifOGG), any(vifOGV), none, 0, "ogg"},
+      {"speex.spx", none, any(aifOGG), any(vifOGV), none, 0, "ogg"},
       {"wav.wav", none, any(aifWAV), none, none, 0},
       {"wma.wma", none, any(aifWMA), any(vifWMV), none, 0, "asf"},
       {"wv.wv", none, any(aifWV), none, none, 0},
@@ -104,6 +111,7 @@ std::vector<TSample> Samples() {
       {"avi.avi", none, none, any(vifAVI), none, 0},
       {"mp4.mp4", none, any(aifM4A), any(vifMP4), none, 0, "mp4"},
       {"mov.mov", none, {aifM4A, "m4b m4a"}, any(vifMP4), none, 0, "mp4"},
+      {"3gp.3gp", none, {aifM4A, "m4b m4a"}, any(vifMP4), none, 0, "mp4"},
       {"mkv.mkv", none, any(aifMKA), any(vifMKV), none, 0, "mkv"},
       {"webm.webm", none, any(aifMKA), any(vifMKV), none, 0, "mkv"},
       {"wmv.wmv", none, any(aifWMA), any(vifWMV), none, 0, "asf"},
@@ -139,17 +147,21 @@ std::vector<std::string> SampleScripts() {
       "convert png.png bmp.bmp; convert png.png tif.tif; convert png.png webp.webp; convert png.png ico.ico;"
       "convert png.png psd.psd; convert png.png tga.tga; convert png.png ppm.ppm;"
       "convert png.png -monochrome -compress none pbm.pbm; convert png.png -colors 4 xpm.xpm;"
-      "convert png.png -monochrome xbm.xbm; convert png.png jp2.jp2; convert png.png avif.avif",
+      "convert png.png -monochrome xbm.xbm; convert png.png jp2.jp2; convert png.png avif.avif;"
+      "convert png.png heic.heic; convert png.png mng.mng; convert png.png jng.jng; convert png.png pam.pam;"
+      "convert png.png pfm.pfm",
       // Audio.
       kFF + kTone + "wav.wav; lame --quiet -b 128 wav.wav mp3.mp3; flac -s -f -o flac.flac wav.wav;"
                     "oggenc -Q -o vorbis.ogg wav.wav; opusenc --quiet wav.wav opus.opus; wavpack -q -y wav.wav -o wv.wv",
       kFF + kTone + "-c:a wmav2 -f asf wma.wma; " + kFF + kTone + "-c:a aac m4a.m4a; " + kFF + kTone +
           "-c:a libvorbis mka.mka; " + kFF + kTone + "-c:a aac -f adts aac.aac; " + kFF + kTone + "-c:a ac3 ac3.ac3; " +
-          kFF + kTone + "-ar 8000 -ac 1 -c:a real_144 -f rm ra.ra",
+          kFF + kTone + "-ar 8000 -ac 1 -c:a real_144 -f rm ra.ra; " + kFF + kTone + "-ar 16000 -c:a libspeex speex.spx; " +
+          kFF + kTone + "-ac 2 -b:a 192k -c:a mp2 mp2.mp2",
       // Video.
       kFF + kPic + kTone + "-c:v mpeg4 -c:a pcm_s16le avi.avi; " + kFF + kPic + kTone + "-c:v mpeg4 -c:a aac mp4.mp4; " +
           kFF + kPic + kTone + "-c:v mpeg4 -c:a aac mov.mov; " + kFF + kPic + kTone + "-c:v mpeg4 -c:a libvorbis mkv.mkv",
-      kFF + kPic + kTone + "-c:v libvpx -deadline realtime -cpu-used 8 -c:a libvorbis webm.webm; " + kFF + kPic + kTone +
+      kFF + kPic + kTone + "-c:v libvpx -deadline realtime -cpu-used 8 -c:a libvorbis webm.webm; " + kFF +
+          "-f lavfi -i testsrc=size=176x144:rate=25:duration=1 " + kTone + "-c:v h263 -c:a aac 3gp.3gp; " + kFF + kPic + kTone +
           "-c:v wmv2 -c:a wmav2 wmv.wmv; " + kFF + kPic + kTone + "-c:v flv1 -c:a libmp3lame -ar 44100 flv.flv",
       kFF + kPic + kTone + "-c:v libtheora -c:a libvorbis ogv.ogv; " + kFF + kPic + kTone +
           "-c:v mpeg1video -c:a mp2 -f mpeg mpg.mpg; " + kFF + kPic + kTone + "-c:v rv10 -c:a ac3 -f rm rm.rm",
