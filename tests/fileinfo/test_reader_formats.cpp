@@ -151,18 +151,20 @@ std::vector<std::string> SampleScripts() {
       "convert png.png heic.heic; convert png.png mng.mng; convert png.png jng.jng; convert png.png pam.pam;"
       "convert png.png pfm.pfm",
       // Audio.
-      kFF + kTone + "wav.wav; lame --quiet -b 128 wav.wav mp3.mp3; flac -s -f -o flac.flac wav.wav;"
-                    "oggenc -Q -o vorbis.ogg wav.wav; opusenc --quiet wav.wav opus.opus; wavpack -q -y wav.wav -o wv.wv",
+      kFF + kTone +
+          "wav.wav; lame --quiet -b 128 wav.wav mp3.mp3; flac -s -f -o flac.flac wav.wav;"
+          "oggenc -Q -o vorbis.ogg wav.wav; opusenc --quiet wav.wav opus.opus; wavpack -q -y wav.wav -o wv.wv",
       kFF + kTone + "-c:a wmav2 -f asf wma.wma; " + kFF + kTone + "-c:a aac m4a.m4a; " + kFF + kTone +
           "-c:a libvorbis mka.mka; " + kFF + kTone + "-c:a aac -f adts aac.aac; " + kFF + kTone + "-c:a ac3 ac3.ac3; " +
-          kFF + kTone + "-ar 8000 -ac 1 -c:a real_144 -f rm ra.ra; " + kFF + kTone + "-ar 16000 -c:a libspeex speex.spx; " +
-          kFF + kTone + "-ac 2 -b:a 192k -c:a mp2 mp2.mp2",
+          kFF + kTone + "-ar 8000 -ac 1 -c:a real_144 -f rm ra.ra; " + kFF + kTone +
+          "-ar 16000 -c:a libspeex speex.spx; " + kFF + kTone + "-ac 2 -b:a 192k -c:a mp2 mp2.mp2",
       // Video.
-      kFF + kPic + kTone + "-c:v mpeg4 -c:a pcm_s16le avi.avi; " + kFF + kPic + kTone + "-c:v mpeg4 -c:a aac mp4.mp4; " +
-          kFF + kPic + kTone + "-c:v mpeg4 -c:a aac mov.mov; " + kFF + kPic + kTone + "-c:v mpeg4 -c:a libvorbis mkv.mkv",
+      kFF + kPic + kTone + "-c:v mpeg4 -c:a pcm_s16le avi.avi; " + kFF + kPic + kTone +
+          "-c:v mpeg4 -c:a aac mp4.mp4; " + kFF + kPic + kTone + "-c:v mpeg4 -c:a aac mov.mov; " + kFF + kPic + kTone +
+          "-c:v mpeg4 -c:a libvorbis mkv.mkv",
       kFF + kPic + kTone + "-c:v libvpx -deadline realtime -cpu-used 8 -c:a libvorbis webm.webm; " + kFF +
-          "-f lavfi -i testsrc=size=176x144:rate=25:duration=1 " + kTone + "-c:v h263 -c:a aac 3gp.3gp; " + kFF + kPic + kTone +
-          "-c:v wmv2 -c:a wmav2 wmv.wmv; " + kFF + kPic + kTone + "-c:v flv1 -c:a libmp3lame -ar 44100 flv.flv",
+          "-f lavfi -i testsrc=size=176x144:rate=25:duration=1 " + kTone + "-c:v h263 -c:a aac 3gp.3gp; " + kFF + kPic +
+          kTone + "-c:v wmv2 -c:a wmav2 wmv.wmv; " + kFF + kPic + kTone + "-c:v flv1 -c:a libmp3lame -ar 44100 flv.flv",
       kFF + kPic + kTone + "-c:v libtheora -c:a libvorbis ogv.ogv; " + kFF + kPic + kTone +
           "-c:v mpeg1video -c:a mp2 -f mpeg mpg.mpg; " + kFF + kPic + kTone + "-c:v rv10 -c:a ac3 -f rm rm.rm",
       "python3 mkzip.py",
@@ -171,21 +173,21 @@ std::vector<std::string> SampleScripts() {
 
 // Writes the office documents: the parts the readers look for, zipped.
 const char* kZipScript =
-      "import zipfile\n"
-      "core = '<?xml version=\"1.0\"?><cp:coreProperties xmlns:cp=\"x\" xmlns:dc=\"y\"><dc:title>T</dc:title>'"
-      " '</cp:coreProperties>'\n"
-      "with zipfile.ZipFile('docx.docx', 'w') as z:\n"
-      "    z.writestr('[Content_Types].xml', '<Types/>')\n"
-      "    z.writestr('docProps/core.xml', core)\n"
-      "with zipfile.ZipFile('odt.odt', 'w') as z:\n"
-      "    z.writestr('mimetype', 'application/vnd.oasis.opendocument.text')\n"
-      "    z.writestr('meta.xml', '<office:document-meta><office:meta><dc:title>T</dc:title></office:meta>'"
-      " '</office:document-meta>')\n"
-      "with zipfile.ZipFile('epub.epub', 'w') as z:\n"
-      "    z.writestr('mimetype', 'application/epub+zip')\n"
-      "    z.writestr('META-INF/container.xml', '<container><rootfiles><rootfile full-path=\"c.opf\"/></rootfiles>'"
-      " '</container>')\n"
-      "    z.writestr('c.opf', '<package><metadata><dc:title>T</dc:title></metadata></package>')\n";
+    "import zipfile\n"
+    "core = '<?xml version=\"1.0\"?><cp:coreProperties xmlns:cp=\"x\" xmlns:dc=\"y\"><dc:title>T</dc:title>'"
+    " '</cp:coreProperties>'\n"
+    "with zipfile.ZipFile('docx.docx', 'w') as z:\n"
+    "    z.writestr('[Content_Types].xml', '<Types/>')\n"
+    "    z.writestr('docProps/core.xml', core)\n"
+    "with zipfile.ZipFile('odt.odt', 'w') as z:\n"
+    "    z.writestr('mimetype', 'application/vnd.oasis.opendocument.text')\n"
+    "    z.writestr('meta.xml', '<office:document-meta><office:meta><dc:title>T</dc:title></office:meta>'"
+    " '</office:document-meta>')\n"
+    "with zipfile.ZipFile('epub.epub', 'w') as z:\n"
+    "    z.writestr('mimetype', 'application/epub+zip')\n"
+    "    z.writestr('META-INF/container.xml', '<container><rootfiles><rootfile full-path=\"c.opf\"/></rootfiles>'"
+    " '</container>')\n"
+    "    z.writestr('c.opf', '<package><metadata><dc:title>T</dc:title></metadata></package>')\n";
 
 void WriteBytes(const std::string& APath, const std::string& ABytes) {
   std::ofstream(APath, std::ios::binary) << ABytes;
@@ -194,7 +196,8 @@ void WriteBytes(const std::string& APath, const std::string& ABytes) {
 // The samples built here.
 void BuildSamples(const peer::TTempDir& ADir) {
   auto put = [&](const std::string& AName, const std::string& ABytes) { WriteBytes(ADir.File(AName), ABytes); };
-  put("mid.mid", "MThd" + BE32(6) + BE16(0) + BE16(1) + BE16(96) + "MTrk" + BE32(4) + std::string("\x00\xFF\x2F\x00", 4));
+  put("mid.mid",
+      "MThd" + BE32(6) + BE16(0) + BE16(1) + BE16(96) + "MTrk" + BE32(4) + std::string("\x00\xFF\x2F\x00", 4));
   put("ape.ape", std::string("MAC ") + LE16(3990) + LE16(0) + LE32(52) + LE32(24) + Zeros(36) + LE16(2000) + LE16(0) +
                      LE32(73728) + LE32(1000) + LE32(10) + LE16(16) + LE16(2) + LE32(44100) + Zeros(1000));
   vtest::PdfBuilder pdf;
@@ -205,8 +208,9 @@ void BuildSamples(const peer::TTempDir& ADir) {
   pdf.ClassicXRef("<< /Size 5 /Root 1 0 R /Info 4 0 R >>");
   put("pdf.pdf", pdf.Data);
   put("rtf.rtf", "{\\rtf1\\ansi{\\info{\\title Sample}{\\author Me}}\\pard Text\\par}");
-  put("html.html", "<!DOCTYPE html>\n<html lang=\"en\"><head><title>Sample</title>"
-                   "<meta name=\"author\" content=\"Me\"></head><body><p>Text</p></body></html>\n");
+  put("html.html",
+      "<!DOCTYPE html>\n<html lang=\"en\"><head><title>Sample</title>"
+      "<meta name=\"author\" content=\"Me\"></head><body><p>Text</p></body></html>\n");
   // A compound file header (the signature, then a sector of zeros) as Word
   // files begin.
   put("doc.doc", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + Zeros(1016));
@@ -219,13 +223,22 @@ void BuildSamples(const peer::TTempDir& ADir) {
   put("random.bin", random);
 }
 
+// What a read gave: the result, the format reported and the main values
+// read, as one text.
+struct TRead {
+  bool Ok = false;
+  int Format = 0;
+  std::string Values;
+  std::string Error;
+};
+
 // One reader family: its name, its extensions, the expectation it has of a
-// sample and the read (result and reported format).
+// sample and the read.
 struct TFamily {
   std::string Name;
   std::vector<std::string> Exts;
   std::function<TExpect(const TSample&)> Expect;
-  std::function<std::pair<bool, int>(const std::string&)> Read;
+  std::function<TRead(const std::string&)> Read;
 };
 
 std::vector<std::string> Words(const std::string& AText) {
@@ -244,31 +257,36 @@ std::vector<TFamily> Families() {
        [](const std::string& f) {
          TImageInfo i;
          const bool r = i.ReadFromFile(f);
-         return std::make_pair(r, int(i.Format));
+         return TRead{r, int(i.Format),
+                      std::to_string(i.Width) + "x" + std::to_string(i.Height) + " " + std::to_string(i.ColorDepth),
+                      i.Error};
        }},
-      {"audio",
-       Words("wv wma wave wav bwf spx opus ogg ra mp3 mp2 mp1 m4b m4a flac ape ac3 aac mid mka"),
+      {"audio", Words("wv wma wave wav bwf spx opus ogg ra mp3 mp2 mp1 m4b m4a flac ape ac3 aac mid mka"),
        [](const TSample& s) { return s.Audio; },
        [](const std::string& f) {
          TAudioInfo i;
          const bool r = i.ReadFromFile(f);
-         return std::make_pair(r, int(i.Format));
+         return TRead{r, int(i.Format),
+                      std::to_string(i.DurationExact) + " s " + std::to_string(i.SampleRate) + " Hz " +
+                          std::to_string(int(i.Channels)) + " " + std::to_string(i.BitRate) + " kbit/s",
+                      i.Error};
        }},
-      {"video",
-       Words("wmv webm rv rmvb rm ogv mpg mpeg mp4v mp4 mov mkv m4v flv f4v divx avi 3gpp 3gp 3g2"),
+      {"video", Words("wmv webm rv rmvb rm ogv mpg mpeg mp4v mp4 mov mkv m4v flv f4v divx avi 3gpp 3gp 3g2"),
        [](const TSample& s) { return s.Video; },
        [](const std::string& f) {
          TVideoInfo i;
          const bool r = i.ReadFromFile(f);
-         return std::make_pair(r, int(i.Format));
+         return TRead{r, int(i.Format),
+                      std::to_string(i.Width) + "x" + std::to_string(i.Height) + " " + std::to_string(i.DurationExact) +
+                          " s " + std::to_string(i.FramesPerSecond) + " fps",
+                      i.Error};
        }},
-      {"document",
-       Words("rtf pdf odt html htm epub docx doc"),
-       [](const TSample& s) { return s.Doc; },
+      {"document", Words("rtf pdf odt html htm epub docx doc"), [](const TSample& s) { return s.Doc; },
        [](const std::string& f) {
          TDocumentInfo i;
          const bool r = i.ReadFromFile(f);
-         return std::make_pair(r, int(i.Format));
+         return TRead{r, int(i.Format), i.MetaTitle + " / " + i.MetaAuthor + " / " + std::to_string(i.PageCount),
+                      i.Error};
        }},
   };
 }
@@ -324,15 +342,24 @@ TEST_F(ReaderFormats, EveryReaderAgainstEveryFormat) {
     exts.push_back("bin");
     for (const TSample& s : Samples()) {
       const TExpect want = fam.Expect(s);
+      // The values the sample gives under its own name, where it is read.
+      const TRead own = fam.Read(Dir->File(s.Name));
       for (const std::string& ext : exts) {
         const std::string file = Named(s, ext);
         const bool reads = want.Format != 0 && (std::string(want.Exts) == "*" || HasWord(want.Exts, ext));
-        const auto [ok, format] = fam.Read(file);
+        const TRead got = fam.Read(file);
+        const bool ok = got.Ok;
+        const int format = got.Format;
         if (reads) {
           EXPECT_TRUE(ok && format == want.Format)
-              << fam.Name << " reader, " << s.Name << " named ." << ext << ": gave " << ok << " and format "
-              << format << ", expected format " << want.Format;
+              << fam.Name << " reader, " << s.Name << " named ." << ext << ": gave " << ok << " and format " << format
+              << ", expected format " << want.Format;
+          // Found by its content, the sample gives what its own name gives.
+          if (own.Ok && own.Format == want.Format) {
+            EXPECT_EQ(got.Values, own.Values) << fam.Name << " reader, " << s.Name << " named ." << ext;
+          }
         } else {
+          EXPECT_EQ(got.Error, "") << fam.Name << " reader, " << s.Name << " named ." << ext;
           EXPECT_TRUE(!ok && format == 0) << fam.Name << " reader, " << s.Name << " named ." << ext
                                           << ": reported success (format " << format << ") for a file not its own";
           if (!ok) refused[s.Name].insert(ext);
@@ -353,12 +380,36 @@ TEST_F(ReaderFormats, ContainerReadersRefuseOtherFiles) {
     std::string Name;
     std::function<bool(const std::string&)> Read;
   } const readers[] = {
-      {"mp4", [](const std::string& f) { TMediaInfoMP4 r; return r.ReadFromFile(f); }},
-      {"asf", [](const std::string& f) { TMediaInfoASF r; return r.ReadFromFile(f); }},
-      {"ogg", [](const std::string& f) { TMediaInfoOGG r; return r.ReadFromFile(f) && r.Valid; }},
-      {"rm", [](const std::string& f) { TMediaInfoRM r; return r.ReadFromFile(f) && r.Valid; }},
-      {"mkv", [](const std::string& f) { TMediaInfoMatroska r; return r.ReadFromFile(f); }},
-      {"pdf", [](const std::string& f) { TDocumentInfoPDF r("", true); return r.ReadFromFile(f); }},
+      {"mp4",
+       [](const std::string& f) {
+         TMediaInfoMP4 r;
+         return r.ReadFromFile(f);
+       }},
+      {"asf",
+       [](const std::string& f) {
+         TMediaInfoASF r;
+         return r.ReadFromFile(f);
+       }},
+      {"ogg",
+       [](const std::string& f) {
+         TMediaInfoOGG r;
+         return r.ReadFromFile(f) && r.Valid;
+       }},
+      {"rm",
+       [](const std::string& f) {
+         TMediaInfoRM r;
+         return r.ReadFromFile(f) && r.Valid;
+       }},
+      {"mkv",
+       [](const std::string& f) {
+         TMediaInfoMatroska r;
+         return r.ReadFromFile(f);
+       }},
+      {"pdf",
+       [](const std::string& f) {
+         TDocumentInfoPDF r("", true);
+         return r.ReadFromFile(f);
+       }},
   };
   for (const TContainer& c : readers) {
     std::vector<std::string> refused;
@@ -367,8 +418,7 @@ TEST_F(ReaderFormats, ContainerReadersRefuseOtherFiles) {
       EXPECT_EQ(ok, s.Container == c.Name) << c.Name << " container reader, " << s.Name;
       if (!ok) refused.push_back(s.Name);
     }
-    std::cout << c.Name << " container reader refused " << refused.size() << " of " << Samples().size()
-              << " samples\n";
+    std::cout << c.Name << " container reader refused " << refused.size() << " of " << Samples().size() << " samples\n";
   }
 }
 
