@@ -46,8 +46,7 @@ bool TWavePackTag::ReadV3(TStream& AStream) {
   bool haveFmt = false;
   // A version 3 file is a WAVE file whose data chunk starts with a WavPack
   // header; the format chunk alone is that of any WAVE file. Taken as enough,
-  // every WAV named x.wv read as WavPack (the WAV reader never ran), and a
-  // WAV whose data chunk follows another chunk gave no duration at all.
+  // every WAV named x.wv read as WavPack, and the WAV reader never ran.
   bool blockFound = false;
   const int64_t size = AStream.GetSize();
   while (AStream.GetPosition() < size) {

@@ -145,26 +145,28 @@ std::string DecodeHTMLEntities(const std::string& AText) {
       break;
     }
     out.append(AText, i, amp - i);
-    // The longest name ("thetasym") has 8 letters; a numeric reference up to
-    // 12 characters.
-    const size_t semi = AText.find(';', amp + 1);
-    if (semi == std::string::npos || semi - amp > 13) {
+    // The ";" is looked for only as far as a reference reaches (the longest
+    // name, "thetasym", has 8 letters; a numeric reference up to 12
+    // characters), so that a text of bare "&" is not read again for each.
+    const size_t semi = AText.substr(amp + 1, 13).find(';');
+    if (semi == std::string::npos) {
       out += '&';
       i = amp + 1;
       continue;
     }
-    const std::string_view name(AText.data() + amp + 1, semi - amp - 1);
+    const std::string_view name(AText.data() + amp + 1, semi);
+    const size_t after = amp + semi + 2;  // behind the ";"
     const uint32_t code = name.empty() || name[0] == '#' ? 0 : FindHTMLEntity(name);
     if (code != 0) {
       RTFAppendUTF8(out, code);
-      i = semi + 1;
+      i = after;
       continue;
     }
-    const std::string ref = AText.substr(amp, semi - amp + 1);
+    const std::string ref = AText.substr(amp, after - amp);
     const std::string decoded = DecodeXMLEntities(ref);
     if (decoded != ref) {
       out += decoded;
-      i = semi + 1;
+      i = after;
     } else {
       out += '&';
       i = amp + 1;

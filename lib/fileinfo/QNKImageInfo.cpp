@@ -743,7 +743,7 @@ bool TImageInfo::ReadTGA(const std::string& AFileName) {
   // map type of 0 or 1, a known image type, a colour map entry size and a
   // pixel depth the format defines, and a picture of at least one pixel.
   // Without these checks every file named x.tga read as a TGA (a PNG as one
-  // of 20617 x 2573 pixels), and the detection by content never ran.
+  // of 18505 x 21060 pixels), and the detection by content never ran.
   const uint8_t mapEntryBits = h[7];
   const uint8_t depth = h[16];
   const bool knownType = h[2] == 1 || h[2] == 2 || h[2] == 3 || h[2] == 9 || h[2] == 10 || h[2] == 11 ||

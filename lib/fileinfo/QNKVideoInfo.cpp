@@ -685,7 +685,7 @@ bool TVideoInfo::ReadMP4(const std::string& AFileName) {
   mp4.ReadMetaData = false;
   if (!mp4.ReadFromFile(AFileName)) return false;
   // An image of the family (HEIF, HEIC, AVIF, CR3) holds no video: an AVIF
-  // named x.mp4 was reported as MP4 video of one frame.
+  // named x.mp4 was reported as MP4 video.
   if (mp4.MediaKind == 2) return false;
   DurationExact = mp4.DurationExact;
   Duration = RoundHalfEvenInt32(DurationExact);
