@@ -22,6 +22,10 @@
 #include <sstream>
 
 #include "QNKAudioInfo.h"
+#include "QNKAudioInfoFLAC.h"
+#include "QNKAudioInfoMONKEY.h"
+#include "QNKAudioInfoWAV.h"
+#include "QNKAudioInfoWAVPACK.h"
 #include "QNKDocumentInfo.h"
 #include "QNKDocumentInfoPDF.h"
 #include "QNKImageInfo.h"
@@ -57,8 +61,10 @@ struct TExpect {
 struct TSample {
   std::string Name;  // the file in the sample folder
   TExpect Image, Audio, Video, Doc;
-  int Text = 0;                // 1 text, 0 binary, -1 either
-  std::string Container = "";  // the container reader that reads it (mp4 asf ogg rm mkv pdf)
+  int Text = 0;  // 1 text, 0 binary, -1 either
+  // The container or stream reader that reads it (mp4 asf ogg rm mkv pdf flac
+  // wav wv ape).
+  std::string Container = "";
 };
 
 constexpr const char* kIsoVideoExts = "mp4v mp4 mov m4v f4v divx 3gpp 3gp 3g2";
@@ -92,14 +98,14 @@ std::vector<TSample> Samples() {
       // Audio.
       {"mp3.mp3", none, any(aifMP3), none, none, 0},
       {"mp2.mp2", none, {aifMP3, "mp3 mp2 mp1"}, none, none, 0},
-      {"flac.flac", none, any(aifFLAC), none, none, 0},
+      {"flac.flac", none, any(aifFLAC), none, none, 0, "flac"},
       {"vorbis.ogg", none, any(aifOGG), any(vifOGV), none, 0, "ogg"},
       {"opus.opus", none, any(aifOGG), any(vifOGV), none, 0, "ogg"},
       {"speex.spx", none, any(aifOGG), any(vifOGV), none, 0, "ogg"},
-      {"wav.wav", none, any(aifWAV), none, none, 0},
+      {"wav.wav", none, any(aifWAV), none, none, 0, "wav"},
       {"wma.wma", none, any(aifWMA), any(vifWMV), none, 0, "asf"},
-      {"wv.wv", none, any(aifWV), none, none, 0},
-      {"ape.ape", none, any(aifAPE), none, none, 0},
+      {"wv.wv", none, any(aifWV), none, none, 0, "wv"},
+      {"ape.ape", none, any(aifAPE), none, none, 0, "ape"},
       {"m4a.m4a", none, any(aifM4A), {vifMP4, kIsoVideoExts}, none, 0, "mp4"},
       {"mka.mka", none, any(aifMKA), any(vifMKV), none, 0, "mkv"},
       {"aac.aac", none, any(aifAAC), none, none, 0},
@@ -372,9 +378,9 @@ TEST_F(ReaderFormats, EveryReaderAgainstEveryFormat) {
   }
 }
 
-// The container readers used by the audio and video readers, and the PDF
-// reader used by the document reader: each reads its own container and no
-// other file.
+// The container and stream readers used by the audio and video readers,
+// and the PDF reader used by the document reader: each reads its own format
+// and no other file.
 TEST_F(ReaderFormats, ContainerReadersRefuseOtherFiles) {
   struct TContainer {
     std::string Name;
@@ -405,6 +411,26 @@ TEST_F(ReaderFormats, ContainerReadersRefuseOtherFiles) {
          TMediaInfoMatroska r;
          return r.ReadFromFile(f);
        }},
+      {"flac",
+       [](const std::string& f) {
+         TFlacTag r;
+         return r.ReadFromFile(f);
+       }},
+      {"wav",
+       [](const std::string& f) {
+         TWAVTag r;
+         return r.ReadFromFile(f);
+       }},
+      {"wv",
+       [](const std::string& f) {
+         TWavePackTag r;
+         return r.ReadFromFile(f);
+       }},
+      {"ape",
+       [](const std::string& f) {
+         TMonkeysAudioTag r;
+         return r.ReadFromFile(f);
+       }},
       {"pdf",
        [](const std::string& f) {
          TDocumentInfoPDF r("", true);
@@ -415,10 +441,10 @@ TEST_F(ReaderFormats, ContainerReadersRefuseOtherFiles) {
     std::vector<std::string> refused;
     for (const TSample& s : Samples()) {
       const bool ok = c.Read(Named(s, c.Name));
-      EXPECT_EQ(ok, s.Container == c.Name) << c.Name << " container reader, " << s.Name;
+      EXPECT_EQ(ok, s.Container == c.Name) << c.Name << " format reader, " << s.Name;
       if (!ok) refused.push_back(s.Name);
     }
-    std::cout << c.Name << " container reader refused " << refused.size() << " of " << Samples().size() << " samples\n";
+    std::cout << c.Name << " format reader refused " << refused.size() << " of " << Samples().size() << " samples\n";
   }
 }
 
