@@ -20,6 +20,8 @@
 #include <random>
 #include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "QNKAudioInfo.h"
 #include "QNKAudioInfoFLAC.h"
