@@ -385,7 +385,9 @@ bool TAudioInfo::ReadMKA(const std::string& AFileName) {
 bool TAudioInfo::ReadM4A(const std::string& AFileName) {
   if (!MediaFileExists(AFileName)) return false;
   TMediaInfoMP4 m;
-  if (!m.ReadFromFile(AFileName)) return ReadFromFileName(AFileName);
+  // An image of the family (HEIF, HEIC, AVIF, CR3) holds no sound: an AVIF
+  // named x.m4a was reported as M4A audio.
+  if (!m.ReadFromFile(AFileName) || m.MediaKind == 2) return ReadFromFileName(AFileName);
   CopyContainer(*this, m);
   FinishTexts(AFileName);
   Format = aifM4A;

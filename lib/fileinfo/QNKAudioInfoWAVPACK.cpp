@@ -44,6 +44,10 @@ bool TWavePackTag::ReadV3(TStream& AStream) {
   uint8_t h[12];
   if (AStream.Read(h, 12) < 12 || std::memcmp(h + 8, "WAVE", 4) != 0) return false;
   bool haveFmt = false;
+  // A version 3 file is a WAVE file whose data chunk starts with a WavPack
+  // header; the format chunk alone is that of any WAVE file. Taken as enough,
+  // every WAV named x.wv read as WavPack, and the WAV reader never ran.
+  bool blockFound = false;
   const int64_t size = AStream.GetSize();
   while (AStream.GetPosition() < size) {
     uint8_t ch[8];
@@ -65,6 +69,7 @@ bool TWavePackTag::ReadV3(TStream& AStream) {
     } else if (std::memcmp(ch, "data", 4) == 0 && haveFmt) {
       uint8_t w[36];
       if (AStream.Read(w, 36) < 36 || std::memcmp(w, "wvpk", 4) != 0) return false;
+      blockFound = true;
       uint32_t blockSize = GetDWordLE(w + 4);
       Version = GetWordLE(w + 8);
       uint16_t b = GetWordLE(w + 10);
@@ -89,7 +94,7 @@ bool TWavePackTag::ReadV3(TStream& AStream) {
       break;
     }
   }
-  return StreamFound;
+  return StreamFound && blockFound;
 }
 
 bool TWavePackTag::ReadV4(TStream& AStream) {

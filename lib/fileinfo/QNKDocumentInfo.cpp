@@ -1,6 +1,8 @@
 #include "QNKDocumentInfo.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "QNKBasic.h"
 #include "QNKDocBaseSpreadsheetMinimal.h"
@@ -62,6 +64,134 @@ int RTFHexDigit(char c) {
 std::string ElementText(const TDocDOM& ADom, const std::string& ATag) {
   return Trim(DecodeXMLEntities(ADom.GetContentByTagName(ATag, true, "")));
 }
+
+// The named character references of HTML (the 252 of HTML 4, sorted by
+// name), for the values of HTML files. The XML ones ("&amp;", "&lt;",
+// "&gt;", "&quot;", "&apos;") and numeric references are decoded by
+// DecodeXMLEntities.
+struct THTMLEntity {
+  const char* Name;
+  uint32_t Code;
+};
+const THTMLEntity kHTMLEntities[] = {
+    {"AElig", 0xC6}, {"Aacute", 0xC1}, {"Acirc", 0xC2}, {"Agrave", 0xC0}, {"Alpha", 0x391}, {"Aring", 0xC5},
+    {"Atilde", 0xC3}, {"Auml", 0xC4}, {"Beta", 0x392}, {"Ccedil", 0xC7}, {"Chi", 0x3A7}, {"Dagger", 0x2021},
+    {"Delta", 0x394}, {"ETH", 0xD0}, {"Eacute", 0xC9}, {"Ecirc", 0xCA}, {"Egrave", 0xC8}, {"Epsilon", 0x395},
+    {"Eta", 0x397}, {"Euml", 0xCB}, {"Gamma", 0x393}, {"Iacute", 0xCD}, {"Icirc", 0xCE}, {"Igrave", 0xCC},
+    {"Iota", 0x399}, {"Iuml", 0xCF}, {"Kappa", 0x39A}, {"Lambda", 0x39B}, {"Mu", 0x39C}, {"Ntilde", 0xD1},
+    {"Nu", 0x39D}, {"OElig", 0x152}, {"Oacute", 0xD3}, {"Ocirc", 0xD4}, {"Ograve", 0xD2}, {"Omega", 0x3A9},
+    {"Omicron", 0x39F}, {"Oslash", 0xD8}, {"Otilde", 0xD5}, {"Ouml", 0xD6}, {"Phi", 0x3A6}, {"Pi", 0x3A0},
+    {"Prime", 0x2033}, {"Psi", 0x3A8}, {"Rho", 0x3A1}, {"Scaron", 0x160}, {"Sigma", 0x3A3}, {"THORN", 0xDE},
+    {"Tau", 0x3A4}, {"Theta", 0x398}, {"Uacute", 0xDA}, {"Ucirc", 0xDB}, {"Ugrave", 0xD9}, {"Upsilon", 0x3A5},
+    {"Uuml", 0xDC}, {"Xi", 0x39E}, {"Yacute", 0xDD}, {"Yuml", 0x178}, {"Zeta", 0x396}, {"aacute", 0xE1},
+    {"acirc", 0xE2}, {"acute", 0xB4}, {"aelig", 0xE6}, {"agrave", 0xE0}, {"alefsym", 0x2135}, {"alpha", 0x3B1},
+    {"amp", 0x26}, {"and", 0x2227}, {"ang", 0x2220}, {"aring", 0xE5}, {"asymp", 0x2248}, {"atilde", 0xE3},
+    {"auml", 0xE4}, {"bdquo", 0x201E}, {"beta", 0x3B2}, {"brvbar", 0xA6}, {"bull", 0x2022}, {"cap", 0x2229},
+    {"ccedil", 0xE7}, {"cedil", 0xB8}, {"cent", 0xA2}, {"chi", 0x3C7}, {"circ", 0x2C6}, {"clubs", 0x2663},
+    {"cong", 0x2245}, {"copy", 0xA9}, {"crarr", 0x21B5}, {"cup", 0x222A}, {"curren", 0xA4}, {"dArr", 0x21D3},
+    {"dagger", 0x2020}, {"darr", 0x2193}, {"deg", 0xB0}, {"delta", 0x3B4}, {"diams", 0x2666}, {"divide", 0xF7},
+    {"eacute", 0xE9}, {"ecirc", 0xEA}, {"egrave", 0xE8}, {"empty", 0x2205}, {"emsp", 0x2003}, {"ensp", 0x2002},
+    {"epsilon", 0x3B5}, {"equiv", 0x2261}, {"eta", 0x3B7}, {"eth", 0xF0}, {"euml", 0xEB}, {"euro", 0x20AC},
+    {"exist", 0x2203}, {"fnof", 0x192}, {"forall", 0x2200}, {"frac12", 0xBD}, {"frac14", 0xBC}, {"frac34", 0xBE},
+    {"frasl", 0x2044}, {"gamma", 0x3B3}, {"ge", 0x2265}, {"gt", 0x3E}, {"hArr", 0x21D4}, {"harr", 0x2194},
+    {"hearts", 0x2665}, {"hellip", 0x2026}, {"iacute", 0xED}, {"icirc", 0xEE}, {"iexcl", 0xA1}, {"igrave", 0xEC},
+    {"image", 0x2111}, {"infin", 0x221E}, {"int", 0x222B}, {"iota", 0x3B9}, {"iquest", 0xBF}, {"isin", 0x2208},
+    {"iuml", 0xEF}, {"kappa", 0x3BA}, {"lArr", 0x21D0}, {"lambda", 0x3BB}, {"lang", 0x2329}, {"laquo", 0xAB},
+    {"larr", 0x2190}, {"lceil", 0x2308}, {"ldquo", 0x201C}, {"le", 0x2264}, {"lfloor", 0x230A}, {"lowast", 0x2217},
+    {"loz", 0x25CA}, {"lrm", 0x200E}, {"lsaquo", 0x2039}, {"lsquo", 0x2018}, {"lt", 0x3C}, {"macr", 0xAF},
+    {"mdash", 0x2014}, {"micro", 0xB5}, {"middot", 0xB7}, {"minus", 0x2212}, {"mu", 0x3BC}, {"nabla", 0x2207},
+    {"nbsp", 0xA0}, {"ndash", 0x2013}, {"ne", 0x2260}, {"ni", 0x220B}, {"not", 0xAC}, {"notin", 0x2209},
+    {"nsub", 0x2284}, {"ntilde", 0xF1}, {"nu", 0x3BD}, {"oacute", 0xF3}, {"ocirc", 0xF4}, {"oelig", 0x153},
+    {"ograve", 0xF2}, {"oline", 0x203E}, {"omega", 0x3C9}, {"omicron", 0x3BF}, {"oplus", 0x2295}, {"or", 0x2228},
+    {"ordf", 0xAA}, {"ordm", 0xBA}, {"oslash", 0xF8}, {"otilde", 0xF5}, {"otimes", 0x2297}, {"ouml", 0xF6},
+    {"para", 0xB6}, {"part", 0x2202}, {"permil", 0x2030}, {"perp", 0x22A5}, {"phi", 0x3C6}, {"pi", 0x3C0},
+    {"piv", 0x3D6}, {"plusmn", 0xB1}, {"pound", 0xA3}, {"prime", 0x2032}, {"prod", 0x220F}, {"prop", 0x221D},
+    {"psi", 0x3C8}, {"quot", 0x22}, {"rArr", 0x21D2}, {"radic", 0x221A}, {"rang", 0x232A}, {"raquo", 0xBB},
+    {"rarr", 0x2192}, {"rceil", 0x2309}, {"rdquo", 0x201D}, {"real", 0x211C}, {"reg", 0xAE}, {"rfloor", 0x230B},
+    {"rho", 0x3C1}, {"rlm", 0x200F}, {"rsaquo", 0x203A}, {"rsquo", 0x2019}, {"sbquo", 0x201A}, {"scaron", 0x161},
+    {"sdot", 0x22C5}, {"sect", 0xA7}, {"shy", 0xAD}, {"sigma", 0x3C3}, {"sigmaf", 0x3C2}, {"sim", 0x223C},
+    {"spades", 0x2660}, {"sub", 0x2282}, {"sube", 0x2286}, {"sum", 0x2211}, {"sup", 0x2283}, {"sup1", 0xB9},
+    {"sup2", 0xB2}, {"sup3", 0xB3}, {"supe", 0x2287}, {"szlig", 0xDF}, {"tau", 0x3C4}, {"there4", 0x2234},
+    {"theta", 0x3B8}, {"thetasym", 0x3D1}, {"thinsp", 0x2009}, {"thorn", 0xFE}, {"tilde", 0x2DC}, {"times", 0xD7},
+    {"trade", 0x2122}, {"uArr", 0x21D1}, {"uacute", 0xFA}, {"uarr", 0x2191}, {"ucirc", 0xFB}, {"ugrave", 0xF9},
+    {"uml", 0xA8}, {"upsih", 0x3D2}, {"upsilon", 0x3C5}, {"uuml", 0xFC}, {"weierp", 0x2118}, {"xi", 0x3BE},
+    {"yacute", 0xFD}, {"yen", 0xA5}, {"yuml", 0xFF}, {"zeta", 0x3B6}, {"zwj", 0x200D}, {"zwnj", 0x200C},
+};
+
+uint32_t FindHTMLEntity(std::string_view AName) {
+  size_t lo = 0, hi = sizeof(kHTMLEntities) / sizeof(kHTMLEntities[0]);
+  while (lo < hi) {
+    const size_t mid = (lo + hi) / 2;
+    const int c = AName.compare(kHTMLEntities[mid].Name);
+    if (c == 0) return kHTMLEntities[mid].Code;
+    if (c < 0) hi = mid;
+    else lo = mid + 1;
+  }
+  return 0;
+}
+
+// A text of an HTML file with its character references decoded, in one
+// pass ("&amp;eacute;" gives "&eacute;"). The named ones stayed raw before:
+// a title "Caf&eacute;" read "Caf&eacute;" while "Caf&#233;" read "Café".
+std::string DecodeHTMLEntities(const std::string& AText) {
+  if (AText.find('&') == std::string::npos) return AText;
+  std::string out;
+  out.reserve(AText.size());
+  size_t i = 0;
+  while (i < AText.size()) {
+    const size_t amp = AText.find('&', i);
+    if (amp == std::string::npos) {
+      out.append(AText, i, std::string::npos);
+      break;
+    }
+    out.append(AText, i, amp - i);
+    // The ";" is looked for only as far as a reference reaches (the longest
+    // name, "thetasym", has 8 letters; a numeric reference up to 12
+    // characters), so that a text of bare "&" is not read again for each.
+    const size_t semi = AText.substr(amp + 1, 13).find(';');
+    if (semi == std::string::npos) {
+      out += '&';
+      i = amp + 1;
+      continue;
+    }
+    const std::string_view name(AText.data() + amp + 1, semi);
+    const size_t after = amp + semi + 2;  // behind the ";"
+    const uint32_t code = name.empty() || name[0] == '#' ? 0 : FindHTMLEntity(name);
+    if (code != 0) {
+      RTFAppendUTF8(out, code);
+      i = after;
+      continue;
+    }
+    const std::string ref = AText.substr(amp, after - amp);
+    const std::string decoded = DecodeXMLEntities(ref);
+    if (decoded != ref) {
+      out += decoded;
+      i = after;
+    } else {
+      out += '&';
+      i = amp + 1;
+    }
+  }
+  return out;
+}
+
+std::string HTMLElementText(const TDocDOM& ADom, const std::string& ATag) {
+  return Trim(DecodeHTMLEntities(ADom.GetContentByTagName(ATag, true, "")));
+}
+
+// The first ACount bytes of the file (fewer when it is shorter).
+std::string FileHead(const std::string& AFileName, int64_t ACount) {
+  TFileStream f(AFileName);
+  std::string head(static_cast<size_t>(std::max<int64_t>(0, std::min<int64_t>(ACount, f.GetSize()))), '\0');
+  head.resize(static_cast<size_t>(ReadAtZeroFilled(f, 0, head.data(), static_cast<int64_t>(head.size()))));
+  return head;
+}
+
+// DOCX, ODT and EPUB files are ZIP archives, whose first entry header starts
+// the file. Without the check a file of another format named x.docx raised
+// the archive layer's error, which ended the reading before the detection
+// by content: an RTF or a PDF named x.docx gave nothing.
+bool IsZipArchive(const std::string& AFileName) { return FileHead(AFileName, 4) == std::string("PK\x03\x04", 4); }
 
 }  // namespace
 
@@ -378,6 +508,7 @@ bool TDocumentInfo::ReadRTF(const std::string& AFileName) {
 }
 
 bool TDocumentInfo::ReadDOCX(const std::string& AFileName) {
+  if (!IsZipArchive(AFileName)) return false;
   bool result = false;
   std::string core;
   {
@@ -420,6 +551,7 @@ bool TDocumentInfo::ReadDOCX(const std::string& AFileName) {
 }
 
 bool TDocumentInfo::ReadODT(const std::string& AFileName) {
+  if (!IsZipArchive(AFileName)) return false;
   std::string meta;
   {
     TZipFileExtractor zip(AFileName);
@@ -451,6 +583,7 @@ bool TDocumentInfo::ReadODT(const std::string& AFileName) {
 }
 
 bool TDocumentInfo::ReadEPUB(const std::string& AFileName) {
+  if (!IsZipArchive(AFileName)) return false;
   TZipFileExtractor zip(AFileName);
   const std::string container = zip.GetFileContent("META-INF/container.xml");
   if (container.empty()) return false;
@@ -478,16 +611,42 @@ bool TDocumentInfo::ReadEPUB(const std::string& AFileName) {
 }
 
 bool TDocumentInfo::ReadHTML(const std::string& AFileName) {
+  // An HTML file names one of its structure elements in its first 64 KB (the
+  // document type, html, head, body, title or meta). A file without any was
+  // read as HTML all the same: a PDF, a DOCX or a text file named x.html gave
+  // True, one page and nothing else, and the detection by content never ran.
+  {
+    std::string head = FileHead(AFileName, 65536);
+    const bool utf16 = head.size() >= 2 && ((head[0] == '\xFF' && head[1] == '\xFE') ||
+                                            (head[0] == '\xFE' && head[1] == '\xFF'));
+    if (utf16) head.erase(std::remove(head.begin(), head.end(), '\0'), head.end());
+    for (char& c : head)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    // A name ends at a blank, ">" or "/" ("<metadata>" is none of them).
+    auto hasTag = [&head](const std::string& ATag) {
+      for (size_t at = head.find(ATag); at != std::string::npos; at = head.find(ATag, at + 1)) {
+        const size_t end = at + ATag.size();
+        if (end >= head.size()) return false;
+        const char c = head[end];
+        if (c == '>' || c == '/' || c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f') return true;
+      }
+      return false;
+    };
+    bool markup = false;
+    for (const char* tag : {"<!doctype html", "<html", "<head", "<body", "<title", "<meta"})
+      if (hasTag(tag)) markup = true;
+    if (!markup) return false;
+  }
   TDocDOM dom;
   dom.LoadFromFile(AFileName);
   PageCount = 1;
-  MetaTitle = ElementText(dom, "title");
+  MetaTitle = HTMLElementText(dom, "title");
   Language = dom.GetAttributeBySelector("html", "lang", false, "");
   TDOMNodeArray metas;
   dom.FindNodesByTagName(metas, "meta", true);
   for (TDOMNode* node : metas) {
     const std::string name = node->GetAttribute("name");
-    const std::string content = Trim(DecodeXMLEntities(node->GetAttribute("content")));
+    const std::string content = Trim(DecodeHTMLEntities(node->GetAttribute("content")));
     if (name.empty() || content.empty()) continue;
     if (name == "last-modified") MetaModified = content;
     else if (name == "keywords") MetaKeywords = content;
@@ -500,4 +659,10 @@ bool TDocumentInfo::ReadHTML(const std::string& AFileName) {
   return true;
 }
 
-bool TDocumentInfo::ReadDOC(const std::string& /*AFileName*/) { return true; }
+// A Word file of the binary format is a compound file, whose 8-byte
+// signature starts it; nothing more is read from it. Any file used to read as
+// DOC: an RTF named x.doc (as word processors save them) gave DOC with
+// nothing, where the detection by content reads it as RTF.
+bool TDocumentInfo::ReadDOC(const std::string& AFileName) {
+  return FileHead(AFileName, 8) == std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+}

@@ -1,8 +1,10 @@
 // Document metadata: title, author, subject, description, keywords, dates,
 // producing program, language and the statistics that a document stores
-// about itself. Reads RTF, PDF, DOCX, ODT, EPUB and HTML; DOC files are
-// accepted but yield nothing. The reader is chosen by the extension; when it
-// fails, PDF and RTF are recognised by their first bytes.
+// about itself. Reads RTF, PDF, DOCX, ODT, EPUB and HTML; DOC files (with
+// the compound file signature) are accepted but yield nothing. Each reader
+// fails for a file without its format's signature. The reader is chosen by
+// the extension; when it fails, PDF and RTF are recognised by their first
+// bytes.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -287,6 +287,17 @@ bool TDocumentInfoPDF::ReadFromFile(const std::string& AFileName) {
     ~TReset() { S = nullptr; }
   } reset{FStream};
 
+  // A file without the header "%PDF-" (in its first 1024 bytes, where
+  // readers of the format look for it) is no PDF and fails. Any file used to
+  // read as a PDF: an RTF, a text file or random bytes named x.pdf gave True
+  // with nothing read, so the document reader never tried its detection, and
+  // a film named x.pdf was loaded whole to count its pages.
+  {
+    std::string head(static_cast<size_t>(std::min<int64_t>(FFileSize, 1024)), '\0');
+    head.resize(static_cast<size_t>(ReadAtZeroFilled(stream, 0, head.data(), static_cast<int64_t>(head.size()))));
+    if (head.find("%PDF-") == std::string::npos) return false;
+  }
+
   {
     std::string bytes(static_cast<size_t>(FFileSize), '\0');
     bytes.resize(static_cast<size_t>(ReadAtZeroFilled(stream, 0, bytes.data(), FFileSize)));

@@ -60,8 +60,9 @@ class TDocumentInfoPDF {
   ~TDocumentInfoPDF();
 
   void Clear();
-  // False when the file does not exist; otherwise True. Errors of opening and
-  // reading the file pass to the caller.
+  // False when the file does not exist or has no "%PDF-" header in its first
+  // 1024 bytes; otherwise True. Errors of opening and reading the file pass
+  // to the caller.
   bool ReadFromFile(const std::string& AFileName);
 
   TDateTime MetaCreatedAsDateTime() const;

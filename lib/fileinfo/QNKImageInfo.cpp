@@ -739,6 +739,20 @@ bool TImageInfo::ReadTGA(const std::string& AFileName) {
   TFileStream fs(AFileName);
   uint8_t h[18];
   if (!fs.ReadExact(h, 18)) return false;
+  // The format has no signature, but its header allows few values: a colour
+  // map type of 0 or 1, a known image type, a colour map entry size and a
+  // pixel depth the format defines, and a picture of at least one pixel.
+  // Without these checks every file named x.tga read as a TGA (a PNG as one
+  // of 18505 x 21060 pixels), and the detection by content never ran.
+  const uint8_t mapEntryBits = h[7];
+  const uint8_t depth = h[16];
+  const bool knownType = h[2] == 1 || h[2] == 2 || h[2] == 3 || h[2] == 9 || h[2] == 10 || h[2] == 11 ||
+                         h[2] == 32 || h[2] == 33;
+  const bool knownMapEntry = mapEntryBits == 0 || mapEntryBits == 15 || mapEntryBits == 16 ||
+                             mapEntryBits == 24 || mapEntryBits == 32;
+  const bool knownDepth = depth == 1 || depth == 8 || depth == 15 || depth == 16 || depth == 24 || depth == 32;
+  if (h[1] > 1 || !knownType || !knownMapEntry || !knownDepth || GetWordLE(h + 12) == 0 || GetWordLE(h + 14) == 0)
+    return false;
   Width = GetWordLE(h + 12);
   Height = GetWordLE(h + 14);
   ColorDepth = h[16];

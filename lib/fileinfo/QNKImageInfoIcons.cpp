@@ -583,5 +583,7 @@ bool TImageInfo::ReadHEIF(const std::string& AFileName) {
     Format = iifHEIF;
   else if (b == "crx ") Format = iifCR3;
   else if (b == "avif") Format = iifAVIF;
-  return true;
+  // Any other brand is no image of these formats: an MP4 or MOV film named
+  // x.heic was reported as an image read successfully with no format.
+  return Format != iifUnknow;
 }

@@ -371,6 +371,11 @@ bool TVideoInfo::ReadMPEG(const std::string& AFileName) {
     }
   };
   bool seqFound = false;
+  // A read that meets no start code of the walk fails: any file used to read
+  // as MPEG (an AVI, an MP4, a text file or random bytes named .mpg gave
+  // True, MPG, 0 x 0), and an icon, whose first bytes the detection takes for
+  // MPEG, was reported as MPEG video under every name.
+  bool startCodeFound = false;
   int64_t pos = 0;
   for (int64_t steps = 0; !seqFound && steps < kMpegMaxPackets; ++steps) {
     if (size - pos < 4) break;
@@ -380,6 +385,7 @@ bool TVideoInfo::ReadMPEG(const std::string& AFileName) {
     const int64_t remain = size - pos;
     if (c[0] != 0 || c[1] != 0 || c[2] != 1) break;
     const uint8_t code = c[3];
+    if (code == 0xB3 || code == 0xBA || (code >= 0xBB && code != 0xB9)) startCodeFound = true;
     if (code == 0xB3) {
       if (remain < 6) return false;
       uint8_t sh[6];
@@ -427,6 +433,7 @@ bool TVideoInfo::ReadMPEG(const std::string& AFileName) {
       break;
     }
   }
+  if (!startCodeFound) return false;
   // The duration: the span of the presentation times at the start and at the
   // end of the file, plus one frame. (The walk alone gives none, and every
   // MPEG file showed a duration of 0 and no bit rate.)
@@ -677,6 +684,9 @@ bool TVideoInfo::ReadMP4(const std::string& AFileName) {
   TMediaInfoMP4 mp4;
   mp4.ReadMetaData = false;
   if (!mp4.ReadFromFile(AFileName)) return false;
+  // An image of the family (HEIF, HEIC, AVIF, CR3) holds no video: an AVIF
+  // named x.mp4 was reported as MP4 video.
+  if (mp4.MediaKind == 2) return false;
   DurationExact = mp4.DurationExact;
   Duration = RoundHalfEvenInt32(DurationExact);
   Width = mp4.Width;

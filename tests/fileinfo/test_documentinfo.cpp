@@ -112,19 +112,24 @@ d.save(sys.argv[1])
 
   // Bytes of the document's code page (\ansicpg, Windows-1252 by default),
   // fallbacks counted by \ucN, and control words that stand for a character.
+  // An escaped brace neither ends the info group nor starts an entry: the
+  // "}}" of "x\}}" is not the group's end, so the author behind it stays.
   const struct {
     const char* Rtf;
     const char* Title;
+    const char* Author;
   } cases[] = {
-      {R"({\rtf1\ansi\ansicpg1251{\info{\title \'cf\'f0\'e8\'e2\'e5\'f2}}})", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82"},
-      {R"({\rtf1\ansi{\info{\title Caf\'e9}}})", "Caf\xC3\xA9"},
-      {R"({\rtf1\ansi{\info{\title \uc2\u8364\'80\'80 5\uc0\u8364 6}}})", "\xE2\x82\xAC 5\xE2\x82\xAC" "6"},
-      {R"({\rtf1\ansi{\info{\title a\~b\emdash c\tab d \u-3913?}}})", "a\xC2\xA0" "b\xE2\x80\x94" "c\td \xEF\x82\xB7"},
+      {R"({\rtf1\ansi\ansicpg1251{\info{\title \'cf\'f0\'e8\'e2\'e5\'f2}}})", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82", ""},
+      {R"({\rtf1\ansi{\info{\title Caf\'e9}}})", "Caf\xC3\xA9", ""},
+      {R"({\rtf1\ansi{\info{\title \uc2\u8364\'80\'80 5\uc0\u8364 6}}})", "\xE2\x82\xAC 5\xE2\x82\xAC" "6", ""},
+      {R"({\rtf1\ansi{\info{\title a\~b\emdash c\tab d \u-3913?}}})", "a\xC2\xA0" "b\xE2\x80\x94" "c\td \xEF\x82\xB7", ""},
+      {R"({\rtf1\ansi{\info{\title x\}}{\author Me}}})", "x}", "Me"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Rtf);
     TDocumentInfo one(dir.Write("c.rtf", c.Rtf));
     EXPECT_EQ(one.MetaTitle, c.Title);
+    EXPECT_EQ(one.MetaAuthor, c.Author);
   }
 }
 
@@ -158,13 +163,22 @@ o.save(sys.argv[2])
                                          "<meta name=\"author\" content=\"O&#39;Neil &amp; Co\"></head></html>"));
   EXPECT_EQ(html.MetaTitle, "Tom & Jerry <1> \xC3\xA9\xC3\xA9");
   EXPECT_EQ(html.MetaAuthor, "O'Neil & Co");
+  // HTML's named references as well, in one pass ("&amp;eacute;" is the
+  // text "&eacute;"); a name HTML does not define stays as written.
+  TDocumentInfo named(dir.Write("n.html", "<html><head><title>Caf&eacute; &amp; Cr&egrave;me &#233; &nbsp;x</title>"
+                                          "<meta name=\"author\" content=\"J&ouml;rg &Omega; &amp;eacute; &bogus;\">"
+                                          "<meta name=\"keywords\" content=\"a&hellip;b &euro;5 &thetasym;\">"
+                                          "</head></html>"));
+  EXPECT_EQ(named.MetaTitle, "Caf\xC3\xA9 & Cr\xC3\xA8me \xC3\xA9 \xC2\xA0x");
+  EXPECT_EQ(named.MetaAuthor, "J\xC3\xB6rg \xCE\xA9 &eacute; &bogus;");
+  EXPECT_EQ(named.MetaKeywords, "a\xE2\x80\xA6" "b \xE2\x82\xAC" "5 \xCF\x91");
 }
 
 TEST(DocumentInfo, DispatchAndFailures) {
   TempDir dir;
   TDocumentInfo di;
   di.Tag = 9;
-  EXPECT_TRUE(di.ReadFromFile(dir.Write("old.doc", "\xD0\xCF\x11\xE0 whatever bytes")));
+  EXPECT_TRUE(di.ReadFromFile(dir.Write("old.doc", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 whatever bytes")));
   EXPECT_EQ(di.MetaTitle, "");
   EXPECT_EQ(di.Format, difDOC);
   EXPECT_FALSE(di.ReadFromFile(dir.Write("nine.xyz", "123456789")));
@@ -174,8 +188,8 @@ TEST(DocumentInfo, DispatchAndFailures) {
   EXPECT_EQ(di.FileName, "");
   EXPECT_EQ(di.Tag, 9);
 
-  // A DOCX that is no ZIP archive: the error of the archive layer.
-  EXPECT_FALSE(di.ReadFromFile(dir.Write("broken.docx", std::string(200, 'z'))));
+  // A damaged ZIP archive named x.docx: the error of the archive layer.
+  EXPECT_FALSE(di.ReadFromFile(dir.Write("broken.docx", std::string("PK\x03\x04", 4) + std::string(200, 'z'))));
   EXPECT_EQ(di.Error.rfind("Error [EZipError]: ", 0), 0u) << di.Error;
 
   PdfBuilder b("1.6");
