@@ -533,6 +533,25 @@ TSample ExifOverlapSample() {
   return s;
 }
 
+// One directory whose text entries all point at the same long text: each
+// copy counts against what the block holds.
+TSample ExifSharedTextSample() {
+  const uint32_t entries = 800, text = 8000;
+  TSample s;
+  s.Raw(std::string("Exif\0\0", 6) + "II" + LE16(42) + LE32(8));
+  const uint32_t data = 8 + 2 + entries * 12 + 4;
+  s.Raw(LE16(entries));
+  for (uint32_t i = 0; i < entries; ++i) {
+    s.Raw(LE16(i == 0 ? 271 : 270) + LE16(2) + LE32(text));
+    if (i == 0)
+      s.Fields[s.Add("make offset, shared by every entry", eLE, 4, data, {})].Extra = {data};
+    else
+      s.Raw(LE32(data));
+  }
+  s.Raw(LE32(0) + std::string(text - 1, 'T') + std::string(1, '\0'));
+  return s;
+}
+
 // JPEG: an APP0 (JFIF) segment, an APP1 Exif segment, the frame header.
 TSample JpegSample() {
   TSample s;
@@ -1006,6 +1025,7 @@ std::vector<TReaderCase> Readers() {
        {{"ok", "1"}, {"make", "MakerCo"}, {"model", "ModelXY"}, {"xres", "300.00"}, {"dirs", "2"}, {"count", "4"}},
        ExifFacts},
       {"Exif, overlapping directories", "exif", ExifOverlapSample, {}, ExifFacts},
+      {"Exif, entries sharing one text", "exif", ExifSharedTextSample, {{"ok", "1"}, {"count", "800"}}, ExifFacts},
       {"JPEG with Exif", "jpg", JpegSample,
        {{"format", std::to_string(int(iifJPG))}, {"width", "64"}, {"height", "48"}}, ImageFacts},
       {"PNG", "png", PngSample,
