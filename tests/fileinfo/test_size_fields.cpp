@@ -933,6 +933,252 @@ TSample RtfSample() {
   return s;
 }
 
+
+// ISO base media boxes: Open writes the size field and the type, Close
+// fills the size.
+struct TBoxes {
+  TSample& S;
+  size_t Open(const std::string& AType, std::vector<std::string> AKeeps) {
+    const size_t f = S.Add(AType + " box size", eBE, 4, 0, std::move(AKeeps));
+    S.Raw(AType);
+    return f;
+  }
+  void Close(size_t AField) { S.Fill(AField, S.Size() - S.Fields[AField].Offset); }
+};
+
+// M4A: file type, movie with an audio track and an item list, media data.
+TSample M4aSample() {
+  TSample s;
+  TBoxes b{s};
+  const std::vector<std::string> kRead = {"format", "duration", "rate", "channels"};
+  size_t f = b.Open("ftyp", {});
+  s.Raw("M4A " + BE32(0) + "M4A mp42isom");
+  b.Close(f);
+  const size_t moov = b.Open("moov", {});
+  f = b.Open("mvhd", {});
+  s.Raw(BE32(0) + BE32(0) + BE32(0) + BE32(1000) + BE32(3000) + BE32(0x00010000) + BE16(0x0100) + Zeros(10) +
+        Zeros(36) + Zeros(24) + BE32(2));
+  b.Close(f);
+  const size_t trak = b.Open("trak", {"duration"});
+  f = b.Open("tkhd", {"duration"});
+  s.Raw(BE32(7) + BE32(0) + BE32(0) + BE32(1) + BE32(0) + BE32(3000) + Zeros(8) + BE16(0) + BE16(0) + BE16(0x0100) +
+        BE16(0) + Zeros(36) + BE32(0) + BE32(0));
+  b.Close(f);
+  const size_t mdia = b.Open("mdia", {"duration"});
+  const size_t minf = b.Open("minf", {"duration"});
+  const size_t stbl = b.Open("stbl", {"duration"});
+  f = b.Open("stsd", {"duration"});
+  s.Raw(BE32(0) + BE32(1) + BE32(36) + "mp4a" + Zeros(6) + BE16(1) + BE16(0) + BE16(0) + BE32(0) + BE16(2) + BE16(16) +
+        BE16(0) + BE16(0) + BE16(44100) + BE16(0));
+  b.Close(f);
+  f = b.Open("stsz", {"duration", "rate", "channels"});
+  s.Raw(BE32(0) + BE32(0) + BE32(130));
+  b.Close(f);
+  b.Close(stbl);
+  b.Close(minf);
+  b.Close(mdia);
+  b.Close(trak);
+  const size_t udta = b.Open("udta", kRead);
+  const size_t meta = b.Open("meta", kRead);
+  s.Raw(BE32(0));
+  f = b.Open("hdlr", kRead);
+  s.Raw(BE32(0) + BE32(0) + "mdirappl" + Zeros(9));
+  b.Close(f);
+  const size_t ilst = b.Open("ilst", kRead);
+  const std::string title = "Song";
+  s.Add("title item size", eBE, 4, 24 + title.size(), kRead);
+  s.Raw("\xA9nam");
+  s.Add("title data box size", eBE, 4, 16 + title.size(), kRead);
+  s.Raw("data" + BE32(1) + BE32(0) + title);
+  b.Close(ilst);
+  b.Close(meta);
+  b.Close(udta);
+  b.Close(moov);
+  f = b.Open("mdat", Plus(kRead, {"title"}));
+  s.Raw(std::string(4000, '\x21'));
+  b.Close(f);
+  return s;
+}
+
+// HEIF: file type, a meta box with the item properties (size, pixels).
+TSample HeifSample() {
+  TSample s;
+  TBoxes b{s};
+  size_t f = b.Open("ftyp", {});
+  s.Raw("mif1" + BE32(0) + "mif1heic");
+  b.Close(f);
+  const size_t meta = b.Open("meta", {});
+  s.Raw(BE32(0));
+  f = b.Open("hdlr", {});
+  s.Raw(BE32(0) + BE32(0) + "pict" + Zeros(13));
+  b.Close(f);
+  const size_t iprp = b.Open("iprp", {});
+  const size_t ipco = b.Open("ipco", {});
+  f = b.Open("ispe", {});
+  s.Raw(BE32(0) + BE32(640) + BE32(480));
+  b.Close(f);
+  f = b.Open("pixi", {"width", "height"});
+  s.Raw(BE32(0));
+  s.Add("pixi channel count", eBE, 1, 3, {"width", "height"});
+  s.Raw(std::string("\x08\x08\x08", 3));
+  b.Close(f);
+  b.Close(ipco);
+  b.Close(iprp);
+  b.Close(meta);
+  f = b.Open("mdat", {"width", "height", "depth", "format"});
+  s.Raw(std::string(2000, '\x31'));
+  b.Close(f);
+  return s;
+}
+
+// MPEG program stream: a pack, a system header, padding, a video packet with
+// a time stamp and the sequence header, a later pack and packet.
+std::string Pts(uint64_t APts) {
+  std::string p;
+  p += char(0x21 | ((APts >> 29) & 0x0E));
+  p += char((APts >> 22) & 0xFF);
+  p += char(((APts >> 14) & 0xFE) | 1);
+  p += char((APts >> 7) & 0xFF);
+  p += char(((APts << 1) & 0xFE) | 1);
+  return p;
+}
+TSample MpegSample() {
+  TSample s;
+  const std::string pack = std::string("\x00\x00\x01\xBA\x44\x00\x04\x00\x04\x01\x01\x89\xC3\xF8", 14);
+  s.Raw(pack);
+  s.Raw(std::string("\x00\x00\x01\xBB", 4));
+  // Until the sequence header is found the walk decides the frame rate,
+  // and with it the frame the duration adds.
+  s.Add("system header length", eBE, 2, 12, {});
+  s.Raw(std::string("\x80\x01\x89\x04\xE1\xFF\xE0\xE0\xE8\xC0\xC0\x20", 12));
+  s.Raw(std::string("\x00\x00\x01\xBE", 4));
+  s.Add("padding packet length", eBE, 2, 20, {});
+  s.Raw(std::string(20, '\xFF'));
+  const std::string payload = std::string("\x81\x80\x05", 3) + Pts(90000) +
+                              std::string("\x00\x00\x01\xB3\x16\x01\x20\x13\xFF\xFF\xE0\x18", 12) + Zeros(100);
+  s.Raw(std::string("\x00\x00\x01\xE0", 4));
+  s.Add("first video packet length", eBE, 2, payload.size(), {"duration"});
+  s.Raw(payload);
+  s.Raw(Zeros(3000));
+  s.Raw(pack);
+  const std::string later = std::string("\x81\x80\x05", 3) + Pts(90000 + 180000) + Zeros(100);
+  s.Raw(std::string("\x00\x00\x01\xE0", 4));
+  s.Add("last video packet length", eBE, 2, later.size(), {"duration", "width", "height", "fps"});
+  s.Raw(later);
+  s.Raw(std::string("\x00\x00\x01\xB9", 4));
+  return s;
+}
+
+// ICO: a directory of two images, a bitmap and a PNG.
+TSample IcoSample() {
+  TSample s;
+  s.Raw(LE16(0) + LE16(1));
+  s.Add("image count", eLE, 2, 2, {});
+  const uint32_t first = 6 + 2 * 16, bmpSize = 40 + 16 * 16 * 4 + 64, pngSize = 33 + 12;
+  s.Raw(std::string("\x10\x10\x00\x00", 4) + LE16(1) + LE16(32));
+  s.Add("first image size", eLE, 4, bmpSize, {});
+  s.Add("first image offset", eLE, 4, first, {});
+  s.Raw(std::string("\x20\x20\x00\x00", 4) + LE16(1) + LE16(32));
+  s.Add("second image size", eLE, 4, pngSize, {});
+  s.Add("second image offset", eLE, 4, first + bmpSize, {});
+  s.Raw(LE32(40) + LE32(16) + LE32(32) + LE16(1) + LE16(32) + Zeros(24) + std::string(16 * 16 * 4 + 64, '\x7F'));
+  s.Raw(std::string("\x89PNG\r\n\x1A\n", 8) + BE32(13) + "IHDR" + BE32(32) + BE32(32) +
+        std::string("\x08\x06\0\0\0", 5) + Zeros(4) + Zeros(12));
+  return s;
+}
+
+// ICNS: a table of contents, then two elements.
+TSample IcnsSample() {
+  TSample s;
+  s.Raw("icns");
+  s.Add("file length", eBE, 4, 0, {});
+  s.Raw("TOC ");
+  s.Add("table of contents length", eBE, 4, 8 + 16, {});
+  s.Raw("is32");
+  s.Add("table entry 1 length", eBE, 4, 8 + 100, {});
+  s.Raw("il32");
+  s.Add("table entry 2 length", eBE, 4, 8 + 200, {});
+  s.Raw("is32");
+  s.Add("element 1 length", eBE, 4, 8 + 100, {});
+  s.Raw(std::string(100, '\x01'));
+  s.Raw("il32");
+  s.Add("element 2 length", eBE, 4, 8 + 200, {});
+  s.Raw(std::string(200, '\x02'));
+  s.Fill(0, s.Size());
+  return s;
+}
+
+// JPEG 2000: signature, file type, header box with the image header and a
+// resolution box, code stream.
+TSample Jp2Sample() {
+  TSample s;
+  TBoxes b{s};
+  s.Raw(std::string("\x00\x00\x00\x0C\x6A\x50\x20\x20\x0D\x0A\x87\x0A", 12));
+  size_t f = b.Open("ftyp", {});
+  s.Raw("jp2 " + BE32(0) + "jp2 ");
+  b.Close(f);
+  const size_t jp2h = b.Open("jp2h", {});
+  f = b.Open("ihdr", {});
+  s.Raw(BE32(48) + BE32(64) + BE16(3) + std::string("\x07\x07\x00\x00", 4));
+  b.Close(f);
+  const size_t res = b.Open("res ", {"width", "height", "depth"});
+  f = b.Open("resc", {"width", "height", "depth"});
+  s.Raw(BE16(2835) + BE16(1) + BE16(2835) + BE16(1) + std::string("\x00\x00", 2));
+  b.Close(f);
+  b.Close(res);
+  b.Close(jp2h);
+  f = b.Open("jp2c", {"width", "height", "depth", "resx"});
+  s.Raw(std::string("\xFF\x4F\xFF\x51", 4) + std::string(1000, '\x09'));
+  b.Close(f);
+  return s;
+}
+
+// MIDI: the header chunk and two tracks.
+TSample MidiSample() {
+  TSample s;
+  s.Raw("MThd");
+  s.Add("header length", eBE, 4, 6, {});
+  s.Raw(BE16(1) + BE16(2) + BE16(96));
+  s.Raw("MTrk");
+  s.Add("first track length", eBE, 4, 100, {"format"});
+  s.Raw(std::string(100, '\x00'));
+  s.Raw("MTrk");
+  s.Add("second track length", eBE, 4, 100, {"format"});
+  s.Raw(std::string(100, '\x00'));
+  return s;
+}
+
+// FLAC in Ogg: the mapping's first packet, the comment block in the second
+// page, audio.
+TSample OggFlacSample() {
+  TSample s;
+  const std::string info = FlacStreamInfo(48000, 2, 16);
+  std::string head = std::string("\x7F" "FLAC\x01\x00", 7) + BE16(1) + "fLaC" + std::string(1, '\0') + BE24(34) + info;
+  s.Raw(audiofix::OggPage(head, 0, 0, 2));
+  // The sample count sits in the stream information of the first page.
+  const size_t infoAt = 28 + 17;
+  Put(s.Bytes, TField{"", infoAt + 13, 5, eFlac36, {}, {}, {}}, 96000);
+  TSample c;
+  c.Raw(std::string(1, '\x84'));
+  const size_t len = c.Add("comment block length", eBE, 3, 0, {"format", "duration", "rate", "channels"});
+  const size_t start = c.Size();
+  c.Add("vendor length", eLE, 4, 1, {"format", "duration", "rate", "channels"});
+  c.Raw("v");
+  c.Add("comment field count", eLE, 4, 1, {"format", "duration", "rate", "channels"});
+  c.Add("comment field length", eLE, 4, 10, {"format", "duration", "rate", "channels"});
+  c.Raw("TITLE=Song");
+  c.Fill(len, c.Size() - start);
+  const std::string page = audiofix::OggPage(c.Bytes, 0, 1);
+  const size_t at = s.Size() + (page.size() - c.Bytes.size());
+  s.Raw(page);
+  for (TField fld : c.Fields) {
+    fld.Offset += at;
+    s.Fields.push_back(fld);
+  }
+  s.Raw(audiofix::OggPage(std::string(3000, 'a'), 96000, 2, 4));
+  return s;
+}
+
 // ---------------------------------------------------------------------------
 // Running one read in a child process
 
@@ -1055,6 +1301,24 @@ std::vector<TReaderCase> Readers() {
        VideoFacts},
       {"RealMedia", "rm", RmSample,
        {{"format", std::to_string(int(vifRM))}, {"width", "320"}, {"height", "240"}, {"duration", "8.00"}},
+       VideoFacts},
+      {"M4A", "m4a", M4aSample,
+       {{"format", std::to_string(int(aifM4A))}, {"rate", "44100"}, {"duration", "3.00"}, {"title", "Song"}},
+       AudioFacts},
+      {"Ogg FLAC", "flac", OggFlacSample,
+       {{"format", std::to_string(int(aifFLAC))}, {"rate", "48000"}, {"duration", "2.00"}, {"title", "Song"}},
+       AudioFacts},
+      {"MIDI", "mid", MidiSample, {{"format", std::to_string(int(aifMIDI))}}, AudioFacts},
+      {"HEIF", "heic", HeifSample,
+       {{"format", std::to_string(int(iifHEIF))}, {"width", "640"}, {"height", "480"}, {"depth", "24"}}, ImageFacts},
+      {"ICO", "ico", IcoSample, {{"format", std::to_string(int(iifICO))}, {"width", "32"}, {"images", "2"}},
+       ImageFacts},
+      {"ICNS", "icns", IcnsSample, {{"format", std::to_string(int(iifICNS))}, {"width", "32"}, {"images", "2"}},
+       ImageFacts},
+      {"JPEG 2000", "jp2", Jp2Sample,
+       {{"format", std::to_string(int(iifJ2K))}, {"width", "64"}, {"height", "48"}, {"resx", "72"}}, ImageFacts},
+      {"MPEG", "mpg", MpegSample,
+       {{"format", std::to_string(int(vifMPG))}, {"width", "352"}, {"height", "288"}, {"duration", "2.04"}},
        VideoFacts},
       {"PDF", "pdf", PdfSample, {{"format", std::to_string(int(difPDF))}, {"title", "Der Titel"}}, DocumentFacts},
       {"DOCX (ZIP)", "docx", DocxSample, {{"format", std::to_string(int(difDOCX))}, {"title", "Der Titel"}},
