@@ -1179,6 +1179,24 @@ TSample OggFlacSample() {
   return s;
 }
 
+
+// JPEG XL in its box container: signature box, file type, code stream.
+TSample JxlSample() {
+  TSample s;
+  TBoxes b{s};
+  size_t f = b.Open("JXL ", {});
+  s.Raw(std::string("\x0D\x0A\x87\x0A", 4));
+  b.Close(f);
+  f = b.Open("ftyp", {});
+  s.Raw("jxl " + BE32(0) + "jxl ");
+  b.Close(f);
+  f = b.Open("jxlc", {"width", "height", "format"});
+  // Signature, then the small size header: 48 high, 64 wide.
+  s.Raw(std::string("\xFF\x0A\x0B\x0E", 4) + std::string(500, '\x00'));
+  b.Close(f);
+  return s;
+}
+
 // ---------------------------------------------------------------------------
 // Running one read in a child process
 
@@ -1317,6 +1335,8 @@ std::vector<TReaderCase> Readers() {
        ImageFacts},
       {"JPEG 2000", "jp2", Jp2Sample,
        {{"format", std::to_string(int(iifJ2K))}, {"width", "64"}, {"height", "48"}, {"resx", "72"}}, ImageFacts},
+      {"JPEG XL", "jxl", JxlSample,
+       {{"format", std::to_string(int(iifJXL))}, {"width", "64"}, {"height", "48"}}, ImageFacts},
       {"MPEG", "mpg", MpegSample,
        {{"format", std::to_string(int(vifMPG))}, {"width", "352"}, {"height", "288"}, {"duration", "2.04"}},
        VideoFacts},
