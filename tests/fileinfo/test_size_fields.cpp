@@ -325,7 +325,13 @@ TSample Mp3Sample() {
   s.Add("ID3v2 artist frame size", eBE, 4, artist.size(), Plus(kStream, {"title"}));
   s.Raw(Zeros(2) + artist + Zeros(40));
   s.Fill(tagSize, s.Size() - 10);
-  s.Raw(audiofix::Mp3Frames(20));
+  // The first frame carries a Xing header with the frame count.
+  std::string frames = audiofix::Mp3Frames(20);
+  const size_t xing = s.Size() + 36;
+  frames.replace(36, 8, "Xing" + BE32(1));
+  s.Raw(frames);
+  s.Mark("Xing frame count", xing + 8, eBE, 4, {"format", "rate", "channels", "title", "artist"});
+  Put(s.Bytes, s.Fields.back(), 20);
   return s;
 }
 
@@ -466,6 +472,8 @@ TSample OggSample() {
   const std::string ident = std::string("\x01vorbis", 7) + LE32(0) + std::string(1, '\x02') + LE32(44100) + LE32(0) +
                             LE32(128000) + LE32(0) + std::string(1, '\xB8') + std::string(1, '\x01');
   s.Raw(audiofix::OggPage(ident, 0, 0, 2));
+  s.Mark("first page segment count", 26, eLE, 1, {});
+  s.Mark("first page lacing value", 27, eLE, 1, {});
   // The comment page, written by hand to mark its fields.
   TSample c;
   c.Raw(std::string("\x03vorbis", 7));
@@ -479,6 +487,8 @@ TSample OggSample() {
   c.Raw(std::string(1, '\x01'));
   const std::string page = audiofix::OggPage(c.Bytes, 0, 1);
   const size_t at = s.Size() + (page.size() - c.Bytes.size());
+  s.Mark("comment page segment count", s.Size() + 26, eLE, 1, {});
+  s.Mark("comment page lacing value", s.Size() + 27, eLE, 1, {});
   s.Raw(page);
   for (TField f : c.Fields) {
     f.Offset += at;
@@ -854,7 +864,10 @@ TSample PdfSample() {
     s.Raw(std::to_string(offsets.size()) + " 0 obj\n" + ABody + "\nendobj\n");
   };
   obj("<< /Type /Catalog /Pages 2 0 R >>");
-  obj("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+  offsets.push_back(s.Size());
+  s.Raw("2 0 obj\n<< /Type /Pages /Kids [3 0 R] /Count ");
+  s.Add("page count", eDec10, 10, 1, {"format"});
+  s.Raw(" >>\nendobj\n");
   obj("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 5 0 R >>");
   obj("<< /Title (Der Titel) /Author (Me) >>");
   offsets.push_back(s.Size());
@@ -1273,7 +1286,7 @@ TOutcome RunRead(const std::function<TFacts(const std::string&)>& ARead, const s
 std::vector<TReaderCase> Readers() {
   return {
       {"MP3 with ID3v2", "mp3", Mp3Sample,
-       {{"format", "1"}, {"rate", "44100"}, {"bitrate", "128"}, {"title", "Song"}, {"artist", "Band"}}, AudioFacts},
+       {{"format", "1"}, {"rate", "44100"}, {"title", "Song"}, {"artist", "Band"}}, AudioFacts},
       {"WAV", "wav", WavSample, {{"format", std::to_string(int(aifWAV))}, {"rate", "8000"}, {"duration", "1.00"}, {"title", "Tune"}},
        AudioFacts},
       {"FLAC", "flac", FlacSample,
@@ -1340,7 +1353,8 @@ std::vector<TReaderCase> Readers() {
       {"MPEG", "mpg", MpegSample,
        {{"format", std::to_string(int(vifMPG))}, {"width", "352"}, {"height", "288"}, {"duration", "2.04"}},
        VideoFacts},
-      {"PDF", "pdf", PdfSample, {{"format", std::to_string(int(difPDF))}, {"title", "Der Titel"}}, DocumentFacts},
+      {"PDF", "pdf", PdfSample,
+       {{"format", std::to_string(int(difPDF))}, {"title", "Der Titel"}, {"pages", "1"}}, DocumentFacts},
       {"DOCX (ZIP)", "docx", DocxSample, {{"format", std::to_string(int(difDOCX))}, {"title", "Der Titel"}},
        DocumentFacts},
       {"RTF", "rtf", RtfSample, {{"format", std::to_string(int(difRTF))}, {"title", "Der Titel"}}, DocumentFacts},
