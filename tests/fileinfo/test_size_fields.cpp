@@ -1442,3 +1442,34 @@ TEST(SizeFields, FlacSampleCountAndImpossibleBitRate) {
     EXPECT_EQ(t.BitRate, c.BitRate);
   }
 }
+
+// The sizes the faults were met with: a tag that does not fit is skipped and
+// the stream is read; an MP3 tag's frames read before its end still count.
+TEST(SizeFields, TagsThatDoNotFit) {
+  audiofix::TTempDir dir;
+  TSample mp3 = Mp3Sample();
+  Put(mp3.Bytes, mp3.Fields[0], 0x0FFFFFFF);
+  TAudioInfo a;
+  ASSERT_TRUE(a.ReadFromFile(dir.Write("t.mp3", mp3.Bytes)));
+  EXPECT_EQ(a.Format, aifMP3);
+  EXPECT_EQ(a.SampleRate, 44100);
+  EXPECT_EQ(a.Title, "Song");
+  EXPECT_EQ(a.Artist, "Band");
+  EXPECT_GT(a.DurationExact, 0.5);
+
+  const TSample wv = WavPackSample();
+  size_t tagSize = 0;
+  for (size_t i = 0; i < wv.Fields.size(); ++i)
+    if (wv.Fields[i].Name == "APE tag size") tagSize = i;
+  for (uint64_t v : {uint64_t(0x7FFFFF00), uint64_t(wv.Size() + 100)}) {
+    SCOPED_TRACE(v);
+    std::string bytes = wv.Bytes;
+    Put(bytes, wv.Fields[tagSize], v);
+    TAudioInfo w;
+    ASSERT_TRUE(w.ReadFromFile(dir.Write("t.wv", bytes)));
+    EXPECT_EQ(w.Format, aifWV);
+    EXPECT_DOUBLE_EQ(w.DurationExact, 2.0);
+    EXPECT_EQ(w.SampleRate, 44100);
+    EXPECT_EQ(w.Title, "t");  // no tag: the title from the file name
+  }
+}
