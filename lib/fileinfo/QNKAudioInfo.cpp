@@ -191,7 +191,15 @@ bool TAudioInfo::ReadMP3(const std::string& AFileName) {
     v1.ReadFromStream(fs);
     fs.SetPosition(0);
     v2.ReadFromStream(fs);
-    fs.SetPosition(v2.Exists ? v2.Size : 0);
+    // The frames start behind the ID3v2 tag. A tag whose size runs past the
+    // end of the file does not fit: searching behind it found no frame, and
+    // the whole file was thrown away (an ID3v2 size of 0x0FFFFFFF gave no
+    // duration and no texts). Such a tag is skipped: the search starts where
+    // its frames ended (its padding), else behind its header.
+    int64_t audioStart = v2.Exists ? v2.Size : 0;
+    if (v2.Exists && audioStart > fs.GetSize())
+      audioStart = v2.PaddingFound && v2.Size - v2.PaddingSize >= 10 ? v2.Size - v2.PaddingSize : 10;
+    fs.SetPosition(audioStart);
     mpeg.ReadFromStream(fs);
   }
   if (mpeg.FramePosition == -1) return ReadFromFileName(AFileName);

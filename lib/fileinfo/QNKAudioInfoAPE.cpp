@@ -65,12 +65,14 @@ bool TAPEv2Tag::ReadTagAndStream(const std::string& AFileName, const std::functi
   Exists = false;
   const std::unique_ptr<TFileStream> fs = OpenMediaFile(AFileName);
   if (!fs) return false;
-  const int32_t code = ReadFromStream(*fs);
+  ReadFromStream(*fs);
   const bool streamOk = AReadStreamInfo(*fs);
   // A file without a tag is read as well (most files carry none): refusing
-  // it showed no duration, sample rate or channels for such a file. A
-  // damaged tag still fails the read.
-  if (streamOk && (code == APE_RESULT_OK || code == APE_RESULT_NO_TAG || code == APE_RESULT_BAD_VERSION)) {
+  // it showed no duration, sample rate or channels for such a file. So is a
+  // file whose tag is damaged (an item larger than the tag, a key that runs
+  // into the footer): the tag gives no texts, but failing the whole read
+  // threw the stream data away with it.
+  if (streamOk) {
     FileName = AFileName;
     return true;
   }
@@ -113,6 +115,16 @@ int32_t TAPEv2Tag::ReadFromStream(TStream& AStream) {
       return APE_RESULT_BAD_VERSION;
     }
     int64_t footerEnd = footer + 32;
+    // The tag size counts the items and the footer: a size below the
+    // footer's 32 bytes or beyond the start of the file does not fit. Read
+    // as it stood, the items were looked for before the start of the file
+    // (0x7FFFFF00, the file's length + 100) or behind the footer (0), the
+    // read failed and the file's stream data were thrown away with the tag.
+    // Such a tag is skipped, as a file without a tag is.
+    if (uint32_t(Size) < 32 || int64_t(uint32_t(Size)) > footerEnd) {
+      AStream.SetPosition(saved);
+      return APE_RESULT_NO_TAG;
+    }
     AStream.SetPosition(footerEnd - int64_t(uint32_t(Size)));
     for (uint32_t i = 0; i < count; ++i) {
       uint8_t ih[8];

@@ -63,9 +63,9 @@ class TAPEv2Tag {
  protected:
   // For the readers of formats that carry an APE tag: opens AFileName, reads
   // the tag, then the stream data through AReadStreamInfo. True when the
-  // stream data were read and the tag was read, missing or of an unknown
-  // version: the stream data make the file, a missing tag only leaves the tag
-  // fields empty. FileName is set then.
+  // stream data were read, whatever became of the tag: the stream data make
+  // the file, a missing, unknown or damaged tag only leaves the tag fields
+  // empty. FileName is set then.
   bool ReadTagAndStream(const std::string& AFileName, const std::function<bool(TStream&)>& AReadStreamInfo);
 };
 

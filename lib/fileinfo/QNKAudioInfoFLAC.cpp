@@ -208,7 +208,10 @@ void TFlacTag::DecodeStreamInfo(const uint8_t* b) {
   SampleRate = int32_t((uint32_t(b[10]) << 12) | (uint32_t(b[11]) << 4) | (b[12] >> 4));
   ChannelCount = static_cast<uint8_t>(((b[12] >> 1) & 7) + 1);
   BitsPerSample = static_cast<uint8_t>((((b[12] & 1) << 4) | (b[13] >> 4)) + 1);
-  Samples = GetDWordBE(b + 14);
+  // The sample count has 36 bits: the low 4 bits of byte 13 and bytes 14 to
+  // 17. Keeping only the low 32 bits read a 192 kHz stream of
+  // 2^32 + 11,520,000 samples (22,429.6 s) as 60 s.
+  Samples = (int64_t(b[13] & 0x0F) << 32) | int64_t(GetDWordBE(b + 14));
 }
 
 void TFlacTag::ReadComments(TStream& S, bool AParseTags, const std::function<void(int64_t)>& ARefill) {
@@ -223,6 +226,9 @@ void TFlacTag::ReadComments(TStream& S, bool AParseTags, const std::function<voi
   }
   need(4);
   if (S.Remaining() < 4) return;
+  // Repair: the fields end with the stream. A field count of 0xFFFFFFFF in
+  // a short block went on reading empty fields past the end for four
+  // billion rounds; the loop stops when no length is left to read.
   uint32_t count = S.ReadDWordLE();
   HasFields = count > 0;
   for (uint32_t i = 0; i < count; ++i) {
@@ -236,6 +242,10 @@ void TFlacTag::ReadComments(TStream& S, bool AParseTags, const std::function<voi
     if (AParseTags) {
       size_t eq = field.find('=');
       if (eq != std::string::npos) {
+        // Repair: the name is kept as the raw bytes before "=" (ASCII letters
+        // in upper case), not as decoded text: a field whose bytes are not
+        // valid UTF-8 lost its name and value when the whole field was
+        // decoded first.
         TVorbisComment* c = AddComment(MediaUpperASCII(field.substr(0, eq)));
         std::string value = field.substr(eq + 1);
         c->Data.Write(value.data(), static_cast<int64_t>(value.size()));
@@ -272,6 +282,10 @@ int32_t TFlacTag::ReadBlocks(TStream& S, bool AParseTags, const std::function<vo
       VorbisCommentIndex = counter;
       need(len);
       ReadComments(S, AParseTags, ARefill);
+      // Repair: the next block starts at the end of the comment block as its
+      // header gives it, wherever the fields ended: fields shorter or longer
+      // than the block (a damaged count or length) put the next header
+      // read in the middle of the data.
       S.SetPosition(VorbisCommentOffset + len);
     } else if (type == 1 && !paddingSeen) {
       paddingSeen = true;
@@ -379,7 +393,11 @@ int32_t TFlacTag::DoReadFromStream(TStream& AStream, bool ABuffered, bool AParse
     AudioDataOffset = readStream->GetPosition();
     AudioDataSize = FileSize - AudioDataOffset;
     double d = Duration();
-    BitRate = MediaRoundToInt32(double(FileSize - AudioDataOffset) / 1000.0 * 8.0 / d);
+    // A bit rate that does not fit (1 sample at 1,048,575 Hz in a file of
+    // 1,000,000 bytes gave 2,147,483,647 kbit/s) is no bit rate: 0, as for
+    // other containers whose sizes give no usable rate.
+    const double rate = double(FileSize - AudioDataOffset) / 1000.0 * 8.0 / d;
+    BitRate = std::isfinite(rate) && rate >= 0 && rate < 2147483647.0 ? MediaRoundToInt32(rate) : 0;
   } else if (code == FLAC_RESULT_START || code == FLAC_RESULT_OK) {
     // Metadata without usable stream information is not a FLAC stream: a
     // read reported as done would show a duration and bit rate of 0.

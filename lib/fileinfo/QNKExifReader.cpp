@@ -1,8 +1,10 @@
 #include "QNKExifReader.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <set>
+#include <iterator>
+#include <map>
 
 #include "QNKBasic.h"
 
@@ -109,16 +111,29 @@ bool TExifReader::ReadFromStream(TStream& AStream, int64_t APosition) {
       return false;
   }
 
-  // Directory positions already read: a chain that leads back ends there.
-  std::set<int64_t> seen;
+  // The byte ranges of the directories read (start to end): a chain that
+  // leads back to a directory, or into one, ends there. Checking only that a
+  // directory was not met before let directories overlap: 65,535 entries
+  // each, placed 6 bytes apart so that each next offset fell in a later
+  // entry, gave a million items from a block of 786 KB and hundreds of
+  // megabytes of memory. Directories that do not overlap bound the entries
+  // by what the block holds (12 bytes each).
+  std::map<int64_t, int64_t> ranges;
   for (;;) {
     if (AStream.Remaining() < 2) return false;
     const int64_t dirPos = AStream.GetPosition();
-    if (!seen.insert(dirPos).second || Directories.size() >= kMaxDirectories) break;
+    if (Directories.size() >= kMaxDirectories) break;
     TDirectoryItem dir;
     dir.Position = dirPos;
     uint16_t count = AStream.ReadWordLE();
     if (SwapBytes) count = Swap16(count);
+    const int64_t dirEnd = dirPos + int64_t(count) * 12 + 6;
+    if (!Directories.empty()) {
+      auto after = ranges.lower_bound(dirPos);
+      if (after != ranges.end() && after->first < dirEnd) break;
+      if (after != ranges.begin() && std::prev(after)->second > dirPos) break;
+    }
+    ranges[dirPos] = dirEnd;
     dir.EntryCount = count;
     dir.Size = uint32_t(count) * 12 + 6;
     Directories.push_back(dir);
@@ -153,6 +168,12 @@ bool TExifReader::ReadFromStream(TStream& AStream, int64_t APosition) {
 
 void TExifReader::InterpretItems(TStream& AStream, int64_t APosition) {
   const int64_t streamSize = AStream.GetSize();
+  // Texts taken in all, at most what the block holds: entries of one block
+  // may all point at the same long text, and each copy took its full size
+  // (a few thousand entries on a 64 KB text asked for hundreds of
+  // megabytes). A text beyond that is not taken, as one beyond the end of
+  // the stream is not.
+  int64_t textBudget = std::max<int64_t>(streamSize - APosition, 0);
   for (TExifItem& item : Items) {
     int64_t dataPos;
     if (item.DataSize <= 4) {
@@ -176,10 +197,11 @@ void TExifReader::InterpretItems(TStream& AStream, int64_t APosition) {
         item.Text = std::to_string(item.IntegerValue);
         break;
       case 2: {
-        if (!dataInStream || fullSize > kMaxTextBytes) {
+        if (!dataInStream || fullSize > kMaxTextBytes || int64_t(fullSize) > textBudget) {
           taken = false;
           break;
         }
+        textBudget -= int64_t(fullSize);
         AStream.SetPosition(dataPos);
         std::string raw = AStream.ReadStr(static_cast<int64_t>(fullSize));
         item.Text = TrimCharSet(raw, CharSetControlAndBlank());
