@@ -1708,6 +1708,20 @@ void TFileListViewModel::MoveItems(const TIntArray& AItemIndexes, int32_t ATarge
   std::vector<bool> Sel(N, false);
   for (int32_t I : AItemIndexes)
     if (I >= 0 && I < N) Sel[I] = true;
+  // A block of adjacent rows dropped on one of its own rows stays in place.
+  // A repair: the insertion rule put a block dropped on its own last row
+  // (or any row of it but the first) one or more places further down, below
+  // the item that followed it, although the user dropped it onto itself.
+  if (ATarget < N && Sel[ATarget]) {
+    int32_t First = ATarget, Last = ATarget;
+    while (First > 0 && Sel[First - 1]) --First;
+    while (Last + 1 < N && Sel[Last + 1]) ++Last;
+    if (std::count(Sel.begin(), Sel.end(), true) == Last - First + 1) {
+      UpdateItemCount();
+      if (OnRearrangingDone) OnRearrangingDone();
+      return;
+    }
+  }
   TFileListViewItems Moved, Rest;
   int32_t B = 0;
   for (int32_t I = 0; I < N; ++I) {
