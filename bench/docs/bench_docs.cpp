@@ -16,12 +16,16 @@
 //   imported by the file list, which reads the rows where the document holds
 //   them. The table is held once: each peak stays within the reader's own (a
 //   copy doubled it, 1,047 MiB against 527).
+// - selector searches over the node tree: 2,000 nested elements searched with
+//   "x a a b", 300 siblings with "x ~ p ~ p ~ p" (each step of a selector in
+//   time linear in the tree; they took 77 s and 22 s).
 // Usage: bench_docs [rows]. Exits 1 when a figure misses its target (300
 // bytes per row beyond the texts and 2 MiB; per crafted read its case's time and
 // memory: 1 s and 64 MiB, 2 s for the reads of 1,048,576 rows and 160 MiB
 // for the ODS ones, 2 s and 96 MiB for the shared strings; 0.5 s and 64 MiB for the
 // unmatched tags; 600 MiB for the hand-over of the table of 15.7 million
-// cells, and the import within a tenth of the reader's own peak), or when a
+// cells, and the import within a tenth of the reader's own peak; 0.5 s per
+// selector search), or when a
 // read does not end as its case says.
 // bench_docs --test: the run of the test command (a ctest entry of its own),
 // a few seconds long: 100,000 rows for the HTML save, the shared-string part
@@ -43,6 +47,7 @@
 #include <string>
 
 #include "FileListViewModel.h"
+#include "QNKDocDOM.h"
 #include "QNKDocHTML.h"
 #include "QNKDocODSMinimal.h"
 #include "QNKDocXLSXMinimal.h"
@@ -183,6 +188,31 @@ int main(int argc, char** argv) {
     std::printf("%-28s %8zu bytes of XML: %.3f s, peak +%.1f MiB, %s%s\n", "ods_unmatched_end_tags", content.size(),
                 m.Seconds, m.PeakGrowthKiB / 1024.0, m.Extra < 0 ? "wrong result" : "2 rows",
                 check(m.Seconds <= 0.5 * timeFactor && m.PeakGrowthKiB <= 64 * 1024 * memoryFactor && m.Extra == 2));
+  }
+
+  // Selector searches whose chains used to be tested again for every
+  // candidate relative.
+  {
+    // No x: every chain is tried to its end and fails.
+    std::string nested;
+    for (int i = 0; i < 2000; ++i) nested += "<a>";
+    nested += "<b/>";
+    std::string siblings;
+    for (int i = 0; i < 300; ++i) siblings += "<p>" + std::to_string(i) + "</p>";
+    const struct {
+      const char* Name;
+      std::string Text, Selector;
+    } searches[] = {{"selector_nested_2000", nested, "x a a b"}, {"selector_siblings_300", siblings, "x ~ p ~ p ~ p"}};
+    for (const auto& c : searches) {
+      TDocDOM dom;
+      dom.LoadFromString(c.Text);
+      const auto start = std::chrono::steady_clock::now();
+      const bool found = dom.FindNodeBySelector(c.Selector) != nullptr;
+      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      const bool right = !found;
+      std::printf("%-28s %.3f s, %s%s\n", c.Name, seconds, right ? "as expected" : "wrong result",
+                  check(right && seconds <= 0.5 * timeFactor));
+    }
   }
 
   // The table a reader hands over to the file list's import: three cells in

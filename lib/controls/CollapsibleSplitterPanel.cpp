@@ -316,6 +316,8 @@ int TCollapsibleSplitterPanel::GetSplitterPositionPerTenThousand() {
 bool TCollapsibleSplitterPanel::SetSplitterPositionRelative(double AValue) {
   // While a side is closed the position waits for both sides to be open; it
   // replaces the one kept from before the collapse, so that it is not lost.
+  // A repair: reopening the side put back the position from before the
+  // collapse, and a position set meanwhile (a restored setting) was lost.
   if (FRememberedPosition > 0 && AValue >= 0 && AValue < 1) FRememberedPosition = AValue;
   return TSplitterPanelCore::SetSplitterPositionRelative(AValue);
 }

@@ -49,6 +49,8 @@ int32_t LineBreakComboBoxTypeFromText(const std::string& AText) {
   // LineBreakAsIsoString writes "nochar" for 7, but the text library's key
   // lookup knows no "nochar" and gives 3 (system): read as a key only, the
   // control's own stored value 7 would come back as 3. So it is taken as 7.
+  // A repair: the control's "no character" setting, saved and read again,
+  // came back as the system's line break.
   if (s == "nochar") return 7;
   if (s == "binary") return 4;
   const int fromKey = LineBreakTypeFromKey(s);

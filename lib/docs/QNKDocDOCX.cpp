@@ -53,7 +53,9 @@ std::string HalfPoints(float ASize) { return I2S(RoundEven(static_cast<double>(A
 std::string EMU(int32_t APixels) { return I2S(RoundEven(APixels / 72.0 * 361440.0)); }
 
 // "2024-03-05T13:07:09Z": the stored local time converted to UTC, as the
-// "Z" says.
+// "Z" says. A repair: the local time written unchanged with its "Z" claimed
+// to be UTC, so every reader showed the creation and modification times
+// shifted by the zone's offset.
 std::string W3CDate(TDateTime AValue) {
   std::tm local{};
   if (!DateTimeToTm(AValue, local)) return "0000-00-00T00:00:00Z";
@@ -280,7 +282,8 @@ std::string TDocDOCX::GetDocumentRelsXML() {
       // A relationship to a media part that the package will not hold makes
       // the whole document unreadable for office programs, so an image file
       // that does not exist gets no relationship and its entries write
-      // nothing.
+      // nothing. A repair: every image got its relationship, and one missing
+      // file made the saved document one that office programs refuse.
       if (!DocFileExists(item.Source)) {
         item.RelationshipID = -1;
         item.MediaFileName.clear();

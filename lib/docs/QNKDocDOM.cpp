@@ -3,8 +3,10 @@
 #include <cstddef>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "QNKBasic.h"
+#include "QNKFileFuncs.h"
 #include "QNKTextFiles.h"
 #include "QNKUtf8Chars.h"
 
@@ -251,44 +253,31 @@ void TDOMNode::GetText(std::string& AText, const std::string& ASeparator) const 
 }
 
 // ---------------------------------------------------------------------------
-// Selector queries. A selector is read afresh at every test; each step of the
-// evaluation works on a strictly shorter piece of it. The nesting is capped so
-// that a long selector on a deep tree cannot exhaust the stack: beyond the cap
-// a test simply does not match.
+// Selector queries. A selector is evaluated right to left: a node must match
+// the part after the last combinator, and a relative of it the part before.
+//
+// Every test of a node against a piece of the selector, and every "some
+// ancestor matches" and "some earlier sibling matches" of a node, is
+// remembered for the query (a search of a whole tree is one query), so each
+// is worked out once: a step of the selector costs time linear in the tree.
+// The evaluation used to test the left part again for every candidate
+// relative of every node, which took exponential time in the length of a
+// chain: 2,000 nested elements and "x a a b" took 77 s, 300 siblings and
+// "x ~ p ~ p ~ p" 22 s. The answers are the same. The ancestors and earlier
+// siblings are walked in loops, not by recursion, so a deep tree does not
+// deepen the stack.
+//
+// Each nested test works on a strictly shorter piece of the selector. The
+// nesting is capped so that a long selector cannot exhaust the stack: beyond
+// the cap a test simply does not match.
 
 namespace {
 
 constexpr int kMaxSelectorNesting = 1000;
 
-bool SelectorMatches(const TDOMNode* ANode, const std::string& ASelector, int ADepth);
-
 bool EqualsByCaseRule(const TDOMNode* ANode, const std::string& A, const std::string& B) {
   if (ANode->CaseSensitive()) return A == B;
   return UTF8LowerCase(A) == UTF8LowerCase(B);
-}
-
-bool ParentSelectorMatches(const TDOMNode* ANode, const std::string& ASelector, int ADepth) {
-  return ANode->Parent() && SelectorMatches(ANode->Parent(), ASelector, ADepth);
-}
-
-bool AncestorSelectorMatches(const TDOMNode* ANode, const std::string& ASelector, int ADepth) {
-  for (const TDOMNode* p = ANode->Parent(); p; p = p->Parent())
-    if (SelectorMatches(p, ASelector, ADepth)) return true;
-  return false;
-}
-
-bool PreviousSiblingSelectorMatches(const TDOMNode* ANode, const std::string& ASelector, int ADepth) {
-  const TDOMNode* prev = ANode->GetPreviousSibling(true);
-  return prev && SelectorMatches(prev, ASelector, ADepth);
-}
-
-bool EarlierSiblingSelectorMatches(const TDOMNode* ANode, const std::string& ASelector, int ADepth) {
-  const int32_t pos = ANode->GetPosition();
-  if (pos <= 0) return false;
-  const TDOMNodeArray& ch = ANode->Parent()->ChildNodes();
-  for (int32_t i = 0; i < pos; ++i)
-    if (SelectorMatches(ch[static_cast<size_t>(i)], ASelector, ADepth)) return true;
-  return false;
 }
 
 bool IsCombinatorByte(char C) { return C == ' ' || C == '>' || C == '~' || C == '+'; }
@@ -319,10 +308,102 @@ bool AttributeTestMatches(const TDOMNode* ANode, const std::string& ATest) {
   return attrs.HasKey(ATest);
 }
 
-bool SelectorMatches(const TDOMNode* ANode, const std::string& S, int ADepth) {
+// One query's evaluation with its remembered answers.
+class TSelectorEvaluation {
+ public:
+  bool Matches(const TDOMNode* ANode, const std::string& S, int ADepth);
+  bool ParentMatches(const TDOMNode* ANode, const std::string& S, int ADepth) {
+    return ANode->Parent() && Matches(ANode->Parent(), S, ADepth);
+  }
+  bool PreviousSiblingMatches(const TDOMNode* ANode, const std::string& S, int ADepth) {
+    const TDOMNode* prev = ANode->GetPreviousSibling(true);
+    return prev && Matches(prev, S, ADepth);
+  }
+  bool AncestorMatches(const TDOMNode* ANode, const std::string& S, int ADepth);
+  bool EarlierSiblingMatches(const TDOMNode* ANode, const std::string& S, int ADepth);
+
+ private:
+  enum TKind : uint64_t { kMatch = 0, kAncestor = 1, kEarlier = 2 };
+  struct TKey {
+    const TDOMNode* Node;
+    uint64_t What;  // piece id * 4 + kind
+    bool operator==(const TKey& O) const { return Node == O.Node && What == O.What; }
+  };
+  struct THash {
+    size_t operator()(const TKey& K) const {
+      return std::hash<const void*>()(K.Node) ^ (std::hash<uint64_t>()(K.What) * 0x9E3779B97F4A7C15ull);
+    }
+  };
+  uint64_t Id(const std::string& S) {
+    return FIds.emplace(S, static_cast<uint64_t>(FIds.size())).first->second;
+  }
+  const bool* Known(const TDOMNode* ANode, uint64_t AWhat) const {
+    const auto it = FMemo.find(TKey{ANode, AWhat});
+    return it == FMemo.end() ? nullptr : &it->second;
+  }
+  bool Evaluate(const TDOMNode* ANode, const std::string& S, int ADepth);
+
+  std::unordered_map<std::string, uint64_t> FIds;
+  std::unordered_map<TKey, bool, THash> FMemo;
+};
+
+bool TSelectorEvaluation::Matches(const TDOMNode* ANode, const std::string& S, int ADepth) {
   if (ADepth > kMaxSelectorNesting) return false;
-  const int depth = ADepth + 1;
   if (S.empty()) return false;
+  const uint64_t what = Id(S) * 4 + kMatch;
+  if (const bool* known = Known(ANode, what)) return *known;
+  const bool result = Evaluate(ANode, S, ADepth);
+  FMemo[TKey{ANode, what}] = result;
+  return result;
+}
+
+// Some ancestor matches: anc(n) = parent matches or anc(parent). The chain
+// of ancestors not yet known is walked up, then settled from the top down.
+bool TSelectorEvaluation::AncestorMatches(const TDOMNode* ANode, const std::string& S, int ADepth) {
+  const uint64_t what = Id(S) * 4 + kAncestor;
+  std::vector<const TDOMNode*> chain;
+  bool above = false;  // anc() of the parent of chain.back()
+  for (const TDOMNode* n = ANode; n; n = n->Parent()) {
+    if (const bool* known = Known(n, what)) {
+      above = *known;
+      break;
+    }
+    chain.push_back(n);
+  }
+  for (size_t i = chain.size(); i-- > 0;) {
+    const TDOMNode* parent = chain[i]->Parent();
+    const bool result = parent && (above || Matches(parent, S, ADepth));
+    FMemo[TKey{chain[i], what}] = result;
+    above = result;
+  }
+  return above;
+}
+
+// Some earlier sibling matches: earlier(k) = earlier(k - 1) or child k - 1
+// matches, settled from the last known position onwards.
+bool TSelectorEvaluation::EarlierSiblingMatches(const TDOMNode* ANode, const std::string& S, int ADepth) {
+  const int32_t pos = ANode->GetPosition();
+  if (pos <= 0) return false;
+  const uint64_t what = Id(S) * 4 + kEarlier;
+  const TDOMNodeArray& ch = ANode->Parent()->ChildNodes();
+  int32_t from = pos;
+  bool result = false;
+  for (;; --from) {
+    if (from == 0) break;  // the first child has no earlier sibling
+    if (const bool* known = Known(ch[static_cast<size_t>(from)], what)) {
+      result = *known;
+      break;
+    }
+  }
+  for (int32_t k = from + 1; k <= pos; ++k) {
+    result = result || Matches(ch[static_cast<size_t>(k - 1)], S, ADepth);
+    FMemo[TKey{ch[static_cast<size_t>(k)], what}] = result;
+  }
+  return result;
+}
+
+bool TSelectorEvaluation::Evaluate(const TDOMNode* ANode, const std::string& S, int ADepth) {
+  const int depth = ADepth + 1;
   if (S == "*") return true;
 
   // A list: any of its trimmed pieces.
@@ -331,7 +412,7 @@ bool SelectorMatches(const TDOMNode* ANode, const std::string& S, int ADepth) {
     while (start <= S.size()) {
       size_t end = S.find(',', start);
       if (end == std::string::npos) end = S.size();
-      if (SelectorMatches(ANode, Trim(std::string_view(S).substr(start, end - start)), depth)) return true;
+      if (Matches(ANode, Trim(std::string_view(S).substr(start, end - start)), depth)) return true;
       start = end + 1;
     }
     return false;
@@ -352,13 +433,13 @@ bool SelectorMatches(const TDOMNode* ANode, const std::string& S, int ADepth) {
     size_t first = last;
     while (first > 0 && IsCombinatorByte(S[first - 1])) --first;
     if (first == 0) return false;
-    if (!SelectorMatches(ANode, S.substr(last + 1), depth)) return false;
+    if (!Matches(ANode, S.substr(last + 1), depth)) return false;
     const std::string left = S.substr(0, first);
     const std::string comb = Trim(std::string_view(S).substr(first, last - first + 1));
-    if (comb.empty()) return AncestorSelectorMatches(ANode, left, depth);
-    if (comb == ">") return ParentSelectorMatches(ANode, left, depth);
-    if (comb == "+") return PreviousSiblingSelectorMatches(ANode, left, depth);
-    if (comb == "~") return EarlierSiblingSelectorMatches(ANode, left, depth);
+    if (comb.empty()) return AncestorMatches(ANode, left, depth);
+    if (comb == ">") return ParentMatches(ANode, left, depth);
+    if (comb == "+") return PreviousSiblingMatches(ANode, left, depth);
+    if (comb == "~") return EarlierSiblingMatches(ANode, left, depth);
     return false;
   }
 
@@ -366,7 +447,7 @@ bool SelectorMatches(const TDOMNode* ANode, const std::string& S, int ADepth) {
   const size_t bracket = S.find('[');
   if (bracket != std::string::npos && S.back() == ']') {
     if (bracket == 0) return AttributeTestMatches(ANode, S.substr(1, S.size() - 2));
-    if (!SelectorMatches(ANode, S.substr(0, bracket), depth)) return false;
+    if (!Matches(ANode, S.substr(0, bracket), depth)) return false;
     return AttributeTestMatches(ANode, S.substr(bracket + 1, S.size() - bracket - 2));
   }
 
@@ -381,7 +462,7 @@ bool SelectorMatches(const TDOMNode* ANode, const std::string& S, int ADepth) {
   // A pseudo-class after a tag name of two or more bytes is not evaluated.
   const size_t colon = S.find(':');
   if (colon != std::string::npos && colon >= 2)
-    return SelectorMatches(ANode, Trim(std::string_view(S).substr(0, colon)), depth);
+    return Matches(ANode, Trim(std::string_view(S).substr(0, colon)), depth);
 
   switch (S[0]) {
     case '#':
@@ -397,30 +478,33 @@ bool SelectorMatches(const TDOMNode* ANode, const std::string& S, int ADepth) {
 
 }  // namespace
 
-bool TDOMNode::MatchesSelector(const std::string& ASelector) const { return SelectorMatches(this, ASelector, 0); }
+bool TDOMNode::MatchesSelector(const std::string& ASelector) const {
+  return TSelectorEvaluation().Matches(this, ASelector, 0);
+}
 
 bool TDOMNode::ParentMatches(const std::string& ASelector) const {
-  return ParentSelectorMatches(this, ASelector, 0);
+  return TSelectorEvaluation().ParentMatches(this, ASelector, 0);
 }
 
 bool TDOMNode::AncestorMatches(const std::string& ASelector) const {
-  return AncestorSelectorMatches(this, ASelector, 0);
+  return TSelectorEvaluation().AncestorMatches(this, ASelector, 0);
 }
 
 bool TDOMNode::PreviousSiblingMatches(const std::string& ASelector) const {
-  return PreviousSiblingSelectorMatches(this, ASelector, 0);
+  return TSelectorEvaluation().PreviousSiblingMatches(this, ASelector, 0);
 }
 
 bool TDOMNode::EarlierSiblingMatches(const std::string& ASelector) const {
-  return EarlierSiblingSelectorMatches(this, ASelector, 0);
+  return TSelectorEvaluation().EarlierSiblingMatches(this, ASelector, 0);
 }
 
 TDOMNode* TDOMNode::FindNodeBySelector(const std::string& ASelector) {
+  TSelectorEvaluation eval;  // one evaluation for the whole search
   std::vector<TDOMNode*> work{this};
   while (!work.empty()) {
     TDOMNode* n = work.back();
     work.pop_back();
-    if (n->MatchesSelector(ASelector)) return n;
+    if (eval.Matches(n, ASelector, 0)) return n;
     PushChildrenReversed(work, n);
   }
   return nullptr;
@@ -444,7 +528,19 @@ void TDocDOM::SetCaseSensitive(bool AValue) {
   FDocument->SetCaseSensitive(AValue);
 }
 
-bool TDocDOM::LoadFromFile(const std::string& AFileName) { return LoadFromString(LoadTextFile(AFileName)); }
+bool TDocDOM::LoadFromFile(const std::string& AFileName) {
+  // A load starts empty. A file that exists but cannot be read gives false
+  // and the empty tree: its error used to escape with the previous tree
+  // still in place, so a later query answered from the old document.
+  FDocument->ClearChildren();
+  std::string text;
+  try {
+    text = LoadTextFile(AFileName);
+  } catch (const EStreamError&) {
+    return false;
+  }
+  return LoadFromString(text);
+}
 
 bool TDocDOM::LoadFromString(const std::string& AText) {
   FDocument->ClearChildren();
@@ -599,11 +695,12 @@ int32_t TDocDOM::GetIntegerByTagName(const std::string& ATagName, int32_t ADefau
 
 TDOMNode* TDocDOM::FindNodeBySelector(const std::string& ASelector) const {
   TDOMNode* result = nullptr;
+  TSelectorEvaluation eval;  // one evaluation for the whole search
   std::vector<TDOMNode*> work{FDocument};
   while (!work.empty()) {
     TDOMNode* n = work.back();
     work.pop_back();
-    if (n->MatchesSelector(ASelector)) {
+    if (eval.Matches(n, ASelector, 0)) {
       result = n;  // a later outermost match replaces it; its inside is not searched
       continue;
     }

@@ -183,8 +183,9 @@ class TDocDOM {
   // Nodes made by a later load start case-insensitive again.
   void SetCaseSensitive(bool AValue);
 
-  // Reads the file with LoadTextFile (encoding detected, "" for a missing
-  // file) and parses it. Always true.
+  // Empties the tree, reads the file with LoadTextFile (encoding detected,
+  // "" for a missing file) and parses it. False, with the tree left empty,
+  // when the file exists but cannot be read; otherwise true.
   bool LoadFromFile(const std::string& AFileName);
   // Parses AText into a new tree. Always true.
   bool LoadFromString(const std::string& AText);

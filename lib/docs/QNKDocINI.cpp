@@ -1,9 +1,15 @@
 #include "QNKDocINI.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "QNKBasic.h"
+#include "QNKFileFuncs.h"
 #include "QNKTextFiles.h"
 
 namespace {
@@ -541,12 +547,62 @@ bool TDocINI::LoadFromString(const std::string& AText) {
   return true;
 }
 
+namespace {
+
+// The bytes of a file that is no regular file, read to its end; false when
+// there are more than TDocINI::MaxFileBytes. An error of opening or reading
+// raises EFOpenError or EStreamError with the system's reason, as the text
+// loader does.
+bool ReadSpecialFile(const std::string& AFileName, std::string& ABytes) {
+  ABytes.clear();
+  const int fd = ::open(AFileName.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw EFOpenError("Unable to open file \"" + AFileName + "\": " + std::strerror(errno));
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int err = errno;
+      ::close(fd);
+      throw EStreamError("Read error in file \"" + AFileName + "\": " + std::strerror(err));
+    }
+    if (n == 0) break;
+    if (static_cast<int64_t>(ABytes.size()) + n > TDocINI::MaxFileBytes) {
+      ::close(fd);
+      return false;
+    }
+    ABytes.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return true;
+}
+
+}  // namespace
+
 bool TDocINI::LoadFromFile(const std::string& AFileName) {
   FLoadError.clear();
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(AFileName, ec)) {
+  const auto status = std::filesystem::status(AFileName, ec);
+  if (!std::filesystem::exists(status) || std::filesystem::is_directory(status)) {
     FLoadError = "The file does not exist: " + AFileName;
     return false;
+  }
+  // Any file that exists is read: a pipe or a device too, to its end (a
+  // writer that never closes holds the load, as it would hold any reader).
+  // They used to be refused as files that do not exist. The text loader
+  // takes regular files only, so their bytes are read here.
+  if (!std::filesystem::is_regular_file(status)) {
+    std::string bytes;
+    if (!ReadSpecialFile(AFileName, bytes)) {
+      FLoadError = "The file is larger than 256 MiB: " + AFileName;
+      return false;
+    }
+    const std::string text = TextBytesToUTF8(bytes, 65001);
+    if (text.empty()) {
+      FLoadError = "The file is empty: " + AFileName;
+      return false;
+    }
+    return LoadFromString(text);
   }
   // A file over the limit is refused as a whole: reading its first 256 MiB
   // and reporting success would hand the caller a settings document with

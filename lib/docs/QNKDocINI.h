@@ -92,7 +92,9 @@ class TDocINI {
   // succeeded and the file exists.
   bool SaveToFile(const std::string& AFileName) const;
   bool LoadFromString(const std::string& AText);
-  // False when the file does not exist, is empty or cannot be read.
+  // False when the file does not exist (or is a folder), is empty or is
+  // larger than MaxFileBytes. Any other file is read, a pipe or a device too.
+  // An error of opening or reading reaches the caller.
   bool LoadFromFile(const std::string& AFileName);
 
   // Inner operations, public for the frame and the tests.

@@ -297,16 +297,20 @@ bool TDocODSMinimal::LoadFromContentXML(const std::string& AContentXML) {
     int64_t Cost;
   };
   std::vector<TEmptyRow> pendingEmpty;
-  // Empty cells are held back in the same way: repeats of empty cells become
-  // cells only when a cell with content follows in the row; the empty cells
-  // after the last content of a row are kept once per cell element, however
-  // often they repeat. And the table as a whole holds no more memory than
-  // the budget.
+  // Empty cells are held back until the row ends or a cell with content
+  // follows; then they become cells, as often as they repeat, trailing ones
+  // too (a text cell and an empty cell repeated 1,000 times are 1,001 cells).
+  // The bound on the repeats: empty cells after the last content that reach
+  // the sheet's last column (MaxReadColumns) are a producer's filler to the
+  // edge of the sheet (LibreOffice ends an empty row with 16,384 of them) and
+  // are dropped with the rest of the row; a million such rows would
+  // otherwise ask for 17 billion cells. And the table as a whole holds no
+  // more memory than the budget.
   const int64_t budget = ReadMemoryBudget(content.size());
   int64_t used = 0;        // memory of the rows read and of the held-back rows (once each)
   int64_t totalCells = 0;  // their cells
   int64_t rowCost = 0;     // memory of the row being read
-  int64_t heldCells = 0, heldElements = 0;
+  int64_t heldCells = 0;
   // The text of one cell.
   constexpr size_t kMaxCellText = size_t{1} << 24;
   // The open elements the reader follows.
@@ -363,7 +367,6 @@ bool TDocODSMinimal::LoadFromContentXML(const std::string& AContentXML) {
                                            : paragraph;
     if (X.empty()) {
       heldCells = SaturatedAdd(heldCells, cellRepeat);
-      ++heldElements;
       return;
     }
     // The held-back empty cells and this one, as often as it repeats.
@@ -376,7 +379,7 @@ bool TDocODSMinimal::LoadFromContentXML(const std::string& AContentXML) {
     row.insert(row.end(), static_cast<size_t>(heldCells), std::string());
     row.insert(row.end(), static_cast<size_t>(cellRepeat), X);
     rowCost += cost;
-    heldCells = heldElements = 0;
+    heldCells = 0;
   };
   auto beginRow = [&]() {
     // A repeated row is read as often as it repeats: read once, the rows
@@ -387,20 +390,23 @@ bool TDocODSMinimal::LoadFromContentXML(const std::string& AContentXML) {
     nextSheetRow = SaturatedAdd(nextSheetRow, rowRepeat);
     row.clear();
     rowCost = static_cast<int64_t>(sizeof(TStrArray));
-    heldCells = heldElements = 0;
+    heldCells = 0;
   };
   auto endRow = [&]() {
     if (stop) return;
-    // The empty cells after the last content, once per element; those past
-    // the last column are left out.
-    const int64_t trailing = std::min<int64_t>(heldElements, MaxReadColumns - static_cast<int64_t>(row.size()));
+    // The empty cells after the last content, as often as they repeat, unless
+    // they reach the last column (see above). They used to be kept once per
+    // cell element, so a row's trailing empty cells collapsed ("a" and two
+    // empty cells written as one repeated element read as two cells).
+    const int64_t trailing =
+        SaturatedAdd(static_cast<int64_t>(row.size()), heldCells) >= MaxReadColumns ? 0 : heldCells;
     if (trailing > 0) {
       const int64_t cost = trailing * static_cast<int64_t>(sizeof(std::string));
       if (used + rowCost + cost > budget) return overBudget();
       row.resize(row.size() + static_cast<size_t>(trailing));
       rowCost += cost;
     }
-    heldCells = heldElements = 0;
+    heldCells = 0;
     const bool empty = std::all_of(row.begin(), row.end(), [](const std::string& s) { return s.empty(); });
     const int64_t rowCells = static_cast<int64_t>(row.size());
     if (empty) {

@@ -58,7 +58,9 @@ void AddNs(TXMLNode* ANode, std::initializer_list<const char*> APrefixes) {
 }
 
 // The name a style-table entry is written under: the table's default entry
-// "Standard" would clash with the writer's own base style of that name.
+// "Standard" would clash with the writer's own base style of that name. A
+// repair: the entry was written as a second style "Standard", and the two
+// styles of one name made the document's base style ambiguous to readers.
 std::string TableStyleName(const std::string& AName) { return AName == "Standard" ? "StandardDef" : AName; }
 
 // "2024-03-05T07:08:09.00": the local date and time.
@@ -286,6 +288,10 @@ std::string TDocODT::BuildContentXML() const {
       }
       case dcHeading1: case dcHeading2: case dcHeading3:
       case dcHeading4: case dcHeading5: case dcHeading6:
+        // Line breaks, tabs and runs of blanks as ODF's elements, as in a
+        // paragraph. A repair: the heading's text was written as it stands,
+        // and an ODF reader takes a raw line feed for a blank, drops a tab's
+        // meaning and collapses runs of blanks.
         text->AddNode("text:h", EscapeODFText(e.Text), false)
             ->Attributes.Add("text:style-name", "Heading" + std::to_string(e.Kind - dcHeading1 + 1));
         break;
@@ -510,6 +516,9 @@ std::unique_ptr<TXMLNode> TDocODT::BuildHeaderFooter(const std::string& AName, c
   std::string content;
   for (const TDocContent& e : ASection.Contents()) {
     switch (e.Kind) {
+      // Line breaks, tabs and runs of blanks as ODF's elements. A repair: the
+      // text was written as it stands, and an ODF reader takes a raw line feed
+      // for a blank, so a header of two lines showed as one.
       case dcText:
       case dcParagraph: content += EscapeODFText(e.Text); break;
       case dcPageNumber: content += "<text:page-number text:select-page=\"current\"></text:page-number>"; break;

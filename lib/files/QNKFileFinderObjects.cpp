@@ -2,9 +2,12 @@
 
 #include <dirent.h>
 
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 
 #include "QNKBasic.h"
+#include "QNKFileFuncs.h"
 #include "QNKTextFiles.h"
 
 namespace {
@@ -52,6 +55,14 @@ bool TFileFinderObj::Search() {
   Cancel = false;
   FFilesFound = FFilesSearched = FFoldersFound = FFoldersSearched = 0;
   if (RootFolder.empty() || !IsFolder(RootFolder)) return false;
+  // A root folder that exists but cannot be listed fails the search with the
+  // system's reason. It used to give true with nothing read, which the file
+  // list reported as a successful add. (A sub-folder that cannot be listed
+  // still gives no entries: the walk goes on past it.)
+  if (DIR* probe = opendir(RootFolder.c_str()))
+    closedir(probe);
+  else
+    throw EFOpenError("Unable to list folder \"" + RootFolder + "\": " + std::strerror(errno));
   FUseExtensionTest = !ExtensionFilter->AllowAllExtensions;
   FUseNameTest = !NameFilter->AllowAllNames;
   std::vector<TDevIno> ancestors;
@@ -118,6 +129,10 @@ void TFileFinderObj::SearchFolder(const std::string& AFolder, std::vector<TDevIn
         if (ok && FUseNameTest) ok = NameFilter->IsFileNameAllowed(name);
         // A special file has no content to test: it passes neither test.
         if (ok && (OnlyTextFiles || OnlyBinaryFiles) && !regular) ok = false;
+        // A file that cannot be read raises its read error here, which ends
+        // the search and reaches the caller (the listing is closed first). The
+        // test used to answer "not binary" for it, so an unreadable file was
+        // admitted as text.
         if (ok && OnlyTextFiles) ok = !IsBinaryFile(p, 10000, 100000);
         if (ok && OnlyBinaryFiles) ok = IsBinaryFile(p, 10000, 100000);
         if (ok) {

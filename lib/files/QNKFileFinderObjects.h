@@ -55,7 +55,9 @@ class TFileFinderObj {
   TFileFinderObj(const TFileFinderObj&) = delete;
   TFileFinderObj& operator=(const TFileFinderObj&) = delete;
 
-  // False when RootFolder is no existing folder.
+  // False when RootFolder is no existing folder. Raises EFOpenError with the
+  // system's reason when RootFolder cannot be listed, and the read error of a
+  // file whose content the text-or-binary test cannot read.
   bool Search();
   // AFiles := the found files below AFolder (exact prefix) ending in "." + AExtension.
   void GetFoundFilesByFolderAndExt(TStrArray& AFiles, const std::string& AFolder,

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "QNKBasic.h"
+#include "QNKFileFuncs.h"
 #include "QNKTextFiles.h"
 #include "QNKTypes.h"
 
@@ -16,11 +17,18 @@ bool IsReadableFile(const std::string& APath) {
   return ::stat(APath.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= TMimeTypeFinder::kMaxFileSize;
 }
 
-// The file's text, or the "not given" marker when it is missing.
+// The file's text, or the "not given" marker when it is missing or cannot
+// be read. A file that exists but cannot be read counts as missing: its read
+// error used to escape the constructor, so every folder tree and file list
+// that builds the system icon list failed on a database it may not read.
 std::string ReadOrNotGiven(const std::string& APath) {
   if (!IsReadableFile(APath)) return NotGivenStr();
   std::string text;
-  LoadTextFilePart(text, APath, 0, TMimeTypeFinder::kMaxFileSize, 0);
+  try {
+    LoadTextFilePart(text, APath, 0, TMimeTypeFinder::kMaxFileSize, 0);
+  } catch (const EStreamError&) {
+    return NotGivenStr();
+  }
   return text;
 }
 
@@ -73,8 +81,11 @@ void TMimeTypeFinder::LoadDatabase(const std::string& AMimeFolder) {
   const bool hasGlobs2 = IsReadableFile(dir + "globs2");
   const bool hasGlobs = IsReadableFile(dir + "globs");
   if (!((hasGlobs2 || hasGlobs) && IsReadableFile(dir + "generic-icons"))) return;
-  LoadDatabaseFromTexts(ReadOrNotGiven(dir + "globs2"), ReadOrNotGiven(dir + "globs"),
-                        ReadOrNotGiven(dir + "generic-icons"));
+  // Whether a file is there is decided by reading it (see ReadOrNotGiven);
+  // the texts are then checked for presence once more.
+  const std::string icons = ReadOrNotGiven(dir + "generic-icons");
+  if (IsNotGiven(icons)) return;
+  LoadDatabaseFromTexts(ReadOrNotGiven(dir + "globs2"), ReadOrNotGiven(dir + "globs"), icons);
 }
 
 void TMimeTypeFinder::LoadDatabaseFromTexts(const std::string& AGlobs2, const std::string& AGlobs,

@@ -969,17 +969,18 @@ std::string LoadTextFile(const std::string& AFileName) {
 bool IsBinaryFile(const std::string& AFileName, int64_t AMaxBytes, int64_t ADetectMaxBytes) {
   if (!FileExists(AFileName)) return false;
   std::string text;
-  // A yes/no test for the file lists' filters (some run outside the user
-  // interface thread, where nothing could report an error): a file that
-  // cannot be read is not found to be binary, as a missing one.
-  try {
-    if (AMaxBytes == 0)
-      text = LoadTextFile(AFileName);
-    else
-      LoadTextFilePart(text, AFileName, 0, AMaxBytes, ADetectMaxBytes);
-  } catch (const EStreamError&) {
-    return false;
-  }
+  // A file that exists but cannot be read raises its read error, as the
+  // loaders do. The test used to catch it and answer "not binary", so a file
+  // list's "only text files" filter admitted every unreadable file as text.
+  //
+  // With a byte limit the code page is found from those bytes only: the test
+  // reads at most AMaxBytes of the file (a larger detection sample was read
+  // whole and then cut to the limit).
+  if (AMaxBytes == 0)
+    text = LoadTextFile(AFileName);
+  else
+    LoadTextFilePart(text, AFileName, 0, AMaxBytes,
+                     ADetectMaxBytes > 0 ? std::min(ADetectMaxBytes, AMaxBytes) : AMaxBytes);
   size_t n = text.size();
   if (AMaxBytes > 0 && n > 1000) n -= 10;
   for (size_t i = 0; i < n; ++i) {

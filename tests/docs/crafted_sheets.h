@@ -77,12 +77,13 @@ inline std::vector<TCrafted> CraftedSheets(bool AFullSize = true) {
                           "</table:table-cell></table:table-row>"),
                "", true, -1, "more than 16777216 cells", 0, 0, "", 64, 1});
   // A million empty rows before a row with text: the sheet reaches its last
-  // row and reads whole, one empty cell in each empty row.
+  // row and reads whole, four empty cells in each empty row (4,194,301
+  // cells, 128 MiB of empty texts).
   v.push_back({"ods_empty_rows_before_text",
                OdsContent("<table:table-row table:number-rows-repeated=\"1048575\"><table:table-cell "
                           "table:number-columns-repeated=\"4\"/></table:table-row><table:table-row>"
                           "<table:table-cell><text:p>x</text:p></table:table-cell></table:table-row>"),
-               "", true, 1048576, "", 1048575, 1, "x", 160, 2});
+               "", true, 1048576, "", 1048575, 1, "x", 320, 2});
   // "a" in A1 and "b" in A150000, the gap one repeated empty row.
   v.push_back({"ods_a1_a150000",
                OdsContent("<table:table-row><table:table-cell><text:p>a</text:p></table:table-cell></table:table-row>"
@@ -90,7 +91,8 @@ inline std::vector<TCrafted> CraftedSheets(bool AFullSize = true) {
                           "<table:table-row><table:table-cell><text:p>b</text:p></table:table-cell></table:table-row>"),
                "", true, 150000, "", 149999, 1, "b", 64, 1});
   // "a" in A1 and "b" in XFD1048576, as a spreadsheet program writes them:
-  // the rows in between hold one empty cell each, the last row its 16,384.
+  // the rows in between are empty (their cells fill them to the last column
+  // and are dropped), the last row holds its 16,384.
   v.push_back({"ods_a1_xfd1048576",
                OdsContent("<table:table-row><table:table-cell><text:p>a</text:p></table:table-cell>"
                           "<table:table-cell table:number-columns-repeated=\"16383\"/></table:table-row>"

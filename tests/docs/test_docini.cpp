@@ -1,6 +1,13 @@
 // The INI document: loading, saving, kept lines, lookups, escaping, arrays,
 // deletion, files; python3's configparser reads what we write.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include <cstdio>
 #include <cstdlib>
@@ -301,6 +308,42 @@ TEST(DocINI, Files) {
   // A folder that cannot be made: false and nothing written.
   std::ofstream((dir / "plain").string()) << "x";
   EXPECT_FALSE(d.SaveToFile((dir / "plain" / "x.ini").string()));
+  fs::remove_all(dir);
+}
+
+// Any file that exists is read: a pipe whose writer sends a settings text
+// (it used to be refused as a file that does not exist), and a device.
+TEST(DocINI, PipesAndDevicesAreRead) {
+  const fs::path dir = TempDir("fifo");
+  const std::string fifo = (dir / "settings.ini").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::atomic<bool> loaded{false};
+  std::atomic<bool> written{false};
+  // The writer waits for a reader (at most 30 s, less once the load has
+  // ended), sends the text and closes the pipe.
+  std::thread writer([&] {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    int fd = -1;
+    while (fd < 0 && !loaded && std::chrono::steady_clock::now() < end) {
+      fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (fd < 0) return;
+    const std::string text = "\xEF\xBB\xBF[s]\nk=v\xC3\xA4\n";
+    written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    ::close(fd);
+  });
+  TDocINI d;
+  const bool ok = d.LoadFromFile(fifo);
+  loaded = true;
+  writer.join();
+  EXPECT_TRUE(written);
+  EXPECT_TRUE(ok) << d.LoadError();
+  EXPECT_EQ(d.ReadString("s", "k", "-"), "v\xC3\xA4");
+  // A device is read too: /dev/null is an empty file.
+  TDocINI n;
+  EXPECT_FALSE(n.LoadFromFile("/dev/null"));
+  EXPECT_NE(n.LoadError().find("empty"), std::string::npos) << n.LoadError();
   fs::remove_all(dir);
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "QNKDocDOM.h"
+#include "VxUnprivileged.h"
 #include "doc_test_fixtures.h"
 
 namespace fs = std::filesystem;
@@ -325,6 +326,24 @@ TEST(DocDOM, LoadFromFileDetectsEncodingAndToleratesMissingFiles) {
   EXPECT_EQ(Inner(dom), "<a>\xC3\xA4</a>");
   EXPECT_TRUE(dom.LoadFromFile((dir / "missing.xml").string()));
   EXPECT_EQ(dom.Document()->Count(), 0);
+
+  // A file that exists but cannot be read: false, and the previous tree is
+  // gone (it used to raise with the old tree kept). A folder cannot be read
+  // as text; a file of mode 000 neither, for the user nobody (root reads it).
+  EXPECT_TRUE(dom.LoadFromFile(f.string()));
+  ASSERT_GT(dom.Document()->Count(), 0);
+  EXPECT_FALSE(dom.LoadFromFile(dir.string()));
+  EXPECT_EQ(dom.Document()->Count(), 0);
+  EXPECT_EQ(dom.FindNodeByTagName("a"), nullptr);
+  fs::permissions(f, fs::perms::none);
+  VxOpenForOthers(dir);
+  EXPECT_EQ(VxRunUnprivileged([&](VxChildChecks& c) {
+              TDocDOM locked;
+              locked.LoadFromString("<old>tree</old>");
+              c.Expect(!locked.LoadFromFile(f.string()), "an unreadable file gives false");
+              c.Expect(locked.Document()->Count() == 0, "the old tree is gone");
+            }),
+            "");
   fs::remove_all(dir);
 }
 

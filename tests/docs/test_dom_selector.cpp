@@ -2,8 +2,12 @@
 // combinators, bracket tests, letter case, and the document-level searches.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "QNKBasic.h"
 #include "QNKDocDOM.h"
 
 namespace {
@@ -186,4 +190,191 @@ TEST(DocDOMSelector, LongSelectorsAndDeepTreesEndSafely) {
   std::string list;
   for (int i = 0; i < 5000; ++i) list += "x,";
   EXPECT_TRUE(b->MatchesSelector(list + "b"));
+}
+
+namespace {
+
+// The selector evaluation as written before its answers were remembered: a
+// chain is tested again for every candidate relative (exponential time, but
+// plainly right). Pieces without combinators and lists go to the node.
+bool NaiveMatches(const TDOMNode* ANode, const std::string& S) {
+  if (S.empty()) return false;
+  if (S == "*") return true;
+  if (S.find(',') != std::string::npos) {
+    size_t start = 0;
+    while (start <= S.size()) {
+      size_t end = S.find(',', start);
+      if (end == std::string::npos) end = S.size();
+      if (NaiveMatches(ANode, Trim(std::string_view(S).substr(start, end - start)))) return true;
+      start = end + 1;
+    }
+    return false;
+  }
+  auto combinator = [](char C) { return C == ' ' || C == '>' || C == '~' || C == '+'; };
+  size_t last = std::string::npos;
+  for (size_t i = S.size(); i > 0; --i)
+    if (combinator(S[i - 1]) && !(S[i - 1] == '~' && i < S.size() && S[i] == '=')) {
+      last = i - 1;
+      break;
+    }
+  if (last == std::string::npos) return ANode->MatchesSelector(S);
+  size_t first = last;
+  while (first > 0 && combinator(S[first - 1])) --first;
+  if (first == 0 || !NaiveMatches(ANode, S.substr(last + 1))) return false;
+  const std::string left = S.substr(0, first);
+  const std::string comb = Trim(std::string_view(S).substr(first, last - first + 1));
+  if (comb.empty()) {
+    for (const TDOMNode* p = ANode->Parent(); p; p = p->Parent())
+      if (NaiveMatches(p, left)) return true;
+    return false;
+  }
+  if (comb == ">") return ANode->Parent() && NaiveMatches(ANode->Parent(), left);
+  if (comb == "+") {
+    const TDOMNode* prev = ANode->GetPreviousSibling(true);
+    return prev && NaiveMatches(prev, left);
+  }
+  if (comb == "~") {
+    for (int32_t i = 0; i < ANode->GetPosition(); ++i)
+      if (NaiveMatches(ANode->Parent()->ChildNodes()[static_cast<size_t>(i)], left)) return true;
+    return false;
+  }
+  return false;
+}
+
+// Every node of the tree in pre-order, the root and text nodes included.
+std::vector<TDOMNode*> AllNodes(const TDocDOM& ADom) {
+  std::vector<TDOMNode*> all, work{ADom.Document()};
+  while (!work.empty()) {
+    TDOMNode* n = work.back();
+    work.pop_back();
+    all.push_back(n);
+    for (size_t i = n->ChildNodes().size(); i > 0; --i) work.push_back(n->ChildNodes()[i - 1]);
+  }
+  return all;
+}
+
+// A tree of a, b and c elements up to 6 deep, with text between some of
+// them, from a fixed pseudo-random sequence.
+std::string GeneratedTree() {
+  uint32_t seed = 12345;
+  auto next = [&seed](uint32_t AMod) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % AMod;
+  };
+  std::string out;
+  std::function<void(int)> grow = [&](int ADepth) {
+    const uint32_t children = ADepth >= 6 ? 0 : ADepth <= 2 ? 3 : next(4);
+    for (uint32_t i = 0; i < children; ++i) {
+      const char tag = static_cast<char>('a' + next(3));
+      out += std::string("<") + tag + ">";
+      if (next(3) == 0) out += "t";
+      grow(ADepth + 1);
+      out += std::string("</") + tag + ">";
+      if (next(4) == 0) out += " ";
+    }
+  };
+  out += "<a>";
+  grow(1);
+  out += "</a><b><c></c><a><b></b></a></b>";
+  return out;
+}
+
+}  // namespace
+
+// The remembered evaluation gives the answers of the plain one: every node
+// of two trees against chains of every combinator (all chains of up to three
+// steps over a, b, c and "*") and against the hand-made table below; the
+// relative tests and both searches too.
+TEST(DocDOMSelector, RememberedAnswersAreThoseOfThePlainEvaluation) {
+  std::vector<std::string> chains;
+  const char* steps[] = {"a", "b", "c", "*"};
+  const char* combs[] = {" ", " > ", "+", " ~ "};
+  for (const char* s1 : steps) {
+    chains.push_back(s1);
+    for (const char* c1 : combs)
+      for (const char* s2 : steps) {
+        chains.push_back(std::string(s1) + c1 + s2);
+        for (const char* c2 : combs)
+          for (const char* s3 : steps) chains.push_back(std::string(s1) + c1 + s2 + c2 + s3);
+      }
+  }
+  const std::vector<std::string> table = {
+      "div p", "body div p", "html body > div p", "div > p", "p + p", "p ~ span", "li ~ li ~ li", "li + li + li",
+      "ul li ~ li", "div ~ ul > li", "body > * > p", "* p", "div  >  p", "div >+ p", "section p, ul li",
+      "div[class~=box] p", "[id] ~ [id]", ":empty ~ e", "div p:first", "body div.box ~ ul li[data-x~=c]", "> p",
+      "p >", "x:y ~ ns", "html * * p", "li ~ li + li", "div ~ div ~ ul ~ x:y", "#d1 p ~ #s1", "body :empty",
+      "ul > li + li ~ li", "html p, body > div > p + p", "a b, c", "* ~ * ~ * ~ *", "* * * * *"};
+  for (const std::string& text : {std::string(kPage), GeneratedTree()}) {
+    TDocDOM dom;
+    dom.LoadFromString(text);
+    const std::vector<TDOMNode*> nodes = AllNodes(dom);
+    ASSERT_GT(nodes.size(), 20u);
+    std::vector<std::string> selectors = table;
+    selectors.insert(selectors.end(), chains.begin(), chains.end());
+    int matches = 0;
+    for (const std::string& sel : selectors) {
+      SCOPED_TRACE(sel);
+      TDOMNode* firstMatch = nullptr;  // pre-order, as the node search
+      TDOMNode* lastOutermost = nullptr;
+      for (TDOMNode* n : nodes) {
+        const bool want = NaiveMatches(n, sel);
+        matches += want;
+        ASSERT_EQ(n->MatchesSelector(sel), want) << "node " << n->TagName() << " #" << n->ID();
+        if (want && !firstMatch) firstMatch = n;
+        bool insideMatch = false;
+        for (const TDOMNode* p = n->Parent(); p; p = p->Parent()) insideMatch |= NaiveMatches(p, sel);
+        if (want && !insideMatch) lastOutermost = n;
+      }
+      EXPECT_EQ(dom.Document()->FindNodeBySelector(sel), firstMatch);
+      EXPECT_EQ(dom.FindNodeBySelector(sel), lastOutermost);
+    }
+    EXPECT_GT(matches, 100);  // the table is not one of empty answers
+    // The relative tests of every node against the pieces of the table.
+    for (TDOMNode* n : nodes)
+      for (const std::string& sel : {std::string("p"), std::string("div p"), std::string("a b"), std::string("*"),
+                                     std::string("li ~ li"), std::string("b + c")}) {
+        bool ancestor = false, earlier = false;
+        for (const TDOMNode* p = n->Parent(); p; p = p->Parent()) ancestor |= NaiveMatches(p, sel);
+        for (int32_t i = 0; i < n->GetPosition(); ++i)
+          earlier |= NaiveMatches(n->Parent()->ChildNodes()[static_cast<size_t>(i)], sel);
+        const TDOMNode* prev = n->GetPreviousSibling(true);
+        EXPECT_EQ(n->AncestorMatches(sel), ancestor) << sel;
+        EXPECT_EQ(n->EarlierSiblingMatches(sel), earlier) << sel;
+        EXPECT_EQ(n->ParentMatches(sel), n->Parent() && NaiveMatches(n->Parent(), sel)) << sel;
+        EXPECT_EQ(n->PreviousSiblingMatches(sel), prev && NaiveMatches(prev, sel)) << sel;
+      }
+  }
+}
+
+// Chains over deep and wide trees end (they took 77 s and 22 s, tried again
+// for every candidate relative), with the right answers whether or not the
+// chain reaches its first step.
+TEST(DocDOMSelector, ChainsOverDeepAndWideTreesEnd) {
+  for (const bool withX : {false, true}) {
+    SCOPED_TRACE(withX ? "with x" : "without x");
+    std::string nested = withX ? "<x>" : "";
+    for (int i = 0; i < 2000; ++i) nested += "<a>";
+    TDocDOM deep;
+    deep.LoadFromString(nested + "<b/>");
+    TDOMNode* b = deep.FindNodeByTagName("b");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->MatchesSelector("x a a b"), withX);
+    EXPECT_EQ(deep.FindNodeBySelector("x a a b") == b, withX);
+    EXPECT_EQ(deep.Document()->FindNodeBySelector("x a a a b") == b, withX);
+
+    std::string siblings = withX ? "<x/>" : "<y/>";
+    for (int i = 0; i < 300; ++i) siblings += "<p>" + std::to_string(i) + "</p>";
+    TDocDOM wide;
+    wide.LoadFromString("<r>" + siblings + "</r>");
+    const TDOMNode* r = wide.FindNodeByTagName("r");
+    ASSERT_NE(r, nullptr);
+    const TDOMNode* lastP = r->ChildNodes().back();
+    EXPECT_EQ(lastP->MatchesSelector("x ~ p ~ p ~ p"), withX);
+    // The document search: the last match, the last p.
+    EXPECT_EQ(wide.FindNodeBySelector("x ~ p ~ p ~ p") == lastP, withX);
+    // The third p is the first that the chain reaches.
+    const TDOMNode* first = wide.Document()->FindNodeBySelector("x ~ p ~ p ~ p");
+    EXPECT_EQ(first == r->ChildNodes()[3], withX);
+    EXPECT_EQ(wide.FindNodeBySelector("x + p + p + p ~ p ~ p") == lastP, withX);
+  }
 }

@@ -13,6 +13,7 @@
 #include "QNKDocCSV.h"
 #include "QNKDocODSMinimal.h"
 #include "QNKZIPObjects.h"
+#include "crafted_sheets.h"
 #include "test_zip_helpers.h"
 
 using namespace docs_test;
@@ -224,14 +225,57 @@ doc.save(sys.argv[1])
   ASSERT_TRUE(doc.LoadFromFile(d / "o.ods"));
   ASSERT_EQ(doc.Data().size(), 4u);  // two repeated rows, one trailing empty row; the second table ignored
   const TStrArray& r0 = doc.Data()[0];
-  // The empty cell repeated 1000 times after the last content is kept once.
-  ASSERT_EQ(r0.size(), 7u);
+  // The empty cell repeated 1000 times after the last content is 1000 cells.
+  ASSERT_EQ(r0.size(), 1006u);
   EXPECT_EQ((TStrArray{r0.begin(), r0.begin() + 6}),
             (TStrArray{"a & b", "rep", "rep", "rep", "12.5%", "x  bold"}));
-  EXPECT_EQ(r0.back(), "");
+  EXPECT_EQ((TStrArray{r0.begin() + 6, r0.end()}), TStrArray(1000, ""));
   EXPECT_EQ(doc.Data()[1], (TStrArray{"7"}));
   EXPECT_EQ(doc.Data()[2], (TStrArray{"7"}));
   EXPECT_EQ(doc.Data()[3], (TStrArray{""}));
+}
+
+// A row has as many cells as the repeat counts of its cells add up to,
+// trailing empty cells included (they used to be kept once per cell element:
+// "a" and an empty cell repeated twice read as two cells). Only empty cells
+// after the last content that reach the last column are dropped, with the
+// rest of the row.
+TEST(ODSReader, TrailingEmptyCellsAreKeptAsOftenAsTheyRepeat) {
+  auto cell = [](const std::string& AText, int ARepeat = 1) {
+    const std::string rep =
+        ARepeat > 1 ? " table:number-columns-repeated=\"" + std::to_string(ARepeat) + "\"" : std::string();
+    return AText.empty() ? "<table:table-cell" + rep + "/>"
+                         : "<table:table-cell" + rep + "><text:p>" + AText + "</text:p></table:table-cell>";
+  };
+  auto row = [](const std::string& ACells) { return "<table:table-row>" + ACells + "</table:table-row>"; };
+  auto cells = [](std::initializer_list<std::pair<const char*, size_t>> ARuns) {
+    TStrArray r;
+    for (const auto& [text, n] : ARuns) r.insert(r.end(), n, text);
+    return r;
+  };
+  const struct {
+    const char* Name;
+    std::string Body;
+    TStrArray2D Rows;
+  } cases[] = {
+      {"two empty cells as one element", row(cell("a") + cell("", 2)), {{"a", "", ""}}},
+      {"two empty cell elements", row(cell("a") + cell("") + cell("")), {{"a", "", ""}}},
+      {"an empty cell repeated 1000 times", row(cell("t") + cell("", 1000)), {cells({{"t", 1}, {"", 1000}})}},
+      {"empty cells before and after content", row(cell("", 3) + cell("b") + cell("", 2)),
+       {cells({{"", 3}, {"b", 1}, {"", 2}})}},
+      {"an empty row between rows", row(cell("a")) + row(cell("", 4)) + row(cell("b")), {{"a"}, {"", "", "", ""}, {"b"}}},
+      {"a repeat past the last column", row(cell("a", 2) + cell("", 20000) + cell("")) + row(cell("b")),
+       {{"a", "a"}, {"b"}}},
+      {"empty cells to the last column", row(cell("a") + cell("", 16383)) + row(cell("", 16384)) + row(cell("b")),
+       {{"a"}, {}, {"b"}}},
+      {"empty cells one short of it", row(cell("a") + cell("", 16382)), {cells({{"a", 1}, {"", 16382}})}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TDocODSMinimal doc;
+    ASSERT_TRUE(doc.LoadFromContentXML(crafted_sheets::OdsContent(c.Body))) << doc.ReadError();
+    EXPECT_EQ(doc.Data(), c.Rows);
+  }
 }
 
 TEST(ODSReader, EdgeCasesAndFailures) {

@@ -3,8 +3,8 @@
 // "a" in A1 and "b" in A150000 reads whole in both formats. "a" in A1 and
 // "b" in XFD1048576: the XLSX reader's table would lengthen every one of the
 // 1,048,576 rows to 16,384 cells, so that read fails with its reason and
-// keeps nothing; the ODS reader's table holds one empty cell in each empty
-// row, so that file reads whole. A missing openpyxl or LibreOffice fails the
+// keeps nothing; in the ODS file the empty rows are filled with empty cells
+// to the last column, which the reader drops, so that file reads whole. A missing openpyxl or LibreOffice fails the
 // test.
 #include <gtest/gtest.h>
 

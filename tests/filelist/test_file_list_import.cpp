@@ -19,6 +19,8 @@
 #include "FileListViewModel.h"
 #include "QNKDocODSMinimal.h"
 #include "QNKDocXLSXMinimal.h"
+#include "QNKFileFuncs.h"
+#include "VxUnprivileged.h"
 #include "filelist_test_util.h"
 
 namespace {
@@ -439,6 +441,104 @@ TEST_F(FileListImport, ListsBetweenOthersGiveTheirPathsOrRaiseTheirError) {
     EXPECT_EQ(PathsOf(M), Want);
     EXPECT_EQ(Done, std::vector<int32_t>{static_cast<int32_t>(Want.size())});
   }
+}
+
+// What cannot be read reaches the caller with its reason instead of passing
+// in silence (run as the user nobody, as root reads everything): a text list
+// (it gave false with no reason, and a run of lists stopped without a word),
+// a file the "only text files" test cannot read (it was added as text), a
+// folder that cannot be listed (it was an add that succeeded), and, with
+// threads off, a text or attribute reader's error (the row showed
+// "0 | US-ASCII").
+TEST_F(FileListImport, WhatCannotBeReadIsReportedWithItsReason) {
+  const std::string L = Dir + "/lists/";
+  WriteBytes(L + "before.txt", Paths[0] + "\n");
+  WriteBytes(L + "after.txt", Paths[8] + "\n");
+  Shell("mkdir '" + Dir + "/closed' '" + Dir + "/mixed' '" + Dir + "/url'");
+  WriteBytes(Dir + "/mixed/a.txt", "text");
+  WriteBytes(Dir + "/mixed/locked.txt", "text");
+  for (const char* List : {"locked.txt", "locked.filelist"}) WriteBytes(L + List, Paths[2] + "\n");
+  WriteBytes(L + "locked.dif", "\"" + Paths[2] + "\"\n");
+  WriteBytes(Dir + "/url/link.url", "[InternetShortcut]\nURL=http://example.org/\n");
+  for (const std::string& N : {L + "locked.txt", L + "locked.filelist", L + "locked.dif",
+                               Dir + "/mixed/locked.txt", Dir + "/url/link.url", Dir + "/closed", Paths[1]})
+    chmod(N.c_str(), 0);
+  VxOpenForOthers(Dir);
+  auto Denied = [](const std::exception& AError, const std::string& AName) {
+    const std::string W = AError.what();
+    return W.find("Permission denied") != std::string::npos && W.find(AName) != std::string::npos;
+  };
+  EXPECT_EQ(VxRunUnprivileged([&](VxChildChecks& C) {
+              for (const char* List : {"locked.txt", "locked.filelist", "locked.dif"}) {
+                TFileListViewModel M;
+                M.UseThreads = false;
+                try {
+                  M.ImportFileList(L + List, false, true);
+                  C.Expect(false, std::string(List) + ": the import raised nothing");
+                } catch (const std::exception& E) {
+                  C.Expect(Denied(E, List), std::string(List) + ": the reason is given: " + E.what());
+                }
+                TFileListViewModel Run;
+                Run.UseThreads = false;
+                C.ExpectThrow<EFOpenError>(
+                    [&] { Run.ImportFileLists({L + "before.txt", L + List, L + "after.txt"}, false, true); },
+                    std::string(List) + ": a run of lists raises");
+                C.Expect(PathsOf(Run) == TStrArray{Paths[0]}, std::string(List) + ": the list before it is kept");
+              }
+              struct TFolderCase {
+                const char* Name;
+                std::string Folder;
+                bool OnlyText, OnlyBinary;
+                const char* Culprit;
+              } Folders[] = {
+                  {"only text files", Dir + "/mixed", true, false, "locked.txt"},
+                  {"only binary files", Dir + "/mixed", false, true, "locked.txt"},
+                  {"a closed folder", Dir + "/closed", false, false, "closed"},
+              };
+              for (const auto& F : Folders) {
+                TFileListViewModel M;
+                M.UseThreads = false;
+                M.AddOnlyTextFiles = F.OnlyText;
+                M.AddOnlyBinaryFiles = F.OnlyBinary;
+                try {
+                  const bool Ok = M.AddFilesFromFolder(F.Folder, true, true);
+                  C.Expect(false, std::string(F.Name) + ": the add raised nothing, result " + (Ok ? "true" : "false"));
+                } catch (const EFOpenError& E) {
+                  C.Expect(Denied(E, F.Culprit), std::string(F.Name) + ": the reason is given: " + E.what());
+                }
+                for (const auto& P : PathsOf(M))
+                  C.Expect(P.find("locked") == std::string::npos, std::string(F.Name) + ": the locked file was added");
+                // A single file added by hand meets the same test.
+                if (F.OnlyText || F.OnlyBinary)
+                  C.ExpectThrow<EFOpenError>([&] { M.AddFile(Dir + "/mixed/locked.txt", true); },
+                                             std::string(F.Name) + ": a single file raises");
+              }
+              for (const bool Text : {true, false}) {
+                const std::string What = Text ? "the text reader" : "the attribute reader";
+                TFileListViewModel M;
+                M.UseThreads = false;
+                M.ReadOutTextInfo = Text;
+                M.ReadOutAttributes = !Text;
+                const std::string File = Text ? Paths[1] : Dir + "/url/link.url";
+                try {
+                  M.AddFile(File, true);
+                  C.Expect(false, What + ": raised nothing");
+                } catch (const EFOpenError& E) {
+                  C.Expect(Denied(E, Text ? "say" : "link.url"), What + ": the reason is given: " + E.what());
+                }
+                auto Read = [&](size_t AAt) {
+                  return Text ? M.TextInfos().size() > AAt && M.TextInfos()[AAt].Read
+                              : M.AttributeInfos().size() > AAt && M.AttributeInfos()[AAt].Read;
+                };
+                C.Expect(M.ItemCount() == 1, What + ": the row is there");
+                C.Expect(!Read(0), What + ": the entry stays unread");
+                // The list goes on working: another file is read.
+                M.AddFile(Paths[0], true);
+                C.Expect(M.ItemCount() == 2 && Read(1), What + ": the next file is read");
+              }
+            }),
+            "");
+  chmod((Dir + "/closed").c_str(), 0755);
 }
 
 // Names with line breaks (Linux allows them) come back whole from every

@@ -362,6 +362,13 @@ TEST(FileListRearrange, MovedBlockLandsWhereTheDropRuleSays) {
       {{1, 3}, -1, "ACEBD"},  // no row under the drop point: to the end
       {{}, 2, "ABCDE"},       // nothing selected
       {{4, 0}, 2, "BCAED"},   // order of the selection does not matter
+      // A block dropped on one of its own rows stays where it is (it used to
+      // move below the item after it).
+      {{1, 2}, 2, "ABCDE"},
+      {{1, 2, 3}, 3, "ABCDE"},
+      {{1, 2, 3}, 2, "ABCDE"},
+      {{0, 1}, 1, "ABCDE"},
+      {{2}, 2, "ABCDE"},
   };
   for (const auto& C : Cases) {
     TFileListViewModel M;

@@ -10,6 +10,8 @@
 #include <fstream>
 
 #include "QNKFileFinderObjects.h"
+#include "QNKFileFuncs.h"
+#include "VxUnprivileged.h"
 
 namespace fs = std::filesystem;
 
@@ -54,6 +56,63 @@ TEST_F(FileFinderTest, MissingRootIsFalseWithoutEvents) {
   EXPECT_FALSE(f.Search());
   EXPECT_EQ(events, 0);
   EXPECT_TRUE(f.FoundFiles.empty());
+}
+
+// What cannot be read is reported, not passed over (run as the user nobody,
+// as root reads everything): a file the content test cannot read ends the
+// search with its reason (it used to pass as text), and so does a root
+// folder that cannot be listed (it used to give true with nothing found). A
+// sub-folder that cannot be listed gives no entries and the walk goes on.
+TEST_F(FileFinderTest, UnreadableContentAndRootAreReported) {
+  Write("locked.txt", "text");
+  ::chmod(R("locked.txt").c_str(), 0);
+  fs::create_directories(root_ / "closed");
+  Write("closed/inner.txt", "x");
+  ::chmod(R("closed").c_str(), 0);
+  VxOpenForOthers(root_);
+  for (const std::string sub : {"", "sub", "sub/deep"}) VxOpenForOthers(root_ / sub);
+  auto reason = [](const std::string& AWhat, const std::string& AMessage) {
+    return AMessage.find("Permission denied") != std::string::npos && AMessage.find(AWhat) != std::string::npos;
+  };
+  EXPECT_EQ(VxRunUnprivileged([&](VxChildChecks& c) {
+              for (const bool text : {true, false}) {
+                TFileFinderObj f(R(), true);
+                f.OnlyTextFiles = text;
+                f.OnlyBinaryFiles = !text;
+                try {
+                  f.Search();
+                  c.Expect(false, "a content test of an unreadable file raised nothing");
+                } catch (const EFOpenError& e) {
+                  c.Expect(reason("locked.txt", e.what()), std::string("the reason is given: ") + e.what());
+                }
+                for (const auto& p : f.FoundFiles)
+                  c.Expect(p.find("locked") == std::string::npos, "the unreadable file was admitted");
+              }
+              // Without the content test the walk ends normally; the closed
+              // sub-folder adds nothing.
+              TFileFinderObj all(R(), true);
+              c.Expect(all.Search(), "a search without content test succeeds");
+              bool inner = false, locked = false;
+              for (const auto& p : all.FoundFiles) {
+                inner |= p.find("inner.txt") != std::string::npos;
+                locked |= p.find("locked.txt") != std::string::npos;
+              }
+              c.Expect(!inner && locked, "the closed folder gives nothing, the locked file is listed");
+              // The closed folder as root: the search fails with its reason,
+              // before any event.
+              TFileFinderObj closed(R("closed"), true);
+              int events = 0;
+              closed.OnSearchFolder = [&](TFileFinderObj*, const std::string&, int, int, int, int) { ++events; };
+              try {
+                closed.Search();
+                c.Expect(false, "a root folder that cannot be listed raised nothing");
+              } catch (const EFOpenError& e) {
+                c.Expect(reason("closed", e.what()), std::string("the reason is given: ") + e.what());
+              }
+              c.Expect(events == 0, "no event for a root that cannot be listed");
+            }),
+            "");
+  ::chmod(R("closed").c_str(), 0755);
 }
 
 TEST_F(FileFinderTest, FindsAllVisibleFilesRecursively) {

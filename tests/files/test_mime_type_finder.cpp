@@ -6,6 +6,7 @@
 
 #include "QNKMimeTypeFinder.h"
 #include "QNKTypes.h"
+#include "VxUnprivileged.h"
 
 namespace fs = std::filesystem;
 
@@ -103,6 +104,49 @@ TEST_F(MimeFinderTest, OnlyGlobsFileIsEnough) {
   EXPECT_FALSE(f.UseFallback);
   EXPECT_EQ(Icon(f, "png"), "image-x-generic");  // from globs: image/gif
   EXPECT_EQ(Icon(f, "htm"), "text-x-generic");
+}
+
+// A database file that exists but may not be read counts as missing: no
+// error escapes the constructor, and the readable files still answer.
+// Run as the user nobody (root reads every file).
+TEST_F(MimeFinderTest, UnreadableFileCountsAsMissing) {
+  struct Case {
+    const char* Locked;     // the file made unreadable
+    bool Fallback;          // the fixed table answers
+    const char* PngIcon;    // what "png" gives
+    const char* HtmIcon;    // what "htm" gives
+  };
+  const Case cases[] = {
+      {"globs2", false, "image-x-generic", "text-x-generic"},  // globs alone: image/gif, no htm
+      {"globs", false, "image-x-generic", "text-html-2"},      // globs2 alone
+      {"generic-icons", true, "image-x-generic", "text-html"},
+  };
+  VxOpenForOthers(dir_);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Locked);
+    Write("globs2", kGlobs2);
+    Write("globs", kGlobs);
+    Write("generic-icons", kIcons);
+    for (const char* n : {"globs2", "globs", "generic-icons"}) fs::permissions(dir_ / n, fs::perms(0644));
+    fs::permissions(dir_ / c.Locked, fs::perms::none);
+    EXPECT_EQ(VxRunUnprivileged([&](VxChildChecks& k) {
+                TMimeTypeFinder f(dir_.string());
+                k.Expect(f.UseFallback == c.Fallback, "fallback as expected");
+                k.Expect(Icon(f, "png") == c.PngIcon, "png gives " + Icon(f, "png"));
+                k.Expect(Icon(f, "htm") == c.HtmIcon, "htm gives " + Icon(f, "htm"));
+              }),
+              "");
+  }
+  // Both glob files unreadable: the fixed table answers.
+  fs::permissions(dir_ / "globs2", fs::perms::none);
+  fs::permissions(dir_ / "globs", fs::perms::none);
+  fs::permissions(dir_ / "generic-icons", fs::perms(0644));
+  EXPECT_EQ(VxRunUnprivileged([&](VxChildChecks& k) {
+              TMimeTypeFinder f(dir_.string());
+              k.Expect(f.UseFallback, "fallback");
+              k.Expect(Icon(f, "docx") == "x-office-document", "docx from the fixed table");
+            }),
+            "");
 }
 
 TEST(MimeFinderTexts, MalformedInputIsSkipped) {

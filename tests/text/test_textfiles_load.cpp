@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <sstream>
 
 #include "QNKTextFiles.h"
@@ -307,8 +308,9 @@ TEST(TextFilesLoad, MissingFileIsEmptyButAFileThatCannotBeReadRaises) {
     int cp = -1;
     bool bom = true;
     EXPECT_THROW(DetectCodePageAndBOM(odd.Path, cp, bom), EFOpenError) << odd.Path;
-    // The yes/no test of the file lists answers without raising.
-    EXPECT_FALSE(IsBinaryFile(odd.Path, 10000, 100000)) << odd.Path;
+    // The content test of the file lists raises as the loaders do: a file
+    // that cannot be read is neither text nor binary.
+    EXPECT_THROW(IsBinaryFile(odd.Path, 10000, 100000), EFOpenError) << odd.Path;
   }
 
   // No read permission: the system's reason reaches the caller (run as the
@@ -326,7 +328,9 @@ TEST(TextFilesLoad, MissingFileIsEmptyButAFileThatCannotBeReadRaises) {
                          std::string("the reason is given: ") + e.what());
               }
               c.ExpectThrow<EFOpenError>([&] { DetectFileCodePage(locked, false, 0); }, "detection raises");
-              c.Expect(!IsBinaryFile(locked, 10000, 100000), "IsBinaryFile answers false");
+              c.ExpectThrow<EFOpenError>([&] { IsBinaryFile(locked, 10000, 100000); },
+                                         "IsBinaryFile raises (it used to answer: not binary)");
+              c.ExpectThrow<EFOpenError>([&] { IsBinaryFile(locked, 0, 0); }, "IsBinaryFile raises");
             }),
             "");
 }
@@ -460,6 +464,45 @@ TEST(TextFilesLoad, IsBinaryFile) {
   WriteRaw(f, longText);
   EXPECT_FALSE(IsBinaryFile(f, 2000, 100));
   EXPECT_TRUE(IsBinaryFile(f, 0, 0));
+}
+
+// The bytes this process has read so far, by the system's count.
+static long long BytesReadByProcess() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  long long value = -1;
+  while (io >> key >> value)
+    if (key == "rchar:") return value;
+  return -1;
+}
+
+// The content test of the file lists reads no more of a file than its byte
+// limit, also when the detection sample it is given is larger (it used to
+// read the whole 100,000-byte sample to test 10,000 bytes).
+TEST(TextFilesLoad, IsBinaryFileReadsAtMostItsLimit) {
+  TScratchDir dir;
+  const std::string f = dir.Path("big.txt");
+  std::string text;
+  for (int i = 0; text.size() < 1000000; ++i) text += "line " + std::to_string(i) + " caf\xC3\xA9\n";
+  WriteRaw(f, text);
+  ASSERT_GE(BytesReadByProcess(), 0);
+  // What reading the count itself adds.
+  long long before = BytesReadByProcess();
+  const long long own = BytesReadByProcess() - before;
+  for (const int64_t detect : {int64_t(100000), int64_t(0)}) {
+    before = BytesReadByProcess();
+    EXPECT_FALSE(IsBinaryFile(f, 10000, detect));
+    const long long read = BytesReadByProcess() - before - own;
+    EXPECT_LE(read, 10000 + 16) << "detection sample " << detect;
+  }
+  // Same answers as a test of the whole file for text and binary content.
+  text[9000] = '\x01';
+  WriteRaw(f, text);
+  EXPECT_TRUE(IsBinaryFile(f, 10000, 100000));
+  text[9000] = 'x';
+  text[20000] = '\x01';
+  WriteRaw(f, text);
+  EXPECT_FALSE(IsBinaryFile(f, 10000, 100000));
 }
 
 TEST(TextFilesCoders, CodePointToUTF16AndCP1252Buffer) {

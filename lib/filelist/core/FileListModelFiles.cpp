@@ -608,15 +608,14 @@ bool TFileListViewModel::ImportTextFileList(const std::string& AFileName, bool A
   TListImport Import(*this, AFileName);
   bool Result = false;
   if (PathExists(AFileName)) {
-    std::string Text;
-    try {
-      Text = LoadTextFile(AFileName);
-      Result = true;
-    } catch (...) {
-      Result = false;
-    }
+    // The load error reaches the caller, as with the other list readers.
+    // Caught here, an unreadable list was skipped in silence: the import
+    // answered false with no reason and a run of several lists stopped there
+    // without a word.
+    const std::string Text = LoadTextFile(AFileName);
+    Result = true;
     TStrArray Lines;
-    if (Result) ExplodeByDetectedLineBreak(Lines, Text);
+    ExplodeByDetectedLineBreak(Lines, Text);
     for (const auto& L : Lines) {
       std::string P = Trim(L);
       if (PathExists(P)) AddFile(P, false);

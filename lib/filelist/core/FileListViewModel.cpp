@@ -208,10 +208,12 @@ namespace {
 using TCheckSumAlgorithms = std::vector<std::pair<int32_t, int32_t>>;
 
 // Reads one file of a kind into the result; a failing reader or an exception
-// leaves the record empty but marked read, so the thread goes on.
+// leaves the record empty but marked read, so the thread goes on. With
+// ARaiseReadErrors (a read on the caller's thread) an error of the text or
+// attribute reader is raised instead, the result untouched.
 template <class TResult>
 void ReadOne(TFileListReaderKind AKind, const TFileListReaderWork& AWork, const TCheckSumAlgorithms& AAlgorithms,
-             TResult& ARes) {
+             TResult& ARes, bool ARaiseReadErrors = false) {
   const std::string& APath = AWork.Path;
   try {
     switch (AKind) {
@@ -304,6 +306,7 @@ void ReadOne(TFileListReaderKind AKind, const TFileListReaderWork& AWork, const 
       default: break;
     }
   } catch (...) {
+    if (ARaiseReadErrors && (AKind == flrText || AKind == flrAttributes)) throw;
     ARes.Audio = {}; ARes.Video = {}; ARes.Image = {}; ARes.Document = {};
     ARes.Text = {}; ARes.Attribute = {}; ARes.Volume = {};
   }
@@ -519,7 +522,12 @@ bool TFileListViewModel::AdmissionChecks(const std::string& APath, bool AIsFolde
   }
   if (!AddHiddenFiles && AHidden) return false;
   if (!FSearchingFolder && (AddOnlyTextFiles || AddOnlyBinaryFiles)) {
-    bool Binary = IsBinaryFile(APath, 10000, 100000);
+    // Only a regular file's content is tested (a folder or a special file
+    // counts as not binary, as before). A regular file that cannot be read
+    // raises its read error to the caller: it used to pass as text.
+    struct stat St {};
+    const bool Regular = stat(APath.c_str(), &St) == 0 && S_ISREG(St.st_mode);
+    bool Binary = Regular && IsBinaryFile(APath, 10000, 100000);
     if (AddOnlyTextFiles && Binary) return false;
     if (AddOnlyBinaryFiles && !Binary) return false;
   }
@@ -605,7 +613,10 @@ int32_t TFileListViewModel::CreateRow(const std::string& APath, bool AIsFolder, 
   auto& Item = FItems.back();
   // Registration with the readers: each kind gets an entry that waits for its
   // thread, or is read at once when threads are off.
-  auto Register = [&](TFileListReaderKind AKind) { return RegisterEntry(AKind, APath); };
+  // An error of an immediate read is raised once the item is complete (every
+  // kind registered, the path counted).
+  std::exception_ptr ReadError;
+  auto Register = [&](TFileListReaderKind AKind) { return RegisterEntry(AKind, APath, -1, &ReadError); };
   if (Item.FileType == 3)
     Item.AudioInfoIndex = !ReadOutAudioInfo ? -2 : InList(kAudioExts, Item.Extension) ? Register(flrAudio) : -1;
   if (Item.FileType == 4)
@@ -617,10 +628,12 @@ int32_t TFileListViewModel::CreateRow(const std::string& APath, bool AIsFolder, 
   if (ReadOutAttributes) FItems.back().AttributeInfoIndex = Register(flrAttributes);
   if (ReadOutVolumeInfo) FItems.back().VolumeInfoIndex = Register(flrVolume);
   ++FPathCounts[APath];
+  if (ReadError) std::rethrow_exception(ReadError);
   return Index;
 }
 
-int32_t TFileListViewModel::RegisterEntry(TFileListReaderKind AKind, const std::string& APath, int32_t AIndex) {
+int32_t TFileListViewModel::RegisterEntry(TFileListReaderKind AKind, const std::string& APath, int32_t AIndex,
+                                          std::exception_ptr* AReadError) {
   int32_t E = -1;
   // The entry AIndex when there is one (made afresh), else a new one.
   auto Add = [&](auto& AArray) {
@@ -652,7 +665,17 @@ int32_t TFileListViewModel::RegisterEntry(TFileListReaderKind AKind, const std::
   }
   // Read at once only when threads are off and the kind is switched on;
   // otherwise the entry waits for the kind's reader.
-  if (!UseThreads && ReadOutFlag(AKind)) ReadInfoNow(AKind, E);
+  if (!UseThreads && ReadOutFlag(AKind)) {
+    if (!AReadError) {
+      ReadInfoNow(AKind, E);
+    } else {
+      try {
+        ReadInfoNow(AKind, E);
+      } catch (...) {
+        if (!*AReadError) *AReadError = std::current_exception();
+      }
+    }
+  }
   return E;
 }
 
@@ -1685,6 +1708,20 @@ void TFileListViewModel::MoveItems(const TIntArray& AItemIndexes, int32_t ATarge
   std::vector<bool> Sel(N, false);
   for (int32_t I : AItemIndexes)
     if (I >= 0 && I < N) Sel[I] = true;
+  // A block of adjacent rows dropped on one of its own rows stays in place.
+  // A repair: the insertion rule put a block dropped on its own last row
+  // (or any row of it but the first) one or more places further down, below
+  // the item that followed it, although the user dropped it onto itself.
+  if (ATarget < N && Sel[ATarget]) {
+    int32_t First = ATarget, Last = ATarget;
+    while (First > 0 && Sel[First - 1]) --First;
+    while (Last + 1 < N && Sel[Last + 1]) ++Last;
+    if (std::count(Sel.begin(), Sel.end(), true) == Last - First + 1) {
+      UpdateItemCount();
+      if (OnRearrangingDone) OnRearrangingDone();
+      return;
+    }
+  }
   TFileListViewItems Moved, Rest;
   int32_t B = 0;
   for (int32_t I = 0; I < N; ++I) {
@@ -1763,7 +1800,10 @@ void TFileListViewModel::ReadInfoNow(TFileListReaderKind AKind, int32_t AInfoInd
   if (W.Path.empty()) return;
   TReaderResult R;
   R.InfoIndex = AInfoIndex;
-  ReadOne(AKind, W, {}, R);
+  // On the caller's thread the text and attribute readers' errors reach the
+  // caller, and the entry keeps what it had. They used to be swallowed: a
+  // text file that cannot be opened showed as read, "0 | US-ASCII".
+  ReadOne(AKind, W, {}, R, true);
   ApplyResult(AKind, R);
 }
 

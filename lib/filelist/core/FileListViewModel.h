@@ -664,7 +664,9 @@ class TFileListViewModel {
   // exists (made afresh), else a new one; filled at once when threads are
   // off and the kind is switched on, otherwise a placeholder for the kind's
   // reader (audio: artist and title from the file name; image: "Unknown"
-  // colour space, one image). The entry's position.
+  // colour space, one image). The entry's position. With threads off, an
+  // error of the text or attribute reader (a file that cannot be opened)
+  // reaches the caller; the entry then stays empty and unread.
   int32_t ReadAudioInfo(const std::string& AFileName, int32_t AIndex = -1) {
     return RegisterEntry(flrAudio, AFileName, AIndex);
   }
@@ -748,7 +750,11 @@ class TFileListViewModel {
   struct TReaderResult;
   bool AdmissionChecks(const std::string& APath, bool AIsFolder, bool AHidden, int64_t ASize = 0);
   bool& ReadOutFlag(TFileListReaderKind AKind);
-  int32_t RegisterEntry(TFileListReaderKind AKind, const std::string& APath, int32_t AIndex = -1);
+  // With AReadError, an error of the immediate read (threads off) is kept
+  // there instead of raised, so that the caller can finish its bookkeeping
+  // first.
+  int32_t RegisterEntry(TFileListReaderKind AKind, const std::string& APath, int32_t AIndex = -1,
+                        std::exception_ptr* AReadError = nullptr);
   void ClearResultArrays();
   std::string ColorDepthText(int32_t ABits) const;
   std::string CustomIntText(const TFileListViewItem& AItem, int32_t AIndex) const;

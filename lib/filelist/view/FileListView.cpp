@@ -27,6 +27,7 @@
 #include "QNKDocINI.h"
 #include "QNKDocODSMinimal.h"
 #include "QNKDocXLSXMinimal.h"
+#include "QNKFileFuncs.h"
 #include "QNKFileFilterOptionsDialog.h"
 #include "QNKFileListViewColumnsDialog.h"
 #include "QNKFileListViewDialogs.h"
@@ -1814,9 +1815,15 @@ bool TFileListView::ItemMatchesFilters(int32_t AIndex) const {
   // keep rows whose name or extension the filters refuse).
   bool ok = true;
   if (AddOnlyTextFiles || AddOnlyBinaryFiles) {
-    const bool binary = IsBinaryFile(it.FilePath, 10000, 100000);
-    if (AddOnlyTextFiles) ok = !binary;
-    if (AddOnlyBinaryFiles) ok = binary;
+    // A row whose file can no longer be read passes neither test: its
+    // content is unknown (it used to pass as text).
+    try {
+      const bool binary = IsBinaryFile(it.FilePath, 10000, 100000);
+      if (AddOnlyTextFiles) ok = !binary;
+      if (AddOnlyBinaryFiles) ok = binary;
+    } catch (const EStreamError&) {
+      ok = false;
+    }
   }
   return ok;
 }
