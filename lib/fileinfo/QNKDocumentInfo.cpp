@@ -638,7 +638,8 @@ bool TDocumentInfo::ReadHTML(const std::string& AFileName) {
     if (!markup) return false;
   }
   TDocDOM dom;
-  dom.LoadFromFile(AFileName);
+  // The tree load reports a file it cannot read: nothing was read then.
+  if (!dom.LoadFromFile(AFileName)) return false;
   PageCount = 1;
   MetaTitle = HTMLElementText(dom, "title");
   Language = dom.GetAttributeBySelector("html", "lang", false, "");
