@@ -172,12 +172,14 @@ TEST(AdvancedLineBreakComboBox, RowsFollowTheFlagsAndParse) {
 
   // Localised captions; an empty one falls back to the list's.
   c->CaptionFunction = [](int AType, bool) { return AType == 10 ? std::string() : "#" + std::to_string(AType); };
-  c->List()->SetSelection(2);
+  c->ChooseRow(2);
+  const std::string chosen = c->SelectedStrId();
   c->UpdateItems();
   EXPECT_EQ(Line(c->List(), 1), "LF - Unix, Linux, macOS, Mac OS X, Android, AmigaOS, BSD (U+000A)");
   EXPECT_EQ(Line(c->List(), 2), "#1310");
   EXPECT_EQ(Line(c->List(), 4), "#110:");
   EXPECT_EQ(c->List()->GetSelection(), 2);
+  EXPECT_EQ(c->SelectedStrId(), chosen);
 }
 
 TEST(CSVParamComboBox, SeparatorsShowTheirCharacter) {

@@ -502,7 +502,7 @@ TEST(VirtualListView, OneImageListThroughCheckBoxesAndIconsOnceSized) {
   EXPECT_EQ(h.List->GetImageList(wxIMAGE_LIST_SMALL), kept);
   h.List->SetCheckboxes(false);
   ASSERT_EQ(h.List->Images(), kept);
-  EXPECT_EQ(kept->GetImageCount(), 0);
+  EXPECT_EQ(kept->GetSize(), wxSize(0, 0)) << "emptied, waiting for the owner's pictures";
   EXPECT_EQ(h.List->GetImageList(wxIMAGE_LIST_SMALL), nullptr);
   // Icons on before the owner sized and filled the list.
   h.List->SetShowIcons(true);
