@@ -31,8 +31,9 @@ void TAdvancedLineBreakComboBox::BuildItems() {
   SetDropDownCount(Count());
 }
 
+// The rows are cleared and captioned anew. Only the line used to be chosen
+// again: the control's ids were left "none" and the typed value was gone, so
+// a language switch threw the chosen value away.
 void TAdvancedLineBreakComboBox::UpdateItems() {
-  const int index = List()->GetSelection();
-  BuildItems();
-  if (index >= 0 && index < static_cast<int>(List()->GetCount())) List()->SetSelection(index);
+  RebuildKeepingChoice([this] { BuildItems(); });
 }

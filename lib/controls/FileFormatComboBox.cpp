@@ -140,7 +140,19 @@ void TFileFormatComboBox::SetExtension(const std::string& AExt) {
 }
 
 void TFileFormatComboBox::SetLanguage(int ALanguage) {
+  // The rebuild used to select the first row: a chosen PNG showed JPG while
+  // the owner's record still held PNG (the next change stored JPG), and an
+  // extension typed on the text profile was lost. The chosen row, or the
+  // typed text, is kept through the rebuild.
+  const int chosen = GetSelection();
+  const wxString typed = GetValue();
   BuildItems();
+  ++FQuiet;
+  if (chosen >= 0 && chosen < static_cast<int>(GetCount()))
+    SetSelection(chosen);
+  else if (AllowEditing())
+    Box()->ChangeValue(typed);
+  --FQuiet;
   std::string from, to;
   if (ALanguage == 1) {
     from = "-Image";

@@ -107,7 +107,9 @@ int32_t TIDComboBoxWithEdit::SelectFirstItem() {
 bool TIDComboBoxWithEdit::Matches(const TIDComboBoxWithEditItem& AItem, const std::string& AStrId) const {
   const std::string id = CaseSensitiveStrIds ? AItem.StrId : UTF8LowerCase(AItem.StrId);
   const std::string s = CaseSensitiveStrIds ? AStrId : UTF8LowerCase(AStrId);
-  if (AItem.IsCustom) return s.compare(0, id.size(), id) == 0;
+  // A custom row matches when its key is found at the start of the id; an
+  // empty key is found nowhere (it used to match every id).
+  if (AItem.IsCustom) return !id.empty() && s.compare(0, id.size(), id) == 0;
   return s == id;
 }
 
@@ -223,4 +225,20 @@ void TIDComboBoxWithEdit::SortItems() {
 void TIDComboBoxWithEdit::SetSorted(bool AValue) {
   if (AValue) SortItems();
   FSorted = AValue;
+}
+
+void TIDComboBoxWithEdit::RebuildKeepingChoice(const std::function<void()>& ABuild) {
+  const std::string strId = FSelectedStrId;
+  const int32_t intId = FSelectedIntId;
+  std::vector<std::pair<std::string, std::string>> typed;  // row id, its text
+  for (const TIDComboBoxWithEditItem& r : FItems)
+    if (r.IsCustom && !r.CustomText.empty()) typed.emplace_back(r.StrId, r.CustomText);
+  ABuild();
+  for (const auto& [id, text] : typed)
+    for (TIDComboBoxWithEditItem& r : FItems)
+      if (r.IsCustom && r.StrId == id) r.CustomText = text;
+  if (!IsNotGiven(strId))
+    SetSelectedStrId(strId);
+  else if (intId != -1)
+    SetSelectedIntId(intId);
 }

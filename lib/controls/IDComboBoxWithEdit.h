@@ -7,6 +7,7 @@
 // Row i always belongs to line i of the list, as long as rows are changed
 // only through the operations of this class.
 #pragma once
+#include <functional>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -81,6 +82,10 @@ class TIDComboBoxWithEdit : public TCompositeControl {
   void ChooseRow(int AIndex);
 
  protected:
+  // Runs ABuild (which clears the rows and adds them again, captioned anew)
+  // and then chooses the same value again: the string id, or the integer id
+  // where the string id is not given, and the text typed for each row.
+  void RebuildKeepingChoice(const std::function<void()>& ABuild);
   wxWindow* MainChild() const override { return FList; }
   void ArrangeChildren(int AWidth, int AHeight) override;
   int ContentHeight() const override;

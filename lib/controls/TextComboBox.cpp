@@ -207,3 +207,13 @@ void TTextComboBox::Change() {
   if (OnSelectionChange) OnSelectionChange(this, GetTextRaw(), GetTextReplaced());
   FireEvent(OnChange, this);
 }
+
+void TTextComboBox::SetLayoutDirection(wxLayoutDirection ADirection) {
+  const wxLayoutDirection before = GetLayoutDirection();
+  TWinControl<wxComboBox>::SetLayoutDirection(ADirection);
+  if (GetLayoutDirection() == before) return;
+  long from = 0, to = 0;
+  GetSelection(&from, &to);
+  SetSelection(from, from);
+  Refresh();
+}

@@ -77,6 +77,10 @@ class TTextComboBox : public TWinControl<wxComboBox> {
   // A choice or edit by the user (also for tests).
   void Change();
 
+  // A change of reading direction: the edit part's selection shrinks to its
+  // start (length 0) and the box is repainted.
+  void SetLayoutDirection(wxLayoutDirection ADirection) override;
+
  private:
   void ApplyAutoComplete();
   int FLanguage = 0;

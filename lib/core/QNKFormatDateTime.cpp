@@ -2,6 +2,7 @@
 
 #include <langinfo.h>
 
+#include <cctype>
 #include <cstring>
 #include <ctime>
 
@@ -95,6 +96,31 @@ bool LocaleUsesTwelveHours() {
          t.find("%I") != std::string::npos || t.find("%l") != std::string::npos;
 }
 
+// The locale's date separator: the character between the first two fields of
+// its date format ("." for "%d.%m.%Y"); "/" where the format shows none.
+char DateSeparator() {
+  const std::string f = LangInfo(D_FMT, "%m/%d/%y");
+  for (size_t i = 0; i + 1 < f.size(); ++i) {
+    if (f[i] != '%') continue;
+    size_t k = i + 1;
+    while (k < f.size() && (f[k] == '-' || f[k] == '_' || f[k] == '0' || f[k] == '^' || f[k] == '#' || f[k] == 'E' ||
+                            f[k] == 'O'))
+      ++k;
+    if (k >= f.size()) break;
+    if (f[k] == 'D') return '/';
+    if (f[k] == 'F') return '-';
+    if (f[k] == '%') {
+      i = k;
+      continue;
+    }
+    const char next = k + 1 < f.size() ? f[k + 1] : 0;
+    const auto u = static_cast<unsigned char>(next);
+    if (next && next != '%' && u < 0x80 && !std::isalnum(u)) return next;
+    break;
+  }
+  return '/';
+}
+
 std::string Format(const std::string& AFormat, const TParts& AParts, int ADepth) {
   std::string out;
   char last = 0;  // the last letter read outside quotes (lower case)
@@ -106,6 +132,14 @@ std::string Format(const std::string& AFormat, const TParts& AParts, int ADepth)
       if (e == std::string::npos) e = n;
       out += AFormat.substr(i + 1, e - i - 1);
       i = e + 1;
+      continue;
+    }
+    // "/" is the locale's date separator, as the platform's rules say; it
+    // used to be copied as written ("07/03/2024" where the locale writes
+    // "07.03.2024").
+    if (c == '/') {
+      out += DateSeparator();
+      ++i;
       continue;
     }
     const char l = Lower(c);
@@ -157,7 +191,9 @@ std::string Format(const std::string& AFormat, const TParts& AParts, int ADepth)
         else if (run == 3) out += LangInfo(static_cast<nl_item>(ABDAY_1 + AParts.Tm.tm_wday), "");
         else if (run == 4) out += LangInfo(static_cast<nl_item>(DAY_1 + AParts.Tm.tm_wday), "");
         else if (run == 5) out += Strftime("%x", AParts.Tm);
-        else if (ADepth < 2) out += Format("dd mmmm yyyy", AParts, ADepth + 1);
+        // The long date names the weekday, as promised; it used to give only
+        // day, month name and year.
+        else if (ADepth < 2) out += Format("dddd, dd mmmm yyyy", AParts, ADepth + 1);
         break;
       case 'm':
         if (run <= 2) out += NumericField('m', run, AParts, AParts.Hour);

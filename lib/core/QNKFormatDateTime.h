@@ -27,6 +27,7 @@
 //   am/pm      "am" or "pm" in the case written ("AM/PM" gives "AM"/"PM")
 //   a/p        "a" or "p" in the case written
 //   ampm       the locale's AM or PM text
+//   /          the locale's date separator ("." in de_DE)
 //   "…", '…'   text copied without the quotes
 // Every other character is copied. Empty for a value that cannot be decoded.
 std::string FormatDateTime(const std::string& AFormat, TDateTime AValue);

@@ -283,14 +283,42 @@ TQNDProgObj::TQNDProgObj(TComponent* AOwner) : TComponent(AOwner), FOwnerForm(dy
   }
 }
 
+// The handlers the program object puts on objects it does not own: types of
+// their own, so that it finds them again and takes back only its own.
+struct TQNDProgObj::TFormCloseQueryHook {
+  TQNDProgObj* Obj;
+  void operator()(TComponent* Sender, bool& CanClose) const {
+    Obj->DoFormCloseQuery(CanClose);
+    if (Obj->FFormOnCloseQuery) Obj->FFormOnCloseQuery(Sender, CanClose);
+  }
+};
+struct TQNDProgObj::TFormShowHook {
+  TQNDProgObj* Obj;
+  void operator()(TComponent* Sender) const {
+    Obj->DoFormShow();
+    if (Obj->FFormOnShow) Obj->FFormOnShow(Sender);
+  }
+};
+struct TQNDProgObj::TDonateClick {
+  TQNDProgObj* Obj;
+  void operator()(TComponent*) const { Obj->DonateLabelClick(); }
+};
+
 TQNDProgObj::~TQNDProgObj() {
-  // The window's own handlers come back when the program object goes first.
+  // The window's own handlers come back when the program object goes first,
+  // and the donation labels no longer call it. This used to overwrite
+  // whatever the handlers held: a handler that the host had set after the
+  // program object hooked in was replaced by the older one or erased. Only
+  // handlers that are still the program object's own are taken back.
   if (FHooksInstalled && FOwnerForm) {
-    FOwnerForm->OnCloseQuery = FFormOnCloseQuery;
-    FOwnerForm->OnShow = FFormOnShow;
+    if (const auto* h = FOwnerForm->OnCloseQuery.target<TFormCloseQueryHook>(); h && h->Obj == this)
+      FOwnerForm->OnCloseQuery = FFormOnCloseQuery;
+    if (const auto* h = FOwnerForm->OnShow.target<TFormShowHook>(); h && h->Obj == this)
+      FOwnerForm->OnShow = FFormOnShow;
   }
   for (auto& l : FDonateLabels)
-    if (l) l->OnClick = nullptr;
+    if (l)
+      if (const auto* h = l->OnClick.target<TDonateClick>(); h && h->Obj == this) l->OnClick = nullptr;
   SetOwnerForm(nullptr);
 }
 
@@ -300,14 +328,8 @@ void TQNDProgObj::InstallFormHooks() {
   FHooksInstalled = true;
   FFormOnCloseQuery = form->OnCloseQuery;
   FFormOnShow = form->OnShow;
-  form->OnCloseQuery = [this](TComponent* Sender, bool& CanClose) {
-    DoFormCloseQuery(CanClose);
-    if (FFormOnCloseQuery) FFormOnCloseQuery(Sender, CanClose);
-  };
-  form->OnShow = [this](TComponent* Sender) {
-    DoFormShow();
-    if (FFormOnShow) FFormOnShow(Sender);
-  };
+  form->OnCloseQuery = TFormCloseQueryHook{this};
+  form->OnShow = TFormShowHook{this};
 }
 
 void TQNDProgObj::ShowWarningBox(const std::string& ACaption, const std::string& AText) {
@@ -361,7 +383,7 @@ void TQNDProgObj::InfoDialogFetchHeaderImage(SprLanguageId ALanguage, wxImage& A
 void TQNDProgObj::AddDonateLabel(TLabel* ALabel) {
   if (!ALabel) return;
   ALabel->SetCursor(wxCursor(wxCURSOR_HAND));
-  ALabel->OnClick = [this](TComponent*) { DonateLabelClick(); };
+  ALabel->OnClick = TDonateClick{this};
   FDonateLabels.emplace_back(ALabel);
 }
 

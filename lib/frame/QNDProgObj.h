@@ -71,6 +71,9 @@ class TQNDProgObj : public TComponent, public TQNDProgObjCore {
 
  protected:
   void InstallFormHooks() override;
+  struct TFormCloseQueryHook;
+  struct TFormShowHook;
+  struct TDonateClick;
   void ShowWarningBox(const std::string& ACaption, const std::string& AText) override;
   void SetShowMainForm(bool AShow) override { FShowMainForm = AShow; }
   void TerminateApplication() override;

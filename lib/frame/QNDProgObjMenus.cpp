@@ -15,6 +15,16 @@
 
 TProgObjMenus::TProgObjMenus(TForm* AOwnerForm) : FForm(AOwnerForm) {}
 
+// The entries belong to the window and may outlive the program object: a
+// click on one after it was freed used freed memory. The handler does
+// nothing once the menus are gone.
+TNotifyEvent TProgObjMenus::Handler(void (TProgObjMenus::*AClick)(TComponent*)) {
+  std::weak_ptr<bool> alive = FAlive;
+  return [this, alive, AClick](TComponent* ASender) {
+    if (alive.lock()) (this->*AClick)(ASender);
+  };
+}
+
 TMenuItem* TProgObjMenus::FindItem(const std::string& AName) const {
   if (!FForm) return nullptr;
   auto* item = dynamic_cast<TMenuItem*>(FForm->FindComponent(AName));
@@ -28,7 +38,7 @@ TMenuItem* TProgObjMenus::NewMenuItem(const std::string& AName, TComponent* AOwn
   item->SetName(AName);
   item->Caption = AName;
   item->SetTag(ATag);
-  if (AWithClick) item->OnClick = [this](TComponent* s) { MenuSettingsClick(s); };
+  if (AWithClick) item->OnClick = Handler(&TProgObjMenus::MenuSettingsClick);
   return item;
 }
 
@@ -92,7 +102,7 @@ void TProgObjMenus::FillSettingsMenu(TMenuItem* AMenu) {
     ++count;
   }
   if (c.MenuSettingsShowReset) {
-    add("m_settings_reset", 0, false)->OnClick = [this](TComponent* s) { MenuResetClick(s); };
+    add("m_settings_reset", 0, false)->OnClick = Handler(&TProgObjMenus::MenuResetClick);
     ++count;
   }
 }
@@ -122,11 +132,11 @@ void TProgObjMenus::CreateMenus() {
       TMenuItem* item = NewMenuItem("m_software" + std::to_string(i), FForm, 0, false);
       if (i == 20) {
         item->SetTag(InfoPageSoftware);
-        item->OnClick = [this](TComponent* s) { MenuInfoClick(s); };
+        item->OnClick = Handler(&TProgObjMenus::MenuInfoClick);
       } else if (i == 21) {
         item->Caption = "-";
       } else {
-        item->OnClick = [this](TComponent* s) { MenuLinkClick(s); };
+        item->OnClick = Handler(&TProgObjMenus::MenuLinkClick);
       }
       software->Add(item);
     }
@@ -136,7 +146,7 @@ void TProgObjMenus::CreateMenus() {
     TMenuItem* info = NewMenuItem("m_info", FForm, 0, false);
     for (int i = 0; i <= 5; ++i) {
       TMenuItem* item = NewMenuItem("m_info" + std::to_string(i), FForm, InfoPageIntroduction + i, false);
-      item->OnClick = [this](TComponent* s) { MenuInfoClick(s); };
+      item->OnClick = Handler(&TProgObjMenus::MenuInfoClick);
       if (i == 0) item->ShortCut = "F1";
       info->Add(item);
     }
@@ -145,7 +155,7 @@ void TProgObjMenus::CreateMenus() {
     info->Add(divider);
     for (int i = 9; i <= 17; ++i) {
       TMenuItem* item = NewMenuItem("m_info" + std::to_string(i), FForm, 0, false);
-      item->OnClick = [this](TComponent* s) { MenuLinkClick(s); };
+      item->OnClick = Handler(&TProgObjMenus::MenuLinkClick);
       info->Add(item);
     }
     FMainMenu->Add(info);
@@ -169,7 +179,7 @@ void TProgObjMenus::UpdateProfilesMenu() {
     settings->Add(divider);
     for (size_t n = 0; n < profiles.size(); ++n) {
       TMenuItem* item = NewNamedMenuItem(kPrefix + std::to_string(n), profiles[n], FForm);
-      item->OnClick = [this](TComponent* s) { MenuProfileClick(s); };
+      item->OnClick = Handler(&TProgObjMenus::MenuProfileClick);
       settings->Add(item);
     }
   }

@@ -88,6 +88,10 @@ class TProgObjMenus {
   void MenuResetClick(TComponent* Sender);
 
  private:
+  // A click handler for the window's entries that runs AClick while the
+  // menus exist.
+  TNotifyEvent Handler(void (TProgObjMenus::*AClick)(TComponent*));
+  std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
   TMenuItem* FindItem(const std::string& AName) const;
   void FillSettingsMenu(TMenuItem* AMenu);
   TForm* FForm;

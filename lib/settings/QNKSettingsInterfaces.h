@@ -70,6 +70,9 @@ class ISORegisteredControl {
   virtual void SetURLAppendix(const std::string& /*AAppendix*/, const std::string& /*AForURLPart*/) {}
   // Raw panels: mirrored for right-to-left languages.
   virtual void SetRightToLeft(bool /*ARightToLeft*/) {}
+  // Raw panels: their children mirrored when the panel's mirrored state does
+  // not match the writing direction of the language (library number).
+  virtual void FlipForLanguage(int32_t /*ALanguage*/) {}
 };
 
 // The open settings window, as far as the registry drives it.

@@ -267,6 +267,14 @@ int32_t TSettingsObj::RegisterControl(ISORegisteredControl* AControl, int32_t AC
   return static_cast<int32_t>(FControls.size()) - 1;
 }
 
+int32_t TSettingsObj::RegisterRawPanel(std::unique_ptr<ISORegisteredControl> APanel, bool AFollowWritingDirection) {
+  if (!APanel) return -1;
+  FOwnedControls.push_back(std::move(APanel));
+  const int32_t i = RegisterControl(FOwnedControls.back().get(), rcRawPanel, "", "", 0, "");
+  FControls[static_cast<size_t>(i)].WithIDs = AFollowWritingDirection;
+  return i;
+}
+
 int32_t TSettingsObj::RegisterComboBox(ISORegisteredControl* ACombo, const std::string& AIniSection,
                                        const std::string& AIniKey, const std::string& ADefault) {
   return RegisterControl(ACombo, rcComboBox, AIniSection, AIniKey, 0, ADefault);
@@ -414,8 +422,10 @@ void TSettingsObj::UpdateRegisteredControlsLanguage(SprLanguageId ALanguage) {
         c.Control->SetLanguage(ALanguage);
         break;
       case rcRawPanel:
-        // Only a panel registered with its first flag set is mirrored.
-        if (c.WithIDs) c.Control->SetRightToLeft(SprLanguageIsRightToLeft(ALanguage));
+        // Only a panel registered with its first flag set is mirrored. The
+        // panel's children are flipped for the language; the control's
+        // SetRightToLeft, called here before, does nothing for a panel.
+        if (c.WithIDs) c.Control->FlipForLanguage(ALanguage);
         break;
       default:
         break;

@@ -272,6 +272,10 @@ class TSettingsObj {
   bool SetItemDialogText(int32_t AID, int32_t ATextIndex);
   int32_t RegisterControl(ISORegisteredControl* AControl, int32_t AControlType, const std::string& AIniSection,
                           const std::string& AIniKey, int32_t ADefaultInt, const std::string& ADefaultStr);
+  // A raw panel (the settings object keeps the control that stands for it);
+  // with AFollowWritingDirection its children are mirrored at every language
+  // switch to match the language's writing direction.
+  int32_t RegisterRawPanel(std::unique_ptr<ISORegisteredControl> APanel, bool AFollowWritingDirection);
   int32_t RegisterComboBox(ISORegisteredControl* ACombo, const std::string& AIniSection, const std::string& AIniKey,
                            const std::string& ADefault);
 
@@ -357,6 +361,7 @@ class TSettingsObj {
   std::vector<TSOControlRec> FControls;
   std::vector<TSOStoredPanelRec> FStoredPanels;
   std::unique_ptr<ISOWindow> FWindow;
+  std::vector<std::unique_ptr<ISORegisteredControl>> FOwnedControls;
   ISettingsDialogs* FDialogs = nullptr;
 
   bool ValidID(int32_t AID) const { return AID >= 0 && AID < ItemCount(); }

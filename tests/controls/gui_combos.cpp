@@ -27,6 +27,7 @@
 #include "SaveSettingsContainer.h"
 #include "SizeTypeComboBox.h"
 #include "TextComboBox.h"
+#include "VxBiDi.h"
 #include "VxX11.h"
 
 namespace {
@@ -1042,6 +1043,26 @@ TEST(TextComboBox, TypedTextStaysRawAndStoredTextComesBack) {
   c->SetLanguage(1);
   EXPECT_EQ(c->GetTextRaw(), "a<leerzeichen>b");
   EXPECT_EQ(c->GetTextReplaced(), "a b");
+}
+
+// A change of reading direction leaves no text selected in the box (the
+// selection's length becomes 0) and repaints it.
+TEST(TextComboBox, AChangeOfReadingDirectionClearsTheSelection) {
+  Host h;
+  auto* c = new TTextComboBox(nullptr, h.Panel);
+  c->SetSize(10, 10, 220, -1);
+  h.Show();
+  c->SetTextRaw("a<space>b");
+  for (wxLayoutDirection d : {wxLayout_RightToLeft, wxLayout_LeftToRight}) {
+    c->SetSelection(1, 5);
+    long from = 0, to = 0;
+    c->GetSelection(&from, &to);
+    ASSERT_EQ(to - from, 4);
+    SetBiDiMode(h.Panel, d == wxLayout_RightToLeft ? bdRightToLeft : bdLeftToRight);
+    c->GetSelection(&from, &to);
+    EXPECT_EQ(to, from) << "the selection keeps its length after the change to " << d;
+    EXPECT_EQ(c->GetTextRaw(), "a<space>b");
+  }
 }
 
 // ---- number combo box -----------------------------------------------------

@@ -123,6 +123,25 @@ TEST(IDComboBoxWithEdit, CustomRowsTakeTypedText) {
   EXPECT_EQ(c->List()->GetSelection(), 1);  // still on "comma"
 }
 
+// A custom row matches an id that begins with its key; an empty key is found
+// at no position, so such a row takes no id at all.
+TEST(IDComboBoxWithEdit, ACustomRowWithAnEmptyKeyMatchesNoId) {
+  Host h;
+  auto* c = new TIDComboBoxWithEdit(nullptr, h.Panel);
+  c->AddItem("Anything:", "", 1, true);
+  c->AddItem("Tab", "tab", 9, false);
+  c->AddItem("Custom:", "c-", 30, true);
+  const struct {
+    const char* Id;
+    int Row;
+  } cases[] = {{"tab", 1}, {"c-x", 2}, {"x", -1}, {"", -1}};
+  for (const auto& k : cases) EXPECT_EQ(c->IndexOfStrId(k.Id), k.Row) << k.Id;
+  c->SetSelectedStrId("tab");
+  EXPECT_EQ(c->SelectedIntId(), 9);
+  EXPECT_EQ(c->List()->GetSelection(), 1);
+  EXPECT_FALSE(c->Edit()->IsShown());
+}
+
 TEST(AdvancedLineBreakComboBox, RowsFollowTheFlagsAndParse) {
   Host h;
   auto* c = new TAdvancedLineBreakComboBox(nullptr, h.Panel);
@@ -153,12 +172,14 @@ TEST(AdvancedLineBreakComboBox, RowsFollowTheFlagsAndParse) {
 
   // Localised captions; an empty one falls back to the list's.
   c->CaptionFunction = [](int AType, bool) { return AType == 10 ? std::string() : "#" + std::to_string(AType); };
-  c->List()->SetSelection(2);
+  c->ChooseRow(2);
+  const std::string chosen = c->SelectedStrId();
   c->UpdateItems();
   EXPECT_EQ(Line(c->List(), 1), "LF - Unix, Linux, macOS, Mac OS X, Android, AmigaOS, BSD (U+000A)");
   EXPECT_EQ(Line(c->List(), 2), "#1310");
   EXPECT_EQ(Line(c->List(), 4), "#110:");
   EXPECT_EQ(c->List()->GetSelection(), 2);
+  EXPECT_EQ(c->SelectedStrId(), chosen);
 }
 
 TEST(CSVParamComboBox, SeparatorsShowTheirCharacter) {

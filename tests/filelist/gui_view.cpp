@@ -630,14 +630,59 @@ TEST_F(FileListViewGui, LinkedMenuItemsAndButtonsRunCommandsUntilUnlinked) {
   ASSERT_TRUE(VxClickOn(button));
   EXPECT_EQ(L->Model().ItemCount(), 0) << "an unlinked button still runs the command";
   EXPECT_EQ(hostClicks, 0);
-  // The list goes away: its linked control is unbound; the earlier ones run
-  // nothing.
+  // A second list linked to the same item after the first: freeing the first
+  // leaves the item running the second's command; a handler the host put on
+  // an item after linking it stays when the list goes.
+  auto* h2 = new Host;
+  h2->List->SetMenuItemRemoveAll(&other);
+  TMenuItem hostItem;
+  h->List->SetMenuItemRemoveSelected(&hostItem);
+  int hostItemClicks = 0;
+  hostItem.OnClick = [&](TComponent*) { ++hostItemClicks; };
+  // The list goes away: the handlers that are still its own are cleared; the
+  // earlier controls run nothing.
   SetPopupMenu(button, nullptr);
   delete h;
+  ASSERT_TRUE(other.OnClick) << "the second list's handler was cleared by the first list";
+  h2->List->Model().AddFiles(TStrArray(Files.begin(), Files.begin() + 2), true);
+  other.Click();
+  EXPECT_EQ(h2->List->Model().ItemCount(), 0) << "the item runs the second list's command";
+  ASSERT_TRUE(hostItem.OnClick) << "the host's own handler was erased";
+  hostItem.Click();
+  EXPECT_EQ(hostItemClicks, 1);
+  delete h2;
   EXPECT_FALSE(other.OnClick);
   // No window shows the items any more; a click on one left in a menu must
   // not reach the freed list.
   item.Click();
+}
+
+// The add-files dialog's folder is the list's next start folder also when
+// adding the chosen files raises.
+TEST_F(FileListViewGui, AddFilesDialogTakesItsFolderBeforeAdding) {
+  Host h;
+  TFileListView* L = h.List;
+  const std::string sub = MakeTempDir();
+  const std::string file = sub + "/one.txt";
+  std::ofstream(file) << "1";
+  L->InitialDir = Dir;
+  auto prev = SetFileDialogHandler([&](TFileDialog& D) {
+    D.FileName = file;
+    return true;
+  });
+  L->OnCanAdd = [](TFileListView*, const std::string&, int32_t, bool, bool&) {
+    throw std::runtime_error("refused by the host");
+  };
+  bool raised = false;
+  try {
+    L->ShowAddFilesDialog();
+  } catch (const std::exception&) {
+    raised = true;
+  }
+  SetFileDialogHandler(std::move(prev));
+  L->OnCanAdd = nullptr;
+  EXPECT_TRUE(raised) << "the host's exception reaches the caller";
+  EXPECT_EQ(L->InitialDir, sub);
 }
 
 TEST_F(FileListViewGui, ExportEveryFormatAndImportBackGivesTheSameRows) {

@@ -404,7 +404,12 @@ TEST(FileListDateFormat, DateCellsFollowTheWholeFormat) {
       {"hh:mm:ss mm", "%H:%M:%S %m", ""},
       {"ddd dd mmm yyyy", "%a %d %b %Y", ""},
       {"dddd, d. mmmm yy", "%A, %-d. %B %y", ""},
-      {"m/d/y h:n:s", "%-m/%-d/%y %-H:%-M:%-S", ""},
+      // "/" is the locale's date separator ("|" here stands for the
+      // separator that date(1) shows in the locale's own date).
+      {"m/d/y h:n:s", "%-m|%-d|%y %-H:%-M:%-S", ""},
+      {"dd/mm/yyyy", "%d|%m|%Y", ""},
+      // The long date: weekday, day, month name and year.
+      {"dddddd", "%A, %d %B %Y", ""},
       {"hh:nn am/pm", "%I:%M ", "am|pm"},
       {"h:nn AM/PM", "%-I:%M ", "AM|PM"},
       {"hh:nn a/p", "%I:%M ", "a|p"},
@@ -422,10 +427,16 @@ TEST(FileListDateFormat, DateCellsFollowTheWholeFormat) {
   const TWhen Whens[] = {{"2024-03-07 14:45:09.250", 14, 45, 9, 250}, {"2024-03-07 02:05:09.007", 2, 5, 9, 7}};
   for (const char* L : {"C", "en_US.UTF-8", "de_DE.UTF-8", "fr_FR.UTF-8"}) {
     ASSERT_NE(setlocale(LC_ALL, L), nullptr) << "the locale " << L << " is missing";
+    const std::string LocaleDate = Shell(std::string("LC_ALL=") + L + " date -d 2024-03-07 +%x");
+    const size_t SepAt = LocaleDate.find_first_not_of("0123456789");
+    ASSERT_NE(SepAt, std::string::npos) << LocaleDate;
+    const char Sep = LocaleDate[SepAt];
     for (const auto& W : Whens) {
       const TDateTime V = EncodeDateTime(2024, 3, 7, W.H, W.N, W.S, W.Z);
       for (const auto& C : Cases) {
         std::string Want = Shell(std::string("LC_ALL=") + L + " date -d '" + W.Text + "' '+" + C.Date + "'");
+        for (char& Ch : Want)
+          if (Ch == '|') Ch = Sep;
         const std::string Suffix = C.Suffix;
         if (!Suffix.empty()) {
           const size_t Bar = Suffix.find('|');

@@ -488,6 +488,38 @@ TEST(VirtualListView, CheckBoxesToggleOnTheirPictureOrTheRow) {
   EXPECT_EQ(h.List->GetImageList(wxIMAGE_LIST_SMALL), nullptr);
 }
 
+// The list view keeps one image list: switching the check boxes empties and
+// refills it, so a caller that kept Images() still holds the list shown. An
+// image list that had no picture size when the icons were switched on is
+// shown as soon as the owner gives it one.
+TEST(VirtualListView, OneImageListThroughCheckBoxesAndIconsOnceSized) {
+  Host h;
+  FillNames(h.List, 3);
+  wxImageList* kept = h.List->Images();
+  h.List->SetCheckboxes(true);
+  ASSERT_EQ(h.List->Images(), kept);
+  EXPECT_EQ(kept->GetImageCount(), 2);
+  EXPECT_EQ(h.List->GetImageList(wxIMAGE_LIST_SMALL), kept);
+  h.List->SetCheckboxes(false);
+  ASSERT_EQ(h.List->Images(), kept);
+  EXPECT_EQ(kept->GetSize(), wxSize(0, 0)) << "emptied, waiting for the owner's pictures";
+  EXPECT_EQ(h.List->GetImageList(wxIMAGE_LIST_SMALL), nullptr);
+  // Icons on before the owner sized and filled the list.
+  h.List->SetShowIcons(true);
+  kept->Create(16, 16, false);
+  wxBitmap icon(16, 16);
+  ASSERT_GE(kept->Add(icon), 0);
+  h.List->ItemRecords[1].ImageIndex = 0;
+  h.List->Refresh();
+  EXPECT_TRUE(VxWaitFor([&] { return h.List->GetImageList(wxIMAGE_LIST_SMALL) == kept; }, 30000))
+      << "the sized image list was not attached";
+  // Check boxes on again: the same list, now with the check marks only.
+  h.List->SetCheckboxes(true);
+  ASSERT_EQ(h.List->Images(), kept);
+  EXPECT_EQ(kept->GetImageCount(), 2);
+  EXPECT_EQ(h.List->GetImageList(wxIMAGE_LIST_SMALL), kept);
+}
+
 // The area a click toggles is the 17 pixels at the row's start, whatever
 // the size of the theme's check-box picture.
 TEST(VirtualListView, CheckBoxAreaIsSeventeenPixels) {

@@ -278,7 +278,11 @@ TEST(HTMLLinks, TargetsAreCompleted) {
       {"es.other.net", hlaWeb, "http://es.other.net"},
       // The maker's pages: appendix at the very end, https.
       {"www.EXAMPLE.org/page", hlaWeb, "https://www.EXAMPLE.org/page&rf=vxhlen240812"},
-      {"fr.example.org", hlaWeb, "https://fr.example.org&rf=vxhlen240812"},
+      // A bare host name gets the path's "/" before the appendix, as every
+      // completed link does.
+      {"fr.example.org", hlaWeb, "https://fr.example.org/&rf=vxhlen240812"},
+      {"www.example.org", hlaWeb, "https://www.example.org/&rf=vxhlen240812"},
+      {"https://www.example.org", hlaWeb, "https://www.example.org/&rf=vxhlen240812"},
       {"www.a b.net", hlaNone, ""},
   };
   for (const auto& c : cases) {

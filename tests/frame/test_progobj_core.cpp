@@ -1,8 +1,10 @@
 // The program object without the toolkit: start-up sequence, start
 // language, window-size section, settings wrappers and events, captions.
 #include <algorithm>
+#include <functional>
 
 #include "QNKConfig.h"
+#include "QNKTextFiles.h"
 #include "SprResGlobal.h"
 #include "SprResProg.h"
 #include "test_progobj_util.h"
@@ -519,9 +521,11 @@ TEST_F(ProgObjTest, SettingsEventsReachTheProgram) {
   s.OnButtonClick(9);
   s.ResetSettings();
   s.OnLanguageChange(4);  // a language chosen in the settings window
-  EXPECT_EQ(got, (std::vector<std::string>{"cp 1252 bom", "custom 7 x 1", "button 9", "reset", "lang 4"}));
-  EXPECT_EQ(p.CodePage(), 1252);
-  EXPECT_TRUE(p.CodePageWriteBOM());
+  // The reset sets the code page back: the program object's copy and the
+  // program follow it.
+  EXPECT_EQ(got, (std::vector<std::string>{"cp 1252 bom", "custom 7 x 1", "button 9", "cp 65001", "reset", "lang 4"}));
+  EXPECT_EQ(p.CodePage(), 65001);
+  EXPECT_FALSE(p.CodePageWriteBOM());
   EXPECT_EQ(p.Language(), 4);
   EXPECT_EQ(SprCurrentLanguage(), 4);
   EXPECT_EQ(p.Info.ProgWebsite, p.ProgWebsiteES);
@@ -570,6 +574,138 @@ TEST_F(ProgObjTest, LanguageSwitchCaptionsComponents) {
   p.SetLanguage(9);
   EXPECT_EQ(p.PickLanguageText("en", "de", "es", "fr", "it"), "it");
   p.SetLanguage(0);
+}
+
+// A profile entry of the settings menu loads the profile's own file, also
+// when the folder the program was started from holds a file of that name.
+TEST_F(ProgObjTest, ProfileEntryLoadsTheProfilesOwnFile) {
+  WriteFileText(UserDir() / "zeta.vxs", "[creator]\nlength=4-5\n");
+  WriteFileText(root / "zeta", "[creator]\nlength=1-1\n");
+  const fs::path cwd = fs::current_path();
+  fs::current_path(root);
+  struct Restore {
+    fs::path Dir;
+    ~Restore() { fs::current_path(Dir); }
+  } restore{cwd};
+  TestProgObj p;
+  Configure(p);
+  p.AddSettingsTab(12, "creator");
+  p.AddSettingsEdit(0, 5, false, "length", "3-6", 0, false, 0, 0);
+  ASSERT_TRUE(p.Initialize());
+  EXPECT_EQ(p.Settings().GetProfileList(true, true), (TStrArray{"zeta"}));
+  EXPECT_TRUE(p.MenuProfileClick("zeta"));
+  EXPECT_EQ(p.GetSettingsItemValueStr(0, ""), "4-5");
+  // The profile in the program folder is the one a load by name reads first.
+  WriteFileText(app / "zeta.vxs", "[creator]\nlength=2-3\n");
+  EXPECT_TRUE(p.MenuProfileClick("zeta"));
+  EXPECT_EQ(p.GetSettingsItemValueStr(0, ""), "2-3");
+}
+
+// The open settings window builds its page again when the language changes
+// and copies the settings object's referrer into the page's links then: the
+// referrer must already be the new language's.
+TEST_F(ProgObjTest, SettingsWindowSeesTheNewReferrerWhenTheLanguageChanges) {
+  struct RefWindow : ISOWindow {
+    TSettingsObj* S = nullptr;
+    std::vector<std::string> Seen;
+    void RefreshWindowControls() override {}
+    void RefreshItemControl(int32_t, bool) override {}
+    void ResetItemControl(int32_t) override {}
+    void LanguageChanged() override { Seen.push_back(S->ProgURLRef); }
+  };
+  TestProgObj p;
+  Configure(p);
+  auto w = std::make_unique<RefWindow>();
+  RefWindow* window = w.get();
+  window->S = &p.Settings();
+  p.Settings().SetWindow(std::move(w));
+  for (SprLanguageId lang : {0, 1, 13, 0}) {
+    p.SetLanguage(lang);
+    ASSERT_FALSE(window->Seen.empty());
+    EXPECT_EQ(window->Seen.back(), p.GetURLRef("e")) << "language " << lang;
+  }
+  EXPECT_NE(window->Seen[1].find("elde"), std::string::npos) << window->Seen[1];
+  p.Settings().SetWindow(nullptr);
+}
+
+// Every value that a reset or a load of the settings object sets directly,
+// without its change event, reaches what reads it afterwards: the window's
+// style, the program object's copies, the program's own handler and the
+// registered values. Each case first changes the value as the settings
+// window does, then resets or loads, and reads every reader.
+TEST_F(ProgObjTest, EveryValueAResetOrALoadSetsReachesItsReaders) {
+  const std::string file = (root / "other.vxs").string();
+  const int32_t latin1 = CodePageFromString("latin-1");
+  ASSERT_NE(latin1, 65001);
+  struct TCase {
+    const char* Name;
+    std::function<void(TestProgObj&)> Change;  // as the settings window does
+    const char* FileText;                        // empty: a reset
+    std::function<std::string(TestProgObj&, FakeForm&, const std::vector<int32_t>&)> Readers;
+    std::string Want;
+  };
+  auto styleReaders = [](TestProgObj& p, FakeForm& f, const std::vector<int32_t>&) {
+    return std::to_string(p.WindowFormStyle()) + " " + std::to_string(f.Style) + " " +
+           std::to_string(p.Settings().GetWindowFormStyle());
+  };
+  auto codePageReaders = [](TestProgObj& p, FakeForm&, const std::vector<int32_t>& seen) {
+    return std::to_string(p.Settings().CodePage) + " " + std::to_string(p.CodePage()) + " " +
+           std::to_string(p.CodePageWriteBOM()) + " " + (seen.empty() ? "-" : std::to_string(seen.back()));
+  };
+  auto userCodePage = [](int32_t ACodePage, bool ABOM) {
+    return [ACodePage, ABOM](TestProgObj& p) {
+      p.Settings().CodePage = ACodePage;
+      p.Settings().CodePageWriteBOM = ABOM;
+      p.Settings().OnCodePageChange(ACodePage, ABOM);
+    };
+  };
+  auto saveReaders = [](TestProgObj& p, FakeForm&, const std::vector<int32_t>&) {
+    return std::to_string(p.SettingsAutoSaveOnExit()) + std::to_string(p.SettingsSaveWindowSize());
+  };
+  const std::string normal = std::to_string(fsNormal), top = std::to_string(fsSystemStayOnTop);
+  const TCase cases[] = {
+      {"always on top, reset", [](TestProgObj& p) { p.Settings().SetAlwaysOnTop(true); }, "", styleReaders,
+       normal + " " + normal + " " + normal},
+      {"always on top, load", [](TestProgObj&) {}, "[systemintegration]\nalwaysontop=1\n", styleReaders,
+       top + " " + top + " " + top},
+      {"code page, reset", userCodePage(latin1, true), "", codePageReaders, "65001 65001 0 65001"},
+      {"code page, load", [](TestProgObj&) {}, "[textfiles]\ncodepage=latin-1\nbom=1\n", codePageReaders,
+       std::to_string(latin1) + " " + std::to_string(latin1) + " 1 " + std::to_string(latin1)},
+      {"save options, load", [](TestProgObj&) {}, "[settings]\nautosave=1\nwindowsize=0\n", saveReaders, "10"},
+      {"registered value, reset",
+       [this](TestProgObj& p) {
+         WriteFileText(root / "first.vxs", "[creator]\nlength=7-8\n");
+         ASSERT_TRUE(p.Settings().LoadSettings((root / "first.vxs").string(), false));
+         ASSERT_EQ(p.GetSettingsItemValueStr(0, ""), "7-8");
+       },
+       "",
+       [](TestProgObj& p, FakeForm&, const std::vector<int32_t>&) { return p.GetSettingsItemValueStr(0, ""); },
+       "3-6"},
+      {"registered value, load", [](TestProgObj&) {}, "[creator]\nlength=4-5\n",
+       [](TestProgObj& p, FakeForm&, const std::vector<int32_t>&) { return p.GetSettingsItemValueStr(0, ""); },
+       "4-5"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    FakeForm form;
+    TestProgObj p;
+    Configure(p);
+    p.SetSettingsTabCodePage(true);
+    p.SetOwnerForm(&form);
+    p.AddSettingsTab(12, "creator");
+    p.AddSettingsEdit(0, 5, false, "length", "3-6", 0, false, 0, 0);
+    std::vector<int32_t> seen;  // the code pages the program was told of
+    p.OnCodePageChange = [&](int32_t ACodePage, bool) { seen.push_back(ACodePage); };
+    ASSERT_TRUE(p.Initialize());
+    c.Change(p);
+    if (*c.FileText) {
+      WriteFileText(file, c.FileText);
+      ASSERT_TRUE(p.Settings().LoadSettings(file, false));
+    } else {
+      p.Settings().ResetSettings();
+    }
+    EXPECT_EQ(c.Readers(p, form, seen), c.Want);
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -231,12 +231,14 @@ TEST_F(RegistryTest, CharacterSetsAndResetButtons) {
   EXPECT_EQ(resets, 1);
 }
 
-// A language switch mirrors a registered raw panel only when its record's
-// first flag (WithIDs) is set; RegisterControl leaves it unset.
+// A language switch flips a registered raw panel for the language only when
+// its record's first flag (WithIDs) is set; RegisterControl leaves it unset.
+// The panel is flipped (FlipForLanguage), not asked to read right to left.
 TEST_F(RegistryTest, RawPanelsAreMirroredOnlyWithTheirFirstFlag) {
   struct FakePanel : ISORegisteredControl {
-    std::vector<bool> calls;
-    void SetRightToLeft(bool ARightToLeft) override { calls.push_back(ARightToLeft); }
+    std::vector<int32_t> calls;
+    void SetRightToLeft(bool) override { calls.push_back(-1); }
+    void FlipForLanguage(int32_t ALanguage) override { calls.push_back(ALanguage); }
   };
   TSettingsObj s;
   FakePanel plain, flagged;
@@ -249,7 +251,7 @@ TEST_F(RegistryTest, RawPanelsAreMirroredOnlyWithTheirFirstFlag) {
   s.UpdateRegisteredControlsLanguage(arabic);
   s.UpdateRegisteredControlsLanguage(german);
   EXPECT_TRUE(plain.calls.empty());
-  EXPECT_EQ(flagged.calls, (std::vector<bool>{true, false}));
+  EXPECT_EQ(flagged.calls, (std::vector<int32_t>{arabic, german}));
 }
 
 TEST_F(RegistryTest, SaveOptionSetters) {

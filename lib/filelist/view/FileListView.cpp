@@ -100,6 +100,17 @@ void TFileListWxCallAfter::Post(std::function<void()> AFunc) {
 // frees itself and the earlier control keeps running the list's command until
 // the host resets its OnClick. When the list goes away, the guard also clears
 // the control's OnClick, so no click reaches a list that no longer exists.
+// The handler a linked control runs: a type of its own, so that the list
+// finds its handler on the control again.
+struct TFileListView::TLinkHandler {
+  TFileListView* List;
+  std::weak_ptr<bool> Alive;
+  TLinkKind Kind;
+  void operator()(TComponent* ASender) const {
+    if (Alive.lock()) List->RunLink(Kind, ASender);
+  }
+};
+
 class TFileListView::TLinkGuard : public TComponent {
  public:
   TLinkGuard(TComponent* AControl, TFileListView* AList, TLinkKind AKind, TNotifyEvent* AOnClick)
@@ -108,9 +119,14 @@ class TFileListView::TLinkGuard : public TComponent {
     if (List && List->FLinks[Kind] == this) List->FLinks[Kind] = nullptr;
   }
   // The list lets go; with AClearClick the control no longer runs the
-  // list's command.
+  // list's command. A freed list used to clear the control's OnClick
+  // whatever it held: a handler the host had put there after linking, or the
+  // handler of another list linked to the control later, was erased and the
+  // control went dead. Only a handler that is still this list's is cleared.
   void Release(bool AClearClick) {
-    if (AClearClick && OnClick) *OnClick = nullptr;
+    if (AClearClick && OnClick) {
+      if (const TLinkHandler* h = OnClick->target<TLinkHandler>(); h && h->List == List) *OnClick = nullptr;
+    }
     List = nullptr;
     delete this;
   }
@@ -166,10 +182,7 @@ void TFileListView::LinkMenuItem(TLinkKind AKind, TMenuItem* AItem) {
   Unlink(AKind);
   if (!AItem) return;
   FLinks[AKind] = new TLinkGuard(AItem, this, AKind, &AItem->OnClick);
-  std::weak_ptr<bool> alive = FAlive;
-  AItem->OnClick = [this, alive, AKind](TComponent* ASender) {
-    if (alive.lock()) RunLink(AKind, ASender);
-  };
+  AItem->OnClick = TLinkHandler{this, FAlive, AKind};
 }
 
 void TFileListView::LinkButton(TLinkKind AKind, TButton* AButton) {
@@ -177,10 +190,7 @@ void TFileListView::LinkButton(TLinkKind AKind, TButton* AButton) {
   Unlink(AKind);
   if (!AButton) return;
   FLinks[AKind] = new TLinkGuard(AButton, this, AKind, &AButton->OnClick);
-  std::weak_ptr<bool> alive = FAlive;
-  AButton->OnClick = [this, alive, AKind](TComponent* ASender) {
-    if (alive.lock()) RunLink(AKind, ASender);
-  };
+  AButton->OnClick = TLinkHandler{this, FAlive, AKind};
 }
 
 // ---------------------------------------------------------------------------
@@ -1889,10 +1899,10 @@ TBiDiMode TFileListView::BidiMode() const {
 void TFileListView::ShowAddFilesDialog() {
   std::string filter;
   FModel->FileExtensionFilter().GetDialogFilter(filter);
-  std::string dir = InitialDir.empty() ? WxToStr(wxGetCwd()) : InitialDir;
-  const TStrArray files = ShowFileListAddFilesDialog(FModel.get(), dir, DialogTexts(), filter);
-  if (files.empty()) return;
-  InitialDir = dir;
+  // The dialog's folder becomes InitialDir before the files are added: it
+  // used to be taken only after adding returned, so an OnCanAdd that raised
+  // left the old folder.
+  ShowFileListAddFilesDialog(FModel.get(), InitialDir, DialogTexts(), filter);
 }
 
 void TFileListView::ShowSearchFolderDialog(bool AFileSearch) {

@@ -751,6 +751,8 @@ class TFileListView : public TWinControl<wxListCtrl> {
   };
   class TLinkGuard;
   friend class TLinkGuard;
+  struct TLinkHandler;
+  friend struct TLinkHandler;
   friend class TFileListViewListInfoCreator;  // hands its shown columns over before it reads their pattern
   TMenuItem* LinkedMenuItem(TLinkKind AKind) const;
   TButton* LinkedButton(TLinkKind AKind) const;

@@ -83,6 +83,7 @@ TVirtualListView::TVirtualListView(TComponent* AOwner, wxWindow* AParent)
     // blank) and then draws those cells in their colours.
     FPaintHook = new wxEvtHandler;
     FPaintHook->Bind(wxEVT_PAINT, [this, rows](wxPaintEvent& e) {
+      AttachImagesWhenSized();
       FListPainting = true;
       if (wxEvtHandler* list = FPaintHook->GetNextHandler()) list->ProcessEventLocally(e);
       FListPainting = false;
@@ -121,9 +122,12 @@ void TVirtualListView::SetCheckboxes(bool AValue) {
   if (AValue == Checkboxes()) return;
   // The pictures are hidden, the list emptied, refilled with the two check
   // marks and shown (on), or left empty and hidden (off).
+  // The list stays the same object: it used to be freed and made anew, and a
+  // caller that kept Images() used freed memory.
   TVirtualListViewRows::SetCheckboxes(AValue);
   SetImageList(nullptr, wxIMAGE_LIST_SMALL);
-  FImages = std::make_unique<wxImageList>();
+  FImages->RemoveAll();
+  FImages->Create(0, 0, false);  // the check marks bring their own size
   if (AValue) FillCheckMarkImageList(*FImages, this);
   SetShowIcons(AValue);
 }
@@ -131,9 +135,19 @@ void TVirtualListView::SetCheckboxes(bool AValue) {
 void TVirtualListView::SetShowIcons(bool AValue) {
   TVirtualListViewRows::SetShowIcons(AValue);
   // The owner fills the list; one never given a picture size has nothing to
-  // show and is not attached.
+  // show and is not attached yet: AttachImagesWhenSized attaches it as soon as
+  // it has a size (it used to stay detached until ShowIcons was switched off
+  // and on again).
   SetImageList(AValue && FImages->GetSize() != wxSize(0, 0) ? FImages.get() : nullptr, wxIMAGE_LIST_SMALL);
   Refresh();
+}
+
+bool TVirtualListView::AttachImagesWhenSized() {
+  if (!ShowIcons() || GetImageList(wxIMAGE_LIST_SMALL) == FImages.get() || FImages->GetSize() == wxSize(0, 0))
+    return false;
+  SetImageList(FImages.get(), wxIMAGE_LIST_SMALL);
+  Refresh();
+  return true;
 }
 
 // A click toggles the check box when it lies at most 17 pixels (of a 96-ppi

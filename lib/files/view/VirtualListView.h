@@ -40,6 +40,9 @@ class TVirtualListView : public TWinControl<wxListCtrl>, public TVirtualListView
   void SetMultiSelect(bool AValue);
   void SetCheckboxes(bool AValue) override;
   void SetShowIcons(bool AValue) override;
+  // Attaches the image list when icons are on and the owner has given it a
+  // picture size since; true when it attached it.
+  bool AttachImagesWhenSized();
   wxImageList* Images() const { return FImages.get(); }
 
   void BeginUpdate() override;

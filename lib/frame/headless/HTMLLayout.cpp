@@ -445,8 +445,10 @@ THTMLLinkAction ResolveHTMLLink(const std::string& ATarget, const std::string& A
     return action;
   }
   const std::string lower = UTF8LowerCase(url);
+  // The appendix went right behind a bare host name ("www.example.org&rf=..."),
+  // which names no site: it is appended as every other link completes it.
   if (!AURLAppendixForURLPart.empty() && lower.find(UTF8LowerCase(AURLAppendixForURLPart)) != std::string::npos)
-    url += AURLAppendix;
+    url = AppendURLRef(url, AURLAppendix);
   // The maker's pages open over https, not the plain http put in front
   // above: a page reached over plain http can be altered on the way.
   if (lower.find(MakerDomainName) != std::string::npos && url.starts_with("http://"))

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "QNKBasic.h"
+#include "QNKConfig.h"
 #include "SprResGlobal.h"
 
 namespace {
@@ -472,4 +473,31 @@ bool TQNDProgObjCore::OpenURL(const std::string& AURL, const std::string& AKind)
   const std::string url = CompletedURL(AURL, AKind);
   if (!IsOpenableWebURL(url)) return false;
   return LaunchURL(url);
+}
+
+std::string TQNDProgObjCore::ProfileFileName(const std::string& AProfile) const {
+  const std::string file = AProfile + "." + FSettings->GetProgFileExtSettings();
+  const std::string programFolder = GetProgramFolder();  // ends in "/"
+  std::string found;
+  for (const std::string& path : FSettings->GetProfileFiles(true, true)) {
+    const size_t slash = path.find_last_of('/');
+    if (path.compare(slash + 1, std::string::npos, file) != 0) continue;
+    if (path.compare(0, slash + 1, programFolder) == 0) return path;
+    if (found.empty()) found = path;
+  }
+  return found;
+}
+
+// A profile entry handed its bare name to the load, which looks for a file of
+// that name in the current folder first: a file "zeta" in the folder the
+// program was started from was loaded instead of the profile "zeta" (and
+// success was reported). The entry's load reads the profile's own file.
+bool TQNDProgObjCore::MenuProfileClick(const std::string& AProfile) {
+  const std::string path = ProfileFileName(AProfile);
+  // A profile whose file went since the menu was built: the load of its file
+  // in the user folder fails and says so.
+  return FSettings->LoadSettings(path.empty() ? GetUserConfigDir(ProgName()) + AProfile + "." +
+                                                    FSettings->GetProgFileExtSettings()
+                                              : path,
+                                 true);
 }

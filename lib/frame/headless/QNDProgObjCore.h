@@ -322,7 +322,11 @@ class TQNDProgObjCore {
   // ---- Menu commands --------------------------------------------------------------------------------
   void MenuSettingsClick(int32_t ATag) { FSettings->ShowSettingsDialog(ATag); }
   void MenuInfoClick(int32_t ATag);
-  bool MenuProfileClick(const std::string& AProfile) { return FSettings->LoadSettings(AProfile, true); }
+  // Loads the profile AProfile (a name of the settings menu) from its own file.
+  bool MenuProfileClick(const std::string& AProfile);
+  // The file of the profile AProfile: the one a load by name reads (the
+  // program folder's before the user folder's); empty when there is none.
+  std::string ProfileFileName(const std::string& AProfile) const;
   void MenuResetClick() { FSettings->ResetSettings(); }
   void UpdateProfilesMenu() { FFrameWindows->UpdateProfilesMenu(); }
 
@@ -387,6 +391,7 @@ class TQNDProgObjCore {
   void SettingsProfilesChange() { UpdateProfilesMenu(); }
   void SettingsCustomControlChange(int32_t AControlID, const std::string& ANewValue, int32_t ANewValueInt);
   void SettingsButtonClick(int32_t AControlID);
+  void FollowSettingsCodePage();
   void SettingsLoad(TConfigSaver& ASettings);
   void SettingsSave(TConfigSaver& ASettings);
   void SettingsReset();

@@ -119,9 +119,13 @@ void TQNDProgObjCore::SetLanguage(SprLanguageId ALanguage) {
   if (FForm) FForm->DisableAutoSizing();
   FLanguage = ALanguage;
   FSettings->SetContainersURLAppendix(GetURLRef("w"), MakerDomainName);
+  // The referrer first: the open settings window builds its page again in
+  // the settings object's language switch and copies the referrer into the
+  // page's links then. It used to be set afterwards, and the links kept the
+  // old language's referrer until the window was opened again.
+  FSettings->ProgURLRef = GetURLRef("e");
   FSettings->SetLanguage(ALanguage);
   FSettings->UpdateRegisteredControlsLanguage(ALanguage);
-  FSettings->ProgURLRef = GetURLRef("e");
   FInfoDialogSetup.ProgWebsite = GetWebLink(1);
   FInfoDialogSetup.ProgURLRef = GetURLRef("h");
   FInfoDialogSetup.Language = ALanguage;

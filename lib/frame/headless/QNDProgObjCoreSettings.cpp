@@ -228,7 +228,18 @@ void TQNDProgObjCore::SettingsButtonClick(int32_t AControlID) {
   if (OnSettingsButtonClick) OnSettingsButtonClick(AControlID);
 }
 
+// A load or a reset of the settings object sets the code page directly,
+// without its change event: the program object's copies (and the program's
+// own handler) kept the old code page until the user changed it in the
+// settings window, and a text was written in another code page than the
+// settings showed. They follow the settings object's values here.
+void TQNDProgObjCore::FollowSettingsCodePage() {
+  if (FSettings->CodePage != FCodePage || FSettings->CodePageWriteBOM != FCodePageWriteBOM)
+    SettingsCodePageChange(FSettings->CodePage, FSettings->CodePageWriteBOM);
+}
+
 void TQNDProgObjCore::SettingsLoad(TConfigSaver& ASettings) {
+  FollowSettingsCodePage();
   if (FSettingsSaveWindowSize) LoadWindowSize(ASettings);
   if (OnSettingsLoad) OnSettingsLoad(ASettings);
 }
@@ -239,5 +250,6 @@ void TQNDProgObjCore::SettingsSave(TConfigSaver& ASettings) {
 }
 
 void TQNDProgObjCore::SettingsReset() {
+  FollowSettingsCodePage();
   if (OnSettingsReset) OnSettingsReset(this);
 }

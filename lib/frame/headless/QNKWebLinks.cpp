@@ -110,6 +110,17 @@ std::string MakeURLRef(const std::string& AProgID, const std::string& AKind, Spr
   return "&rf=" + AsciiLowerCase(AProgID) + AKind + "l" + SprLanguageIdToISOCode(ALanguage, false) + AVersionYYMMDD;
 }
 
+std::string AppendURLRef(const std::string& AURL, const std::string& ARef) {
+  if (ARef.empty()) return AURL;
+  // A referrer right behind a bare host name needs the path's "/": the host
+  // would otherwise end in "&rf=..." and name no site at all.
+  std::string url = AURL;
+  const size_t scheme = url.find("://");
+  const size_t hostStart = scheme == std::string::npos ? 0 : scheme + 3;
+  if (url.find('/', hostStart) == std::string::npos) url += "/";
+  return url + ARef;
+}
+
 std::string CompleteURL(const std::string& AURL, const std::string& ARef) {
   std::string url = StrReplace(AURL, "&", "");
   if (url.starts_with("www.") || url.starts_with("de.") || url.starts_with("en.") || url.starts_with("es.") ||
@@ -126,14 +137,7 @@ std::string CompleteURL(const std::string& AURL, const std::string& ARef) {
     // completion above puts in front: a page reached over plain http can be
     // altered on the way.
     if (url.starts_with("http://")) url = "https://" + url.substr(7);
-    if (url.find('#') == std::string::npos && !ARef.empty()) {
-      // A referrer right behind a bare host name needs the path's "/": the
-      // host would otherwise end in "&rf=..." and name no site at all (the
-      // two replacements below repair only hosts ending in ".de" and ".com").
-      const size_t hostStart = url.find("://") + 3;
-      if (url.find('/', hostStart) == std::string::npos) url += "/";
-      url += ARef;
-    }
+    if (url.find('#') == std::string::npos && !ARef.empty()) url = AppendURLRef(url, ARef);
   }
   url = StrReplace(url, ".de&", ".de/&");
   url = StrReplace(url, ".com&", ".com/&");

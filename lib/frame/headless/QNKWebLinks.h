@@ -40,6 +40,9 @@ std::string MakeURLRef(const std::string& AProgID, const std::string& AKind, Spr
 // empty) is appended to links to the maker's site that hold no "#". Links
 // to the maker's site always get https.
 std::string CompleteURL(const std::string& AURL, const std::string& ARef);
+// ARef appended to the completed address AURL; a bare host name gets the
+// path's "/" first. Every link that carries a referrer is completed so.
+std::string AppendURLRef(const std::string& AURL, const std::string& ARef);
 
 // True when AURL may be handed to the browser: it begins with "http://" or
 // "https://" (ASCII case ignored), names a host, and holds no blank or

@@ -1,0 +1,362 @@
+// Every link between objects: one object keeps a pointer to, or puts a
+// handler on, an object it does not own. For each link both orders are run
+// (under AddressSanitizer): the linked object freed first, then the other
+// used; the linking object freed first, then the linked one used. A handler
+// that the host set itself after the link must be left alone.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/frame.h>
+#include <wx/imaglist.h>
+#include <wx/panel.h>
+#include <wx/weakref.h>
+
+#include "../platform/VxGuiTestMain.h"
+#include "CollapsiblePanel.h"
+#include "FileListView.h"
+#include "QNDProgObj.h"
+#include "QNDProgObjMenus.h"
+#include "QNKSORawPanel.h"
+#include "QNKSettingsObject.h"
+#include "QNKSettingsWindow.h"
+#include "SplitterPanel.h"
+#include "SprResProg.h"
+#include "VirtualListView.h"
+#include "VxLayout.h"
+#include "VxMenus.h"
+#include "VxStdCtrls.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Which object goes first.
+enum TOrder { LinkedFirst, LinkerFirst };
+
+struct Frame {
+  wxFrame* F = new wxFrame(nullptr, wxID_ANY, "links");
+  Frame() {
+    F->SetClientSize(600, 400);
+    F->Show();
+  }
+  ~Frame() {
+    F->Destroy();
+    VxRunPendingEvents();
+  }
+};
+
+// The host's own click handler, counting its calls.
+struct HostClick {
+  int Count = 0;
+  TNotifyEvent Handler() {
+    return [this](TComponent*) { ++Count; };
+  }
+};
+
+// The file list's links: a menu item or a button per command.
+struct TFileListLink {
+  const char* Name;
+  std::function<void(TFileListView*, TComponent*)> Link;
+  bool Button;
+};
+
+const TFileListLink kFileListLinks[] = {
+    {"export item", [](TFileListView* L, TComponent* C) { L->SetMenuItemExport(static_cast<TMenuItem*>(C)); }, false},
+    {"import item", [](TFileListView* L, TComponent* C) { L->SetMenuItemImport(static_cast<TMenuItem*>(C)); }, false},
+    {"add-files item",
+     [](TFileListView* L, TComponent* C) { L->SetMenuItemAddFiles(static_cast<TMenuItem*>(C)); }, false},
+    {"search-folder item",
+     [](TFileListView* L, TComponent* C) { L->SetMenuItemSearchFolder(static_cast<TMenuItem*>(C)); }, false},
+    {"remove-all item",
+     [](TFileListView* L, TComponent* C) { L->SetMenuItemRemoveAll(static_cast<TMenuItem*>(C)); }, false},
+    {"remove-selected item",
+     [](TFileListView* L, TComponent* C) { L->SetMenuItemRemoveSelected(static_cast<TMenuItem*>(C)); }, false},
+    {"remove-not-selected item",
+     [](TFileListView* L, TComponent* C) { L->SetMenuItemRemoveNotSelected(static_cast<TMenuItem*>(C)); }, false},
+    {"add-files button", [](TFileListView* L, TComponent* C) { L->SetButtonAddFiles(static_cast<TButton*>(C)); }, true},
+    {"search-folder button",
+     [](TFileListView* L, TComponent* C) { L->SetButtonSearchFolder(static_cast<TButton*>(C)); }, true},
+    {"remove-all button", [](TFileListView* L, TComponent* C) { L->SetButtonRemoveAll(static_cast<TButton*>(C)); }, true},
+    {"filter button", [](TFileListView* L, TComponent* C) { L->SetButtonFilter(static_cast<TButton*>(C)); }, true},
+};
+
+TNotifyEvent& ClickOf(TComponent* C) {
+  if (auto* b = dynamic_cast<TButton*>(C)) return b->OnClick;
+  return static_cast<TMenuItem*>(C)->OnClick;
+}
+
+void RunFileListLink(const TFileListLink& K, TOrder AOrder) {
+  Frame f;
+  auto* list = new TFileListView(nullptr, f.F);
+  TComponent* control = K.Button ? static_cast<TComponent*>(new TButton(nullptr, f.F)) : new TMenuItem;
+  auto freeControl = [&] {
+    if (auto* b = dynamic_cast<TButton*>(control))
+      delete b;
+    else
+      delete control;
+    control = nullptr;
+  };
+  K.Link(list, control);
+  ASSERT_TRUE(ClickOf(control)) << "linking puts the list's handler on the control";
+  if (AOrder == LinkedFirst) {
+    freeControl();
+    // The list forgets the control: linking another one and freeing the
+    // list touch nothing freed.
+    TMenuItem other;
+    if (!K.Button) K.Link(list, &other);
+    delete list;
+    return;
+  }
+  // A second list linked to the same control after the first, and the host's
+  // own handler on a control after its link.
+  auto* second = new TFileListView(nullptr, f.F);
+  K.Link(second, control);
+  delete list;
+  EXPECT_TRUE(ClickOf(control)) << "the first list cleared the second list's handler";
+  delete second;
+  EXPECT_FALSE(ClickOf(control)) << "the list's own handler stays after the list went";
+  auto* third = new TFileListView(nullptr, f.F);
+  K.Link(third, control);
+  HostClick host;
+  ClickOf(control) = host.Handler();
+  delete third;
+  ASSERT_TRUE(ClickOf(control)) << "the host's own handler was erased";
+  ClickOf(control)(control);
+  EXPECT_EQ(host.Count, 1);
+  freeControl();
+}
+
+// A configuration folder of its own for the program object.
+struct ProgEnv {
+  fs::path Root = fs::temp_directory_path() / ("vx_links_" + std::to_string(::getpid()));
+  ProgEnv() {
+    ProgTextsInstallHook();
+    fs::remove_all(Root);
+    fs::create_directories(Root / "app");
+    setenv("XDG_CONFIG_HOME", (Root / "xdg").c_str(), 1);
+    setenv("LANG", "C.UTF-8", 1);
+    SetCommandLineArgs({(Root / "app" / "vorlix").string()});
+  }
+  ~ProgEnv() {
+    SetCommandLineArgs({});
+    fs::remove_all(Root);
+  }
+};
+
+// A main window with a settings menu, a donation label and the program object.
+struct ProgWindow {
+  TForm* Form = new TForm(nullptr, "TLinksMain");
+  TMainMenu* Menu = new TMainMenu(Form);
+  TMenuItem* Settings = new TMenuItem(Form);
+  TLabel* Donate = new TLabel(Form, Form);
+  TQNDProgObj* Prog = new TQNDProgObj(Form);  // the window owns it
+  ProgWindow() {
+    Settings->Caption = "x";
+    Settings->SetName("m_settings");
+    Menu->Add(Settings);
+    Menu->Apply(Form);
+    Prog->ProgID = "VX";
+    Prog->SetProgName("Vorlix");
+    Prog->ProgNameDE = "Vorlix";
+    Prog->SetProgFileExtSettings("vxs");
+    Prog->SetLanguages(LanguageSetOf({langEN, langDE, langAR}));
+    Prog->AddDonateLabel(Donate);
+    // As the program does: the menus, tray icon and information dialog.
+    Prog->SetFrameWindows(std::make_unique<TQNDFrameWindows>(*Prog, Form));
+  }
+  ~ProgWindow() {
+    delete Prog;
+    if (Form) Form->Destroy();
+    VxRunPendingEvents();
+  }
+};
+
+struct TLinkCase {
+  const char* Name;
+  std::function<void(TOrder)> Run;
+};
+
+std::vector<TLinkCase> LinkCases() {
+  std::vector<TLinkCase> cases;
+  for (const TFileListLink& k : kFileListLinks)
+    cases.push_back({k.Name, [&k](TOrder o) { RunFileListLink(k, o); }});
+
+  cases.push_back({"collapsible panel and its menu item", [](TOrder o) {
+                     Frame f;
+                     auto* panel = new TCollapsiblePanel(nullptr, f.F);
+                     auto* item = new TMenuItem;
+                     panel->SetMenuItem(item);
+                     ASSERT_TRUE(item->OnClick);
+                     if (o == LinkedFirst) {
+                       delete item;
+                       panel->SetOpen(!panel->Open());
+                       delete panel;
+                       return;
+                     }
+                     HostClick host;
+                     auto* second = new TCollapsiblePanel(nullptr, f.F);
+                     second->SetMenuItem(item);
+                     delete panel;
+                     EXPECT_TRUE(item->OnClick) << "the first panel cleared the second panel's handler";
+                     item->OnClick = host.Handler();
+                     delete second;
+                     ASSERT_TRUE(item->OnClick) << "the host's own handler was erased";
+                     item->Click();
+                     EXPECT_EQ(host.Count, 1);
+                     delete item;
+                   }});
+
+  cases.push_back({"list view and the image list a caller keeps", [](TOrder o) {
+                     Frame f;
+                     auto* list = new TVirtualListView(nullptr, f.F);
+                     wxImageList* kept = list->Images();
+                     list->SetCheckboxes(true);
+                     list->SetCheckboxes(false);
+                     list->SetCheckboxes(true);
+                     // The kept list is the one the list view shows.
+                     EXPECT_EQ(kept->GetImageCount(), 2);
+                     EXPECT_EQ(list->Images(), kept);
+                     if (o == LinkerFirst) list->SetShowIcons(false);
+                     delete list;
+                   }});
+
+  cases.push_back({"splitter panel and its sides", [](TOrder o) {
+                     Frame f;
+                     auto* split = new TSplitterPanel(nullptr, f.F);
+                     split->SetSize(0, 0, 400, 300);
+                     wxWeakRef<wxWindow> sideA(split->GetSide(0));
+                     ASSERT_TRUE(sideA);
+                     if (o == LinkedFirst) {
+                       sideA->Destroy();
+                       VxRunPendingEvents();
+                       split->SetSplitterPosition(120);
+                       split->SetSize(0, 0, 500, 300);
+                       VxRunPendingEvents();
+                     }
+                     split->Destroy();
+                     VxRunPendingEvents();
+                     EXPECT_FALSE(sideA);
+                   }});
+
+  cases.push_back({"settings object and a registered raw panel", [](TOrder o) {
+                     Frame f;
+                     TSettingsObj settings(nullptr);
+                     auto* panel = new wxPanel(f.F);
+                     auto* child = new wxPanel(panel);
+                     child->SetSize(10, 10, 50, 20);
+                     settings.RegisterRawPanel(MakeSORawPanelControl(panel), true);
+                     settings.UpdateRegisteredControlsLanguage(13);
+                     EXPECT_TRUE(IsMirrored(panel)) << "the panel follows the Arabic writing direction";
+                     settings.UpdateRegisteredControlsLanguage(0);
+                     EXPECT_FALSE(IsMirrored(panel));
+                     if (o == LinkedFirst) {
+                       panel->Destroy();
+                       VxRunPendingEvents();
+                       settings.UpdateRegisteredControlsLanguage(13);
+                     }
+                   }});
+
+  cases.push_back({"settings window's column button and its file list", [](TOrder o) {
+                     Frame f;
+                     auto* list = new TFileListView(nullptr, f.F);
+                     TFileListButtonHandler handler = SetFileListButtonHandler(nullptr);
+                     SetFileListButtonHandler(handler);
+                     ASSERT_TRUE(handler);
+                     if (o == LinkedFirst) {
+                       delete list;
+                       handler(list);  // a record that still names the freed list
+                     } else {
+                       delete list;
+                     }
+                   }});
+
+  cases.push_back({"program object and its donation label", [](TOrder o) {
+                     ProgEnv env;
+                     ProgWindow w;
+                     ASSERT_TRUE(w.Donate->OnClick);
+                     if (o == LinkedFirst) {
+                       delete w.Donate;
+                       w.Donate = nullptr;
+                       w.Prog->SetLanguage(1);  // captions every label
+                       return;
+                     }
+                     HostClick host;
+                     w.Donate->OnClick = host.Handler();
+                     delete w.Prog;
+                     w.Prog = nullptr;
+                     ASSERT_TRUE(w.Donate->OnClick) << "the host's own handler was erased";
+                     w.Donate->OnClick(w.Donate);
+                     EXPECT_EQ(host.Count, 1);
+                   }});
+
+  cases.push_back({"program object and its window's close and show handlers", [](TOrder o) {
+                     ProgEnv env;
+                     ProgWindow w;
+                     ASSERT_TRUE(w.Prog->Initialize());
+                     ASSERT_TRUE(w.Form->OnCloseQuery);
+                     if (o == LinkedFirst) {
+                       // The window goes, and with it the program object it owns.
+                       wxWeakRef<TForm> form(w.Form);
+                       w.Form->Destroy();
+                       VxRunPendingEvents();
+                       w.Form = nullptr;
+                       w.Prog = nullptr;
+                       EXPECT_FALSE(form);
+                       return;
+                     }
+                     int ownClose = 0, ownShow = 0;
+                     w.Form->OnCloseQuery = [&](TComponent*, bool&) { ++ownClose; };
+                     w.Form->OnShow = [&](TComponent*) { ++ownShow; };
+                     delete w.Prog;
+                     w.Prog = nullptr;
+                     ASSERT_TRUE(w.Form->OnCloseQuery) << "the host's own close handler was erased";
+                     ASSERT_TRUE(w.Form->OnShow) << "the host's own show handler was erased";
+                     bool can = true;
+                     w.Form->OnCloseQuery(w.Form, can);
+                     w.Form->OnShow(w.Form);
+                     EXPECT_EQ(ownClose, 1) << "the host's close handler was replaced";
+                     EXPECT_EQ(ownShow, 1) << "the host's show handler was replaced";
+                   }});
+
+  cases.push_back({"program object and the settings menu's entries", [](TOrder o) {
+                     ProgEnv env;
+                     ProgWindow w;
+                     ASSERT_TRUE(w.Prog->Initialize());
+                     // An entry of the settings menu that the program object made.
+                     TMenuItem* reset = nullptr;
+                     for (int i = 0; i < w.Settings->Count(); ++i)
+                       if (w.Settings->Items(i)->OnClick) reset = w.Settings->Items(i);
+                     std::string names;
+                     for (int i = 0; i < w.Form->ComponentCount(); ++i) names += w.Form->Components(i)->Name() + " ";
+                     ASSERT_NE(reset, nullptr) << w.Settings->Count() << " entries; " << names;
+                     ASSERT_TRUE(reset->OnClick);
+                     if (o == LinkedFirst) {
+                       w.Settings->Remove(reset);
+                       delete reset;
+                       w.Prog->UpdateProfilesMenu();
+                       return;
+                     }
+                     delete w.Prog;
+                     w.Prog = nullptr;
+                     reset->Click();  // the entry outlives the program object
+                   }});
+  return cases;
+}
+
+}  // namespace
+
+TEST(Links, EveryLinkSurvivesEitherSideGoingFirst) {
+  for (const TLinkCase& c : LinkCases())
+    for (TOrder o : {LinkedFirst, LinkerFirst}) {
+      SCOPED_TRACE(std::string(c.Name) + (o == LinkedFirst ? ": the linked object first" : ": the linker first"));
+      c.Run(o);
+    }
+}
