@@ -238,9 +238,20 @@ bool CopyFileWithFlags(const std::string& ASource, const std::string& ATarget, b
   const std::string target = FollowLinks(ATarget);
   const bool targetExists = ::stat(target.c_str(), &tgtStat) == 0;
 
+  // A source that is no regular file (a named pipe, a device, a socket) is
+  // refused with its reason: a pipe used to block the copy until a writer
+  // came, and a device such as /dev/zero was copied without end.
+  auto noRegularFile = [&] {
+    if (ARaiseErrors) throw EFOpenError(Quoted("Unable to open file", ASource) + ": Not a regular file");
+    return false;
+  };
+  if (!S_ISREG(srcStat.st_mode)) return noRegularFile();
+
   TCopyGuard g;
   for (int attempt = 0; attempt < 3; ++attempt) {
-    g.Source = ::open(ASource.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: should the name have become a pipe since, opening it must
+    // not wait for a writer (it is refused below).
+    g.Source = ::open(ASource.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (g.Source >= 0) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
@@ -248,6 +259,7 @@ bool CopyFileWithFlags(const std::string& ASource, const std::string& ATarget, b
     if (ARaiseErrors) throw EFOpenError(Quoted("Unable to open file", ASource));
     return false;
   }
+  if (::fstat(g.Source, &srcStat) != 0 || !S_ISREG(srcStat.st_mode)) return noRegularFile();
   auto createFailed = [&] {
     if (ARaiseErrors) throw EFCreateError(Quoted("Unable to create file", ATarget));
     return false;

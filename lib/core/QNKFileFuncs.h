@@ -51,6 +51,8 @@ bool HasSubFolders(const std::string& AFolder);
 // (a writable file in a read-only folder), the target is written in place
 // after the whole source was read and the space reserved. A target that
 // exists but may not be written is refused, as a file that cannot be created.
+// A source that is no regular file (a pipe, a device) is refused, with
+// ARaiseErrors as EFOpenError "Unable to open file "…": Not a regular file".
 // True when the target exists afterwards with the source's size. With
 // ARaiseErrors, failures to open, create or write raise EFOpenError,
 // EFCreateError or EWriteError; otherwise they give false.
