@@ -133,9 +133,10 @@ TEST(IntStrArrayObj, KeptHashTableFollowsEveryChange) {
   l.Add(2, "b");
   TArrayObjHashTable* kept = l.HashTable();
   ASSERT_NE(kept, nullptr);
+  // Looks up through the kept table alone (asking the list for its table
+  // again could refresh a copy).
   auto agrees = [&](const std::string& AStep) {
     SCOPED_TRACE(AStep);
-    EXPECT_EQ(l.HashTable(), kept);
     size_t entries = 0;
     for (const auto& b : kept->Buckets()) entries += b.size();
     std::set<std::string> distinct;
@@ -168,6 +169,7 @@ TEST(IntStrArrayObj, KeptHashTableFollowsEveryChange) {
   }
   EXPECT_EQ(kept->Lookup("a", -1), -1);
   EXPECT_EQ(kept->Lookup("r", -1), 1);
+  EXPECT_EQ(l.HashTable(), kept);
 }
 
 TEST(IntStrArrayObj, DuplicateAppendsIndexNamesTheLast) {
