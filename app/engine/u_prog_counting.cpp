@@ -85,8 +85,18 @@ void CountGroups(TIntStrArrayObj& AResult, const std::string& AText, int32_t ALe
                  const std::string& AExclude, const std::string& AOnly, bool ACountBlanks, bool AWithPositions,
                  int32_t APosition) {
   if (ALength <= 0) return;
-  const TGroupValidity validity(AExclude, AOnly, ACountBlanks);
   const std::string_view text(AText);
+  // A text of fewer characters than the group length holds no group: return
+  // at once. The ring below used to be allocated by the group length before
+  // the text was looked at, so a long length cost its size in memory and
+  // time (or threw) for a short text.
+  {
+    size_t chars = 0;
+    for (size_t p = 0, len; chars < static_cast<size_t>(ALength) && (len = CharLenAt(text, p)) != 0; p += len)
+      ++chars;
+    if (chars < static_cast<size_t>(ALength)) return;
+  }
+  const TGroupValidity validity(AExclude, AOnly, ACountBlanks);
   std::vector<size_t> starts(static_cast<size_t>(ALength));  // ring of the run's last start offsets
   size_t runLen = 0;
   size_t pos = 0;

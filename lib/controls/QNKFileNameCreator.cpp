@@ -186,9 +186,18 @@ std::string TFileNameCreatorObj::CreateFileName() const {
   const std::string ext = CreateExtension();
   if (name.empty() && ext.empty()) return std::string();
   const std::string folder = CreateFolder();
+  std::string leaf = name;
+  if (!ext.empty()) leaf += "." + ext;
+  // "." and ".." name no file but a folder: "/out" and ".." gave "/out/..",
+  // the folder above. Their dots are replaced as characters a file name may
+  // not hold, so that the name brings in no path.
+  if (leaf == "." || leaf == "..") {
+    std::string r = DisallowedCharReplacement;
+    if (r.empty() || r.find_first_of("./") != std::string::npos) r = "_";
+    leaf = leaf.size() == 1 ? r : r + r;
+  }
   std::string result;
   if (!folder.empty()) result = folder == "/" ? folder : folder + "/";
-  result += name;
-  if (!ext.empty()) result += "." + ext;
+  result += leaf;
   return result;
 }

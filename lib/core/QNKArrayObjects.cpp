@@ -146,10 +146,36 @@ TIntStrArrayObj::~TIntStrArrayObj() = default;
 
 TArrayObjHashTable* TIntStrArrayObj::HashTable() {
   if (FHashSize <= 0) return nullptr;
-  if (!FHashTable) FHashTable = std::make_unique<TArrayObjHashTable>(FHashSize);
-  FHashTable->Clear();
-  for (size_t i = 0; i < Items.size(); ++i) FHashTable->Add(Items[i].StrValue, static_cast<int32_t>(i));
+  // One table, kept current by every change from now on: it used to be a
+  // fresh copy filled at each call, so that a caller who kept it looked up
+  // in a stale table after the list changed.
+  if (!FHashTable) {
+    FHashTable = std::make_unique<TArrayObjHashTable>(FHashSize);
+    RefillHashTable();
+  } else if (FIndexStale || FIndexedCount != Items.size()) {
+    RebuildIndex();  // Items was changed directly
+  }
   return FHashTable.get();
+}
+
+void TIntStrArrayObj::RefillHashTable() {
+  if (!FHashTable) return;
+  // The slot table names, for every string, the item the index names.
+  if (FIndexStale || FIndexedCount != Items.size()) {
+    RebuildIndex();  // refills through here again
+    return;
+  }
+  FHashTable->Clear();
+  for (size_t i = 0; i < Items.size(); ++i) {
+    const std::string& key = Items[i].StrValue;
+    const uint32_t h = MurmurHash2(key);
+    if (FindHashed(key, h) == static_cast<int32_t>(i)) FHashTable->AppendHashed(key, h, static_cast<int32_t>(i));
+  }
+}
+
+void TIntStrArrayObj::IndexMoved() {
+  FIndexStale = true;
+  if (FHashTable) RebuildIndex();
 }
 
 // Room for at least AEntries entries below half load; existing entries move
@@ -172,7 +198,7 @@ void TIntStrArrayObj::IndexGrow(size_t AEntries) {
 
 // Registers item AIndex under AHash; a slot holding the same string already
 // takes the new index (the last of equal strings is the one found).
-void TIntStrArrayObj::IndexInsert(uint32_t AHash, int32_t AIndex) {
+bool TIntStrArrayObj::IndexInsert(uint32_t AHash, int32_t AIndex) {
   if (2 * (FSlotsUsed + 1) + 2 > FSlots.size()) IndexGrow(2 * FSlotsUsed + 2);
   const std::string& key = Items[static_cast<size_t>(AIndex)].StrValue;
   const size_t mask = FSlots.size() - 1;
@@ -182,13 +208,13 @@ void TIntStrArrayObj::IndexInsert(uint32_t AHash, int32_t AIndex) {
     if (v == 0) {
       FSlots[k] = tagged;
       ++FSlotsUsed;
-      return;
+      return true;
     }
     if (static_cast<uint32_t>(v >> 32) == AHash) {
       const size_t i = static_cast<uint32_t>(v) - 1u;
       if (i < Items.size() && Items[i].StrValue == key) {
         FSlots[k] = tagged;
-        return;
+        return false;
       }
     }
   }
@@ -202,6 +228,7 @@ void TIntStrArrayObj::RebuildIndex() {
   for (size_t i = 0; i < Items.size(); ++i) IndexInsert(MurmurHash2(Items[i].StrValue), static_cast<int32_t>(i));
   FIndexStale = false;
   FIndexedCount = Items.size();
+  RefillHashTable();
 }
 
 void TIntStrArrayObj::EnsureIndex() {
@@ -261,8 +288,15 @@ int32_t TIntStrArrayObj::Add(int32_t AInt, const std::string& AStr) {
   int32_t pos = GetCount();
   Items.push_back(TIntStrItem{AInt, AStr});
   if (FHashSize > 0) {
-    IndexInsert(MurmurHash2(AStr), pos);
+    const uint32_t h = MurmurHash2(AStr);
+    const bool isNew = IndexInsert(h, pos);
     FIndexedCount = Items.size();
+    if (FHashTable) {
+      if (isNew)
+        FHashTable->AppendHashed(AStr, h, pos);
+      else
+        FHashTable->AddHashed(AStr, h, pos);
+    }
   }
   return pos;
 }
@@ -296,6 +330,7 @@ void TIntStrArrayObj::AddOrInc(const std::string& AStr, int32_t ADelta) {
     Items.push_back(TIntStrItem{ADelta, AStr});
     IndexInsert(h, pos);
     FIndexedCount = Items.size();
+    if (FHashTable) FHashTable->AppendHashed(AStr, h, pos);
     return;
   }
   int32_t i = IndexOfStr(AStr);
@@ -328,6 +363,7 @@ void TIntStrArrayObj::MergeAdd(const TIntStrArrayObj& AOther) {
 
 void TIntStrArrayObj::Clear() {
   Items.clear();
+  if (FHashTable) FHashTable->Clear();
   std::fill(FSlots.begin(), FSlots.end(), 0);
   FSlotsUsed = 0;
   FIndexStale = false;
@@ -342,20 +378,20 @@ void TIntStrArrayObj::Insert(int32_t AIndex, int32_t AInt, const std::string& AS
     Items.resize(static_cast<size_t>(AIndex) + 1);
     Items[static_cast<size_t>(AIndex)] = TIntStrItem{AInt, AStr};
   }
-  FIndexStale = true;
+  IndexMoved();
 }
 
 void TIntStrArrayObj::Delete(int32_t AIndex) {
   if (AIndex < 0 || AIndex >= GetCount()) return;
   Items.erase(Items.begin() + AIndex);
-  FIndexStale = true;
+  IndexMoved();
 }
 
 void TIntStrArrayObj::Exchange(int32_t AIndex1, int32_t AIndex2) {
   if (AIndex1 < 0 || AIndex2 < 0 || AIndex1 >= GetCount() || AIndex2 >= GetCount()) return;
   if (AIndex1 == AIndex2) return;
   std::swap(Items[static_cast<size_t>(AIndex1)], Items[static_cast<size_t>(AIndex2)]);
-  FIndexStale = true;
+  IndexMoved();
 }
 
 // The filters delete every failing item; deleting from the last item to the
@@ -376,12 +412,12 @@ static bool CompactKeeping(TIntStrArray& AItems, Pred AKeep) {
 }
 
 void TIntStrArrayObj::DeleteIntBelow(int32_t AMin) {
-  if (CompactKeeping(Items, [&](const TIntStrItem& it) { return it.IntValue >= AMin; })) FIndexStale = true;
+  if (CompactKeeping(Items, [&](const TIntStrItem& it) { return it.IntValue >= AMin; })) IndexMoved();
 }
 
 void TIntStrArrayObj::DeleteShorterThan(int32_t AMinChars) {
   if (CompactKeeping(Items, [&](const TIntStrItem& it) { return CountCharacters(it.StrValue) >= AMinChars; }))
-    FIndexStale = true;
+    IndexMoved();
 }
 
 void TIntStrArrayObj::Filter(TFilterKind AKind, const std::string& AText, bool ACaseSensitive, bool ARegEx) {
@@ -407,7 +443,7 @@ void TIntStrArrayObj::Filter(TFilterKind AKind, const std::string& AText, bool A
     }
     return false;
   };
-  if (CompactKeeping(Items, keep)) FIndexStale = true;
+  if (CompactKeeping(Items, keep)) IndexMoved();
 }
 
 void TIntStrArrayObj::KeepStartingWith(const std::string& APrefix, bool ACaseSensitive, bool ARegEx) {
@@ -467,7 +503,7 @@ void TIntStrArrayObj::SortByInt(bool AAscending) {
     QuickSortRange(keys, 0, static_cast<int64_t>(keys.size()) - 1, [](int32_t a, int32_t b) { return a < b; }, swap);
   else
     QuickSortRange(keys, 0, static_cast<int64_t>(keys.size()) - 1, [](int32_t a, int32_t b) { return a > b; }, swap);
-  FIndexStale = true;
+  IndexMoved();
 }
 
 void TIntStrArrayObj::SortByStr(bool AAscending) {
@@ -485,7 +521,7 @@ void TIntStrArrayObj::SortByStr(bool AAscending) {
     QuickSortRange(keys, 0, static_cast<int64_t>(keys.size()) - 1, less, swap);
   else
     QuickSortRange(keys, 0, static_cast<int64_t>(keys.size()) - 1, greater, swap);
-  FIndexStale = true;
+  IndexMoved();
 }
 
 void TIntStrArrayObj::SortByIntAsc() { SortByInt(true); }

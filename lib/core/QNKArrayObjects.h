@@ -48,6 +48,11 @@ class TArrayObjHashTable {
   const std::vector<TBucket>& Buckets() const { return FBuckets; }
 
  private:
+  friend class TIntStrArrayObj;
+  // Appends an entry for a key the table does not hold (no search).
+  void AppendHashed(const std::string& AKey, uint32_t AHash, int32_t AIndex) {
+    FBuckets[BucketOf(AHash)].push_back(TEntry{AKey, AIndex, AHash});
+  }
   size_t BucketOf(uint32_t AHash) const { return AHash % static_cast<uint32_t>(FHashSize); }
   int32_t FHashSize;
   std::vector<TBucket> FBuckets;
@@ -92,9 +97,11 @@ class TIntStrArrayObj {
   TIntStrArray Items;
 
   bool UseHashTable() const { return FHashSize > 0; }
-  // A bucket table of the size given at construction that holds the current
-  // items (built on demand, for inspection; the list finds its strings through
-  // its own index).
+  // The list's bucket index of the size given at construction (null without
+  // an index): one table for the list's life, kept up to date by every
+  // change of the list from the first call on, so a caller may keep it and
+  // look up in it later. (The list finds its own strings through a faster
+  // slot table beside it.)
   TArrayObjHashTable* HashTable();
 
   int32_t GetCount() const { return static_cast<int32_t>(Items.size()); }
@@ -143,8 +150,15 @@ class TIntStrArrayObj {
   void SortByInt(bool AAscending);
   void SortByStr(bool AAscending);
 
-  void IndexInsert(uint32_t AHash, int32_t AIndex);
+  // True when no item held the string before.
+  bool IndexInsert(uint32_t AHash, int32_t AIndex);
   void IndexGrow(size_t ACapacity);
+  // Items moved or were removed: the slot table is rebuilt before the next
+  // lookup, or at once (with the bucket index) when the bucket index was
+  // handed out.
+  void IndexMoved();
+  // Fills the bucket index from the items (the last of equal strings wins).
+  void RefillHashTable();
 
   // The index: open addressing with linear probing over a power-of-two number
   // of slots, each (hash << 32) | (item index + 1), 0 for empty. It refers to
@@ -154,7 +168,7 @@ class TIntStrArrayObj {
   int32_t FHashSize = 0;
   std::vector<uint64_t> FSlots;
   size_t FSlotsUsed = 0;
-  std::unique_ptr<TArrayObjHashTable> FHashTable;  // the inspection copy
+  std::unique_ptr<TArrayObjHashTable> FHashTable;  // the bucket index, from the first HashTable() on
   bool FIndexStale = false;   // items moved or removed since the index was built
   size_t FIndexedCount = 0;   // Items.size() as the index knows it
 };

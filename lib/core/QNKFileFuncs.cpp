@@ -165,11 +165,6 @@ bool HasSubFolders(const std::string& AFolder) {
   return std::any_of(entries.begin(), entries.end(), [](const TEntry& e) { return e.Kind == TEntryKind::Folder; });
 }
 
-namespace {
-
-// The file a path names once symbolic links are followed (also a link whose
-// file does not exist yet: the copy creates that file, and the link stays).
-// Links that loop or chain too deeply leave the path as it is.
 std::string FollowLinks(const std::string& APath) {
   std::filesystem::path p(APath);
   for (int hop = 0; hop < 40; ++hop) {
@@ -182,6 +177,8 @@ std::string FollowLinks(const std::string& APath) {
   }
   return APath;
 }
+
+namespace {
 
 // Copies the rest of AFrom into ATo from ATo's current position; 0, or -1
 // for a read error, or -2 for a write error.
@@ -238,9 +235,20 @@ bool CopyFileWithFlags(const std::string& ASource, const std::string& ATarget, b
   const std::string target = FollowLinks(ATarget);
   const bool targetExists = ::stat(target.c_str(), &tgtStat) == 0;
 
+  // A source that is no regular file (a named pipe, a device, a socket) is
+  // refused with its reason: a pipe used to block the copy until a writer
+  // came, and a device such as /dev/zero was copied without end.
+  auto noRegularFile = [&] {
+    if (ARaiseErrors) throw EFOpenError(Quoted("Unable to open file", ASource) + ": Not a regular file");
+    return false;
+  };
+  if (!S_ISREG(srcStat.st_mode)) return noRegularFile();
+
   TCopyGuard g;
   for (int attempt = 0; attempt < 3; ++attempt) {
-    g.Source = ::open(ASource.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: should the name have become a pipe since, opening it must
+    // not wait for a writer (it is refused below).
+    g.Source = ::open(ASource.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (g.Source >= 0) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
@@ -248,6 +256,7 @@ bool CopyFileWithFlags(const std::string& ASource, const std::string& ATarget, b
     if (ARaiseErrors) throw EFOpenError(Quoted("Unable to open file", ASource));
     return false;
   }
+  if (::fstat(g.Source, &srcStat) != 0 || !S_ISREG(srcStat.st_mode)) return noRegularFile();
   auto createFailed = [&] {
     if (ARaiseErrors) throw EFCreateError(Quoted("Unable to create file", ATarget));
     return false;
@@ -434,12 +443,10 @@ int WriteWholeFile(int AFd, const std::string& ABytes) {
 
 int SaveFileBytesError(const std::string& AFileName, const std::string& ABytes, bool AInPlaceAllowed) {
   if (AFileName.empty()) return ENOENT;
-  std::string target = AFileName;
-  struct stat lst {};
-  if (::lstat(AFileName.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
-    char resolved[PATH_MAX];
-    if (::realpath(AFileName.c_str(), resolved) != nullptr) target = resolved;
-  }
+  // A symbolic link is written through, also one whose file does not exist
+  // yet: that file is made and the link stays (a dangling link used to be
+  // replaced by the new file, as the link could not be resolved).
+  const std::string target = FollowLinks(AFileName);
   struct stat st {};
   const bool exists = ::stat(target.c_str(), &st) == 0;
   if (exists && S_ISDIR(st.st_mode)) return EISDIR;

@@ -41,6 +41,11 @@ constexpr int32_t cfOverwrite = 1;        // replace an existing target
 constexpr int32_t cfCreateFolder = 2;     // create the target's folder when missing
 constexpr int32_t cfKeepModifiedTime = 4; // give the target the source's modification time
 
+// The file a path names once symbolic links are followed, also a link whose
+// file does not exist yet (the file a save through the link makes). Links
+// that loop or chain too deeply leave the path as it is.
+std::string FollowLinks(const std::string& APath);
+
 // True when AFolder holds a (not hidden) sub-folder.
 bool HasSubFolders(const std::string& AFolder);
 // Copies ASource to ATarget. A symbolic link as target is written through (the
@@ -51,6 +56,8 @@ bool HasSubFolders(const std::string& AFolder);
 // (a writable file in a read-only folder), the target is written in place
 // after the whole source was read and the space reserved. A target that
 // exists but may not be written is refused, as a file that cannot be created.
+// A source that is no regular file (a pipe, a device) is refused, with
+// ARaiseErrors as EFOpenError "Unable to open file "…": Not a regular file".
 // True when the target exists afterwards with the source's size. With
 // ARaiseErrors, failures to open, create or write raise EFOpenError,
 // EFCreateError or EWriteError; otherwise they give false.

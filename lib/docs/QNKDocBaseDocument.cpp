@@ -711,15 +711,10 @@ namespace {
 
 // The file a save replaces: a symbolic link is followed, so that the link
 // stays and the file it points to gets the new content (a repair: replacing
-// the link by a new file would leave the user's real file stale).
-std::string RealTarget(const std::string& AFileName) {
-  struct stat lst {};
-  if (::lstat(AFileName.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
-    char resolved[PATH_MAX];
-    if (::realpath(AFileName.c_str(), resolved) != nullptr) return resolved;
-  }
-  return AFileName;
-}
+// the link by a new file would leave the user's real file stale). A link
+// whose file does not exist yet is followed too: the save makes that file
+// (such a link used to be replaced by the new file).
+std::string RealTarget(const std::string& AFileName) { return FollowLinks(AFileName); }
 
 // Flushes a file (or folder) to disk; false when that fails.
 bool SyncPath(const std::string& APath, bool AFolder) {

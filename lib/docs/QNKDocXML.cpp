@@ -1,6 +1,8 @@
 #include "QNKDocXML.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "QNKTextFiles.h"
 
@@ -215,22 +217,43 @@ TXMLNode* TXMLNode::GetOrAddNode(const std::string& AName) {
 }
 
 void TXMLNode::AppendXML(std::string& AOut) const {
-  if (Name.empty()) {
-    AOut += EscapeContent ? EscapeXML(Content) : Content;
-    return;
+  // Depth first with a stack of its own (the node and its next child): a
+  // recursive walk ended a deep tree (200,000 levels) in a stack overflow,
+  // while the tree is freed without recursion.
+  auto open = [&AOut](const TXMLNode& ANode) {
+    if (ANode.Name.empty()) {
+      // A bare text node: only its content, never its children.
+      AOut += ANode.EscapeContent ? EscapeXML(ANode.Content) : ANode.Content;
+      return false;
+    }
+    AOut += '<';
+    AOut += ANode.Name;
+    if (ANode.Attributes.GetCount() > 0) {
+      AOut += ' ';
+      AOut += ANode.Attributes.ToAttributeStr();
+    }
+    AOut += '>';
+    if (!ANode.Content.empty()) AOut += ANode.EscapeContent ? EscapeXML(ANode.Content) : ANode.Content;
+    return true;
+  };
+  auto close = [&AOut](const TXMLNode& ANode) {
+    AOut += "</";
+    AOut += ANode.Name;
+    AOut += '>';
+  };
+  if (!open(*this)) return;
+  std::vector<std::pair<const TXMLNode*, size_t>> stack;
+  stack.emplace_back(this, 0);
+  while (!stack.empty()) {
+    auto& [node, next] = stack.back();
+    if (next < node->FChildren.size()) {
+      const TXMLNode& child = *node->FChildren[next++];
+      if (open(child)) stack.emplace_back(&child, 0);  // may move `node` and `next`
+    } else {
+      close(*node);
+      stack.pop_back();
+    }
   }
-  AOut += '<';
-  AOut += Name;
-  if (Attributes.GetCount() > 0) {
-    AOut += ' ';
-    AOut += Attributes.ToAttributeStr();
-  }
-  AOut += '>';
-  if (!Content.empty()) AOut += EscapeContent ? EscapeXML(Content) : Content;
-  for (const auto& c : FChildren) c->AppendXML(AOut);
-  AOut += "</";
-  AOut += Name;
-  AOut += '>';
 }
 
 std::string TXMLNode::GetXML() const {

@@ -1,5 +1,7 @@
 #include "QNKFileFilterObjects.h"
 
+#include <unicode/uchar.h>
+
 #include <algorithm>
 
 #include "QNKBasic.h"
@@ -38,27 +40,24 @@ bool ContainsExact(const TStrArray& AList, const std::string& AText) {
   return false;
 }
 
-// Upper-cases the characters from U+0080 on and leaves ASCII alone: the
-// engine folds ASCII letters itself (modifier i), and no escape, class or
-// modifier letter of the syntax lies outside ASCII, so the expression keeps
-// its meaning while matching an upper-cased subject regardless of case.
-std::string UpperCaseNonAscii(const std::string& AText) {
-  std::string r;
-  size_t i = 0;
-  while (i < AText.size()) {
-    if (static_cast<unsigned char>(AText[i]) < 0x80) {
-      r += AText[i++];
-      continue;
-    }
-    size_t e = i;
-    while (e < AText.size() && static_cast<unsigned char>(AText[e]) >= 0x80) ++e;
-    r += UTF8UpperCase(AText.substr(i, e - i));
-    i = e;
+// The other case of a UTF-16 unit: its upper case, or its lower case when it
+// has no upper one; itself when it has neither.
+uint32_t InvertUnicodeCase(uint32_t AUnit) {
+  if (AUnit < 0x80) {
+    if (AUnit >= 'a' && AUnit <= 'z') return AUnit - 32;
+    if (AUnit >= 'A' && AUnit <= 'Z') return AUnit + 32;
+    return AUnit;
   }
-  return r;
+  const UChar32 c = static_cast<UChar32>(AUnit);
+  const UChar32 upper = u_toupper(c);
+  if (upper != c && upper <= 0xFFFF) return static_cast<uint32_t>(upper);
+  const UChar32 lower = u_tolower(c);
+  return lower <= 0xFFFF ? static_cast<uint32_t>(lower) : AUnit;
 }
 
 }  // namespace
+
+void SetUnicodeCaseFolding(TRegExprW& ARe) { ARe.InvertCaseFunc = &InvertUnicodeCase; }
 
 // ---------------------------------------------------------------------------
 // TFileExtensionFilterObj
@@ -318,17 +317,30 @@ void TFileNameFilterObj::Assign(const TFileNameFilterObj& ASource) {
 
 void TFileNameFilterObj::CompileExpressions(const std::string& AText) {
   Expressions.clear();
+  FCaseSensitive.clear();
   const bool ignoreCase = !FilterStrMatchCase;
   TStrArray pieces;
   Explode(pieces, "/", AText);
   for (const std::string& piece : pieces) {
     if (piece.empty()) continue;
-    const std::u16string expr = qnkre::Utf8ToUtf16(ignoreCase ? UpperCaseNonAscii(piece) : piece);
+    // Without match case the expression is matched as written, folding every
+    // letter. It used to be matched against the upper-cased name with only
+    // its literal letters beyond ASCII upper-cased, so that an escaped one
+    // ("\x{e4}") could match neither "ä" nor "Ä" once match case was off.
+    const std::u16string expr = qnkre::Utf8ToUtf16(piece);
     auto re = std::make_unique<TRegExprW>();
+    if (ignoreCase) SetUnicodeCaseFolding(*re);
     re->SetModifier(1, ignoreCase);
     re->SetExpression(expr);
     re->Compile();
     if (!re->Ok) continue;
+    if (ignoreCase && FilterStrMatchAll) {
+      auto exact = std::make_unique<TRegExprW>();
+      exact->SetModifier(1, false);
+      exact->SetExpression(expr);
+      exact->Compile();
+      FCaseSensitive.push_back(exact->Ok ? std::move(exact) : nullptr);
+    }
     Expressions.push_back(std::move(re));
   }
   HasTerms = !Expressions.empty();
@@ -341,13 +353,13 @@ bool TFileNameFilterObj::IsFileNameAllowed(const std::string& AFileName) const {
     const std::string name = GetFileNameWithoutExt(AFileName);
     result = false;
     if (FilterStrIsRegex) {
-      const std::u16string subject = qnkre::Utf8ToUtf16(FilterStrMatchCase ? name : UTF8UpperCase(name));
-      for (const auto& re : Expressions) {
-        if (re->Exec(subject) &&
-            (!FilterStrMatchAll || re->GetMatchLen(0) == static_cast<int64_t>(subject.size()))) {
-          result = true;
-          break;
-        }
+      const std::u16string subject = qnkre::Utf8ToUtf16(name);
+      auto matches = [&](TRegExprW& re) {
+        return re.Exec(subject) && (!FilterStrMatchAll || re.GetMatchLen(0) == static_cast<int64_t>(subject.size()));
+      };
+      for (size_t i = 0; i < Expressions.size() && !result; ++i) {
+        result = matches(*Expressions[i]) ||
+                 (i < FCaseSensitive.size() && FCaseSensitive[i] && matches(*FCaseSensitive[i]));
       }
     } else {
       const std::string upperName = FilterStrMatchCase ? std::string() : UTF8UpperCase(name);
@@ -378,5 +390,7 @@ TFileSizeFilterObj::TFileSizeFilterObj(int64_t AMinSize, int64_t AMaxSize)
     : AllowAllSizes(AMinSize < 1 && AMaxSize == -1), FMinSize(AMinSize), FMaxSize(AMaxSize) {}
 
 bool TFileSizeFilterObj::IsSizeAllowed(int64_t ASize) const {
-  return AllowAllSizes || (FMinSize <= ASize && ASize <= FMaxSize);
+  // A maximum of -1 is no maximum, as everywhere else: (5, -1) used to refuse
+  // every size instead of allowing 5 bytes and more.
+  return AllowAllSizes || (FMinSize <= ASize && (FMaxSize < 0 || ASize <= FMaxSize));
 }

@@ -12,6 +12,12 @@
 
 class TRegExprW;
 
+// Makes the case-insensitive mode (modifier i) of ARe fold every letter with
+// a simple case mapping, not only the ASCII letters the engine folds by
+// itself; call it before the expression is compiled. So an expression is
+// matched as written, without regard to case.
+void SetUnicodeCaseFolding(TRegExprW& ARe);
+
 class TFileExtensionFilterObj {
  public:
   // The three texts are lists of extensions separated by ",", "/" or ";".
@@ -118,11 +124,17 @@ class TFileNameFilterObj {
  private:
   void CompileExpressions(const std::string& AText);
   std::string FFilterStr;
+  // Without match case and with match all: the expressions of Expressions
+  // compiled case-sensitively, same positions. A name whose first match is
+  // whole with case counted passes also without (ignoring case can make the
+  // first match a shorter one: "a|AB" on "AB").
+  std::vector<std::unique_ptr<TRegExprW>> FCaseSensitive;
 };
 
 class TFileSizeFilterObj {
  public:
-  // AMinSize < 1 and AMaxSize = -1 allow every size.
+  // AMinSize < 1 and AMaxSize = -1 allow every size; a negative AMaxSize
+  // (-1) is no maximum.
   TFileSizeFilterObj(int64_t AMinSize, int64_t AMaxSize);
   bool IsSizeAllowed(int64_t ASize) const;
   bool AllowAllSizes = true;

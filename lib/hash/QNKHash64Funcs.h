@@ -482,14 +482,14 @@ class THashSHA2_256Base : public TBlockHash {
 
 class THashSHA2_224 : public THashSHA2_256Base {
  public:
-  THashSHA2_224() : THashSHA2_256Base(28) {}
+  THashSHA2_224() : THashSHA2_256Base(28) { Restart(); }
   VX_HASH_NAME(THashSHA2_224)
   void Restart() override;
 };
 
 class THashSHA2_256 : public THashSHA2_256Base {
  public:
-  THashSHA2_256() : THashSHA2_256Base(32) {}
+  THashSHA2_256() : THashSHA2_256Base(32) { Restart(); }
   VX_HASH_NAME(THashSHA2_256)
   void Restart() override;
 };
@@ -508,14 +508,14 @@ class THashSHA2_512Base : public TBlockHash {
 
 class THashSHA2_384 : public THashSHA2_512Base {
  public:
-  THashSHA2_384() : THashSHA2_512Base(48) {}
+  THashSHA2_384() : THashSHA2_512Base(48) { Restart(); }
   VX_HASH_NAME(THashSHA2_384)
   void Restart() override;
 };
 
 class THashSHA2_512 : public THashSHA2_512Base {
  public:
-  THashSHA2_512() : THashSHA2_512Base(64) {}
+  THashSHA2_512() : THashSHA2_512Base(64) { Restart(); }
   VX_HASH_NAME(THashSHA2_512)
   void Restart() override;
 };

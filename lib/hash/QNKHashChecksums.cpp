@@ -132,7 +132,11 @@ size_t FoldCrc32Clmul(const uint8_t*, size_t, uint32_t, bool, const uint64_t[4],
 // Adler-32
 // ---------------------------------------------------------------------------
 
-THashAdler32::THashAdler32() : THashBase(4, 1) {}
+// Every constructor leaves its object initialised as Restart does, so that
+// bytes fed straight after construction hash correctly: an object used to
+// start with an empty state (a CRC without its tables crashed on its first
+// byte, the block hashes started from a zero chain).
+THashAdler32::THashAdler32() : THashBase(4, 1) { Restart(); }
 
 void THashAdler32::Restart() {
   FSumA = 1;
@@ -200,6 +204,7 @@ THashCRC::THashCRC(int32_t AWidth, uint64_t APolynomial, uint64_t AInitial, bool
   SetCatalogueCheck(ACheckValue);
   FReverseDigest = AReverseResultBytes;
   FTableReady = false;
+  Restart();
 }
 
 // The byte table of one CRC and eight sliced tables for eight bytes per step:
@@ -381,7 +386,7 @@ constexpr auto kCRC32Table = MakeSlicingTable();
 static_assert(kCRC32Table[0][1] == 0x77073096u);
 }  // namespace
 
-THashCRC32Fast::THashCRC32Fast() : THashBase(4, 1) {}
+THashCRC32Fast::THashCRC32Fast() : THashBase(4, 1) { Restart(); }
 
 void THashCRC32Fast::Restart() { FRunningCRC = 0; }
 

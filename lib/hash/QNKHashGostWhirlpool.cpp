@@ -113,7 +113,7 @@ constexpr uint32_t kGostC3[8] = {0xFF00FF00u, 0xFF00FF00u, 0x00FF00FFu, 0x00FF00
 
 }  // namespace
 
-THashGost::THashGost() : TBlockHash(32, 32, -1), FSum(8, 0), FChain(8, 0) {}
+THashGost::THashGost() : TBlockHash(32, 32, -1), FSum(8, 0), FChain(8, 0) { Restart(); }
 
 void THashGost::Restart() {
   std::fill(FSum.begin(), FSum.end(), 0u);
@@ -269,7 +269,7 @@ inline void WhirlRho(const uint64_t* in, uint64_t* out) {
 
 }  // namespace
 
-THashWhirlPool::THashWhirlPool() : TBlockHash(64, 64, -1), FChain(8, 0) {}
+THashWhirlPool::THashWhirlPool() : TBlockHash(64, 64, -1), FChain(8, 0) { Restart(); }
 
 void THashWhirlPool::Restart() {
   std::fill(FChain.begin(), FChain.end(), uint64_t(0));

@@ -12,7 +12,9 @@ using namespace hashwords;
 // ---------------------------------------------------------------------------
 
 THashMDBase::THashMDBase(int32_t AStateLength, int32_t AHashSize)
-    : TBlockHash(AHashSize, 64, -1), FChain(static_cast<size_t>(AStateLength), 0) {}
+    : TBlockHash(AHashSize, 64, -1), FChain(static_cast<size_t>(AStateLength), 0) {
+  Restart();
+}
 
 void THashMDBase::Restart() {
   FChain[0] = 0x67452301u;
@@ -70,7 +72,7 @@ constexpr bool IsPermutation(const uint8_t* t) {
 static_assert(IsPermutation(kMD2S));
 }  // namespace
 
-THashMD2::THashMD2() : TBlockHash(16, 16, -1), FChain(16, 0), FCheckBytes(16, 0) {}
+THashMD2::THashMD2() : TBlockHash(16, 16, -1), FChain(16, 0), FCheckBytes(16, 0) { Restart(); }
 
 void THashMD2::Restart() {
   std::fill(FChain.begin(), FChain.end(), uint8_t(0));

@@ -160,7 +160,7 @@ void THashRIPEMD128::CompressBlock(const uint8_t* AData, int32_t, size_t AIndex)
 
 // ---------------------------------------------------------------------------
 
-THashRIPEMD160::THashRIPEMD160() : THashMDBase(5, 20) {}
+THashRIPEMD160::THashRIPEMD160() : THashMDBase(5, 20) { Restart(); }
 
 void THashRIPEMD160::Restart() {
   FChain[4] = 0xC3D2E1F0u;
@@ -193,7 +193,7 @@ void THashRIPEMD160::CompressBlock(const uint8_t* AData, int32_t, size_t AIndex)
 
 // ---------------------------------------------------------------------------
 
-THashRIPEMD256::THashRIPEMD256() : THashMDBase(8, 32) {}
+THashRIPEMD256::THashRIPEMD256() : THashMDBase(8, 32) { Restart(); }
 
 void THashRIPEMD256::Restart() {
   FChain[4] = 0x76543210u;
@@ -233,7 +233,7 @@ void THashRIPEMD256::CompressBlock(const uint8_t* AData, int32_t, size_t AIndex)
 
 // ---------------------------------------------------------------------------
 
-THashRIPEMD320::THashRIPEMD320() : THashMDBase(10, 40) {}
+THashRIPEMD320::THashRIPEMD320() : THashMDBase(10, 40) { Restart(); }
 
 void THashRIPEMD320::Restart() {
   FChain[4] = 0xC3D2E1F0u;

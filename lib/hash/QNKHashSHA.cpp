@@ -118,7 +118,7 @@ bool HashShaExtensionsInUse() { return false; }
 // SHA-0, SHA-1
 // ---------------------------------------------------------------------------
 
-THashSHA0::THashSHA0() : TBlockHash(20, 64, -1), FChain(5, 0) {}
+THashSHA0::THashSHA0() : TBlockHash(20, 64, -1), FChain(5, 0) { Restart(); }
 
 void THashSHA0::Restart() {
   FChain[0] = 0x67452301u;
@@ -617,6 +617,7 @@ THashSHA3::THashSHA3(uint8_t AHashSize)
     : TBlockHash(ClampSHA3Size(AHashSize), 200 - 2 * ClampSHA3Size(AHashSize), -1), FChain(25, 0) {
   FDigestSize = DigestLength();
   FRate = BlockLength();
+  Restart();
 }
 
 void THashSHA3::Restart() {

@@ -4,7 +4,10 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
+#include <system_error>
 
 #include "QNKBigNum.h"
 
@@ -19,7 +22,7 @@ std::string DigestText(const IDigestResultPtr& ADigest, int32_t ABase) {
   return ConvertBase(hex, 16, static_cast<uint8_t>(ABase));
 }
 
-bool IsReadableRegularFile(const std::string& AFileName) {
+bool IsRegularFile(const std::string& AFileName) {
   struct stat st {};
   if (AFileName.empty() || ::stat(AFileName.c_str(), &st) != 0) return false;
   // Regular files only: a folder has no content, and a pipe or device could
@@ -72,6 +75,10 @@ std::string GetStringHash(const std::string& AText, int32_t AAlgorithmID, int32_
 std::string GetStreamHash(std::istream& AStream, int32_t AAlgorithmID, int32_t ABase) {
   const auto hash = CreateHashObject(AAlgorithmID);
   if (!hash) return std::string();
+  // A stream that failed before the call (never opened, or its fail bit set
+  // by an earlier read) holds nothing to hash: it used to give the digest of
+  // the empty message, as if it had been read whole.
+  if (AStream.fail()) return std::string();
   const IDigestResultPtr digest = hash->HashStream(&AStream, -1);
   // A failed read must not pass for the digest of the bytes read before it.
   if (AStream.bad()) return std::string();
@@ -80,12 +87,17 @@ std::string GetStreamHash(std::istream& AStream, int32_t AAlgorithmID, int32_t A
 
 std::string GetFileHash(const std::string& AFileName, int32_t AAlgorithmID, int32_t ABase) {
   if (!CreateHashObject(AAlgorithmID)) return std::string();
-  if (!IsReadableRegularFile(AFileName)) return std::string();
-  std::ifstream file(AFileName, std::ios::in | std::ios::binary);
-  if (!file.is_open()) return std::string();
-  try {
-    return GetStreamHash(file, AAlgorithmID, ABase);
-  } catch (const std::ios_base::failure&) {
-    return std::string();
+  if (!IsRegularFile(AFileName)) return std::string();
+  // A file that exists but cannot be opened or read is an error of the
+  // stream that reaches the caller, with its reason; it used to give "" as
+  // a missing file does, so that the caller could not tell the two apart.
+  std::ifstream file;
+  file.exceptions(std::ios::badbit);
+  file.open(AFileName, std::ios::in | std::ios::binary);
+  if (!file.is_open()) {
+    const int err = errno;
+    throw std::ios_base::failure("cannot open \"" + AFileName + "\": " + std::strerror(err),
+                                 std::error_code(err, std::generic_category()));
   }
+  return GetStreamHash(file, AAlgorithmID, ABase);
 }

@@ -28,8 +28,10 @@ std::vector<int32_t> HashAlgorithmIDs();
 // U+FFFD). "" for an unknown id.
 std::string GetStringHash(const std::string& AText, int32_t AAlgorithmID, int32_t ABase = 16);
 // The digest of the stream from its current position to its end; the
-// position is left at the end. "" for an unknown id or when a read fails.
+// position is left at the end. "" for an unknown id, a stream that has
+// failed already (not open, fail bit set) or when a read fails.
 std::string GetStreamHash(std::istream& AStream, int32_t AAlgorithmID, int32_t ABase = 16);
-// The digest of the file's content. "" for an unknown id, a name that is no
-// readable file, or a read error.
+// The digest of the file's content. "" for an unknown id or a name that is
+// no regular file (missing, a folder, a device). A file that exists but
+// cannot be opened or read throws std::ios_base::failure with the reason.
 std::string GetFileHash(const std::string& AFileName, int32_t AAlgorithmID, int32_t ABase = 16);

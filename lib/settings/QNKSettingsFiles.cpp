@@ -224,11 +224,28 @@ void TSettingsObj::SaveOnExit() {
 // ---------------------------------------------------------------------------
 // Loading
 
-bool TSettingsObj::ReadSettingsFile(TConfigSaver& ADoc, const std::string& AFileName) {
+bool TSettingsObj::ReadSettingsFile(TConfigSaver& ADoc, const std::string& AFileName, bool& AEmpty) {
+  AEmpty = false;
   if (AFileName.empty()) return false;
-  if (IsRegularFile(AFileName)) return ADoc.LoadFromFile(AFileName);
-  if (ADoc.LoadFromConfigDirs(AFileName, ProgName, true)) return true;
-  return ADoc.LoadFromConfigDirs(AFileName + "." + FProgFileExtSettings, ProgName, true);
+  // An empty file is what a save with every value at its default writes: it
+  // is read as an empty document (the document's reader refuses an empty
+  // file, so such a file of our own could never be loaded back).
+  auto read = [&](const std::string& APath) {
+    std::error_code ec;
+    if (IsRegularFile(APath) && fs::file_size(APath, ec) == 0 && !ec) {
+      AEmpty = true;
+      return true;
+    }
+    return ADoc.LoadFromFile(APath);
+  };
+  if (IsRegularFile(AFileName)) return read(AFileName);
+  // The program folder first, then the per-user folder; the name as given,
+  // then with the settings extension.
+  for (const std::string& name : {AFileName, AFileName + "." + FProgFileExtSettings}) {
+    if (read(GetProgramFolder() + name)) return true;
+    if (read(GetUserConfigDir(ProgName) + name)) return true;
+  }
+  return false;
 }
 
 bool TSettingsObj::HoldsOwnSection(TConfigSaver& ADoc) {
@@ -348,6 +365,7 @@ void TSettingsObj::ReadItems(TConfigSaver& ADoc) {
 bool TSettingsObj::LoadSettings(const std::string& AFileName, bool AShowMessage) {
   bool ok = false;
   bool refused = false;
+  bool empty = false;
   std::string failure;
   {
     TConfigSaver doc;
@@ -355,7 +373,7 @@ bool TSettingsObj::LoadSettings(const std::string& AFileName, bool AShowMessage)
     // error) leaves the settings as they are and says why; at start the
     // program then runs with its defaults instead of ending.
     try {
-      ok = ReadSettingsFile(doc, AFileName);
+      ok = ReadSettingsFile(doc, AFileName, empty);
     } catch (const EStreamError& e) {
       failure = e.what();
     }
@@ -365,7 +383,9 @@ bool TSettingsObj::LoadSettings(const std::string& AFileName, bool AShowMessage)
     // so the user's settings were lost while success was reported. Such a
     // file is refused with a message, also when it comes from the command
     // line, and nothing changes.
-    if (ok && !HoldsOwnSection(doc)) {
+    // An empty file is the program's own (every value at its default) and
+    // loads: the refusal of foreign files refused it too.
+    if (ok && !empty && !HoldsOwnSection(doc)) {
       ok = false;
       refused = true;
       failure = LocalText(kNoSettingsInFile, ProgName) + "\n\n" + AFileName;
@@ -440,7 +460,9 @@ void TSettingsObj::SaveProfile() {
   if (IsNotGiven(name) || name.empty()) return;
   // A profile is a file inside the settings folder: names that would leave
   // it, or that no file may bear, are refused.
-  if (name.find('/') != std::string::npos || name.find('\0') != std::string::npos || name == "." || name == "..") {
+  // "." and ".." are no path here: the file is the name with the settings
+  // extension appended ("..vxs", "...vxs"), inside the folder like any other.
+  if (name.find('/') != std::string::npos || name.find('\0') != std::string::npos) {
     if (FDialogs) FDialogs->MessageBox(SOText(157), SOText(158) + " " + InvalidFileNameCharsStr(" "), somError);
     return;
   }

@@ -368,7 +368,9 @@ class TSettingsObj {
   void ShowMessage(int32_t ACaptionIndex, int32_t ATextIndex, TSOMessageKind AKind);
   void WriteItems(TConfigSaver& ADoc);
   void ReadItems(TConfigSaver& ADoc);
-  bool ReadSettingsFile(TConfigSaver& ADoc, const std::string& AFileName);
+  // Finds and reads the settings file (see LoadSettings). AEmpty: the file
+  // found is empty, as a save with every value at its default writes it.
+  bool ReadSettingsFile(TConfigSaver& ADoc, const std::string& AFileName, bool& AEmpty);
   // True when ADoc holds a section that a save of these settings writes.
   bool HoldsOwnSection(TConfigSaver& ADoc);
   void SaveProfile();

@@ -54,6 +54,9 @@ const MsgRow kMessages[] = {
     {127, "Urecognized Modifier", "Unbekannter Modifikator"},
     {128, "LinePairedSeparator must countain two different chars or no chars at all",
      "LinePairedSeparator muss zwei verschiedene oder kein Char enthalten"},
+    // The two limits of a search had no text and read "Unknown Error".
+    {1016, "Search Stopped: Too Many Steps", "Suche abgebrochen: zu viele Schritte"},
+    {1017, "Search Stopped: Too Much Backtracking", "Suche abgebrochen: zu viele R\u00FCcksetzpunkte"},
 };
 
 const char* MessageUtf8(int32_t code, bool german) {

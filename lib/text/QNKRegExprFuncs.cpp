@@ -82,6 +82,9 @@ class EngineLease {
     FEngine.SetModifier(1, false);
   }
   E* operator->() { return &FEngine; }
+  // The search ran out of its steps or backtrack entries: what it found so
+  // far is no answer.
+  bool RanOut() const { return FEngine.SpanAbortError() != 0; }
 
  private:
   static E& Slot() {
@@ -100,6 +103,8 @@ void SetRegExCallStepBudget(int64_t ASteps) { BudgetState().Base = ASteps > 0 ? 
 int64_t GetRegExCallStepBudget() { return BaseBudget(); }
 
 const std::string& RegExLastCallError() { return BudgetState().LastError; }
+
+bool RegExLastCallRanOut() { return !BudgetState().LastError.empty(); }
 
 TRegExStepScope::TRegExStepScope() {
   CallBudgetState& st = BudgetState();
@@ -138,6 +143,9 @@ std::string RegExReplaceA(const std::string& AText, const std::string& APattern,
     out += re->Substitute(AReplacement);
     pos = ms + static_cast<size_t>(re->GetMatchLen(0));
   } while (re->ExecNext());
+  // A search that ran out used to give the text with only its first matches
+  // replaced, as if that were all of them.
+  if (re.RanOut()) return AText;
   if (pos < AText.size()) out.append(AText, pos, std::string::npos);
   return out;
 }
@@ -158,6 +166,7 @@ std::string RegExReplaceW(const std::string& AText, const std::string& APattern,
     out += re->Substitute(repl);
     pos = ms + static_cast<size_t>(re->GetMatchLen(0));
   } while (re->ExecNext());
+  if (re.RanOut()) return AText;
   if (pos < text.size()) out.append(text, pos, std::u16string::npos);
   return qnkre::Utf16ToUtf8(out);
 }
@@ -174,36 +183,40 @@ std::string RegExReplace(const std::string& AText, const std::string& APattern,
 
 namespace {
 // The find-all and find-groups walks hand each text found to a sink, so that
-// callers may collect them or join them without keeping both.
+// callers may collect them or join them without keeping both. They return
+// false when the search ran out before its end: what the sink got is then no
+// answer, and the callers drop it (it used to pass for the whole list).
 template <typename Sink>
-void FindAllA(const std::string& AText, const std::string& APattern, Sink&& AFound) {
-  if (APattern.empty()) return;
+bool FindAllA(const std::string& AText, const std::string& APattern, Sink&& AFound) {
+  if (APattern.empty()) return true;
   EngineLease<TRegExprA> re(AText.size());
   re->SetExpression(APattern);
-  if (!re->Exec(AText)) return;
+  if (!re->Exec(AText)) return !re.RanOut();
   do {
     AFound(std::string(AText, static_cast<size_t>(re->GetMatchPos(0) - 1), static_cast<size_t>(re->GetMatchLen(0))));
   } while (re->ExecNext());
+  return !re.RanOut();
 }
 
 template <typename Sink>
-void FindAllW(const std::string& AText, const std::string& APattern, Sink&& AFound) {
-  if (APattern.empty()) return;
+bool FindAllW(const std::string& AText, const std::string& APattern, Sink&& AFound) {
+  if (APattern.empty()) return true;
   std::u16string text = U16(AText);
   EngineLease<TRegExprW> re(text.size());
   re->SetExpression(U16(APattern));
-  if (!re->Exec(text)) return;
+  if (!re->Exec(text)) return !re.RanOut();
   do {
     AFound(qnkre::Utf16ToUtf8(text.data() + (re->GetMatchPos(0) - 1), static_cast<size_t>(re->GetMatchLen(0))));
   } while (re->ExecNext());
+  return !re.RanOut();
 }
 
 template <typename E, typename S, typename Conv, typename Sink>
-void FindGroups(const S& text, const S& pattern, bool AFirstGroupOnly, Conv toUtf8, Sink&& AFound) {
-  if (pattern.empty()) return;
+bool FindGroups(const S& text, const S& pattern, bool AFirstGroupOnly, Conv toUtf8, Sink&& AFound) {
+  if (pattern.empty()) return true;
   EngineLease<E> re(text.size());
   re->SetExpression(pattern);
-  if (!re->Exec(text)) return;
+  if (!re->Exec(text)) return !re.RanOut();
   S dollar1;
   dollar1.push_back('$');
   dollar1.push_back('1');
@@ -222,30 +235,31 @@ void FindGroups(const S& text, const S& pattern, bool AFirstGroupOnly, Conv toUt
       AFound(toUtf8(t));
     }
   } while (re->ExecNext());
+  return !re.RanOut();
 }
 
 template <typename Sink>
-void FindGroupsA(const std::string& AText, const std::string& APattern, bool AFirstGroupOnly, Sink&& AFound) {
-  FindGroups<TRegExprA>(AText, APattern, AFirstGroupOnly, [](const std::string& s) { return s; }, AFound);
+bool FindGroupsA(const std::string& AText, const std::string& APattern, bool AFirstGroupOnly, Sink&& AFound) {
+  return FindGroups<TRegExprA>(AText, APattern, AFirstGroupOnly, [](const std::string& s) { return s; }, AFound);
 }
 
 template <typename Sink>
-void FindGroupsW(const std::string& AText, const std::string& APattern, bool AFirstGroupOnly, Sink&& AFound) {
-  FindGroups<TRegExprW>(U16(AText), U16(APattern), AFirstGroupOnly,
-                        [](const std::u16string& s) { return qnkre::Utf16ToUtf8(s); }, AFound);
+bool FindGroupsW(const std::string& AText, const std::string& APattern, bool AFirstGroupOnly, Sink&& AFound) {
+  return FindGroups<TRegExprW>(U16(AText), U16(APattern), AFirstGroupOnly,
+                               [](const std::u16string& s) { return qnkre::Utf16ToUtf8(s); }, AFound);
 }
 }  // namespace
 
 void RegExFindAllA(std::vector<std::string>& AMatches, const std::string& AText,
                    const std::string& APattern) {
   AMatches.clear();
-  FindAllA(AText, APattern, [&](std::string&& m) { AMatches.push_back(std::move(m)); });
+  if (!FindAllA(AText, APattern, [&](std::string&& m) { AMatches.push_back(std::move(m)); })) AMatches.clear();
 }
 
 void RegExFindAllW(std::vector<std::string>& AMatches, const std::string& AText,
                    const std::string& APattern) {
   AMatches.clear();
-  FindAllW(AText, APattern, [&](std::string&& m) { AMatches.push_back(std::move(m)); });
+  if (!FindAllW(AText, APattern, [&](std::string&& m) { AMatches.push_back(std::move(m)); })) AMatches.clear();
 }
 
 void RegExFindAll(std::vector<std::string>& AMatches, const std::string& AText,
@@ -262,13 +276,15 @@ void RegExFindAll(std::vector<std::string>& AMatches, const std::string& AText,
 void RegExFindGroupsA(std::vector<std::string>& AGroups, const std::string& AText,
                       const std::string& APattern, bool AFirstGroupOnly) {
   AGroups.clear();
-  FindGroupsA(AText, APattern, AFirstGroupOnly, [&](std::string&& g) { AGroups.push_back(std::move(g)); });
+  if (!FindGroupsA(AText, APattern, AFirstGroupOnly, [&](std::string&& g) { AGroups.push_back(std::move(g)); }))
+    AGroups.clear();
 }
 
 void RegExFindGroupsW(std::vector<std::string>& AGroups, const std::string& AText,
                       const std::string& APattern, bool AFirstGroupOnly) {
   AGroups.clear();
-  FindGroupsW(AText, APattern, AFirstGroupOnly, [&](std::string&& g) { AGroups.push_back(std::move(g)); });
+  if (!FindGroupsW(AText, APattern, AFirstGroupOnly, [&](std::string&& g) { AGroups.push_back(std::move(g)); }))
+    AGroups.clear();
 }
 
 void RegExFindGroups(std::vector<std::string>& AGroups, const std::string& AText,
@@ -289,17 +305,12 @@ std::string FindJoined(const std::string& AText, const std::string& APattern, bo
     first = false;
     joined += piece;
   };
-  if (AGroups) {
-    if (AWide)
-      FindGroupsW(AText, APattern, AFirstGroupOnly, add);
-    else
-      FindGroupsA(AText, APattern, AFirstGroupOnly, add);
-  } else {
-    if (AWide)
-      FindAllW(AText, APattern, add);
-    else
-      FindAllA(AText, APattern, add);
-  }
+  bool whole;
+  if (AGroups)
+    whole = AWide ? FindGroupsW(AText, APattern, AFirstGroupOnly, add) : FindGroupsA(AText, APattern, AFirstGroupOnly, add);
+  else
+    whole = AWide ? FindAllW(AText, APattern, add) : FindAllA(AText, APattern, add);
+  if (!whole) std::string().swap(joined);
   return joined;
 }
 }  // namespace

@@ -21,8 +21,10 @@
 // Time bound: each call of a function below shares one step budget among all
 // its searches (a find-all does not restart the count at every match). The
 // budget is the base budget plus RegExStepsPerUnit steps per unit of text, so
-// long texts keep room in proportion. A call that runs out ends early with the
-// results found so far; RegExLastCallError() then holds the engine's message.
+// long texts keep room in proportion. A call that runs out gives no partial
+// result as if it were whole: it gives what it gives for a pattern that finds
+// nothing (the text unchanged, an empty list, 0, false), and
+// RegExLastCallRanOut() and RegExLastCallError() say that it ran out.
 constexpr int64_t RegExStepsPerUnit = 32;
 
 // Base step budget of one call, for this thread (<= 0 restores the default).
@@ -32,6 +34,9 @@ int64_t GetRegExCallStepBudget();
 // Message of the engine error that ended the last call of this thread early
 // (step budget or backtrack limit), empty when that call ran to its end.
 const std::string& RegExLastCallError();
+// True when the last call of this thread was ended early by a limit (its
+// result is then no answer), false when it ran to its end.
+bool RegExLastCallRanOut();
 
 // While an object of this type lives, all one-call functions of this thread
 // draw on one shared budget (base once, plus the allowance of each call's text):

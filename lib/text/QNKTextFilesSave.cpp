@@ -338,7 +338,9 @@ bool SaveTextFile(const std::string& AText, const std::string& AFileName, int AC
   // as repairs: a symbolic link is written through to the file it names
   // (replacing the link would leave the user's real file stale), and the new
   // file keeps the replaced file's permissions (a new mode could open a
-  // private file to others). Appending writes the old content before the new.
+  // private file to others). Appending writes the old content before the new;
+  // in a folder that takes no new file it appends in place (it used to fail
+  // there), the old content staying as it was before the new bytes.
   std::string bytes;
   if (AAppend) {
     std::error_code ec;
@@ -353,5 +355,5 @@ bool SaveTextFile(const std::string& AText, const std::string& AFileName, int AC
   }
   bytes += UTF8ToTextBytes(*src, ACodePage, AWriteBOM);
   int error = 0;
-  return SaveFileBytes(AFileName, bytes, error, false);
+  return SaveFileBytes(AFileName, bytes, error, AAppend);
 }

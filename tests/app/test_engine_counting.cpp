@@ -2,10 +2,17 @@
 #include <unicode/brkiter.h>
 #include <unicode/utext.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's allocation hooks (its header is not installed with GCC).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
+                                                          void (*)(const volatile void*));
+#endif
 
 #include "QNKBasic.h"
 #include "engine_test_util.h"
@@ -19,6 +26,37 @@ Pairs Items(const TIntStrArrayObj& A) {
   Pairs r;
   for (const auto& it : A.Items) r.emplace_back(it.StrValue, it.IntValue);
   return r;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// The hooks cannot be taken out again once installed: they note sizes only
+// while gRecording is set.
+std::atomic<bool> gRecording{false};
+std::atomic<size_t> gLargestAllocation{0};
+void NoteAllocation(const volatile void*, size_t ASize) {
+  if (!gRecording.load()) return;
+  size_t seen = gLargestAllocation.load();
+  while (ASize > seen && !gLargestAllocation.compare_exchange_weak(seen, ASize)) {
+  }
+}
+void NoteFree(const volatile void*) {}
+#endif
+
+// The largest single allocation while ABody runs (the sanitizer build sees
+// every allocation; other builds report 0).
+size_t LargestAllocationDuring(const std::function<void()>& ABody) {
+#if defined(__SANITIZE_ADDRESS__)
+  static const bool installed = __sanitizer_install_malloc_and_free_hooks(NoteAllocation, NoteFree) != 0;
+  if (!installed) ADD_FAILURE() << "no allocation hook";
+  gLargestAllocation = 0;
+  gRecording = true;
+  ABody();
+  gRecording = false;
+  return gLargestAllocation.load();
+#else
+  ABody();
+  return 0;
+#endif
 }
 
 }  // namespace
@@ -57,6 +95,16 @@ TEST(Counting, CharGroups) {
   EXPECT_EQ(Items(*CountCharGroups("", 1, "", "AB", false, true)), (Pairs{{"A", 0}, {"B", 0}}));
   EXPECT_EQ(Items(*CountCharGroups("ABAB", 4, "", "AB", false, true)), (Pairs{{"ABAB", 1}}));
   // Hash index sizes.
+  // A text shorter than the group length returns at once, whatever the
+  // length: nothing is allocated by the length (the largest used to throw).
+  const size_t largest = LargestAllocationDuring([] { CountCharGroups("abc", 100000000, "", "", false, false); });
+  ASSERT_LT(largest, size_t{1} << 20) << "an allocation by the group length";
+  for (int32_t length : {4, 100000000, 2147483647}) {
+    SCOPED_TRACE(length);
+    EXPECT_EQ(Items(*CountCharGroups("abc", length, "", "", false, false)), Pairs{});
+    EXPECT_EQ(Items(*CountCharGroups("ab\xC3\xA4", length, "", "\xC3\xA4", false, true)), Pairs{});
+    EXPECT_EQ(Items(*CountCharGroupsWithPositions("abc", length, "", "", false, 0)), Pairs{});
+  }
   EXPECT_FALSE(CountCharGroups(std::string(999, 'a'), 2, "", "", false, false)->UseHashTable());
   auto big = CountCharGroups(std::string(1000, 'a'), 2, "", "", false, false);
   ASSERT_TRUE(big->UseHashTable());

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "QNKFileNameCreator.h"
@@ -86,6 +87,22 @@ TEST(FileNameCreator, Placeholders) {
   c.SetNameNew("%name%");
   c.SetExtensionNew("TXT");
   EXPECT_EQ(c.CreateFileName(), "/out/x.TXT");
+
+  // "." and ".." as the whole name bring in no path (they gave "/out/..",
+  // the folder above); with an extension they are names like any other.
+  c.SetFileNameOld("/in/noext");
+  c.SetExtensionNew("<keep>");
+  for (const auto& [name, replacement, expected] : std::vector<std::tuple<std::string, std::string, std::string>>{
+           {".", "_", "/out/_"}, {"..", "_", "/out/__"}, {"..", "-", "/out/--"}, {"..", "", "/out/__"},
+           {"..", ".", "/out/__"}}) {
+    c.DisallowedCharReplacement = replacement;
+    c.SetNameNew(name);
+    EXPECT_EQ(c.CreateFileName(), expected) << name << " with " << replacement;
+  }
+  c.DisallowedCharReplacement = "_";
+  c.SetExtensionNew("txt");
+  c.SetNameNew("..");
+  EXPECT_EQ(c.CreateFileName(), "/out/...txt");
 }
 
 TEST(FileNameCreator, KeepingSubFolders) {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <iterator>
-
 #include <map>
-
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -122,6 +122,54 @@ TEST(IntStrArrayObj, IndexGrowsPastTheGivenBucketCount) {
   l.Clear();
   l.AddOrInc("x", 2);
   EXPECT_EQ(l.GetIntByStr("x", -1), 2);
+}
+
+// HashTable() is the list's own index: the same table at every call, kept up
+// to date by every change (it was a fresh copy per call, so a kept one went
+// stale). Every step checks the kept table against the items.
+TEST(IntStrArrayObj, KeptHashTableFollowsEveryChange) {
+  TIntStrArrayObj l(5);
+  l.Add(1, "a");
+  l.Add(2, "b");
+  TArrayObjHashTable* kept = l.HashTable();
+  ASSERT_NE(kept, nullptr);
+  // Looks up through the kept table alone (asking the list for its table
+  // again could refresh a copy).
+  auto agrees = [&](const std::string& AStep) {
+    SCOPED_TRACE(AStep);
+    size_t entries = 0;
+    for (const auto& b : kept->Buckets()) entries += b.size();
+    std::set<std::string> distinct;
+    for (const auto& it : l.Items) distinct.insert(it.StrValue);
+    EXPECT_EQ(entries, distinct.size());
+    for (int32_t i = 0; i < l.GetCount(); ++i) {
+      const int32_t found = kept->Lookup(l.GetStr(i), -1);
+      ASSERT_GE(found, 0) << l.GetStr(i);
+      EXPECT_EQ(l.GetStr(found), l.GetStr(i));
+      EXPECT_EQ(found, l.IndexOfStr(l.GetStr(i)));
+    }
+  };
+  const std::vector<std::pair<std::string, std::function<void()>>> steps = {
+      {"add", [&] { l.Add(3, "c"); }},
+      {"add or inc", [&] { l.AddOrInc("d", 5); l.AddOrInc("a", 1); }},
+      {"insert", [&] { l.Insert(0, 9, "z"); }},
+      {"delete", [&] { l.Delete(1); }},
+      {"exchange", [&] { l.Exchange(0, 2); }},
+      {"sort by count", [&] { l.SortByIntDesc(); }},
+      {"sort by text", [&] { l.SortByStrAsc(); }},
+      {"filter", [&] { l.KeepContaining("c", true, false); l.Add(1, "e"); }},
+      {"delete below", [&] { l.AddOrInc("c", 4); l.DeleteIntBelow(2); }},
+      {"clear", [&] { l.Clear(); }},
+      {"refill", [&] { l.Add(1, "q"); l.Add(2, "r"); }},
+  };
+  agrees("start");
+  for (const auto& [name, step] : steps) {
+    step();
+    agrees(name);
+  }
+  EXPECT_EQ(kept->Lookup("a", -1), -1);
+  EXPECT_EQ(kept->Lookup("r", -1), 1);
+  EXPECT_EQ(l.HashTable(), kept);
 }
 
 TEST(IntStrArrayObj, DuplicateAppendsIndexNamesTheLast) {

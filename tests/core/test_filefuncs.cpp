@@ -425,6 +425,39 @@ int RunUnprivileged(const std::function<int()>& ABody) {
   });
 }
 
+// A source that is no regular file is refused with its reason, without
+// waiting for a pipe's writer or reading a device without end. Each copy runs
+// in a child with a 30 s alarm (a hang ends there) that writes into a small
+// private file system (an endless copy ends there).
+TEST_F(FileFuncs, CopyRefusesASourceThatIsNoRegularFile) {
+  ASSERT_EQ(mkfifo(P("pipe").c_str(), 0600), 0);
+  const std::string mnt = P("small");
+  fs::create_directories(mnt);
+  for (const std::string& source : {P("pipe"), std::string("/dev/null"), std::string("/dev/zero")}) {
+    SCOPED_TRACE(source);
+    const int code = RunInChild([&] {
+      alarm(30);
+      if (unshare(CLONE_NEWNS) != 0) return 80;
+      if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return 81;
+      if (mount("vxsmall", mnt.c_str(), "tmpfs", 0, "size=64k") != 0) return 82;
+      if (CopyFileWithFlags(source, mnt + "/quiet", false, 0)) return 83;
+      try {
+        CopyFileWithFlags(source, mnt + "/raised", true, 0);
+        return 84;
+      } catch (const EFOpenError& e) {
+        if (std::string(e.what()) != "Unable to open file \"" + source + "\": Not a regular file") return 85;
+      } catch (...) {
+        return 86;
+      }
+      if (fs::exists(mnt + "/quiet") || fs::exists(mnt + "/raised")) return 87;
+      return 0;
+    });
+    EXPECT_EQ(code, 0) << "-1: the child hung or crashed; 80-82: no private tmpfs (needs root); 83: the copy "
+                          "claimed success; 84: nothing raised; 85: another message; 86: another exception; "
+                          "87: a target was made";
+  }
+}
+
 TEST_F(FileFuncs, SaveFileBytesReplacesTheFileAndKeepsItsPermissions) {
   Write("t.txt", "old content");
   fs::permissions(P("t.txt"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);

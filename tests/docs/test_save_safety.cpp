@@ -134,6 +134,15 @@ TEST(SaveSafety, ReplacedFilesKeepModeAndLinks) {
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_NE(ReadFile(real), "old");
     EXPECT_GT(fs::file_size(real), 40u);
+    // A link whose file does not exist yet: the save makes that file and the
+    // link stays (it used to be replaced by the new file).
+    const fs::path named = dir / ("named." + w.Ext);
+    const fs::path dangling = dir / ("dangling." + w.Ext);
+    fs::create_symlink(named.filename(), dangling);
+    ASSERT_TRUE(w.Save(dangling.string()));
+    EXPECT_TRUE(fs::is_symlink(dangling));
+    ASSERT_TRUE(fs::is_regular_file(named));
+    EXPECT_GT(fs::file_size(named), 40u);
 
     const fs::path folder = dir / ("folder." + w.Ext);
     fs::create_directories(folder / "inside");
@@ -141,6 +150,6 @@ TEST(SaveSafety, ReplacedFilesKeepModeAndLinks) {
     EXPECT_TRUE(fs::is_directory(folder / "inside"));
   }
   // Nothing but the files above.
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 8 * 4);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 8 * 6);
   fs::remove_all(dir);
 }

@@ -80,6 +80,15 @@ TEST(XMLNode, SerialisationRules) {
   TXMLNode n("n", "x", true);
   n.AddNode("c");
   EXPECT_EQ(n.GetXML(), "<n>x<c></c></n>");
+
+  // Siblings and levels in document order; a bare text node inside a tree
+  // writes its content and skips its children there too.
+  TXMLNode tree("a");
+  TXMLNode* b = tree.AddNode("b", "t");
+  b->AddNode("c")->AddNode("e");
+  tree.AddNode("", "q&")->AddNode("z");
+  tree.AddNode("d");
+  EXPECT_EQ(tree.GetXML(), "<a><b>t<c><e></e></c></b>q&amp;<d></d></a>");
 }
 
 TEST(XMLNode, BuildingOperations) {
@@ -119,7 +128,7 @@ TEST(DocXML, DeclarationAndPlainText) {
   EXPECT_EQ(doc.XMLVersion(), "1.0");
 }
 
-TEST(DocXML, DeepTreeFreesWithoutRecursion) {
+TEST(DocXML, DeepTreeIsWrittenAndFreedWithoutRecursion) {
   // A very deep chain must be freed without exhausting the stack.
   auto doc = std::make_unique<TDocXML>("r");
   TXMLNode* n = doc->RootNode();
@@ -138,6 +147,15 @@ TEST(DocXML, DeepTreeFreesWithoutRecursion) {
   EXPECT_EQ(depth, 200000);
   EXPECT_EQ(badLevels, 0);
   EXPECT_EQ(walk, n);
+  // Written without recursion too (a recursive writer overflowed the
+  // stack): every level opens and closes in order.
+  n->Content = "x";
+  std::string xml;
+  for (int i = 0; i < 200000; ++i) xml += "<d>";
+  xml += "x";
+  for (int i = 0; i < 200000; ++i) xml += "</d>";
+  EXPECT_TRUE(doc->RootNode()->GetXML() == "<r>" + xml + "</r>");
+  EXPECT_EQ(doc->PlainText().size(), doc->GetDeclaration().size() + 1 + xml.size() + 7);
   // Freed here: a recursive destructor would exhaust the stack.
   doc.reset();
   EXPECT_EQ(doc, nullptr);

@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <deque>
@@ -14,6 +15,7 @@
 #include <thread>
 
 #include "FileListViewModel.h"
+#include "QNKRegExprFuncs.h"
 #include "filelist_test_util.h"
 
 namespace {
@@ -347,6 +349,81 @@ TEST_F(FileListModel, RowFilterShowsItemsSomeFilterAccepts) {
   M.SetFilterOn(false);
   EXPECT_EQ(M.RowCount(), 5);
   EXPECT_EQ(LastCount, 5);
+}
+
+// A regular-expression filter that ignores case matches the pattern as
+// written without regard to case: escapes keep their meaning (the pattern
+// used to be upper-cased, so "\\d" became "\\D"), letters beyond ASCII fold
+// too, and a search that runs out of steps shows its item and says so.
+TEST_F(FileListModel, RegexRowFilterIgnoringCaseKeepsThePatternAndReportsARunOut) {
+  const std::string Sub = Dir + "/rx";
+  mkdir(Sub.c_str(), 0755);
+  const char* Names[] = {"a1.txt", "ab.txt", "a b.txt", "\xC3\xA4.txt", "\xC3\x84.txt", "AB.txt"};
+  TFileListViewModel M;
+  for (const char* N : Names) {
+    WriteFile(Sub + "/" + N, 1);
+    M.AddFile(Sub + "/" + N, false);
+  }
+  M.FinishAdding();
+  M.SetFilterOn(true);
+  auto shown = [&] {
+    std::vector<std::string> R;
+    for (int32_t Row = 0; Row < M.RowCount(); ++Row) R.push_back(M.Items()[M.ItemIndexOfRow(Row)].FileName);
+    std::sort(R.begin(), R.end());
+    return R;
+  };
+  using V = std::vector<std::string>;
+  struct Case {
+    std::string Pattern;
+    V IgnoringCase;  // sorted by bytes
+  };
+  const Case Cases[] = {
+      {".*/a\\d\\.txt", {"a1.txt"}},
+      {".*/a\\w\\.txt", {"AB.txt", "a1.txt", "ab.txt"}},
+      {".*/a\\s\\w\\.txt", {"a b.txt"}},
+      {".*/\\ba\\b.*", {"a b.txt"}},
+      {".*/\\x{e4}\\.txt", {"\xC3\x84.txt", "\xC3\xA4.txt"}},
+      {".*/\xC3\x84\\.txt", {"\xC3\x84.txt", "\xC3\xA4.txt"}},
+      {".*/(a|AB)\\.txt", {"AB.txt", "ab.txt"}},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Pattern);
+    M.Filters = {{flvColPath, C.Pattern, 3, true, 0}};
+    M.ApplyFilter();
+    EXPECT_EQ(shown(), C.IgnoringCase);
+    EXPECT_EQ(M.FilterError(), "");
+    // Turning case on never shows an item that ignoring case hides.
+    M.Filters = {{flvColPath, C.Pattern, 3, false, 0}};
+    M.ApplyFilter();
+    for (const std::string& N : shown())
+      EXPECT_NE(std::find(C.IgnoringCase.begin(), C.IgnoringCase.end(), N), C.IgnoringCase.end()) << N;
+  }
+  // A pattern whose search runs out of steps on every path: the items are
+  // shown, as they could not be tested, and the event tells the host.
+  std::string Message, EngineText;
+  int Calls = 0;
+  M.OnFilterError = [&](const std::string& AMessage, const std::string& AEngine) {
+    Message = AMessage;
+    EngineText = AEngine;
+    ++Calls;
+  };
+  SetRegExCallStepBudget(20000);
+  for (bool IgnoreCase : {false, true}) {
+    SCOPED_TRACE(IgnoreCase);
+    Calls = 0;
+    M.Filters = {{flvColPath, "(.|..)*[!#]", 3, IgnoreCase, 0}};
+    M.ApplyFilter();
+    EXPECT_EQ(M.RowCount(), 6);
+    EXPECT_EQ(M.FilterError(), M.StrFilterRegexStopped);
+    EXPECT_EQ(Calls, 1);
+    EXPECT_EQ(Message, M.StrFilterRegexStopped);
+    EXPECT_EQ(EngineText, "Search Stopped: Too Many Steps");
+  }
+  SetRegExCallStepBudget(0);
+  // A filter that runs to its end clears the report.
+  M.Filters = {{flvColPath, ".*", 3, true, 0}};
+  M.ApplyFilter();
+  EXPECT_EQ(M.FilterError(), "");
 }
 
 TEST(FileListRearrange, MovedBlockLandsWhereTheDropRuleSays) {

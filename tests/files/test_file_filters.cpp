@@ -227,6 +227,18 @@ TEST(FileNameFilter, Table) {
       {"(/x", true, false, false, "x.txt", true},  // "(" does not compile, "x" decides
       {"(", true, false, false, "x.txt", true},    // nothing compiles: every name passes
       {"-(", true, false, false, "x.txt", false},
+      // Without match case the expression is matched as written: an escaped
+      // letter beyond ASCII matches both its cases (it used to match neither).
+      {"^\\x{e4}$", true, true, false, "\xC3\xA4.txt", true},
+      {"^\\x{e4}$", true, false, false, "\xC3\xA4.txt", true},
+      {"^\\x{e4}$", true, false, false, "\xC3\x84.txt", true},
+      {"^\\x{c4}$", true, false, true, "\xC3\xA4.txt", true},
+      {"\\w\\d", true, false, true, "A1", true},
+      {"\\w\\d", true, false, true, "AB", false},
+      // Ignoring case makes "a" the first match of "AB"; with case counted
+      // "AB" matches whole, so the name passes either way.
+      {"a|AB", true, true, true, "AB.txt", true},
+      {"a|AB", true, false, true, "AB.txt", true},
   };
   for (const NameCase& c : cases) {
     TFileNameFilterObj f(c.Filter, c.Regex, c.MatchCase, c.MatchAll);
@@ -270,4 +282,24 @@ TEST(FileSizeFilter, Bounds) {
   EXPECT_TRUE(r.IsSizeAllowed(100));
   EXPECT_TRUE(r.IsSizeAllowed(200));
   EXPECT_FALSE(r.IsSizeAllowed(201));
+  // A maximum of -1 is no maximum: at least 5 bytes (it used to refuse all).
+  TFileSizeFilterObj atLeast(5, -1);
+  EXPECT_FALSE(atLeast.AllowAllSizes);
+  EXPECT_FALSE(atLeast.IsSizeAllowed(4));
+  EXPECT_TRUE(atLeast.IsSizeAllowed(5));
+  EXPECT_TRUE(atLeast.IsSizeAllowed(1LL << 40));
+}
+
+// Turning match case off never refuses a name that matched with it on.
+TEST(FileNameFilter, MatchCaseOffKeepsEveryNameMatchCaseOnTakes) {
+  const char* const patterns[] = {"^a", "a|AB", "\\x{e4}", "\\x{c4}", "\xC3\xA4", "[a-z]+\\d", "\\bB", "\\W", "^.$"};
+  const char* const names[] = {"a", "A", "AB", "ab", "\xC3\xA4", "\xC3\x84", "x1", "X1", "a b", "B"};
+  for (const char* p : patterns)
+    for (bool all : {false, true}) {
+      TFileNameFilterObj on(p, true, true, all), off(p, true, false, all);
+      for (const char* n : names)
+        if (on.IsFileNameAllowed(n)) {
+          EXPECT_TRUE(off.IsFileNameAllowed(n)) << p << " on " << n << " all " << all;
+        }
+    }
 }

@@ -503,6 +503,14 @@ TEST_F(ProgObjTest, WrappersForwardByNumber) {
   EXPECT_EQ(TQNDProgObjCore::VariantToTextId(2.5), 2);
   EXPECT_EQ(TQNDProgObjCore::VariantToTextId(3.5), 4);
   EXPECT_EQ(TQNDProgObjCore::VariantToTextId(int64_t(1) << 40), -1);
+  // Unsigned 64-bit numbers above 2^63 are out of range as well (they
+  // wrapped to small negative ids); smaller unsigned ones are numbers.
+  for (const uint64_t big : {UINT64_MAX - 4, UINT64_MAX, uint64_t(1) << 63, (uint64_t(1) << 63) + 7})
+    EXPECT_EQ(TQNDProgObjCore::VariantToTextId(big), -1) << big;
+  EXPECT_EQ(TQNDProgObjCore::VariantToTextId(uint64_t(7)), 7);
+  EXPECT_EQ(TQNDProgObjCore::VariantToTextId(uint32_t(4000000000u)), -1);
+  p.SetHelpTexts(1, UINT64_MAX - 4, 3, TVariant(), TVariant());
+  EXPECT_EQ(p.Info.HelpTexts, (TIntArray{976, 978}));
 }
 
 TEST_F(ProgObjTest, SettingsEventsReachTheProgram) {

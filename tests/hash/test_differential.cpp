@@ -75,10 +75,10 @@ class HashDifferential : public ::testing::Test {
     OursCache.clear();
   }
 
-  // Our digest of one input, fed in random chunk sizes.
+  // Our digest of one input, fed in random chunk sizes to an object straight
+  // from its constructor (no Restart first: a new object is ready to hash).
   static std::string Ours(int32_t AId, const std::string& AData, std::mt19937& ARng) {
     auto hash = CreateHashObject(AId);
-    hash->Restart();
     const auto* p = reinterpret_cast<const uint8_t*>(AData.data());
     size_t i = 0;
     while (i < AData.size()) {

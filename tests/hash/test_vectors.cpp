@@ -13,6 +13,7 @@
 
 #include "QNKHash64Funcs.h"
 #include "QNKHashes.h"
+#include "VxUnprivileged.h"
 
 namespace {
 
@@ -369,6 +370,28 @@ TEST(HashFrame, PiecewiseFeedingAndByteCount) {
   }
 }
 
+// A new object is ready to hash: bytes fed straight after construction,
+// without Restart, give the published digest (a CRC object used to crash on
+// its first byte, the block hashes started from a zero chain).
+TEST(HashFrame, FedStraightAfterConstruction) {
+  for (int32_t id : HashAlgorithmIDs()) {
+    auto fresh = CreateHashObject(id);
+    fresh->AddBytes(reinterpret_cast<const uint8_t*>("abc"), 3);
+    EXPECT_EQ(fresh->Conclude()->HexText(), GetStringHash("abc", id)) << id;
+  }
+  for (const auto& v : kVectors) {
+    auto fresh = CreateHashObject(v.id);
+    fresh->AddBytes(THashBytes(v.text.begin(), v.text.end()));
+    EXPECT_EQ(fresh->Conclude()->HexText(), v.hex) << v.id << " " << v.text.substr(0, 20);
+  }
+  THashCRC32_BZIP2_REVERSED crc;
+  crc.AddBytes(THashBytes{'1', '2', '3', '4', '5', '6', '7', '8', '9'});
+  EXPECT_EQ(crc.Conclude()->HexText(), "181989FC");
+  THashCRC narrow(5, 0x05, 0x1F, true, true, 0x1F, 0x19, false);
+  narrow.AddBytes(THashBytes{'1', '2', '3', '4', '5', '6', '7', '8', '9'});
+  EXPECT_EQ(narrow.Conclude()->DigestAsUInt8(), 0x19);
+}
+
 TEST(HashFrame, BlockBoundariesOfPadding) {
   // Lengths around each padding boundary, checked against the same bytes fed
   // one at a time (a different path through the buffer).
@@ -587,11 +610,31 @@ TEST(HashFrontEnd, Files) {
   EXPECT_EQ(GetFileHash(empty, 5003), "D41D8CD98F00B204E9800998ECF8427E");
   EXPECT_EQ(GetFileHash(some, 7003), CreateHashObject(7003)->HashBytes(THashBytes(content.begin(), content.end()))->HexText());
   EXPECT_EQ(GetFileHash(some, 4000), "");
-  if (::geteuid() != 0) {
-    fs::permissions(some, fs::perms::none);
-    EXPECT_EQ(GetFileHash(some, 5003), "");
-  }
+  // A file that exists but may not be read: the stream's error reaches the
+  // caller (the super-user reads anyway, so the child gives up root).
+  fs::permissions(some, fs::perms::owner_read | fs::perms::owner_write);
+  VxOpenForOthers(dir);
+  EXPECT_EQ(VxRunUnprivileged([&](VxChildChecks& c) {
+              c.ExpectThrow<std::ios_base::failure>([&] { GetFileHash(some, 5003); }, "an unreadable file throws");
+              c.Expect(GetFileHash((dir / "missing").string(), 5003).empty(), "a missing file is still \"\"");
+            }),
+            "");
   fs::remove_all(dir);
+}
+
+// A stream that has failed before the call holds nothing to hash: "", never
+// the digest of the empty message.
+TEST(HashFrontEnd, FailedStreamIsNoDigest) {
+  std::ifstream unopened("/nonexistent/vx-no-such-file", std::ios::binary);
+  ASSERT_FALSE(unopened.is_open());
+  EXPECT_EQ(GetStreamHash(unopened, 5003), "");
+  std::istringstream failed("abc");
+  failed.setstate(std::ios::failbit);
+  EXPECT_EQ(GetStreamHash(failed, 5003), "");
+  // A healthy stream that stands at its end is the empty message.
+  std::istringstream atEnd("abc");
+  atEnd.seekg(0, std::ios::end);
+  EXPECT_EQ(GetStreamHash(atEnd, 5003), "D41D8CD98F00B204E9800998ECF8427E");
 }
 
 TEST(HashFrontEnd, ConcurrentCalls) {

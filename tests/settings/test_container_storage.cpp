@@ -225,6 +225,11 @@ TEST(ContainerStorage, LoadedTextGivesTheKindsInteger) {
       {sckAlignmentCombo, "right", 1}, {sckSizeTypeCombo, SizeTypeToStr(sizeTypeGB), sizeTypeGB},
       {sckSizeTypeCombo, "nonsense", 0}, {sckRadioGroup, "b", 20}, {sckRadioGroup, "zz", 5},
       {sckLineBreakCombo, "lf", 10},
+      // The platform's integer syntax, as the settings object reads it: base
+      // prefixes count (decimal digits alone gave 0, or a group's default).
+      {sckEdit, "$10", 16},         {sckEdit, "0x10", 16},        {sckEdit, "%101", 5},
+      {sckEdit, "&17", 15},         {sckEdit, " -$A ", -10},      {sckRadioGroup, "$14", 20},
+      {sckRadioGroup, "&24", 20},   {sckEdit, "0x", 0},           {sckEdit, "1 2", 0},
   };
   for (const auto& tc : cases) {
     SCOPED_TRACE(std::to_string(tc.Kind) + " '" + tc.Text + "'");
@@ -271,6 +276,10 @@ TEST(ContainerStorage, ListOrderAlwaysHoldsEveryItemOnce) {
   Load(d, "[s]\norder=y|x\n", false);
   EXPECT_EQ(d.Controls[list].ValueInt, 5);
   EXPECT_EQ(d.Controls[list].IntValues, (TIntArray{y, x, z}));
+  // The order is read from the trimmed text: a blank before the first key
+  // used to drop that key to the end.
+  Load(d, "[s]\norder= z|y|x \n", false);
+  EXPECT_EQ(d.Controls[list].IntValues, (TIntArray{z, y, x}));
 }
 
 TEST(ContainerStorage, ActionListHeightIsScaledAndDefaultIsNotSaved) {

@@ -153,6 +153,28 @@ TEST_F(FilesTest, AllDefaultsWriteNothingOfTheirOwn) {
   Program p;
   ASSERT_TRUE(p.s.SaveSettings(0, "start.vxs", false));
   EXPECT_EQ(ReadAll(app / "start.vxs"), "");
+  // That empty file is the program's own and loads back (it used to be
+  // refused): every value takes its default, or stays when missing keys
+  // keep values.
+  for (const bool defaults : {true, false}) {
+    SCOPED_TRACE(defaults);
+    Program q;
+    q.s.LoadDefaultValueIfNoKey = defaults;
+    q.number.text = "11";
+    q.s.ItemRef(11).ValueStr = "1";
+    q.s.SetAutoSaveOnExit(true);
+    int loads = 0;
+    q.s.OnLoadSettings = [&](TConfigSaver&) { ++loads; };
+    EXPECT_TRUE(q.s.LoadSettings("start.vxs", true));
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(q.number.text, defaults ? "6" : "11");
+    EXPECT_EQ(q.s.GetItemValueStr(11, ""), defaults ? "0" : "1");
+    EXPECT_EQ(q.s.GetAutoSaveOnExit(), !defaults);
+    ASSERT_EQ(q.dialogs.messages.size(), 1u);
+    EXPECT_EQ(q.dialogs.messages[0], std::make_pair(SprRes(1), SprRes(191)));
+    // Found by its bare name in the settings folders too.
+    EXPECT_TRUE(q.s.LoadSettings("start", false));
+  }
 
   p.s.SaveNoDefaultValues = false;
   p.s.TabCodePage = p.s.TabAlwaysOnTop = true;
@@ -318,6 +340,24 @@ TEST_F(FilesTest, Profiles) {
   p.dialogs.editAnswer = NotGivenStr();
   p.s.SaveButtonClick("bt_save_save_profile");
   EXPECT_EQ(changes, 1);
+  // "." and ".." hold no folder separator: they name the files "..vxs" and
+  // "...vxs" inside the settings folder, no path out of it.
+  for (const char* name : {".", ".."}) {
+    p.dialogs.editAnswer = name;
+    p.s.SaveButtonClick("bt_save_save_profile");
+    EXPECT_EQ(ReadAll(UserDir() / (std::string(name) + ".vxs")), "[creator]\nnumber=11\n") << name;
+  }
+  EXPECT_EQ(changes, 3);
+  EXPECT_EQ(p.s.GetProfileList(false, true), (TStrArray{".", "..", "work"}));
+  {
+    Program d;
+    d.dialogs.comboAnswer = "..";
+    d.s.LoadButtonClick("bt_save_load_profile");
+    EXPECT_EQ(d.number.text, "11");
+    EXPECT_EQ(d.dialogs.messages.back(), std::make_pair(SprRes(1), SprRes(191)));
+  }
+  fs::remove(UserDir() / "..vxs");
+  fs::remove(UserDir() / "...vxs");
 
   p.s.SaveButtonClick("bt_save_save_start");
   Write(app / "work.vxs", "[creator]\nnumber=12\n");

@@ -397,7 +397,7 @@ TEST(RegexLimits, RunawaySearchesEnd) {
     re.SetExpression("(a|aa)*\\d");
     EXPECT_FALSE(re.Exec(std::string(60, 'a')));
     EXPECT_FALSE(re.Ok);
-    EXPECT_EQ(re.LastErrorText, "Unknown Error");
+    EXPECT_EQ(re.LastErrorText, "Search Stopped: Too Many Steps");
   }
   // Quadratic sweeps of simple repeats count too.
   {
@@ -716,20 +716,29 @@ TEST(RegexLimits, OneCallSharesOneBudget) {
     std::vector<std::string> v;
     {
       // Each search fits a budget of a million steps, the forty together do not:
-      // the call ends early with the engine's message.
+      // the call ends early, says so, and gives no partial result (the first
+      // matches used to come back as if they were all of them).
       CallBudgetGuard g(1000000);
-      RegExFindAll(v, CostlySegments(40, tail), pat);
-      EXPECT_GT(v.size(), 0u);
-      EXPECT_LT(v.size(), 40u);
-      EXPECT_EQ(RegExLastCallError(), "Unknown Error");
-      RegExFindGroups(v, CostlySegments(40, tail), "((a|aa)*c|!" + wide + ")", true);
-      EXPECT_LT(v.size(), 40u);
-      EXPECT_EQ(RegExLastCallError(), "Unknown Error");
-      std::string r = RegExReplace(CostlySegments(40, tail), pat, "?");
-      EXPECT_NE(r.find('!'), std::string::npos);  // later matches were not replaced
-      EXPECT_FALSE(RegExLastCallError().empty());
-      // A call that runs to its end clears the message.
+      const std::string text = CostlySegments(40, tail);
+      v = {"stale"};
+      RegExFindAll(v, text, pat);
+      EXPECT_EQ(v, std::vector<std::string>{});
+      EXPECT_TRUE(RegExLastCallRanOut());
+      EXPECT_EQ(RegExLastCallError(), "Search Stopped: Too Many Steps");
+      RegExFindGroups(v, text, "((a|aa)*c|!" + wide + ")", true);
+      EXPECT_EQ(v, std::vector<std::string>{});
+      EXPECT_TRUE(RegExLastCallRanOut());
+      EXPECT_EQ(RegExFindJoined(text, pat, false, false, "\n"), "");
+      EXPECT_TRUE(RegExLastCallRanOut());
+      EXPECT_EQ(RegExReplace(text, pat, "?"), text);  // not its first matches replaced
+      EXPECT_TRUE(RegExLastCallRanOut());
+      EXPECT_EQ(RegExLastCallError(), "Search Stopped: Too Many Steps");
+      // The last "!" ends the text, but the search runs out before it.
+      EXPECT_FALSE(RegExMatchEndsText(CostlySegments(40), pat));
+      EXPECT_TRUE(RegExLastCallRanOut());
+      // A call that runs to its end clears the report.
       EXPECT_EQ(RegExPos(CostlySegments(2, tail), pat), 17);
+      EXPECT_FALSE(RegExLastCallRanOut());
       EXPECT_EQ(RegExLastCallError(), "");
     }
     // With room enough every match is found and nothing is reported.
@@ -737,6 +746,9 @@ TEST(RegexLimits, OneCallSharesOneBudget) {
     RegExFindAll(v, CostlySegments(40, tail), pat);
     EXPECT_EQ(v.size(), 40u);
     EXPECT_EQ(RegExLastCallError(), "");
+    EXPECT_EQ(RegExReplace(CostlySegments(40, tail), pat, "?").find('!'), std::string::npos);
+    EXPECT_TRUE(RegExMatchEndsText(CostlySegments(40), pat));
+    EXPECT_FALSE(RegExLastCallRanOut());
   }
 }
 
@@ -746,8 +758,8 @@ TEST(RegexLimits, OneCallSharesOneBudget) {
 // message, on both engines.
 TEST(RegexLimits, BothLimitsAreReportedByTheOneCallFunctions) {
   TRegExprA messages;
-  EXPECT_EQ(messages.ErrorMsg(qnkre::ErrStepBudget), "Unknown Error");
-  EXPECT_EQ(messages.ErrorMsg(qnkre::ErrBacktrackLimit), "Unknown Error");
+  EXPECT_EQ(messages.ErrorMsg(qnkre::ErrStepBudget), "Search Stopped: Too Many Steps");
+  EXPECT_EQ(messages.ErrorMsg(qnkre::ErrBacktrackLimit), "Search Stopped: Too Much Backtracking");
   struct TCase {
     const char* What;
     std::string Text, Pattern;
@@ -755,6 +767,7 @@ TEST(RegexLimits, BothLimitsAreReportedByTheOneCallFunctions) {
   // Every letter of the long text is a pending choice of "(a|b)*".
   std::string choices(2200000, 'a');
   for (size_t i = 0; i < choices.size(); i += 3) choices[i] = 'b';
+  const std::string steps = "Search Stopped: Too Many Steps", backtrack = "Search Stopped: Too Much Backtracking";
   const TCase cases[] = {
       {"step budget, byte engine", std::string(40, 'a'), "(a|aa)*c|!"},
       {"step budget, UTF-16 engine", std::string(40, 'a'), "(a|aa)*c|\xC3\xA4"},
@@ -766,7 +779,8 @@ TEST(RegexLimits, BothLimitsAreReportedByTheOneCallFunctions) {
     std::vector<std::string> v{"stale"};
     RegExFindAll(v, c.Text, c.Pattern);
     EXPECT_TRUE(v.empty());
-    EXPECT_EQ(RegExLastCallError(), "Unknown Error");
+    EXPECT_TRUE(RegExLastCallRanOut());
+    EXPECT_EQ(RegExLastCallError(), c.Text.size() == 40 ? steps : backtrack);
     // The next call that runs to its end clears the report.
     EXPECT_EQ(RegExPos(c.Text, "[ab]"), 1);
     EXPECT_EQ(RegExLastCallError(), "");
@@ -792,7 +806,7 @@ TEST(RegexLimits, ScopeBoundsARunOfCalls) {
   }
   EXPECT_TRUE(scope.Exhausted());
   EXPECT_LT(full, 40);
-  EXPECT_EQ(scope.ErrorText(), "Unknown Error");
+  EXPECT_EQ(scope.ErrorText(), "Search Stopped: Too Many Steps");
   RegExFindAll(v, text, pat);
   EXPECT_TRUE(v.empty());
   EXPECT_EQ(RegExPos(text, "!"), 0);

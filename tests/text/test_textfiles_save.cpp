@@ -163,14 +163,16 @@ TEST(TextFilesSave, FailedSaveKeepsOldFile) {
               c.Expect(!SaveTextFile("replacement", w, 65001, false, false),
                        "the save of a writable file in a read-only folder fails");
               c.Expect(LastFileSaveError() == EACCES, "the failure says why (permission denied)");
-              c.Expect(!SaveTextFile("more", w, 65001, false, true),
-                       "the append to a writable file in a read-only folder fails");
+              // Appending needs no new file: it goes into the file in place
+              // (it used to fail like a replacing save).
+              c.Expect(SaveTextFile(" more", w, 65001, false, true),
+                       "the append to a writable file in a read-only folder works");
             }),
             "");
   ::chmod(sub.c_str(), 0755);
   EXPECT_EQ(ReadRaw(open + "/new.txt"), "control");
   EXPECT_EQ(ReadRaw(f), "precious");
-  EXPECT_EQ(ReadRaw(w), "mine");
+  EXPECT_EQ(ReadRaw(w), "mine more");
   int files = 0;
   for (const auto& e : std::filesystem::directory_iterator(sub)) {
     (void)e;
@@ -193,6 +195,17 @@ TEST(TextFilesSave, KeepsModeAndSymlink) {
   ASSERT_TRUE(SaveTextFile("3", link, 65001, false, false));
   EXPECT_TRUE(std::filesystem::is_symlink(link));
   EXPECT_EQ(ReadRaw(f), "3");
+  // A link whose file does not exist yet: the save makes that file and the
+  // link stays (it used to be replaced by the new file); an append as well.
+  for (const bool append : {false, true}) {
+    SCOPED_TRACE(append);
+    const std::string named = dir.Path(append ? "named2.txt" : "named.txt");
+    const std::string dangling = dir.Path(append ? "dangling2.txt" : "dangling.txt");
+    ASSERT_EQ(::symlink(append ? "named2.txt" : "named.txt", dangling.c_str()), 0);
+    ASSERT_TRUE(SaveTextFile("4", dangling, 65001, false, append));
+    EXPECT_TRUE(std::filesystem::is_symlink(dangling));
+    EXPECT_EQ(ReadRaw(named), "4");
+  }
 }
 
 TEST(TextFilesSave, FindUnencodableChars) {

@@ -28,6 +28,8 @@
 #include "QNKListSort.h"
 #include "QNKNaturalSort.h"
 #include "QNKRegExprFuncs.h"
+#include "QNKRegExprUtf.h"
+#include "QNKRegExprW.h"
 #include "QNKTextFiles.h"
 #include "QNKTextInfo.h"
 #include "QNKUtf8Chars.h"
@@ -1662,9 +1664,25 @@ void TFileListViewModel::SetFilterOn(bool AValue) {
 void TFileListViewModel::ApplyFilter() {
   TRowsChange Change(*this);
   FFilteredIndexes.clear();
+  FFilterError.clear();
+  std::string EngineText;
+  // A regular expression that ignores case is matched as written, folding
+  // every letter: the value used to be upper-cased like the text, pattern
+  // and all, so that "\d" became "\D" (and "\w", "\s", "\b" inverted too).
+  // One engine per such filter, compiled once per run.
+  std::vector<std::unique_ptr<TRegExprW>> CaseFree(Filters.size());
+  for (size_t K = 0; K < Filters.size(); ++K) {
+    const auto& F = Filters[K];
+    if (F.Kind != 0 || F.Operator != 3 || !F.IgnoreCase || F.Value.empty()) continue;
+    CaseFree[K] = std::make_unique<TRegExprW>();
+    SetUnicodeCaseFolding(*CaseFree[K]);
+    CaseFree[K]->SetModifier(1, true);
+    CaseFree[K]->SetExpression(qnkre::Utf8ToUtf16(F.Value));
+  }
   for (int32_t I = 0; I < ItemCount(); ++I) {
     const auto& It = FItems[I];
-    for (const auto& F : Filters) {
+    for (size_t K = 0; K < Filters.size(); ++K) {
+      const auto& F = Filters[K];
       if (F.Kind != 0) continue;
       std::string T;
       if (F.ColumnType == flvColPath) {
@@ -1683,22 +1701,47 @@ void TFileListViewModel::ApplyFilter() {
         }
       }
       std::string V = F.Value;
-      if (F.IgnoreCase) { V = UTF8UpperCase(V); T = UTF8UpperCase(T); }
+      if (F.IgnoreCase && F.Operator != 3) { V = UTF8UpperCase(V); T = UTF8UpperCase(T); }
       bool Ok = false;
+      // A search that ran out of steps decides nothing: the item is shown and
+      // the run reports it (it used to be hidden without a word).
+      bool RanOut = false;
       switch (F.Operator) {
         case 0: Ok = T == V; break;
         case 1: Ok = T.find(V) != std::string::npos; break;
         case 2: Ok = T.compare(0, V.size(), V) == 0; break;
-        case 3: Ok = RegExMatchesWhole(T, V, true); break;
+        case 3:
+          // With case counted, as given; ignoring case, also every text
+          // that matches with case counted passes.
+          Ok = RegExMatchesWhole(T, V, true);
+          if (RegExLastCallRanOut()) {
+            RanOut = true;
+            EngineText = RegExLastCallError();
+          }
+          if (!Ok && !RanOut && CaseFree[K]) {
+            TRegExprW& Re = *CaseFree[K];
+            const std::u16string U = qnkre::Utf8ToUtf16(T);
+            Re.SetStepBudget(GetRegExCallStepBudget() + RegExStepsPerUnit * static_cast<int64_t>(U.size()));
+            Re.BeginStepSpan(0);
+            Ok = Re.Exec(U) && Re.GetMatchPos(0) == 1 && static_cast<size_t>(Re.GetMatchLen(0)) == U.size();
+            Re.EndStepSpan();
+            if (Re.SpanAbortError() != 0) {
+              RanOut = true;
+              EngineText = Re.LastErrorText;
+            }
+          }
+          break;
         default: break;
       }
-      if (Ok) { FFilteredIndexes.push_back(I); break; }
+      if (RanOut) FFilterError = StrFilterRegexStopped;
+      if (Ok || RanOut) { FFilteredIndexes.push_back(I); break; }
     }
   }
   if (FFilterOn) {
     RowsMoved();
     UpdateItemCount();
   }
+  if (!FFilterError.empty() && OnFilterError) OnFilterError(FFilterError, EngineText);
 }
 
 void TFileListViewModel::MoveItems(const TIntArray& AItemIndexes, int32_t ATarget) {

@@ -367,6 +367,10 @@ class TFileListViewModel {
   bool SortStable = true;
   bool SortIgnoreCase = true;
   std::vector<TFileListViewFilterRec> Filters;
+  // Shown when a regular expression of the row filter ran out of steps.
+  std::string StrFilterRegexStopped =
+      "The regular expression of the row filter is too complex: its search ran out of steps for some items. "
+      "Those items are shown, as they could not be tested. Simplify the expression.";
 
   // ---- events
   // (Each is a TFileListModelEvent: the window's own hook, which a user of
@@ -378,6 +382,10 @@ class TFileListViewModel {
   TFileListModelEvent<> OnSortingDone, OnRearrangingDone, OnDeletionDone;
   // Once per reading run, when every kind started in it has finished.
   TFileListModelEvent<> OnReadingOutDone;
+  // After ApplyFilter, when a regular expression of the row filter ran out of
+  // steps for some item: the message (StrFilterRegexStopped) and the engine's
+  // own text.
+  TFileListModelEvent<const std::string& /*AMessage*/, const std::string& /*AEngineText*/> OnFilterError;
   // The row count changed; the window sets its row count and repaints.
   TFileListModelEvent<int32_t /*ARowCount*/> OnItemCountChanged;
   // Text of a dynamic column (AContent starts empty).
@@ -651,6 +659,9 @@ class TFileListViewModel {
   bool FilterOn() const { return FFilterOn; }
   void SetFilterOn(bool AValue);
   void ApplyFilter();
+  // After ApplyFilter: StrFilterRegexStopped when a regular expression ran out
+  // of steps for some item (that item is shown), else empty.
+  const std::string& FilterError() const { return FFilterError; }
   // Moves the items AItemIndexes (any order) to the target index ATarget (the
   // number of items or -1: to the end); the rule of dropping dragged rows.
   void MoveItems(const TIntArray& AItemIndexes, int32_t ATarget);
@@ -829,6 +840,7 @@ class TFileListViewModel {
   TFileListCallAfter* FCallAfter;
   TFileListViewItems FItems;
   TIntArray FFilteredIndexes;
+  std::string FFilterError;
   TIntArray FRecentlyAddedItems;
   std::vector<TFileListViewAudioInfo> FAudioInfos;
   std::vector<TFileListViewVideoInfo> FVideoInfos;

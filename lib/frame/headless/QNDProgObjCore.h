@@ -35,7 +35,10 @@ class TVariant {
   enum TKind { vkEmpty, vkInteger, vkFloat, vkString, vkBoolean };
   TVariant() = default;
   template <class T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>, int> = 0>
-  TVariant(T AValue) : FKind(vkInteger), FInt(static_cast<int64_t>(AValue)) {}
+  TVariant(T AValue)
+      : FKind(vkInteger),
+        FInt(static_cast<int64_t>(AValue)),
+        FAboveInt64(std::is_unsigned_v<T> && static_cast<uint64_t>(AValue) > uint64_t(INT64_MAX)) {}
   template <class T, std::enable_if_t<std::is_floating_point_v<T>, int> = 0>
   TVariant(T AValue) : FKind(vkFloat), FFloat(static_cast<double>(AValue)) {}
   TVariant(bool AValue) : FKind(vkBoolean), FInt(AValue ? 1 : 0) {}
@@ -43,12 +46,15 @@ class TVariant {
   TVariant(std::string AValue) : FKind(vkString), FStr(std::move(AValue)) {}
   TKind Kind() const { return FKind; }
   int64_t AsInt64() const { return FInt; }
+  // An unsigned 64-bit number above the signed range: AsInt64 wraps it.
+  bool AboveInt64() const { return FAboveInt64; }
   double AsDouble() const { return FFloat; }
   const std::string& AsString() const { return FStr; }
 
  private:
   TKind FKind = vkEmpty;
   int64_t FInt = 0;
+  bool FAboveInt64 = false;
   double FFloat = 0;
   std::string FStr;
 };

@@ -17,6 +17,9 @@ bool TryVariantToInt(const TVariant& AValue, int32_t& AResult) {
   constexpr double kMin = std::numeric_limits<int32_t>::min();
   constexpr double kMax = std::numeric_limits<int32_t>::max();
   if (AValue.Kind() == TVariant::vkInteger) {
+    // An unsigned number above 2^63 is out of range too: read as a signed
+    // one it wrapped to a small negative id (UINT64_MAX - 4 gave -5).
+    if (AValue.AboveInt64()) return false;
     const int64_t v = AValue.AsInt64();
     if (v < kMin || v > kMax) return false;
     AResult = static_cast<int32_t>(v);

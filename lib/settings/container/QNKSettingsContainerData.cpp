@@ -124,24 +124,13 @@ void TSettingsContainerData::SetDefaultIntValues(int32_t AControlID, const TIntA
 // ---------------------------------------------------------------------------
 
 bool TSettingsContainerData::TextToInt(const std::string& AText, int32_t& AValue) {
-  std::string s = Trimmed(AText);
-  if (s.empty()) return false;
-  size_t i = 0;
-  bool neg = false;
-  if (s[0] == '+' || s[0] == '-') {
-    neg = s[0] == '-';
-    i = 1;
-  }
-  if (i >= s.size()) return false;
-  int64_t v = 0;
-  for (; i < s.size(); ++i) {
-    if (s[i] < '0' || s[i] > '9') return false;
-    v = v * 10 + (s[i] - '0');
-    if (v > 2147483648LL) return false;
-  }
-  if (neg) v = -v;
-  if (v > INT32_MAX || v < INT32_MIN) return false;
-  AValue = static_cast<int32_t>(v);
+  // The platform's integer syntax, as the settings object reads its items
+  // (base prefixes "$", "0x", "%", "&" included): decimal digits alone read
+  // "$14" as no number, and a radio group loaded with it got its default.
+  const std::string s = Trimmed(AText);
+  int32_t v = 0;
+  if (s.empty() || !TryStrToInt(s, v)) return false;
+  AValue = v;
   return true;
 }
 
@@ -226,7 +215,9 @@ void TSettingsContainerData::ApplyLoadedText(int32_t AControlID, const std::stri
   switch (c.Kind) {
     case sckListBox:
     case sckListBox2:
-      c.IntValues = ParseListOrder(AControlID, AText);
+      // The trimmed text, as every other kind gets: untrimmed, "order= z|y|x"
+      // lost its first key (" z" names no item).
+      c.IntValues = ParseListOrder(AControlID, t);
       break;
     case sckRadioGroup:
       c.ValueInt = FindRadioValue(AControlID, t, c.DefaultInt);
