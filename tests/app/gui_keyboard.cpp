@@ -50,6 +50,7 @@
 #include "QNDProgObjMenus.h"
 #include "QNKDialogs.h"
 #include "QNKDirSelectDialogSpr.h"
+#include "QNKFileFilterOptionsDialog.h"
 #include "QNKFontSelectDialogSpr.h"
 #include "QNKInfoDialogObj.h"
 #include "QNKSettingsObject.h"
@@ -339,6 +340,16 @@ TEST_P(Keyboard, FolderDialogPlainAndWithItsFilter) {
         nullptr, false, result);
     EXPECT_FALSE(result) << "Escape did not cancel";
   }
+}
+
+TEST_P(Keyboard, FileListFilterOptionsDialog) {
+  TFileFilterOptionsDialog d;
+  d.BidiMode = Arabic() ? bdRightToLeft : bdLeftToRight;
+  d.FilterFileType = "audio,text";
+  bool result = true;
+  CheckModal(
+      "the file list's filter options dialog", [&] { return d.Execute() == mrOk; }, nullptr, false, result);
+  EXPECT_FALSE(result) << "Escape did not cancel";
 }
 
 TEST_P(Keyboard, InformationDialog) {
