@@ -54,6 +54,7 @@
 #include "QNKFontSelectDialogSpr.h"
 #include "QNKInfoDialogObj.h"
 #include "QNKSettingsObject.h"
+#include "QNKSystemIntegration.h"
 #include "QNKSettingsWindow.h"
 #include "SprConsts.h"
 #include "u_prog.h"
@@ -256,12 +257,16 @@ class Keyboard : public ::testing::TestWithParam<SprLanguageId> {
   // press the default button.
   template <class TExecute>
   void CheckModal(const std::string& AName, TExecute AExecute, const std::function<void(wxDialog*)>& AReady,
-                  bool AByReturn, bool& AResult, bool AMirroredByHand = false) {
+                  bool AByReturn, bool& AResult, bool AMirroredByHand = false, bool AHasCancel = true) {
     VxModalDialogWatch watch([&](wxDialog* ADialog) {
       if (AReady) AReady(ADialog);
       const bool rtl = AMirroredByHand ? Arabic() : Mirrored(ADialog);
       CheckTabRounds(ADialog, AName, rtl);
       const std::vector<wxWindow*> stops = Stops(ADialog);
+      if (!AHasCancel) {
+        ADialog->Close();  // (no Cancel: the close box)
+        return;
+      }
       if (stops.empty()) return;
       VxFocus(FirstStop(stops, rtl));
       if (AByReturn) {
@@ -277,7 +282,8 @@ class Keyboard : public ::testing::TestWithParam<SprLanguageId> {
     });
     AResult = AExecute();
     EXPECT_TRUE(watch.Seen()) << AName << " did not open";
-    EXPECT_TRUE(watch.Closed()) << AName << ": " << (AByReturn ? "Return" : "Escape") << " did not close it";
+    EXPECT_TRUE(watch.Closed()) << AName << ": " << (!AHasCancel ? "its close box" : AByReturn ? "Return" : "Escape")
+                                << " did not close it";
   }
 };
 
@@ -350,6 +356,17 @@ TEST_P(Keyboard, FileListFilterOptionsDialog) {
   CheckModal(
       "the file list's filter options dialog", [&] { return d.Execute() == mrOk; }, nullptr, false, result);
   EXPECT_FALSE(result) << "Escape did not cancel";
+}
+
+TEST_P(Keyboard, SendToDialog) {
+  bool result = true;
+  CheckModal(
+      "the Send To dialog",
+      [] {
+        ShowContextMenuDialog("Vorlix", "Vorlix", "Vorlix", "/usr/bin/vorlix");
+        return false;
+      },
+      nullptr, false, result, false, /*AHasCancel=*/false);
 }
 
 TEST_P(Keyboard, InformationDialog) {
