@@ -2,8 +2,8 @@
 // window manager, in English, German, Russian and Arabic (the language is
 // the test's parameter; the screen size is the entry's): from the window's
 // first control, Tab and Shift+Tab reach every shown, enabled control that
-// takes input, each once a round, in the order of the layout (mirrored in
-// Arabic), and stop on nothing else; the two rounds run the same way in
+// takes input, each once a round, in the order of the layout (right to
+// left in Arabic, in the windows mirrored there), and stop on nothing else; the two rounds run the same way in
 // opposite directions. Escape cancels a dialog that has a Cancel button,
 // also after Tab moved the focus; Return presses the default button where
 // the dialog has one. Real key presses; the focused window is read after
@@ -11,7 +11,10 @@
 //
 // The table of windows: the main window on both tabs, the settings window
 // on every page, the font dialog with its options shown, the folder dialog
-// (plain and file-search with its filter shown), the information dialog.
+// (plain and file-search with its filter shown), the file list's filter
+// options dialog, the Send To dialog, the information dialog, the
+// action-list editor, the row dialog, and the dialogs built at run time (the
+// text, number, list and memo inputs, the message and question boxes).
 #include <cxxabi.h>
 
 #include <algorithm>
