@@ -177,6 +177,16 @@ void Tprog::FindComponents() {
 void Tprog::FormCreate(TComponent*) {
   FindComponents();
   FSettings = MakeProgObjSettings(this);
+  // Tab follows the reading order of each tab, not the order the form makes
+  // its controls in (the footer first, Create before Settings): the left
+  // side, the right side, then the footer's Settings and Create.
+  for (TButton* settings : {bt_settings_creator, bt_settings_counter}) {
+    wxWindow* footer = settings->GetParent();
+    if (wxWindow* main = settings == bt_settings_creator ? static_cast<wxWindow*>(pa_creator_right)
+                                                          : static_cast<wxWindow*>(pa_counter_right))
+      footer->MoveAfterInTabOrder(main);
+    settings->MoveBeforeInTabOrder(settings == bt_settings_creator ? bt_create : bt_count);
+  }
   // Installed before the program object's start-up, which keeps it and calls
   // it after its own close handling.
   OnCloseQuery = [this](TComponent* Sender, bool& CanClose) { FormCloseQuery(Sender, CanClose); };

@@ -82,7 +82,7 @@ void SetHeaderLabelBold(TLabel* ALabel, bool ABold) {
 }
 
 TSectionPanel::TSectionPanel(TComponent* AOwner, wxWindow* AParent)
-    : TWinControl<wxWindow>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxSize(ScaleDesign(150), ScaleDesign(100)),
+    : TWinControl<TFocusContainer<wxWindow>>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxSize(ScaleDesign(150), ScaleDesign(100)),
                             wxBORDER_NONE | wxTAB_TRAVERSAL),
       FHeader(CreateSectionHeader(this, this)) {
   // A press of any button on the panel's own surface is its click, once per
@@ -111,7 +111,7 @@ void TSectionPanel::FreeContent() {
 }
 
 TSectionTabBase::TSectionTabBase(TComponent* AOwner, wxWindow* AParent)
-    : TWinControl<wxWindow>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxSize(ScaleDesign(100), ScaleDesign(50)),
+    : TWinControl<TFocusContainer<wxWindow>>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxSize(ScaleDesign(100), ScaleDesign(50)),
                             wxBORDER_NONE | wxTAB_TRAVERSAL) {
   ::SetAlign(this, alClient);
   Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {

@@ -54,7 +54,7 @@ void SetHeaderLabelBold(TLabel* ALabel, bool ABold);
 
 // The part of a section panel's content area that does not depend on the
 // kind of panel (see TSectionTab).
-class TSectionTabBase : public TWinControl<wxWindow> {
+class TSectionTabBase : public TWinControl<TFocusContainer<wxWindow>> {
  public:
   TSectionTabBase(TComponent* AOwner, wxWindow* AParent);
   bool CreatedByPanel = false;
@@ -69,7 +69,7 @@ class TSectionTab;
 // while open and frees with itself unless the content came from elsewhere.
 // OnClick reports a press of any mouse button on the panel's own surface,
 // once per click; OnResize its new sizes.
-class TSectionPanel : public TWinControl<wxWindow> {
+class TSectionPanel : public TWinControl<TFocusContainer<wxWindow>> {
  public:
   ~TSectionPanel() override;
   TNotifyEvent OnClick;

@@ -334,7 +334,7 @@ wxSize TCollapsibleSplitterPanel::DoGetBestSize() const {
 // ---- TCollapsibleSplitterPanelSide ---------------------------------------------------
 
 TCollapsibleSplitterPanelSide::TCollapsibleSplitterPanelSide(TComponent* AOwner, wxWindow* AParent)
-    : TWinControl<wxWindow>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxSize(ScaleDesign(100), ScaleDesign(100)),
+    : TWinControl<TFocusContainer<wxWindow>>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxSize(ScaleDesign(100), ScaleDesign(100)),
                             wxBORDER_NONE | wxTAB_TRAVERSAL),
       TLabelHeaderProperties("Caption") {
   const TSectionHeader header = CreateSectionHeader(this, this);
@@ -461,7 +461,7 @@ void TCollapsibleSplitterPanelSide::SetColor(const wxColour& AColour) {
 // ---- TCollapsibleSplitterPanelSideTab ------------------------------------------------
 
 TCollapsibleSplitterPanelSideTab::TCollapsibleSplitterPanelSideTab(TComponent* AOwner, wxWindow* AParent)
-    : TWinControl<wxWindow>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxSize(ScaleDesign(100), ScaleDesign(100)),
+    : TWinControl<TFocusContainer<wxWindow>>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxSize(ScaleDesign(100), ScaleDesign(100)),
                             wxBORDER_NONE | wxTAB_TRAVERSAL) {
   ::SetConstraints(this, {ScaleDesign(50), ScaleDesign(50), 0, 0});
   ::SetAlign(this, alClient);

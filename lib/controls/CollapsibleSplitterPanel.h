@@ -77,7 +77,7 @@ class TCollapsibleSplitterPanel : public TSplitterPanelCore {
   TCollapsibleSplitterPanelSideSelector FAutoSizeSide = cspNoSide;
 };
 
-class TCollapsibleSplitterPanelSide : public TWinControl<wxWindow>, public TLabelHeaderProperties {
+class TCollapsibleSplitterPanelSide : public TWinControl<TFocusContainer<wxWindow>>, public TLabelHeaderProperties {
  public:
   TCollapsibleSplitterPanelSide(TComponent* AOwner, wxWindow* AParent);
   ~TCollapsibleSplitterPanelSide() override;
@@ -132,7 +132,7 @@ class TCollapsibleSplitterPanelSide : public TWinControl<wxWindow>, public TLabe
   int FCurTop = 0, FCurBottom = 0;
 };
 
-class TCollapsibleSplitterPanelSideTab : public TWinControl<wxWindow> {
+class TCollapsibleSplitterPanelSideTab : public TWinControl<TFocusContainer<wxWindow>> {
  public:
   TCollapsibleSplitterPanelSideTab(TComponent* AOwner, wxWindow* AParent);
   ~TCollapsibleSplitterPanelSideTab() override;

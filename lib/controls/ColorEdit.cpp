@@ -50,9 +50,11 @@ TColorEdit::TColorAsker TColorEdit::SetColorAsker(TColorAsker AAsker) {
   return old;
 }
 
-TColorEdit::TColorEdit(TComponent* AOwner, wxWindow* AParent) : TWinControl<wxPanel>(AOwner, AParent, wxID_ANY) {
+TColorEdit::TColorEdit(TComponent* AOwner, wxWindow* AParent)
+    : TWinControl<TFocusContainer<wxPanel>>(AOwner, AParent, wxID_ANY) {
   // The children belong to this control, so the owner's names stay free.
   FButton = new TButton(this, this);
+  MakeSpeedButton(FButton);  // clicked only: the edit is the Tab stop
   FButton->SetCaption("...");
   FEdit = new TEdit(this, this);
   FButton->OnClick = [this](TComponent*) { ButtonClick(); };

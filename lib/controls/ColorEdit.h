@@ -19,7 +19,7 @@
 #include "VxStdCtrls.h"
 #include "VxWinControl.h"
 
-class TColorEdit : public TWinControl<wxPanel> {
+class TColorEdit : public TWinControl<TFocusContainer<wxPanel>> {
  public:
   TColorEdit(TComponent* AOwner, wxWindow* AParent);
 

@@ -11,12 +11,10 @@
 
 #include "VxWinControl.h"
 
-class TCompositeControl : public TWinControl<wxPanel> {
+class TCompositeControl : public TWinControl<TFocusContainer<wxPanel>> {
  public:
   TCompositeControl(TComponent* AOwner, wxWindow* AParent);
 
-  bool AcceptsFocus() const override { return false; }
-  bool AcceptsFocusFromKeyboard() const override { return false; }
   // True when the main child has the focus.
   bool Focused() const;
   void SetFocus() override;

@@ -10,6 +10,7 @@ constexpr int kButtonGap = 3;
 
 TEditWithButton::TEditWithButton(TComponent* AOwner, wxWindow* AParent) : TCompositeControl(AOwner, AParent) {
   FButton = new TButton(this, this);
+  MakeSpeedButton(FButton);  // clicked only: the edit is the Tab stop
   FButton->SetCaption("...");
   FButton->SetWindowStyleFlag(FButton->GetWindowStyleFlag() | wxBU_EXACTFIT);
   FButton->OnClick = [this](TComponent*) { ButtonClick(); };

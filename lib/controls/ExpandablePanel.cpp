@@ -14,7 +14,7 @@ bool ExpandablePanelInStrip(int AResizeAreaBottom, int AHeight, int Y) {
 }
 
 TExpandablePanel::TExpandablePanel(TComponent* AOwner, wxWindow* AParent)
-    : TWinControl<wxWindow>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxSize(ScaleDesign(150), ScaleDesign(150)),
+    : TWinControl<TFocusContainer<wxWindow>>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxSize(ScaleDesign(150), ScaleDesign(150)),
                             wxBORDER_NONE) {
   ResizeAreaBottom = ScaleDesign(10);
   FStartHeight = ScaleDesign(150);

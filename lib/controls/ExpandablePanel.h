@@ -13,7 +13,7 @@
 bool ExpandablePanelOnPlus(bool AShowButtonPlus, int AWidth, int AHeight, int X, int Y);
 bool ExpandablePanelInStrip(int AResizeAreaBottom, int AHeight, int Y);
 
-class TExpandablePanel : public TWinControl<wxWindow> {
+class TExpandablePanel : public TWinControl<TFocusContainer<wxWindow>> {
  public:
   TExpandablePanel(TComponent* AOwner, wxWindow* AParent);
 
@@ -33,7 +33,6 @@ class TExpandablePanel : public TWinControl<wxWindow> {
   // The cursor the panel shows now.
   wxStockCursor CurrentCursor() const { return FCursor; }
 
-  bool AcceptsFocus() const override { return false; }
 
  private:
   void Paint();

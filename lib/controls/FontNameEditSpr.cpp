@@ -27,10 +27,11 @@ TFontNameEditSpr::TFontAsker TFontNameEditSpr::SetFontAsker(TFontAsker AAsker) {
 }
 
 TFontNameEditSpr::TFontNameEditSpr(TComponent* AOwner, wxWindow* AParent)
-    : TWinControl<wxPanel>(AOwner, AParent, wxID_ANY) {
+    : TWinControl<TFocusContainer<wxPanel>>(AOwner, AParent, wxID_ANY) {
   // The children belong to this control (not to AOwner), so the owner's
   // names stay free for its own controls.
   FButton = new TButton(this, this);
+  MakeSpeedButton(FButton);  // clicked only: the edit is the Tab stop
   FButton->SetCaption("...");
   FEdit = new TEdit(this, this);
   FEdit->OnChange = [this](TComponent*) {

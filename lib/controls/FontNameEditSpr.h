@@ -12,7 +12,7 @@
 #include "VxStdCtrls.h"
 #include "VxWinControl.h"
 
-class TFontNameEditSpr : public TWinControl<wxPanel> {
+class TFontNameEditSpr : public TWinControl<TFocusContainer<wxPanel>> {
  public:
   TFontNameEditSpr(TComponent* AOwner, wxWindow* AParent);
 

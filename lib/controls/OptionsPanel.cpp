@@ -31,7 +31,7 @@ std::vector<TOptionsPanelItem> ParseOptions(const std::string& AChecked, const s
 }
 
 TOptionsPanel::TOptionsPanel(TComponent* AOwner, wxWindow* AParent)
-    : TWinControl<wxWindow>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxSize(ScaleDesign(300), ScaleDesign(50)),
+    : TWinControl<TFocusContainer<wxWindow>>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxSize(ScaleDesign(300), ScaleDesign(50)),
                             wxBORDER_NONE | wxTAB_TRAVERSAL) {
   Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
     ApplyWidthRule();

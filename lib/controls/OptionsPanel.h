@@ -28,7 +28,7 @@ struct TOptionsPanelItem {
 std::vector<TOptionsPanelItem> ParseOptions(const std::string& AChecked, const std::string& AValues,
                                             const std::string& ACaptions, bool AUseValueStrAll);
 
-class TOptionsPanel : public TWinControl<wxWindow> {
+class TOptionsPanel : public TWinControl<TFocusContainer<wxWindow>> {
  public:
   TOptionsPanel(TComponent* AOwner, wxWindow* AParent);
   ~TOptionsPanel() override;

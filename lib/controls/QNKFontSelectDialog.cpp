@@ -156,6 +156,12 @@ void TFontSelectDialog::BuildForm() {
   // all of them are there.
   for (wxWindow* p : {static_cast<wxWindow*>(top), static_cast<wxWindow*>(bottom), static_cast<wxWindow*>(options)})
     DisableAlign(p);
+  // Tab follows the reading order, not the order the strips are made in
+  // (the bottom strip first, the options before the list): the name, the
+  // list, the options, then the buttons.
+  top->MoveBeforeInTabOrder(bottom);
+  client->MoveBeforeInTabOrder(bottom);
+  listPanel->MoveBeforeInTabOrder(options);
 
   // The top strip: the font name, the result of the dialog.
   auto* name = new TEdit(form, top);

@@ -4,7 +4,7 @@
 #include "VxForms.h"
 
 TRawPanel::TRawPanel(TComponent* AOwner, wxWindow* AParent)
-    : TWinControl<wxWindow>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxSize(100, 100), wxBORDER_NONE) {
+    : TWinControl<TFocusContainer<wxWindow>>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxSize(100, 100), wxBORDER_NONE) {
   // Every press is a click, the second press of a double click included.
   BindMousePresses(this, [this](TMouseButton b, wxMouseEvent& e) {
     MouseDown(b, ShiftStateOf(e), e.GetX(), e.GetY());

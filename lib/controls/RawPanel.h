@@ -1,4 +1,5 @@
-// TRawPanel: the plain container: no caption, no bevel, never focused; a
+// TRawPanel: the plain container: no caption, no bevel, never focused itself
+// (Tab passes into its children, TFocusContainer); a
 // press of any mouse button is its click (reported right after OnMouseDown,
 // once per press, the second press of a double click included; releases
 // report nothing and no double click is reported as such).
@@ -12,16 +13,13 @@
 
 using TMouseEvent = std::function<void(TComponent* Sender, TMouseButton AButton, TShiftState AShift, int X, int Y)>;
 
-class TRawPanel : public TWinControl<wxWindow> {
+class TRawPanel : public TWinControl<TFocusContainer<wxWindow>> {
  public:
   TRawPanel(TComponent* AOwner, wxWindow* AParent);
 
   TNotifyEvent OnClick;
   TNotifyEvent OnResize;
   TMouseEvent OnMouseDown;
-
-  bool AcceptsFocus() const override { return false; }
-  bool AcceptsFocusFromKeyboard() const override { return false; }
 
   // With AutoSize the panel takes the size of the box around its visible
   // children (0 x 0 without any); AdjustSize applies it again.

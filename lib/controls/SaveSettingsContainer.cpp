@@ -130,7 +130,7 @@ TStrArray TSaveSettingsBox::ItemsList() const {
 // ---- TSaveSettingsContainer -------------------------------------------------------------
 
 TSaveSettingsContainer::TSaveSettingsContainer(TComponent* AOwner, wxWindow* AParent)
-    : TWinControl<wxPanel>(AOwner, AParent, wxID_ANY, wxDefaultPosition,
+    : TWinControl<TFocusContainer<wxPanel>>(AOwner, AParent, wxID_ANY, wxDefaultPosition,
                            wxSize(ScaleDesign(150), ScaleDesign(250)), wxTAB_TRAVERSAL | wxBORDER_NONE),
       FCreator(std::make_unique<TFileNameCreatorObj>()) {
   ++FBuilding;

@@ -91,13 +91,11 @@ class TSaveSettingsBox : public TSwitchableComboBox {
   int FQuiet = 0;
 };
 
-class TSaveSettingsContainer : public TWinControl<wxPanel> {
+class TSaveSettingsContainer : public TWinControl<TFocusContainer<wxPanel>> {
  public:
   TSaveSettingsContainer(TComponent* AOwner, wxWindow* AParent);
   ~TSaveSettingsContainer() override;
 
-  bool AcceptsFocus() const override { return false; }
-  bool AcceptsFocusFromKeyboard() const override { return false; }
 
   // ---- values
   const std::string& ValFolder() const { return FValFolder; }

@@ -28,7 +28,7 @@ int SplitterSideASize(TSplitterPanelResizeBehavior ABehavior, int APanelSize, in
 // ---- TSplitterPanelCore ------------------------------------------------------
 
 TSplitterPanelCore::TSplitterPanelCore(TComponent* AOwner, wxWindow* AParent)
-    : TWinControl<wxWindow>(AOwner, AParent, wxID_ANY, wxDefaultPosition,
+    : TWinControl<TFocusContainer<wxWindow>>(AOwner, AParent, wxID_ANY, wxDefaultPosition,
                             wxSize(ScaleDesign(200), ScaleDesign(200)), wxBORDER_NONE | wxTAB_TRAVERSAL) {
   FSplitterPosition = ScaleDesign(98);
   Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
@@ -310,7 +310,7 @@ double TSplitterPanelCore::GetSplitterPositionRelative() {
 // ---- TSplitterPanelSide --------------------------------------------------------
 
 TSplitterPanelSide::TSplitterPanelSide(TComponent* AOwner, wxWindow* AParent)
-    : TWinControl<wxWindow>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxSize(ScaleDesign(100), ScaleDesign(100)),
+    : TWinControl<TFocusContainer<wxWindow>>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxSize(ScaleDesign(100), ScaleDesign(100)),
                             wxBORDER_NONE | wxTAB_TRAVERSAL) {
   ::SetConstraints(this, {ScaleDesign(50), ScaleDesign(50), 0, 0});
   Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
@@ -330,7 +330,7 @@ bool TSplitterPanelSide::Reparent(wxWindowBase* ANewParent) {
   if (ANewParent == old) return false;
   auto* oldPanel = dynamic_cast<TSplitterPanel*>(old);
   if (oldPanel) oldPanel->UnregisterSide(this);
-  const bool r = TWinControl<wxWindow>::Reparent(ANewParent);
+  const bool r = TWinControl<TFocusContainer<wxWindow>>::Reparent(ANewParent);
   if (oldPanel && oldPanel->FDestroying) return r;
   if (auto* p = dynamic_cast<TSplitterPanel*>(static_cast<wxWindow*>(ANewParent))) {
     if (p->RegisterSide(this))

@@ -27,7 +27,7 @@ int RoundHalfEven(double AValue);
 int SplitterSideASize(TSplitterPanelResizeBehavior ABehavior, int APanelSize, int AThickness, double ARelative,
                       int AFixedSize);
 
-class TSplitterPanelCore : public TWinControl<wxWindow> {
+class TSplitterPanelCore : public TWinControl<TFocusContainer<wxWindow>> {
  public:
   TSplitterPanelCore(TComponent* AOwner, wxWindow* AParent);
   ~TSplitterPanelCore() override;
@@ -106,7 +106,7 @@ class TSplitterPanel;
 // One side of a splitter panel; owners put their controls on it. Created
 // with a splitter panel as parent it takes the panel's first free slot; a
 // third side stays an unplaced, hidden child.
-class TSplitterPanelSide : public TWinControl<wxWindow> {
+class TSplitterPanelSide : public TWinControl<TFocusContainer<wxWindow>> {
  public:
   TSplitterPanelSide(TComponent* AOwner, wxWindow* AParent);
   ~TSplitterPanelSide() override;

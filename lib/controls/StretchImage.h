@@ -9,7 +9,7 @@
 #include "QNKTypes.h"
 #include "VxWinControl.h"
 
-class TStretchImage : public TWinControl<wxWindow> {
+class TStretchImage : public TWinControl<TNoFocusControl<wxWindow>> {
  public:
   TStretchImage(TComponent* AOwner, wxWindow* AParent);
 

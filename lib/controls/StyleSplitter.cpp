@@ -12,7 +12,7 @@
 #include "VxForms.h"
 
 TStyleSplitter::TStyleSplitter(TComponent* AOwner, wxWindow* AParent)
-    : TWinControl<wxWindow>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxSize(5, 100), wxBORDER_NONE) {
+    : TWinControl<TNoFocusControl<wxWindow>>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxSize(5, 100), wxBORDER_NONE) {
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   ::SetAlign(this, alLeft);
   SetCursor(wxCursor(wxCURSOR_SIZEWE));

@@ -20,7 +20,7 @@ using TCanOffsetEvent = std::function<void(TComponent* Sender, int& ANewOffset, 
 // moves; the other styles resize it once, when the button is released.
 enum TResizeStyle { rsLine, rsNone, rsPattern, rsUpdate };
 
-class TStyleSplitter : public TWinControl<wxWindow> {
+class TStyleSplitter : public TWinControl<TNoFocusControl<wxWindow>> {
  public:
   TStyleSplitter(TComponent* AOwner, wxWindow* AParent);
 

@@ -6,7 +6,7 @@
 #include "VxLayout.h"
 
 TTabPanel::TTabPanel(TComponent* AOwner, wxWindow* AParent)
-    : TWinControl<wxWindow>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxSize(ScaleDesign(300), ScaleDesign(150)),
+    : TWinControl<TFocusContainer<wxWindow>>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxSize(ScaleDesign(300), ScaleDesign(150)),
                             wxBORDER_NONE | wxTAB_TRAVERSAL) {
   FStrip = new TTabbedLabel(this, this);
   FStrip->OnTabClick = [this](TComponent*, int ATab) { SetTabIndex(ATab); };
@@ -95,7 +95,7 @@ void TTabPanel::SetTabsStartPosition(int AValue) { FStrip->SetTabStartPosition(A
 // ---- TTabPanelTab -----------------------------------------------------------------
 
 TTabPanelTab::TTabPanelTab(TComponent* AOwner, wxWindow* AParent, const std::string& ACaption)
-    : TWinControl<wxWindow>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+    : TWinControl<TFocusContainer<wxWindow>>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                             wxBORDER_NONE | wxTAB_TRAVERSAL),
       FCaption(ACaption) {
   Hide();
@@ -125,7 +125,7 @@ TTabPanelTab::~TTabPanelTab() {
 
 bool TTabPanelTab::Reparent(wxWindowBase* ANewParent) {
   if (ANewParent == GetParent()) return false;
-  const bool r = TWinControl<wxWindow>::Reparent(ANewParent);
+  const bool r = TWinControl<TFocusContainer<wxWindow>>::Reparent(ANewParent);
   // The panel left keeps the page in its pages and strip.
   FPanel = nullptr;
   if (auto* p = dynamic_cast<TTabPanel*>(static_cast<wxWindow*>(ANewParent))) p->RegisterPage(this);

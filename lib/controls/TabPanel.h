@@ -17,7 +17,7 @@ using TTabPanelChangeNotification = std::function<void(TComponent* Sender, int A
 
 class TTabPanelTab;
 
-class TTabPanel : public TWinControl<wxWindow> {
+class TTabPanel : public TWinControl<TFocusContainer<wxWindow>> {
  public:
   TTabPanel(TComponent* AOwner, wxWindow* AParent);
   ~TTabPanel() override;
@@ -73,7 +73,7 @@ class TTabPanel : public TWinControl<wxWindow> {
 // One page of a tab panel. Created with a tab panel as parent, or moved onto
 // one later, it joins the panel's pages with its caption as its tab text. A
 // page that moves away keeps its place and tab in the panel it leaves.
-class TTabPanelTab : public TWinControl<wxWindow> {
+class TTabPanelTab : public TWinControl<TFocusContainer<wxWindow>> {
  public:
   TTabPanelTab(TComponent* AOwner, wxWindow* AParent, const std::string& ACaption = "");
   ~TTabPanelTab() override;

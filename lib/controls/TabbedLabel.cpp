@@ -72,7 +72,7 @@ int TabbedLabelPreferredWidth(const TTabbedLabelSettings& S, const TTextMeasurer
 // ---- TTabbedLabel ---------------------------------------------------------------
 
 TTabbedLabel::TTabbedLabel(TComponent* AOwner, wxWindow* AParent)
-    : TWinControl<wxWindow>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxSize(ScaleDesign(250), ScaleDesign(25)),
+    : TWinControl<TNoFocusControl<wxWindow>>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxSize(ScaleDesign(250), ScaleDesign(25)),
                             wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE) {
   FBorderColor = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW);
   FDrawing.LastTabRight = ScaleDesign(250);

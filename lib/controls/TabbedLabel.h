@@ -57,7 +57,7 @@ int TabbedLabelTabAt(const TTabbedLabelDrawing& D, int X);
 // The width the strip asks for (the caption is not counted).
 int TabbedLabelPreferredWidth(const TTabbedLabelSettings& S, const TTextMeasurer& ARegular);
 
-class TTabbedLabel : public TWinControl<wxWindow> {
+class TTabbedLabel : public TWinControl<TNoFocusControl<wxWindow>> {
  public:
   TTabbedLabel(TComponent* AOwner, wxWindow* AParent);
 

@@ -115,7 +115,7 @@ TOpenURLHandler SetOpenURLHandler(TOpenURLHandler AHandler) {
 }
 
 THTMLPanel::THTMLPanel(TComponent* AOwner, wxWindow* AParent)
-    : TWinControl<wxWindow>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxSize(250, 50),
+    : TWinControl<TNoFocusControl<wxWindow>>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxSize(250, 50),
                             wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE) {
   FLastWidth = GetSize().x;
   Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
@@ -267,5 +267,5 @@ void THTMLPanel::MouseMoveAt(int AX, int AY) {
 
 TNotifyEvent* THTMLPanel::FindNotifyEvent(const std::string& AName) {
   if (AName == "OnClick") return &OnClick;
-  return TWinControl<wxWindow>::FindNotifyEvent(AName);
+  return TWinControl<TNoFocusControl<wxWindow>>::FindNotifyEvent(AName);
 }

@@ -33,7 +33,7 @@ bool OpenURLInBrowser(const std::string& AURL);
 using TOpenURLHandler = std::function<bool(const std::string& AURL)>;
 TOpenURLHandler SetOpenURLHandler(TOpenURLHandler AHandler);
 
-class THTMLPanel : public TWinControl<wxWindow> {
+class THTMLPanel : public TWinControl<TNoFocusControl<wxWindow>> {
  public:
   THTMLPanel(TComponent* AOwner, wxWindow* AParent);
 

@@ -43,7 +43,7 @@ inline constexpr int32_t InfoFormStyleStayOnTop = 1;
 inline constexpr int32_t InfoFormStyleSystemStayOnTop = 2;
 
 // A vertically scrolling box (positions in pixels).
-class TScrollBox : public TWinControl<wxScrolledWindow> {
+class TScrollBox : public TWinControl<TFocusContainer<wxScrolledWindow>> {
  public:
   TScrollBox(TComponent* AOwner, wxWindow* AParent);
   int VertPosition() const;

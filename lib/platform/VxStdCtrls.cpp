@@ -440,7 +440,7 @@ void TPageControl::SetActivePageIndex(int AIndex) {
 
 TNotifyEvent* TPageControl::FindNotifyEvent(const std::string& AName) { return AName == "OnChange" ? &OnChange : nullptr; }
 
-TTabSheet::TTabSheet(TComponent* AOwner, wxWindow* AParent) : TWinControl<wxPanel>(AOwner, AParent, wxID_ANY) {
+TTabSheet::TTabSheet(TComponent* AOwner, wxWindow* AParent) : TWinControl<TFocusContainer<wxPanel>>(AOwner, AParent, wxID_ANY) {
   if (auto* nb = dynamic_cast<wxNotebook*>(AParent)) nb->AddPage(this, wxString(), false);
 }
 

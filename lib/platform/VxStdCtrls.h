@@ -187,7 +187,7 @@ class TPageControl : public TWinControl<wxNotebook> {
 
 // A page of a page control: created with the page control as parent, it adds
 // itself as the last page.
-class TTabSheet : public TWinControl<wxPanel> {
+class TTabSheet : public TWinControl<TFocusContainer<wxPanel>> {
  public:
   TTabSheet(TComponent* AOwner, wxWindow* AParent);
   std::string Caption() const;

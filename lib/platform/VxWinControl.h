@@ -7,6 +7,9 @@
 #include <utility>
 
 #include <wx/bookctrl.h>
+#include <wx/combobox.h>
+#include <wx/containr.h>
+#include <wx/scrolwin.h>
 #include <wx/window.h>
 
 #include "VxBiDi.h"
@@ -14,12 +17,21 @@
 #include "VxLayout.h"
 #include "VxWxString.h"
 
+// The arrow button of an editable drop-down box (GTK's combo box with an
+// entry) is a Tab stop of its own beside the box's text, which the toolkit
+// reports as no window at all: Tab stopped twice on every such box, once on
+// nothing. The box is one stop (its list opens with Alt+Down); this takes
+// the button out of the focus chain.
+void KeepDropDownButtonOutOfTabOrder(wxWindow* ABox);
+
 template <class TBase>
 class TWinControl : public TBase, public TComponent {
  public:
   template <class... A>
   explicit TWinControl(TComponent* AOwner, A&&... AArgs)
-      : TBase(std::forward<A>(AArgs)...), TComponent(AOwner) {}
+      : TBase(std::forward<A>(AArgs)...), TComponent(AOwner) {
+    if constexpr (std::is_base_of_v<wxComboBox, TBase>) KeepDropDownButtonOutOfTabOrder(this);
+  }
   ~TWinControl() override {
     // Child windows go first, the toolkit's way (a book control deletes its
     // pages itself); each leaves its owner's list as it goes. Then the other
@@ -67,3 +79,67 @@ class TWinControl : public TBase, public TComponent {
 
 // The component of a window, nullptr when the window is none.
 inline TComponent* ComponentOf(wxWindow* AWindow) { return dynamic_cast<TComponent*>(AWindow); }
+
+// A window that only holds other controls: it never takes the keyboard focus
+// itself, and the toolkit's Tab navigation passes into its children in their
+// order (it is a stop of its parent's focus chain whatever children it gets
+// later; the toolkit leaves a container without a focusable child out).
+// Focus given to it goes to its first child that takes it. A plain window
+// that refused the focus (AcceptsFocusFromKeyboard false) was left out of
+// its parent's focus chain with all its children, so nothing inside it was
+// ever reached by Tab; one that took it was a stop that showed no mark.
+template <class TBase>
+class TFocusContainer : public TBase {
+ public:
+  template <class... A>
+  explicit TFocusContainer(A&&... AArgs) : TBase(std::forward<A>(AArgs)...) {
+    if constexpr (requires(TBase& ABase) { ABase.SetFocusIgnoringChildren(); })
+      this->m_container.DisableSelfFocus();
+    else
+      this->SetCanFocus(false);
+  }
+  bool AcceptsFocus() const override { return false; }
+  bool AcceptsFocusRecursively() const override {
+    for (const wxWindow* c : this->GetChildren())
+      if (!c->IsTopLevel() && c->AcceptsFocusRecursively()) return true;
+    return false;
+  }
+  bool AcceptsFocusFromKeyboard() const override { return true; }
+  void SetFocus() override {
+    for (wxWindow* c : this->GetChildren())
+      if (!c->IsTopLevel() && c->CanAcceptFocus()) {
+        c->SetFocus();
+        return;
+      }
+  }
+};
+
+// A scrolled area that holds controls (a page of the settings window, an
+// editor's list of rows): a container in the sense above.
+class TScrolledArea : public TFocusContainer<wxScrolledWindow> {
+ public:
+  TScrolledArea(wxWindow* AParent, wxWindowID AId = wxID_ANY, const wxPoint& APos = wxDefaultPosition,
+                const wxSize& ASize = wxDefaultSize, long AStyle = wxVSCROLL)
+      : TFocusContainer<wxScrolledWindow>(AParent, AId, APos, ASize, AStyle) {}
+};
+
+// A control that takes no input from the keyboard (a splitter bar, a
+// picture, a text to read): no Tab stop and never focused, by a click
+// either. The toolkit made such a plain window a stop that showed no mark.
+template <class TBase>
+class TNoFocusControl : public TBase {
+ public:
+  template <class... A>
+  explicit TNoFocusControl(A&&... AArgs) : TBase(std::forward<A>(AArgs)...) {
+    this->SetCanFocus(false);
+  }
+  bool AcceptsFocus() const override { return false; }
+  bool AcceptsFocusFromKeyboard() const override { return false; }
+};
+
+// A button of the kind that is clicked only (a "..." button at the end of
+// an edit): never focused, no Tab stop; the edit beside it is the stop.
+inline void MakeSpeedButton(wxWindow* AButton) {
+  AButton->DisableFocusFromKeyboard();
+  AButton->SetCanFocus(false);
+}

@@ -148,6 +148,11 @@ void TDirSelectDialog::BuildForm() {
   SetConstraints(FilterPanel, fc);
   TreePanel = new TRawPanel(Form, MainPanel);
   SetAlign(TreePanel, alClient);
+  // Tab follows the reading order, not the order the panels are made in:
+  // the path, the tree, the filter, then the buttons.
+  TopPanel->MoveBeforeInTabOrder(ButtonPanel);
+  MainPanel->MoveBeforeInTabOrder(ButtonPanel);
+  TreePanel->MoveBeforeInTabOrder(FilterPanel);
 
   PathEdit = new TEdit(Form, TopPanel);
   PathEdit->SetName("PathEdit");

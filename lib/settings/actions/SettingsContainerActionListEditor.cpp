@@ -181,6 +181,9 @@ void TSettingsContainerActionListEditorSpr::Build() {
   }
   TabPanel = new TTabPanel(this, side1);
   TabPanel->SetAlign(alClient);
+  // Tab reaches the list before the Save and Discard buttons below it (the
+  // button strip is made first).
+  TabPanel->MoveBeforeInTabOrder(BottomPanel);
   ::SetBorderSpacing(TabPanel, {0, ScaleDesign(8), ScaleDesign(5), 0, 0});
   TabPanel->SetTabsStartPosition(0);
   TabPanel->SetTabsDrawBorders(false);
@@ -263,7 +266,7 @@ void TSettingsContainerActionListEditorSpr::Build() {
   NewActionPanel = new TCollapsiblePanel(this, side0);
   NewActionPanel->SetAlign(alClient);
   ::SetBorderSpacing(NewActionPanel, {0, ScaleDesign(10), ScaleDesign(10), ScaleDesign(8), ScaleDesign(5)});
-  ScrollBox = new wxScrolledWindow(NewActionPanel->GetContent(), wxID_ANY);
+  ScrollBox = new TScrolledArea(NewActionPanel->GetContent(), wxID_ANY);
   ::SetAlign(ScrollBox, alClient);
   ::SetBorderSpacing(ScrollBox, {0, 0, ScaleDesign(5), 0, 0});
   ScrollBox->SetScrollRate(0, ScaleDesign(50) / 5);

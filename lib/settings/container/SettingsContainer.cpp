@@ -82,10 +82,10 @@ void EnsureCodePageVocabulary() {
 }  // namespace
 
 TSettingsContainer::TSettingsContainer(TComponent* AOwner, wxWindow* AParent)
-    : TWinControl<wxWindow>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxSize(150, 300), wxBORDER_NONE) {
+    : TWinControl<TFocusContainer<wxWindow>>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxSize(150, 300), wxBORDER_NONE) {
   EnsureCodePageVocabulary();
   ScreenPixelsPerInch = ScreenPPI();
-  FScrollBox = new wxScrolledWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL | wxBORDER_NONE);
+  FScrollBox = new TScrolledArea(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL | wxBORDER_NONE);
   FScrollBox->SetScrollRate(0, 1);
   FScrollBox->ShowScrollbars(wxSHOW_SB_NEVER, wxSHOW_SB_DEFAULT);
   ::SetAlign(FScrollBox, alClient);

@@ -94,7 +94,7 @@ enum TSettingsContainerActionListMenuTag : int32_t {
   scalmRemoveOption0 = 20,  // to 25
 };
 
-class TSettingsContainer : public TWinControl<wxWindow>, public TSettingsContainerData {
+class TSettingsContainer : public TWinControl<TFocusContainer<wxWindow>>, public TSettingsContainerData {
  public:
   TSettingsContainer(TComponent* AOwner, wxWindow* AParent);
   ~TSettingsContainer() override;

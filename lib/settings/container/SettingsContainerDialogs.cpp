@@ -199,6 +199,16 @@ bool TSettingsContainerVirtualListViewDialog::Execute() {
     wxFrame* form = Form;
     ButtonOK->OnClick = [form](TComponent*) { form->Close(true); };
     ButtonCancel->OnClick = [form](TComponent*) { form->Close(true); };
+    // Keys: Tab reaches Cancel before OK, as they read; Escape is Cancel
+    // (the form is no dialog of the toolkit, which gave Escape nothing).
+    ButtonCancel->MoveBeforeInTabOrder(ButtonOK);
+    Form->Bind(wxEVT_CHAR_HOOK, [form](wxKeyEvent& e) {
+      if (e.GetKeyCode() == WXK_ESCAPE && e.GetModifiers() == wxMOD_NONE) {
+        form->Close(true);
+        return;
+      }
+      e.Skip();
+    });
     const int w = ScaleDesign(400);
     Form->SetMinSize(wxSize(w, ScaleDesign(100)));
     Form->SetClientSize(w, std::min(fieldsHeight + ButtonOK->GetSize().y + 40, ScaleDesign(500)));

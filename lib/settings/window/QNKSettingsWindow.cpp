@@ -383,7 +383,7 @@ wxWindow* TSOWindow::NewPage(const std::string& AName, int32_t ATag) {
   auto* t = new TTabSheet(this, pc);
   t->SetName(AName);
   t->SetTag(ATag);
-  auto* area = new wxScrolledWindow(t, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL | wxBORDER_NONE);
+  auto* area = new TScrolledArea(t, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL | wxBORDER_NONE);
   area->SetScrollRate(0, ScaleDesign(10));
   area->ShowScrollbars(wxSHOW_SB_NEVER, wxSHOW_SB_DEFAULT);
   ::SetAlign(area, alClient);
