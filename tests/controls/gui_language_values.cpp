@@ -56,47 +56,32 @@ struct TCase {
   std::function<std::string(int ALanguage)> Expected;
 };
 
+// A file-format box of profile AProfile given the extension AExtension.
+template <class TProfile>
+TCase FileFormatCase(const std::string& AName, TProfile AProfile, const std::string& AExtension,
+                     const std::string& AReported, std::function<std::string(int)> AShows) {
+  auto c = std::make_shared<TFileFormatComboBox*>();
+  return {AName,
+          [c, AProfile, AExtension](wxWindow* p) {
+            *c = new TFileFormatComboBox(nullptr, p);
+            (*c)->SetProfile(AProfile);
+            (*c)->SetExtension(AExtension);
+          },
+          [c](int l) { (*c)->SetLanguage(l); },
+          [c] { return (*c)->Extension(); }, AReported,
+          [c] { return Shown((*c)->Box()); },
+          std::move(AShows)};
+}
+
 std::vector<TCase> Cases() {
   std::vector<TCase> cases;
-  {
-    auto c = std::make_shared<TFileFormatComboBox*>();
-    cases.push_back({"file format, image profile",
-                     [c](wxWindow* p) {
-                       *c = new TFileFormatComboBox(nullptr, p);
-                       (*c)->SetProfile(ffpImgDefNew);
-                       (*c)->SetExtension("png");
-                     },
-                     [c](int l) { (*c)->SetLanguage(l); },
-                     [c] { return (*c)->Extension(); }, "PNG",
-                     [c] { return Shown((*c)->Box()); },
-                     [](int) { return std::string("PNG - Portable Network Graphics"); }});
-  }
-  {
-    auto c = std::make_shared<TFileFormatComboBox*>();
-    cases.push_back({"file format, text profile with a typed extension",
-                     [c](wxWindow* p) {
-                       *c = new TFileFormatComboBox(nullptr, p);
-                       (*c)->SetProfile(ffpTextDefNew);
-                       (*c)->SetExtension("md");
-                     },
-                     [c](int l) { (*c)->SetLanguage(l); },
-                     [c] { return (*c)->Extension(); }, "md",
-                     [c] { return Shown((*c)->Box()); },
-                     [](int) { return std::string("md"); }});
-  }
-  {
-    auto c = std::make_shared<TFileFormatComboBox*>();
-    cases.push_back({"file format, all images, a JPEG row",
-                     [c](wxWindow* p) {
-                       *c = new TFileFormatComboBox(nullptr, p);
-                       (*c)->SetProfile(ffpImgAllNew);
-                       (*c)->SetExtension("jpeg");
-                     },
-                     [c](int l) { (*c)->SetLanguage(l); },
-                     [c] { return (*c)->Extension(); }, "JPEG",
-                     [c] { return Shown((*c)->Box()); },
-                     [](int l) { return std::string(l == 1 ? "JPEG - JPEG-Bild" : "JPEG - JPEG-Image"); }});
-  }
+  cases.push_back(FileFormatCase("file format, image profile", ffpImgDefNew, "png", "PNG",
+                                 [](int) { return std::string("PNG - Portable Network Graphics"); }));
+  cases.push_back(FileFormatCase("file format, text profile with a typed extension", ffpTextDefNew, "md", "md",
+                                 [](int) { return std::string("md"); }));
+  cases.push_back(FileFormatCase("file format, all images, a JPEG row", ffpImgAllNew, "jpeg", "JPEG", [](int l) {
+    return std::string(l == 1 ? "JPEG - JPEG-Bild" : "JPEG - JPEG-Image");
+  }));
   {
     auto c = std::make_shared<TTextComboBox*>();
     cases.push_back({"text combo box",

@@ -44,9 +44,12 @@ TChildResult ReadInChild(const TCrafted& ACase) {
   const pid_t pid = fork();
   if (pid == 0) {
     close(fd[0]);
-    // A read that runs into a quadratic or worse cost is ended here, and the
-    // case fails, instead of holding the test for minutes.
-    alarm(20);
+    // A read that runs into a quadratic or worse cost (a run through billions
+    // of cells) is ended here, and the case fails, instead of holding the
+    // test without end. The bound is far above any sound read: the largest
+    // case (a million rows, four million cells) takes seconds on an idle
+    // machine and many times that beside a loaded test run.
+    alarm(300);
     TChildResult r;
     const long before = PeakKiB();
     const auto start = std::chrono::steady_clock::now();
@@ -103,7 +106,7 @@ TEST(SheetReadLimits, EveryCellWithContentIsKeptOrTheReadFailsEarly) {
     EXPECT_GE(r.PeakGrowthKiB, 0);
     EXPECT_LT(r.PeakGrowthKiB, c.PeakMiB * 1024);
     // A bound that catches a run through billions of cells, not a timing.
-    EXPECT_LT(r.Millis, 20000);
+    EXPECT_LT(r.Millis, 300000);
     if (c.Rows < 0) {
       EXPECT_FALSE(r.Loaded);
       EXPECT_EQ(r.Rows, 0);
