@@ -15,6 +15,8 @@
 #include <thread>
 
 #include <wx/clipbrd.h>
+#include <wx/display.h>
+#include <wx/scrolwin.h>
 #include <wx/dcclient.h>
 #include <wx/gauge.h>
 #include <wx/statbmp.h>
@@ -23,6 +25,7 @@
 #include <wx/utils.h>
 
 #include "../platform/VxGuiTestMain.h"
+#include "../platform/VxLayoutCheck.h"
 #include "CheckBoxML.h"
 #include "FileListViewModel.h"
 #include "IDComboBox.h"
@@ -1186,4 +1189,47 @@ TEST(FileListDialogScreens, EveryDialogLeftToRightAndRightToLeft) {
     Screenshot(p.Form(), "progress_search" + suffix);
     fltest::ExpectLaidOut(p.Form(), "search progress" + suffix);
   }
+}
+
+// With formats, file types and both "only" options shown, every option of
+// the first page lies in the visible part of its page (the form grows as
+// far as the screen allows, and the page scrolls over the rest), and a real
+// click sets the last one. ("Only Binary Files" lay cut at the page's lower
+// edge, and on a lower screen three options below it.)
+TEST(FilterOptionsDialog, EveryOptionLiesOnTheVisiblePage) {
+  TFileFilterOptionsDialog d;
+  d.StrCaption = "Filter";
+  d.FilterExtensionGeneral = "JPG,PNG,GIF";
+  d.ShowFilterFileType = true;
+  d.ShowOptionOnlyTextFiles = true;
+  d.ShowOptionOnlyBinaryFiles = true;
+  const int r = RunFilter(d, [&](TFileFilterOptionsDialog* w) {
+    ASSERT_FALSE(w->PageAreas.empty());
+    wxScrolledWindow* area = w->PageAreas[0].first;
+    // The form stays on the screen.
+    const wxRect screen = wxDisplay(w->Form).GetGeometry();
+    EXPECT_TRUE(screen.Contains(w->Form->GetScreenRect())) << "form " << w->Form->GetScreenRect().height;
+    for (wxWindow* c : {static_cast<wxWindow*>(w->SubDirsCheckBox), static_cast<wxWindow*>(w->HiddenCheckBox),
+                        static_cast<wxWindow*>(w->OnlyTextCheckBox), static_cast<wxWindow*>(w->OnlyBinaryCheckBox)}) {
+      const wxRect shown = area->GetScreenRect();
+      if (!shown.Contains(c->GetScreenRect())) {
+        // Out of sight: the page scrolls to it.
+        int ux = 0, uy = 0;
+        area->GetScrollPixelsPerUnit(&ux, &uy);
+        const wxPoint at = area->CalcUnscrolledPosition(c->GetPosition());
+        area->Scroll(-1, uy > 0 ? at.y / uy : 0);
+        VxRunPendingEvents(50);
+      }
+      EXPECT_TRUE(area->GetScreenRect().Contains(c->GetScreenRect()))
+          << WxToStr(static_cast<wxControl*>(c)->GetLabel()) << " at " << c->GetScreenRect().y << "+"
+          << c->GetScreenRect().height << ", page " << area->GetScreenRect().y << "+" << area->GetScreenRect().height;
+    }
+    EXPECT_EQ(VxLayoutProblems(w->Form), std::vector<std::string>{});
+    ClickMark(w->OnlyBinaryCheckBox);
+    EXPECT_TRUE(w->OnlyBinaryCheckBox->Checked());
+    Screenshot(w->Form, "filter_options_all_shown.png");
+    Click(w->OkButton);
+  });
+  EXPECT_EQ(r, 1);
+  EXPECT_TRUE(d.AddOnlyBinaryFiles);
 }
