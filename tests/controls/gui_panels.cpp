@@ -162,6 +162,31 @@ TEST(SplitterPanel, VerticalOrientationAndThirdSide) {
   EXPECT_EQ(p->GetSide(0)->GetSize().y, 498);
 }
 
+// A side A freed and made again after the splitter exists stands left of
+// the splitter, which stays where it was and can be moved. (It was placed
+// right of the splitter, which then stood at the left edge.)
+TEST(SplitterPanel, SideAMadeAgainStandsLeftOfTheSplitter) {
+  Host h;
+  for (const TSplitterPanelOrientation o : {soHorizontal, soVertical}) {
+    SCOPED_TRACE(o == soHorizontal ? "horizontal" : "vertical");
+    auto* p = MakeSplitter<TSplitterPanel>(h, 1000, 1000);
+    p->SetSplitterOrientation(o);
+    ASSERT_TRUE(p->SetSplitterPositionPerTenThousand(4000));
+    const auto along = [o](const wxPoint& APoint) { return o == soHorizontal ? APoint.x : APoint.y; };
+    const int splitterAt = along(p->Splitter()->GetPosition());
+    delete p->GetSide(0);
+    auto* side = new TSplitterPanelSide(nullptr, p);
+    ASSERT_EQ(p->GetSide(0), side);
+    EXPECT_EQ(along(side->GetPosition()), 0);
+    EXPECT_EQ(along(p->Splitter()->GetPosition()), splitterAt);
+    EXPECT_LT(along(side->GetPosition()), along(p->Splitter()->GetPosition()));
+    EXPECT_GT(along(p->GetSide(1)->GetPosition()), along(p->Splitter()->GetPosition()));
+    EXPECT_TRUE(p->SetSplitterPositionPerTenThousand(6000));
+    EXPECT_GT(along(p->Splitter()->GetPosition()), splitterAt);
+    p->Destroy();
+  }
+}
+
 // ---- collapsible splitter panel --------------------------------------------------
 
 namespace {
