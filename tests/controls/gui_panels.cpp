@@ -1,6 +1,8 @@
 // The splitter panels, the collapsible, check and expandable panels: their
 // layout on a real toolkit window at 96 ppi, their states and events.
 #include <gtest/gtest.h>
+#include <wx/dcmemory.h>
+#include <set>
 #include <wx/frame.h>
 #include <wx/panel.h>
 #include <wx/uiaction.h>
@@ -552,6 +554,39 @@ TEST(ExpandablePanel, HitTests) {
     EXPECT_EQ(ExpandablePanelOnPlus(c.Plus, 150, 150, c.X, c.Y), c.OnPlus) << c.X << "," << c.Y;
     EXPECT_EQ(ExpandablePanelInStrip(c.Area, 150, c.Y), c.InStrip) << c.X << "," << c.Y;
   }
+}
+
+// The plus button, pixel by pixel: its box and the two-pixel plus, each line
+// solid from its start up to its end point, which stays unpainted (the plus
+// from H - 8 to H - 3 and W - 8 to W - 3); nothing else is touched. (The
+// lines were smoothed, with a grey pixel too many at both ends.)
+TEST(ExpandablePanel, PlusButtonIsDrawnPixelExact) {
+  const int W = 40, H = 30;
+  wxBitmap bmp(W, H, 24);
+  {
+    wxMemoryDC dc(bmp);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    DrawExpandablePanelPlus(dc, W, H);
+  }
+  const wxImage img = bmp.ConvertToImage();
+  std::set<std::pair<int, int>> painted;
+  const int lines[][4] = {{W - 10, H - 10, W - 1, H - 10}, {W - 10, H - 10, W - 10, H - 1},
+                          {W - 10, H - 1, W, H - 1},       {W - 1, H - 10, W - 1, H - 1},
+                          {W - 6, H - 8, W - 6, H - 2},    {W - 5, H - 8, W - 5, H - 2},
+                          {W - 8, H - 6, W - 2, H - 6},    {W - 8, H - 5, W - 2, H - 5}};
+  for (const auto& l : lines)
+    for (int x = l[0], y = l[1]; x != l[2] || y != l[3]; x += (l[2] > x), y += (l[3] > y)) painted.insert({x, y});
+  EXPECT_TRUE(painted.count({W - 6, H - 3}) && !painted.count({W - 6, H - 2}));
+  int wrong = 0;
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      const int want = painted.count({x, y}) ? 0x70 : 0xff;
+      const bool ok = img.GetRed(x, y) == want && img.GetGreen(x, y) == want && img.GetBlue(x, y) == want;
+      if (!ok && ++wrong <= 10)
+        ADD_FAILURE() << "pixel (W" << x - W << ", H" << y - H << ") is " << int(img.GetRed(x, y)) << ", not " << want;
+    }
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST(ExpandablePanel, DraggingTheBottomStrip) {
