@@ -243,13 +243,21 @@ bool FitList(wxComboBox* ABox) {
   return false;
 }
 
+// Lists that stand fitted since they popped up.
+std::set<const wxComboBox*>& Settled() {
+  static std::set<const wxComboBox*> m;
+  return m;
+}
+
 void MenuAllocated(P, P, P AData) {
   // Fitted again once the toolkit has laid the list out at its new size;
-  // when it stands, the rows are scrolled to whole rows.
+  // when it first stands, the rows are scrolled to whole rows and the
+  // selected one is marked (once: the keys move the mark from there).
   auto* box = static_cast<wxComboBox*>(AData);
   wxWeakRef<wxComboBox> alive(box);
   box->CallAfter([alive] {
-    if (alive && PopupWidget(alive.get()) && FitList(alive.get())) ScrollToStartAndMarkSelectedRow(alive.get());
+    if (alive && PopupWidget(alive.get()) && FitList(alive.get()) && Settled().insert(alive.get()).second)
+      ScrollToStartAndMarkSelectedRow(alive.get());
   });
 }
 
@@ -277,6 +285,7 @@ int MenuKey(P, P AEvent, P AData) {
 void DropDownShownChanged(P, P, P AData) {
   // The popup's size is known only after it is shown: cut it then.
   auto* box = static_cast<wxComboBox*>(AData);
+  Settled().erase(box);
   P menu = PopupWidget(box);
   if (!Counts().count(box) || !menu) return;
   // The combo box takes the list's key presses first and stops them there:
@@ -308,6 +317,7 @@ void ApplyDropDownCount(wxComboBox* ABox, int ACount) {
       Counts().erase(ABox);
       KeyWatched().erase(ABox);
       AllocationWatched().erase(ABox);
+      Settled().erase(ABox);
     }
     e.Skip();
   });
