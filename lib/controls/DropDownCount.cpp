@@ -176,17 +176,25 @@ std::set<const wxComboBox*>& AllocationWatched() {
   return m;
 }
 
-// Scrolls the list to its first row and marks the selected one: a list
-// fitted to its count scrolls by whole rows from there, so that it shows
-// its count of rows whole wherever the toolkit had scrolled it to when it
-// placed the list over the box.
-void ScrollToStartAndMarkSelectedRow(wxComboBox* ABox) {
+// Once the fitted list stands: a list the toolkit scrolled by part of a
+// row is scrolled to its first row, from where it scrolls by whole rows;
+// and the selected row is marked where no row is, so that it shows where
+// the keys go on from (a row the user marked meanwhile keeps its mark).
+void SettleList(wxComboBox* ABox) {
   const TGtk& g = Gtk();
   P menu = PopupWidget(ABox);
   if (!menu || !g.InstanceIsA(menu, g.MenuShellType())) return;
-  constexpr int kScrollStart = 14;  // GTK_SCROLL_START
-  g.EmitByName(menu, "move-scroll", kScrollStart);
-  MarkSelectedRow(ABox);
+  const int count = AppliedDropDownCount(ABox);
+  int rowH = 0, rows = 0;
+  RowsOf(menu, rowH, rows);
+  const int expected = count > 0 ? std::min(count, rows) : rows;
+  if (count > 0 && WholeRowsOf(menu) != expected) {
+    constexpr int kScrollStart = 14;  // GTK_SCROLL_START
+    g.EmitByName(menu, "move-scroll", kScrollStart);
+    MarkSelectedRow(ABox);
+    return;
+  }
+  if (!g.SelectedItem(menu)) MarkSelectedRow(ABox);
 }
 
 // Fits the popped-up list to its count of rows: the list's window is made as
@@ -233,13 +241,18 @@ bool FitList(wxComboBox* ABox) {
   int d = wxDisplay::GetFromWindow(ABox);
   const wxRect screen = wxDisplay(d == wxNOT_FOUND ? 0u : static_cast<unsigned>(d)).GetGeometry();
   h = std::min(h, screen.height);
-  int y = box.GetBottom() + 1;
-  if (y + h > screen.GetBottom() + 1) y = std::max(box.GetTop() - h, screen.GetTop());
-  const int w = std::max(g.AllocatedWidth(top), box.GetWidth());
   int x0 = 0, y0 = 0;
   g.WindowPosition(win, &x0, &y0);
-  if (h == topH && x0 == box.GetLeft() && y0 == y) return true;
-  g.MoveResize(win, box.GetLeft(), y, w, h);
+  // The toolkit puts the list under the box (above it where the screen
+  // ends); it keeps that place when it still fits there.
+  const bool under = y0 > box.GetTop();
+  if (h == topH) return true;
+  int y = under ? y0 : y0 + topH - h;
+  if (y + h > screen.GetBottom() + 1 || y < screen.GetTop()) {
+    y = box.GetBottom() + 1;
+    if (y + h > screen.GetBottom() + 1) y = std::max(box.GetTop() - h, screen.GetTop());
+  }
+  g.MoveResize(win, x0, y, g.AllocatedWidth(top), h);
   return false;
 }
 
@@ -257,7 +270,7 @@ void MenuAllocated(P, P, P AData) {
   wxWeakRef<wxComboBox> alive(box);
   box->CallAfter([alive] {
     if (alive && PopupWidget(alive.get()) && FitList(alive.get()) && Settled().insert(alive.get()).second)
-      ScrollToStartAndMarkSelectedRow(alive.get());
+      SettleList(alive.get());
   });
 }
 
