@@ -160,6 +160,7 @@ int TFileFilterOptionsDialog::Execute() {
   if (Form && Form->IsShown()) return mrCancel;
   if (!Form) BuildForm();
   LayoutPages();
+  GrowToContent();
   const int result = ShowFileListTabbedForm(Form, OkButton, [this] { RunShowHook(this); });
   ReadBack();
   return result;
@@ -233,37 +234,43 @@ void TFileFilterOptionsDialog::BuildForm() {
   NeverRadio->SetName("NeverRadio");
   AskRadio->SetName("AskRadio");
 
+  // The controls take their final heights only once the form is shown.
+  Form->Bind(wxEVT_SHOW, [this](wxShowEvent& e) {
+    e.Skip();
+    if (e.IsShown()) Form->CallAfter([this] {
+        if (Form && Form->IsShown()) GrowToContent();
+      });
+  });
+
   AddFileListDialogButtons(Form, buttons, StrOk, StrCancel, OkButton, CancelButton);
   Form->SetAffirmativeId(wxID_NONE);
   Form->SetEscapeId(wxID_NONE);
 }
 
 void TFileFilterOptionsDialog::LayoutPages() {
-  const auto layout = [this] {
-    Realign(Form);
-    for (size_t i = 0; i < PageControl->GetPageCount(); ++i) {
-      wxWindow* page = PageControl->GetPage(i);
-      page->SetSize(PageControl->GetPage(0)->GetSize());
-      Realign(page);
-    }
-    for (const auto& [area, panel] : PageAreas) FitArea(area, panel);
-  };
-  layout();
+  Realign(Form);
+  for (size_t i = 0; i < PageControl->GetPageCount(); ++i) {
+    wxWindow* page = PageControl->GetPage(i);
+    page->SetSize(PageControl->GetPage(0)->GetSize());
+    Realign(page);
+  }
+  for (const auto& [area, panel] : PageAreas) FitArea(area, panel);
+}
+
+void TFileFilterOptionsDialog::GrowToContent() {
   // A page whose controls need more room than it has makes the form taller,
   // as far as the screen allows (as the folder dialog does); the page
   // scrolls over what still does not fit.
   int missing = 0;
   for (const auto& [area, panel] : PageAreas) missing = std::max(missing, StackedHeight(panel) - area->GetClientSize().y);
-  if (missing > 0) {
-    const wxRect screen = wxDisplay(Form).GetClientArea();
-    const int m = static_cast<int>(std::lround(ScreenPPI() * 1.4));
-    const wxSize s = Form->GetClientSize();
-    const int h = std::min(s.y + missing, std::max(s.y, screen.height - m));
-    if (h != s.y) {
-      Form->SetClientSize(s.x, h);
-      layout();
-    }
-  }
+  if (missing <= 0) return;
+  const wxRect screen = wxDisplay(Form).GetClientArea();
+  const int m = static_cast<int>(std::lround(ScreenPPI() * 1.4));
+  const wxSize s = Form->GetClientSize();
+  const int h = std::min(s.y + missing, std::max(s.y, screen.height - m));
+  if (h == s.y) return;
+  Form->SetClientSize(s.x, h);
+  LayoutPages();
 }
 
 void TFileFilterOptionsDialog::ReadBack() {

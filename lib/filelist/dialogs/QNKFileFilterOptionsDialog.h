@@ -82,4 +82,5 @@ class TFileFilterOptionsDialog : public TDialogShowHook<TFileFilterOptionsDialog
   void BuildForm();
   void ReadBack();
   void LayoutPages();
+  void GrowToContent();
 };
