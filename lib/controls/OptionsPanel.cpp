@@ -95,12 +95,9 @@ void TOptionsPanel::BuildCheckBoxes() {
       if (column >= FColumns) column = 0;  // a negative count: a row per box
     }
     auto* cb = new TCheckBox(this, parent);
-    cb->SetCaption(it.Caption);
-    // Measured before it is checked: on a panel already shown the toolkit
-    // measures a box asked right after it was checked 8 pixels too narrow,
-    // which cut its caption ("Gamm") and gave negative sizes on every paint.
-    cb->SetSize(cb->GetBestSize());
     cb->SetValue(it.Checked);
+    cb->SetCaption(it.Caption);
+    cb->SetSize(cb->GetBestSize());
     cb->SetTag(i);
     TBorderSpacing sp;
     sp.Top = sp.Bottom = BoxSpacing;
