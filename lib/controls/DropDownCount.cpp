@@ -246,13 +246,15 @@ bool FitList(wxComboBox* ABox) {
   // The toolkit puts the list under the box (above it where the screen
   // ends); it keeps that place when it still fits there.
   const bool under = y0 > box.GetTop();
-  if (h == topH) return true;
+  // At least as wide as the box.
+  const int w = std::max(g.AllocatedWidth(top), box.GetWidth());
+  if (h == topH && w == g.AllocatedWidth(top)) return true;
   int y = under ? y0 : y0 + topH - h;
   if (y + h > screen.GetBottom() + 1 || y < screen.GetTop()) {
     y = box.GetBottom() + 1;
     if (y + h > screen.GetBottom() + 1) y = std::max(box.GetTop() - h, screen.GetTop());
   }
-  g.MoveResize(win, x0, y, g.AllocatedWidth(top), h);
+  g.MoveResize(win, x0, y, w, h);
   return false;
 }
 
