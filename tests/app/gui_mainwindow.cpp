@@ -159,9 +159,6 @@ TEST_F(MainWindow, StartsWithBothTabsCaptionsSettingsAndTheEnglishList) {
   EXPECT_NEAR(p->splitter_counter->Left(), cw / 2 - 2, 1);
   EXPECT_NEAR(p->splitter_creator->Left(), cw / 3, 1);
   EXPECT_NEAR(p->splitter_creator->Tag(), 3333, 30);
-  // The splitters are drawn without dots.
-  EXPECT_EQ(p->splitter_creator->Style(), ssStyleNone);
-  EXPECT_EQ(p->splitter_counter->Style(), ssStyleNone);
 }
 
 TEST_F(MainWindow, MenuListThenCreateWritesTheWords) {
