@@ -97,7 +97,9 @@ bool TDateTimeEdit::ParseText() {
   const TDateTime old = FDateTime;
   if (FFormat == defDefault) {
     FDateTime = StrToDateTimeByPattern(Text(), FPattern, FDateTime);
-    SetToolTip(StrToWx(FPattern + " " + DateTimeToDisplayStr(FDateTime, FPattern)));
+    // The value in the locale's own date-and-time form (it was the
+    // pattern's form again, which the edit shows already).
+    SetToolTip(StrToWx(FPattern + " " + DateTimeToLocaleStr(FDateTime, FLocaleName)));
   }
   return FDateTime != old;
 }

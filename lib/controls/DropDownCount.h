@@ -1,10 +1,10 @@
 // The number of rows a combo box's drop-down list shows before it scrolls.
 //
 // The toolkit's combo box has no such setting: its list pops up as tall as
-// it can. Once a box has a count, each time its list pops up with more rows
-// than the count, the list's window is cut to that many rows (the list then
-// scrolls) and placed right under the box, or above it where the screen
-// ends. The toolkit functions needed are looked up when the program runs; a
+// it can, and scrolled where the screen ends. Once a box has a count, each
+// time its list pops up it shows exactly that many rows whole (every row
+// when it has fewer), with room for its scroll arrows when it scrolls, right
+// under the box, or above it where the screen ends. The toolkit functions needed are looked up when the program runs; a
 // toolkit without them leaves the list at its natural height.
 #pragma once
 
@@ -18,3 +18,11 @@ int AppliedDropDownCount(const wxComboBox* ABox);
 int DropDownListHeight(wxComboBox* ABox);
 // The height of one row of ABox's popped-up list (0 when not popped up).
 int DropDownRowHeight(wxComboBox* ABox);
+// The number of rows of ABox's popped-up list that are shown whole (0 when
+// not popped up, -1 when it cannot be told).
+int DropDownWholeRows(wxComboBox* ABox);
+// Many rows changed at once: called with true before and false after, the
+// list of a box with a count is built once instead of once for each row
+// (such a list is laid out as a column, which the toolkit builds anew for
+// every row added).
+void HoldDropDownRows(wxComboBox* ABox, bool AHold);

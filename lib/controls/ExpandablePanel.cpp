@@ -92,16 +92,27 @@ void TExpandablePanel::MouseLeave() {
   SetCursorKind(wxCURSOR_ARROW);
 }
 
-void TExpandablePanel::Paint() {
-  wxPaintDC dc(this);
-  if (!FShowButtonPlus) return;
-  const wxSize s = GetClientSize();
-  const int W = s.x, H = s.y;
-  dc.SetPen(wxPen(wxColour(0x70, 0x70, 0x70)));
-  // Lines without their end points, as the toolkit draws them.
+void DrawExpandablePanelPlus(wxDC& ADC, int W, int H) {
+  // Each line as one-pixel rectangles without its end point, exactly: the
+  // toolkit's lines were smoothed and ran a grey pixel too long at both
+  // ends.
+  ADC.SetPen(*wxTRANSPARENT_PEN);
+  ADC.SetBrush(wxBrush(wxColour(0x70, 0x70, 0x70)));
   const int lines[][4] = {{W - 10, H - 10, W - 1, H - 10}, {W - 10, H - 10, W - 10, H - 1},
                           {W - 10, H - 1, W, H - 1},       {W - 1, H - 10, W - 1, H - 1},
                           {W - 6, H - 8, W - 6, H - 2},    {W - 5, H - 8, W - 5, H - 2},
                           {W - 8, H - 6, W - 2, H - 6},    {W - 8, H - 5, W - 2, H - 5}};
-  for (const auto& l : lines) dc.DrawLine(l[0], l[1], l[2], l[3]);
+  for (const auto& l : lines) {
+    if (l[1] == l[3])
+      ADC.DrawRectangle(l[0], l[1], l[2] - l[0], 1);
+    else
+      ADC.DrawRectangle(l[0], l[1], 1, l[3] - l[1]);
+  }
+}
+
+void TExpandablePanel::Paint() {
+  wxPaintDC dc(this);
+  if (!FShowButtonPlus) return;
+  const wxSize s = GetClientSize();
+  DrawExpandablePanelPlus(dc, s.x, s.y);
 }

@@ -2,6 +2,7 @@
 // strip along its bottom edge; it can show a small plus button in its
 // bottom-right corner.
 #pragma once
+#include <wx/dc.h>
 #include <string>
 
 #include <wx/window.h>
@@ -10,6 +11,9 @@
 #include "VxWinControl.h"
 
 // Hit tests of the panel for a point (X, Y) in a panel of AWidth x AHeight.
+// Draws the plus button (its box and its two-pixel plus) into the corner of
+// a W x H area.
+void DrawExpandablePanelPlus(wxDC& ADC, int W, int H);
 bool ExpandablePanelOnPlus(bool AShowButtonPlus, int AWidth, int AHeight, int X, int Y);
 bool ExpandablePanelInStrip(int AResizeAreaBottom, int AHeight, int Y);
 

@@ -1,5 +1,7 @@
 #include "NumberComboBox.h"
 
+#include "DropDownCount.h"
+
 #include <algorithm>
 
 #include "QNKBasic.h"
@@ -35,6 +37,7 @@ int64_t TNumberComboBox::StepCount() const {
 void TNumberComboBox::BuildItems() {
   FUpdating = true;
   Freeze();
+  HoldDropDownRows(Box(), true);
   Box()->Clear();
   const int64_t steps = StepCount();
   const int64_t shown = RowsShown();
@@ -43,6 +46,7 @@ void TNumberComboBox::BuildItems() {
   wxArrayString rows;
   for (int64_t i = FFirstStep; i < last; ++i) rows.Add(StrToWx(std::to_string(FValueMin + i * FValueInterval)));
   Box()->Append(rows);
+  HoldDropDownRows(Box(), false);
   Thaw();
   FUpdating = false;
 }

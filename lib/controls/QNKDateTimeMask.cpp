@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "QNKBasic.h"
+#include "QNKDateTime.h"
 #include "QNKFormatDateTime.h"
 
 // ---- UTF-8 and code points ---------------------------------------------------------
@@ -197,6 +198,25 @@ std::string DateTimePatternToMask(const std::string& APattern) {
 std::string FormatDateTimeByPattern(TDateTime AValue, const std::string& APattern) {
   // The fields are written as the file list's date cells write them.
   return FormatDateTimeFields(APattern, AValue);
+}
+
+std::string DateTimeToLocaleStr(TDateTime AValue, const std::string& ALocaleName) {
+  std::string d, t;
+  LocaleDateTimeFormats(ALocaleName, d, t);
+  std::tm tm{};
+  if (!DateTimeToTm(AValue, tm)) return std::string();
+  std::tm normal = tm;  // the weekday and the day of the year, for formats that name them
+  if (std::mktime(&normal) != static_cast<std::time_t>(-1)) {
+    tm.tm_wday = normal.tm_wday;
+    tm.tm_yday = normal.tm_yday;
+  }
+  locale_t loc = newlocale(LC_TIME_MASK, ALocaleName.c_str(), static_cast<locale_t>(0));
+  if (loc == static_cast<locale_t>(0)) loc = newlocale(LC_TIME_MASK, "C", static_cast<locale_t>(0));
+  if (loc == static_cast<locale_t>(0)) return std::string();
+  char buf[256];
+  const size_t n = strftime_l(buf, sizeof buf, (d + " " + t).c_str(), &tm, loc);
+  freelocale(loc);
+  return std::string(buf, n);
 }
 
 std::string DateTimeToDisplayStr(TDateTime AValue, const std::string& APattern) {

@@ -38,6 +38,10 @@ std::string DateTimePatternToMask(const std::string& APattern);
 std::string FormatDateTimeByPattern(TDateTime AValue, const std::string& APattern);
 // The value in the locale's usual date-and-time form (for hints).
 std::string DateTimeToDisplayStr(TDateTime AValue, const std::string& APattern);
+// The value in the locale's own date and time form (its date format, a
+// blank and its time format, as the C library writes them; "" takes the
+// program's locale): en_US gives "02/29/2024 03:30:00 PM".
+std::string DateTimeToLocaleStr(TDateTime AValue, const std::string& ALocaleName);
 
 // A mask over a text of code points. Positions count code points.
 class TMaskEngine {

@@ -72,10 +72,16 @@ void TSplitterPanelCore::KeepOrder(wxWindow* AFirst, wxWindow* ASecond) {
   const TLayoutInfo* L = GetLayout(AFirst);
   if (!L || !ASecond) return;
   const wxSize cs = GetClientSize();
-  // The layout orders equally aligned controls by their places.
+  // The layout orders equally aligned controls by their places. (A plain
+  // move to -1 is read by the toolkit as "keep the place": a side A added
+  // after the splitter stayed right of it.)
+  const auto moveTo = [](wxWindow* AWindow, int x, int y) {
+    const wxSize s = AWindow->GetSize();
+    AWindow->SetSize(x, y, s.x, s.y, wxSIZE_ALLOW_MINUS_ONE);
+  };
   switch (L->Align) {
-    case alLeft: AFirst->Move(-1, AFirst->GetPosition().y); ASecond->Move(0, ASecond->GetPosition().y); break;
-    case alTop: AFirst->Move(AFirst->GetPosition().x, -1); ASecond->Move(ASecond->GetPosition().x, 0); break;
+    case alLeft: moveTo(AFirst, -1, AFirst->GetPosition().y); ASecond->Move(0, ASecond->GetPosition().y); break;
+    case alTop: moveTo(AFirst, AFirst->GetPosition().x, -1); ASecond->Move(ASecond->GetPosition().x, 0); break;
     case alRight:
       AFirst->Move(cs.x + 1, AFirst->GetPosition().y);
       ASecond->Move(cs.x - ASecond->GetSize().x, ASecond->GetPosition().y);

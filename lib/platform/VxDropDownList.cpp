@@ -17,6 +17,10 @@ struct TListGtk {
   int (*IsA)(P, unsigned long) = nullptr;                            // g_type_check_instance_is_a
   unsigned long (*Connect)(P, const char*, P, P, P, int) = nullptr;  // g_signal_connect_data
   void (*Disconnect)(P, unsigned long) = nullptr;                    // g_signal_handler_disconnect
+  P (*GetCells)(P) = nullptr;                                        // gtk_cell_layout_get_cells (a GList)
+  unsigned long (*TextRendererType)() = nullptr;                     // gtk_cell_renderer_text_get_type
+  void (*ObjectSet)(P, const char*, ...) = nullptr;                  // g_object_set
+  void (*ListFree)(P) = nullptr;                                     // g_list_free
   bool Ok = false;
 };
 
@@ -29,7 +33,12 @@ const TListGtk& ListGtk() {
     t.IsA = ToolkitFunction<decltype(t.IsA)>("g_type_check_instance_is_a");
     t.Connect = ToolkitFunction<decltype(t.Connect)>("g_signal_connect_data");
     t.Disconnect = ToolkitFunction<decltype(t.Disconnect)>("g_signal_handler_disconnect");
-    t.Ok = t.Forall && t.ToggleButtonType && t.ContainerType && t.IsA && t.Connect && t.Disconnect;
+    t.GetCells = ToolkitFunction<decltype(t.GetCells)>("gtk_cell_layout_get_cells");
+    t.TextRendererType = ToolkitFunction<decltype(t.TextRendererType)>("gtk_cell_renderer_text_get_type");
+    t.ObjectSet = ToolkitFunction<decltype(t.ObjectSet)>("g_object_set");
+    t.ListFree = ToolkitFunction<decltype(t.ListFree)>("g_list_free");
+    t.Ok = t.Forall && t.ToggleButtonType && t.ContainerType && t.IsA && t.Connect && t.Disconnect && t.GetCells &&
+           t.TextRendererType && t.ObjectSet && t.ListFree;
     return t;
   }();
   return g;
@@ -55,6 +64,25 @@ void TDropDownList::Init() {
   // knows where the focus is.
   const TListGtk& g = ListGtk();
   if (g.Ok && GetHandle()) g.Forall(GetHandle(), &TDropDownList::WatchChild, this);
+  // A box narrower than its chosen row shows the row's start, cut at its
+  // end. The toolkit's box asks for room for its whole longest row; given
+  // less (as the windows lay their boxes out), it drew the row from
+  // somewhere in its middle and lost its left frame ("F-8" for UTF-8,
+  // "147483000" for -2147483000, nothing at all for a long row). Its text
+  // may now be shortened at its end, so that the box asks for no more room
+  // than a few letters; its list still shows every row whole.
+  if (g.Ok && GetHandle()) {
+    struct TNode {
+      P Data;
+      TNode* Next;
+      TNode* Prev;
+    };
+    auto* cells = static_cast<TNode*>(g.GetCells(GetHandle()));
+    constexpr int kEllipsizeEnd = 3;  // PANGO_ELLIPSIZE_END
+    for (TNode* n = cells; n; n = n->Next)
+      if (n->Data && g.IsA(n->Data, g.TextRendererType())) g.ObjectSet(n->Data, "ellipsize", kEllipsizeEnd, nullptr);
+    g.ListFree(cells);
+  }
   Bind(wxEVT_CHAR, &TDropDownList::OnLetter, this);
   Bind(wxEVT_KEY_DOWN, &TDropDownList::OnEnter, this);
 }

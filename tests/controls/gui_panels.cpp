@@ -1,6 +1,8 @@
 // The splitter panels, the collapsible, check and expandable panels: their
 // layout on a real toolkit window at 96 ppi, their states and events.
 #include <gtest/gtest.h>
+#include <wx/dcmemory.h>
+#include <set>
 #include <wx/frame.h>
 #include <wx/panel.h>
 #include <wx/uiaction.h>
@@ -160,6 +162,31 @@ TEST(SplitterPanel, VerticalOrientationAndThirdSide) {
   auto* third = new TSplitterPanelSide(nullptr, p);
   EXPECT_FALSE(third->IsShown());
   EXPECT_EQ(p->GetSide(0)->GetSize().y, 498);
+}
+
+// A side A freed and made again after the splitter exists stands left of
+// the splitter, which stays where it was and can be moved. (It was placed
+// right of the splitter, which then stood at the left edge.)
+TEST(SplitterPanel, SideAMadeAgainStandsLeftOfTheSplitter) {
+  Host h;
+  for (const TSplitterPanelOrientation o : {soHorizontal, soVertical}) {
+    SCOPED_TRACE(o == soHorizontal ? "horizontal" : "vertical");
+    auto* p = MakeSplitter<TSplitterPanel>(h, 1000, 1000);
+    p->SetSplitterOrientation(o);
+    ASSERT_TRUE(p->SetSplitterPositionPerTenThousand(4000));
+    const auto along = [o](const wxPoint& APoint) { return o == soHorizontal ? APoint.x : APoint.y; };
+    const int splitterAt = along(p->Splitter()->GetPosition());
+    delete p->GetSide(0);
+    auto* side = new TSplitterPanelSide(nullptr, p);
+    ASSERT_EQ(p->GetSide(0), side);
+    EXPECT_EQ(along(side->GetPosition()), 0);
+    EXPECT_EQ(along(p->Splitter()->GetPosition()), splitterAt);
+    EXPECT_LT(along(side->GetPosition()), along(p->Splitter()->GetPosition()));
+    EXPECT_GT(along(p->GetSide(1)->GetPosition()), along(p->Splitter()->GetPosition()));
+    EXPECT_TRUE(p->SetSplitterPositionPerTenThousand(6000));
+    EXPECT_GT(along(p->Splitter()->GetPosition()), splitterAt);
+    p->Destroy();
+  }
 }
 
 // ---- collapsible splitter panel --------------------------------------------------
@@ -527,6 +554,39 @@ TEST(ExpandablePanel, HitTests) {
     EXPECT_EQ(ExpandablePanelOnPlus(c.Plus, 150, 150, c.X, c.Y), c.OnPlus) << c.X << "," << c.Y;
     EXPECT_EQ(ExpandablePanelInStrip(c.Area, 150, c.Y), c.InStrip) << c.X << "," << c.Y;
   }
+}
+
+// The plus button, pixel by pixel: its box and the two-pixel plus, each line
+// solid from its start up to its end point, which stays unpainted (the plus
+// from H - 8 to H - 3 and W - 8 to W - 3); nothing else is touched. (The
+// lines were smoothed, with a grey pixel too many at both ends.)
+TEST(ExpandablePanel, PlusButtonIsDrawnPixelExact) {
+  const int W = 40, H = 30;
+  wxBitmap bmp(W, H, 24);
+  {
+    wxMemoryDC dc(bmp);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    DrawExpandablePanelPlus(dc, W, H);
+  }
+  const wxImage img = bmp.ConvertToImage();
+  std::set<std::pair<int, int>> painted;
+  const int lines[][4] = {{W - 10, H - 10, W - 1, H - 10}, {W - 10, H - 10, W - 10, H - 1},
+                          {W - 10, H - 1, W, H - 1},       {W - 1, H - 10, W - 1, H - 1},
+                          {W - 6, H - 8, W - 6, H - 2},    {W - 5, H - 8, W - 5, H - 2},
+                          {W - 8, H - 6, W - 2, H - 6},    {W - 8, H - 5, W - 2, H - 5}};
+  for (const auto& l : lines)
+    for (int x = l[0], y = l[1]; x != l[2] || y != l[3]; x += (l[2] > x), y += (l[3] > y)) painted.insert({x, y});
+  EXPECT_TRUE(painted.count({W - 6, H - 3}) && !painted.count({W - 6, H - 2}));
+  int wrong = 0;
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      const int want = painted.count({x, y}) ? 0x70 : 0xff;
+      const bool ok = img.GetRed(x, y) == want && img.GetGreen(x, y) == want && img.GetBlue(x, y) == want;
+      if (!ok && ++wrong <= 10)
+        ADD_FAILURE() << "pixel (W" << x - W << ", H" << y - H << ") is " << int(img.GetRed(x, y)) << ", not " << want;
+    }
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST(ExpandablePanel, DraggingTheBottomStrip) {

@@ -748,6 +748,8 @@ TEST(DateTimeEdit, OtherLocales) {
   auto* us = new TDateTimeEdit(nullptr, h.Panel, "en_US.UTF-8");
   us->SetDateTimeAsYYYYMMDDHHIISSStringWithoutSeparator("20240229153000");
   EXPECT_EQ(us->Text(), "02/29/2024 15:30:00");
+  // The hint gives the value in the locale's own form, after the pattern.
+  EXPECT_EQ(WxToStr(us->GetToolTipText()), us->Pattern() + " 02/29/2024 03:30:00 PM");
   auto* ja = new TDateTimeEdit(nullptr, h.Panel, "ja_JP.UTF-8");
   ja->SetDateTimeAsYYYYMMDDHHIISSStringWithoutSeparator("20240229153000");
   EXPECT_EQ(ja->Text(),

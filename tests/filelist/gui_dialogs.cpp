@@ -15,6 +15,8 @@
 #include <thread>
 
 #include <wx/clipbrd.h>
+#include <wx/display.h>
+#include <wx/scrolwin.h>
 #include <wx/dcclient.h>
 #include <wx/gauge.h>
 #include <wx/statbmp.h>
@@ -446,7 +448,10 @@ TEST(FileListDialogPlaces, FilterAndColumnsDialogsAsDesigned) {
     checks.push_back({"window, minimum height", w->Form->GetMinClientSize().y, ScaleDesign(390)});
     checks.push_back({"cancel, at least 75 wide", std::min(w->CancelButton->GetSize().x, ScaleDesign(75)),
                       ScaleDesign(75)});
-    wxWindow* page = w->PageControl->GetPage(0);
+    // The page's controls lie on a panel that fills the page (in an area
+    // that scrolls on a low screen).
+    wxWindow* page = w->NameEdit->GetParent();
+    EXPECT_EQ(page->GetSize(), w->PageControl->GetPage(0)->GetClientSize());
     wxWindow* heading = FirstOnPage(page);
     ASSERT_NE(heading, nullptr);
     checks.push_back({"first heading, top", heading->GetPosition().y, ScaleDesign(10)});
@@ -1186,4 +1191,53 @@ TEST(FileListDialogScreens, EveryDialogLeftToRightAndRightToLeft) {
     Screenshot(p.Form(), "progress_search" + suffix);
     fltest::ExpectLaidOut(p.Form(), "search progress" + suffix);
   }
+}
+
+// With formats, file types and both "only" options shown, every option of
+// the first page lies in the visible part of its page (the form grows as
+// far as the screen allows, and the page scrolls over the rest), and a real
+// click sets the last one. ("Only Binary Files" lay cut at the page's lower
+// edge, and on a lower screen three options below it.)
+TEST(FilterOptionsDialog, EveryOptionLiesOnTheVisiblePage) {
+  TFileFilterOptionsDialog d;
+  d.StrCaption = "Filter";
+  d.FilterExtensionGeneral = "JPG,PNG,GIF";
+  d.ShowFilterFileType = true;
+  d.ShowOptionOnlyTextFiles = true;
+  d.ShowOptionOnlyBinaryFiles = true;
+  const int r = RunFilter(d, [&](TFileFilterOptionsDialog* w) {
+    // The options lie on a panel in the page's scrolled area.
+    auto* area = dynamic_cast<wxScrolledWindow*>(w->OnlyBinaryCheckBox->GetParent()->GetParent());
+    ASSERT_NE(area, nullptr);
+    // The form grows once its controls have their heights.
+    VxWaitFor([&] {
+      return area->GetScreenRect().Contains(w->OnlyBinaryCheckBox->GetScreenRect()) ||
+             area->GetVirtualSize().y > area->GetClientSize().y + 1;
+    });
+    VxRunPendingEvents(100);
+    // The form stays on the screen.
+    const wxRect screen = wxDisplay(w->Form).GetGeometry();
+    EXPECT_TRUE(screen.Contains(w->Form->GetScreenRect())) << "form " << w->Form->GetScreenRect().height;
+    for (wxWindow* c : {static_cast<wxWindow*>(w->SubDirsCheckBox), static_cast<wxWindow*>(w->HiddenCheckBox),
+                        static_cast<wxWindow*>(w->OnlyTextCheckBox), static_cast<wxWindow*>(w->OnlyBinaryCheckBox)}) {
+      const wxRect shown = area->GetScreenRect();
+      if (!shown.Contains(c->GetScreenRect())) {
+        // Out of sight: the page scrolls to it.
+        int ux = 0, uy = 0;
+        area->GetScrollPixelsPerUnit(&ux, &uy);
+        const wxPoint at = area->CalcUnscrolledPosition(c->GetPosition());
+        area->Scroll(-1, uy > 0 ? at.y / uy : 0);
+        VxRunPendingEvents(50);
+      }
+      EXPECT_TRUE(area->GetScreenRect().Contains(c->GetScreenRect()))
+          << WxToStr(static_cast<wxControl*>(c)->GetLabel()) << " at " << c->GetScreenRect().y << "+"
+          << c->GetScreenRect().height << ", page " << area->GetScreenRect().y << "+" << area->GetScreenRect().height;
+    }
+    ClickMark(w->OnlyBinaryCheckBox);
+    EXPECT_TRUE(w->OnlyBinaryCheckBox->Checked());
+    Screenshot(w->Form, "filter_options_all_shown.png");
+    Click(w->OkButton);
+  });
+  EXPECT_EQ(r, 1);
+  EXPECT_TRUE(d.AddOnlyBinaryFiles);
 }

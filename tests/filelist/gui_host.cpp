@@ -443,11 +443,10 @@ void DropDownScenario(wxFrame* frame, const std::string& ADir) {
   EXPECT_TRUE(L->Editing()) << "the edit goes on while the list is open";
   EXPECT_EQ(L->CellEditor(), box.get());
   EXPECT_EQ(changes, 0);
-  // The list shows 16 of its 20 rows.
-  const int rowH = DropDownRowHeight(box), listH = DropDownListHeight(box);
-  EXPECT_GT(rowH, 0);
-  EXPECT_GE(listH, 16 * rowH) << "row height " << rowH;
-  EXPECT_LT(listH, 17 * rowH) << "row height " << rowH;
+  // The list shows 16 of its 20 rows whole (the scroll arrows took two of
+  // them when the list was cut to 16 rows' height).
+  EXPECT_TRUE(WaitFor([&] { return box && DropDownWholeRows(box) == 16; }, 30000))
+      << "rows shown whole: " << (box ? DropDownWholeRows(box) : -1);
   // Down and Enter in the list choose the next option; the list closes, the
   // box has the focus again and the edit goes on.
   ASSERT_TRUE(VxPressKey(WXK_DOWN));

@@ -170,6 +170,11 @@ TEST_F(ActionEditor, EditsSwitchesSavesAndReloadsWithRealInput) {
   ASSERT_EQ(e->SaveButton->GetParent(), e->DiscardButton->GetParent());
   EXPECT_EQ(discard.GetRight() + 1 + 10, e->DiscardButton->GetParent()->GetClientSize().x);
   EXPECT_EQ(save.GetRight() + 1 + 5, discard.x);
+  // Both 7 pixels below the panel's top and 10 above its bottom.
+  for (const wxRect& r : {save, discard}) {
+    EXPECT_EQ(r.y, 7);
+    EXPECT_EQ(r.GetBottom() + 1 + 10, e->DiscardButton->GetParent()->GetClientSize().y);
+  }
   TakeShot("editor_rows.png");
 
   // A click on the first row puts its action into the panel.

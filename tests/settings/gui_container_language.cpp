@@ -19,6 +19,7 @@
 
 #include "../app/vx_waits.h"
 #include "../platform/VxGuiTestMain.h"
+#include "../platform/VxLayoutCheck.h"
 #include "AdvancedMemo.h"
 #include "CheckBoxML.h"
 #include "CheckPanel.h"
@@ -305,4 +306,44 @@ TEST(ContainerLanguage, DestroyingTheContainerClosesItsOpenDialogs) {
   });
   for (wxWindow* top : wxTopLevelWindows)
     EXPECT_TRUE(top == h.Frame || !top->IsShown()) << WxToStr(top->GetLabel());
+}
+
+// The row dialog in German: the heading above the first check box reads
+// "Options" in every language; Cancel and then OK stand at the right end,
+// each 6 pixels left of what follows, as high as a button is; every field
+// and caption shows whole. (The buttons were about 80 pixels high, with
+// Cancel at the left edge.) The memo dialog's client is 500 x 250.
+TEST(ContainerLanguage, RowAndMemoDialogsAreLaidOutAsGiven) {
+  SprSetLanguage(1);
+  TSettingsContainerVirtualListViewDialog d;
+  d.Caption = "Zeile";
+  d.AddField(1, "Name", "x");
+  d.AddField(2, "Erste", "1");
+  d.AddField(2, "Zweite", "0");
+  d.Execute();
+  ASSERT_TRUE(VxWaitFor([&] { return VxXShown(d.Form); }));
+  VxRunPendingEvents(100);
+  std::vector<std::string> labels;
+  for (wxWindow* c : d.FieldPanel->GetChildren())
+    if (auto* l = dynamic_cast<TLabel*>(c)) labels.push_back(l->Caption());
+  EXPECT_EQ(labels, (std::vector<std::string>{"Name", "Options"}));
+  const wxRect ok = d.ButtonOK->GetRect(), cancel = d.ButtonCancel->GetRect();
+  const int best = std::max(d.ButtonOK->GetBestSize().y, d.ButtonCancel->GetBestSize().y);
+  EXPECT_EQ(ok.height, best);
+  EXPECT_EQ(cancel.height, best);
+  EXPECT_EQ(ok.GetRight() + 1 + ScaleDesign(6), d.ButtonPanel->GetClientSize().x);
+  EXPECT_EQ(cancel.GetRight() + 1 + ScaleDesign(6), ok.x);
+  EXPECT_EQ(cancel.y, ok.y);
+  EXPECT_EQ(VxLayoutProblems(d.Form), std::vector<std::string>{});
+  VxScreenshotOf(d.Form, "row_dialog_de.png");
+  d.Form->Destroy();
+  SprSetLanguage(0);
+
+  auto* memo = new TSettingsContainerMemoDialogSpr(nullptr);
+  memo->Show();
+  ASSERT_TRUE(VxWaitFor([&] { return VxXShown(memo) && VxSizeApplied(memo); }));
+  EXPECT_EQ(memo->GetClientSize(), wxSize(ScaleDesign(500), ScaleDesign(250)));
+  EXPECT_EQ(memo->GetMinClientSize(), wxSize(ScaleDesign(400), ScaleDesign(200)));
+  memo->Destroy();
+  VxRunPendingEvents(50);
 }

@@ -10,6 +10,12 @@
 #include "VxLayout.h"
 #include "VxStdCtrls.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include <wx/display.h>
+#include <wx/scrolwin.h>
+
 namespace {
 
 // Stacks controls from the top of a page in the order they are added.
@@ -97,6 +103,51 @@ class TPageStacker {
   bool FFirst = true;
 };
 
+// The height of a panel's aligned-top children with their spacing.
+int StackedHeight(wxWindow* APanel) {
+  int h = 0;
+  for (wxWindow* c : APanel->GetChildren()) {
+    if (!c->IsShown()) continue;
+    const TLayoutInfo* L = GetLayout(c);
+    const int top = L ? L->BorderSpacing.Top + L->BorderSpacing.Around : 0;
+    const int bottom = L ? L->BorderSpacing.Bottom + L->BorderSpacing.Around : 0;
+    h += top + c->GetSize().y + bottom;
+  }
+  return h;
+}
+
+// The panel as wide as its area and as high as its controls need (at least
+// the area's height); the area scrolls over the rest.
+void FitArea(wxScrolledWindow* AArea, wxWindow* APanel) {
+  const wxSize client = AArea->GetClientSize();
+  Realign(APanel);
+  const int h = std::max(client.y, StackedHeight(APanel));
+  const wxPoint origin = AArea->CalcScrolledPosition(wxPoint(0, 0));
+  if (APanel->GetSize() != wxSize(client.x, h) || APanel->GetPosition() != origin) {
+    APanel->SetSize(origin.x, origin.y, client.x, h);
+    Realign(APanel);
+  }
+  AArea->SetVirtualSize(client.x, h);
+}
+
+// A page's controls lie on a panel in a scrolled area filling the page: on a
+// screen too low for them the page scrolls. (Stacked on the page itself,
+// the last options lay below its edge, where they could not be set.)
+wxWindow* ScrolledContent(TComponent* AOwner, TTabSheet* APage, std::vector<std::pair<wxScrolledWindow*, wxWindow*>>& AAreas) {
+  auto* area = new wxScrolledWindow(APage, wxID_ANY, wxDefaultPosition, APage->GetClientSize(), wxVSCROLL | wxBORDER_NONE);
+  area->SetScrollRate(0, ScaleDesign(10));
+  area->ShowScrollbars(wxSHOW_SB_NEVER, wxSHOW_SB_DEFAULT);
+  SetAlign(area, alClient);
+  auto* panel = new TRawPanel(AOwner, area);
+  panel->SetSize(area->GetClientSize());
+  AAreas.emplace_back(area, panel);
+  area->Bind(wxEVT_SIZE, [area, panel](wxSizeEvent& e) {
+    e.Skip();
+    FitArea(area, panel);
+  });
+  return panel;
+}
+
 }  // namespace
 
 TFileFilterOptionsDialog::TFileFilterOptionsDialog() = default;
@@ -109,6 +160,7 @@ int TFileFilterOptionsDialog::Execute() {
   if (Form && Form->IsShown()) return mrCancel;
   if (!Form) BuildForm();
   LayoutPages();
+  GrowToContent();
   const int result = ShowFileListTabbedForm(Form, OkButton, [this] { RunShowHook(this); });
   ReadBack();
   return result;
@@ -123,7 +175,7 @@ void TFileFilterOptionsDialog::BuildForm() {
   // First page: name, extension or format, file type, options.
   TTabSheet* page1 = AddFileListDialogPage(Form, PageControl, StrCaption);
   {
-    TPageStacker s(Form, page1);
+    TPageStacker s(Form, ScrolledContent(Form, page1, PageAreas));
     s.Heading(StrName);
     NameEdit = s.Edit(FilterNameStr, StrNameFilterDesc);
     NameEdit->SetName("NameEdit");
@@ -160,10 +212,11 @@ void TFileFilterOptionsDialog::BuildForm() {
   // Second page: where the filter applies, and updating the list.
   TTabSheet* page2 = AddFileListDialogPage(Form, PageControl, StrSettings);
   {
-    TPageStacker s(Form, page2);
+    wxWindow* content2 = ScrolledContent(Form, page2, PageAreas);
+    TPageStacker s(Form, content2);
     s.Heading(StrApplicationApply);
-    FolderSearchOnlyRadio = s.Radio(page2, StrApplyFilterOnlyForFolderSearch, !ApplyFilterForSingleFiles, true);
-    SingleFilesRadio = s.Radio(page2, StrApplyFilterAlsoForSingleFiles, ApplyFilterForSingleFiles, false);
+    FolderSearchOnlyRadio = s.Radio(content2, StrApplyFilterOnlyForFolderSearch, !ApplyFilterForSingleFiles, true);
+    SingleFilesRadio = s.Radio(content2, StrApplyFilterAlsoForSingleFiles, ApplyFilterForSingleFiles, false);
     s.Heading(StrUpdateN);
     s.Label(StrUpdateFileListAfterFilterChange);
     // A group of its own, apart from the two buttons above.
@@ -181,6 +234,14 @@ void TFileFilterOptionsDialog::BuildForm() {
   NeverRadio->SetName("NeverRadio");
   AskRadio->SetName("AskRadio");
 
+  // The controls take their final heights only once the form is shown.
+  Form->Bind(wxEVT_SHOW, [this](wxShowEvent& e) {
+    e.Skip();
+    if (e.IsShown()) Form->CallAfter([this] {
+        if (Form && Form->IsShown()) GrowToContent();
+      });
+  });
+
   AddFileListDialogButtons(Form, buttons, StrOk, StrCancel, OkButton, CancelButton);
   Form->SetAffirmativeId(wxID_NONE);
   Form->SetEscapeId(wxID_NONE);
@@ -193,6 +254,23 @@ void TFileFilterOptionsDialog::LayoutPages() {
     page->SetSize(PageControl->GetPage(0)->GetSize());
     Realign(page);
   }
+  for (const auto& [area, panel] : PageAreas) FitArea(area, panel);
+}
+
+void TFileFilterOptionsDialog::GrowToContent() {
+  // A page whose controls need more room than it has makes the form taller,
+  // as far as the screen allows (as the folder dialog does); the page
+  // scrolls over what still does not fit.
+  int missing = 0;
+  for (const auto& [area, panel] : PageAreas) missing = std::max(missing, StackedHeight(panel) - area->GetClientSize().y);
+  if (missing <= 0) return;
+  const wxRect screen = wxDisplay(Form).GetClientArea();
+  const int m = static_cast<int>(std::lround(ScreenPPI() * 1.4));
+  const wxSize s = Form->GetClientSize();
+  const int h = std::min(s.y + missing, std::max(s.y, screen.height - m));
+  if (h == s.y) return;
+  Form->SetClientSize(s.x, h);
+  LayoutPages();
 }
 
 void TFileFilterOptionsDialog::ReadBack() {

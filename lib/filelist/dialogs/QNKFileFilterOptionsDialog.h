@@ -14,12 +14,16 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "QNKDirSelectDialog.h"
 #include "QNKTypes.h"
 #include "VxModalForms.h"
 
 class TOptionsPanel;
+class wxScrolledWindow;
+class wxWindow;
 class TPageControl;
 class TTabSheet;
 
@@ -70,9 +74,13 @@ class TFileFilterOptionsDialog : public TDialogShowHook<TFileFilterOptionsDialog
   TRadioButton* AlwaysRadio = nullptr;
   TRadioButton* NeverRadio = nullptr;
   TRadioButton* AskRadio = nullptr;
+  // Each page's scrolled area and the panel in it that holds the page's
+  // controls.
+  std::vector<std::pair<wxScrolledWindow*, wxWindow*>> PageAreas;
 
  private:
   void BuildForm();
   void ReadBack();
   void LayoutPages();
+  void GrowToContent();
 };

@@ -171,11 +171,16 @@ void TSettingsContainerActionListEditorSpr::Build() {
   SaveButton = NewButton(this, BottomPanel, 10);
   DiscardButton = NewButton(this, BottomPanel, 12);
   {
-    auto* s = new wxBoxSizer(wxHORIZONTAL);
-    s->AddStretchSpacer();
-    s->Add(SaveButton, 0, wxTOP | wxBOTTOM, ScaleDesign(7));
-    s->AddSpacer(ScaleDesign(5));
-    s->Add(DiscardButton, 0, wxTOP | wxBOTTOM, ScaleDesign(7));
+    // 7 above the buttons and 10 below them (they had 7 below).
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->AddStretchSpacer();
+    row->Add(SaveButton);
+    row->AddSpacer(ScaleDesign(5));
+    row->Add(DiscardButton);
+    row->AddSpacer(ScaleDesign(10));
+    auto* s = new wxBoxSizer(wxVERTICAL);
+    s->AddSpacer(ScaleDesign(7));
+    s->Add(row, 0, wxEXPAND);
     s->AddSpacer(ScaleDesign(10));
     BottomPanel->SetSizer(s);
   }

@@ -77,8 +77,10 @@ TSettingsContainerMemoDialogSpr::TSettingsContainerMemoDialogSpr(TComponent* AOw
   ButtonOK->OnClick = [this](TComponent*) { ButtonOKClick(); };
   ButtonDiscard->OnClick = [this](TComponent*) { ButtonDiscardClick(); };
   Memo->OnChange = [this](TComponent*) { TextChanged(); };
-  SetSize(FromDIP(wxSize(500, 250)));
-  SetMinSize(FromDIP(wxSize(400, 200)));
+  // Client sizes, as the other windows are sized (the frame was 500 x 250,
+  // which left a client of 498 x 223).
+  SetMinClientSize(wxSize(ScaleDesign(400), ScaleDesign(200)));
+  SetClientSize(ScaleDesign(500), ScaleDesign(250));
   Realign(this);
   CentreOnMainForm(this);
 }
@@ -174,7 +176,9 @@ bool TSettingsContainerVirtualListViewDialog::Execute() {
         e->SetSize(-1, e->GetBestSize().y);
         place(e);
       } else if (field.FieldType == 2) {
-        if (!optionsLabel) boldLabel(SettingsContainerText(27, "Options"));
+        // The literal "Options" in every language (the heading was the
+        // language's word for it).
+        if (!optionsLabel) boldLabel("Options");
         optionsLabel = true;
         auto* b = new TCheckBox(Form, FieldPanel);
         b->SetCaption(field.FieldCaption);
@@ -189,13 +193,23 @@ bool TSettingsContainerVirtualListViewDialog::Execute() {
     ButtonOK->SetDefault();
     ButtonCancel = new TButton(Form, ButtonPanel);
     ButtonCancel->SetCaption(CaptionCancel);
-    for (TButton* b : {ButtonOK, ButtonCancel}) {
-      SizeButton(b, 80);
-      ::SetAlign(b, alRight);
-      ::SetBorderSpacing(b, TBorderSpacing{0, 0, 0, 6, 0});
-    }
-    ButtonCancel->Move(0, 0);  // OK stands right of Cancel
-    ButtonPanel->SetSize(-1, ButtonOK->GetSize().y);
+    // Cancel, then OK at the right end, each 6 pixels left of what follows,
+    // at their own height. (Aligned to the right, the buttons took the
+    // panel's height, about 80 pixels, and Cancel went to the left edge.)
+    for (TButton* b : {ButtonOK, ButtonCancel}) SizeButton(b, 80);
+    TButton* ok = ButtonOK;
+    TButton* cancel = ButtonCancel;
+    TRawPanel* buttonPanel = ButtonPanel;
+    auto placeButtons = [ok, cancel, buttonPanel] {
+      const int right = buttonPanel->GetClientSize().x - ScaleDesign(6);
+      ok->Move(right - ok->GetSize().x, 0);
+      cancel->Move(ok->GetPosition().x - ScaleDesign(6) - cancel->GetSize().x, 0);
+    };
+    ButtonPanel->Bind(wxEVT_SIZE, [placeButtons](wxSizeEvent& e) {
+      e.Skip();
+      placeButtons();
+    });
+    ButtonPanel->SetSize(-1, std::max(ButtonOK->GetSize().y, ButtonCancel->GetSize().y));
     wxFrame* form = Form;
     ButtonOK->OnClick = [form](TComponent*) { form->Close(true); };
     ButtonCancel->OnClick = [form](TComponent*) { form->Close(true); };
@@ -213,6 +227,7 @@ bool TSettingsContainerVirtualListViewDialog::Execute() {
     Form->SetMinSize(wxSize(w, ScaleDesign(100)));
     Form->SetClientSize(w, std::min(fieldsHeight + ButtonOK->GetSize().y + 40, ScaleDesign(500)));
     Realign(Form);
+    placeButtons();
     CentreOnMainForm(Form);
   }
   Form->Show();

@@ -1,0 +1,194 @@
+// The list-only boxes as the screen shows them: a closed box narrower than
+// its longest row shows the start of its chosen row inside its whole frame,
+// and its list opens with exactly its DropDownCount rows whole (every row
+// when it has fewer).
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+#include <wx/panel.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "../app/vx_waits.h"
+#include "../platform/VxGuiTestMain.h"
+#include "AdvancedLineBreakComboBox.h"
+#include "AlignmentComboBox.h"
+#include "AlignmentVerticalComboBox.h"
+#include "CSVParamComboBox.h"
+#include "CodePageComboBox.h"
+#include "DropDownCount.h"
+#include "VxDropDownCheck.h"
+#include "FileFormatComboBox.h"
+#include "FontStyleComboBox.h"
+#include "IDComboBox.h"
+#include "IDComboBoxWithEdit.h"
+#include "LineBreakComboBox.h"
+#include "NumberComboBox.h"
+#include "QNKBasic.h"
+#include "SizeTypeComboBox.h"
+
+namespace {
+
+// One kind of box: made on a parent at a width, with its row chosen.
+struct TKind {
+  const char* Name;
+  int Width;
+  std::function<wxComboBox*(wxWindow* AParent, int AWidth)> Make;
+};
+
+// A box that is part of a control: the control gets the width.
+wxComboBox* Sized(wxWindow* AControl, wxComboBox* ABox, int AWidth) {
+  AControl->SetSize(AControl->GetPosition().x, AControl->GetPosition().y, AWidth, -1);
+  return ABox;
+}
+
+wxComboBox* AdvancedLineBreak(wxWindow* AParent, int AWidth, const std::string& ACaption) {
+  auto* c = new TAdvancedLineBreakComboBox(nullptr, AParent);
+  c->SetShowItemCustomStr(true);
+  for (int i = 0; i < c->Count(); ++i)
+    if (c->Item(i)->Caption == ACaption || c->Item(i)->StrId == ACaption) c->ChooseRow(i);
+  return Sized(c, c->List(), AWidth);
+}
+
+const std::vector<TKind>& Kinds() {
+  static const std::vector<TKind> kinds = {
+      {"code page (UTF-8)", 100,
+       [](wxWindow* p, int w) {
+         auto* c = new TCodePageComboBox(nullptr, p);
+         c->SetCodePage(65001);
+         return Sized(c, c, w);
+       }},
+      {"code page (WIN-1252)", 100,
+       [](wxWindow* p, int w) {
+         auto* c = new TCodePageComboBox(nullptr, p);
+         c->SetCodePage(1252);
+         return Sized(c, c, w);
+       }},
+      {"line break (CRLF)", 250,
+       [](wxWindow* p, int w) {
+         auto* c = new TLineBreakComboBox(nullptr, p);
+         c->SetLineBreakAsString("crlf");
+         return Sized(c, c, w);
+       }},
+      {"advanced line break (LF)", 300, [](wxWindow* p, int w) { return AdvancedLineBreak(p, w, "lf"); }},
+      {"advanced line break (custom string)", 300,
+       [](wxWindow* p, int w) { return AdvancedLineBreak(p, w, "Custom String:"); }},
+      {"number, list only (-2147483000)", 100,
+       [](wxWindow* p, int w) {
+         auto* c = new TNumberComboBox(nullptr, p);
+         c->SetValueMin(-2147483647);
+         c->SetValue(-2147483000);
+         return Sized(c, c->Box(), w);
+       }},
+      {"size type", 60,
+       [](wxWindow* p, int w) {
+         auto* c = new TSizeTypeComboBox(nullptr, p);
+         c->SetSelection(0);
+         return Sized(c, c, w);
+       }},
+      {"alignment", 60,
+       [](wxWindow* p, int w) {
+         auto* c = new TAlignmentComboBox(nullptr, p);
+         return Sized(c, c, w);
+       }},
+      {"vertical alignment", 60,
+       [](wxWindow* p, int w) {
+         auto* c = new TAlignmentVerticalComboBox(nullptr, p);
+         return Sized(c, c, w);
+       }},
+      {"font style", 60,
+       [](wxWindow* p, int w) {
+         auto* c = new TFontStyleComboBox(nullptr, p);
+         return Sized(c, c, w);
+       }},
+      {"file format, image profile", 100,
+       [](wxWindow* p, int w) {
+         auto* c = new TFileFormatComboBox(nullptr, p);
+         c->SetProfile(ffpImgAllNew);
+         return Sized(c, c->Box(), w);
+       }},
+      {"CSV parameter", 60,
+       [](wxWindow* p, int w) {
+         auto* c = new TCSVParamComboBox(nullptr, p);
+         return Sized(c, c->List(), w);
+       }},
+      {"ID combo box without editing", 60,
+       [](wxWindow* p, int w) {
+         auto* c = new TIDComboBox(nullptr, p);
+         c->SetAllowEditing(false);
+         for (int i = 0; i < 30; ++i) c->AddItem("Row number " + std::to_string(i), "r" + std::to_string(i), i);
+         c->SetSelectedIntId(3);
+         return Sized(c, c->Box(), w);
+       }},
+  };
+  return kinds;
+}
+
+struct THost {
+  wxFrame* Frame;
+  wxPanel* Panel;
+  THost() {
+    Frame = new wxFrame(nullptr, wxID_ANY, "host", wxPoint(40, 40), wxSize(900, 260));
+    Panel = new wxPanel(Frame);
+    Panel->SetSize(Frame->GetClientSize());
+    Frame->Show();
+    Frame->Raise();
+    EXPECT_TRUE(VxWaitFor([this] { return VxXShown(Frame); })) << "the host window was not shown";
+  }
+  ~THost() {
+    // Gone from the screen before the next host stands in its place.
+    wxFrame* f = Frame;
+    f->Destroy();
+    EXPECT_TRUE(VxWaitFor([f] {
+      return std::find(wxTopLevelWindows.begin(), wxTopLevelWindows.end(), f) == wxTopLevelWindows.end();
+    }));
+    VxSyncToolkitDisplay();
+  }
+};
+
+}  // namespace
+
+// Each kind at the narrow width a window gives it, beside a twin wide enough
+// for its longest row: the narrow box shows the same frame start, padding
+// and first letters as the wide one, and the same arrow and right frame.
+// (These boxes drew a row wider than the box from somewhere in its middle:
+// "F-8" for UTF-8, "147483000" for -2147483000, nothing at all for the code
+// page at 100 pixels, and lost their left frame.)
+TEST(DropDownLayout, ANarrowClosedBoxShowsTheStartOfItsRow) {
+  for (const TKind& k : Kinds()) {
+    SCOPED_TRACE(k.Name);
+    THost h;
+    wxComboBox* narrow = k.Make(h.Panel, k.Width);
+    wxComboBox* wide = k.Make(h.Panel, 800);
+    wxWindow* wideControl = wide->GetParent() == h.Panel ? static_cast<wxWindow*>(wide) : wide->GetParent();
+    wideControl->Move(wideControl->GetPosition().x, 120);
+    ASSERT_EQ(narrow->GetValue(), wide->GetValue());
+    ASSERT_FALSE(narrow->GetValue().empty());
+    ASSERT_TRUE(VxWaitClickable(narrow));
+    ASSERT_TRUE(VxWaitClickable(wide));
+    ASSERT_TRUE(VxWaitForDraw(narrow));
+    ASSERT_TRUE(VxWaitForDraw(wide));
+    EXPECT_EQ(narrow->GetSize().x, k.Width);
+    // (The toolkit draws the boxes some events after they were laid out.)
+    const wxImage screen = VxScreenWhen(
+        [&](const wxImage& AScreen) { return VxClosedBoxTextProblem(AScreen, narrow, wide) != "the wide box shows no text"; });
+    EXPECT_EQ(VxClosedBoxTextProblem(screen, narrow, wide), "");
+    VxScreenshotOf(h.Frame, std::string("dropdown_narrow_") + std::to_string(&k - Kinds().data()) + ".png");
+  }
+}
+
+// Each kind's list, opened by a click on the box, shows its DropDownCount
+// rows whole, or every row when it has fewer. (The lists were cut to the
+// count's height without room for the scroll arrows and showed two rows
+// fewer.)
+TEST(DropDownLayout, AListOpensWithItsCountOfRowsWhole) {
+  for (const TKind& k : Kinds()) {
+    SCOPED_TRACE(k.Name);
+    THost h;
+    wxComboBox* box = k.Make(h.Panel, std::max(k.Width, 160));
+    ASSERT_TRUE(VxWaitClickable(box));
+    EXPECT_EQ(VxDropDownRowsProblem(box), "");
+  }
+}
