@@ -188,6 +188,18 @@ void EnableAlign(wxWindow* AContainer) {
   if (--it->second.DisableCount == 0 && it->second.Pending) Realign(AContainer);
 }
 
+int StackedHeight(wxWindow* APanel) {
+  int h = 0;
+  for (wxWindow* c : APanel->GetChildren()) {
+    if (!c->IsShown()) continue;
+    const TLayoutInfo* L = GetLayout(c);
+    const int top = L ? L->BorderSpacing.Top + L->BorderSpacing.Around : 0;
+    const int bottom = L ? L->BorderSpacing.Bottom + L->BorderSpacing.Around : 0;
+    h += top + c->GetSize().y + bottom;
+  }
+  return h;
+}
+
 void Realign(wxWindow* AContainer) {
   if (!AContainer) return;
   auto cit = Containers().find(AContainer);

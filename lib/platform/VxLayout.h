@@ -82,6 +82,10 @@ void SetBounds(wxWindow* AControl, int ALeft, int ATop, int AWidth, int AHeight)
 // Lays out the children of a container now (the container's size changes do
 // this by themselves once one child has a layout record).
 void Realign(wxWindow* AContainer);
+// The height the shown children of APanel take stacked one below the other
+// with their top and bottom spacing: what a panel of top-aligned controls
+// needs to show them all.
+int StackedHeight(wxWindow* APanel);
 // Stops and resumes the layout of a container while many children change.
 void DisableAlign(wxWindow* AContainer);
 void EnableAlign(wxWindow* AContainer);

@@ -103,19 +103,6 @@ class TPageStacker {
   bool FFirst = true;
 };
 
-// The height of a panel's aligned-top children with their spacing.
-int StackedHeight(wxWindow* APanel) {
-  int h = 0;
-  for (wxWindow* c : APanel->GetChildren()) {
-    if (!c->IsShown()) continue;
-    const TLayoutInfo* L = GetLayout(c);
-    const int top = L ? L->BorderSpacing.Top + L->BorderSpacing.Around : 0;
-    const int bottom = L ? L->BorderSpacing.Bottom + L->BorderSpacing.Around : 0;
-    h += top + c->GetSize().y + bottom;
-  }
-  return h;
-}
-
 // The panel as wide as its area and as high as its controls need (at least
 // the area's height); the area scrolls over the rest.
 void FitArea(wxScrolledWindow* AArea, wxWindow* APanel) {

@@ -34,23 +34,6 @@ void SplitSelectedDirs(const std::string& AText, bool AMultiSelect, char ASepara
   ASelectedDirs = {AText};
 }
 
-namespace {
-
-// The height of the aligned-top children of a panel with their spacing.
-int StackedHeight(wxWindow* APanel) {
-  int h = 0;
-  for (wxWindow* c : APanel->GetChildren()) {
-    if (!c->IsShown()) continue;
-    const TLayoutInfo* L = GetLayout(c);
-    const int top = L ? L->BorderSpacing.Top + L->BorderSpacing.Around : 0;
-    const int bottom = L ? L->BorderSpacing.Bottom + L->BorderSpacing.Around : 0;
-    h += top + c->GetSize().y + bottom;
-  }
-  return h;
-}
-
-}  // namespace
-
 // ---- the dialog ---------------------------------------------------------------------------
 
 TDirSelectDialog::TDirSelectDialog(bool AFileSearchDialog)
