@@ -104,7 +104,11 @@ function(vx_add_ctest_entry entry name label)
     list(APPEND env "NO_AT_BRIDGE=1" "GDK_BACKEND=x11"
          "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan-gui.supp:print_suppressions=0")
   endif()
-  set_tests_properties(${entry} PROPERTIES LABELS ${label} ENVIRONMENT "${env}" TIMEOUT 900)
+  # The time-out only ends a program that hangs (a dialog nothing answers
+  # fails its test within 120 s by itself). It is far above any sound run: the
+  # longest programs take about four minutes on an idle machine and several
+  # times that beside three busy loops per core and the other test programs.
+  set_tests_properties(${entry} PROPERTIES LABELS ${label} ENVIRONMENT "${env}" TIMEOUT 1800)
 endfunction()
 
 # vx_test_serial(<program> <gtest filter>)
