@@ -70,7 +70,7 @@ void Click(const wxPoint& P, int AModifiers = wxMOD_NONE, bool ADouble = false) 
   const unsigned long before = VxInputReleasesSeen();
   vx_input_detail::Modifiers(sim, AModifiers, true);
   if (ADouble)
-    sim.MouseDblClick();
+    vx_input_detail::DoubleClick();
   else
     sim.MouseClick();
   vx_input_detail::Modifiers(sim, AModifiers, false);

@@ -63,6 +63,12 @@ inline void Pump(int AMilliseconds) {
   } while (std::chrono::steady_clock::now() < end);
 }
 
+// A double click of the wx button AButton where the pointer is, both clicks
+// sent at once (see VxXDoubleClick).
+inline void DoubleClick(int AButton = wxMOUSE_BTN_LEFT) {
+  VxXDoubleClick(AButton == wxMOUSE_BTN_RIGHT ? 3 : AButton == wxMOUSE_BTN_MIDDLE ? 2 : 1);
+}
+
 inline std::string Describe(const wxWindow* AWindow) {
   if (!AWindow) return "(none)";
   std::string s = AWindow->GetClassInfo() ? wxString(AWindow->GetClassInfo()->GetClassName()).utf8_string() : "window";
@@ -190,7 +196,7 @@ inline bool VxClickAtScreen(wxWindow* AWindow, wxPoint AScreen, int AModifiers =
   const unsigned long before = VxInputReleasesSeen();
   Modifiers(sim, AModifiers, true);
   if (ADouble)
-    sim.MouseDblClick(AButton);
+    DoubleClick(AButton);
   else
     sim.MouseClick(AButton);
   Modifiers(sim, AModifiers, false);

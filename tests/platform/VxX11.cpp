@@ -40,6 +40,8 @@ void gdk_window_add_filter(_GdkWindow* window, VxGdkFilterFunc function, void* d
 struct _GdkDisplay;
 _GdkDisplay* gdk_display_get_default();
 void gdk_display_sync(_GdkDisplay* display);
+// The X test extension's fake button press (libXtst is loaded with wx).
+int XTestFakeButtonEvent(Display* display, unsigned int button, int is_press, unsigned long delay);
 }
 
 namespace {
@@ -51,6 +53,16 @@ Display* Connection() {
   return d;
 }
 }  // namespace
+
+void VxXDoubleClick(int AXButton) {
+  Display* d = Connection();
+  if (!d) return;
+  for (int i = 0; i < 2; ++i) {
+    XTestFakeButtonEvent(d, static_cast<unsigned int>(AXButton), True, 0);
+    XTestFakeButtonEvent(d, static_cast<unsigned int>(AXButton), False, 0);
+  }
+  XSync(d, False);
+}
 
 namespace {
 unsigned long gReleases = 0;

@@ -13,6 +13,14 @@
 // while the test program stays connected. True when it is off.
 bool VxTurnOffKeyRepeat();
 
+// A double click of button AXButton (1 left, 2 middle, 3 right) where the
+// pointer is, as a mouse sends it: both presses and releases go to the X
+// server at once, which stamps them milliseconds apart. (The toolkit's own
+// simulator handles the program's pending events between the two clicks; a
+// loaded program can take longer there than the double-click time, and the
+// two clicks then arrive as two single ones.)
+void VxXDoubleClick(int AXButton);
+
 // The number of key and button releases the X server has delivered to this
 // program so far (counted as the toolkit reads them, before it handles
 // them). Input helpers wait for their releases to arrive instead of waiting
