@@ -113,6 +113,15 @@ void TMultiLabel::AdjustSize() {
   if (h != r.height) ::SetBounds(this, r.x, r.y, r.width, h);
 }
 
+bool TMultiLabel::SetFont(const wxFont& AFont) {
+  const bool changed = TWinControl<wxWindow>::SetFont(AFont);
+  if (changed) {
+    AdjustSize();
+    Changed();
+  }
+  return changed;
+}
+
 void TMultiLabel::Changed() {
   ++FInvalidations;
   Refresh();

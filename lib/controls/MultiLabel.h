@@ -49,6 +49,9 @@ class TMultiLabel : public TWinControl<wxWindow> {
   bool AutoSize() const { return FAutoSize; }
   void SetAutoSize(bool AValue);
   void AdjustSize();
+  // A new font repaints the label and, with AutoSize, gives it the height
+  // of a line in that font.
+  bool SetFont(const wxFont& AFont) override;
 
   // What the label shows at its current width.
   TMultiLabelDrawing Drawing() const;

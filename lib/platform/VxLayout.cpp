@@ -138,9 +138,12 @@ void SetDesignBorderSpacing(wxWindow* AControl, int ALeft, int ATop, int ARight,
 }
 
 void ArrangeDialogButtons(std::initializer_list<wxWindow*> ALeft, wxWindow* ARight) {
+  // Each button sizes itself to its caption (the toolkit's best size, frame
+  // and padding included) and is never narrower than 75.
   auto size = [](wxWindow* b) {
+    b->InvalidateBestSize();
     const wxSize best = b->GetBestSize();
-    b->SetSize(std::max(ScaleDesign(75), best.x + ScaleDesign(16)), best.y);
+    b->SetSize(std::max(ScaleDesign(75), best.x), best.y);
     TSizeConstraints c;
     c.MinWidth = ScaleDesign(75);
     SetConstraints(b, c);

@@ -72,8 +72,9 @@ void SetDesignBorderSpacing(wxWindow* AControl, int ALeft, int ATop, int ARight,
 void SetConstraints(wxWindow* AControl, const TSizeConstraints& AConstraints);
 // The button row at the foot of a run-time dialog: ALeft aligned left in
 // their order (the first 10 design pixels from the edge, the others 6
-// apart), ARight (when given) aligned right; every button at least 75 design
-// pixels wide and wide enough for its caption.
+// apart), ARight (when given) aligned right, all 10 from the row's top and
+// bottom; every button sized to its caption (the toolkit's best size) and
+// at least 75 design pixels wide.
 void ArrangeDialogButtons(std::initializer_list<wxWindow*> ALeft, wxWindow* ARight);
 // Places a control (in client coordinates of its parent) and records the
 // anchor distances from there; its parent is laid out again.

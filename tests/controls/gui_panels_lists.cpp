@@ -232,6 +232,28 @@ TEST(MultiLabel, DefaultsSizeAndRepaints) {
   EXPECT_EQ(l->Drawing().First.Text, "Right");
 }
 
+// An auto-sized label takes the height of a line in each new font (it kept
+// the height of its first font: 19 pixels at three times the size); one
+// without AutoSize keeps its height.
+TEST(MultiLabel, AutoSizeFollowsAFontChange) {
+  Host h;
+  auto* l = new TMultiLabel(nullptr, h.Panel);
+  const wxFont base = l->GetFont();
+  const auto lineHeight = [](const wxFont& F) { return TFontTextMeasurer(F).TextHeight("Wg"); };
+  const int n = l->Invalidations();
+  for (const double scale : {3.0, 0.75, 1.0}) {
+    const wxFont f = base.Scaled(static_cast<float>(scale));
+    l->SetFont(f);
+    EXPECT_EQ(l->GetSize().y, lineHeight(f)) << "font scaled by " << scale;
+    EXPECT_EQ(l->GetSize().x, 200) << "the width is left alone";
+  }
+  EXPECT_GT(lineHeight(base.Scaled(3.0f)), 2 * lineHeight(base));
+  EXPECT_EQ(l->Invalidations(), n + 3) << "each new font repaints the label";
+  l->SetAutoSize(false);
+  l->SetFont(base.Scaled(3.0f));
+  EXPECT_EQ(l->GetSize().y, lineHeight(base));
+}
+
 // ---- options panel ------------------------------------------------------------------
 
 TEST(OptionsPanel, BuildsChecksAndReports) {

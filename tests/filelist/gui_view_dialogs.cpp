@@ -37,6 +37,7 @@
 #include "QNKFileListViewListInfo.h"
 #include "QNKProgressDialogs.h"
 #include "QNKSettingsWindow.h"
+#include "SprConsts.h"
 #include "SprResGlobal.h"
 #include "VirtualListView.h"
 #include "VxLayout.h"
@@ -592,6 +593,83 @@ TEST(FileListViewDialogs, FileDialogsAndTheSearchWindowTakeTheListsTextsEvenEmpt
   h.List->SearchFolders({dir.Path.string()});
   EXPECT_TRUE(searched);
   EXPECT_EQ(h.List->Model().ItemCount(), 1);
+}
+
+// The filter options and columns dialogs in the languages whose captions
+// are longest: on every page each radio button, check box, heading and
+// label shows its caption whole (radio buttons and headings wrap onto more
+// lines), and the buttons are as wide as their captions ask and at least
+// 75, as high as the toolkit's button, 10 from the row's top and bottom.
+// (The radio buttons kept one line and were cut at the page's edge; the
+// buttons were 16 wider than their captions ask.)
+namespace {
+void ExpectWholeOnEveryPage(wxWindow* AForm, TPageControl* APages, const std::string& AWhat) {
+  for (size_t i = 0; i < APages->GetPageCount(); ++i) {
+    APages->SetSelection(i);
+    VxWaitFor([&] { return VxWindowSettled(AForm) && VxLayoutProblems(AForm).empty(); }, 30000);
+    EXPECT_EQ(VxLayoutProblems(AForm), std::vector<std::string>{}) << AWhat << ", page " << i;
+  }
+}
+void ExpectButtonsSizedToCaptions(std::initializer_list<wxWindow*> AButtons, const std::string& AWhat) {
+  for (wxWindow* b : AButtons) {
+    b->InvalidateBestSize();
+    const wxSize best = b->GetBestSize();
+    EXPECT_EQ(b->GetSize(), wxSize(std::max(ScaleDesign(75), best.x), best.y))
+        << AWhat << ", button \"" << WxToStr(b->GetLabel()) << "\" (best " << best.x << "x" << best.y << ")";
+    const wxRect r = b->GetRect();
+    EXPECT_EQ(r.y, ScaleDesign(10)) << AWhat << ", " << WxToStr(b->GetLabel());
+    EXPECT_EQ(b->GetParent()->GetClientSize().y - r.GetBottom() - 1, ScaleDesign(10))
+        << AWhat << ", " << WxToStr(b->GetLabel());
+  }
+}
+}  // namespace
+
+TEST(FileListViewDialogs, FilterAndColumnsDialogsShowEveryCaptionWholeInLongLanguages) {
+  Host h;
+  h.List->AllowColumnCustomization = true;
+  h.List->AllowColumnSortAlgoSettings = true;
+  h.List->AllowColumnAutoSortSettings = true;
+  for (const TLanguages lang : {langDE, langFR, langRU, langNL, langSR, langPL}) {
+    const SprLanguageId id = LanguagesToSprLanguageId(lang);
+    const std::string what = SprLanguageIdToCode(id);
+    SprSetLanguage(id);
+    h.List->SetLanguage();
+    bool filterShown = false, columnsShown = false;
+    TFileFilterOptionsDialog::TShowHook prevFilter;
+    OnNextShow<TFileFilterOptionsDialog>(prevFilter, [&](TFileFilterOptionsDialog* w) {
+      filterShown = true;
+      ExpectWholeOnEveryPage(w->Form, w->PageControl, what + " filter options");
+      ExpectButtonsSizedToCaptions({w->OkButton, w->CancelButton}, what + " filter options");
+      if (lang == langDE) {
+        Screenshot(w->Form, "filter_options_settings_de.png");
+        // Made as narrow as it lets itself be made, the captions wrap further.
+        w->Form->SetClientSize(w->Form->GetMinClientSize());
+        ExpectWholeOnEveryPage(w->Form, w->PageControl, what + " filter options at its least size");
+        Screenshot(w->Form, "filter_options_least_de.png");
+      }
+      Key(WXK_ESCAPE);
+    });
+    h.List->ShowFilterOptionsDialog();
+    TFileFilterOptionsDialog::SetShowHook(prevFilter);
+    TFileListViewColumnsDialog::TShowHook prevColumns;
+    OnNextShow<TFileListViewColumnsDialog>(prevColumns, [&](TFileListViewColumnsDialog* w) {
+      columnsShown = true;
+      ExpectWholeOnEveryPage(w->Form, w->PageControl, what + " columns");
+      ExpectButtonsSizedToCaptions({w->OkButton, w->CancelButton, w->ResetButton}, what + " columns");
+      if (lang == langDE) {
+        Screenshot(w->Form, "columns_sorting_de.png");
+        w->Form->SetClientSize(w->Form->GetMinClientSize());
+        ExpectWholeOnEveryPage(w->Form, w->PageControl, what + " columns at its least size");
+      }
+      Key(WXK_ESCAPE);
+    });
+    h.List->ShowColumnsDialog();
+    TFileListViewColumnsDialog::SetShowHook(prevColumns);
+    EXPECT_TRUE(filterShown) << what;
+    EXPECT_TRUE(columnsShown) << what;
+  }
+  SprSetLanguage(0);
+  h.List->SetLanguage();
 }
 
 TEST(FileListViewDialogs, ListPropertiesCountTheList) {

@@ -23,18 +23,24 @@ class TPageStacker {
  public:
   TPageStacker(TComponent* AOwner, wxWindow* APage) : FOwner(AOwner), FPage(APage) {}
 
+  // A bold heading that wraps onto more lines where the page is too narrow.
   TLabel* Heading(const std::string& ACaption) {
     auto* l = new TLabel(FOwner, FPage);
     l->SetCaption(ACaption);
     wxFont f = l->GetFont();
     f.SetWeight(wxFONTWEIGHT_BOLD);
     l->SetFont(f);
+    l->SetWordWrap(true);
     Place(l, FFirst ? 10 : 15, 5, 10);
     return l;
   }
+  // A plain label; it wraps as the headings do, so that a long sentence
+  // ("Actualiser la liste de fichiers après une modification du filtre")
+  // is not cut at the page's edge.
   TLabel* Label(const std::string& ACaption) {
     auto* l = new TLabel(FOwner, FPage);
     l->SetCaption(ACaption);
+    l->SetWordWrap(true);
     Place(l, 0, 5, 10);
     return l;
   }
@@ -46,8 +52,9 @@ class TPageStacker {
     Place(b, 0, 4, 10);
     return b;
   }
-  TRadioButton* Radio(wxWindow* AParent, const std::string& ACaption, bool AChecked, bool AGroupStart) {
-    auto* r = new TRadioButton(FOwner, AParent);
+  // A radio button whose caption wraps to the width it is given.
+  TRadioButtonML* Radio(wxWindow* AParent, const std::string& ACaption, bool AChecked, bool AGroupStart) {
+    auto* r = new TRadioButtonML(FOwner, AParent);
     if (AGroupStart) r->SetWindowStyleFlag(r->GetWindowStyleFlag() | wxRB_GROUP);
     r->SetCaption(ACaption);
     r->SetValue(AChecked);
@@ -102,6 +109,22 @@ class TPageStacker {
   wxWindow* FPage;
   bool FFirst = true;
 };
+
+// The group panel as high as its buttons stacked, also when a new width
+// wraps their captions onto more or fewer lines.
+void FollowStackedHeight(wxWindow* AGroup) {
+  auto fit = [AGroup] {
+    const int h = StackedHeight(AGroup);
+    const wxRect r = AGroup->GetRect();
+    if (r.height != h) ::SetBounds(AGroup, r.x, r.y, r.width, h);
+  };
+  for (wxWindow* c : AGroup->GetChildren())
+    c->Bind(wxEVT_SIZE, [fit](wxSizeEvent& e) {
+      e.Skip();
+      fit();
+    });
+  fit();
+}
 
 // The panel as wide as its area and as high as its controls need (at least
 // the area's height); the area scrolls over the rest.
@@ -211,9 +234,7 @@ void TFileFilterOptionsDialog::BuildForm() {
     AlwaysRadio = s.Radio(group, StrAlways, UpdateFileListAfterFilterChange == anaOptAlways, true);
     NeverRadio = s.Radio(group, StrNever, UpdateFileListAfterFilterChange == anaOptNever, false);
     AskRadio = s.Radio(group, StrAsk, UpdateFileListAfterFilterChange == anaOptAsk, false);
-    int gh = 0;
-    for (wxWindow* c : group->GetChildren()) gh += c->GetSize().y + ScaleDesign(4);
-    group->SetSize(group->GetSize().x, gh);
+    FollowStackedHeight(group);
   }
   FolderSearchOnlyRadio->SetName("FolderSearchOnlyRadio");
   SingleFilesRadio->SetName("SingleFilesRadio");

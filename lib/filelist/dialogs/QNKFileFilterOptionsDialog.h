@@ -26,6 +26,7 @@ class wxScrolledWindow;
 class wxWindow;
 class TPageControl;
 class TTabSheet;
+using TRadioButtonML = TMultiLineButton<TRadioButton>;
 
 class TFileFilterOptionsDialog : public TDialogShowHook<TFileFilterOptionsDialog>, public TFileFilterFields {
  public:
@@ -69,11 +70,11 @@ class TFileFilterOptionsDialog : public TDialogShowHook<TFileFilterOptionsDialog
   TCheckBoxML* HiddenCheckBox = nullptr;
   TCheckBoxML* OnlyTextCheckBox = nullptr;
   TCheckBoxML* OnlyBinaryCheckBox = nullptr;
-  TRadioButton* FolderSearchOnlyRadio = nullptr;
-  TRadioButton* SingleFilesRadio = nullptr;
-  TRadioButton* AlwaysRadio = nullptr;
-  TRadioButton* NeverRadio = nullptr;
-  TRadioButton* AskRadio = nullptr;
+  TRadioButtonML* FolderSearchOnlyRadio = nullptr;
+  TRadioButtonML* SingleFilesRadio = nullptr;
+  TRadioButtonML* AlwaysRadio = nullptr;
+  TRadioButtonML* NeverRadio = nullptr;
+  TRadioButtonML* AskRadio = nullptr;
   // Each page's scrolled area and the panel in it that holds the page's
   // controls.
   std::vector<std::pair<wxScrolledWindow*, wxWindow*>> PageAreas;

@@ -14,12 +14,14 @@
 
 namespace {
 
+// A bold heading that wraps onto more lines where the page is too narrow.
 TLabel* Heading(TComponent* AOwner, wxWindow* APage, const std::string& ACaption, bool AFirst) {
   auto* l = new TLabel(AOwner, APage);
   l->SetCaption(ACaption);
   wxFont f = l->GetFont();
   f.SetWeight(wxFONTWEIGHT_BOLD);
   l->SetFont(f);
+  l->SetWordWrap(true);
   l->SetSize(l->GetBestSize());
   SetAlign(l, alTop);
   SetDesignBorderSpacing(l, 10, AFirst ? 10 : 15, 10, 5);
@@ -155,8 +157,7 @@ void TFileListViewColumnsDialog::BuildForm() {
 
   if (FAllowCustomization) {
     ColumnsPage = AddFileListDialogPage(Form, PageControl, StrColumns);
-    auto* h = Heading(Form, ColumnsPage, StrVisibilityAndOrder, true);
-    h->Wrap(std::max(1, ColumnsPage->GetClientSize().x - ScaleDesign(20)));
+    Heading(Form, ColumnsPage, StrVisibilityAndOrder, true);
     ColumnList = new TVirtualListView(Form, ColumnsPage);
     ColumnList->SetName("ColumnList");
     ColumnList->SetCheckboxes(true);
@@ -179,7 +180,7 @@ void TFileListViewColumnsDialog::BuildForm() {
       const std::string captions[4] = {StrSortAlphabetical + " (1-10-5)", StrSortNatural + " (1-5-10)",
                                        StrSortSystem, StrSortRandom};
       for (int i = 0; i < 4; ++i) {
-        auto* r = new TRadioButton(Form, SortingPage);
+        auto* r = new TRadioButtonML(Form, SortingPage);
         if (i == 0) r->SetWindowStyleFlag(r->GetWindowStyleFlag() | wxRB_GROUP);
         r->SetName("SortRadio" + std::to_string(i));
         r->SetCaption(captions[i]);

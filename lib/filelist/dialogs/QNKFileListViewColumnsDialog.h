@@ -30,6 +30,7 @@ class TFileListView;
 class TIDComboBox;
 class TPageControl;
 class TTabSheet;
+using TRadioButtonML = TMultiLineButton<TRadioButton>;
 
 struct TFileListViewColumnsDialogColInfoRec {
   int32_t InfoIndex = 0;
@@ -112,7 +113,7 @@ class TFileListViewColumnsDialog : public TDialogShowHook<TFileListViewColumnsDi
   TTabSheet* ColumnsPage = nullptr;
   TTabSheet* SortingPage = nullptr;
   TVirtualListView* ColumnList = nullptr;
-  TRadioButton* SortRadios[4] = {nullptr, nullptr, nullptr, nullptr};
+  TRadioButtonML* SortRadios[4] = {nullptr, nullptr, nullptr, nullptr};
   TCheckBoxML* IgnoreCaseCheckBox = nullptr;
   TCheckBoxML* StableCheckBox = nullptr;
   TIDComboBox* AutoSortColumnBox = nullptr;
