@@ -95,9 +95,15 @@ void TOptionsPanel::BuildCheckBoxes() {
       if (column >= FColumns) column = 0;  // a negative count: a row per box
     }
     auto* cb = new TCheckBox(this, parent);
-    cb->SetValue(it.Checked);
+    // Caption first, measured, then checked. A new box starts with its
+    // caption hidden; shown on a panel already on screen, the mark's margins
+    // beside the caption come in through the toolkit's style transition,
+    // and a box checked before it is measured is measured in the middle of
+    // it: 8 pixels too narrow, which cut its caption ("Gamm") and gave the
+    // toolkit a negative room for it on every paint.
     cb->SetCaption(it.Caption);
     cb->SetSize(cb->GetBestSize());
+    cb->SetValue(it.Checked);
     cb->SetTag(i);
     TBorderSpacing sp;
     sp.Top = sp.Bottom = BoxSpacing;

@@ -161,6 +161,38 @@ TEST_F(MainWindow, StartsWithBothTabsCaptionsSettingsAndTheEnglishList) {
   EXPECT_NEAR(p->splitter_creator->Tag(), 3333, 30);
 }
 
+// The splitters between the halves of both tabs are drawn without dots:
+// the bar shows one colour from edge to edge.
+TEST_F(MainWindow, SplittersShowNoDots) {
+  Tprog* p = Start();
+  ASSERT_NE(p, nullptr);
+  struct Case {
+    int Tab;
+    TStyleSplitter* Splitter;
+  };
+  for (const Case c : {Case{0, p->splitter_creator}, Case{1, p->splitter_counter}}) {
+    SCOPED_TRACE(c.Splitter->GetName().utf8_string());
+    if (c.Tab != p->pc->GetSelection()) {
+      ASSERT_TRUE(VxClickTab(p->pc, c.Tab));
+    }
+    ASSERT_TRUE(VxWaitClickable(c.Splitter));
+    ASSERT_TRUE(VxWaitForDraw(c.Splitter));
+    const wxImage screen = VxGrabScreen();
+    ASSERT_TRUE(screen.IsOk());
+    const wxRect r = VxScreenRectOf(c.Splitter);
+    ASSERT_GE(r.height, 20);
+    // Where the dots would be: around the bar's centre, 6 pixels up and down.
+    const int x0 = r.x, y0 = r.y + r.height / 2 - 8;
+    const unsigned char red = screen.GetRed(x0, y0), green = screen.GetGreen(x0, y0), blue = screen.GetBlue(x0, y0);
+    int other = 0;
+    for (int y = y0; y < y0 + 18; ++y)
+      for (int x = r.x; x < r.x + r.width; ++x)
+        if (screen.GetRed(x, y) != red || screen.GetGreen(x, y) != green || screen.GetBlue(x, y) != blue) ++other;
+    EXPECT_EQ(other, 0) << "pixels unlike the bar's colour";
+    VxScreenshotOf(p, "main_window_splitter_" + std::to_string(c.Tab) + ".png");
+  }
+}
+
 TEST_F(MainWindow, MenuListThenCreateWritesTheWords) {
   Tprog* p = Start();
   ASSERT_NE(p, nullptr);

@@ -291,6 +291,42 @@ TEST(OptionsPanel, BuildsChecksAndReports) {
   EXPECT_EQ(boxes, 3);
 }
 
+// On a panel already shown, a box that starts checked is as wide as an
+// unchecked box of the same caption made with it: in one row every box keeps
+// its own width, with the equal widths of the folder dialog every box is at
+// least that wide. (Measured right after it was checked, a box came out 8
+// pixels too narrow: "Gamma" showed as "Gamm".)
+TEST(OptionsPanel, BoxesThatStartCheckedAreMeasuredWhole) {
+  Host h;
+  struct Case {
+    int Columns;
+    int FixedControlWidth;
+  };
+  for (const Case c : {Case{0, 0}, Case{3, 1}}) {
+    SCOPED_TRACE("columns " + std::to_string(c.Columns));
+    auto* p = new TOptionsPanel(nullptr, h.Panel);
+    SetBounds(p, 10, 10, 600, 50);
+    p->SetColumns(c.Columns);
+    p->FixedControlWidth = c.FixedControlWidth;
+    p->SetOptions("", "a", "");
+    ASSERT_TRUE(VxWaitFor([&] { return p->IsShownOnScreen(); }));
+    VxRunPendingEvents(100);
+    p->SetOptions("g,b", "a,g,b", "Alpha,Gamma,Beta");
+    ASSERT_TRUE(p->Items()[1].CheckBox->Checked());
+    VxScreenshotOf(h.Frame, "options_panel_checked_" + std::to_string(c.Columns) + ".png");
+    for (const TOptionsPanelItem& it : p->Items()) {
+      auto* twin = new wxCheckBox(h.Panel, wxID_ANY, StrToWx(it.Caption));
+      const int whole = twin->GetBestSize().x;
+      twin->Destroy();
+      if (c.Columns == 0)
+        EXPECT_EQ(it.CheckBox->GetSize().x, whole) << it.Caption;
+      else
+        EXPECT_GE(it.CheckBox->GetSize().x, whole) << it.Caption;
+    }
+    p->Destroy();
+  }
+}
+
 TEST(OptionsPanel, ColumnsRows) {
   Host h;
   struct Case {
@@ -663,3 +699,4 @@ TEST(TabbedLabel, RightToLeftClicksHitTheTabUnderTheMouse) {
   ASSERT_TRUE(VxClickAtScreen(t, p));
   EXPECT_EQ(clicks, (std::vector<int>{1}));
 }
+

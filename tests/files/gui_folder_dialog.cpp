@@ -537,3 +537,36 @@ TEST_F(FolderDialogTest, Screenshots) {
 }
 
 }  // namespace
+
+// The dialog opens with its initial folder chosen and in view: a folder deep
+// in a long list of siblings lies inside the tree's visible area, in the
+// single and the multiple choice mode.
+TEST_F(FolderDialogTest, InitialFolderIsScrolledIntoView) {
+  const fs::path many = fs::path(P()) / "many";
+  for (int i = 0; i < 80; ++i) {
+    char name[8];
+    std::snprintf(name, sizeof name, "d%02d", i);
+    fs::create_directories(many / name);
+  }
+  for (const std::string last : {"d79", "d40"})
+    for (const bool multi : {false, true}) {
+      SCOPED_TRACE(last + (multi ? " multiple" : " single"));
+      TDirSelectDialog d(false);
+      d.MultiSelect = multi;
+      d.SetInitialDir((many / last).string());
+      RunDialog(d, [&](TDirSelectDialog* dlg) {
+        TDirTreeView* tree = dlg->TreeView;
+        wxArrayTreeItemIds chosen;
+        ASSERT_EQ(tree->GetSelections(chosen), 1u);
+        EXPECT_EQ(tree->GetItemText(chosen[0]), last);
+        wxRect r;
+        ASSERT_TRUE(tree->GetBoundingRect(chosen[0], r, true));
+        const wxRect visible(wxPoint(0, 0), tree->GetClientSize());
+        EXPECT_TRUE(visible.Contains(r)) << "folder at " << r.y << ".." << r.GetBottom() << ", tree shows 0.."
+                                         << visible.GetBottom();
+        VxScreenshotOf(dlg->Form, "folder_dialog_initial_" + last + (multi ? "_multi" : "") + ".png");
+        EXPECT_TRUE(VxClickOn(dlg->CancelButton));
+      });
+    }
+  fs::remove_all(many);
+}

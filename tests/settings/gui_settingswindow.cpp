@@ -1016,3 +1016,31 @@ TEST_F(SettingsWindow, FileListButtonHandsItsLinkedObjectOn) {
   EXPECT_EQ(got.size(), 2u);
   SetFileListButtonHandler(std::move(previous));
 }
+
+// A language switch keeps the size the user gave the window: on the tallest
+// page, in a window made lower than the page, a switch to Russian and back
+// leaves the window's height alone (the page scrolls instead). The window
+// grew to the page's height at every switch before.
+TEST_F(SettingsWindow, LanguageSwitchKeepsTheWindowsSize) {
+  TSOWindow* w = Open(0);
+  ASSERT_NE(w, nullptr);
+  int32_t tallest = 0, tallestTop = 0;
+  for (int32_t page = 0; page < S.GetCustomTabCount(); ++page) {
+    Open(page);
+    if (w->LastNextTop() > tallestTop) tallest = page, tallestTop = w->LastNextTop();
+  }
+  Open(tallest);
+  const wxSize user(w->GetClientSize().x, tallestTop - 50);
+  w->SetClientSize(user);
+  ASSERT_TRUE(VxWaitFor([&] { return VxSizeApplied(w) && w->GetClientSize() == user; }))
+      << "the window did not take the lower size";
+  for (const SprLanguageId language : {LanguagesToSprLanguageId(langRU), SprLanguageId(0)}) {
+    SCOPED_TRACE("language " + std::to_string(language));
+    Get<TRadioButton>("rb_language_" + std::to_string(language))->SetChecked(true);
+    ASSERT_EQ(SprCurrentLanguage(), language);
+    VxRunPendingEvents();
+    EXPECT_EQ(w->GetClientSize().y, user.y);
+    EXPECT_EQ(w->GetClientSize().x, user.x);
+    Screenshot(w, language == 0 ? "settings_switched_back.png" : "settings_switched_ru.png");
+  }
+}

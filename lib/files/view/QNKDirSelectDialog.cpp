@@ -334,6 +334,23 @@ void TDirSelectDialog::FormShow() {
     e.Skip();
   });
   TreeView->OnSelectionChanged = [this](TComponent*) { TreeSelectionChanged(); };
+  // The tree scrolled to the chosen folder before the form is on the screen
+  // has no scroll range yet and stays at its top: the folder is scrolled
+  // into view again once the tree has its place, until it shows or the user
+  // works the tree.
+  FChosenFolderToShow = true;
+  TreeView->Bind(wxEVT_IDLE, [this](wxIdleEvent& e) {
+    e.Skip();
+    ShowChosenFolder();
+  });
+  auto worked = [this](wxEvent& e) {
+    FChosenFolderToShow = false;
+    e.Skip();
+  };
+  TreeView->Bind(wxEVT_LEFT_DOWN, [worked](wxMouseEvent& e) { worked(e); });
+  TreeView->Bind(wxEVT_RIGHT_DOWN, [worked](wxMouseEvent& e) { worked(e); });
+  TreeView->Bind(wxEVT_MOUSEWHEEL, [worked](wxMouseEvent& e) { worked(e); });
+  TreeView->Bind(wxEVT_KEY_DOWN, [worked](wxKeyEvent& e) { worked(e); });
 
   Form->SetTitle(StrToWx(StrCaption));
   SubFoldersCheckBox->SetLabel(StrToWx(StrSearchSubDirs));
@@ -353,6 +370,19 @@ void TDirSelectDialog::FormShow() {
   LayoutPanels();
   Form->CentreOnScreen();
   PathEdit->SetFocus();
+}
+
+void TDirSelectDialog::ShowChosenFolder() {
+  if (!FChosenFolderToShow || !TreeView || !TreeView->IsShownOnScreen()) return;
+  wxArrayTreeItemIds chosen;
+  if (TreeView->GetSelections(chosen) == 0) {
+    FChosenFolderToShow = false;
+    return;
+  }
+  TreeView->EnsureVisible(chosen[0]);
+  wxRect r;
+  if (TreeView->GetBoundingRect(chosen[0], r, true) && wxRect(wxPoint(0, 0), TreeView->GetClientSize()).Contains(r))
+    FChosenFolderToShow = false;
 }
 
 void TDirSelectDialog::FilterButtonClick() {

@@ -210,6 +210,7 @@ class TDirSelectDialog : public TDialogShowHook<TDirSelectDialog>, public TFileF
   void ControlChange(TComponent* Sender);
   void TreeSelectionChanged();
   void LayoutPanels();
+  void ShowChosenFolder();
   TLabel* AddHeading(const std::string& ACaption, bool AFirst);
   TCheckBoxML* AddFilterCheckBox(const std::string& ACaption, bool AChecked, const std::string& AHint);
   TOptionsPanel* AddOptionsPanel(const std::string& AName, const std::string& AChecked, const TStrArray& AValues,
@@ -220,4 +221,5 @@ class TDirSelectDialog : public TDialogShowHook<TDirSelectDialog>, public TFileF
   bool FQuietTree = false;       // the tree's selection change is not followed
   bool FInPathEditChange = false;  // the tree follows the path edit (typing, Enter)
   bool FQuietCheckBoxes = false;
+  bool FChosenFolderToShow = false;  // the chosen folder is scrolled into view once the tree is on screen
 };

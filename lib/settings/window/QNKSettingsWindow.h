@@ -56,7 +56,9 @@ class TSOWindow : public TWinControl<wxFrame> {
   void SettingsWindowClose();
 
   // Captions everything and lays out the active tab (the window part of
-  // TSettingsObj::SetLanguage).
+  // TSettingsObj::SetLanguage). The window grows when the tab does not fit,
+  // except on a switch to another language: that keeps the size the window
+  // has, and a tab that does not fit scrolls.
   void CaptionAndLayout();
   // Item values into the controls (every item / one item).
   void RefreshWindowControls();
@@ -116,6 +118,7 @@ class TSOWindow : public TWinControl<wxFrame> {
   TSOWindowHandle* FHandle = nullptr;
   int FQuietItems = 0;
   int FLastNextTop = 0;
+  int FLaidOutLanguage = -1;  // the language of the last caption and layout pass
   bool FClosing = false;
   bool FKeepingInside = false;
 };
