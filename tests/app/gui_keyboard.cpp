@@ -13,8 +13,13 @@
 // on every page, the font dialog with its options shown, the folder dialog
 // (plain and file-search with its filter shown), the file list's filter
 // options dialog, the Send To dialog, the information dialog, the
-// action-list editor, the row dialog, and the dialogs built at run time (the
-// text, number, list and memo inputs, the message and question boxes).
+// action-list editor and its new-action dialog, the row dialog, the dialogs
+// built at run time (the text, number, list and memo inputs, the message and
+// question boxes), the settings window's rules editor, and the file list's
+// columns dialog, information window and progress windows. Each window is
+// also checked whole on the screen (inside the screen, every control inside
+// its parent or a scrolled area, every caption whole), all but the settings
+// window and the action-list editor so far.
 #include <cxxabi.h>
 
 #include <algorithm>
@@ -29,6 +34,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/bookctrl.h>
+#include <wx/display.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
@@ -42,6 +48,7 @@
 #include <wx/toplevel.h>
 
 #include "../platform/VxGuiTestMain.h"
+#include "../platform/VxLayoutCheck.h"
 #include "../platform/VxModalDialogWatch.h"
 #include "../platform/VxWindowManager.h"
 #include "../settings/gui_actions_fixture.h"
@@ -53,7 +60,11 @@
 #include "QNDProgObjMenus.h"
 #include "QNKDialogs.h"
 #include "QNKDirSelectDialogSpr.h"
+#include "FileListViewSpr.h"
 #include "QNKFileFilterOptionsDialog.h"
+#include "QNKFileListViewColumnsDialog.h"
+#include "QNKFileListViewListInfo.h"
+#include "QNKProgressDialogs.h"
 #include "QNKFontSelectDialogSpr.h"
 #include "QNKInfoDialogObj.h"
 #include "QNKSettingsObject.h"
@@ -185,11 +196,25 @@ std::vector<wxWindow*> Round(wxWindow* AFirst, size_t AStops, bool ABackwards) {
   return seen;
 }
 
+// The window whole on the screen: it lies inside the screen,
+// every shown control inside its parent's client area (a scrolled area
+// excepted: it scrolls to its controls), every caption whole.
+void CheckWholeOnTheScreen(wxWindow* ATop, const std::string& AName) {
+  SCOPED_TRACE(AName);
+  const int display = wxDisplay::GetFromWindow(ATop);
+  const wxRect screen = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetGeometry();
+  const wxRect r = VxScreenRectOf(ATop);
+  EXPECT_TRUE(screen.Contains(r)) << "the window" << Where(ATop) << " does not lie inside the screen ("
+                                  << screen.width << "x" << screen.height << ")";
+  EXPECT_EQ(VxLayoutProblems(ATop), std::vector<std::string>{});
+}
+
 // The keyboard check of one shown window: failures name the window.
-void CheckTabRounds(wxWindow* ATop, const std::string& AName, bool ARightToLeft) {
+void CheckTabRounds(wxWindow* ATop, const std::string& AName, bool ARightToLeft, bool AWhole = true) {
   SCOPED_TRACE(AName);
   ASSERT_TRUE(VxWaitWindowSettled(ATop)) << "the window did not settle on the screen";
   VxRunPendingEvents(100);
+  if (AWhole) CheckWholeOnTheScreen(ATop, AName);
   const std::vector<wxWindow*> stops = Stops(ATop);
   ASSERT_FALSE(stops.empty()) << "no control takes input";
   const bool rtl = ARightToLeft;
@@ -307,7 +332,10 @@ TEST_P(Keyboard, SettingsWindowOnEveryPage) {
     TSOWindow* w = nullptr;
     ASSERT_TRUE(VxWaitFor([&] { return (w = SettingsWindowOf(S)) != nullptr && VxXShown(w); }))
         << "the settings window did not open";
-    if (w->ActivePageID() == page) CheckTabRounds(w, "the settings window, page " + std::to_string(page), Mirrored(w));
+    // (Not yet checked whole on the screen: in Russian a check box of the
+    // character-set page lies past its page's right edge.)
+    if (w->ActivePageID() == page)
+      CheckTabRounds(w, "the settings window, page " + std::to_string(page), Mirrored(w), /*AWhole=*/false);
     w->Close();
     ASSERT_TRUE(VxWaitFor([&] { return SettingsWindowOf(S) == nullptr; }));
     VxRunPendingEvents();
@@ -401,7 +429,9 @@ TEST_P(Keyboard, ActionListEditor) {
                            (folder / "first.al").string(), 0, 0, GetParam());
   ASSERT_TRUE(e);
   e->Raise();
-  CheckTabRounds(e, "the action-list editor", Mirrored(e));
+  // (Not yet checked whole on the screen: in Russian the action panel's
+  // "interpret as" check box is a few pixels narrower than its caption.)
+  CheckTabRounds(e, "the action-list editor", Mirrored(e), /*AWhole=*/false);
   if (e) e->Destroy();
   owner->Destroy();
   VxRunPendingEvents(100);
@@ -501,6 +531,146 @@ TEST_P(Keyboard, RunTimeDialogs) {
       EXPECT_EQ(answer, c.ReturnAnswer) << c.Name << ": Return did not press the default button";
     }
   }
+}
+
+// The rules editor of the settings window (the readability rules, the
+// program's own texts and rules): Escape cancels it, also after a Tab, and
+// keeps the rules.
+TEST_P(Keyboard, RulesEditor) {
+  TSettingsObj& S = prog->KQ->Settings();
+  constexpr int32_t kRules = 21;  // the readability rules' button
+  const std::string before = S.GetItemValueStr(kRules, "");
+  bool result = true;
+  CheckModal(
+      "the rules editor", [&] { S.TextDialogButtonClick(kRules); return false; }, nullptr, false, result);
+  EXPECT_EQ(S.GetItemValueStr(kRules, ""), before) << "Escape did not cancel";
+}
+
+// A file list in the program's language, beside its dialogs.
+struct TFileListHost {
+  wxFrame* Frame = nullptr;
+  TFileListViewSpr* List = nullptr;
+  explicit TFileListHost(bool ARightToLeft) {
+    Frame = new wxFrame(nullptr, wxID_ANY, "file list", wxPoint(0, 0), wxSize(600, 400));
+    List = new TFileListViewSpr(nullptr, Frame);
+    List->SetLanguage();
+    if (ARightToLeft) List->SetLayoutDirection(wxLayout_RightToLeft);
+    const fs::path dir = VxProgramTempRoot() / "list";
+    fs::create_directories(dir);
+    std::ofstream(dir / "a.txt") << "one two\n";
+    std::ofstream(dir / "b.csv") << "1,2\n";
+    List->AddFiles({(dir / "a.txt").string(), (dir / "b.csv").string()});
+    Frame->Show();
+  }
+  ~TFileListHost() {
+    Frame->Destroy();
+    VxRunPendingEvents(100);
+  }
+};
+
+// The file list's columns dialog on both its pages: on the columns page
+// Escape cancels it; on the sorting page Return in a check box presses OK.
+TEST_P(Keyboard, FileListColumnsDialog) {
+  TFileListHost h(Arabic());
+  for (const bool byReturn : {false, true}) {
+    TFileListViewColumnsDialog d(*h.List, true, true, true);
+    TFileListViewColumnVisInfoArray info;
+    h.List->GetCurrentColumnVisInfo(info);
+    d.LoadColumns(info);
+    bool ok = false;
+    const int page = byReturn ? 1 : 0;
+    CheckModal(
+        "the columns dialog, page " + std::to_string(page), [&] { return d.Execute() == 1; },
+        [&](wxDialog* ADialog) {
+          if (page == 0) return;
+          ASSERT_TRUE(VxClickTab(d.PageControl, page));
+          VxWaitWindowSettled(ADialog);
+        },
+        byReturn, ok);
+    EXPECT_EQ(ok, byReturn) << (byReturn ? "Return did not press OK" : "Escape did not cancel");
+  }
+}
+
+// The file list's information window (its statistics): Escape closes it.
+TEST_P(Keyboard, FileListInformationWindow) {
+  TFileListHost h(Arabic());
+  TFileListViewListInfoCreator c(*h.List, 0);
+  c.Compute();
+  bool result = false;
+  CheckModal(
+      "the list information window", [&] { c.ShowWindow(); return false; },
+      [&](wxDialog* ADialog) {
+        if (Arabic()) ADialog->SetLayoutDirection(wxLayout_RightToLeft);
+      },
+      false, result);
+}
+
+// The file list's progress windows (of a long operation and of a folder
+// search), in the list's texts: their one control is Cancel, and Escape
+// cancels, also after a Tab.
+TEST_P(Keyboard, FileListProgressWindows) {
+  TFileListHost h(Arabic());
+  const TFileListViewStrRes& t = h.List->Texts();
+  for (const bool search : {false, true}) {
+    std::unique_ptr<TBaseProgressDialogObj> p = search ? std::make_unique<TFileSearchProgressObj>(nullptr)
+                                                       : std::make_unique<TBaseProgressDialogObj>(nullptr, 10);
+    p->StrCaption = search ? t.StrSearchFolder : t.StrAddFiles;
+    p->StrStatus = t.StrFound + ":";
+    p->StrCurrentFile = t.StrLastFound + ":";
+    p->StrCurrentFolder = t.StrCurrentFolder + ":";
+    p->StrSearchedFiles = t.StrSearchedFiles + ":";
+    p->StrSearchedFolders = t.StrSearchedFolders + ":";
+    p->StrTargetFile = t.StrTargetFile + ":";
+    p->StrCancel = t.StrCancel;
+    if (!search) {
+      p->ShowLabelCurrentFile = true;
+      p->ShowLabelTargetFile = true;
+    }
+    p->Show();
+    p->SetCurrentFolder(VxProgramTempRoot().string());
+    p->SetCurrentFile((VxProgramTempRoot() / "list" / "a.txt").string());
+    p->SetSearchedFolders(3);
+    p->RefreshGUI();
+    const std::string name = search ? "the search progress window" : "the progress window";
+    wxDialog* form = p->Form();
+    ASSERT_NE(form, nullptr);
+    if (Arabic()) form->SetLayoutDirection(wxLayout_RightToLeft);
+    form->Raise();
+    CheckTabRounds(form, name, Mirrored(form));
+    const std::vector<wxWindow*> stops = Stops(form);
+    ASSERT_FALSE(stops.empty());
+    ASSERT_TRUE(VxFocus(FirstStop(stops, Mirrored(form))));
+    VxPressKey(WXK_TAB);
+    VxPressKey(WXK_ESCAPE);
+    EXPECT_TRUE(VxWaitFor([&] { p->RefreshGUI(); return p->Canceled; })) << name << ": Escape did not cancel";
+  }
+}
+
+// The new-action dialog of the action-list editor: Escape closes it, also
+// after a Tab.
+TEST_P(Keyboard, NewActionDialog) {
+  const std::unique_ptr<TActionListObj> types = MakeActionTypes();
+  wxFrame* owner = new wxFrame(nullptr, wxID_ANY, "owner", wxPoint(0, 0), wxSize(700, 500));
+  owner->Show();
+  TActionListEditorHost host;
+  host.GetActionListControl = [](int32_t) -> wxWindow* { return nullptr; };
+  wxWeakRef<TSettingsContainerActionListNewActionDialogSpr> d =
+      OpenNewActionDialog(owner, host, 2, 0, types.get(), 0, GetParam());
+  ASSERT_TRUE(d);
+  d->Raise();
+  const bool rtl = Mirrored(d);
+  CheckTabRounds(d, "the new-action dialog", rtl);
+  if (d) {
+    const std::vector<wxWindow*> stops = Stops(d);
+    if (!stops.empty() && VxFocus(FirstStop(stops, rtl))) {
+      VxPressKey(WXK_TAB);
+      VxPressKey(WXK_ESCAPE);
+    }
+    EXPECT_TRUE(VxWaitFor([&] { return !d || !d->IsShown(); })) << "Escape did not close the new-action dialog";
+  }
+  if (d) d->Destroy();
+  owner->Destroy();
+  VxRunPendingEvents(100);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, Keyboard, ::testing::Values(SprLanguageId(0), SprLanguageId(1), SprLanguageId(7), SprLanguageId(13)),

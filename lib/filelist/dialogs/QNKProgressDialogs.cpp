@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 
 #include <wx/app.h>
 #include <wx/artprov.h>
@@ -39,12 +40,15 @@ const char* const kAffectedN =
 // The window: no close box, so the operation decides when it goes.
 class TProgressForm : public wxDialog {
  public:
-  explicit TProgressForm(const wxString& ATitle)
+  // AOnEscape is what Escape does (what the Cancel button does).
+  TProgressForm(const wxString& ATitle, std::function<void()> AOnEscape)
       : wxDialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, wxID_ANY, ATitle, wxDefaultPosition,
                  wxDefaultSize, wxCAPTION | wxSTAY_ON_TOP) {
-    // Escape must not close a window whose operation still runs.
-    Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent& e) {
+    // Escape must not close a window whose operation still runs: it cancels
+    // as the Cancel button does, and the operation ends the window.
+    Bind(wxEVT_CHAR_HOOK, [AOnEscape](wxKeyEvent& e) {
       if (e.GetKeyCode() != WXK_ESCAPE) e.Skip();
+      else if (AOnEscape) AOnEscape();
     });
     Bind(wxEVT_CLOSE_WINDOW, [](wxCloseEvent& e) {
       if (e.CanVeto()) e.Veto();
@@ -81,7 +85,7 @@ TBaseProgressDialogObj::~TBaseProgressDialogObj() {
 }
 
 void TBaseProgressDialogObj::BuildWindow() {
-  FForm = new TProgressForm(StrToWx(StrCaption));
+  FForm = new TProgressForm(StrToWx(StrCaption), [this] { Canceled = true; });
   wxDialog* f = FForm;
   auto* top = new wxBoxSizer(wxHORIZONTAL);
 

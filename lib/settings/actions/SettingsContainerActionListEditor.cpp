@@ -853,6 +853,13 @@ TSettingsContainerActionListNewActionDialogSpr::TSettingsContainerActionListNewA
   for (TButton* b : {AddButton, CancelButton}) b->OnClick = [this](TComponent* Sender) { CommandClick(Sender); };
   TypeChooser->OnContentSizeChange = [this](TComponent*) { FitToContent(); };
   ActionPanel->OnContentSizeChange = [this](TComponent*) { FitToContent(); };
+  // Escape is the Cancel button (a frame has no Escape of its own).
+  Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
+    if (e.GetKeyCode() == WXK_ESCAPE && e.GetModifiers() == wxMOD_NONE)
+      CommandClick(CancelButton);
+    else
+      e.Skip();
+  });
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) {
     const auto unregister = OnUnregister;
     DetachContainer();
