@@ -280,3 +280,50 @@ TEST(LanguageSwitch, EveryControlKeepsTheChosenValue) {
   SprSetLanguage(0);
   frame->Destroy();
 }
+
+// Showing or hiding rows rebuilds them: the chosen row, its typed value and
+// the text shown stay as they were.
+TEST(LanguageSwitch, ShowingRowsKeepsTheChosenValue) {
+  wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "rows shown");
+  wxPanel* panel = new wxPanel(frame);
+  frame->Show();
+  struct TBox {
+    std::string Name;
+    TIDComboBoxWithEdit* Box;
+    std::function<void(bool)> ShowMore;
+  };
+  auto* lb = new TAdvancedLineBreakComboBox(nullptr, panel);
+  lb->SetShowItemCustomStr(true);
+  auto* csv = new TCSVParamComboBox(nullptr, panel);
+  csv->SetShowItemCustomStr(true);
+  const TBox boxes[] = {
+      {"advanced line break", lb,
+       [lb](bool on) {
+         lb->SetShowItemAutoDetect(on);
+         lb->SetShowItemTab(on);
+         lb->SetShowItemNoChar(on);
+       }},
+      {"CSV parameter", csv,
+       [csv](bool on) {
+         csv->SetShowItemAutoDetect(on);
+         csv->SetShowItemsQuotes(on);
+         csv->SetShowItemNoChar(on);
+       }},
+  };
+  for (const TBox& b : boxes) {
+    SCOPED_TRACE(b.Name);
+    const int row = FirstCustomRow(b.Box);
+    ASSERT_GT(row, 0);
+    const std::string chosen = b.Box->Item(row)->StrId + ";;";
+    const std::string caption = b.Box->Item(row)->Caption;
+    b.Box->SetSelectedStrId(chosen);
+    ASSERT_EQ(b.Box->SelectedStrId(), chosen);
+    for (bool on : {true, false}) {
+      b.ShowMore(on);
+      EXPECT_EQ(b.Box->SelectedStrId(), chosen) << "rows shown: " << on;
+      EXPECT_EQ(WxToStr(b.Box->Edit()->GetValue()), ";;") << "rows shown: " << on;
+      EXPECT_EQ(Shown(b.Box->List()), caption) << "rows shown: " << on;
+    }
+  }
+  frame->Destroy();
+}
