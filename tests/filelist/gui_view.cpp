@@ -38,6 +38,7 @@
 #include "QNKFileListViewColumnsDialog.h"
 #include "QNKFileListViewListInfo.h"
 #include "QNKProgressDialogs.h"
+#include "QNKRegExprFuncs.h"
 #include "QNKSysIcons.h"
 #include "SprResGlobal.h"
 #include "VxDialogs.h"
@@ -574,6 +575,54 @@ TEST_F(FileListViewGui, PopupMenuWithAFilterOnOffersRemovingTheSelection) {
   VxWaitFor([&] { return h.Paths().size() <= 3; }, 30000);
   EXPECT_EQ(h.Paths(), (TStrArray{Files[3], Files[4], Files[5]}));
   EXPECT_EQ(L->RowCount(), 0) << "the filter shows none of the rest";
+}
+
+// A row filter whose regular expression runs out of steps is told to the user
+// in the list's language, once per filter: the filter runs again on every
+// sort, add and edit without a new message; another filter, or the same one
+// set again after a filter that tested every row, is told of again.
+TEST_F(FileListViewGui, FilterThatRunsOutOfStepsIsToldOncePerFilter) {
+  Host h;
+  TFileListViewSpr* L = h.List;
+  VxMessageBoxAnswerer answers;
+  SprSetLanguage(1);
+  L->SetLanguage();
+  L->Model().AddFiles(TStrArray(Files.begin(), Files.begin() + 6), true);
+  SetRegExCallStepBudget(20000);
+  const TFileListViewFilterRec slow{flvColPath, "(.|..)*[!#]", 3, false, 0};
+  const TFileListViewFilterRec slowToo{flvColPath, "(.|..)*[!%]", 3, true, 0};
+  const TFileListViewFilterRec quick{flvColPath, ".*", 3, false, 0};
+  L->Model().Filters = {slow};
+  L->SetFilterOn(true);
+  ASSERT_TRUE(VxWaitFor([&] { return answers.Requests.size() == 1; }));
+  EXPECT_NE(answers.Requests[0].Text.find("Zeilenfilter"), std::string::npos) << answers.Requests[0].Text;
+  EXPECT_EQ(answers.Requests[0].Text, L->Model().StrFilterRegexStopped);
+  EXPECT_EQ(answers.Requests[0].Kind, mtWarning);
+  EXPECT_EQ(L->RowCount(), 6) << "rows that could not be tested are shown";
+  // The same filter again: sorting and adding run it, no new message.
+  L->Model().Sort(flvColName, 0, true);
+  L->Model().AddFiles(TStrArray{Files[6]}, true);
+  L->Model().ApplyFilter();
+  VxRunPendingEvents();
+  EXPECT_EQ(answers.Requests.size(), 1u);
+  // Another filter that runs out is told of.
+  L->Model().Filters = {slowToo};
+  L->Model().ApplyFilter();
+  ASSERT_TRUE(VxWaitFor([&] { return answers.Requests.size() == 2; }));
+  // A filter that tests every row, then the first one again.
+  L->Model().Filters = {quick};
+  L->Model().ApplyFilter();
+  L->Model().Filters = {slow};
+  L->Model().ApplyFilter();
+  ASSERT_TRUE(VxWaitFor([&] { return answers.Requests.size() == 3; }));
+  // The text follows the language.
+  SprSetLanguage(0);
+  L->SetLanguage();
+  L->Model().Filters = {slowToo};
+  L->Model().ApplyFilter();
+  ASSERT_TRUE(VxWaitFor([&] { return answers.Requests.size() == 4; }));
+  EXPECT_NE(answers.Requests[3].Text.find("row filter"), std::string::npos) << answers.Requests[3].Text;
+  SetRegExCallStepBudget(0);
 }
 
 TEST_F(FileListViewGui, LinkedMenuItemsAndButtonsRunCommandsUntilUnlinked) {
