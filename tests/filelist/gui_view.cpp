@@ -685,6 +685,8 @@ TEST_F(FileListViewGui, LinkedMenuItemsAndButtonsRunCommandsUntilUnlinked) {
   auto* h2 = new Host;
   h2->List->SetMenuItemRemoveAll(&other);
   TMenuItem hostItem;
+  hostItem.Caption = "Host's own";
+  popup.Add(&hostItem);
   h->List->SetMenuItemRemoveSelected(&hostItem);
   int hostItemClicks = 0;
   hostItem.OnClick = [&](TComponent*) { ++hostItemClicks; };
@@ -693,16 +695,26 @@ TEST_F(FileListViewGui, LinkedMenuItemsAndButtonsRunCommandsUntilUnlinked) {
   SetPopupMenu(button, nullptr);
   delete h;
   ASSERT_TRUE(other.OnClick) << "the second list's handler was cleared by the first list";
+  // The items are chosen from the popup menu of a button in the second
+  // list's window, with the mouse.
+  auto* button2 = new TButton(nullptr, h2->Frame);
+  button2->SetCaption("Menu");
+  button2->SetSize(ScaleDesign(400), ScaleDesign(300), ScaleDesign(120), ScaleDesign(32));
+  button2->Raise();
+  SetPopupMenu(button2, &popup);
+  ASSERT_TRUE(VxWaitControlPlaced(button2)) << "the button did not come on the screen";
   h2->List->Model().AddFiles(TStrArray(Files.begin(), Files.begin() + 2), true);
-  other.Click();
+  ASSERT_TRUE(VxChoosePopupItem(button2, &popup, &other));
   EXPECT_EQ(h2->List->Model().ItemCount(), 0) << "the item runs the second list's command";
   ASSERT_TRUE(hostItem.OnClick) << "the host's own handler was erased";
-  hostItem.Click();
+  ASSERT_TRUE(VxChoosePopupItem(button2, &popup, &hostItem));
   EXPECT_EQ(hostItemClicks, 1);
+  SetPopupMenu(button2, nullptr);
   delete h2;
   EXPECT_FALSE(other.OnClick);
-  // No window shows the items any more; a click on one left in a menu must
-  // not reach the freed list.
+  // No window shows the items any more (the button went with the second
+  // list's window), so no input can reach them: Click() stands for a menu
+  // that still holds one, whose click must not reach the freed list.
   item.Click();
 }
 
