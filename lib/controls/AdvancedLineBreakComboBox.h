@@ -21,12 +21,15 @@ class TAdvancedLineBreakComboBox : public TIDComboBoxWithEdit {
   // the language changed).
   void UpdateItems();
 
+// Showing or hiding rows rebuilds them. Repair of a lost value: the rebuild
+// used to drop the chosen id and the typed text; the choice is kept now
+// (when its row is still shown).
 #define VX_FLAG(Name)                           \
   bool Name() const { return F##Name; }         \
   void Set##Name(bool AValue) {                 \
     if (AValue == F##Name) return;              \
     F##Name = AValue;                           \
-    BuildItems();                               \
+    RebuildKeepingChoice([this] { BuildItems(); }); \
   }
   VX_FLAG(ShowItemAutoDetect)
   VX_FLAG(ShowItemKeep)

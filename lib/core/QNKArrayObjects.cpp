@@ -6,6 +6,7 @@
 
 #include "QNKBasic.h"
 #include "QNKRegExprFuncs.h"
+#include <unicode/uchar.h>
 
 // ---------------------------------------------------------------------------
 // MurmurHash2
@@ -83,11 +84,22 @@ void TArrayObjHashTable::Clear() {
 
 namespace {
 
-int32_t DefaultPatternPos(const std::string& AText, const std::string& APattern) {
-  return RegExPos(AText, APattern);
+// The other case of a UTF-16 unit: its upper case, or its lower case when it
+// has none; itself when it has neither.
+uint32_t InvertUnicodeCase(uint32_t AUnit) {
+  const UChar32 c = static_cast<UChar32>(AUnit);
+  const UChar32 upper = u_toupper(c);
+  if (upper != c && upper <= 0xFFFF) return static_cast<uint32_t>(upper);
+  const UChar32 lower = u_tolower(c);
+  return lower <= 0xFFFF ? static_cast<uint32_t>(lower) : AUnit;
 }
-bool DefaultPatternEnds(const std::string& AText, const std::string& APattern) {
-  return RegExMatchEndsText(AText, APattern);
+
+int32_t DefaultPatternPos(const std::string& AText, const std::string& APattern, bool ACaseSensitive) {
+  return ACaseSensitive ? RegExPos(AText, APattern) : RegExPosCaseless(AText, APattern, &InvertUnicodeCase);
+}
+bool DefaultPatternEnds(const std::string& AText, const std::string& APattern, bool ACaseSensitive) {
+  return ACaseSensitive ? RegExMatchEndsText(AText, APattern)
+                        : RegExMatchEndsTextCaseless(AText, APattern, &InvertUnicodeCase);
 }
 
 TIntStrPatternMatcher& Matcher() {
@@ -97,28 +109,6 @@ TIntStrPatternMatcher& Matcher() {
 
 int32_t AddWrapped(int32_t A, int32_t B) {
   return static_cast<int32_t>(static_cast<uint32_t>(A) + static_cast<uint32_t>(B));
-}
-
-// Upper case of a pattern that leaves the byte behind every backslash alone,
-// so that escapes such as \d, \w, \s and \b keep their meaning.
-std::string UpperCasePattern(const std::string& APattern) {
-  std::string out;
-  out.reserve(APattern.size());
-  size_t runStart = 0, i = 0;
-  while (i < APattern.size()) {
-    if (APattern[i] == '\\' && i + 1 < APattern.size()) {
-      out += UTF8UpperCase(APattern.substr(runStart, i - runStart));
-      size_t len = UTF8CharLenAt(APattern, i + 1);
-      if (len == 0) len = 1;
-      out.append(APattern, i, 1 + len);
-      i += 1 + len;
-      runStart = i;
-    } else {
-      ++i;
-    }
-  }
-  out += UTF8UpperCase(APattern.substr(runStart));
-  return out;
 }
 
 }  // namespace
@@ -421,19 +411,27 @@ void TIntStrArrayObj::DeleteShorterThan(int32_t AMinChars) {
 }
 
 void TIntStrArrayObj::Filter(TFilterKind AKind, const std::string& AText, bool ACaseSensitive, bool ARegEx) {
-  std::string text = AText;
-  if (!ACaseSensitive) text = ARegEx ? UpperCasePattern(AText) : UTF8UpperCase(AText);
+  // A pattern is matched as written, without regard to case when asked
+  // (Unicode case folding in the engine). Items and pattern used to be
+  // upper-cased, so that an escaped letter such as \x{e4} matched neither
+  // "ä" nor "Ä" and \d turned into \D. Plain texts are still compared in
+  // upper case.
   const TIntStrPatternMatcher m = Matcher();
-  auto keep = [&](const TIntStrItem& it) {
-    std::string s = ACaseSensitive ? it.StrValue : UTF8UpperCase(it.StrValue);
-    if (ARegEx) {
+  if (ARegEx) {
+    auto keepMatch = [&](const TIntStrItem& it) {
       switch (AKind) {
-        case TFilterKind::Start: return m.Pos(s, text) == 1;
-        case TFilterKind::End: return m.MatchEndsText(s, text);
-        case TFilterKind::Contain: return m.Pos(s, text) > 0;
+        case TFilterKind::Start: return m.Pos(it.StrValue, AText, ACaseSensitive) == 1;
+        case TFilterKind::End: return m.MatchEndsText(it.StrValue, AText, ACaseSensitive);
+        case TFilterKind::Contain: return m.Pos(it.StrValue, AText, ACaseSensitive) > 0;
       }
       return false;
-    }
+    };
+    if (CompactKeeping(Items, keepMatch)) IndexMoved();
+    return;
+  }
+  const std::string text = ACaseSensitive ? AText : UTF8UpperCase(AText);
+  auto keep = [&](const TIntStrItem& it) {
+    std::string s = ACaseSensitive ? it.StrValue : UTF8UpperCase(it.StrValue);
     if (text.empty()) return false;  // an empty text occurs nowhere
     switch (AKind) {
       case TFilterKind::Start: return s.compare(0, text.size(), text) == 0 && s.size() >= text.size();

@@ -63,10 +63,11 @@ class TArrayObjHashTable {
 // of the first match of APattern in AText (0 for none), and whether a match
 // ends at the end of AText. By default the one-call regular-expression
 // functions; SetIntStrPatternMatcher exchanges them (nullptr members restore
-// the defaults).
+// the defaults). Without ACaseSensitive the pattern is matched as written
+// without regard to case (Unicode case folding).
 struct TIntStrPatternMatcher {
-  int32_t (*Pos)(const std::string& AText, const std::string& APattern) = nullptr;
-  bool (*MatchEndsText)(const std::string& AText, const std::string& APattern) = nullptr;
+  int32_t (*Pos)(const std::string& AText, const std::string& APattern, bool ACaseSensitive) = nullptr;
+  bool (*MatchEndsText)(const std::string& AText, const std::string& APattern, bool ACaseSensitive) = nullptr;
 };
 void SetIntStrPatternMatcher(const TIntStrPatternMatcher& AMatcher);
 TIntStrPatternMatcher GetIntStrPatternMatcher();

@@ -6,6 +6,7 @@
 
 #include "QNKBasic.h"
 #include "QNKFileExtensions.h"
+#include "QNKRegExprFuncs.h"
 #include "QNKRegExprUtf.h"
 #include "QNKRegExprW.h"
 
@@ -347,6 +348,7 @@ void TFileNameFilterObj::CompileExpressions(const std::string& AText) {
 }
 
 bool TFileNameFilterObj::IsFileNameAllowed(const std::string& AFileName) const {
+  FLastCallError.clear();
   if (AllowAllNames) return true;
   bool result = true;
   if (HasTerms) {
@@ -354,13 +356,26 @@ bool TFileNameFilterObj::IsFileNameAllowed(const std::string& AFileName) const {
     result = false;
     if (FilterStrIsRegex) {
       const std::u16string subject = qnkre::Utf8ToUtf16(name);
+      // Each search has the budget of a one-call function for this name. A
+      // search that runs out decides nothing: the name passes and the run is
+      // kept for the caller (LastCallRanOut). It used to be refused in silence.
+      const int64_t budget = GetRegExCallStepBudget() + RegExStepsPerUnit * static_cast<int64_t>(subject.size());
       auto matches = [&](TRegExprW& re) {
-        return re.Exec(subject) && (!FilterStrMatchAll || re.GetMatchLen(0) == static_cast<int64_t>(subject.size()));
+        re.SetStepBudget(budget);
+        re.BeginStepSpan(0);
+        const bool hit = re.Exec(subject) &&
+                         (!FilterStrMatchAll || re.GetMatchLen(0) == static_cast<int64_t>(subject.size()));
+        re.EndStepSpan();
+        if (re.SpanAbortError() != 0 && FLastCallError.empty())
+          FLastCallError = re.LastErrorText.empty() ? std::string("out of steps") : re.LastErrorText;
+        return hit;
       };
-      for (size_t i = 0; i < Expressions.size() && !result; ++i) {
+      for (size_t i = 0; i < Expressions.size() && !result && FLastCallError.empty(); ++i) {
         result = matches(*Expressions[i]) ||
-                 (i < FCaseSensitive.size() && FCaseSensitive[i] && matches(*FCaseSensitive[i]));
+                 (FLastCallError.empty() && i < FCaseSensitive.size() && FCaseSensitive[i] &&
+                  matches(*FCaseSensitive[i]));
       }
+      if (!FLastCallError.empty()) return true;
     } else {
       const std::string upperName = FilterStrMatchCase ? std::string() : UTF8UpperCase(name);
       const std::string& subject = FilterStrMatchCase ? name : upperName;

@@ -109,7 +109,12 @@ class TFileNameFilterObj {
   void Assign(const TFileNameFilterObj& ASource);
   void Reset() {}
   // Tests the name without folder and without its last extension.
+  // A regular expression that runs out of steps on the name decides
+  // nothing: the name is allowed, and LastCallRanOut() and LastCallError()
+  // (the engine's message) say so until the next call.
   bool IsFileNameAllowed(const std::string& AFileName) const;
+  bool LastCallRanOut() const { return !FLastCallError.empty(); }
+  const std::string& LastCallError() const { return FLastCallError; }
 
   bool AllowAllNames = true;
   TStrArray Terms;
@@ -129,6 +134,7 @@ class TFileNameFilterObj {
   // whole with case counted passes also without (ignoring case can make the
   // first match a shorter one: "a|AB" on "AB").
   std::vector<std::unique_ptr<TRegExprW>> FCaseSensitive;
+  mutable std::string FLastCallError;
 };
 
 class TFileSizeFilterObj {

@@ -54,6 +54,8 @@ TFileFinderObj::~TFileFinderObj() = default;
 bool TFileFinderObj::Search() {
   Cancel = false;
   FFilesFound = FFilesSearched = FFoldersFound = FFoldersSearched = 0;
+  NameFilterError.clear();
+  NameFilterUndecided = 0;
   if (RootFolder.empty() || !IsFolder(RootFolder)) return false;
   // A root folder that exists but cannot be listed fails the search with the
   // system's reason. It used to give true with nothing read, which the file
@@ -126,7 +128,17 @@ void TFileFinderObj::SearchFolder(const std::string& AFolder, std::vector<TDevIn
           if (ExtensionsToUpperCase) e = UTF8UpperCase(e);
           ok = ExtensionFilter->IsExtensionAllowed(e, false);
         }
-        if (ok && FUseNameTest) ok = NameFilter->IsFileNameAllowed(name);
+        if (ok && FUseNameTest) {
+          ok = NameFilter->IsFileNameAllowed(name);
+          // An expression that ran out of steps could not test the name: it
+          // is found, and the search says so (it used to be left out in
+          // silence).
+          if (NameFilter->LastCallRanOut()) {
+            ++NameFilterUndecided;
+            if (NameFilterError.empty()) NameFilterError = NameFilter->LastCallError();
+            if (OnNameFilterRanOut) OnNameFilterRanOut(this, p, NameFilter->LastCallError());
+          }
+        }
         // A special file has no content to test: it passes neither test.
         if (ok && (OnlyTextFiles || OnlyBinaryFiles) && !regular) ok = false;
         // A file that cannot be read raises its read error here, which ends

@@ -91,6 +91,14 @@ class TFileFinderObj {
   bool SortByName = false;
   bool StoreRecords = true;
   bool SortBySize = false;
+  // Names the name filter's regular expression could not test (it ran out of
+  // steps) during the last Search: they are found, counted here, and each is
+  // reported to OnNameFilterRanOut with the engine's message. NameFilterError
+  // is the first such message, empty when every name was tested.
+  int32_t NameFilterUndecided = 0;
+  std::string NameFilterError;
+  std::function<void(TFileFinderObj* Sender, const std::string& APath, const std::string& AEngineText)>
+      OnNameFilterRanOut;
 
  private:
   struct TDevIno {

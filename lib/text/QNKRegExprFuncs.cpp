@@ -51,7 +51,7 @@ namespace {
 // pattern keeps its compiled program. Every call resets what it relies on and
 // drops its input copy at the end, so callers see a fresh engine each time.
 // The lease also opens the call's step span: one budget for all its searches.
-template <typename E>
+template <typename E, int ASlot = 0>
 class EngineLease {
  public:
   explicit EngineLease(size_t AUnits) : FEngine(Slot()) {
@@ -87,6 +87,8 @@ class EngineLease {
   bool RanOut() const { return FEngine.SpanAbortError() != 0; }
 
  private:
+  // Slot 1 holds the case-insensitive engine with its own case inversion,
+  // so that the plain engine's ASCII inversion is never replaced.
   static E& Slot() {
     thread_local E engine;
     return engine;
@@ -381,13 +383,32 @@ bool RegExMatchesWhole(const std::string& AText, const std::string& APattern, bo
 // RegExMatchEndsText
 
 namespace {
-template <typename E, typename S>
-bool MatchEndsText(const S& text, const S& pattern) {
+// The case-insensitive engine compares letters through AInvertCase; a new
+// function compiles the pattern anew (the fold table is made by compiling).
+thread_local uint32_t (*gCaselessInvert)(uint32_t) = nullptr;
+void PrepareCaseless(TRegExprW& AEngine, uint32_t (*AInvertCase)(uint32_t)) {
+  AEngine.SetModifier(1, true);
+  if (AInvertCase == gCaselessInvert && AEngine.InvertCaseFunc) return;
+  gCaselessInvert = AInvertCase;
+  if (AInvertCase)
+    AEngine.InvertCaseFunc = AInvertCase;
+  else
+    AEngine.InvertCaseFunc = [](uint32_t u) -> uint32_t {
+      if (u >= 'a' && u <= 'z') return u - 32;
+      if (u >= 'A' && u <= 'Z') return u + 32;
+      return u;
+    };
+  AEngine.SetExpression(std::u16string());
+}
+
+template <typename E, typename S, int ASlot = 0>
+bool MatchEndsText(const S& text, const S& pattern, uint32_t (*AInvertCase)(uint32_t) = nullptr) {
   if (text.empty() || pattern.empty()) return false;
   // The end position in the engine's own units, so that characters beyond
   // U+FFFF (two units) are counted the same way as the match positions.
   const int64_t end = static_cast<int64_t>(text.size()) + 1;
-  EngineLease<E> re(text.size());
+  EngineLease<E, ASlot> re(text.size());
+  if constexpr (ASlot == 1) PrepareCaseless(*re.operator->(), AInvertCase);
   re->SetExpression(pattern);
   if (!re->Exec(text)) return false;
   do {
@@ -413,4 +434,33 @@ bool RegExMatchEndsTextW(const std::string& AText, const std::string& APattern) 
 // ("ä.$" against "xäé").
 bool RegExMatchEndsText(const std::string& AText, const std::string& APattern) {
   return RegExMatchEndsTextW(AText, APattern);
+}
+
+int32_t RegExPosCaseless(const std::string& AText, const std::string& APattern, uint32_t (*AInvertCase)(uint32_t)) {
+  if (APattern.empty()) return 0;
+  // The engine is chosen by the pattern, as for RegExPos: a pattern of ASCII
+  // characters runs on the byte engine, where only ASCII letters have cases.
+  if (!UseWide(APattern)) {
+    EngineLease<TRegExprA> re(AText.size());
+    re->SetModifier(1, true);
+    re->SetExpression(APattern);
+    if (!re->Exec(AText)) return 0;
+    const int32_t p = re->GetMatchPos(0);
+    return p > 0 ? p : 0;
+  }
+  std::vector<int64_t> offsets;
+  std::u16string text = qnkre::Utf8ToUtf16(AText, &offsets);
+  EngineLease<TRegExprW, 1> re(text.size());
+  PrepareCaseless(*re.operator->(), AInvertCase);
+  re->SetExpression(U16(APattern));
+  if (!re->Exec(text)) return 0;
+  int32_t p = re->GetMatchPos(0);
+  if (p <= 0 || static_cast<size_t>(p) > offsets.size()) return 0;
+  return static_cast<int32_t>(offsets[static_cast<size_t>(p - 1)] + 1);
+}
+
+bool RegExMatchEndsTextCaseless(const std::string& AText, const std::string& APattern,
+                                uint32_t (*AInvertCase)(uint32_t)) {
+  if (AText.empty()) return false;
+  return MatchEndsText<TRegExprW, std::u16string, 1>(U16(AText), U16(APattern), AInvertCase);
 }

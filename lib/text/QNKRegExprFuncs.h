@@ -110,3 +110,13 @@ bool RegExMatchesWholeW(const std::string& AText, const std::string& APattern, b
 bool RegExMatchEndsText(const std::string& AText, const std::string& APattern);
 bool RegExMatchEndsTextA(const std::string& AText, const std::string& APattern);
 bool RegExMatchEndsTextW(const std::string& AText, const std::string& APattern);
+
+// RegExPos and RegExMatchEndsText without regard to case, each on the
+// engine its case-sensitive twin uses: the pattern is matched as written
+// (escapes such as \d, \w or \x{e4} keep their meaning) with modifier i.
+// On the UTF-16 engine every letter is compared with its other case as
+// AInvertCase gives it (nullptr: ASCII letters only); the byte engine folds
+// ASCII letters.
+int32_t RegExPosCaseless(const std::string& AText, const std::string& APattern, uint32_t (*AInvertCase)(uint32_t));
+bool RegExMatchEndsTextCaseless(const std::string& AText, const std::string& APattern,
+                                uint32_t (*AInvertCase)(uint32_t));

@@ -20,6 +20,7 @@
 #include <wx/weakref.h>
 
 #include "../platform/VxGuiTestMain.h"
+#include "../platform/VxMenuDriver.h"
 #include "CollapsiblePanel.h"
 #include "FileListView.h"
 #include "QNDProgObj.h"
@@ -93,6 +94,35 @@ TNotifyEvent& ClickOf(TComponent* C) {
   return static_cast<TMenuItem*>(C)->OnClick;
 }
 
+// Runs what a user's click on AControl runs: a real mouse click on a button;
+// a menu item is put in the popup menu of a button in AFrame and chosen there
+// with the mouse and keys.
+void ClickLikeAUser(wxFrame* AFrame, TComponent* AControl) {
+  ASSERT_TRUE(VxRaiseAndWait(AFrame)) << "the window did not come on the screen";
+  if (auto* b = dynamic_cast<TButton*>(AControl)) {
+    b->SetCaption("Linked");
+    b->SetSize(ScaleDesign(20), ScaleDesign(20), ScaleDesign(120), ScaleDesign(32));
+    b->Raise();
+    ASSERT_TRUE(VxWaitControlPlaced(b)) << "the button did not come on the screen";
+    ASSERT_TRUE(VxClickOn(b));
+    return;
+  }
+  auto* item = static_cast<TMenuItem*>(AControl);
+  item->Caption = "Linked";
+  TMenuItem popup;
+  popup.Add(item);
+  auto* holder = new TButton(nullptr, AFrame);
+  holder->SetCaption("Menu");
+  holder->SetSize(ScaleDesign(200), ScaleDesign(20), ScaleDesign(120), ScaleDesign(32));
+  holder->Raise();
+  SetPopupMenu(holder, &popup);
+  EXPECT_TRUE(VxWaitControlPlaced(holder)) << "the button did not come on the screen";
+  EXPECT_TRUE(VxChoosePopupItem(holder, &popup, item));
+  SetPopupMenu(holder, nullptr);
+  popup.Remove(item);
+  delete holder;
+}
+
 void RunFileListLink(const TFileListLink& K, TOrder AOrder) {
   Frame f;
   auto* list = new TFileListView(nullptr, f.F);
@@ -129,7 +159,7 @@ void RunFileListLink(const TFileListLink& K, TOrder AOrder) {
   ClickOf(control) = host.Handler();
   delete third;
   ASSERT_TRUE(ClickOf(control)) << "the host's own handler was erased";
-  ClickOf(control)(control);
+  ClickLikeAUser(f.F, control);
   EXPECT_EQ(host.Count, 1);
   freeControl();
 }
@@ -209,7 +239,7 @@ std::vector<TLinkCase> LinkCases() {
                      item->OnClick = host.Handler();
                      delete second;
                      ASSERT_TRUE(item->OnClick) << "the host's own handler was erased";
-                     item->Click();
+                     ClickLikeAUser(f.F, item);
                      EXPECT_EQ(host.Count, 1);
                      delete item;
                    }});
@@ -293,6 +323,8 @@ std::vector<TLinkCase> LinkCases() {
                      delete w.Prog;
                      w.Prog = nullptr;
                      ASSERT_TRUE(w.Donate->OnClick) << "the host's own handler was erased";
+                     // The test's main window is never shown, so the label
+                     // is on no screen: its handler is called directly.
                      w.Donate->OnClick(w.Donate);
                      EXPECT_EQ(host.Count, 1);
                    }});
@@ -346,7 +378,10 @@ std::vector<TLinkCase> LinkCases() {
                      }
                      delete w.Prog;
                      w.Prog = nullptr;
-                     reset->Click();  // the entry outlives the program object
+                     // The entry outlives the program object. The test's main
+                     // window is never shown, so no input reaches its menu:
+                     // Click() runs what choosing the entry runs.
+                     reset->Click();
                    }});
   return cases;
 }

@@ -6,6 +6,9 @@
 #include <wx/frame.h>
 #include <wx/panel.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +21,7 @@
 #include "CSVParamComboBox.h"
 #include "CodePageComboBox.h"
 #include "FileFormatComboBox.h"
+#include "FileListViewSpr.h"
 #include "FontStyleComboBoxSpr.h"
 #include "LineBreakComboBox.h"
 #include "QNKBasic.h"
@@ -252,6 +256,47 @@ std::vector<TCase> Cases() {
                      },
                      [](int) { return std::string("/tmp/out|report|csv"); }});
   }
+  {
+    // The file list's language layer: the rows, their order, the selected
+    // row and the columns stay; the headings follow the language.
+    auto c = std::make_shared<TFileListViewSpr*>();
+    cases.push_back({"file list",
+                     [c](wxWindow* p) {
+                       *c = new TFileListViewSpr(nullptr, p);
+                       (*c)->SetMultiSelect(true);
+                       const std::string dir = testing::TempDir() + "vx_lang_values";
+                       std::filesystem::create_directories(dir);
+                       TStrArray files;
+                       for (const char* n : {"c.txt", "a.txt", "b.txt"}) {
+                         files.push_back(dir + "/" + n);
+                         std::ofstream(files.back()) << n;
+                       }
+                       (*c)->SetColumns({flvColSize, flvColName, flvColPath});
+                       (*c)->Model().AddFiles(files, true);
+                       (*c)->Model().Sort(flvColName, 1, false);
+                       (*c)->SetItemState(2, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+                     },
+                     [c](int l) {
+                       SprSetLanguage(l);
+                       (*c)->SetLanguage();
+                     },
+                     [c] {
+                       std::string r;
+                       for (const auto& it : (*c)->Model().Items())
+                         r += std::filesystem::path(it.FilePath).filename().string() + " ";
+                       r += "selected " + std::to_string((*c)->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED));
+                       r += " columns " + std::to_string((*c)->GetColumnCount());
+                       return r;
+                     },
+                     "a.txt b.txt c.txt selected 2 columns 3",
+                     [c] {
+                       wxListItem item;
+                       item.SetMask(wxLIST_MASK_TEXT);
+                       (*c)->GetColumn(1, item);
+                       return WxToStr(item.GetText());
+                     },
+                     [](int) { return SprRes(249); }});
+  }
   return cases;
 }
 
@@ -278,5 +323,52 @@ TEST(LanguageSwitch, EveryControlKeepsTheChosenValue) {
     }
   }
   SprSetLanguage(0);
+  frame->Destroy();
+}
+
+// Showing or hiding rows rebuilds them: the chosen row, its typed value and
+// the text shown stay as they were.
+TEST(LanguageSwitch, ShowingRowsKeepsTheChosenValue) {
+  wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "rows shown");
+  wxPanel* panel = new wxPanel(frame);
+  frame->Show();
+  struct TBox {
+    std::string Name;
+    TIDComboBoxWithEdit* Box;
+    std::function<void(bool)> ShowMore;
+  };
+  auto* lb = new TAdvancedLineBreakComboBox(nullptr, panel);
+  lb->SetShowItemCustomStr(true);
+  auto* csv = new TCSVParamComboBox(nullptr, panel);
+  csv->SetShowItemCustomStr(true);
+  const TBox boxes[] = {
+      {"advanced line break", lb,
+       [lb](bool on) {
+         lb->SetShowItemAutoDetect(on);
+         lb->SetShowItemTab(on);
+         lb->SetShowItemNoChar(on);
+       }},
+      {"CSV parameter", csv,
+       [csv](bool on) {
+         csv->SetShowItemAutoDetect(on);
+         csv->SetShowItemsQuotes(on);
+         csv->SetShowItemNoChar(on);
+       }},
+  };
+  for (const TBox& b : boxes) {
+    SCOPED_TRACE(b.Name);
+    const int row = FirstCustomRow(b.Box);
+    ASSERT_GT(row, 0);
+    const std::string chosen = b.Box->Item(row)->StrId + ";;";
+    const std::string caption = b.Box->Item(row)->Caption;
+    b.Box->SetSelectedStrId(chosen);
+    ASSERT_EQ(b.Box->SelectedStrId(), chosen);
+    for (bool on : {true, false}) {
+      b.ShowMore(on);
+      EXPECT_EQ(b.Box->SelectedStrId(), chosen) << "rows shown: " << on;
+      EXPECT_EQ(WxToStr(b.Box->Edit()->GetValue()), ";;") << "rows shown: " << on;
+      EXPECT_EQ(Shown(b.Box->List()), caption) << "rows shown: " << on;
+    }
+  }
   frame->Destroy();
 }

@@ -159,7 +159,7 @@ TEST(AdvancedLineBreakComboBox, RowsFollowTheFlagsAndParse) {
   EXPECT_EQ(c->Item(0)->StrId, "auto");
   EXPECT_EQ(Line(c->List(), 4), "Custom String:");
   EXPECT_TRUE(c->Item(5)->IsCustom);
-  EXPECT_TRUE(IsNotGiven(c->SelectedStrId()));  // a rebuild clears the ids
+  EXPECT_EQ(c->SelectedStrId(), "lf");  // showing other rows keeps the chosen line
 
   // The chosen id is a parameter string the text library reads back.
   c->SetSelectedStrId("fixedlength-");

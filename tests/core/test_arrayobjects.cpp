@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <functional>
 #include <iterator>
 #include <map>
@@ -279,6 +281,13 @@ TIntStrArrayObj* MakeList(std::initializer_list<const char*> AStrs, int AHash = 
   return l;
 }
 
+TIntStrArrayObj* MakeList(const std::vector<std::string>& AStrs) {
+  auto* l = new TIntStrArrayObj(13);
+  int i = 0;
+  for (const std::string& s : AStrs) l->Add(++i, s);
+  return l;
+}
+
 std::vector<std::string> Strs(const TIntStrArrayObj& l) {
   std::vector<std::string> r;
   for (const auto& it : l.Items) r.push_back(it.StrValue);
@@ -310,16 +319,26 @@ TEST(IntStrArrayObj, TextFilters) {
 }
 
 // A stand-in for the regular-expression functions that records the pattern
-// and treats it as a plain text.
+// and treats it as a plain text (ASCII case ignored when asked).
 std::string gLastPattern;
-int32_t FakePos(const std::string& AText, const std::string& APattern) {
+bool gLastCaseSensitive = true;
+std::string FakeFold(const std::string& AText, bool ACaseSensitive) {
+  std::string s = AText;
+  if (!ACaseSensitive)
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+int32_t FakePos(const std::string& AText, const std::string& APattern, bool ACaseSensitive) {
   gLastPattern = APattern;
-  size_t p = AText.find(APattern);
+  gLastCaseSensitive = ACaseSensitive;
+  size_t p = FakeFold(AText, ACaseSensitive).find(FakeFold(APattern, ACaseSensitive));
   return p == std::string::npos ? 0 : static_cast<int32_t>(p + 1);
 }
-bool FakeEnds(const std::string& AText, const std::string& APattern) {
+bool FakeEnds(const std::string& AText, const std::string& APattern, bool ACaseSensitive) {
   gLastPattern = APattern;
-  return AText.size() >= APattern.size() && AText.compare(AText.size() - APattern.size(), APattern.size(), APattern) == 0;
+  gLastCaseSensitive = ACaseSensitive;
+  const std::string t = FakeFold(AText, ACaseSensitive), p = FakeFold(APattern, ACaseSensitive);
+  return t.size() >= p.size() && t.compare(t.size() - p.size(), p.size(), p) == 0;
 }
 
 TEST(IntStrArrayObj, PatternFiltersGoThroughTheMatcher) {
@@ -329,33 +348,62 @@ TEST(IntStrArrayObj, PatternFiltersGoThroughTheMatcher) {
   std::unique_ptr<TIntStrArrayObj> l(MakeList({"abc", "xab", "ABX", "q"}));
   l->KeepContaining("ab", true, true);
   EXPECT_EQ(Strs(*l), (V{"abc", "xab"}));
+  EXPECT_TRUE(gLastCaseSensitive);
   l.reset(MakeList({"abc", "xab", "ABX", "q"}));
-  l->KeepStartingWith("ab", false, true);  // items and pattern upper-cased
+  l->KeepStartingWith("ab", false, true);
   EXPECT_EQ(Strs(*l), (V{"abc", "ABX"}));
-  EXPECT_EQ(gLastPattern, "AB");
+  EXPECT_FALSE(gLastCaseSensitive);
   l.reset(MakeList({"abc", "xab", "ABX", "q"}));
   l->KeepEndingWith("ab", false, true);
   EXPECT_EQ(Strs(*l), (V{"xab"}));
-  // Escapes keep their letter: \d stays \d (upper case would mean "no digit").
-  l->KeepContaining("\\d\\w[a-z]\xC3\xA4", false, true);
-  EXPECT_EQ(gLastPattern, "\\d\\w[A-Z]\xC3\x84");
+  // The pattern goes to the matcher as written, case ignored by the matcher:
+  // no letter of it is upper-cased (\d would turn into \D, \x{e4} into
+  // \X{E4}).
+  l->KeepContaining("\\d\\w\\x{e4}[a-z]\xC3\xA4", false, true);
+  EXPECT_EQ(gLastPattern, "\\d\\w\\x{e4}[a-z]\xC3\xA4");
   SetIntStrPatternMatcher({});  // back to the regular-expression functions
   EXPECT_NE(GetIntStrPatternMatcher().Pos, &FakePos);
   SetIntStrPatternMatcher(saved);
 }
 
+// With case ignored a filter never refuses an item it keeps with case
+// matched, and escapes keep their meaning. The engine is chosen by the
+// pattern (ASCII patterns run on the byte engine, which has no \x{e4} of
+// its own; "|ü" makes a pattern wide); ends are always tested on the UTF-16
+// engine.
 TEST(IntStrArrayObj, PatternFiltersWithTheRegularExpressionFunctions) {
   using V = std::vector<std::string>;
-  std::unique_ptr<TIntStrArrayObj> l(MakeList({"ab1", "xab", "Ab2", "b", "\xC3\xA4x9"}));
-  l->KeepContaining("\\d", true, true);
-  EXPECT_EQ(Strs(*l), (V{"ab1", "Ab2", "\xC3\xA4x9"}));
-  l->KeepStartingWith("a.\\d", false, true);  // case folded, the escape kept
-  EXPECT_EQ(Strs(*l), (V{"ab1", "Ab2"}));
-  l->KeepEndingWith("[0-1]", true, true);
-  EXPECT_EQ(Strs(*l), (V{"ab1"}));
-  std::unique_ptr<TIntStrArrayObj> u(MakeList({"\xC3\xA4pfel", "\xC3\x84PFEL", "apfel"}));
-  u->KeepStartingWith("\xC3\xA4p", false, true);
-  EXPECT_EQ(Strs(*u), (V{"\xC3\xA4pfel", "\xC3\x84PFEL"}));
+  const std::string ae = "\xC3\xA4", AE = "\xC3\x84";
+  struct TCase {
+    std::string Pattern;
+    int Kind;  // 0 starting, 1 ending, 2 containing
+    V Sensitive, Insensitive;
+  };
+  const V items{"ab1", "xab", "Ab2", "b", ae + "x9", AE + "pfel", ae + "pfel", "apfel", "a_", "A-"};
+  const TCase cases[] = {
+      {"\\d", 2, {"ab1", "Ab2", ae + "x9"}, {"ab1", "Ab2", ae + "x9"}},
+      {"\\d|\xC3\xBC", 2, {"ab1", "Ab2", ae + "x9"}, {"ab1", "Ab2", ae + "x9"}},
+      {"a.\\d", 0, {"ab1"}, {"ab1", "Ab2"}},
+      {"[0-1]", 1, {"ab1"}, {"ab1"}},
+      {"a\\w", 0, {"ab1", "apfel"}, {"ab1", "Ab2", "apfel"}},
+      {"\\w$", 1, {"ab1", "xab", "Ab2", "b", ae + "x9", AE + "pfel", ae + "pfel", "apfel", "a_"},
+       {"ab1", "xab", "Ab2", "b", ae + "x9", AE + "pfel", ae + "pfel", "apfel", "a_"}},
+      {"\\x{e4}|\xC3\xBC", 0, {ae + "x9", ae + "pfel"}, {ae + "x9", AE + "pfel", ae + "pfel"}},
+      {"\\x{c4}p|\xC3\xBC", 0, {AE + "pfel"}, {AE + "pfel", ae + "pfel"}},
+      {"\\x{e4}pfel", 1, {ae + "pfel"}, {AE + "pfel", ae + "pfel"}},
+      {"\\w\\d$", 1, {"ab1", "Ab2", ae + "x9"}, {"ab1", "Ab2", ae + "x9"}},
+      {ae + "p", 0, {ae + "pfel"}, {AE + "pfel", ae + "pfel"}},
+      {AE + "PFEL", 2, {}, {AE + "pfel", ae + "pfel"}},
+  };
+  for (const TCase& c : cases)
+    for (bool sensitive : {true, false}) {
+      SCOPED_TRACE(c.Pattern + (sensitive ? " matching case" : " ignoring case"));
+      std::unique_ptr<TIntStrArrayObj> l(MakeList(items));
+      if (c.Kind == 0) l->KeepStartingWith(c.Pattern, sensitive, true);
+      if (c.Kind == 1) l->KeepEndingWith(c.Pattern, sensitive, true);
+      if (c.Kind == 2) l->KeepContaining(c.Pattern, sensitive, true);
+      EXPECT_EQ(Strs(*l), sensitive ? c.Sensitive : c.Insensitive);
+    }
 }
 
 TEST(IntStrArrayObj, Sorts) {

@@ -38,6 +38,7 @@
 #include "QNKFileListViewColumnsDialog.h"
 #include "QNKFileListViewListInfo.h"
 #include "QNKProgressDialogs.h"
+#include "QNKRegExprFuncs.h"
 #include "QNKSysIcons.h"
 #include "SprResGlobal.h"
 #include "VxDialogs.h"
@@ -576,6 +577,54 @@ TEST_F(FileListViewGui, PopupMenuWithAFilterOnOffersRemovingTheSelection) {
   EXPECT_EQ(L->RowCount(), 0) << "the filter shows none of the rest";
 }
 
+// A row filter whose regular expression runs out of steps is told to the user
+// in the list's language, once per filter: the filter runs again on every
+// sort, add and edit without a new message; another filter, or the same one
+// set again after a filter that tested every row, is told of again.
+TEST_F(FileListViewGui, FilterThatRunsOutOfStepsIsToldOncePerFilter) {
+  Host h;
+  TFileListViewSpr* L = h.List;
+  VxMessageBoxAnswerer answers;
+  SprSetLanguage(1);
+  L->SetLanguage();
+  L->Model().AddFiles(TStrArray(Files.begin(), Files.begin() + 6), true);
+  SetRegExCallStepBudget(20000);
+  const TFileListViewFilterRec slow{flvColPath, "(.|..)*[!#]", 3, false, 0};
+  const TFileListViewFilterRec slowToo{flvColPath, "(.|..)*[!%]", 3, true, 0};
+  const TFileListViewFilterRec quick{flvColPath, ".*", 3, false, 0};
+  L->Model().Filters = {slow};
+  L->SetFilterOn(true);
+  ASSERT_TRUE(VxWaitFor([&] { return answers.Requests.size() == 1; }));
+  EXPECT_NE(answers.Requests[0].Text.find("Zeilenfilter"), std::string::npos) << answers.Requests[0].Text;
+  EXPECT_EQ(answers.Requests[0].Text, L->Model().StrFilterRegexStopped);
+  EXPECT_EQ(answers.Requests[0].Kind, mtWarning);
+  EXPECT_EQ(L->RowCount(), 6) << "rows that could not be tested are shown";
+  // The same filter again: sorting and adding run it, no new message.
+  L->Model().Sort(flvColName, 0, true);
+  L->Model().AddFiles(TStrArray{Files[6]}, true);
+  L->Model().ApplyFilter();
+  VxRunPendingEvents();
+  EXPECT_EQ(answers.Requests.size(), 1u);
+  // Another filter that runs out is told of.
+  L->Model().Filters = {slowToo};
+  L->Model().ApplyFilter();
+  ASSERT_TRUE(VxWaitFor([&] { return answers.Requests.size() == 2; }));
+  // A filter that tests every row, then the first one again.
+  L->Model().Filters = {quick};
+  L->Model().ApplyFilter();
+  L->Model().Filters = {slow};
+  L->Model().ApplyFilter();
+  ASSERT_TRUE(VxWaitFor([&] { return answers.Requests.size() == 3; }));
+  // The text follows the language.
+  SprSetLanguage(0);
+  L->SetLanguage();
+  L->Model().Filters = {slowToo};
+  L->Model().ApplyFilter();
+  ASSERT_TRUE(VxWaitFor([&] { return answers.Requests.size() == 4; }));
+  EXPECT_NE(answers.Requests[3].Text.find("row filter"), std::string::npos) << answers.Requests[3].Text;
+  SetRegExCallStepBudget(0);
+}
+
 TEST_F(FileListViewGui, LinkedMenuItemsAndButtonsRunCommandsUntilUnlinked) {
   auto* h = new Host;
   TFileListView* L = h->List;
@@ -636,6 +685,8 @@ TEST_F(FileListViewGui, LinkedMenuItemsAndButtonsRunCommandsUntilUnlinked) {
   auto* h2 = new Host;
   h2->List->SetMenuItemRemoveAll(&other);
   TMenuItem hostItem;
+  hostItem.Caption = "Host's own";
+  popup.Add(&hostItem);
   h->List->SetMenuItemRemoveSelected(&hostItem);
   int hostItemClicks = 0;
   hostItem.OnClick = [&](TComponent*) { ++hostItemClicks; };
@@ -644,16 +695,26 @@ TEST_F(FileListViewGui, LinkedMenuItemsAndButtonsRunCommandsUntilUnlinked) {
   SetPopupMenu(button, nullptr);
   delete h;
   ASSERT_TRUE(other.OnClick) << "the second list's handler was cleared by the first list";
+  // The items are chosen from the popup menu of a button in the second
+  // list's window, with the mouse.
+  auto* button2 = new TButton(nullptr, h2->Frame);
+  button2->SetCaption("Menu");
+  button2->SetSize(ScaleDesign(400), ScaleDesign(300), ScaleDesign(120), ScaleDesign(32));
+  button2->Raise();
+  SetPopupMenu(button2, &popup);
+  ASSERT_TRUE(VxWaitControlPlaced(button2)) << "the button did not come on the screen";
   h2->List->Model().AddFiles(TStrArray(Files.begin(), Files.begin() + 2), true);
-  other.Click();
+  ASSERT_TRUE(VxChoosePopupItem(button2, &popup, &other));
   EXPECT_EQ(h2->List->Model().ItemCount(), 0) << "the item runs the second list's command";
   ASSERT_TRUE(hostItem.OnClick) << "the host's own handler was erased";
-  hostItem.Click();
+  ASSERT_TRUE(VxChoosePopupItem(button2, &popup, &hostItem));
   EXPECT_EQ(hostItemClicks, 1);
+  SetPopupMenu(button2, nullptr);
   delete h2;
   EXPECT_FALSE(other.OnClick);
-  // No window shows the items any more; a click on one left in a menu must
-  // not reach the freed list.
+  // No window shows the items any more (the button went with the second
+  // list's window), so no input can reach them: Click() stands for a menu
+  // that still holds one, whose click must not reach the freed list.
   item.Click();
 }
 

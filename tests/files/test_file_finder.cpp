@@ -11,6 +11,7 @@
 
 #include "QNKFileFinderObjects.h"
 #include "QNKFileFuncs.h"
+#include "QNKRegExprFuncs.h"
 #include "VxUnprivileged.h"
 
 namespace fs = std::filesystem;
@@ -139,6 +140,44 @@ TEST_F(FileFinderTest, FindsAllVisibleFilesRecursively) {
   ASSERT_TRUE(h.Search());
   EXPECT_EQ(h.FoundFiles.size(), 8u);
   EXPECT_TRUE(h.FoundFileRecs.empty());
+}
+
+// A name the filter's expression cannot test in its steps is found (it could
+// not be tested) and reported with the engine's message; the other names are
+// still tested.
+TEST_F(FileFinderTest, NameFilterThatRunsOutOfStepsReportsTheName) {
+  const std::string slow = std::string(30, 'a') + ".txt";
+  Write(slow, "s");
+  SetRegExCallStepBudget(2000);
+  TFileFinderObj f(R(), false);
+  f.NameFilter->SetFilter("^(a|aa)*[0-9]$|^rep", true, true, false);
+  std::vector<std::string> reported;
+  f.OnNameFilterRanOut = [&](TFileFinderObj*, const std::string& APath, const std::string& AText) {
+    reported.push_back(APath);
+    EXPECT_FALSE(AText.empty());
+  };
+  ASSERT_TRUE(f.Search());
+  SetRegExCallStepBudget(0);
+  EXPECT_EQ(Sorted(f.FoundFiles), Sorted({R(slow), R("report.doc")}));
+  EXPECT_EQ(reported, (std::vector<std::string>{R(slow)}));
+  EXPECT_EQ(f.NameFilterUndecided, 1);
+  EXPECT_FALSE(f.NameFilterError.empty());
+  // The next search starts without the old report.
+  f.NameFilter->SetFilter("^rep", true, true, false);
+  ASSERT_TRUE(f.Search());
+  EXPECT_EQ(f.NameFilterUndecided, 0);
+  EXPECT_TRUE(f.NameFilterError.empty());
+  // The filter alone: the name is allowed, and the call says it ran out.
+  SetRegExCallStepBudget(2000);
+  TFileNameFilterObj n("^(a|aa)*[0-9]$", true, true, false);
+  EXPECT_TRUE(n.IsFileNameAllowed(slow));
+  EXPECT_TRUE(n.LastCallRanOut());
+  EXPECT_FALSE(n.IsFileNameAllowed("bbb.txt"));
+  EXPECT_FALSE(n.LastCallRanOut());
+  n.FilterInverse = true;
+  EXPECT_TRUE(n.IsFileNameAllowed(slow));
+  EXPECT_TRUE(n.LastCallRanOut());
+  SetRegExCallStepBudget(0);
 }
 
 TEST_F(FileFinderTest, FiltersAndContentTests) {

@@ -295,6 +295,9 @@ TFileListView::TFileListView(TComponent* AOwner, wxWindow* AParent)
   // one window, where a Cancel leaves the folders not yet searched out).
   FModel->OnSearchStart.FWindowHook = [this](const std::string& AFolder, bool& ACancel) { SearchStarts(AFolder, ACancel); };
   FModel->OnSearchDone.FWindowHook = [this] { FreeSearchProgress(); };
+  FModel->OnFilterError.FWindowHook = [this](const std::string& AMessage, const std::string&) {
+    FilterRanOut(AMessage);
+  };
   FSysIcons = std::make_unique<TSysIconsImageList>();
   FCheckImages = std::make_unique<wxImageList>();
   // The category captions of the file types, singular and plural ("Website",
@@ -373,6 +376,7 @@ TFileListView::~TFileListView() {
   // Readers stop before the window goes; queued results are dropped.
   auto& m = *FModel;
   m.OnItemCountChanged.FWindowHook = nullptr;
+  m.OnFilterError.FWindowHook = nullptr;
   m.OnReadingOutDone.FWindowHook = nullptr;
   m.OnReadingOutStatus.FWindowHook = nullptr;
   m.OnSortingDone.FWindowHook = nullptr;
@@ -511,7 +515,30 @@ void TFileListView::SetShowStandardPopUpMenu(bool AValue) {
   }
 }
 
+namespace {
+// The row filter as one text: two filters that give the same text are the same.
+std::string FilterKey(const std::vector<TFileListViewFilterRec>& AFilters) {
+  std::string key;
+  for (const TFileListViewFilterRec& f : AFilters)
+    key += std::to_string(f.ColumnType) + "\x1f" + std::to_string(f.Operator) + "\x1f" + (f.IgnoreCase ? "i" : "c") +
+           "\x1f" + std::to_string(f.Kind) + "\x1f" + f.Value + "\x1e";
+  return key + "on";
+}
+}  // namespace
+
+void TFileListView::FilterRanOut(const std::string& AMessage) {
+  const std::string key = FilterKey(FModel->Filters);
+  if (key == FFilterRanOutShownFor) return;
+  FFilterRanOutShownFor = key;
+  // Shown once the change of rows is over: the filter runs inside sorting,
+  // adding and editing. (A window destroyed first drops the call.)
+  CallAfter([this, AMessage] { MessageDlg(FTexts.StrNote, AMessage, mtWarning, mbOK); });
+}
+
 void TFileListView::RowCountChanged(int32_t ACount) {
+  // A filter that tested every row, or none switched on, ends the report:
+  // the same expression set again is told of again.
+  if (!FModel->FilterOn() || FModel->FilterError().empty()) FFilterRanOutShownFor.clear();
   if (FEditing && FEditCellInfo.ListItem >= ACount) EndCellEdit();
   if (FModel->ItemCount() == 0) FLastSelectedIndex = -1;
   SetItemCount(ACount);

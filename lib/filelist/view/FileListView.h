@@ -762,6 +762,10 @@ class TFileListView : public TWinControl<wxListCtrl> {
   void RunLink(TLinkKind AKind, TComponent* ASender);
 
   void RowCountChanged(int32_t ACount);
+  // The row filter's regular expression ran out of steps: the user is told
+  // once per filter (ApplyFilter runs again on every sort, add and edit).
+  void FilterRanOut(const std::string& AMessage);
+  std::string FFilterRanOutShownFor;  // the filter last reported, empty when none
   // Compares the selected rows with those last reported and reports each
   // row that gained or lost the selection, once (whatever changed it: a
   // click, a key, a range the toolkit selected without telling, the

@@ -59,6 +59,31 @@ const int32_t kFileTypePlural[14] = {265, 595, 615, 753, 770, 609, 611, 600, 620
 const char* const kFixedSingular[14] = {"", "", "", "", "", "", "", "", "", "", "", "Playlist", "Source Code", ""};
 const char* const kFixedPlural[14] = {"", "", "", "", "", "", "", "", "", "", "", "Playlists", "Source Codes", ""};
 
+// Told when a regular expression of the row filter ran out of steps. The
+// shared text table has no entry for it: the texts are held here, by language
+// id (English, German, Danish, Brazilian Portuguese, Spanish, Simplified
+// Chinese, French, Russian, Dutch, Italian, Japanese, Serbian, Polish, Arabic,
+// Korean, Bulgarian, Hungarian).
+const char* const kFilterRegexStopped[SprLanguageCount] = {
+    "The regular expression of the row filter is too complex: its search ran out of steps for some items. Those items are shown, as they could not be tested. Simplify the expression.",
+    "Der reguläre Ausdruck des Zeilenfilters ist zu komplex: Seine Suche hat bei einigen Einträgen ihr Schrittlimit erreicht. Diese Einträge werden angezeigt, da sie nicht geprüft werden konnten. Vereinfachen Sie den Ausdruck.",
+    "Det regulære udtryk i rækkefilteret er for komplekst: søgningen nåede sin grænse for trin ved nogle elementer. Disse elementer vises, da de ikke kunne testes. Forenkl udtrykket.",
+    "A expressão regular do filtro de linhas é complexa demais: a busca atingiu o limite de passos em alguns itens. Esses itens são exibidos, pois não puderam ser testados. Simplifique a expressão.",
+    "La expresión regular del filtro de filas es demasiado compleja: la búsqueda alcanzó su límite de pasos en algunos elementos. Esos elementos se muestran, ya que no se pudieron comprobar. Simplifique la expresión.",
+    "行筛选器的正则表达式过于复杂：对某些项目的搜索已达到步数上限。这些项目无法检测，因此仍会显示。请简化表达式。",
+    "L’expression régulière du filtre de lignes est trop complexe: la recherche a atteint sa limite d’étapes pour certains éléments. Ces éléments sont affichés, car ils n’ont pas pu être testés. Simplifiez l’expression.",
+    "Регулярное выражение фильтра строк слишком сложно: для некоторых элементов поиск исчерпал лимит шагов. Эти элементы показаны, так как их не удалось проверить. Упростите выражение.",
+    "De reguliere expressie van het rijfilter is te complex: het zoeken bereikte bij sommige items de limiet van stappen. Die items worden weergegeven, omdat ze niet getest konden worden. Vereenvoudig de expressie.",
+    "L’espressione regolare del filtro delle righe è troppo complessa: la ricerca ha raggiunto il limite di passi per alcuni elementi. Questi elementi sono mostrati, perché non è stato possibile verificarli. Semplifica l’espressione.",
+    "行フィルターの正規表現が複雑すぎます。一部の項目で検索がステップ数の上限に達しました。これらの項目は検査できなかったため表示されます。式を簡単にしてください。",
+    "Регуларни израз филтера редова је превише сложен: претрага је за неке ставке достигла ограничење корака. Те ставке су приказане, јер нису могле да се провере. Поједноставите израз.",
+    "Wyrażenie regularne filtra wierszy jest zbyt złożone: dla niektórych elementów wyszukiwanie osiągnęło limit kroków. Te elementy są wyświetlane, ponieważ nie można było ich sprawdzić. Uprość wyrażenie.",
+    "التعبير النمطي لمرشح الصفوف معقد جداً: بلغ البحث حدّ الخطوات لبعض العناصر. تُعرض هذه العناصر لأنه تعذّر اختبارها. بسّط التعبير.",
+    "행 필터의 정규식이 너무 복잡합니다. 일부 항목에서 검색이 단계 한도에 도달했습니다. 이 항목들은 검사할 수 없었으므로 표시됩니다. 식을 단순하게 하십시오.",
+    "Регулярният израз на филтъра за редове е твърде сложен: за някои елементи търсенето достигна ограничението си на стъпки. Тези елементи се показват, тъй като не можаха да бъдат проверени. Опростете израза.",
+    "A sorszűrő reguláris kifejezése túl összetett: néhány elemnél a keresés elérte a lépéskorlátot. Ezek az elemek megjelennek, mert nem lehetett ellenőrizni őket. Egyszerűsítse a kifejezést.",
+};
+
 }  // namespace
 
 TFileListViewSpr::TFileListViewSpr(TComponent* AOwner, wxWindow* AParent) : TFileListView(AOwner, AParent) {
@@ -220,6 +245,10 @@ void TFileListViewSpr::SetLanguage() {
     default: break;
   }
   t.StrExtensionFilterDesc = ext;
+
+  const SprLanguageId language = SprCurrentLanguage();
+  if (language >= 0 && language < SprLanguageCount)
+    Model().StrFilterRegexStopped = kFilterRegexStopped[language];
 
   t.FileTypeCaptions.assign(14, "");
   t.FileTypeCaptionsPlural.assign(14, "");
