@@ -74,13 +74,15 @@ void Tprog::SetFontSettings() {
   const int32_t size = Settings().GetSettingsItemValueInt(psiFontSize, 0);
   for (TAdvancedMemo* memo : {m_silben, m_creator_out, m_counter_out, m_counter_in}) {
     if (!memo) continue;
-    // No monospaced font installed leaves the name "not given": keep the memo's font.
-    if (!name.empty() && !IsNotGiven(name)) {
+    // No monospaced font installed leaves the name "not given": keep the
+    // memo's font. Any other name is set as read, the empty one included.
+    if (!IsNotGiven(name)) {
       wxFont f = memo->GetFont();
       f.SetFaceName(StrToWx(name));
       memo->SetFont(f);
     }
-    if (size > 0) memo->SetFontSize(size);
+    // 0 is the toolkit's default size.
+    if (size >= 0) memo->SetFontSize(size);
   }
 }
 

@@ -13,6 +13,7 @@
 TAdvancedMemo::TAdvancedMemo(TComponent* AOwner, wxWindow* AParent, bool AWordWrap)
     : TWinControl<wxTextCtrl>(AOwner, AParent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
                               wxTE_MULTILINE | (AWordWrap ? 0 : (wxTE_DONTWRAP | wxHSCROLL))) {
+  FDefaultPointSize = FontPointSize(GetFont());
   Bind(wxEVT_TEXT, [this](wxCommandEvent&) { FireEvent(OnChange, this); });
   Bind(wxEVT_MOUSEWHEEL, [this](wxMouseEvent& e) {
     const int delta = e.GetWheelAxis() == wxMOUSE_WHEEL_VERTICAL ? e.GetWheelRotation() : 0;
@@ -331,9 +332,9 @@ void TAdvancedMemo::SetWordWrap(bool AWrap) {
 }
 
 void TAdvancedMemo::SetFontSize(int APoints) {
-  if (APoints <= 0) return;
+  if (APoints < 0) return;
   wxFont f = GetFont();
-  f.SetPointSize(APoints);
+  f.SetPointSize(APoints > 0 ? APoints : FDefaultPointSize);
   SetFont(f);
   FFontSize = APoints;
 }

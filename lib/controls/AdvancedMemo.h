@@ -69,7 +69,8 @@ class TAdvancedMemo : public TWinControl<wxTextCtrl> {
   bool WordWrap() const { return !HasFlag(wxTE_DONTWRAP); }
   void SetWordWrap(bool AWrap);
 
-  // The font size in points; 0 while the memo uses the toolkit's default.
+  // The font size in points; 0 while the memo uses the toolkit's default
+  // size (setting 0 brings that size back).
   int FontSize() const { return FFontSize; }
   void SetFontSize(int APoints);
 
@@ -108,6 +109,7 @@ class TAdvancedMemo : public TWinControl<wxTextCtrl> {
   void CaretOfLargeView(int& ALine, int& APos) const;
   int FLastFirstVisibleLine = -1;
   int FFontSize = 0;
+  int FDefaultPointSize = 0;  // the toolkit's size, taken at creation
   TLineView* FLargeView = nullptr;
   bool FLarge = false;
   bool FWantShown = true;

@@ -107,6 +107,11 @@ wxSize TFontNameEditSpr::DoGetBestSize() const {
   return wxSize(std::max(GetSize().x, 1), PreferredSize().y);
 }
 
+void TFontNameEditSpr::DoSetSize(int AX, int AY, int AWidth, int AHeight, int ASizeFlags) {
+  if (FAutoSize && FEdit) AHeight = PreferredSize().y;
+  TWinControl<TFocusContainer<wxPanel>>::DoSetSize(AX, AY, AWidth, AHeight, ASizeFlags);
+}
+
 void TFontNameEditSpr::ArrangeChildren() {
   if (!FEdit || !FButton) return;
   ArrangeEditAndDotsButton(FEdit, FButton, GetClientSize(), kSpacing, FRightToLeft);

@@ -39,7 +39,8 @@ class TFontNameEditSpr : public TWinControl<TFocusContainer<wxPanel>> {
   TBiDiMode BiDiMode() const { return FBiDiMode; }
   void SetBiDiMode(TBiDiMode AValue);
   // With AutoSize (the default) the height follows the edit's preferred
-  // height; without, the height set by the owner stays.
+  // height whatever height the owner gives; without, the owner's height
+  // stays.
   bool AutoSize() const { return FAutoSize; }
   void SetAutoSize(bool AValue);
   void ButtonClick();
@@ -52,6 +53,9 @@ class TFontNameEditSpr : public TWinControl<TFocusContainer<wxPanel>> {
 
  protected:
   wxSize DoGetBestSize() const override;
+  // With AutoSize any height given (by the owner or a layout) becomes the
+  // preferred height; the width stays as given.
+  void DoSetSize(int AX, int AY, int AWidth, int AHeight, int ASizeFlags) override;
 
  private:
   void ArrangeChildren();

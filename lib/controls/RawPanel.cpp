@@ -16,6 +16,14 @@ TRawPanel::TRawPanel(TComponent* AOwner, wxWindow* AParent)
   });
 }
 
+TRawPanel::~TRawPanel() {
+  // The children outlive this part of the panel: their changes no longer reach it.
+  for (wxWindow* c : GetChildren()) {
+    c->Unbind(wxEVT_SIZE, &TRawPanel::ChildChanged, this);
+    c->Unbind(wxEVT_SHOW, &TRawPanel::ChildChanged, this);
+  }
+}
+
 void TRawPanel::MouseDown(TMouseButton AButton, TShiftState AShift, int X, int Y) {
   FireEvent(OnMouseDown, this, AButton, AShift, X, Y);
   FireEvent(OnClick, this);
@@ -26,8 +34,7 @@ void TRawPanel::SetAutoSize(bool AAutoSize) {
   if (FAutoSize) AdjustSize();
 }
 
-void TRawPanel::AdjustSize() {
-  if (!FAutoSize) return;
+wxSize TRawPanel::ChildrenBox() const {
   int w = 0, h = 0;
   for (wxWindow* c : GetChildren()) {
     if (!c->IsShown() || c->IsTopLevel()) continue;
@@ -35,8 +42,36 @@ void TRawPanel::AdjustSize() {
     w = std::max(w, r.x + r.width);
     h = std::max(h, r.y + r.height);
   }
-  SetSize(w, h);
+  return {w, h};
+}
+
+void TRawPanel::AdjustSize() {
+  if (!FAutoSize || FAdjusting) return;
+  FAdjusting = true;
+  FLastBox = ChildrenBox();
+  SetSize(FLastBox);
   if (GetParent()) Realign(GetParent());
+  FAdjusting = false;
+}
+
+void TRawPanel::AddChild(wxWindowBase* AChild) {
+  TWinControl<TFocusContainer<wxWindow>>::AddChild(AChild);
+  AChild->Bind(wxEVT_SIZE, &TRawPanel::ChildChanged, this);
+  AChild->Bind(wxEVT_SHOW, &TRawPanel::ChildChanged, this);
+}
+
+void TRawPanel::RemoveChild(wxWindowBase* AChild) {
+  AChild->Unbind(wxEVT_SIZE, &TRawPanel::ChildChanged, this);
+  AChild->Unbind(wxEVT_SHOW, &TRawPanel::ChildChanged, this);
+  TWinControl<TFocusContainer<wxWindow>>::RemoveChild(AChild);
+  if (FAutoSize && !IsBeingDeleted() && ChildrenBox() != FLastBox) AdjustSize();
+}
+
+void TRawPanel::ChildChanged(wxEvent& AEvent) {
+  AEvent.Skip();
+  auto* child = dynamic_cast<wxWindow*>(AEvent.GetEventObject());
+  if (!FAutoSize || !child || child->GetParent() != this || IsBeingDeleted()) return;
+  if (ChildrenBox() != FLastBox) AdjustSize();
 }
 
 TNotifyEvent* TRawPanel::FindNotifyEvent(const std::string& AName) {

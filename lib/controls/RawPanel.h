@@ -16,13 +16,15 @@ using TMouseEvent = std::function<void(TComponent* Sender, TMouseButton AButton,
 class TRawPanel : public TWinControl<TFocusContainer<wxWindow>> {
  public:
   TRawPanel(TComponent* AOwner, wxWindow* AParent);
+  ~TRawPanel() override;
 
   TNotifyEvent OnClick;
   TNotifyEvent OnResize;
   TMouseEvent OnMouseDown;
 
   // With AutoSize the panel takes the size of the box around its visible
-  // children (0 x 0 without any); AdjustSize applies it again.
+  // children (0 x 0 without any), and takes it again whenever a child's size
+  // changes or a child is shown or hidden; AdjustSize applies it at once.
   bool AutoSize() const { return FAutoSize; }
   void SetAutoSize(bool AAutoSize);
   void AdjustSize();
@@ -35,8 +37,17 @@ class TRawPanel : public TWinControl<TFocusContainer<wxWindow>> {
   void MouseDown(TMouseButton AButton, TShiftState AShift, int X, int Y);
 
   TNotifyEvent* FindNotifyEvent(const std::string& AName) override;
+  void AddChild(wxWindowBase* AChild) override;
+  void RemoveChild(wxWindowBase* AChild) override;
   bool SetProperty(const std::string& AName, const std::string& AValue) override;
 
  private:
+  // The box around the visible children.
+  wxSize ChildrenBox() const;
+  void ChildChanged(wxEvent& AEvent);
   bool FAutoSize = false;
+  bool FAdjusting = false;
+  // The box last applied: a child change that leaves it as it was (a size
+  // the panel's own alignment gave) changes nothing.
+  wxSize FLastBox{-1, -1};
 };

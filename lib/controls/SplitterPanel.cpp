@@ -31,9 +31,13 @@ TSplitterPanelCore::TSplitterPanelCore(TComponent* AOwner, wxWindow* AParent)
     : TWinControl<TFocusContainer<wxWindow>>(AOwner, AParent, wxID_ANY, wxDefaultPosition,
                             wxSize(ScaleDesign(200), ScaleDesign(200)), wxBORDER_NONE | wxTAB_TRAVERSAL) {
   FSplitterPosition = ScaleDesign(98);
+  FProvisionalSize = GetSize();
   Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
     Realign(this);
-    if (FCreated && !FDestroying) DoResize();
+    if (FCreated && !FDestroying) {
+      AwaitingFinalSize();  // the first size after the provisional one applies what waits
+      DoResize();
+    }
     FireEvent(OnResize, this);
     e.Skip();
   });
@@ -101,6 +105,7 @@ bool TSplitterPanelCore::RegisterSide(wxWindow* ASide) {
       FSides[i] = ASide;
       if (FCreated) {
         PlaceSide(ASide, i);
+        if (FWaitingPosition != wpNone && AwaitingFinalSize()) return true;
         int p = FSplitterPosition;
         ApplySplitterPosition(p, true, false);
       }
@@ -184,13 +189,30 @@ void TSplitterPanelCore::SetSplitterOrientation(TSplitterPanelOrientation AValue
   EnableAlign(this);
   for (int i = 0; i < 2; ++i)
     if (FSides[i]) PlaceSide(FSides[i], i);
+  if (FWaitingPosition != wpNone && AwaitingFinalSize()) return;
   int p = FSplitterPosition;
   ApplySplitterPosition(p, false, false);
   FSplitterPosition = p;
 }
 
+bool TSplitterPanelCore::AwaitingFinalSize() {
+  if (!FAwaitingSize) return false;
+  if (GetSize() == FProvisionalSize) return true;
+  FAwaitingSize = false;
+  const TWaitingPosition given = FWaitingPosition;
+  FWaitingPosition = wpNone;
+  // Applied as if given now.
+  if (given == wpPixels) {
+    int p = FSplitterPosition;
+    if (ApplySplitterPosition(p, true, true)) FSplitterPosition = p;
+  } else if (given == wpRelative) {
+    SetSplitterPositionRelative(FRelativePosition);
+  }
+  return false;
+}
+
 int TSplitterPanelCore::SplitterPosition() {
-  if (FCreated) {
+  if (FCreated && !AwaitingFinalSize()) {
     int p = -1;
     if (ApplySplitterPosition(p, true, false)) FSplitterPosition = p;
   }
@@ -200,7 +222,9 @@ int TSplitterPanelCore::SplitterPosition() {
 void TSplitterPanelCore::SetSplitterPosition(int AValue) {
   if (AValue == FSplitterPosition) return;
   FSplitterPosition = AValue < 0 ? 0 : AValue;
-  if (FCreated) {
+  if (FCreated && AwaitingFinalSize()) {
+    FWaitingPosition = wpPixels;
+  } else if (FCreated) {
     int p = FSplitterPosition;
     if (ApplySplitterPosition(p, true, true)) FSplitterPosition = p;
   }
@@ -259,6 +283,7 @@ void TSplitterPanelCore::ApplyResizeBehavior() {
   if (FResizeBehavior == rbProportional && FRelativePosition < 0) return;
   if ((FResizeBehavior == rbFixedSideA || FResizeBehavior == rbFixedSideB) && FFixedSize < 0) return;
   if (FSplitterMoving) return;
+  if (FWaitingPosition != wpNone && AwaitingFinalSize()) return;
   int target =
       SplitterSideASize(FResizeBehavior, PanelSize(), SplitterThickness(), FRelativePosition, FFixedSize);
   if (ClampSplitterPosition(target) && target != FSplitterPosition && FCreated) {
@@ -294,6 +319,10 @@ bool TSplitterPanelCore::SetSplitterPositionRelative(double AValue) {
     if (FResizeBehavior == rbFixedSideA || FResizeBehavior == rbFixedSideB) FPendingRelativePosition = AValue;
     return false;
   }
+  if (FCreated && AwaitingFinalSize()) {
+    FWaitingPosition = wpRelative;
+    return false;
+  }
   FApplyOnResize = false;
   int pos = RoundHalfEven(PanelSize() * AValue - SplitterThickness() * 0.5);
   const bool ok = ClampSplitterPosition(pos);
@@ -308,6 +337,7 @@ bool TSplitterPanelCore::SetSplitterPositionRelative(double AValue) {
 
 double TSplitterPanelCore::GetSplitterPositionRelative() {
   if (!FSides[0] || !FSplitter) return FRelativePosition;
+  if (FWaitingPosition == wpRelative && AwaitingFinalSize()) return FRelativePosition;
   const int S = PanelSize();
   if (S <= 0) return FRelativePosition;
   return (SizeOf(FSides[0]) + SplitterThickness() * 0.5) / S;

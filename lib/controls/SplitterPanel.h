@@ -47,7 +47,8 @@ class TSplitterPanelCore : public TWinControl<TFocusContainer<wxWindow>> {
   virtual int GetSplitterPositionPerTenThousand();
   // The splitter's centre as a fraction of the panel's size, 0 <= f < 1.
   // False when refused, or when it could only be stored (no splitter yet,
-  // or the panel is too small for both sides' minimum sizes).
+  // the panel still awaits its final size, or it is too small for both
+  // sides' minimum sizes).
   virtual bool SetSplitterPositionRelative(double AValue);
   double GetSplitterPositionRelative();
 
@@ -83,6 +84,11 @@ class TSplitterPanelCore : public TWinControl<TFocusContainer<wxWindow>> {
   virtual bool CanApplyResizeBehavior() const { return true; }
   void ApplyResizeBehavior();
   virtual void DoResize();
+  // True while the panel still has the size it was created with: a position
+  // given then waits for the size the owner gives it (at the provisional
+  // size it would be clamped, and the ratio given replaced by the clamped
+  // one). The first other size ends the wait and applies what was given.
+  bool AwaitingFinalSize();
   // Keeps aligned ASecond right behind AFirst (both with the same Align).
   void KeepOrder(wxWindow* AFirst, wxWindow* ASecond);
 
@@ -95,6 +101,10 @@ class TSplitterPanelCore : public TWinControl<TFocusContainer<wxWindow>> {
   bool FApplyOnResize = true;
   bool FSplitterMoving = false;
   bool FCreated = false;
+  bool FAwaitingSize = true;
+  wxSize FProvisionalSize;
+  // What was given while awaiting the final size.
+  enum TWaitingPosition { wpNone, wpPixels, wpRelative } FWaitingPosition = wpNone;
   int FSplitterPosition = 98;
   TSplitterPanelOrientation FOrientation = soHorizontal;
   TStyleSplitterStyle FSplitterStyle = ssStyleNone;

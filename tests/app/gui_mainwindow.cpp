@@ -334,20 +334,52 @@ TEST_F(MainWindow, ResetBringsBackTheDefaultRangeAndFolder) {
   EXPECT_EQ(p->cb_anzahl->GetValue().utf8_string(), "6");
 }
 
-TEST_F(MainWindow, FontSizeSettingReachesEveryMemoAsRead) {
+TEST_F(MainWindow, FontSettingsReachEveryMemoAsRead) {
   Tprog* p = Start();
   ASSERT_NE(p, nullptr);
   TSettingsObj& s = p->KQ->Settings();
-  // Any size above 0 is applied as read, large ones included; 0 and below
-  // are no size and leave the memos as they are.
-  for (const auto& [text, expected] : std::vector<std::pair<std::string, int>>{
-           {"13", 13}, {"500", 500}, {"1200", 1200}, {"0", 1200}, {"-4", 1200}, {"9", 9}}) {
-    s.ItemControlChange(psiFontSize, TSOControlValue{text, false, 0});
-    VxRunPendingEvents();
-    for (TAdvancedMemo* m : {p->m_silben, p->m_creator_out, p->m_counter_out, p->m_counter_in}) {
-      EXPECT_EQ(m->FontSize(), expected) << text << " " << m->Name();
-      EXPECT_EQ(m->GetFont().GetPointSize(), expected) << text << " " << m->Name();
+  const std::vector<TAdvancedMemo*> memos{p->m_silben, p->m_creator_out, p->m_counter_out, p->m_counter_in};
+  // The toolkit's size: what a memo has before any size is set.
+  auto* fresh = new TAdvancedMemo(nullptr, p);
+  const int toolkitSize = FontPointSize(fresh->GetFont());
+  fresh->Destroy();
+  // Any size above 0 is applied as read, large ones included; 0 is the
+  // toolkit's size; below 0 is no size and leaves the memos as they are.
+  struct Case {
+    std::string Text;
+    int FontSize;  // as the memo reports it
+    int Points;    // of its font
+  };
+  for (const Case& c : std::vector<Case>{{"13", 13, 13},
+                                         {"500", 500, 500},
+                                         {"1200", 1200, 1200},
+                                         {"0", 0, toolkitSize},
+                                         {"9", 9, 9},
+                                         {"-4", 9, 9},
+                                         {"0", 0, toolkitSize}}) {
+    s.ItemControlChange(psiFontSize, TSOControlValue{c.Text, false, 0});
+    VxRunPendingEvents(10);
+    for (TAdvancedMemo* m : memos) {
+      EXPECT_EQ(m->FontSize(), c.FontSize) << c.Text << " " << m->Name();
+      EXPECT_EQ(m->GetFont().GetPointSize(), c.Points) << c.Text << " " << m->Name();
     }
+  }
+  // The name is set as read, the empty one included (the toolkit then
+  // names the family it takes for none).
+  auto* unnamed = new TAdvancedMemo(nullptr, p);
+  wxFont f = unnamed->GetFont();
+  f.SetFaceName("DejaVu Serif");
+  unnamed->SetFont(f);
+  f.SetFaceName(wxString());
+  unnamed->SetFont(f);
+  const std::string noName = WxToStr(unnamed->GetFont().GetFaceName());
+  unnamed->Destroy();
+  ASSERT_NE(noName, "DejaVu Serif");
+  for (const auto& [name, face] : std::vector<std::pair<std::string, std::string>>{
+           {"DejaVu Serif", "DejaVu Serif"}, {"", noName}, {"DejaVu Sans Mono", "DejaVu Sans Mono"}}) {
+    s.ItemControlChange(psiFont, TSOControlValue{name, false, 0});
+    VxRunPendingEvents(10);
+    for (TAdvancedMemo* m : memos) EXPECT_EQ(WxToStr(m->GetFont().GetFaceName()), face) << name << " " << m->Name();
   }
 }
 

@@ -4,6 +4,8 @@
 #include <wx/settings.h>
 #include <wx/uiaction.h>
 
+#include <functional>
+
 #include "../app/vx_waits.h"
 #include "../platform/VxGuiTestMain.h"
 #include "AdvancedMemo.h"
@@ -463,6 +465,41 @@ TEST(RawPanel, AnyPressIsOneClickRightAfterMouseDown) {
   SetBounds(child, 5, 6, 20, 10);
   p->AdjustSize();
   EXPECT_EQ(p->GetSize(), wxSize(25, 16));
+}
+
+// An auto-sized panel follows its children: it grows and shrinks with their
+// sizes and with children shown or hidden, without being asked again.
+TEST(RawPanel, AutoSizeFollowsTheChildren) {
+  Host h;
+  auto* p = new TRawPanel(nullptr, h.box);
+  auto* a = new TRawPanel(nullptr, p);
+  auto* b = new TRawPanel(nullptr, p);
+  SetBounds(a, 5, 6, 20, 10);
+  SetBounds(b, 0, 30, 10, 10);
+  p->SetAutoSize(true);
+  ASSERT_EQ(p->GetSize(), wxSize(25, 40));
+  struct Step {
+    const char* What;
+    std::function<void()> Do;
+    wxSize Panel;
+  };
+  const Step steps[] = {
+      {"child a grows", [a] { a->SetSize(60, 50); }, wxSize(65, 56)},
+      {"child a shrinks", [a] { a->SetSize(8, 4); }, wxSize(13, 40)},
+      {"child b hidden", [b] { b->Hide(); }, wxSize(13, 10)},
+      {"child b shown", [b] { b->Show(); }, wxSize(13, 40)},
+      {"child b grows", [b] { SetBounds(b, 0, 30, 90, 70); }, wxSize(90, 100)},
+  };
+  for (const Step& s : steps) {
+    s.Do();
+    EXPECT_TRUE(VxWaitFor([&] { return p->GetSize() == s.Panel; })) << s.What << ": " << p->GetSize().x << " x "
+                                                                    << p->GetSize().y;
+  }
+  // Without AutoSize a child's change leaves the panel as it is.
+  p->SetAutoSize(false);
+  a->SetSize(200, 200);
+  VxRunPendingEvents();
+  EXPECT_EQ(p->GetSize(), wxSize(90, 100));
 }
 
 TEST(FontManager, MonospaceNameAndSizeForHeight) {

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -728,6 +729,39 @@ TEST(FontSelectDialog, LanguageLayer) {
 }
 
 // ---- the font name edit -------------------------------------------------------------------------
+
+// With AutoSize the height is the edit's preferred height whatever height
+// the owner or a layout gives; the width is the one given.
+TEST(FontNameEdit, AutoSizeKeepsThePreferredHeightWhateverTheOwnerGives) {
+  Host h;
+  auto* box = new wxWindow(h.Panel, wxID_ANY, wxPoint(0, 0), wxSize(300, 200));
+  auto* fe = new TFontNameEditSpr(nullptr, box);
+  const int pref = fe->PreferredSize().y;
+  ASSERT_GT(pref, 10);
+  struct Case {
+    const char* How;
+    std::function<void(int)> Give;  // gives the height
+    wxRect Expected;
+  };
+  const Case cases[] = {
+      {"SetSize", [fe](int ht) { fe->SetSize(220, ht); }, wxRect(0, 0, 220, pref)},
+      {"SetBounds", [fe](int ht) { SetBounds(fe, 5, 6, 240, ht); }, wxRect(5, 6, 240, pref)},
+      {"alClient", [fe, box](int ht) { SetAlign(fe, alClient); box->SetSize(300, ht); Realign(box); },
+       wxRect(0, 0, 300, pref)},
+  };
+  for (const Case& c : cases)
+    for (const int ht : {pref + 40, pref - 8}) {
+      c.Give(ht);
+      EXPECT_EQ(fe->GetRect(), c.Expected) << c.How << " " << ht;
+    }
+  // Without AutoSize the owner's height stays; AutoSize brings the preferred one back.
+  SetAlign(fe, alNone);
+  fe->SetAutoSize(false);
+  fe->SetSize(220, pref + 40);
+  EXPECT_EQ(fe->GetSize(), wxSize(220, pref + 40));
+  fe->SetAutoSize(true);
+  EXPECT_EQ(fe->GetSize(), wxSize(220, pref));
+}
 
 TEST(FontNameEdit, OpensTheFontDialogAndTakesItsChoice) {
   SprSetLanguage(0);

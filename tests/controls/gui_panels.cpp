@@ -78,6 +78,61 @@ TEST(SplitterPanel, PerTenThousandRoundsHalvesToEven) {
   EXPECT_EQ(p->GetSide(-1), nullptr);
 }
 
+// A position given while the panel still has the size it was created with
+// (200 x 200) waits for the size the owner gives it; at the provisional size
+// it would be clamped and the ratio or size given lost.
+TEST(SplitterPanel, PositionGivenBeforeTheFinalSizeWaitsForIt) {
+  Host h;
+  struct Case {
+    TSplitterPanelResizeBehavior B;
+    int PerTenThousand;  // given as a ratio, or
+    int Pixels;          // as side A's size
+    int SideA;           // side A at the final size of 1000
+  };
+  const Case cases[] = {
+      {rbProportional, 9000, -1, 898},  // Round(900 - 2.5), halves to even
+      {rbFixedSideB, 9000, -1, 898},
+      {rbFixedSideA, -1, 700, 700},
+      {rbProportional, -1, 700, 700},
+  };
+  for (const TSplitterPanelOrientation o : {soHorizontal, soVertical}) {
+    const auto along = [o](const wxSize& s) { return o == soHorizontal ? s.x : s.y; };
+    for (const Case& c : cases) {
+      const std::string what = "orientation " + std::to_string(o) + ", behaviour " + std::to_string(c.B);
+      auto* p = new TSplitterPanel(nullptr, h.Panel);
+      ASSERT_EQ(p->GetSize(), wxSize(200, 200));
+      p->SetSplitterOrientation(o);
+      p->SetResizeBehavior(c.B);
+      if (c.PerTenThousand >= 0) {
+        p->SetSplitterPositionPerTenThousand(c.PerTenThousand);
+        EXPECT_EQ(p->GetSplitterPositionPerTenThousand(), c.PerTenThousand) << what;
+      } else {
+        p->SetSplitterPosition(c.Pixels);
+      }
+      if (o == soHorizontal)
+        SetBounds(p, 0, 0, 1000, 300);
+      else
+        SetBounds(p, 0, 0, 300, 1000);
+      VxRunPendingEvents();
+      EXPECT_EQ(along(p->GetSide(0)->GetSize()), c.SideA) << what;
+      EXPECT_EQ(p->SplitterPosition(), c.SideA) << what;
+      EXPECT_EQ(along(p->GetSide(0)->GetSize()) + 5 + along(p->GetSide(1)->GetSize()), 1000) << what;
+      // The position is kept from there on as the behaviour says.
+      if (o == soHorizontal)
+        SetBounds(p, 0, 0, 1200, 300);
+      else
+        SetBounds(p, 0, 0, 300, 1200);
+      VxRunPendingEvents();
+      const int expected = c.B == rbFixedSideA   ? c.SideA
+                           : c.B == rbFixedSideB ? 1200 - (1000 - c.SideA - 5) - 5
+                                                 : RoundHalfEven(1200 * ((c.SideA + 2.5) / 1000) - 2.5);
+      EXPECT_EQ(along(p->GetSide(0)->GetSize()), expected) << what;
+      p->Destroy();
+      VxRunPendingEvents();
+    }
+  }
+}
+
 TEST(SplitterPanel, MinimumSizesClampThePosition) {
   Host h;
   auto* p = MakeSplitter<TSplitterPanel>(h, 400, 200);
