@@ -1,5 +1,6 @@
 #include "VxModalForms.h"
 
+#include <algorithm>
 #include <vector>
 
 #include <wx/app.h>
@@ -117,9 +118,20 @@ int ShowModalOver(wxDialog& AForm, wxWindow* AOwner) {
   using TSetTransientFor = void (*)(void*, void*);
   static const auto setTransientFor = ToolkitFunction<TSetTransientFor>("gtk_window_set_transient_for");
   if (setTransientFor && AForm.GetHandle()) setTransientFor(AForm.GetHandle(), owner ? owner->GetHandle() : nullptr);
+  // A window of the program that stays above all others (the splash, a main
+  // window kept on top) would cover the form, which the window manager
+  // stacks in the layer below: the form then stays on top as well while it
+  // waits, and so stands in front of it.
+  const bool raised = !AForm.HasFlag(wxSTAY_ON_TOP) &&
+                      std::any_of(wxTopLevelWindows.begin(), wxTopLevelWindows.end(), [&](const wxWindow* w) {
+                        return w != &AForm && w->IsShown() && w->HasFlag(wxSTAY_ON_TOP);
+                      });
+  if (raised) AForm.SetWindowStyleFlag(AForm.GetWindowStyleFlag() | wxSTAY_ON_TOP);
   // The toolkit's own modal run (a form whose ShowModal calls this comes
   // here once).
-  return AForm.wxDialog::ShowModal();
+  const int r = AForm.wxDialog::ShowModal();
+  if (raised) AForm.SetWindowStyleFlag(AForm.GetWindowStyleFlag() & ~wxSTAY_ON_TOP);
+  return r;
 }
 
 void BindModalCancel(wxDialog& AForm, const int* AEscapeResult) {

@@ -69,7 +69,9 @@ void HandOnDialogOwner(wxWindow* AOwner);
 // parent belong to the window that holds the keyboard focus, else the main
 // window: a box opened from the settings window, whose buttons take no
 // focus, then raised the main window over the settings window and left the
-// main window active.)
+// main window active.) While a window of the program that stays above all
+// others is shown (the splash, a main window kept on top), the form stays
+// on top too for as long as it waits, so that it stands in front of it.
 int ShowModalOver(wxDialog& AForm, wxWindow* AOwner = nullptr);
 
 // Centres AForm on the program's main window while that is shown, else on

@@ -34,6 +34,7 @@
 #include <wx/uiaction.h>
 
 #include "../platform/VxGuiTestMain.h"
+#include "../platform/VxDialogChain.h"
 #include "../platform/VxDialogDriver.h"
 #include "../platform/VxLayoutCheck.h"
 #include "../platform/VxModalDialogWatch.h"
@@ -833,8 +834,9 @@ TEST_F(Desktop, TheSettingsWindowAndTheMessageBoxesHaveTheSystemMenuAlone) {
 }
 
 // A Counter result neither saved nor copied, then the program closed: the
-// question whether to discard it has No as its default, and Escape, Alt+F4
-// and the box's close button answer No as well: the program and the result
+// question whether to discard it has No as its default (Return answers No),
+// and Escape, Alt+F4 and the box's close button answer No as well: the
+// program and the result
 // stay. Each time the program is closed another way (Escape in the window,
 // Alt+F4 on it). A click on Yes then ends the program.
 TEST_F(Desktop, LeavingTheDiscardQuestionWithoutAButtonKeepsTheProgramAndTheResult) {
@@ -852,7 +854,8 @@ TEST_F(Desktop, LeavingTheDiscardQuestionWithoutAButtonKeepsTheProgramAndTheResu
     int BoxKey;         // 0: a click on the box's close button
     int BoxModifiers;
   };
-  const TWay ways[] = {{"Escape on the box", false, WXK_ESCAPE, wxMOD_NONE},
+  const TWay ways[] = {{"Return on the box (No is the default)", false, WXK_RETURN, wxMOD_NONE},
+                       {"Escape on the box", false, WXK_ESCAPE, wxMOD_NONE},
                        {"Alt+F4 on the box", true, WXK_F4, wxMOD_ALT},
                        {"the box's close button", false, 0, wxMOD_NONE},
                        {"Escape, the window closed by Alt+F4", true, WXK_ESCAPE, wxMOD_NONE}};
@@ -899,13 +902,13 @@ TEST_F(Desktop, LeavingTheDiscardQuestionWithoutAButtonKeepsTheProgramAndTheResu
 }
 
 // The Creator's refusal of a run that could outgrow the result box (length
-// 1000, 10,000,000 words) is a long text: in English and in German the box
+// 1000, 10,000,000 words) is a long text: in English, German and Arabic the box
 // lies on the screen, shows every line of it whole and holds all of it.
 TEST_F(Desktop, TheMessageBoxShowsALongTextWholeOnTheScreen) {
   fs::remove(VxProgramStartFile());
   ASSERT_NE(VxStartProgram(), nullptr);
   const wxRect screen = wxDisplay(0u).GetGeometry();
-  for (const SprLanguageId language : {SprLanguageId(0), SprLanguageId(1)}) {
+  for (const SprLanguageId language : {SprLanguageId(0), SprLanguageId(1), SprLanguageId(13)}) {
     SCOPED_TRACE("language " + std::to_string(language));
     prog->KQ->SettingsLanguageChange(language);
     VxRunPendingEvents();
@@ -929,8 +932,10 @@ TEST_F(Desktop, TheMessageBoxShowsALongTextWholeOnTheScreen) {
       for (wxWindow* c : d->GetChildren())
         if (auto* l = dynamic_cast<wxStaticText*>(c)) {
           EXPECT_GE(l->GetSize().x, l->GetBestSize().x);
-          EXPECT_TRUE(client.Contains(l->GetScreenRect()))
-              << "label at " << l->GetScreenRect().x << " width " << l->GetScreenRect().width << ", box client at "
+          // (Where the screen shows it: mirrored in Arabic.)
+          const wxRect shown = VxScreenRectOf(l);
+          EXPECT_TRUE(client.Contains(shown))
+              << "label at " << shown.x << " width " << shown.width << ", box client at "
               << client.x << " width " << client.width;
         }
       VxScreenshotOf(d, "create_refusal_" + std::to_string(language) + ".png");
@@ -960,6 +965,55 @@ TEST_F(Desktop, TheProgramStartsAtTheStoredPlaceAndSize) {
       pid, [](int x, int y, int w, int h) { return x == 600 && y == 300 && w == 640 && h == 660; }, where))
       << where;
   VxEndRealProgram(pid);
+}
+
+// The program itself, started as a user starts it with its settings (a
+// stored place and size, the language from its language file), in English,
+// German and Arabic: once its window is active, Ctrl+O opens the file
+// chooser, the path of a file that holds the character 0 is typed into it,
+// and the warning that follows the chooser is answered with Return at once,
+// as a user types, with no pause between the dialogs. The chooser and the
+// warning stand over the main window, each gets the keys, the warning reads
+// in the program's language, and the main window is active again after it.
+TEST_F(Desktop, TheRealProgramsBoxAfterItsFileChooserTakesTheKeys) {
+  for (const auto& [code, language] : {std::pair<const char*, SprLanguageId>{"en", SprLanguageId(0)},
+                                       {"de", SprLanguageId(1)},
+                                       {"ar", SprLanguageId(13)}}) {
+    SCOPED_TRACE(code);
+    const fs::path config = VxProgramTempRoot() / (std::string("real-box-") + code);
+    fs::remove_all(config);
+    fs::create_directories(config / "Quendral" / "Vorlix");
+    std::ofstream(config / "Quendral" / "Vorlix" / "start.vxs", std::ios::binary)
+        << "[windowsize]\ntop=100\nleft=200\nwidth=640\nheight=660\n";
+    std::ofstream(config / "Quendral" / "Vorlix" / "lang.cfg", std::ios::binary) << "lang=" << code << "\n";
+    const pid_t pid = VxStartRealProgram({{}, config, false, ""});
+    ASSERT_GT(pid, 0);
+    std::string where;
+    EXPECT_TRUE(VxRealProgramFrameSettles(
+        pid, [](int x, int y, int w, int h) { return x == 200 && y == 100 && w == 640 && h == 660; }, where))
+        << where;
+    const unsigned long main = VxXFindWindowOfProcess(pid, "Vorlix");
+    ASSERT_NE(main, 0u);
+    EXPECT_TRUE(VxWaitFor([&] { return VxXActiveWindow() == main; }, 30000)) << "the program's window is not active";
+    {
+      VxDialogChain chain(main, 0, {VxDialogChain::TypeLocation("/usr/bin/ls"), {"key:Return"}});
+      EXPECT_EQ(std::system("xdotool key --clearmodifiers ctrl+o >/dev/null 2>&1"), 0) << "xdotool could not type";
+      ASSERT_TRUE(VxWaitFor([&] { return chain.Done(); }, 120000));
+      EXPECT_TRUE(chain.Ok()) << chain.Failure();
+      ASSERT_EQ(chain.Count(), 2u);
+      for (size_t i = 0; i < 2; ++i)
+        EXPECT_EQ(chain.Result(i).TransientFor, main)
+            << (i ? "the warning" : "the file chooser") << " stands over another window than the main window";
+      // The warning's title in the program's language.
+      SprSetLanguage(language);
+      const std::string title = SprRes(3);
+      SprSetLanguage(SprLanguageId(0));
+      EXPECT_NE(chain.Result(1).Title.find("\"" + title + "\""), std::string::npos) << chain.Result(1).Title;
+    }
+    EXPECT_TRUE(VxWaitFor([&] { return VxXActiveWindow() == main; }, 30000))
+        << "after the warning the program's window is not active";
+    VxEndRealProgram(pid);
+  }
 }
 
 // Restoring from the tray gives the window its normal state, also when it

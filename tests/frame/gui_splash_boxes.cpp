@@ -1,7 +1,10 @@
 // Boxes and the splash screen beside a window manager (openbox): a start
 // that fails while the splash is up shows its error box, which waits for
 // its answer after the splash has closed, and the program ends with 1; a
-// dialog that was given the splash as its parent outlives the splash.
+// dialog that was given the splash as its parent outlives the splash; a
+// message or question box shown while the splash is up stands in front of
+// it, has the keyboard focus and takes its answer from real keys, as does
+// the error box of the failing start while its splash is still up.
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,6 +24,7 @@
 #include <wx/sizer.h>
 
 #include "QNKSplash.h"
+#include "VxApplication.h"
 #include "../platform/VxGuiTestMain.h"
 #include "../platform/VxDialogDriver.h"
 #include "../platform/VxModalDialogWatch.h"
@@ -46,7 +50,68 @@ std::string Outcome(pid_t APid, bool AWait) {
   return "other";
 }
 
+// The screen shows the window AWindow at its middle: the frame the window
+// manager put around it is the top-most window there.
+bool ShownInFront(unsigned long AWindow) {
+  int x = 0, y = 0, w = 0, h = 0;
+  if (!AWindow || !VxXWindowRect(AWindow, x, y, w, h)) return false;
+  return VxTopLevelXWindowAt(x + w / 2, y + h / 2) == VxXFrameOf(AWindow);
+}
+
 }  // namespace
+
+// A box shown while the splash is up (a large splash, centred on the
+// screen as the box is): the box stands in front of the splash where they
+// overlap, the window manager gives it the focus, and the real keys typed
+// there answer it: Return with its default button, Escape and Alt+F4 with
+// the answer that declines. The splash stays up meanwhile.
+TEST(SplashBoxes, ABoxShownWhileTheSplashIsUpStandsInFrontAndTakesTheKeys) {
+  ASSERT_TRUE(VxWindowManagerRunning());
+  wxImage picture(700, 500);
+  picture.SetRGB(wxRect(0, 0, 700, 500), 40, 160, 40);
+  // A duration below 5: the splash stays until it is closed.
+  ShowSplashScreenPicture(picture, 0, 0, 0);
+  TSplashScreen* splash = CurrentSplashScreen();
+  ASSERT_NE(splash, nullptr);
+  ASSERT_TRUE(VxWaitWindowSettled(splash)) << "the splash did not come on the screen";
+  struct TCase {
+    TMsgDlgButtons Buttons;
+    TMsgDlgBtn Default;
+    int Key, Modifiers;
+    int Expected;
+  };
+  const TCase cases[] = {
+      {mbOK, mbOK, WXK_RETURN, wxMOD_NONE, mrOk},
+      {mbYes | mbNo, mbYes, WXK_RETURN, wxMOD_NONE, mrYes},
+      {mbYes | mbNo, mbYes, WXK_ESCAPE, wxMOD_NONE, mrNo},
+      {mbYes | mbNo | mbCancel, mbYes, WXK_F4, wxMOD_ALT, mrCancel},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE("buttons " + std::to_string(c.Buttons) + ", key " + std::to_string(c.Key));
+    bool inFront = false;
+    VxModalDialogWatch watch([&](wxDialog* d) {
+      // (The watch has waited for the box to be active: the keys go to it.)
+      const unsigned long box = VxXWindowOf(d->GetHandle());
+      inFront = VxWaitFor([box] { return ShownInFront(box); }, 30000);
+      EXPECT_TRUE(inFront) << "the splash covers the box";
+      EXPECT_EQ(VxXActiveWindow(), box) << "the box does not have the focus";
+      VxScreenshotOf(d, "box_over_splash.png");
+      VxBoxKey(c.Key, c.Modifiers);
+    });
+    EXPECT_EQ(MessageDlg("Question", "Discard the result?", mtConfirmation, c.Buttons, c.Default), c.Expected);
+    EXPECT_TRUE(watch.Seen());
+    EXPECT_TRUE(watch.Closed());
+    EXPECT_EQ(CurrentSplashScreen(), splash) << "the splash went with the box";
+  }
+  if (TSplashScreen* s = CurrentSplashScreen()) s->Close();
+  EXPECT_TRUE(VxWaitFor(
+      [] {
+        for (wxWindow* w : wxTopLevelWindows)
+          if (w->GetName() == "SplashScreen") return false;
+        return true;
+      },
+      30000));
+}
 
 // The start fails while the splash is up: RunApplication shows the error
 // box; the splash closes after its time and the box stays, waiting; Return
@@ -151,4 +216,51 @@ TEST(SplashBoxes, ADialogOverTheSplashOutlivesIt) {
         return true;
       },
       30000));
+}
+
+// The start fails while the splash is up and the splash stays (a duration
+// below 5): the error box stands in front of the splash, the window manager
+// gives it the focus without help, and a real Return typed where the focus
+// is answers it; the start ends with 1.
+TEST(SplashBoxes, TheErrorBoxOfAFailingStartTakesTheKeysWhileTheSplashIsUp) {
+  ASSERT_TRUE(VxWindowManagerRunning());
+  const fs::path dir = fs::path(testing::TempDir()) / ("vx-failing-start-up-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  const fs::path errors = dir / "stderr.txt";
+  const std::string host = std::string(VX_BINARY_DIR) + "/tests/frame/vx_host_failing_start";
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1", 1);
+    std::freopen("/dev/null", "w", stdout);
+    std::freopen(errors.c_str(), "w", stderr);
+    execl(host.c_str(), host.c_str(), "0", "", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  std::string outcome = "running";
+  unsigned long box = 0;
+  EXPECT_TRUE(VxWaitFor(
+      [&] {
+        outcome = Outcome(pid, false);
+        return outcome != "running" || (box = VxXFindWindowOfProcess(pid, "Error")) != 0;
+      },
+      30000))
+      << "no error box";
+  EXPECT_NE(box, 0u) << "the program ended with " << outcome << " before its error box: " << ReadFile(errors);
+  if (box) {
+    EXPECT_TRUE(VxWaitFor([&] { return VxXActiveWindow() == box; }, 30000))
+        << "the box did not get the focus (active: " << VxXActiveWindow() << ", the box: " << box << ")";
+    EXPECT_TRUE(VxWaitFor([&] { return ShownInFront(box); }, 30000)) << "the splash covers the box";
+    // The key goes where the focus is, as a user's does.
+    EXPECT_EQ(std::system("xdotool key --clearmodifiers Return >/dev/null 2>&1"), 0) << "xdotool could not type";
+  }
+  EXPECT_TRUE(VxWaitFor([&] { return (outcome = Outcome(pid, false)) != "running"; }, 30000))
+      << "the box did not take the answer";
+  if (outcome == "running") {
+    kill(pid, SIGKILL);
+    outcome = Outcome(pid, true) + " (killed)";
+  }
+  EXPECT_EQ(outcome, "exit 1") << ReadFile(errors);
+  std::error_code ec;
+  fs::remove_all(dir, ec);
 }

@@ -44,6 +44,7 @@ class VxDialogChain {
     unsigned long Window = 0;        // the step's window
     unsigned long TransientFor = 0;  // the window it stands over, 0 for none
     bool OverInFront = false;        // AOver stood in front of ABehind then
+    std::string Title;               // its title (xprop's _NET_WM_NAME line)
   };
 
   // Open dialogs: Ctrl+L opens the location field; the path, then Enter.
@@ -189,6 +190,7 @@ class VxDialogChain {
       r.Window = w;
       r.TransientFor = TransientForOf(w);
       r.OverInFront = StackedInFront(FOver, FBehind);
+      r.Title = Output("LC_ALL=C.UTF-8 xprop -id " + std::to_string(w) + " _NET_WM_NAME 2>/dev/null");
       FResults.push_back(r);
       // For a look by eye: the screen as the step's window waits.
       if (const char* dir = std::getenv("VX_SCREENSHOT_DIR"); dir && *dir)
