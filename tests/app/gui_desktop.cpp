@@ -208,8 +208,13 @@ TEST_F(Desktop, TheWindowOpensWhereItWasClosed) {
     return prog->GetClientSize() != clientBefore && prog->pc->GetSize().x == prog->GetClientSize().x - 16;
   })) << "the window kept its size";
   prog->Move(600, 300);
-  EXPECT_TRUE(VxWaitFor([] { return FramePlace() == wxPoint(600, 300); }, 30000))
-      << "the frame is at (" << FramePlace().x << ", " << FramePlace().y << ")";
+  // The server has the frame there, and the program has read that back: the
+  // manager's answers to the resize and to the move arrive one after the
+  // other, and a close between them would store the place of the first.
+  EXPECT_TRUE(VxWaitFor([] { return FramePlace() == wxPoint(600, 300) && prog->GetPosition() == wxPoint(600, 300); },
+                        30000))
+      << "the frame is at (" << FramePlace().x << ", " << FramePlace().y << "), the program has it at ("
+      << prog->GetPosition().x << ", " << prog->GetPosition().y << ")";
   VxCloseProgram();
   ASSERT_EQ(prog, nullptr);
   const std::string file = VxReadFileBytes(VxProgramStartFile());

@@ -94,7 +94,11 @@ inline bool VxDragFrameCorner(wxWindow* AWindow, wxPoint ATo) {
   wxUIActionSimulator sim;
   if (!VxMovePointer(from)) return false;
   if (!VxXRequestCornerResize(client, frame, from.x, from.y)) {
-    ADD_FAILURE() << "drag: the window manager did not take the pointer for the resize";
+    int nx = 0, ny = 0, nw = 0, nh = 0;
+    VxXWindowRect(frame, nx, ny, nw, nh);
+    ADD_FAILURE() << "drag: the window manager did not take the pointer for the resize (frame at " << x << ","
+                  << y << " " << w << "x" << h << " when measured, now " << nx << "," << ny << " " << nw << "x" << nh
+                  << ")";
     return false;
   }
   sim.MouseDown();

@@ -385,7 +385,7 @@ Display* GrabWatch() {
   return d;
 }
 
-// Waits (AMs, 30 s unless given) for a crossing event on the watched frame made by a
+// Waits (AMs, 30 s unless given) for a crossing event on the watched frame or the root window made by a
 // grab (AMode NotifyGrab) or by its end (NotifyUngrab).
 bool WaitForCrossing(int AMode, int AMs = 30000) {
   Display* d = GrabWatch();
@@ -408,10 +408,16 @@ bool VxXRequestCornerResize(unsigned long AClient, unsigned long AFrame, int x, 
   if (!d || !AClient || !AFrame) return false;
   {
     TIgnoreXErrors ignore(d);
-    // Crossing events reach the frame whatever window the manager grabs on:
-    // the pointer is on the frame, so the frame lies between the pointer's
-    // window and the grab window, or the pointer leaves it for the grab.
+    // Crossing events reach the frame whatever window the manager grabs on
+    // while the pointer is on the frame: the frame lies between the pointer's
+    // window and the grab window, or the pointer leaves it for the grab. A
+    // manager that grabs on the root window (openbox does) makes the root
+    // window see them wherever the pointer is: a window the program placed
+    // again after it was measured (centred once more at its final height)
+    // no longer lies under the pointer, and the manager's grab must still be
+    // seen.
     XSelectInput(d, AFrame, EnterWindowMask | LeaveWindowMask);
+    XSelectInput(d, DefaultRootWindow(d), EnterWindowMask | LeaveWindowMask);
   }
   XSync(d, True);  // the selection is in place; earlier events are dropped
   XEvent e{};
