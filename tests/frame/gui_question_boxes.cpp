@@ -19,24 +19,7 @@
 
 namespace {
 
-class QuestionBoxes : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(VxWindowManagerRunning());
-    FMain = new wxFrame(nullptr, wxID_ANY, "main window");
-    FMain->SetClientSize(500, 400);
-    FMain->Show();
-    wxTheApp->SetTopWindow(FMain);
-    ASSERT_TRUE(VxWaitWindowSettled(FMain)) << "the main window did not come on the screen";
-    ASSERT_TRUE(VxWaitFor([this] { return FMain->IsActive(); }, 30000)) << "the main window did not become active";
-  }
-  void TearDown() override {
-    wxTheApp->SetTopWindow(nullptr);
-    FMain->Destroy();
-    VxRunPendingEvents();
-  }
-  wxFrame* FMain = nullptr;
-};
+class QuestionBoxes : public VxMainWindowTest {};
 
 }  // namespace
 

@@ -50,6 +50,64 @@ std::string Outcome(pid_t APid, bool AWait) {
   return "other";
 }
 
+// The host program whose start fails, run in a child: its splash shows for
+// ASplashMs milliseconds ("0": until it is closed), and it writes what it
+// sees to the report file when AReport is set. Its standard error goes to a
+// file of the test's own folder, which goes with the object.
+class TFailingStart {
+ public:
+  TFailingStart(const std::string& AName, const char* ASplashMs, bool AReport)
+      : Dir(fs::path(testing::TempDir()) / (AName + "-" + std::to_string(getpid()))),
+        Report(AReport ? Dir / "report.txt" : fs::path()),
+        Errors(Dir / "stderr.txt") {
+    fs::create_directories(Dir);
+    const std::string host = std::string(VX_BINARY_DIR) + "/tests/frame/vx_host_failing_start";
+    Pid = fork();
+    if (Pid == 0) {
+      // A fault found by the sanitizer aborts, as it does without one.
+      setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1", 1);
+      std::freopen("/dev/null", "w", stdout);
+      std::freopen(Errors.c_str(), "w", stderr);
+      execl(host.c_str(), host.c_str(), ASplashMs, Report.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  ~TFailingStart() {
+    if (Pid > 0 && Outcome == "running") {
+      kill(Pid, SIGKILL);
+      ::Outcome(Pid, true);
+    }
+    std::error_code ec;
+    fs::remove_all(Dir, ec);
+  }
+  // Waits for the start's error box (30 s bound) and gives its window; 0,
+  // with a failure, when the program ended or showed none.
+  unsigned long WaitForErrorBox() {
+    unsigned long box = 0;
+    EXPECT_TRUE(VxWaitFor(
+        [&] {
+          Outcome = ::Outcome(Pid, false);
+          return Outcome != "running" || (box = VxXFindWindowOfProcess(Pid, "Error")) != 0;
+        },
+        30000))
+        << "no error box";
+    EXPECT_NE(box, 0u) << "the program ended with " << Outcome << " before its error box: " << ReadFile(Errors);
+    return box;
+  }
+  // Waits for the program's end (30 s bound; killed after that) and gives
+  // how it ended.
+  std::string End() {
+    if (VxWaitFor([&] { return (Outcome = ::Outcome(Pid, false)) != "running"; }, 30000)) return Outcome;
+    kill(Pid, SIGKILL);
+    Outcome = ::Outcome(Pid, true) + " (killed)";
+    return Outcome;
+  }
+
+  const fs::path Dir, Report, Errors;
+  pid_t Pid = -1;
+  std::string Outcome = "running";
+};
+
 // The screen shows the window AWindow at its middle: the frame the window
 // manager put around it is the top-most window there.
 bool ShownInFront(unsigned long AWindow) {
@@ -118,57 +176,28 @@ TEST(SplashBoxes, ABoxShownWhileTheSplashIsUpStandsInFrontAndTakesTheKeys) {
 // answers it and the program ends with 1.
 TEST(SplashBoxes, AStartThatFailsUnderTheSplashWaitsForTheAnswerAndEndsWith1) {
   ASSERT_TRUE(VxWindowManagerRunning());
-  const fs::path dir = fs::path(testing::TempDir()) / ("vx-failing-start-" + std::to_string(getpid()));
-  fs::create_directories(dir);
-  const fs::path report = dir / "report.txt";
-  const fs::path errors = dir / "stderr.txt";
-  const std::string host = std::string(VX_BINARY_DIR) + "/tests/frame/vx_host_failing_start";
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    // A fault found by the sanitizer aborts, as it does without one.
-    setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1", 1);
-    std::freopen("/dev/null", "w", stdout);
-    std::freopen(errors.c_str(), "w", stderr);
-    execl(host.c_str(), host.c_str(), "1500", report.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  std::string outcome = "running";
+  TFailingStart start("vx-failing-start", "1500", true);
+  ASSERT_GT(start.Pid, 0);
   // The error box appears while the splash is up.
-  unsigned long box = 0;
-  EXPECT_TRUE(VxWaitFor(
-      [&] {
-        outcome = Outcome(pid, false);
-        return outcome != "running" || (box = VxXFindWindowOfProcess(pid, "Error")) != 0;
-      },
-      30000))
-      << "no error box";
-  EXPECT_NE(box, 0u) << "the program ended with " << outcome << " before its error box: " << ReadFile(errors);
-  EXPECT_EQ(ReadFile(report), "") << "the splash closed before the box was shown";
+  start.WaitForErrorBox();
+  EXPECT_EQ(ReadFile(start.Report), "") << "the splash closed before the box was shown";
   // The splash closes after its time; the program keeps waiting for the
   // answer and its box stays on the screen.
   EXPECT_TRUE(VxWaitFor(
       [&] {
-        outcome = Outcome(pid, false);
-        return outcome != "running" || ReadFile(report) == "splash gone\n";
+        start.Outcome = Outcome(start.Pid, false);
+        return start.Outcome != "running" || ReadFile(start.Report) == "splash gone\n";
       },
       30000));
   VxRunPendingEvents(500);  // a while for the program to end, which it must not
-  if (outcome == "running") outcome = Outcome(pid, false);
-  ASSERT_EQ(outcome, "running") << "the program ended when the splash closed: " << ReadFile(errors);
-  EXPECT_EQ(ReadFile(report), "splash gone\n");
-  EXPECT_NE(VxXFindWindowOfProcess(pid, "Error"), 0u) << "the box went with the splash";
+  if (start.Outcome == "running") start.Outcome = Outcome(start.Pid, false);
+  ASSERT_EQ(start.Outcome, "running") << "the program ended when the splash closed: " << ReadFile(start.Errors);
+  EXPECT_EQ(ReadFile(start.Report), "splash gone\n");
+  EXPECT_NE(VxXFindWindowOfProcess(start.Pid, "Error"), 0u) << "the box went with the splash";
   // Return answers the box; the start ends with 1.
   VxDialogDriver answer("Error", {"key:Return"});
   EXPECT_TRUE(answer.Join()) << "the box did not take the answer";
-  EXPECT_TRUE(VxWaitFor([&] { return (outcome = Outcome(pid, false)) != "running"; }, 30000));
-  if (outcome == "running") {
-    kill(pid, SIGKILL);
-    outcome = Outcome(pid, true) + " (killed)";
-  }
-  EXPECT_EQ(outcome, "exit 1") << ReadFile(errors);
-  std::error_code ec;
-  fs::remove_all(dir, ec);
+  EXPECT_EQ(start.End(), "exit 1") << ReadFile(start.Errors);
 }
 
 // A dialog that was given the splash as its parent (the toolkit never
@@ -224,29 +253,9 @@ TEST(SplashBoxes, ADialogOverTheSplashOutlivesIt) {
 // is answers it; the start ends with 1.
 TEST(SplashBoxes, TheErrorBoxOfAFailingStartTakesTheKeysWhileTheSplashIsUp) {
   ASSERT_TRUE(VxWindowManagerRunning());
-  const fs::path dir = fs::path(testing::TempDir()) / ("vx-failing-start-up-" + std::to_string(getpid()));
-  fs::create_directories(dir);
-  const fs::path errors = dir / "stderr.txt";
-  const std::string host = std::string(VX_BINARY_DIR) + "/tests/frame/vx_host_failing_start";
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1", 1);
-    std::freopen("/dev/null", "w", stdout);
-    std::freopen(errors.c_str(), "w", stderr);
-    execl(host.c_str(), host.c_str(), "0", "", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  std::string outcome = "running";
-  unsigned long box = 0;
-  EXPECT_TRUE(VxWaitFor(
-      [&] {
-        outcome = Outcome(pid, false);
-        return outcome != "running" || (box = VxXFindWindowOfProcess(pid, "Error")) != 0;
-      },
-      30000))
-      << "no error box";
-  EXPECT_NE(box, 0u) << "the program ended with " << outcome << " before its error box: " << ReadFile(errors);
+  TFailingStart start("vx-failing-start-up", "0", false);
+  ASSERT_GT(start.Pid, 0);
+  const unsigned long box = start.WaitForErrorBox();
   if (box) {
     EXPECT_TRUE(VxWaitFor([&] { return VxXActiveWindow() == box; }, 30000))
         << "the box did not get the focus (active: " << VxXActiveWindow() << ", the box: " << box << ")";
@@ -254,13 +263,5 @@ TEST(SplashBoxes, TheErrorBoxOfAFailingStartTakesTheKeysWhileTheSplashIsUp) {
     // The key goes where the focus is, as a user's does.
     EXPECT_EQ(std::system("xdotool key --clearmodifiers Return >/dev/null 2>&1"), 0) << "xdotool could not type";
   }
-  EXPECT_TRUE(VxWaitFor([&] { return (outcome = Outcome(pid, false)) != "running"; }, 30000))
-      << "the box did not take the answer";
-  if (outcome == "running") {
-    kill(pid, SIGKILL);
-    outcome = Outcome(pid, true) + " (killed)";
-  }
-  EXPECT_EQ(outcome, "exit 1") << ReadFile(errors);
-  std::error_code ec;
-  fs::remove_all(dir, ec);
+  EXPECT_EQ(start.End(), "exit 1") << "the box did not take the answer: " << ReadFile(start.Errors);
 }

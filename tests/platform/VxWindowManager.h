@@ -19,6 +19,8 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/frame.h>
 #include <wx/uiaction.h>
 
 #include "VxGuiTestMain.h"
@@ -119,3 +121,24 @@ inline bool VxDragFrameCorner(wxWindow* AWindow, wxPoint ATo) {
   if (!ended) ADD_FAILURE() << "drag: the window manager did not end the resize";
   return moved && ended;
 }
+
+// A fixture with a shown, active main window beside the window manager, for
+// boxes and dialogs to stand over, as a program has.
+class VxMainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(VxWindowManagerRunning());
+    FMain = new wxFrame(nullptr, wxID_ANY, "main window");
+    FMain->SetClientSize(500, 400);
+    FMain->Show();
+    wxTheApp->SetTopWindow(FMain);
+    ASSERT_TRUE(VxWaitWindowSettled(FMain)) << "the main window did not come on the screen";
+    ASSERT_TRUE(VxWaitFor([this] { return FMain->IsActive(); }, 30000)) << "the main window did not become active";
+  }
+  void TearDown() override {
+    wxTheApp->SetTopWindow(nullptr);
+    FMain->Destroy();
+    VxRunPendingEvents();
+  }
+  wxFrame* FMain = nullptr;
+};

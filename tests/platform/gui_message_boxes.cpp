@@ -21,25 +21,7 @@
 
 namespace {
 
-// A shown main window for the boxes to stand over, as a program has.
-class MessageBoxes : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(VxWindowManagerRunning());
-    FMain = new wxFrame(nullptr, wxID_ANY, "main window");
-    FMain->SetClientSize(500, 400);
-    FMain->Show();
-    wxTheApp->SetTopWindow(FMain);
-    ASSERT_TRUE(VxWaitWindowSettled(FMain)) << "the main window did not come on the screen";
-    ASSERT_TRUE(VxWaitFor([this] { return FMain->IsActive(); }, 30000)) << "the main window did not become active";
-  }
-  void TearDown() override {
-    wxTheApp->SetTopWindow(nullptr);
-    FMain->Destroy();
-    VxRunPendingEvents();
-  }
-  wxFrame* FMain = nullptr;
-};
+class MessageBoxes : public VxMainWindowTest {};
 
 std::string Strip(const std::string& AText) {
   std::string s;
