@@ -614,14 +614,7 @@ TEST_P(Keyboard, FileListProgressWindows) {
   for (const bool search : {false, true}) {
     std::unique_ptr<TBaseProgressDialogObj> p = search ? std::make_unique<TFileSearchProgressObj>(nullptr)
                                                        : std::make_unique<TBaseProgressDialogObj>(nullptr, 10);
-    p->StrCaption = search ? t.StrSearchFolder : t.StrAddFiles;
-    p->StrStatus = t.StrFound + ":";
-    p->StrCurrentFile = t.StrLastFound + ":";
-    p->StrCurrentFolder = t.StrCurrentFolder + ":";
-    p->StrSearchedFiles = t.StrSearchedFiles + ":";
-    p->StrSearchedFolders = t.StrSearchedFolders + ":";
-    p->StrTargetFile = t.StrTargetFile + ":";
-    p->StrCancel = t.StrCancel;
+    SetFileListProgressTexts(*p, t, search ? t.StrSearchFolder : t.StrAddFiles);
     if (!search) {
       p->ShowLabelCurrentFile = true;
       p->ShowLabelTargetFile = true;

@@ -1738,19 +1738,22 @@ void TFileListView::SearchStarts(const std::string& AFolder, bool& ACancel) {
   FSearchProgress->RefreshGUI();
 }
 
+void SetFileListProgressTexts(TBaseProgressDialogObj& AProgress, const TFileListViewStrRes& ATexts,
+                              const std::string& ACaption) {
+  AProgress.StrCaption = ACaption;
+  AProgress.StrStatus = ATexts.StrFound + ":";
+  AProgress.StrCurrentFile = ATexts.StrLastFound + ":";
+  AProgress.StrCurrentFolder = ATexts.StrCurrentFolder + ":";
+  AProgress.StrSearchedFiles = ATexts.StrSearchedFiles + ":";
+  AProgress.StrSearchedFolders = ATexts.StrSearchedFolders + ":";
+  AProgress.StrTargetFile = ATexts.StrTargetFile + ":";
+  AProgress.StrCancel = ATexts.StrCancel;
+}
+
 void TFileListView::ShowSearchProgress() {
   if (!FSearchProgress) {
     auto p = std::make_unique<TFileSearchProgressObj>(nullptr);
-    // The list's texts as they are (an empty one stays empty), the row
-    // captions followed by a colon.
-    p->StrCaption = FModel->OptAddFolders ? FTexts.StrSearchFolder : FTexts.StrAddFiles;
-    p->StrStatus = FTexts.StrFound + ":";
-    p->StrCurrentFile = FTexts.StrLastFound + ":";
-    p->StrCurrentFolder = FTexts.StrCurrentFolder + ":";
-    p->StrSearchedFiles = FTexts.StrSearchedFiles + ":";
-    p->StrSearchedFolders = FTexts.StrSearchedFolders + ":";
-    p->StrTargetFile = FTexts.StrTargetFile + ":";
-    p->StrCancel = FTexts.StrCancel;
+    SetFileListProgressTexts(*p, FTexts, FModel->OptAddFolders ? FTexts.StrSearchFolder : FTexts.StrAddFiles);
     p->AutoRefreshGUIOnValueChange = false;
     p->Show();
     FSearchProgress = std::move(p);

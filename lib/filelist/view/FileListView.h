@@ -39,6 +39,7 @@ class TDocINI;
 class TButton;
 class TFileListView;
 class TFileSearchProgressObj;
+class TBaseProgressDialogObj;
 struct TFileListDialogTexts;
 
 // Every text the control shows, English by default; the language layer
@@ -156,6 +157,12 @@ void DefaultColumnCategoryCaption(std::string& ACaption, TFileListViewColumnType
 // Places files on the desktop's clipboard: a file list (text/uri-list) for
 // file managers and the paths as text beside it. AFlag is not used.
 void PlaceFilesOnClipboard(const TStrArray& AFiles, bool AFlag);
+
+// Gives a progress window of the list the list's texts ATexts (an empty one
+// stays empty), its row captions followed by a colon, and ACaption as its
+// title.
+void SetFileListProgressTexts(TBaseProgressDialogObj& AProgress, const TFileListViewStrRes& ATexts,
+                              const std::string& ACaption);
 
 class TFileListView : public TWinControl<wxListCtrl> {
   // The window-free model holds the items and every switch that adding,
