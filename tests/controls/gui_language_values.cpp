@@ -2,10 +2,51 @@
 // the user chose: each is given a value other than its first, the language
 // goes English -> German -> Arabic -> English, and after every switch the
 // value the control reports and the text it shows are the chosen ones.
+//
+// The table holds every control, panel, dialog and window of the library
+// that has a language step (SetLanguage, UpdateItems, or one that captions
+// its rows anew) and keeps a value the user chooses: the file-format, text,
+// code-page, line-break, advanced line-break, CSV-parameter, font-style,
+// size-type and both alignment boxes; the save panel; the file list; the
+// folder dialog; the font dialog; the settings container (with a record of
+// each kind whose value its step touches: id combo, radio group, edit with
+// a default text, check box, check panel, alignment, code page, time shift,
+// list box, action list, check-box tab); the action-type chooser in both of
+// its forms; the action panel; the action-list editor; the new-action
+// dialog; the information window.
+//
+// Left out, each with its reason:
+// - TSettingsObj::SetLanguage holds no value a user chooses: it switches the
+//   text table and hands the switch to the settings window and, through
+//   UpdateRegisteredControlsLanguage, to the registered controls; every
+//   registered kind with a language step (settings container, file list,
+//   save panel, text combo box) has its row here. The settings window's
+//   values through a switch are checked item type by item type in
+//   SettingsWindow.EveryItemTypeGetsItsControl (it needs the program's
+//   settings and texts).
+// - TQNDProgObjCore::SetLanguage holds no value a user chooses: it stores
+//   the language and the link referrers, captions the main form's
+//   components, the donation labels and the tray, and hands the switch to
+//   the settings object.
+// - TProgObjTray::SetLanguage (QNDProgObjMenus) holds no value a user
+//   chooses: the tray icon's hint and the captions of its two menu items.
+// - Tprog::SetLanguage (the program's main window) captions menus, buttons,
+//   tabs and labels, the open and save dialogs' titles and filters, and the
+//   syllable-list languages menu (its items captioned in place, each keeping
+//   its tag; none is checked). The page shown and the texts of its memos,
+//   the values a user chooses there, are not touched by it. It is not run
+//   here: it is the whole program's window, which only the program tests
+//   start.
+// - ISORegisteredControl::SetLanguage (the settings object's interface) is
+//   a step that does nothing but in the controls above; its two adapters
+//   (a plain combo box, a raw panel) hold no rows to caption.
+// - The language steps of the text table itself (SprSetLanguage and the
+//   program's extra texts) hold no value a user chooses.
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,20 +56,34 @@
 #include <vector>
 
 #include "../platform/VxGuiTestMain.h"
+#include "../settings/gui_actions_fixture.h"
+#include "AdvancedEdit.h"
 #include "AdvancedLineBreakComboBox.h"
 #include "AlignmentComboBox.h"
 #include "AlignmentVerticalComboBox.h"
 #include "CSVParamComboBox.h"
+#include "CheckBoxML.h"
+#include "CheckPanel.h"
 #include "CodePageComboBox.h"
 #include "FileFormatComboBox.h"
 #include "FileListViewSpr.h"
 #include "FontStyleComboBoxSpr.h"
+#include "IDComboBox.h"
 #include "LineBreakComboBox.h"
 #include "QNKBasic.h"
+#include "QNKDirSelectDialogSpr.h"
+#include "QNKFontSelectDialogSpr.h"
+#include "QNKInfoDialogObj.h"
 #include "SaveSettingsContainerSpr.h"
+#include "SettingsContainerActionListControls.h"
+#include "SettingsContainerActionListEditor.h"
+#include "SettingsContainerSpr.h"
 #include "SizeTypeComboBox.h"
 #include "SprResGlobal.h"
 #include "TextComboBox.h"
+#include "TimeShiftEdit.h"
+#include "VirtualListView.h"
+#include "VirtualListBox.h"
 
 namespace {
 
@@ -296,6 +351,398 @@ std::vector<TCase> Cases() {
                        return WxToStr(item.GetText());
                      },
                      [](int) { return SprRes(249); }});
+  }
+
+  {
+    // The folder dialog's language layer: the folder and the filter the
+    // caller set stay, in the properties and on the form the next Execute
+    // builds; the form's title follows the language.
+    auto d = std::make_shared<std::unique_ptr<TDirSelectDialogSpr>>();
+    cases.push_back({"folder dialog",
+                     [d](wxWindow*) {
+                       const std::string dir = testing::TempDir() + "vx_lang_values_dir";
+                       std::filesystem::create_directories(dir);
+                       *d = std::make_unique<TDirSelectDialogSpr>(true);
+                       (*d)->SetInitialDir(dir);
+                       (*d)->SearchSubDirs = false;
+                       (*d)->AddHiddenFiles = true;
+                       (*d)->FilterNameStr = "abc";
+                       (*d)->FilterNameMatchCase = false;
+                     },
+                     [d](int l) {
+                       SprSetLanguage(l);
+                       (*d)->SetLanguage();
+                     },
+                     [d] {
+                       const TDirSelectDialog& x = **d;
+                       return x.SelectedDir + "|" + std::to_string(x.SearchSubDirs) + std::to_string(x.AddHiddenFiles) +
+                              std::to_string(x.FilterNameMatchCase) + "|" + x.FilterNameStr;
+                     },
+                     "",
+                     [d] {
+                       std::string shown;
+                       auto previous = TDirSelectDialog::SetShowHook([&shown](TDirSelectDialog* x) {
+                         x->Form->CallAfter([x, &shown] {
+                           shown = WxToStr(x->Form->GetTitle()) + "|" + WxToStr(x->PathEdit->GetValue()) + "|" +
+                                   std::to_string(x->SubFoldersCheckBox->GetValue()) +
+                                   std::to_string(x->HiddenCheckBox->GetValue()) +
+                                   std::to_string(x->MatchCaseCheckBox->GetValue()) + "|" +
+                                   WxToStr(x->NameEdit->GetValue());
+                           x->Form->EndModal(wxID_CANCEL);
+                         });
+                       });
+                       (*d)->Execute();
+                       TDirSelectDialog::SetShowHook(std::move(previous));
+                       return shown;
+                     },
+                     [d](int) {
+                       return SprRes(547) + "|" + (*d)->SelectedDir + "|010|abc";
+                     }});
+  }
+  {
+    // The font dialog's language layer: the font and the name filter stay.
+    auto d = std::make_shared<std::unique_ptr<TFontSelectDialogSpr>>();
+    cases.push_back({"font dialog",
+                     [d](wxWindow*) {
+                       *d = std::make_unique<TFontSelectDialogSpr>(true);
+                       (*d)->InitialFont = "Vx Chosen Mono";
+                       (*d)->FilterNameStr = "Mono";
+                     },
+                     [d](int l) {
+                       SprSetLanguage(l);
+                       (*d)->SetLanguage();
+                     },
+                     [d] { return (*d)->InitialFont + "|" + (*d)->FilterNameStr; }, "Vx Chosen Mono|Mono",
+                     [d] {
+                       std::string shown;
+                       auto previous = TFontSelectDialog::SetShowHook([&shown](TFontSelectDialog&, wxDialog* f) {
+                         f->CallAfter([f, &shown] {
+                           TComponent* c = ComponentOf(f);
+                           auto text = [c](const char* AName) {
+                             auto* e = c ? dynamic_cast<wxTextCtrl*>(c->FindComponent(AName)) : nullptr;
+                             return e ? WxToStr(e->GetValue()) : std::string("?");
+                           };
+                           shown = WxToStr(f->GetTitle()) + "|" + text("ed_fontname") + "|" + text("ed_filter");
+                           f->EndModal(wxID_CANCEL);
+                         });
+                       });
+                       (*d)->Execute();
+                       TFontSelectDialog::SetShowHook(std::move(previous));
+                       return shown;
+                     },
+                     [](int) { return SprRes(621) + "|Vx Chosen Mono|Mono"; }});
+  }
+  {
+    // The settings container: a record of every kind whose value a switch
+    // could touch, each at a value other than its first.
+    struct TIds {
+      int32_t Combo = -1, Radio = -1, Edit = -1, Check = -1, Align = -1, CodePage = -1, List = -1;
+      int32_t CheckPanel = -1, TimeShift = -1, Actions = -1, CheckTab = -1;
+      int32_t ChosenCodePage = 0;
+      std::shared_ptr<TActionListObj> Types;
+    };
+    auto c = std::make_shared<TSettingsContainerSpr*>();
+    auto ids = std::make_shared<TIds>();
+    cases.push_back(
+        {"settings container",
+         [c, ids](wxWindow* p) {
+           *c = new TSettingsContainerSpr(nullptr, p);
+           TSettingsContainerSpr& D = **c;
+           D.SetSize(wxSize(500, 900));
+           ids->Types = std::shared_ptr<TActionListObj>(MakeActionTypes());
+           D.ActionTypes = ids->Types.get();
+           D.ActionListBaseFolder = testing::TempDir() + "vx_lang_values_al";
+           const int32_t tab = D.AddTab("", "t", scTabTypeLabel);
+           D.Tabs[tab].CaptionTextIndex = 15;
+           ids->CheckTab = D.AddTab("", "c", scTabTypeCheckBox, false);
+           D.Tabs[ids->CheckTab].CaptionTextIndex = 16;
+           const int32_t list = D.AddListData({{1, "one", 10, ""}, {2, "two", 12, ""}, {3, "three", 13, ""}});
+           ids->Combo = D.AddControl(tab, sckIDComboLabel, "combo", "", "one", 1);
+           D.Controls[ids->Combo].CaptionTextIndex = 13;
+           D.Controls[ids->Combo].ListDataIndex = list;
+           ids->Radio = D.AddControl(tab, sckRadioGroup, "radio", "", "", 0);
+           D.Controls[ids->Radio].CaptionTextIndex = 13;
+           for (int32_t v : {1, 2}) {
+             const int32_t r = D.AddRadioButton(ids->Radio, "", "r" + std::to_string(v), v);
+             D.Controls[r].CaptionTextIndex = v == 1 ? 44 : 38;
+           }
+           D.SetDefault(ids->Radio, "r1", 1);
+           ids->Edit = D.AddControl(tab, sckEdit, "edit", "", "", 0);
+           D.Controls[ids->Edit].DefaultTextIndex = 12;
+           ids->Check = D.AddControl(tab, sckCheckBox, "check", "", "", 0);
+           D.Controls[ids->Check].CaptionTextIndex = 16;
+           ids->Align = D.AddControl(tab, sckAlignmentCombo, "align", "", "", 0);
+           D.Controls[ids->Align].CaptionTextIndex = 13;
+           ids->CodePage = D.AddControl(tab, sckCodePageCombo, "codepage", "", "", 0);
+           D.Controls[ids->CodePage].CaptionTextIndex = 13;
+           ids->List = D.AddControl(tab, sckListBox, "list", "", "", 0);
+           for (int32_t t : {10, 12, 13}) D.Controls[D.AddListChild(ids->List, "", "i")].CaptionTextIndex = t;
+           ids->CheckPanel = D.AddControl(tab, sckCheckPanel, "checkpanel", "", "", 0);
+           D.Controls[ids->CheckPanel].CaptionTextIndex = 16;
+           ids->TimeShift = D.AddControl(tab, sckTimeShiftEditLabel, "shift", "", "0s", 0);
+           D.Controls[ids->TimeShift].CaptionTextIndex = 13;
+           ids->Actions = D.AddControl(ids->CheckTab, sckActionList, "actions", "", "default", kActionListTypeDefault);
+           D.ActionLists[0].DefaultText = "replace 3 from to -cr\nreplace 1 a b -c\n";
+           for (auto& t : D.Tabs) t.Open = t.DefaultOpen = true;
+           D.Arrange();
+           D.SetLanguage(0);
+           // The values the user chose.
+           auto* cp = dynamic_cast<TCodePageComboBox*>(D.GetControl(ids->CodePage));
+           ASSERT_NE(cp, nullptr);
+           ids->ChosenCodePage = cp->RowIds().at(2);
+           D.Controls[ids->Combo].ValueStr = "two";
+           D.Controls[ids->Radio].ValueInt = 2;
+           D.Controls[ids->Radio].ValueStr = "r2";
+           D.Controls[ids->Check].ValueInt = 1;
+           D.Controls[ids->Align].ValueStr = "center";
+           D.Controls[ids->CodePage].ValueInt = ids->ChosenCodePage;
+           D.Controls[ids->CheckPanel].ValueInt = 1;
+           D.Controls[ids->TimeShift].ValueStr = "-3d";
+           D.Controls[ids->List].IntValues = D.Controls[ids->List].Children;
+           std::reverse(D.Controls[ids->List].IntValues.begin(), D.Controls[ids->List].IntValues.end());
+           D.UpdateControls();
+           // The edit is typed into: its default no longer follows the language.
+           dynamic_cast<TEdit*>(D.GetControl(ids->Edit))->SetText("mine");
+           D.SetTabActive(ids->CheckTab, true);
+           // A row added to the action list, cells with blanks at their ends,
+           // and the second row selected.
+           TVirtualListView* lv = D.GetActionListWrapper(0)->ListView;
+           ASSERT_NE(lv, nullptr);
+           ASSERT_EQ(lv->GetItemCount(), 2);
+           lv->AddItemWithTag(9, tReplace, {"replace", "2", " lead", "trail ", "-c"}, {});
+           lv->SetRowSelected(1, true);
+         },
+         [c](int l) {
+           SprSetLanguage(l);
+           (*c)->SetLanguage(l);
+         },
+         [c, ids] {
+           const auto& C = (*c)->Controls;
+           std::string order;
+           for (int32_t i : C[ids->List].IntValues) order += std::to_string(i) + ",";
+           return std::to_string((*c)->Tabs[ids->CheckTab].Active) + "|" + std::to_string(C[ids->CheckPanel].ValueInt) +
+                  "|" + C[ids->TimeShift].ValueStr + "|" + C[ids->Actions].ValueStr + "|" + C[ids->Combo].ValueStr + "/" + std::to_string(C[ids->Combo].ValueInt) + "|" +
+                  std::to_string(C[ids->Radio].ValueInt) + "|" + C[ids->Edit].ValueStr + "|" +
+                  std::to_string(C[ids->Check].ValueInt) + "|" + C[ids->Align].ValueStr + "|" +
+                  std::to_string(C[ids->CodePage].ValueInt) + "|" + order;
+         },
+         "",
+         [c, ids] {
+           TSettingsContainerSpr& D = **c;
+           std::string radio;
+           for (int32_t r : D.Controls[ids->Radio].Children)
+             if (auto* b = dynamic_cast<TRadioButtonML*>(D.GetControl(r)); b && b->GetValue())
+               radio += std::to_string(D.Controls[r].RadioValue);
+           TIntArray order;
+           if (auto* lb = dynamic_cast<TVirtualListBox*>(D.GetControl(ids->List))) lb->GetIntIdArray(order);
+           std::string orderText;
+           for (int32_t i : order) orderText += std::to_string(i) + ",";
+           auto* cp = dynamic_cast<TCodePageComboBox*>(D.GetControl(ids->CodePage));
+           // The action list's rows, but for the scope cells, which name the
+           // scope in words of the language.
+           std::string rows;
+           TActionListRowTable table;
+           D.ActionListRowsFromView(0, table);
+           for (const TActionListRow& r : table.Items) {
+             for (size_t k : {0u, 2u, 3u, 4u}) rows += "[" + r.Cells[k] + "]";
+             rows += r.Selected ? "* " : " ";
+           }
+           auto* shift = dynamic_cast<TTimeShiftEdit*>(D.GetControl(ids->TimeShift));
+           return std::to_string(D.GetTabWindows(ids->CheckTab)->HeaderCheckBox->GetValue()) + "|" +
+                  std::to_string(dynamic_cast<TCheckPanel*>(D.GetControl(ids->CheckPanel))->Checked()) + "|" +
+                  WxToStr(shift->NumberEdit()->GetValue()) + " " +
+                  (Shown(shift->UnitBox()->Box()) == shift->UnitBox()->GetItemCaption(3) ? "days"
+                                                                                         : Shown(shift->UnitBox()->Box())) +
+                  "|" + rows +
+                  "|" + Shown(dynamic_cast<TIDComboBox*>(D.GetControl(ids->Combo))->Box()) + "|" + radio + "|" +
+                  WxToStr(dynamic_cast<TEdit*>(D.GetControl(ids->Edit))->GetValue()) + "|" +
+                  std::to_string(dynamic_cast<TCheckBoxML*>(D.GetControl(ids->Check))->GetValue()) + "|" +
+                  Shown(dynamic_cast<TAlignmentComboBox*>(D.GetControl(ids->Align))) + "|" +
+                  (Shown(cp) == WxToStr(cp->GetString(2)) ? "row 2" : Shown(cp)) + "|" + orderText;
+         },
+         [c, ids](int) {
+           const auto& ch = (*c)->Controls[ids->List].Children;
+           return "1|1|-3 days"
+                  "|[replace][from][to][-cr] [replace][a][b][-c]* [replace][ lead][trail ][-c] |" + SprRes(12) + "|2|mine|1|" + SprRes(651) + "|row 2|" + std::to_string(ch[2]) + "," +
+                  std::to_string(ch[1]) + "," + std::to_string(ch[0]) + ",";
+         }});
+  }
+  {
+    // The action-type chooser, as a drop-down list (group 0) and as radio
+    // buttons (group 1), with a type other than the first chosen.
+    for (int32_t group : {0, 1}) {
+      auto types = std::shared_ptr<TActionListObj>(MakeActionTypes());
+      auto c = std::make_shared<TSettingsContainerActionListDialogActionTypeContainer*>();
+      cases.push_back({group == 0 ? "action-type chooser, a drop-down list" : "action-type chooser, radio buttons",
+                       [c, types, group](wxWindow* p) {
+                         *c = new TSettingsContainerActionListDialogActionTypeContainer(nullptr, p, 0, 0, 0, nullptr);
+                         (*c)->FillActionTypes(types.get(), group);
+                         (*c)->SetSelectedAction(tMode);
+                       },
+                       [c](int l) {
+                         SprSetLanguage(l);
+                         (*c)->SetLanguage(l);
+                       },
+                       [c] { return std::to_string((*c)->SelectedAction()); }, std::to_string(tMode),
+                       [c] {
+                         if ((*c)->Mode == 1) return Shown((*c)->TypeCombo->Box());
+                         std::string checked;
+                         for (TRadioButtonML* r : (*c)->RadioButtons())
+                           if (r->GetValue()) checked += WxToStr(r->GetLabel());
+                         return checked;
+                       },
+                       [c](int) { return (*c)->GetActionTypeCaption(tMode); }});
+    }
+  }
+  {
+    // The action panel showing an action with its parameters, options and
+    // scope.
+    auto types = std::shared_ptr<TActionListObj>(MakeActionTypes());
+    auto c = std::make_shared<TSettingsContainerActionListDialogActionConfigContainer*>();
+    cases.push_back({"action panel",
+                     [c, types](wxWindow* p) {
+                       *c = new TSettingsContainerActionListDialogActionConfigContainer(nullptr, p, 0, 0, 0);
+                       (*c)->SetData(types.get(), 0, tReplace);
+                       (*c)->SetAction(tReplace, "3", "from", "to", "-c -r");
+                     },
+                     [c](int l) {
+                       SprSetLanguage(l);
+                       (*c)->SetLanguage(l);
+                     },
+                     [c] {
+                       std::string line;
+                       (*c)->GetActionLine(line);
+                       return std::to_string((*c)->ActionType()) + "|" + line;
+                     },
+                     "",
+                     [c] {
+                       return WxToStr((*c)->Param1Edit->GetValue()) + "|" + WxToStr((*c)->Param2Edit->GetValue()) +
+                              "|" + WxToStr((*c)->Scope1Edit->GetValue()) + "|" +
+                              std::to_string((*c)->CaseBox->GetValue()) + std::to_string((*c)->RegexBox->GetValue()) +
+                              "|" + WxToStr((*c)->CaseBox->GetLabel());
+                     },
+                     [](int) { return "from|to|3|11|" + SprRes(112) + " (-c)"; }});
+  }
+
+  {
+    // The action-list editor with its rows edited: a row added, the second
+    // one selected, a name typed for the list and a type chosen for the next
+    // action.
+    auto types = std::shared_ptr<TActionListObj>(MakeActionTypes());
+    auto e = std::make_shared<TSettingsContainerActionListEditorSpr*>();
+    auto rows = [e](bool ACellsOnly) {
+      std::string r;
+      for (int32_t i = 0; i < (*e)->ListView->GetItemCount(); ++i) {
+        const TStrArray& cells = (*e)->ListView->ItemRecords[static_cast<size_t>(i)].StrCells;
+        for (size_t k : {0u, 2u, 3u, 4u}) r += "[" + (k < cells.size() ? cells[k] : std::string()) + "]";
+        r += (*e)->ListView->IsRowSelected((*e)->ListView->RowOfItemIndex(i)) ? "* " : " ";
+      }
+      if (ACellsOnly) return r;
+      std::string text;
+      TActionListRowTable table;
+      ActionListViewToRows(*(*e)->ListView, table);
+      ActionListRowsToText(text, table, *(*e)->ActionList, false);
+      return r + "| " + text;
+    };
+    cases.push_back({"action-list editor",
+                     [e, types](wxWindow* p) {
+                       const std::string dir = testing::TempDir() + "vx_lang_values_al";
+                       std::filesystem::create_directories(dir);
+                       *e = OpenActionListEditor(wxGetTopLevelParent(p), TActionListEditorHost{}, 3, 5, types.get(),
+                                                 dir, "al", alListTypeDefault, "replace 3 from to -cr\ninsert x -w\n", 0,
+                                                 0, 0);
+                       ASSERT_NE(*e, nullptr);
+                       ASSERT_EQ((*e)->ListView->GetItemCount(), 2);
+                       (*e)->ListView->AddItemWithTag(9, tReplace, {"replace", "2", " lead", "trail ", "-c"}, {});
+                       (*e)->ListView->SetRowSelected(1, true);
+                       (*e)->NameEdit->SetValue("mine");
+                       (*e)->TypeChooser->SetSelectedAction(tMode);
+                     },
+                     [e](int l) {
+                       SprSetLanguage(l);
+                       (*e)->SetLanguage(l);
+                     },
+                     [e, rows] {
+                       return rows(false) + "|" + WxToStr((*e)->NameEdit->GetValue()) + "|" +
+                              std::to_string((*e)->TypeChooser->SelectedAction()) + "|" +
+                              std::to_string((*e)->DialogMode());
+                     },
+                     "",
+                     [e, rows] {
+                       return rows(true) + "|" + WxToStr((*e)->NameEdit->GetValue()) + "|" +
+                              Shown((*e)->TypeChooser->TypeCombo->Box());
+                     },
+                     [e](int) {
+                       return "[replace][from][to][-cr] [insert][x][][-w]* [replace][ lead][trail ][-c] |mine|" +
+                              (*e)->TypeChooser->GetActionTypeCaption(tMode);
+                     }});
+  }
+  {
+    // The new-action dialog with a type other than the first chosen and the
+    // action entered.
+    auto types = std::shared_ptr<TActionListObj>(MakeActionTypes());
+    auto d = std::make_shared<TSettingsContainerActionListNewActionDialogSpr*>();
+    cases.push_back({"new-action dialog",
+                     [d, types](wxWindow* p) {
+                       *d = OpenNewActionDialog(wxGetTopLevelParent(p), TActionListEditorHost{}, 4, 5, types.get(), 0,
+                                                0);
+                       ASSERT_NE(*d, nullptr);
+                       (*d)->TypeChooser->SetSelectedAction(tReplace);
+                       (*d)->ActionPanel->SetData(types.get(), 0, tReplace);
+                       (*d)->ActionPanel->SetAction(tReplace, "3", "from", "to", "-c");
+                     },
+                     [d](int l) {
+                       SprSetLanguage(l);
+                       (*d)->SetLanguage(l);
+                     },
+                     [d] {
+                       std::string line;
+                       (*d)->ActionPanel->GetActionLine(line);
+                       return std::to_string((*d)->TypeChooser->SelectedAction()) + "|" + line;
+                     },
+                     "",
+                     [d] {
+                       return Shown((*d)->TypeChooser->TypeCombo->Box()) + "|" +
+                              WxToStr((*d)->ActionPanel->Param1Edit->GetValue()) + "|" +
+                              WxToStr((*d)->ActionPanel->Param2Edit->GetValue()) + "|" +
+                              std::to_string((*d)->ActionPanel->CaseBox->GetValue());
+                     },
+                     [d](int) { return (*d)->TypeChooser->GetActionTypeCaption(tReplace) + "|from|to|1"; }});
+  }
+
+  {
+    // The information window with another page than the one it opened at
+    // chosen by the user.
+    auto d = std::make_shared<std::unique_ptr<TInfoDialogObj>>();
+    auto page = [d]() -> std::string {
+      auto* pc = dynamic_cast<TPageControl*>((*d)->Window()->FindComponent("pc"));
+      auto* tab = pc ? dynamic_cast<TTabSheet*>(pc->GetPage(pc->GetSelection())) : nullptr;
+      return tab ? tab->Name() : std::string("?");
+    };
+    cases.push_back({"information window",
+                     [d](wxWindow*) {
+                       *d = std::make_unique<TInfoDialogObj>();
+                       (*d)->ProgName = "Vorlix";
+                       (*d)->ShowDialog(InfoPageIntroduction);
+                       ASSERT_NE((*d)->Window(), nullptr);
+                       auto* pc = dynamic_cast<TPageControl*>((*d)->Window()->FindComponent("pc"));
+                       auto* tab = dynamic_cast<TTabSheet*>((*d)->Window()->FindComponent("tab5004"));
+                       ASSERT_NE(pc, nullptr);
+                       pc->SetSelection(static_cast<size_t>(pc->FindPage(tab)));
+                     },
+                     [d](int l) {
+                       SprSetLanguage(l);
+                       (*d)->SetLanguage(l);
+                     },
+                     page, "tab5004",
+                     [d] {
+                       auto* pc = dynamic_cast<TPageControl*>((*d)->Window()->FindComponent("pc"));
+                       return WxToStr((*d)->Window()->GetTitle()) + "|" + WxToStr(pc->GetPageText(pc->GetSelection()));
+                     },
+                     [d](int) {
+                       auto* tab = dynamic_cast<TTabSheet*>((*d)->Window()->FindComponent("tab5004"));
+                       return SprRes(844) + "|" + tab->Caption();
+                     }});
   }
   return cases;
 }

@@ -625,6 +625,61 @@ TEST_F(FileListViewGui, FilterThatRunsOutOfStepsIsToldOncePerFilter) {
   SetRegExCallStepBudget(0);
 }
 
+// Adding from folders with a name filter whose regular expression runs out of
+// steps for some names: the files are added (their names could not be
+// tested) and the user is told once per add in the list's language, also
+// when one add searches several folders; an add whose names were all tested
+// tells nothing.
+TEST_F(FileListViewGui, NameFilterThatRunsOutOfStepsIsToldOncePerAdd) {
+  Host h;
+  TFileListViewSpr* L = h.List;
+  L->ShowFileSearchProgressDialog = false;
+  VxMessageBoxAnswerer answers;
+  SprSetLanguage(1);
+  L->SetLanguage();
+  const std::string base = MakeTempDir();
+  const std::string slow = std::string(30, 'a') + ".txt";
+  TStrArray folders;
+  for (const char* sub : {"one", "two"}) {
+    folders.push_back(base + "/" + sub);
+    std::filesystem::create_directories(folders.back());
+    for (const std::string& n : {slow, std::string("report.doc"), std::string("bbb.txt")})
+      std::ofstream(folders.back() + "/" + n) << n;
+  }
+  L->Model().FileNameFilter().SetFilter("^(a|aa)*[0-9]$|^rep", true, true, false);
+  SetRegExCallStepBudget(2000);
+  L->SearchFolders(folders);
+  ASSERT_TRUE(VxWaitFor([&] { return answers.Requests.size() == 1; }));
+  EXPECT_NE(answers.Requests[0].Text.find("Namensfilter"), std::string::npos) << answers.Requests[0].Text;
+  EXPECT_EQ(answers.Requests[0].Text, L->Model().StrNameFilterRanOut);
+  EXPECT_EQ(answers.Requests[0].Kind, mtWarning);
+  EXPECT_EQ(L->RowCount(), 4) << "the names that could not be tested are added, bbb.txt is not";
+  // One folder added on its own is an add of its own; the text follows the
+  // language.
+  SprSetLanguage(0);
+  L->SetLanguage();
+  L->Model().Clear();
+  L->AddFolder(folders[0]);
+  ASSERT_TRUE(VxWaitFor([&] { return answers.Requests.size() == 2; }));
+  EXPECT_NE(answers.Requests[1].Text.find("name filter"), std::string::npos) << answers.Requests[1].Text;
+  EXPECT_EQ(L->RowCount(), 2);
+  // Both folders handed to one add (as a drop does): told once.
+  L->Model().Clear();
+  L->Model().AddFiles(folders, true);
+  ASSERT_TRUE(VxWaitFor([&] { return answers.Requests.size() == 3; }));
+  VxRunPendingEvents();
+  EXPECT_EQ(answers.Requests.size(), 3u);
+  EXPECT_EQ(L->RowCount(), 4);
+  // A filter that tests every name tells nothing.
+  L->Model().FileNameFilter().SetFilter("^rep", true, true, false);
+  L->SearchFolders(folders);
+  VxRunPendingEvents();
+  SetRegExCallStepBudget(0);
+  EXPECT_EQ(answers.Requests.size(), 3u);
+  std::error_code ec;
+  std::filesystem::remove_all(base, ec);
+}
+
 TEST_F(FileListViewGui, LinkedMenuItemsAndButtonsRunCommandsUntilUnlinked) {
   auto* h = new Host;
   TFileListView* L = h->List;

@@ -84,6 +84,12 @@ bool TFileListViewModel::AddFilesFromFolder(const std::string& AFolder, bool ASu
         Progress(ASender, OnSearchFolderEntered, AFolderPath, AFilesSearched, AFoldersSearched);
       };
       Ok = Finder.Search() && !Canceled;
+      // Names the expression could not test were added: the add reports it
+      // when it finishes (a search of several folders says so once).
+      if (Finder.NameFilterUndecided > 0) {
+        FNameFilterUndecided += Finder.NameFilterUndecided;
+        if (FNameFilterEngineText.empty()) FNameFilterEngineText = Finder.NameFilterError;
+      }
     } catch (...) {
       // The error ends the search (the rows found so far stay) and goes to
       // the caller once the search state is restored. Swallowed, it passed

@@ -737,6 +737,13 @@ void TFileListViewModel::FinishAdding() {
   TIntArray Added;
   Added.swap(FRecentlyAddedItems);
   if (OnAddingDone) OnAddingDone(Added);
+  if (FNameFilterUndecided > 0) {
+    const int32_t Undecided = FNameFilterUndecided;
+    std::string EngineText;
+    EngineText.swap(FNameFilterEngineText);
+    FNameFilterUndecided = 0;
+    if (OnNameFilterRanOut) OnNameFilterRanOut(StrNameFilterRanOut, Undecided, EngineText);
+  }
   if (UseThreads) {
     // One reading run: a kind without work does not end it while the
     // kinds after it are still to start.

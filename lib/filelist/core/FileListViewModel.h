@@ -371,6 +371,11 @@ class TFileListViewModel {
   std::string StrFilterRegexStopped =
       "The regular expression of the row filter is too complex: its search ran out of steps for some items. "
       "Those items are shown, as they could not be tested. Simplify the expression.";
+  // Shown when the name filter's regular expression ran out of steps while
+  // files were added from a folder.
+  std::string StrNameFilterRanOut =
+      "The regular expression of the name filter is too complex: its search ran out of steps for some names. "
+      "Those files were added, as their names could not be tested. Simplify the expression.";
 
   // ---- events
   // (Each is a TFileListModelEvent: the window's own hook, which a user of
@@ -386,6 +391,12 @@ class TFileListViewModel {
   // steps for some item: the message (StrFilterRegexStopped) and the engine's
   // own text.
   TFileListModelEvent<const std::string& /*AMessage*/, const std::string& /*AEngineText*/> OnFilterError;
+  // Once per add (when adding finishes), when the name filter's regular
+  // expression ran out of steps for some names of the folders searched in it:
+  // the message (StrNameFilterRanOut), how many names could not be tested,
+  // and the engine's own text.
+  TFileListModelEvent<const std::string& /*AMessage*/, int32_t /*AUndecided*/, const std::string& /*AEngineText*/>
+      OnNameFilterRanOut;
   // The row count changed; the window sets its row count and repaints.
   TFileListModelEvent<int32_t /*ARowCount*/> OnItemCountChanged;
   // Text of a dynamic column (AContent starts empty).
@@ -857,6 +868,10 @@ class TFileListViewModel {
   std::vector<TFileListViewColumnType> FShownColumns;
   TStrArray FFilesRemoved;
   bool FAddingLocked = false;
+  // Names the name filter could not test in the folder searches of the add
+  // under way, and the engine's first text; reported when adding finishes.
+  int32_t FNameFilterUndecided = 0;
+  std::string FNameFilterEngineText;
   // The list files read in the running import (device and inode, so that
   // every name of a file counts as the same list), each read once: an
   // import started by a caller or a user, with every list it names in turn.

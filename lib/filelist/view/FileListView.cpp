@@ -298,6 +298,9 @@ TFileListView::TFileListView(TComponent* AOwner, wxWindow* AParent)
   FModel->OnFilterError.FWindowHook = [this](const std::string& AMessage, const std::string&) {
     FilterRanOut(AMessage);
   };
+  FModel->OnNameFilterRanOut.FWindowHook = [this](const std::string& AMessage, int32_t, const std::string&) {
+    NameFilterRanOut(AMessage);
+  };
   FSysIcons = std::make_unique<TSysIconsImageList>();
   FCheckImages = std::make_unique<wxImageList>();
   // The category captions of the file types, singular and plural ("Website",
@@ -377,6 +380,7 @@ TFileListView::~TFileListView() {
   auto& m = *FModel;
   m.OnItemCountChanged.FWindowHook = nullptr;
   m.OnFilterError.FWindowHook = nullptr;
+  m.OnNameFilterRanOut.FWindowHook = nullptr;
   m.OnReadingOutDone.FWindowHook = nullptr;
   m.OnReadingOutStatus.FWindowHook = nullptr;
   m.OnSortingDone.FWindowHook = nullptr;
@@ -532,6 +536,17 @@ void TFileListView::FilterRanOut(const std::string& AMessage) {
   FFilterRanOutShownFor = key;
   // Shown once the change of rows is over: the filter runs inside sorting,
   // adding and editing. (A window destroyed first drops the call.)
+  CallAfter([this, AMessage] { MessageDlg(FTexts.StrNote, AMessage, mtWarning, mbOK); });
+}
+
+void TFileListView::NameFilterRanOut(const std::string& AMessage) {
+  // A search of several folders finishes an add per folder: the user is told
+  // once, when the last folder is done.
+  if (FKeepSearchProgress) {
+    if (FNameFilterRanOutPending.empty()) FNameFilterRanOutPending = AMessage;
+    return;
+  }
+  // Shown once the add is over: the report comes while adding finishes.
   CallAfter([this, AMessage] { MessageDlg(FTexts.StrNote, AMessage, mtWarning, mbOK); });
 }
 
@@ -1707,6 +1722,9 @@ void TFileListView::EndMultiFolderSearch() {
   FKeepSearchProgress = false;
   FreeSearchProgress();
   if (IsFrozen()) Thaw();
+  std::string ranOut;
+  ranOut.swap(FNameFilterRanOutPending);
+  if (!ranOut.empty()) NameFilterRanOut(ranOut);
 }
 
 void TFileListView::SearchFolders(const TStrArray& AFolders) {

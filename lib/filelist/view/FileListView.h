@@ -773,6 +773,10 @@ class TFileListView : public TWinControl<wxListCtrl> {
   // once per filter (ApplyFilter runs again on every sort, add and edit).
   void FilterRanOut(const std::string& AMessage);
   std::string FFilterRanOutShownFor;  // the filter last reported, empty when none
+  // The name filter's regular expression ran out of steps in the folder
+  // searches of an add: the user is told once per add.
+  void NameFilterRanOut(const std::string& AMessage);
+  std::string FNameFilterRanOutPending;  // to tell when a search of several folders ends
   // Compares the selected rows with those last reported and reports each
   // row that gained or lost the selection, once (whatever changed it: a
   // click, a key, a range the toolkit selected without telling, the

@@ -84,6 +84,28 @@ const char* const kFilterRegexStopped[SprLanguageCount] = {
     "A sorszűrő reguláris kifejezése túl összetett: néhány elemnél a keresés elérte a lépéskorlátot. Ezek az elemek megjelennek, mert nem lehetett ellenőrizni őket. Egyszerűsítse a kifejezést.",
 };
 
+// Told when the name filter's regular expression ran out of steps while
+// files were added from a folder; by language id as above.
+const char* const kNameFilterRanOut[SprLanguageCount] = {
+    "The regular expression of the name filter is too complex: its search ran out of steps for some names. Those files were added, as their names could not be tested. Simplify the expression.",
+    "Der reguläre Ausdruck des Namensfilters ist zu komplex: Seine Suche hat bei einigen Namen ihr Schrittlimit erreicht. Diese Dateien wurden hinzugefügt, da ihre Namen nicht geprüft werden konnten. Vereinfachen Sie den Ausdruck.",
+    "Det regulære udtryk i navnefilteret er for komplekst: søgningen nåede sin grænse for trin ved nogle navne. Disse filer blev tilføjet, da deres navne ikke kunne testes. Forenkl udtrykket.",
+    "A expressão regular do filtro de nomes é complexa demais: a busca atingiu o limite de passos em alguns nomes. Esses arquivos foram adicionados, pois seus nomes não puderam ser testados. Simplifique a expressão.",
+    "La expresión regular del filtro de nombres es demasiado compleja: la búsqueda alcanzó su límite de pasos en algunos nombres. Esos archivos se añadieron, ya que sus nombres no se pudieron comprobar. Simplifique la expresión.",
+    "名称筛选器的正则表达式过于复杂：对某些名称的搜索已达到步数上限。这些名称无法检测，因此相应的文件已被添加。请简化表达式。",
+    "L’expression régulière du filtre de noms est trop complexe: la recherche a atteint sa limite d’étapes pour certains noms. Ces fichiers ont été ajoutés, car leurs noms n’ont pas pu être testés. Simplifiez l’expression.",
+    "Регулярное выражение фильтра имён слишком сложно: для некоторых имён поиск исчерпал лимит шагов. Эти файлы добавлены, так как их имена не удалось проверить. Упростите выражение.",
+    "De reguliere expressie van het naamfilter is te complex: het zoeken bereikte bij sommige namen de limiet van stappen. Die bestanden zijn toegevoegd, omdat hun namen niet getest konden worden. Vereenvoudig de expressie.",
+    "L’espressione regolare del filtro dei nomi è troppo complessa: la ricerca ha raggiunto il limite di passi per alcuni nomi. Questi file sono stati aggiunti, perché non è stato possibile verificarne i nomi. Semplifica l’espressione.",
+    "名前フィルターの正規表現が複雑すぎます。一部の名前で検索がステップ数の上限に達しました。これらの名前は検査できなかったため、ファイルは追加されました。式を簡単にしてください。",
+    "Регуларни израз филтера имена је превише сложен: претрага је за нека имена достигла ограничење корака. Те датотеке су додате, јер њихова имена нису могла да се провере. Поједноставите израз.",
+    "Wyrażenie regularne filtra nazw jest zbyt złożone: dla niektórych nazw wyszukiwanie osiągnęło limit kroków. Te pliki zostały dodane, ponieważ nie można było sprawdzić ich nazw. Uprość wyrażenie.",
+    "التعبير النمطي لمرشح الأسماء معقد جداً: بلغ البحث حدّ الخطوات لبعض الأسماء. أُضيفت هذه الملفات لأنه تعذّر اختبار أسمائها. بسّط التعبير.",
+    "이름 필터의 정규식이 너무 복잡합니다. 일부 이름에서 검색이 단계 한도에 도달했습니다. 이 이름들은 검사할 수 없었으므로 해당 파일이 추가되었습니다. 식을 단순하게 하십시오.",
+    "Регулярният израз на филтъра за имена е твърде сложен: за някои имена търсенето достигна ограничението си на стъпки. Тези файлове бяха добавени, тъй като имената им не можаха да бъдат проверени. Опростете израза.",
+    "A névszűrő reguláris kifejezése túl összetett: néhány névnél a keresés elérte a lépéskorlátot. Ezek a fájlok hozzá lettek adva, mert a nevüket nem lehetett ellenőrizni. Egyszerűsítse a kifejezést.",
+};
+
 }  // namespace
 
 TFileListViewSpr::TFileListViewSpr(TComponent* AOwner, wxWindow* AParent) : TFileListView(AOwner, AParent) {
@@ -247,8 +269,10 @@ void TFileListViewSpr::SetLanguage() {
   t.StrExtensionFilterDesc = ext;
 
   const SprLanguageId language = SprCurrentLanguage();
-  if (language >= 0 && language < SprLanguageCount)
+  if (language >= 0 && language < SprLanguageCount) {
     Model().StrFilterRegexStopped = kFilterRegexStopped[language];
+    Model().StrNameFilterRanOut = kNameFilterRanOut[language];
+  }
 
   t.FileTypeCaptions.assign(14, "");
   t.FileTypeCaptionsPlural.assign(14, "");
