@@ -19,7 +19,9 @@
 // columns dialog, information window and progress windows. Each window is
 // also checked whole on the screen (inside the screen, every control inside
 // its parent or a scrolled area, every caption whole), all but the settings
-// window and the action-list editor so far.
+// window and the action-list editor so far. The settings window's pages
+// are also walked from their tabs against the order in which each page
+// holds its controls.
 #include <cxxabi.h>
 
 #include <algorithm>
@@ -43,6 +45,7 @@
 #include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/scrolbar.h>
+#include <wx/scrolwin.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
@@ -336,6 +339,86 @@ TEST_P(Keyboard, SettingsWindowOnEveryPage) {
     // character-set page lies past its page's right edge.)
     if (w->ActivePageID() == page)
       CheckTabRounds(w, "the settings window, page " + std::to_string(page), Mirrored(w), /*AWhole=*/false);
+    w->Close();
+    ASSERT_TRUE(VxWaitFor([&] { return SettingsWindowOf(S) == nullptr; }));
+    VxRunPendingEvents();
+  }
+}
+
+// The name of the settings window's control that holds AFocused (the
+// control itself, or the compound control it is a part of).
+std::string ControlNameIn(TSOWindow* AWindow, wxWindow* AFocused) {
+  for (wxWindow* a = AFocused; a && a != AWindow; a = a->GetParent()) {
+    const std::string n = a->GetName().utf8_string();
+    if (!n.empty() && dynamic_cast<wxWindow*>(AWindow->FindComponent(n)) == a) return n;
+  }
+  return Describe(AFocused);
+}
+
+// The page's controls lie on a scrolled area (so that a small screen can
+// show a page taller than itself), but Tab still reaches them in the order
+// in which the page holds them: the program's items in index order, the
+// standard pages' controls in the order they are made; of a group of radio
+// buttons the chosen one. From the tabs, Tab goes to the page's first
+// control, and each stop comes into the visible part of the page. Every
+// standard page is shown, also those the program leaves out.
+TEST_P(Keyboard, SettingsWindowPagesInTheOrderOfTheirControls) {
+  TSettingsObj& S = prog->KQ->Settings();
+  S.TabCodePage = S.TabContextMenu = S.TabFileAssociations = S.TabProgramShortCut = S.TabAutoStart =
+      S.TabAlwaysOnTop = true;
+  struct TCase {
+    int32_t Page;
+    std::vector<std::string> First;  // the first stops after the tabs
+  };
+  const std::string language = "rb_language_" + std::to_string(GetParam());
+  const std::string location = S.GetSaveToAppDir() ? "rb_save_appdir" : "rb_save_system";
+  const std::vector<TCase> cases = {
+      // General: the font name edit is one stop (its "..." button takes no focus).
+      {0, {"fe1", "ed2"}},
+      // Creator: the chosen button of the writing group, then the items below it.
+      {1, {"rb5", "cb11", "ed12", "cb13", "cb14", "ed15", "cb16", "cb18", "cb19", "cb20", "bt21", "bt22"}},
+      {2, {"cb24", "cb25", "cb26", "cb27", "ed29", "cb31"}},
+      {3, {"rb34", "cb43", "cb44", "cb45"}},
+      // Counter characters: the character-set boxes row by row.
+      {4, {"cb47", "ed48", "cb49", "ed50", "cb51", "cb52", "cb53", "cb54", "cb55", "cb56", "cb57"}},
+      {5, {"rb73", "cb80", "cb81", "cb82", "cb83", "ed85", "ed86", "cb87", "ed88"}},
+      {6, {"cp97", "cb98", "ed100", "ed101", "cb103"}},
+      {SOTabCodePage, {"rb_codepage_" + std::to_string(S.CodePage), "cb_writebom"}},
+      {SOTabSystemIntegration,
+       {"bt_contextmenu", "bt_fileassociations", "bt_programshortcut", "bt_autostart", "cb_alwaysontop"}},
+      {SOTabLanguage, {language, "bt_savelanguage"}},
+      {SOTabSave,
+       {"bt_save_save_start", "bt_save_load_start", "cb_save_auto", "bt_save_save_profile", "bt_save_load_profile",
+        "bt_save_save_file", "bt_save_load_file", location, "cb_save_windowsize"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE("page " + std::to_string(c.Page));
+    S.ShowSettingsDialog(c.Page);
+    TSOWindow* w = nullptr;
+    ASSERT_TRUE(VxWaitFor([&] { return (w = SettingsWindowOf(S)) != nullptr && VxXShown(w); }))
+        << "the settings window did not open";
+    ASSERT_TRUE(VxWaitWindowSettled(w));
+    ASSERT_EQ(w->ActivePageID(), c.Page);
+    auto* tabs = dynamic_cast<wxWindow*>(w->FindComponent("pc"));
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_TRUE(VxFocus(tabs));
+    std::vector<std::string> reached;
+    for (size_t i = 0; i < c.First.size(); ++i) {
+      VxPressKey(WXK_TAB);
+      wxWindow* f = wxWindow::FindFocus();
+      reached.push_back(ControlNameIn(w, f));
+      // A stop below (or above) the visible part of the page is scrolled to.
+      wxWindow* area = f;
+      while (area && !dynamic_cast<wxScrolledWindow*>(area)) area = area->GetParent();
+      if (!area) continue;
+      const auto inView = [&] {
+        const wxRect a = area->GetScreenRect(), r = f->GetScreenRect();
+        return r.y >= a.y && r.GetBottom() <= a.GetBottom();
+      };
+      EXPECT_TRUE(VxWaitFor(inView)) << reached.back() << Where(f) << " lies outside the visible part of its page"
+                                     << Where(area);
+    }
+    EXPECT_EQ(reached, c.First);
     w->Close();
     ASSERT_TRUE(VxWaitFor([&] { return SettingsWindowOf(S) == nullptr; }));
     VxRunPendingEvents();

@@ -14,6 +14,7 @@
 #include <map>
 #include <thread>
 
+#include <wx/bookctrl.h>
 #include <wx/clipbrd.h>
 #include <wx/display.h>
 #include <wx/scrolwin.h>
@@ -25,6 +26,11 @@
 #include <wx/utils.h>
 
 #include "../platform/VxGuiTestMain.h"
+// The program built for the small screen's entry runs beside a window
+// manager, as on a desktop.
+#ifdef VX_BESIDE_WINDOW_MANAGER
+#include "../platform/VxWindowManager.h"
+#endif
 #include "CheckBoxML.h"
 #include "FileListViewModel.h"
 #include "IDComboBox.h"
@@ -1194,10 +1200,15 @@ TEST(FileListDialogScreens, EveryDialogLeftToRightAndRightToLeft) {
 }
 
 // With formats, file types and both "only" options shown, every option of
-// the first page lies in the visible part of its page (the form grows as
-// far as the screen allows, and the page scrolls over the rest), and a real
-// click sets the last one. ("Only Binary Files" lay cut at the page's lower
-// edge, and on a lower screen three options below it.)
+// the first page can be set on any screen: the form grows as far as the
+// work area allows and stays inside it with its frame, and the page
+// scrolls over the rest. Each option is brought into the visible part of
+// its page with the real mouse wheel and set with a real click. ("Only
+// Binary Files" lay cut at the page's lower edge; on a 1024x600 screen
+// "Include Hidden Files and Folders" and both "only" options lay below the
+// screen's edge, where nothing reached them. The entry
+// gui_filelist_dialogs_small_600 runs this case on such a screen beside a
+// window manager.)
 TEST(FilterOptionsDialog, EveryOptionLiesOnTheVisiblePage) {
   TFileFilterOptionsDialog d;
   d.StrCaption = "Filter";
@@ -1205,39 +1216,56 @@ TEST(FilterOptionsDialog, EveryOptionLiesOnTheVisiblePage) {
   d.ShowFilterFileType = true;
   d.ShowOptionOnlyTextFiles = true;
   d.ShowOptionOnlyBinaryFiles = true;
+  const bool subDirs = d.SearchSubDirs, hidden = d.AddHiddenFiles, onlyText = d.AddOnlyTextFiles,
+             onlyBinary = d.AddOnlyBinaryFiles;
   const int r = RunFilter(d, [&](TFileFilterOptionsDialog* w) {
-    // The options lie on a panel in the page's scrolled area.
-    auto* area = dynamic_cast<wxScrolledWindow*>(w->OnlyBinaryCheckBox->GetParent()->GetParent());
+    // The part of the page that shows the options: the page's scrolled
+    // area, which holds them on a panel (or the page itself).
+    wxWindow* area = w->OnlyBinaryCheckBox->GetParent();
+    while (area && !dynamic_cast<wxScrolledWindow*>(area) && !dynamic_cast<wxBookCtrlBase*>(area->GetParent()))
+      area = area->GetParent();
     ASSERT_NE(area, nullptr);
     // The form grows once its controls have their heights.
     VxWaitFor([&] {
+      auto* scrolled = dynamic_cast<wxScrolledWindow*>(area);
       return area->GetScreenRect().Contains(w->OnlyBinaryCheckBox->GetScreenRect()) ||
-             area->GetVirtualSize().y > area->GetClientSize().y + 1;
+             (scrolled && scrolled->GetVirtualSize().y > scrolled->GetClientSize().y + 1);
     });
     VxRunPendingEvents(100);
-    // The form stays on the screen.
-    const wxRect screen = wxDisplay(w->Form).GetGeometry();
-    EXPECT_TRUE(screen.Contains(w->Form->GetScreenRect())) << "form " << w->Form->GetScreenRect().height;
-    for (wxWindow* c : {static_cast<wxWindow*>(w->SubDirsCheckBox), static_cast<wxWindow*>(w->HiddenCheckBox),
-                        static_cast<wxWindow*>(w->OnlyTextCheckBox), static_cast<wxWindow*>(w->OnlyBinaryCheckBox)}) {
-      const wxRect shown = area->GetScreenRect();
-      if (!shown.Contains(c->GetScreenRect())) {
-        // Out of sight: the page scrolls to it.
-        int ux = 0, uy = 0;
-        area->GetScrollPixelsPerUnit(&ux, &uy);
-        const wxPoint at = area->CalcUnscrolledPosition(c->GetPosition());
-        area->Scroll(-1, uy > 0 ? at.y / uy : 0);
-        VxRunPendingEvents(50);
+    // The form stays inside the work area, with the frame a window manager
+    // put around it.
+    const wxRect work = wxDisplay(w->Form).GetClientArea();
+    int fx = 0, fy = 0, fw = 0, fh = 0;
+    ASSERT_TRUE(VxXWindowRect(VxScreenFrameOf(w->Form), fx, fy, fw, fh));
+    EXPECT_TRUE(work.Contains(wxRect(fx, fy, fw, fh)))
+        << "the form (" << fx << "," << fy << " " << fw << "x" << fh << ") reaches past the work area ("
+        << work.x << "," << work.y << " " << work.width << "x" << work.height << ")";
+    const auto inView = [area](wxWindow* c) {
+      const wxRect a = area->GetScreenRect(), b = c->GetScreenRect();
+      return b.y >= a.y && b.GetBottom() <= a.GetBottom();
+    };
+    for (TCheckBoxML* c : {w->SubDirsCheckBox, w->HiddenCheckBox, w->OnlyTextCheckBox, w->OnlyBinaryCheckBox}) {
+      const std::string caption = WxToStr(c->GetLabel());
+      // Out of sight: the wheel over the page scrolls down to it, a notch
+      // at a time.
+      while (!inView(c)) {
+        const int before = c->GetScreenRect().y;
+        ASSERT_TRUE(VxWheelAt(area, wxPoint(area->GetClientSize().x / 2, area->GetClientSize().y / 2), false));
+        ASSERT_TRUE(VxWaitFor([&] { return c->GetScreenRect().y != before; }))
+            << "the wheel did not scroll the page; \"" << caption << "\" lies at " << c->GetScreenRect().y
+            << "+" << c->GetScreenRect().height << ", the page shows " << area->GetScreenRect().y << "+"
+            << area->GetScreenRect().height;
       }
-      EXPECT_TRUE(area->GetScreenRect().Contains(c->GetScreenRect()))
-          << WxToStr(static_cast<wxControl*>(c)->GetLabel()) << " at " << c->GetScreenRect().y << "+"
-          << c->GetScreenRect().height << ", page " << area->GetScreenRect().y << "+" << area->GetScreenRect().height;
+      const bool was = c->Checked();
+      ClickMark(c);
+      EXPECT_TRUE(VxWaitFor([&] { return c->Checked() != was; })) << "a click did not set \"" << caption << "\"";
     }
-    ClickMark(w->OnlyBinaryCheckBox);
-    EXPECT_TRUE(w->OnlyBinaryCheckBox->Checked());
     Screenshot(w->Form, "filter_options_all_shown.png");
     Click(w->OkButton);
   });
   EXPECT_EQ(r, 1);
-  EXPECT_TRUE(d.AddOnlyBinaryFiles);
+  EXPECT_EQ(d.SearchSubDirs, !subDirs);
+  EXPECT_EQ(d.AddHiddenFiles, !hidden);
+  EXPECT_EQ(d.AddOnlyTextFiles, !onlyText);
+  EXPECT_EQ(d.AddOnlyBinaryFiles, !onlyBinary);
 }
