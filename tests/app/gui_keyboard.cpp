@@ -332,10 +332,8 @@ TEST_P(Keyboard, SettingsWindowOnEveryPage) {
     TSOWindow* w = nullptr;
     ASSERT_TRUE(VxWaitFor([&] { return (w = SettingsWindowOf(S)) != nullptr && VxXShown(w); }))
         << "the settings window did not open";
-    // (Not yet checked whole on the screen: in Russian a check box of the
-    // character-set page lies past its page's right edge.)
     if (w->ActivePageID() == page)
-      CheckTabRounds(w, "the settings window, page " + std::to_string(page), Mirrored(w), /*AWhole=*/false);
+      CheckTabRounds(w, "the settings window, page " + std::to_string(page), Mirrored(w));
     w->Close();
     ASSERT_TRUE(VxWaitFor([&] { return SettingsWindowOf(S) == nullptr; }));
     VxRunPendingEvents();
