@@ -210,11 +210,11 @@ void CheckWholeOnTheScreen(wxWindow* ATop, const std::string& AName) {
 }
 
 // The keyboard check of one shown window: failures name the window.
-void CheckTabRounds(wxWindow* ATop, const std::string& AName, bool ARightToLeft, bool AWhole = true) {
+void CheckTabRounds(wxWindow* ATop, const std::string& AName, bool ARightToLeft) {
   SCOPED_TRACE(AName);
   ASSERT_TRUE(VxWaitWindowSettled(ATop)) << "the window did not settle on the screen";
   VxRunPendingEvents(100);
-  if (AWhole) CheckWholeOnTheScreen(ATop, AName);
+  CheckWholeOnTheScreen(ATop, AName);
   const std::vector<wxWindow*> stops = Stops(ATop);
   ASSERT_FALSE(stops.empty()) << "no control takes input";
   const bool rtl = ARightToLeft;
@@ -427,9 +427,7 @@ TEST_P(Keyboard, ActionListEditor) {
                            (folder / "first.al").string(), 0, 0, GetParam());
   ASSERT_TRUE(e);
   e->Raise();
-  // (Not yet checked whole on the screen: in Russian the action panel's
-  // "interpret as" check box is a few pixels narrower than its caption.)
-  CheckTabRounds(e, "the action-list editor", Mirrored(e), /*AWhole=*/false);
+  CheckTabRounds(e, "the action-list editor", Mirrored(e));
   if (e) e->Destroy();
   owner->Destroy();
   VxRunPendingEvents(100);
