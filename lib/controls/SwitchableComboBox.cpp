@@ -9,7 +9,9 @@
 TSwitchableComboBox::TSwitchableComboBox(TComponent* AOwner, wxWindow* AParent, bool AAllowEditing)
     : TCompositeControl(AOwner, AParent), FAllowEditing(AAllowEditing) {
   MakeBox(wxArrayString(), wxNOT_FOUND, wxString());
-  // The frame takes the size its owner gives it; the box fills it.
+  // The frame takes the size its owner gives it; the box fills it. A sizer
+  // gives it at least the box's own size, not the frame's first one.
+  SetMinSize(wxDefaultSize);
   SetAutoSize(false);
   SetSize(FBox->GetBestSize());
   ArrangeNow();
@@ -40,6 +42,10 @@ void TSwitchableComboBox::MakeBox(const wxArrayString& ALines, int ASelected, co
   FBox->Bind(wxEVT_COMBOBOX, &TSwitchableComboBox::Chosen, this);
   FBox->Bind(wxEVT_TEXT, &TSwitchableComboBox::TextChanged, this);
   ApplyDropDownCount(FBox, FDropDownCount);
+  // The frame's own size follows the new box (a size asked for before
+  // there was a box, or of a box of the other kind, would make a sizer give
+  // the box less height than its text needs).
+  InvalidateBestSize();
   ArrangeNow();
   if (!old) return;
   old->Unbind(wxEVT_COMBOBOX, &TSwitchableComboBox::Chosen, this);

@@ -213,11 +213,11 @@ void CheckWholeOnTheScreen(wxWindow* ATop, const std::string& AName) {
 }
 
 // The keyboard check of one shown window: failures name the window.
-void CheckTabRounds(wxWindow* ATop, const std::string& AName, bool ARightToLeft, bool AWhole = true) {
+void CheckTabRounds(wxWindow* ATop, const std::string& AName, bool ARightToLeft) {
   SCOPED_TRACE(AName);
   ASSERT_TRUE(VxWaitWindowSettled(ATop)) << "the window did not settle on the screen";
   VxRunPendingEvents(100);
-  if (AWhole) CheckWholeOnTheScreen(ATop, AName);
+  CheckWholeOnTheScreen(ATop, AName);
   const std::vector<wxWindow*> stops = Stops(ATop);
   ASSERT_FALSE(stops.empty()) << "no control takes input";
   const bool rtl = ARightToLeft;
@@ -335,10 +335,8 @@ TEST_P(Keyboard, SettingsWindowOnEveryPage) {
     TSOWindow* w = nullptr;
     ASSERT_TRUE(VxWaitFor([&] { return (w = SettingsWindowOf(S)) != nullptr && VxXShown(w); }))
         << "the settings window did not open";
-    // (Not yet checked whole on the screen: in Russian a check box of the
-    // character-set page lies past its page's right edge.)
     if (w->ActivePageID() == page)
-      CheckTabRounds(w, "the settings window, page " + std::to_string(page), Mirrored(w), /*AWhole=*/false);
+      CheckTabRounds(w, "the settings window, page " + std::to_string(page), Mirrored(w));
     w->Close();
     ASSERT_TRUE(VxWaitFor([&] { return SettingsWindowOf(S) == nullptr; }));
     VxRunPendingEvents();
@@ -512,9 +510,7 @@ TEST_P(Keyboard, ActionListEditor) {
                            (folder / "first.al").string(), 0, 0, GetParam());
   ASSERT_TRUE(e);
   e->Raise();
-  // (Not yet checked whole on the screen: in Russian the action panel's
-  // "interpret as" check box is a few pixels narrower than its caption.)
-  CheckTabRounds(e, "the action-list editor", Mirrored(e), /*AWhole=*/false);
+  CheckTabRounds(e, "the action-list editor", Mirrored(e));
   if (e) e->Destroy();
   owner->Destroy();
   VxRunPendingEvents(100);

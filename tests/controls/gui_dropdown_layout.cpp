@@ -1,7 +1,8 @@
-// The list-only boxes as the screen shows them: a closed box narrower than
-// its longest row shows the start of its chosen row inside its whole frame,
-// and its list opens with exactly its DropDownCount rows whole (every row
-// when it has fewer).
+// The list-only boxes as the screen shows them, in languages whose rows
+// begin with letters of other widths: a closed box narrower than its
+// longest row shows the start of its chosen row inside its whole frame, and
+// its list opens with exactly its DropDownCount rows whole (every row when it
+// has fewer).
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
@@ -21,13 +22,14 @@
 #include "DropDownCount.h"
 #include "VxDropDownCheck.h"
 #include "FileFormatComboBox.h"
-#include "FontStyleComboBox.h"
+#include "FontStyleComboBoxSpr.h"
 #include "IDComboBox.h"
 #include "IDComboBoxWithEdit.h"
 #include "LineBreakComboBox.h"
 #include "NumberComboBox.h"
 #include "QNKBasic.h"
 #include "SizeTypeComboBox.h"
+#include "SprResGlobal.h"
 
 namespace {
 
@@ -88,19 +90,24 @@ const std::vector<TKind>& Kinds() {
          c->SetSelection(0);
          return Sized(c, c, w);
        }},
+      // The alignment and font style boxes captioned as the settings
+      // window captions them.
       {"alignment", 60,
        [](wxWindow* p, int w) {
          auto* c = new TAlignmentComboBox(nullptr, p);
+         c->SetItemCaptions(SprRes(642), SprRes(643), SprRes(651));
          return Sized(c, c, w);
        }},
       {"vertical alignment", 60,
        [](wxWindow* p, int w) {
          auto* c = new TAlignmentVerticalComboBox(nullptr, p);
+         c->SetItemCaptions(SprRes(639), SprRes(641), SprRes(651));
          return Sized(c, c, w);
        }},
       {"font style", 60,
        [](wxWindow* p, int w) {
-         auto* c = new TFontStyleComboBox(nullptr, p);
+         auto* c = new TFontStyleComboBoxSpr(nullptr, p);
+         c->SetLanguage();
          return Sized(c, c, w);
        }},
       {"file format, image profile", 100,
@@ -148,6 +155,13 @@ struct THost {
   }
 };
 
+// The boxes' rows in English, German and Russian.
+class DropDownLayout : public ::testing::TestWithParam<SprLanguageId> {
+ protected:
+  void SetUp() override { SprSetLanguage(GetParam()); }
+  void TearDown() override { SprSetLanguage(0); }
+};
+
 }  // namespace
 
 // Each kind at the narrow width a window gives it, beside a twin wide enough
@@ -156,7 +170,7 @@ struct THost {
 // (These boxes drew a row wider than the box from somewhere in its middle:
 // "F-8" for UTF-8, "147483000" for -2147483000, nothing at all for the code
 // page at 100 pixels, and lost their left frame.)
-TEST(DropDownLayout, ANarrowClosedBoxShowsTheStartOfItsRow) {
+TEST_P(DropDownLayout, ANarrowClosedBoxShowsTheStartOfItsRow) {
   for (const TKind& k : Kinds()) {
     SCOPED_TRACE(k.Name);
     THost h;
@@ -175,7 +189,8 @@ TEST(DropDownLayout, ANarrowClosedBoxShowsTheStartOfItsRow) {
     const wxImage screen = VxScreenWhen(
         [&](const wxImage& AScreen) { return VxClosedBoxTextProblem(AScreen, narrow, wide) != "the wide box shows no text"; });
     EXPECT_EQ(VxClosedBoxTextProblem(screen, narrow, wide), "");
-    VxScreenshotOf(h.Frame, std::string("dropdown_narrow_") + std::to_string(&k - Kinds().data()) + ".png");
+    VxScreenshotOf(h.Frame, "dropdown_narrow_" + std::to_string(GetParam()) + "_" +
+                                std::to_string(&k - Kinds().data()) + ".png");
   }
 }
 
@@ -183,7 +198,7 @@ TEST(DropDownLayout, ANarrowClosedBoxShowsTheStartOfItsRow) {
 // rows whole, or every row when it has fewer. (The lists were cut to the
 // count's height without room for the scroll arrows and showed two rows
 // fewer.)
-TEST(DropDownLayout, AListOpensWithItsCountOfRowsWhole) {
+TEST_P(DropDownLayout, AListOpensWithItsCountOfRowsWhole) {
   for (const TKind& k : Kinds()) {
     SCOPED_TRACE(k.Name);
     THost h;
@@ -192,3 +207,13 @@ TEST(DropDownLayout, AListOpensWithItsCountOfRowsWhole) {
     EXPECT_EQ(VxDropDownRowsProblem(box), "");
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, DropDownLayout,
+                         ::testing::Values(SprLanguageId(0), SprLanguageId(1), SprLanguageId(7)),
+                         [](const ::testing::TestParamInfo<SprLanguageId>& AInfo) {
+                           switch (AInfo.param) {
+                             case 0: return std::string("English");
+                             case 1: return std::string("German");
+                             default: return std::string("Russian");
+                           }
+                         });

@@ -1,7 +1,9 @@
 // What a screenshot of a window must show, checked from the windows
 // themselves: every shown control lies inside its parent's client area, and
 // every caption (of a button, check box, radio button or label) fits its
-// control, line by line, in the control's own font.
+// control, line by line, in the control's own font, and no one-line text
+// field or drop-down box stands lower than its text needs in its font (the
+// toolkit's own height for it: its line with the frame around it).
 //
 //   EXPECT_EQ(VxLayoutProblems(frame), std::vector<std::string>{});
 //
@@ -15,11 +17,14 @@
 #include <wx/bookctrl.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/control.h>
 #include <wx/radiobut.h>
 #include <wx/renderer.h>
 #include <wx/scrolwin.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 #include <wx/tokenzr.h>
 #include <wx/window.h>
 
@@ -52,6 +57,13 @@ inline int CaptionRoom(wxControl* AControl, int AWidestLine) {
 inline bool HasCaption(wxWindow* AWindow) {
   return dynamic_cast<wxButton*>(AWindow) || dynamic_cast<wxCheckBox*>(AWindow) ||
          dynamic_cast<wxRadioButton*>(AWindow) || dynamic_cast<wxStaticText*>(AWindow);
+}
+
+// A control that shows one line of text in a frame: a text field of one
+// line, a drop-down box or a choice list.
+inline bool IsOneLineTextControl(wxWindow* AWindow) {
+  if (auto* t = dynamic_cast<wxTextCtrl*>(AWindow)) return !t->IsMultiLine();
+  return dynamic_cast<wxComboBox*>(AWindow) || dynamic_cast<wxChoice*>(AWindow);
 }
 
 inline void Check(wxWindow* AWindow, std::vector<std::string>& AProblems) {
@@ -90,6 +102,12 @@ inline void Check(wxWindow* AWindow, std::vector<std::string>& AProblems) {
         AProblems.push_back(Describe(child) + ": " + std::to_string(lines) + " caption lines need " +
                             std::to_string(lines * lineHeight) + " px, height " +
                             std::to_string(c->GetClientSize().y) + " px");
+    }
+    if (IsOneLineTextControl(child)) {
+      const int need = child->GetBestSize().y, height = child->GetSize().y;
+      if (height < need)
+        AProblems.push_back(Describe(child) + ": " + std::to_string(height) + " px high, its text needs " +
+                            std::to_string(need) + " px");
     }
     Check(child, AProblems);
   }

@@ -54,6 +54,9 @@ class ActionControls : public ::testing::Test {
   TSettingsContainerActionListDialogActionConfigContainer* NewPanel() {
     auto* p = new TSettingsContainerActionListDialogActionConfigContainer(nullptr, Frame, 0, 10, 10);
     Frame->GetSizer()->Add(p, 0, wxEXPAND);
+    // The panel as wide as its window gives it (its boxes wrap their
+    // captions to that width).
+    Frame->Layout();
     p->SetData(Types.get(), 0, -1);
     return p;
   }

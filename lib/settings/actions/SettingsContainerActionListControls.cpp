@@ -35,13 +35,15 @@ std::string TextOr(int32_t AIndex, const std::string& AFallback = std::string())
 
 constexpr TActionListOptionSet kOptionMask0To5 = (1u << 6) - 1;
 
-// A check box with a fixed one-line caption: the box sizer gives it its
-// place, so its own wrapping and sizing stay off.
+// A check box whose caption wraps to the width the box sizer gives it (the
+// panel wraps its boxes whenever its width or their captions change). It
+// asks for no width of its own: an unwrapped long caption would otherwise
+// widen the panel past its scroll box. Named after its first caption.
 TCheckBoxML* NewBox(TComponent* AOwner, wxWindow* AParent, const std::string& ACaption) {
   auto* b = new TCheckBoxML(AOwner, AParent);
-  b->SetAutoSize(false);
-  b->SetWordWrap(false);
+  b->SetName(ACaption);
   b->SetCaption(ACaption);
+  b->SetMinSize(wxSize(1, -1));
   return b;
 }
 
@@ -292,6 +294,12 @@ TSettingsContainerActionListDialogActionConfigContainer::TSettingsContainerActio
   buildScope(Scope2Panel, 2, Scope2Label, Scope2Edit, Scope2AllBox, Scope2SelectedBox);
 
   ApplyMonospaceFont(Param1Label, Param1Memo, Param2Memo, nullptr, nullptr, nullptr);
+  // A new width wraps the boxes' captions anew (after the sizer that gave
+  // the width has finished).
+  Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+    e.Skip();
+    if (GetClientSize().x != FWrapWidth) CallAfter([this] { ContentChanged(); });
+  });
   // Nothing shows before a type is chosen.
   for (wxWindow* w : {static_cast<wxWindow*>(ParamsPanel), static_cast<wxWindow*>(OptionsPanel),
                       static_cast<wxWindow*>(ScopesPanel)})
@@ -685,7 +693,19 @@ void TSettingsContainerActionListDialogActionConfigContainer::SetLanguage(int32_
   ContentChanged();
 }
 
+void TSettingsContainerActionListDialogActionConfigContainer::WrapBoxes() {
+  FWrapWidth = GetClientSize().x;
+  const int width = FWrapWidth - SpacingLeft - SpacingRight;
+  if (width <= 0) return;
+  for (TCheckBoxML* b : {Scope1AllBox, Scope2AllBox, Scope1SelectedBox, Scope2SelectedBox, CaseBox, RegexBox,
+                         MatchAllBox, RepeatBox, IncludeBox, ExcludeBox}) {
+    b->SetSize(wxSize(width, b->GetSize().y));
+    b->AdjustSize();
+  }
+}
+
 void TSettingsContainerActionListDialogActionConfigContainer::ContentChanged() {
+  WrapBoxes();
   for (wxWindow* w : {static_cast<wxWindow*>(Param1Panel), static_cast<wxWindow*>(Param2Panel),
                       static_cast<wxWindow*>(Scope1Panel), static_cast<wxWindow*>(Scope2Panel),
                       static_cast<wxWindow*>(ParamsPanel), static_cast<wxWindow*>(ScopesPanel),

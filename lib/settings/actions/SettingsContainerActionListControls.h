@@ -123,10 +123,14 @@ class TSettingsContainerActionListDialogActionConfigContainer : public TRawPanel
   void ShowParam(int AParam, int32_t AKind);
   void OrderSections(int32_t AOrder);
   void ContentChanged();
+  // Wraps the check boxes' captions to the panel's width.
+  void WrapBoxes();
   const TActionListActionTypeRecord* Type() const;
 
   wxBoxSizer* FSizer = nullptr;
   // The row of each section panel in FSizer (its left and right spacing).
   std::map<wxWindow*, wxSizer*> FRows;
   int32_t FActionType = -1;
+  // The width the boxes were last wrapped for.
+  int FWrapWidth = -1;
 };

@@ -880,6 +880,19 @@ void TSOWindow::CaptionAndLayout() {
   }
   if (laidOut) {
     FLastNextTop = A.GetNextTop();
+    // A page has no horizontal scroll bar: a row placed at fixed lefts whose
+    // last control reaches past the page (the character-set boxes' captions
+    // are longer in some languages than in others) widens the window, so
+    // that every caption shows whole with the start margin at its right.
+    // This holds after a language switch too; the window never narrows here.
+    for (const auto& [area, panel] : FPages) {
+      if (panel->GetParent() != area || area->GetParent() != pc->GetCurrentPage()) continue;
+      int right = 0;
+      for (wxWindow* c : panel->GetChildren())
+        if (c->IsShown()) right = std::max(right, c->GetRect().GetRight() + 1);
+      const int over = right + A.StartLeft - area->GetClientSize().x;
+      if (right > 0 && over > 0) SetClientSize(GetClientSize().x + over, GetClientSize().y);
+    }
     // The window grows when the page does not fit; it never shrinks here.
     // The heights are those of the window's inside (its client area): the
     // 45 holds the tab strip and the page control's margins, while the title
