@@ -616,10 +616,14 @@ std::vector<TCase> Cases() {
                      },
                      "",
                      [c] {
+                       // The box wraps its caption to the panel's width: the
+                       // lines it shows, read as one text.
+                       std::string caption = WxToStr((*c)->CaseBox->GetLabel());
+                       std::replace(caption.begin(), caption.end(), '\n', ' ');
                        return WxToStr((*c)->Param1Edit->GetValue()) + "|" + WxToStr((*c)->Param2Edit->GetValue()) +
                               "|" + WxToStr((*c)->Scope1Edit->GetValue()) + "|" +
                               std::to_string((*c)->CaseBox->GetValue()) + std::to_string((*c)->RegexBox->GetValue()) +
-                              "|" + WxToStr((*c)->CaseBox->GetLabel());
+                              "|" + caption;
                      },
                      [](int) { return "from|to|3|11|" + SprRes(112) + " (-c)"; }});
   }
