@@ -56,6 +56,7 @@
 #include <vector>
 
 #include "../platform/VxGuiTestMain.h"
+#include "../platform/VxInputDriver.h"
 #include "../settings/gui_actions_fixture.h"
 #include "AdvancedEdit.h"
 #include "AdvancedLineBreakComboBox.h"
@@ -501,8 +502,12 @@ std::vector<TCase> Cases() {
            D.Controls[ids->List].IntValues = D.Controls[ids->List].Children;
            std::reverse(D.Controls[ids->List].IntValues.begin(), D.Controls[ids->List].IntValues.end());
            D.UpdateControls();
-           // The edit is typed into: its default no longer follows the language.
-           dynamic_cast<TEdit*>(D.GetControl(ids->Edit))->SetText("mine");
+           // The edit is typed into, as a user types: its default no longer
+           // follows the language.
+           wxWindow* top = wxGetTopLevelParent(p);
+           top->SetClientSize(520, 920);
+           ASSERT_TRUE(VxWaitWindowSettled(top));
+           ASSERT_TRUE(VxReplaceTextIn(D.GetControl(ids->Edit), "mine"));
            D.SetTabActive(ids->CheckTab, true);
            // A row added to the action list, cells with blanks at their ends,
            // and the second row selected.
