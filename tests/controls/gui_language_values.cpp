@@ -30,13 +30,12 @@
 //   the settings object.
 // - TProgObjTray::SetLanguage (QNDProgObjMenus) holds no value a user
 //   chooses: the tray icon's hint and the captions of its two menu items.
-// - Tprog::SetLanguage (the program's main window) captions menus, buttons,
-//   tabs and labels, the open and save dialogs' titles and filters, and the
-//   syllable-list languages menu (its items captioned in place, each keeping
-//   its tag; none is checked). The page shown and the texts of its memos,
-//   the values a user chooses there, are not touched by it. It is not run
-//   here: it is the whole program's window, which only the program tests
-//   start.
+// - Tprog::SetLanguage (the program's main window) has its check where the
+//   whole program is started: LanguageSwitch.TheMainWindowKeepsTheChosenValues
+//   (tests/app/gui_language.cpp) gives the window's values with real input
+//   (the page shown, the length and number boxes, the syllable list, both
+//   results, the Counter's input, the number range, the splitter) and
+//   switches the language in the settings window.
 // - ISORegisteredControl::SetLanguage (the settings object's interface) is
 //   a step that does nothing but in the controls above; its two adapters
 //   (a plain combo box, a raw panel) hold no rows to caption.
