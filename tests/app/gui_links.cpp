@@ -376,12 +376,23 @@ std::vector<TLinkCase> LinkCases() {
                        w.Prog->UpdateProfilesMenu();
                        return;
                      }
+                     // The window shown, with a box that takes the keys, as
+                     // a program's window has.
+                     auto* box = new TEdit(w.Form, w.Form);
+                     box->SetSize(ScaleDesign(20), ScaleDesign(20), ScaleDesign(160), ScaleDesign(28));
+                     w.Form->SetClientSize(ScaleDesign(400), ScaleDesign(200));
+                     w.Form->Show();
+                     ASSERT_TRUE(VxRaiseAndWait(w.Form)) << "the window did not come on the screen";
                      delete w.Prog;
                      w.Prog = nullptr;
-                     // The entry outlives the program object. The test's main
-                     // window is never shown, so no input reaches its menu:
-                     // Click() runs what choosing the entry runs.
-                     reset->Click();
+                     // The entry outlives the program object: chosen in the
+                     // window's menu bar with the keys, it does nothing.
+                     ASSERT_TRUE(VxWaitControlPlaced(box)) << "the box did not come on the screen";
+                     ASSERT_TRUE(VxFocus(box));
+                     const size_t windows = wxTopLevelWindows.GetCount();
+                     EXPECT_TRUE(VxChooseMenuBarItem(w.Form, w.Menu, reset));
+                     VxRunPendingEvents();
+                     EXPECT_EQ(wxTopLevelWindows.GetCount(), windows) << "choosing the entry opened a window";
                    }});
   return cases;
 }
