@@ -17,6 +17,7 @@
 // of the settings pages and of the main window in every language are
 // written there.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -29,6 +30,7 @@
 #include <wx/clipbrd.h>
 #include <wx/menu.h>
 #include <wx/display.h>
+#include <wx/eventfilter.h>
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
@@ -193,11 +195,43 @@ wxPoint FramePlace() {
   return {x, y};
 }
 
+// Every place the program's top-level windows were told of (their move
+// events), with the time since the recorder was made: a place test that
+// fails says what moved the window and when.
+class TMoveRecorder : public wxEventFilter {
+ public:
+  TMoveRecorder() : FStart(std::chrono::steady_clock::now()) { wxEvtHandler::AddFilter(this); }
+  ~TMoveRecorder() override { wxEvtHandler::RemoveFilter(this); }
+  TMoveRecorder(const TMoveRecorder&) = delete;
+  TMoveRecorder& operator=(const TMoveRecorder&) = delete;
+  int FilterEvent(wxEvent& AEvent) override {
+    if (AEvent.GetEventType() == wxEVT_MOVE)
+      if (auto* w = dynamic_cast<wxTopLevelWindow*>(AEvent.GetEventObject())) {
+        const wxPoint at = static_cast<wxMoveEvent&>(AEvent).GetPosition();
+        Mark(WxToStr(w->GetName()) + " moved to (" + std::to_string(at.x) + ", " + std::to_string(at.y) + ")");
+      }
+    return Event_Skip;
+  }
+  void Mark(const std::string& AWhat) {
+    FLog += std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                                   FStart)
+                               .count()) +
+            " ms: " + AWhat + "\n";
+  }
+  const std::string& Log() const { return FLog; }
+
+ private:
+  std::chrono::steady_clock::time_point FStart;
+  std::string FLog;
+};
+
 }  // namespace
 
 TEST_F(Desktop, TheWindowOpensWhereItWasClosed) {
   fs::remove(VxProgramStartFile());
+  TMoveRecorder moves;
   ASSERT_NE(VxStartProgram(), nullptr);
+  moves.Mark("the program is started");
   prog->KQ->SetSettingsAutoSaveOnExit(true);
   ASSERT_TRUE(prog->KQ->Settings().GetSaveWindowSize());
   // The window made larger and moved to (600, 300), as a user drags its
@@ -207,6 +241,7 @@ TEST_F(Desktop, TheWindowOpensWhereItWasClosed) {
   ASSERT_TRUE(VxWaitFor([&] {
     return prog->GetClientSize() != clientBefore && prog->pc->GetSize().x == prog->GetClientSize().x - 16;
   })) << "the window kept its size";
+  moves.Mark("the test moves the window to (600, 300)");
   prog->Move(600, 300);
   // The server has the frame there, and the program has read that back: the
   // manager's answers to the resize and to the move arrive one after the
@@ -214,19 +249,23 @@ TEST_F(Desktop, TheWindowOpensWhereItWasClosed) {
   EXPECT_TRUE(VxWaitFor([] { return FramePlace() == wxPoint(600, 300) && prog->GetPosition() == wxPoint(600, 300); },
                         30000))
       << "the frame is at (" << FramePlace().x << ", " << FramePlace().y << "), the program has it at ("
-      << prog->GetPosition().x << ", " << prog->GetPosition().y << ")";
+      << prog->GetPosition().x << ", " << prog->GetPosition().y << "); what moved the windows:\n"
+      << moves.Log();
+  moves.Mark("the test closes the program");
   VxCloseProgram();
   ASSERT_EQ(prog, nullptr);
   const std::string file = VxReadFileBytes(VxProgramStartFile());
-  EXPECT_NE(file.find("top=300\n"), std::string::npos) << file;
-  EXPECT_NE(file.find("left=600\n"), std::string::npos) << file;
+  EXPECT_NE(file.find("top=300\n"), std::string::npos) << file << "what moved the windows:\n" << moves.Log();
+  EXPECT_NE(file.find("left=600\n"), std::string::npos) << file << "what moved the windows:\n" << moves.Log();
 
   // The next start opens the window there, and so on.
   for (int run = 0; run < 2; ++run) {
     SCOPED_TRACE("start " + std::to_string(run + 2));
+    moves.Mark("start " + std::to_string(run + 2));
     ASSERT_NE(VxStartProgram(), nullptr);
     EXPECT_TRUE(VxWaitFor([] { return FramePlace() == wxPoint(600, 300); }, 30000))
-        << "the frame is at (" << FramePlace().x << ", " << FramePlace().y << ")";
+        << "the frame is at (" << FramePlace().x << ", " << FramePlace().y << "); what moved the windows:\n"
+        << moves.Log();
     EXPECT_EQ(prog->GetSize(), wxSize(640, 660));
     VxCloseProgram();
     const std::string again = VxReadFileBytes(VxProgramStartFile());
