@@ -4,8 +4,8 @@
 // for comparison; reading the image information of 3,000 copies of a PNG, and
 // the image, audio and video information of 3,000 mixed media files through
 // the reader threads, beside `mediainfo --Output=JSON` and `exiftool -json
-// -fast` over the same folder (peak memory as counters). The files are made
-// once in temporary folders. Run by hand on a release build.
+// -fast` over the same folder (peak memory as counters); importing an HTML
+// list of millions of bare "&". The files are made once in temporary folders. Run by hand on a release build.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -171,6 +171,33 @@ void BM_RemoveHalf(benchmark::State& S) { RemoveBench(S, false); }
 void BM_RemoveAll(benchmark::State& S) { RemoveBench(S, true); }
 BENCHMARK(BM_RemoveHalf)->Arg(50000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RemoveAll)->Arg(50000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Importing an HTML list whose first element text is "/" and N bare "&",
+// the second the path of one real file: character references are looked
+// for only as far as one can reach, so the import takes time linear in N (a
+// search to the end of the text for each "&" took minutes). Target: 2,000,000
+// in at most 0.5 s (Release). The list's one name must be the file's.
+void BM_ImportBareAmpersands(benchmark::State& S) {
+  static const std::string D = MakeTempDir("vx_bench_amps");
+  const std::string File = D + "/plain.txt";
+  const std::string Html = D + "/amps" + std::to_string(S.range(0)) + ".html";
+  if (!std::filesystem::exists(Html)) {
+    std::ofstream(File) << "plain";
+    std::ofstream F(Html);
+    F << "<html><body><p>/" << std::string(static_cast<size_t>(S.range(0)), '&') << "</p><p>" << File
+      << "</p></body></html>";
+  }
+  for (auto _ : S) {
+    TFileListViewModel M;
+    const bool Read = M.ImportFileList(Html, false, true);
+    if (!Read || M.ItemCount() != 1 || M.Items()[0].FilePath != File) {
+      S.SkipWithError("the import did not give the one name");
+      break;
+    }
+  }
+  S.SetItemsProcessed(S.iterations() * S.range(0));
+}
+BENCHMARK(BM_ImportBareAmpersands)->Arg(500000)->Arg(1000000)->Arg(2000000)->Unit(benchmark::kMillisecond);
 
 // The reference: `sort -V` over the same names (process start included).
 void BM_SortV(benchmark::State& S) {

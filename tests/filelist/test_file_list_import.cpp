@@ -699,8 +699,8 @@ TEST_F(FileListImport, EachListIsReadOncePerImportWhateverItsName) {
 // Character references are looked for only as far as one can reach: an HTML
 // list of one element text of two million bare "&" is read, and its one
 // name found. The read runs in a child that a hang ends after ten minutes;
-// its speed is no test's matter (on a busy machine a sound read under the
-// sanitizers takes many seconds).
+// its speed is measured by bench_filelist_model, not here (on a busy machine
+// a sound read under the sanitizers takes many seconds).
 TEST_F(FileListImport, BareAmpersandsInAnHtmlListLeaveItsNameReadable) {
   const std::string Html = Dir + "/lists/amps.html";
   {
