@@ -5,7 +5,8 @@
 // the image, audio and video information of 3,000 mixed media files through
 // the reader threads, beside `mediainfo --Output=JSON` and `exiftool -json
 // -fast` over the same folder (peak memory as counters); importing an HTML
-// list of millions of bare "&". The files are made once in temporary folders. Run by hand on a release build.
+// list of millions of bare "&". The files are made once in temporary
+// folders. Run by hand on a release build.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/resource.h>
