@@ -80,7 +80,7 @@ void TDropDownList::Init() {
     auto* cells = static_cast<TNode*>(g.GetCells(GetHandle()));
     constexpr int kEllipsizeEnd = 3;  // PANGO_ELLIPSIZE_END
     for (TNode* n = cells; n; n = n->Next)
-      if (n->Data && g.IsA(n->Data, g.TextRendererType())) g.ObjectSet(n->Data, "ellipsize", kEllipsizeEnd, "xpad", 0u, nullptr);
+      if (n->Data && g.IsA(n->Data, g.TextRendererType())) g.ObjectSet(n->Data, "ellipsize", kEllipsizeEnd, "xpad", 1u, nullptr);
     g.ListFree(cells);
   }
   Bind(wxEVT_CHAR, &TDropDownList::OnLetter, this);

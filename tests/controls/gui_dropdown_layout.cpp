@@ -201,6 +201,7 @@ TEST_P(DropDownLayout, ANarrowClosedBoxShowsTheStartOfItsRow) {
     const wxImage screen =
         VxScreenWhen([&](const wxImage& AScreen) { return VxClosedBoxTextProblem(AScreen, narrow, wide).empty(); });
     EXPECT_EQ(VxClosedBoxTextProblem(screen, narrow, wide), "");
+    EXPECT_EQ(VxWholeRowProblem(screen, wide), "");
     VxScreenshotOf(h.Frame, "dropdown_narrow_" + std::to_string(GetParam()) + "_" +
                                 std::to_string(&k - Kinds().data()) + ".png");
   }

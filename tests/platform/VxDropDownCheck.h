@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <string>
 
+#include <wx/bitmap.h>
 #include <wx/combobox.h>
+#include <wx/dcmemory.h>
 #include <wx/image.h>
 
 #include "../app/vx_waits.h"
@@ -109,6 +111,43 @@ inline int FirstLetterWidth(wxWindow* ABox, const wxString& AText) {
   return std::max(width - 1, 4);
 }
 
+// The first and last columns of AImage's ARect (counted from its left)
+// whose pixels reach a quarter of the way from ABackground's luminance to
+// AInk's: the extent of the ink of anything drawn there, antialiased edges
+// included. {-1, -1} when it shows none.
+inline std::pair<int, int> InkColumns(const wxImage& AImage, const wxRect& ARect, int ABackground, int AInk) {
+  const int threshold = ABackground - (ABackground - AInk) / 4;
+  int first = -1, last = -1;
+  for (int x = ARect.x; x <= ARect.GetRight(); ++x)
+    for (int y = ARect.y; y <= ARect.GetBottom(); ++y)
+      if (Luminance(AImage, x, y) < threshold) {
+        if (first < 0) first = x - ARect.x;
+        last = x - ARect.x;
+        break;
+      }
+  return {first, last};
+}
+
+// How many columns AText's ink covers drawn alone, dark on light, in
+// ABox's font: letters whose shape reaches before their start or past
+// their end (the hook of a "J") included.
+inline int DrawnInkWidth(wxWindow* ABox, const wxString& AText) {
+  int width = 0, height = 0;
+  ABox->GetTextExtent(AText, &width, &height);
+  wxBitmap bitmap(width + 40, height + 20, 24);
+  {
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    dc.SetFont(ABox->GetFont());
+    dc.SetTextForeground(*wxBLACK);
+    dc.DrawText(AText, 20, 10);
+  }
+  const wxImage image = bitmap.ConvertToImage();
+  const auto [first, last] = InkColumns(image, wxRect(0, 0, image.GetWidth(), image.GetHeight()), 255, 0);
+  return first < 0 ? 0 : last - first + 1;
+}
+
 inline std::string PlaceText(const wxRect& R) {
   return std::to_string(R.width) + "x" + std::to_string(R.height) + " at " + std::to_string(R.x) + "," +
          std::to_string(R.y);
@@ -196,6 +235,52 @@ inline std::string VxClosedBoxTextProblem(const wxImage& AScreen, wxComboBox* AN
     return "the closed box \"" + text.utf8_string() + "\" does not show the start of its row next to its arrow (" +
            std::to_string(static_cast<int>(head * 100)) + "% of its first " + std::to_string(letter) +
            " columns as in a wide box)";
+  return "";
+}
+
+// Checks that ABox, wide enough for its chosen row, shows the row's whole
+// ink on AScreen: from its reading start, the first run of inked columns
+// (the row; the arrow stands apart at the far end) is as wide as the row
+// drawn alone in the box's font, to a pixel. A letter whose shape reaches
+// before its start, cut at the box's padding, makes it narrower.
+inline std::string VxWholeRowProblem(const wxImage& AScreen, wxComboBox* ABox) {
+  using namespace vx_dropdown_detail;
+  if (!AScreen.IsOk() || !ABox) return "no screen picture or no box";
+  const wxRect r = VxScreenRectOf(ABox);
+  if (!Inside(AScreen, r)) return "the box lies outside the screen picture (" + PlaceText(r) + ")";
+  const TBoxSide side{r, ABox->GetLayoutDirection() == wxLayout_RightToLeft};
+  // Inside the frame: the rows and columns the frame's lines and corners
+  // leave.
+  constexpr int kFrame = 3;
+  int background = 0, ink = 255;
+  for (int c = kFrame; c < r.width - kFrame; ++c)
+    for (int y = r.y + kFrame; y < r.GetBottom() - kFrame + 1; ++y) {
+      const int l = Luminance(AScreen, side.X(c), y);
+      background = std::max(background, l);
+      ink = std::min(ink, l);
+    }
+  const int threshold = background - (background - ink) / 4;
+  auto inked = [&](int c) {
+    for (int y = r.y + kFrame; y < r.GetBottom() - kFrame + 1; ++y)
+      if (Luminance(AScreen, side.X(c), y) < threshold) return true;
+    return false;
+  };
+  int first = -1, last = -1;
+  for (int c = kFrame, gap = 0; c < r.width - kFrame && gap < 8; ++c) {
+    if (inked(c)) {
+      if (first < 0) first = c;
+      last = c;
+      gap = 0;
+    } else if (first >= 0) {
+      ++gap;
+    }
+  }
+  const wxString text = ABox->GetValue();
+  if (first < 0) return "the box \"" + text.utf8_string() + "\" shows no text";
+  const int shown = last - first + 1, drawn = DrawnInkWidth(ABox, text);
+  if (shown < drawn)
+    return "the box \"" + text.utf8_string() + "\" shows " + std::to_string(shown) + " columns of its row's ink, " +
+           std::to_string(drawn) + " when drawn alone: the row is cut";
   return "";
 }
 
