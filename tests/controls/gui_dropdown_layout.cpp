@@ -173,10 +173,11 @@ class DropDownLayout : public ::testing::TestWithParam<SprLanguageId> {
 // for its longest row: the narrow box shows the same frame start, padding
 // and first letters as the wide one, and the same arrow and far frame. In
 // Arabic the boxes are mirrored: they start at the right, the arrow at the
-// left.
+// left. The wide box shows its row's ink as wide as the row drawn alone.
 // (These boxes drew a row wider than the box from somewhere in its middle:
 // "F-8" for UTF-8, "147483000" for -2147483000, nothing at all for the code
-// page at 100 pixels, and lost their left frame.)
+// page at 100 pixels, and lost their left frame; without padding, the first
+// "J" of "JPG - JPEG-Image" lost the end of its hook.)
 TEST_P(DropDownLayout, ANarrowClosedBoxShowsTheStartOfItsRow) {
   for (const TKind& k : Kinds()) {
     SCOPED_TRACE(k.Name);
