@@ -70,7 +70,10 @@ void TDropDownList::Init() {
   // somewhere in its middle and lost its left frame ("F-8" for UTF-8,
   // "147483000" for -2147483000, nothing at all for a long row). Its text
   // may now be shortened at its end, so that the box asks for no more room
-  // than a few letters; its list still shows every row whole.
+  // than a few letters; its list still shows every row whole. The text's
+  // own padding is one pixel: a narrow box keeps room for a first letter
+  // before its ellipsis, and a letter whose shape reaches before its start
+  // (the hook of a "J") is still drawn whole.
   if (g.Ok && GetHandle()) {
     struct TNode {
       P Data;
@@ -80,7 +83,7 @@ void TDropDownList::Init() {
     auto* cells = static_cast<TNode*>(g.GetCells(GetHandle()));
     constexpr int kEllipsizeEnd = 3;  // PANGO_ELLIPSIZE_END
     for (TNode* n = cells; n; n = n->Next)
-      if (n->Data && g.IsA(n->Data, g.TextRendererType())) g.ObjectSet(n->Data, "ellipsize", kEllipsizeEnd, "xpad", 0u, nullptr);
+      if (n->Data && g.IsA(n->Data, g.TextRendererType())) g.ObjectSet(n->Data, "ellipsize", kEllipsizeEnd, "xpad", 1u, nullptr);
     g.ListFree(cells);
   }
   Bind(wxEVT_CHAR, &TDropDownList::OnLetter, this);

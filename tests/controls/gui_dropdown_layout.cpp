@@ -1,8 +1,8 @@
 // The list-only boxes as the screen shows them, in languages whose rows
-// begin with letters of other widths: a closed box narrower than its
-// longest row shows the start of its chosen row inside its whole frame, and
-// its list opens with exactly its DropDownCount rows whole (every row when it
-// has fewer).
+// begin with letters of other widths, and in one that reads right to left
+// (its windows mirrored): a closed box narrower than its longest row shows
+// the start of its chosen row inside its whole frame, and its list opens
+// with exactly its DropDownCount rows whole (every row when it has fewer).
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
@@ -30,6 +30,7 @@
 #include "QNKBasic.h"
 #include "SizeTypeComboBox.h"
 #include "SprResGlobal.h"
+#include "VxWinControl.h"
 
 namespace {
 
@@ -133,12 +134,16 @@ const std::vector<TKind>& Kinds() {
   return kinds;
 }
 
+// A window that reads in ALanguage's direction, set as the program sets its
+// windows' direction when the language changes; the boxes made in it later
+// take it.
 struct THost {
   wxFrame* Frame;
   wxPanel* Panel;
-  THost() {
-    Frame = new wxFrame(nullptr, wxID_ANY, "host", wxPoint(40, 40), wxSize(900, 260));
+  explicit THost(SprLanguageId ALanguage) {
+    Frame = new TWinControl<wxFrame>(nullptr, nullptr, wxID_ANY, "host", wxPoint(40, 40), wxSize(900, 260));
     Panel = new wxPanel(Frame);
+    Frame->SetLayoutDirection(SprLanguageIsRightToLeft(ALanguage) ? wxLayout_RightToLeft : wxLayout_LeftToRight);
     Panel->SetSize(Frame->GetClientSize());
     Frame->Show();
     Frame->Raise();
@@ -155,7 +160,7 @@ struct THost {
   }
 };
 
-// The boxes' rows in English, German and Russian.
+// The boxes' rows in English, German, Russian and Arabic.
 class DropDownLayout : public ::testing::TestWithParam<SprLanguageId> {
  protected:
   void SetUp() override { SprSetLanguage(GetParam()); }
@@ -166,14 +171,17 @@ class DropDownLayout : public ::testing::TestWithParam<SprLanguageId> {
 
 // Each kind at the narrow width a window gives it, beside a twin wide enough
 // for its longest row: the narrow box shows the same frame start, padding
-// and first letters as the wide one, and the same arrow and right frame.
+// and first letters as the wide one, and the same arrow and far frame. In
+// Arabic the boxes are mirrored: they start at the right, the arrow at the
+// left. The wide box shows its row's ink as wide as the row drawn alone.
 // (These boxes drew a row wider than the box from somewhere in its middle:
 // "F-8" for UTF-8, "147483000" for -2147483000, nothing at all for the code
-// page at 100 pixels, and lost their left frame.)
+// page at 100 pixels, and lost their left frame; without padding, the first
+// "J" of "JPG - JPEG-Image" lost the end of its hook.)
 TEST_P(DropDownLayout, ANarrowClosedBoxShowsTheStartOfItsRow) {
   for (const TKind& k : Kinds()) {
     SCOPED_TRACE(k.Name);
-    THost h;
+    THost h(GetParam());
     wxComboBox* narrow = k.Make(h.Panel, k.Width);
     wxComboBox* wide = k.Make(h.Panel, 800);
     wxWindow* wideControl = wide->GetParent() == h.Panel ? static_cast<wxWindow*>(wide) : wide->GetParent();
@@ -185,10 +193,16 @@ TEST_P(DropDownLayout, ANarrowClosedBoxShowsTheStartOfItsRow) {
     ASSERT_TRUE(VxWaitForDraw(narrow));
     ASSERT_TRUE(VxWaitForDraw(wide));
     EXPECT_EQ(narrow->GetSize().x, k.Width);
-    // (The toolkit draws the boxes some events after they were laid out.)
-    const wxImage screen = VxScreenWhen(
-        [&](const wxImage& AScreen) { return VxClosedBoxTextProblem(AScreen, narrow, wide) != "the wide box shows no text"; });
+    const wxLayoutDirection reading = SprLanguageIsRightToLeft(GetParam()) ? wxLayout_RightToLeft : wxLayout_LeftToRight;
+    EXPECT_EQ(narrow->GetLayoutDirection(), reading) << "the box does not read as its window";
+    EXPECT_EQ(wide->GetLayoutDirection(), reading) << "the box does not read as its window";
+    // (The toolkit draws the boxes some events after they were laid out,
+    // a mirrored box once more when it takes its window's direction: the
+    // screen is read until it shows them right, or the wait ends.)
+    const wxImage screen =
+        VxScreenWhen([&](const wxImage& AScreen) { return VxClosedBoxTextProblem(AScreen, narrow, wide).empty(); });
     EXPECT_EQ(VxClosedBoxTextProblem(screen, narrow, wide), "");
+    EXPECT_EQ(VxWholeRowProblem(screen, wide), "");
     VxScreenshotOf(h.Frame, "dropdown_narrow_" + std::to_string(GetParam()) + "_" +
                                 std::to_string(&k - Kinds().data()) + ".png");
   }
@@ -201,7 +215,7 @@ TEST_P(DropDownLayout, ANarrowClosedBoxShowsTheStartOfItsRow) {
 TEST_P(DropDownLayout, AListOpensWithItsCountOfRowsWhole) {
   for (const TKind& k : Kinds()) {
     SCOPED_TRACE(k.Name);
-    THost h;
+    THost h(GetParam());
     wxComboBox* box = k.Make(h.Panel, std::max(k.Width, 160));
     ASSERT_TRUE(VxWaitClickable(box));
     EXPECT_EQ(VxDropDownRowsProblem(box), "");
@@ -209,11 +223,12 @@ TEST_P(DropDownLayout, AListOpensWithItsCountOfRowsWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DropDownLayout,
-                         ::testing::Values(SprLanguageId(0), SprLanguageId(1), SprLanguageId(7)),
+                         ::testing::Values(SprLanguageId(0), SprLanguageId(1), SprLanguageId(7), SprLanguageId(13)),
                          [](const ::testing::TestParamInfo<SprLanguageId>& AInfo) {
                            switch (AInfo.param) {
                              case 0: return std::string("English");
                              case 1: return std::string("German");
-                             default: return std::string("Russian");
+                             case 7: return std::string("Russian");
+                             default: return std::string("Arabic");
                            }
                          });
