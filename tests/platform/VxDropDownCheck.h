@@ -111,20 +111,31 @@ inline int FirstLetterWidth(wxWindow* ABox, const wxString& AText) {
   return std::max(width - 1, 4);
 }
 
-// The first and last columns of AImage's ARect (counted from its left)
-// whose pixels reach a quarter of the way from ABackground's luminance to
-// AInk's: the extent of the ink of anything drawn there, antialiased edges
-// included. {-1, -1} when it shows none.
-inline std::pair<int, int> InkColumns(const wxImage& AImage, const wxRect& ARect, int ABackground, int AInk) {
+// The first run of inked columns of ASide's box in AImage, counted from
+// its side from column AFrom, and read between AMargin rows above and
+// below: its first and last columns, {-1, -1} when it shows none. A column
+// is inked where a pixel reaches a quarter of the way from ABackground's
+// luminance to AInk's (antialiased edges included); a gap of 8 columns ends
+// the run.
+inline std::pair<int, int> FirstInkRun(const wxImage& AImage, const TBoxSide& ASide, int AFrom, int AMargin,
+                                       int ABackground, int AInk) {
+  const wxRect& r = ASide.Place;
   const int threshold = ABackground - (ABackground - AInk) / 4;
+  auto inked = [&](int c) {
+    for (int y = r.y + AMargin; y <= r.GetBottom() - AMargin; ++y)
+      if (Luminance(AImage, ASide.X(c), y) < threshold) return true;
+    return false;
+  };
   int first = -1, last = -1;
-  for (int x = ARect.x; x <= ARect.GetRight(); ++x)
-    for (int y = ARect.y; y <= ARect.GetBottom(); ++y)
-      if (Luminance(AImage, x, y) < threshold) {
-        if (first < 0) first = x - ARect.x;
-        last = x - ARect.x;
-        break;
-      }
+  for (int c = AFrom, gap = 0; c < r.width - AFrom && gap < 8; ++c) {
+    if (inked(c)) {
+      if (first < 0) first = c;
+      last = c;
+      gap = 0;
+    } else if (first >= 0) {
+      ++gap;
+    }
+  }
   return {first, last};
 }
 
@@ -144,7 +155,8 @@ inline int DrawnInkWidth(wxWindow* ABox, const wxString& AText) {
     dc.DrawText(AText, 20, 10);
   }
   const wxImage image = bitmap.ConvertToImage();
-  const auto [first, last] = InkColumns(image, wxRect(0, 0, image.GetWidth(), image.GetHeight()), 255, 0);
+  const TBoxSide drawn{wxRect(0, 0, image.GetWidth(), image.GetHeight())};
+  const auto [first, last] = FirstInkRun(image, drawn, 0, 0, 255, 0);
   return first < 0 ? 0 : last - first + 1;
 }
 
@@ -259,22 +271,7 @@ inline std::string VxWholeRowProblem(const wxImage& AScreen, wxComboBox* ABox) {
       background = std::max(background, l);
       ink = std::min(ink, l);
     }
-  const int threshold = background - (background - ink) / 4;
-  auto inked = [&](int c) {
-    for (int y = r.y + kFrame; y < r.GetBottom() - kFrame + 1; ++y)
-      if (Luminance(AScreen, side.X(c), y) < threshold) return true;
-    return false;
-  };
-  int first = -1, last = -1;
-  for (int c = kFrame, gap = 0; c < r.width - kFrame && gap < 8; ++c) {
-    if (inked(c)) {
-      if (first < 0) first = c;
-      last = c;
-      gap = 0;
-    } else if (first >= 0) {
-      ++gap;
-    }
-  }
+  const auto [first, last] = FirstInkRun(AScreen, side, kFrame, kFrame, background, ink);
   const wxString text = ABox->GetValue();
   if (first < 0) return "the box \"" + text.utf8_string() + "\" shows no text";
   const int shown = last - first + 1, drawn = DrawnInkWidth(ABox, text);
