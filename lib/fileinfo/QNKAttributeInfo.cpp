@@ -40,9 +40,13 @@ void TAttributeInfo::ReadRating() {}
 bool TAttributeInfo::ReadFromFile(const std::string& AFileName) {
   Clear();
   FileName = AFileName;
-  if (!InfoPathExists(AFileName)) return false;
+  // Any existing path counts: a named pipe, a device or a socket is a file
+  // too and gives its dates (only regular files and folders did, and a pipe
+  // the INI reader reads gave False and no dates). Nothing here opens the
+  // path, so a pipe without a writer cannot hold the read.
   struct stat st {};
-  if (stat(AFileName.c_str(), &st) == 0) {
+  if (AFileName.empty() || stat(AFileName.c_str(), &st) != 0) return false;
+  {
     // Full 64-bit seconds: a 32-bit number would turn dates after 2038
     // into dates of 1901.
     DateAccessedUnix = UnixToLocalDateTime(static_cast<int64_t>(st.st_atime));

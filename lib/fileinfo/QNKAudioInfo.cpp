@@ -129,6 +129,8 @@ bool TAudioInfo::ReadFromFile(const std::string& AFileName) {
       result = ReadFromFileName(AFileName);
     }
     if (!result) result = ReadByFormat(DetectAudioFormat(AFileName), AFileName);
+    // Every format's rate passes the one bound, however its reader came to it.
+    BitRate = MediaBitRate(BitRate, 1000);
     CleanTexts();
   } catch (const std::exception& e) {
     Error = MediaExceptionErrorText(e);

@@ -214,14 +214,19 @@ void TFlacTag::DecodeStreamInfo(const uint8_t* b) {
   Samples = (int64_t(b[13] & 0x0F) << 32) | int64_t(GetDWordBE(b + 14));
 }
 
-void TFlacTag::ReadComments(TStream& S, bool AParseTags, const std::function<void(int64_t)>& ARefill) {
+// A text whose length runs past the end of its block is no text: kept as
+// far as the stream went, a title of length 0xFFFFFFFF held the audio data.
+// It is dropped, and so is every field after it; the fields before it stay.
+void TFlacTag::ReadComments(TStream& S, bool AParseTags, const std::function<void(int64_t)>& ARefill, int64_t AEnd) {
   auto need = [&](int64_t n) {
     if (ARefill) ARefill(n);
   };
+  auto fits = [&](int64_t n) { return S.GetPosition() + n <= AEnd && S.Remaining() >= n; };
   need(4);
   uint32_t vendorLen = S.ReadDWordLE();
   if (vendorLen > 0) {
-    need(vendorLen);
+    need(std::min<int64_t>(vendorLen, std::max<int64_t>(0, AEnd - S.GetPosition())));
+    if (!fits(vendorLen)) return;
     Vendor = MediaUTF8ToUTF8Lax(S.ReadStr(vendorLen));
   }
   need(4);
@@ -234,11 +239,13 @@ void TFlacTag::ReadComments(TStream& S, bool AParseTags, const std::function<voi
   for (uint32_t i = 0; i < count; ++i) {
     need(4);
     if (S.Remaining() < 4) break;
-    int32_t len = static_cast<int32_t>(S.ReadDWordLE());
-    if (len <= 0) continue;
-    need(len);
+    // A length of 2^31 or more fits no block; taken as negative, it was
+    // skipped and the field's own bytes read as the next length.
+    const int64_t len = S.ReadDWordLE();
+    if (len == 0) continue;
+    need(std::min<int64_t>(len, std::max<int64_t>(0, AEnd - S.GetPosition())));
+    if (!fits(len)) break;
     std::string field = S.ReadStr(len);
-    bool complete = static_cast<int64_t>(field.size()) == len;
     if (AParseTags) {
       size_t eq = field.find('=');
       if (eq != std::string::npos) {
@@ -253,7 +260,6 @@ void TFlacTag::ReadComments(TStream& S, bool AParseTags, const std::function<voi
         c->Format = 1;
       }
     }
-    if (!complete) break;
   }
   SetVorbisDescriptiveTexts(*this);
 }
@@ -281,7 +287,7 @@ int32_t TFlacTag::ReadBlocks(TStream& S, bool AParseTags, const std::function<vo
       VorbisCommentSize = static_cast<int32_t>(len);
       VorbisCommentIndex = counter;
       need(len);
-      ReadComments(S, AParseTags, ARefill);
+      ReadComments(S, AParseTags, ARefill, VorbisCommentOffset + len);
       // Repair: the next block starts at the end of the comment block as its
       // header gives it, wherever the fields ended: fields shorter or longer
       // than the block (a damaged count or length) put the next header
@@ -397,7 +403,7 @@ int32_t TFlacTag::DoReadFromStream(TStream& AStream, bool ABuffered, bool AParse
     // 1,000,000 bytes gave 2,147,483,647 kbit/s) is no bit rate: 0, as for
     // other containers whose sizes give no usable rate.
     const double rate = double(FileSize - AudioDataOffset) / 1000.0 * 8.0 / d;
-    BitRate = std::isfinite(rate) && rate >= 0 && rate < 2147483647.0 ? MediaRoundToInt32(rate) : 0;
+    BitRate = MediaBitRate(rate, 1000);
   } else if (code == FLAC_RESULT_START || code == FLAC_RESULT_OK) {
     // Metadata without usable stream information is not a FLAC stream: a
     // read reported as done would show a duration and bit rate of 0.

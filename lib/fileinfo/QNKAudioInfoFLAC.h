@@ -115,7 +115,9 @@ class TFlacTag {
   void DecodeStreamInfo(const uint8_t* AInfo);
   // ARefill (may be empty) makes sure ACount bytes follow the position.
   int32_t ReadBlocks(TStream& AStream, bool AParseTags, const std::function<void(int64_t)>& ARefill);
-  void ReadComments(TStream& AStream, bool AParseTags, const std::function<void(int64_t)>& ARefill);
+  // AEnd: the position where the comment block ends; a text whose length
+  // runs past it is dropped with every field after it.
+  void ReadComments(TStream& AStream, bool AParseTags, const std::function<void(int64_t)>& ARefill, int64_t AEnd);
 
   uint8_t FMarker[4] = {};
   uint8_t FInfoHeader[4] = {};

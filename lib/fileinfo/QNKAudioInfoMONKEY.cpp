@@ -102,6 +102,6 @@ bool TMonkeysAudioTag::ReadStreamInfo(TStream& AStream) {
   CompressionModeStr = MonkeysCompressionModeToStr(CompressionMode);
   if (SampleRate != 0) Duration = double(TotalSamples) / SampleRate;
   if (TotalSamples > 0)
-    Bitrate = MediaRoundToInt32(float(double(SampleRate) * double(FileSize) * 8 / double(TotalSamples)));
+    Bitrate = MediaBitRate(float(double(SampleRate) * double(FileSize) * 8 / double(TotalSamples)), 1);
   return Bits > 0 && SampleRate > 0 && TotalSamples > 0 && ChannelCount > 0;
 }

@@ -146,9 +146,9 @@ int32_t TMpegInfo::ReadFromStream(TStream& AStream) {
       // The field holds 16 bits: larger values are capped rather than wrapped.
       BitRate = static_cast<uint16_t>(std::clamp(br, 0.0, 65535.0));
       VBR = true;
-      // The duration divides by the exact mean bit rate: the whole kbit/s
-      // shown as BitRate would be several per cent off at low rates.
-      if (BitRate > 0) Duration = double(FileSize - p - l1) * 8.0 / (br * 1000.0);
+      // The duration divides by the truncated mean bit rate, the whole kbit/s
+      // shown as BitRate, so that the two shown values agree.
+      if (BitRate > 0) Duration = double(FileSize - p - l1) * 8.0 / (double(BitRate) * 1000.0);
       FrameCount = static_cast<int32_t>(std::min<uint32_t>(xingFrames, std::numeric_limits<int32_t>::max()));
     } else {
       FrameCount = static_cast<int32_t>((FileSize - p) / l1);

@@ -123,7 +123,7 @@ bool TWAVTag::ReadFromFile(const std::string& AFileName) {
   // 32-bit field gives no bit rate: taken modulo 2^32, a byte rate of
   // 300,000,000 showed -1,894,967,296 bit/s (and 0xFFFFFFFF showed -8).
   const uint64_t bitsPerSecond = uint64_t(byteRate) * 8;
-  BitRate = bitsPerSecond <= uint64_t(INT32_MAX) ? static_cast<int32_t>(bitsPerSecond) : 0;
+  BitRate = MediaBitRate(double(bitsPerSecond), 1);
   if (dataSize > 0 && byteRate > 0) Duration = double((uint64_t(dataSize) * 1000) / byteRate) / 1000.0;
   return true;
 }

@@ -63,7 +63,7 @@ bool TWavePackTag::ReadV3(TStream& AStream) {
       SampleRate = static_cast<int32_t>(GetDWordLE(f + 4));
       uint32_t bytesPerSec = GetDWordLE(f + 8);
       Bits = GetWordLE(f + 14);
-      Bitrate = MediaRoundToInt32(bytesPerSec / 125.0);
+      Bitrate = MediaBitRate(bytesPerSec / 125.0, 1000);
       StreamFound = haveFmt = true;
       AStream.SetPosition(start + csize);
     } else if (std::memcmp(ch, "data", 4) == 0 && haveFmt) {
@@ -87,8 +87,9 @@ bool TWavePackTag::ReadV3(TStream& AStream) {
       }
       if (SampleRate < 1) SampleRate = 44100;
       Duration = double(Samples) / SampleRate;
-      if (Duration > 0)
-        Bitrate = MediaRoundToInt32(float((FileSize - int64_t(blockSize)) * 8 / Duration));
+      // A block size beyond the file gave a negative rate (-2,097,152 kbit/s
+      // for 0xFFFFFFF0): the shared bound gives no rate instead.
+      if (Duration > 0) Bitrate = MediaBitRate(float((FileSize - int64_t(blockSize)) * 8 / Duration), 1);
       break;
     } else {
       break;
@@ -133,7 +134,9 @@ bool TWavePackTag::ReadV4(TStream& AStream) {
     AStream.SetPosition(saved);
   }
   Duration = Samples > 0 && SampleRate > 0 ? double(Samples) / SampleRate : 0;
-  if (Samples > 0) Bitrate = MediaRoundToInt32(double(SampleRate) * double(size) * 8 / double(Samples));
+  // One sample in a large file gives a rate no file has (it showed as
+  // 2,097,152 kbit/s): the shared bound gives no rate.
+  if (Samples > 0) Bitrate = MediaBitRate(double(SampleRate) * double(size) * 8 / double(Samples), 1);
   std::vector<uint8_t> buf(4096);
   AStream.SetPosition(32);
   size_t n = static_cast<size_t>(AStream.Read(buf.data(), 4096));

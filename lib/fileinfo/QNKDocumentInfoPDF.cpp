@@ -329,10 +329,17 @@ bool TDocumentInfoPDF::ReadFromFile(const std::string& AFileName) {
 
 // Sections are read newest first along their Prev links. A link back to a
 // section already read (a damaged file) ends the chain.
+// The chain reads each section only as far as that section goes, and all
+// its sections together read at most twice the file and 1 MB: a section used
+// to be read from its offset to the file's only "startxref", so N sections
+// chained before a long tail read the tail N times (4,096 sections before
+// 2 MB of filler took minutes). Sections of a sound file do not overlap, so
+// the budget is never reached by one.
 void TDocumentInfoPDF::ReadSectionChain(int64_t AOffset) {
+  FSectionBudget = 2 * FFileSize + (1 << 20);
   std::set<int64_t> visited;
   int64_t offset = AOffset;
-  while (offset >= 0 && offset < FFileSize && static_cast<int>(visited.size()) < MaxSections &&
+  while (offset >= 0 && offset < FFileSize && static_cast<int>(visited.size()) < MaxSections && FSectionBudget > 0 &&
          visited.insert(offset).second) {
     const int64_t prev = ReadSection(offset);
     if (prev <= 0) break;
@@ -360,10 +367,69 @@ std::string TDocumentInfoPDF::ReadChunksUntil(int64_t AOffset, const std::string
   return text;
 }
 
+std::string TDocumentInfoPDF::ReadSectionText(int64_t AOffset, int64_t ALimit, bool& AFoundStartXRef, bool& AEnded) {
+  static const std::string kStartXRef = "startxref";
+  std::string text;
+  AFoundStartXRef = AEnded = false;
+  int64_t pos = AOffset;
+  char buf[1000];
+  // The state of the walk over the trailer dictionary, carried from chunk to
+  // chunk so that every byte is looked at once.
+  size_t tr = std::string::npos, scan = 0, lead = 0;
+  int depth = 0;
+  bool started = false;
+  int kind = 0;  // 0 not known yet, 1 classic table, 2 cross-reference stream
+  while (static_cast<int64_t>(text.size()) < ALimit) {
+    const int64_t want = std::min<int64_t>({1000, FFileSize - pos, ALimit - static_cast<int64_t>(text.size())});
+    const int64_t got = want > 0 ? ReadAtZeroFilled(*FStream, pos, buf, want) : 0;
+    const size_t before = text.size();
+    text.append(buf, static_cast<size_t>(got));
+    pos += got;
+    if (FindFrom(text, kStartXRef, before)) {
+      AFoundStartXRef = true;
+      break;
+    }
+    while (lead < text.size() && (text[lead] == ' ' || text[lead] == '\r' || text[lead] == '\n' || text[lead] == '\t'))
+      ++lead;
+    if (kind == 0 && text.size() >= lead + 4) kind = text.compare(lead, 4, "xref") == 0 ? 1 : 2;
+    if (kind == 2 && FindFrom(text, "stream", before)) {
+      AEnded = true;
+      break;
+    }
+    if (kind == 1) {
+      if (tr == std::string::npos) {
+        tr = text.find("trailer", before > 7 ? before - 7 : 0);
+        scan = tr;
+      }
+      if (tr != std::string::npos) {
+        for (; scan + 1 < text.size(); ++scan) {
+          if (text[scan] == '<' && text[scan + 1] == '<') {
+            if (depth == 0 && !started) started = true;
+            ++depth;
+            ++scan;
+          } else if (text[scan] == '>' && text[scan + 1] == '>') {
+            if (depth == 1 && started) {
+              AEnded = true;
+              break;
+            }
+            --depth;
+            ++scan;
+          }
+        }
+        if (AEnded) break;
+      }
+    }
+    if (got <= 9) break;
+  }
+  return text;
+}
+
 int64_t TDocumentInfoPDF::ReadSection(int64_t AOffset) {
-  bool found = false;
-  std::string text = ReadChunksUntil(AOffset, "startxref", found);
+  bool found = false, ended = false;
+  std::string text = ReadSectionText(AOffset, FSectionBudget, found, ended);
+  FSectionBudget -= static_cast<int64_t>(text.size());
   if (found) text = Trim(text.substr(0, text.find("startxref")));
+  else if (ended) text = Trim(text);
   const size_t tr = text.find("trailer");
   if (tr != std::string::npos && text.find(">>", tr) != std::string::npos) {
     int depth = 0;

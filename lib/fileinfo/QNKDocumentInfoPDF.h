@@ -93,6 +93,10 @@ class TDocumentInfoPDF {
   void AddCompressedEntry(int64_t ANumber, int64_t AStream, int64_t AIndex);
   std::string ReadCompressedObjectText(const TXRefEntry& AEntry, int32_t ANumber);
   std::string ReadChunksUntil(int64_t AOffset, const std::string& AMarker, bool& AFound);
+  // The text of one cross-reference section: up to "startxref", or as far as
+  // the section's own end (a classic table's trailer dictionary closed, a
+  // stream's "stream" keyword), at most ALimit bytes. AEnded: either end seen.
+  std::string ReadSectionText(int64_t AOffset, int64_t ALimit, bool& AFoundStartXRef, bool& AEnded);
   std::string ReadObjectText(int32_t ANumber);
   void ReadDictionaryObject(TKeyValueArrayObj& APairs, int32_t ANumber);
   void ReadInfo();
@@ -103,4 +107,5 @@ class TDocumentInfoPDF {
   int32_t FInfoObj = 0, FRootObj = 0, FMetadataObj = 0, FPagesObj = 0;
   TStream* FStream = nullptr;  // while reading
   int64_t FFileSize = 0;
+  int64_t FSectionBudget = 0;  // bytes the section chain may still read
 };

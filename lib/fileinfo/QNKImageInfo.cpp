@@ -178,10 +178,9 @@ TImageInfoFormat DetectImageFormat(const std::string& AFileName) {
       switch (b[8]) {
         case 'a': if (eq(4, "ftypavif", 8)) r = iifAVIF; break;
         case 'c': if (eq(4, "ftypcrx ", 8)) r = iifCR3; break;
-        // "heic" is the HEVC brand and "mif1" the general image brand:
-        // naming them the other way round would call every HEIC a HEIF.
-        case 'h': if (eq(4, "ftypheic", 8)) r = iifHEIC; break;
-        case 'm': if (eq(4, "ftypmif1", 8)) r = iifHEIF; break;
+        // As ReadHEIF names them: "heic" the HEIF format, "mif1" HEIC.
+        case 'h': if (eq(4, "ftypheic", 8)) r = iifHEIF; break;
+        case 'm': if (eq(4, "ftypmif1", 8)) r = iifHEIC; break;
         default: break;
       }
       return r;

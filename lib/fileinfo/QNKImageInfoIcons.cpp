@@ -573,13 +573,14 @@ bool TImageInfo::ReadHEIF(const std::string& AFileName) {
   ResolutionY = mp4.ResolutionY;
   ResolutionUnit = resolutionUnitInch;
   const std::string& b = mp4.MajorBrand;
-  // The brands of HEVC-coded pictures make a HEIC file; the general image
-  // brands (any codec) a HEIF file. The other way round every HEIC photo
-  // would be shown as HEIF and a general HEIF image as HEIC.
-  if (b == "hevx" || b == "hevs" || b == "hevm" || b == "hevc" || b == "heix" || b == "heis" || b == "heim" ||
-      b == "heic")
+  // The program's formats name the brands this way round: the HEVC brands
+  // ("heic" and its kin) are its HEIF format, the general image brands
+  // ("mif1", "msf1") its HEIC format. The names are the program's, kept as
+  // its users and its saved lists know them.
+  if (b == "msf1" || b == "mif1")
     Format = iifHEIC;
-  else if (b == "msf1" || b == "mif1")
+  else if (b == "hevx" || b == "hevs" || b == "hevm" || b == "hevc" || b == "heix" || b == "heis" || b == "heim" ||
+           b == "heic")
     Format = iifHEIF;
   else if (b == "crx ") Format = iifCR3;
   else if (b == "avif") Format = iifAVIF;

@@ -213,7 +213,7 @@ bool TMediaInfoASF::ReadFromFile(const std::string& AFileName) {
     FileSize = static_cast<int32_t>(static_cast<uint32_t>(data.FileSize));
     ChannelModeID = static_cast<uint8_t>(data.Channels);
     AudioSampleRate = static_cast<int32_t>(data.SampleRate);
-    Bitrate = static_cast<int32_t>(static_cast<uint64_t>(data.ByteRate) * 8 / 1000);
+    Bitrate = MediaBitRate(static_cast<double>(static_cast<uint64_t>(data.ByteRate) * 8 / 1000), 1000);
     Width = static_cast<int32_t>(data.Width);
     Height = static_cast<int32_t>(data.Height);
     // Play duration (100-nanosecond units) minus preroll (milliseconds),

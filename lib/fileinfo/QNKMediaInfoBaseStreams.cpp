@@ -181,6 +181,14 @@ void TMemoryStream::SetSize(int64_t ASize) {
   if (FPosition > GetSize()) FPosition = GetSize();
 }
 
+int32_t MediaBitRate(double AValue, double AUnitBits) {
+  if (!std::isfinite(AValue) || AValue < 0 || !(AUnitBits >= 1)) return 0;
+  const double rounded = std::nearbyint(AValue);
+  const double unit = AUnitBits >= 1000 ? std::max(AUnitBits, 1024.0) : AUnitBits;
+  if (rounded * unit > 2147483647.0) return 0;
+  return static_cast<int32_t>(rounded);
+}
+
 int32_t MediaRoundToInt32(double AValue) {
   if (!(AValue == AValue)) return 0;
   double r = std::nearbyint(AValue);

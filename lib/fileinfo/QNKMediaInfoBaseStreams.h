@@ -119,3 +119,13 @@ inline uint64_t GetQWordBE(const uint8_t* p) { return (uint64_t(GetDWordBE(p)) <
 // Rounds to the nearest integer, halves to the even neighbour; values outside
 // the 32-bit range are capped and NaN gives 0.
 int32_t MediaRoundToInt32(double AValue);
+
+// The one bound on every reader's bit rate. AValue is the rate in units of
+// AUnitBits bits per second (1 for bit/s, 1000 or 1024 for kbit/s); the
+// result is AValue rounded (halves to the even neighbour). A rate that is not
+// a number, negative, or whose bits per second do not fit in 32 bits is no
+// rate a file can have, and gives 0, "not known". For kilobit units the
+// bound is counted in kilobits of 1024 bits: the largest rate is then
+// 2,097,151 kbit/s whichever kilobit the format uses, so that no reader shows
+// a saturated 2,097,152 (2^31 / 1024) or 2,147,483,647 kbit/s.
+int32_t MediaBitRate(double AValue, double AUnitBits);

@@ -124,7 +124,7 @@ void TMediaInfoMP4::EvaluateBoxes() {
   if (Rotated) std::swap(Width, Height);
   if (MediaDataSize != 0 && DurationExact > 0) {
     const double kbit = double(MediaDataSize) / DurationExact / 125 + 0.5;
-    Bitrate = kbit >= 2147483647.0 ? std::numeric_limits<int32_t>::max() : static_cast<int32_t>(kbit);
+    Bitrate = MediaBitRate(std::floor(kbit), 1000);
   }
   if (MediaKind == 0 && Duration > 0 && Width == 0 && Height == 0) MediaKind = 1;
 }

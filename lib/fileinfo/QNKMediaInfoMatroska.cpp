@@ -62,7 +62,7 @@ bool TMediaInfoMatroska::ReadFromFile(const std::string& AFileName) {
   // stands it gave bit rates such as 2,147,483,647 kbit/s. The sizes then
   // give no bit rate at all.
   if (DurationExact > 0 && !ctx.ClusterSizeUnknown)
-    Bitrate = RoundHalfEvenInt32(static_cast<double>(ctx.ClusterBytes) * 8.0 / (DurationExact * 1000.0));
+    Bitrate = MediaBitRate(static_cast<double>(ctx.ClusterBytes) * 8.0 / (DurationExact * 1000.0), 1000);
   else
     Bitrate = 0;
   return true;

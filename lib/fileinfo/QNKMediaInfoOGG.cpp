@@ -186,16 +186,22 @@ void TMediaInfoOGG::ReadCommentHeader(TMemoryStream& M, ogg::TOGGStream& AOgg, T
   Frames.clear();
   if (need(4)) {
     uint32_t vlen = M.ReadDWordLE();
-    need(vlen);
-    Vendor = MediaUTF8ToUTF8Lax(M.ReadStr(vlen));
-    if (need(4)) {
+    // A length that runs past the end of the stream names no text: the rest
+    // of the file was kept as the text (a title of 11,498 bytes of audio
+    // data for a length of 0xFFFFFFFF). Such a vendor or comment is dropped,
+    // and the comments read before it are kept.
+    const bool vendorFits = need(vlen);
+    if (vendorFits) Vendor = MediaUTF8ToUTF8Lax(M.ReadStr(vlen));
+    if (vendorFits && need(4)) {
       uint32_t count = M.ReadDWordLE();
       CommentCount = static_cast<int32_t>(std::min<uint32_t>(count, INT32_MAX));
-      for (uint32_t i = 0; i < count; ++i) {
-        if (!need(4)) break;
+      bool fits = true;
+      for (uint32_t i = 0; i < count && fits; ++i) {
+        fits = need(4);
+        if (!fits) break;
         uint32_t len = M.ReadDWordLE();
-        bool complete = need(len);
-        int64_t fieldStart = M.GetPosition();
+        fits = need(len);
+        if (!fits) break;
         std::string field = M.ReadStr(len);
         size_t eq = field.find('=');
         if (eq != std::string::npos) {
@@ -206,10 +212,8 @@ void TMediaInfoOGG::ReadCommentHeader(TMemoryStream& M, ogg::TOGGStream& AOgg, T
           f->Stream.SetPosition(0);
           f->Format = name == "METADATA_BLOCK_PICTURE" ? 2 : 1;
         }
-        M.SetPosition(fieldStart + int64_t(field.size()));
-        if (!complete) break;
       }
-      if (AVorbis && need(1)) {
+      if (fits && AVorbis && need(1)) {
         M.Seek(1, soFromCurrent);  // framing bit
         uint8_t b = 0;
         while (M.Read(&b, 1) == 1 && b == 0) {
@@ -329,7 +333,7 @@ bool TMediaInfoOGG::ReadHeaders(TStream& AStream) {
     if (StreamKind != 3) {
       int32_t nominal = static_cast<int32_t>(GetDWordLE(VorbisHeader + 20));
       if (StreamKind == 1 && nominal != 0) {
-        BitRateValue = nominal / 1000;
+        BitRateValue = MediaBitRate(nominal / 1000, 1000);
       } else {
         double d = Duration();
         double bytes = double(StreamSize32 - HeaderEnd);
@@ -347,7 +351,7 @@ bool TMediaInfoOGG::ReadHeaders(TStream& AStream) {
         }
         // Without a duration there is no bit rate to show (dividing by a
         // duration of 0 would fail the whole read of the file).
-        BitRateValue = d > 0 ? MediaRoundToInt32(bytes / d / 125.0) : 0;
+        BitRateValue = d > 0 ? MediaBitRate(bytes / d / 125.0, 1000) : 0;
       }
     }
   }

@@ -80,7 +80,7 @@ void TMediaInfoRM::ReadPROP(int64_t C) {
   ReadAtZeroFilled(*Stream, C, b, 50);
   DurationExact = static_cast<double>(GetDWordBE(b + 30)) / 1000.0;
   Duration = RoundHalfEvenInt32(DurationExact);
-  Bitrate = RoundHalfEvenInt32(static_cast<double>(GetDWordBE(b + 14)) / 1000.0);
+  Bitrate = MediaBitRate(static_cast<double>(GetDWordBE(b + 14)) / 1000.0, 1000);
 }
 
 std::string TMediaInfoRM::ReadText(int ALengthBytes) {

@@ -250,7 +250,7 @@ bool TVideoInfo::ReadFromFile(const std::string& AFileName) {
     }
     if (DurationExact > 0) {
       double size = static_cast<double>(InfoFileSize(AFileName));
-      Bitrate = RoundHalfEvenInt32(size * (1.0 / 1024.0) / DurationExact * 8.0);
+      Bitrate = MediaBitRate(size * (1.0 / 1024.0) / DurationExact * 8.0, 1024);
     }
   } catch (const std::exception& e) {
     Error = MediaExceptionErrorText(e);

@@ -57,6 +57,30 @@ TEST(AttributeInfo, DatesOfFilesAndFolders) {
   EXPECT_EQ(missing.Tag, 3);
 }
 
+// A named pipe, a device and a socket are files: each gives True and its
+// dates, as stat gives them, and the read does not open them (a pipe without
+// a writer would hold an open for ever). A .url pipe has no target to read.
+TEST(AttributeInfo, PipesDevicesAndSocketsGiveTheirDates) {
+  TempDir dir;
+  const std::string fifo = dir.Path + "/pipe.url";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string sock = dir.Path + "/s.sock";
+  ASSERT_EQ(mknod(sock.c_str(), S_IFSOCK | 0600, 0), 0);
+  for (const std::string& path : {fifo, sock, std::string("/dev/null")}) {
+    SCOPED_TRACE(path);
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    TAttributeInfo ai;
+    EXPECT_TRUE(ai.ReadFromFile(path));
+    struct tm tmv {};
+    localtime_r(&st.st_mtime, &tmv);
+    EXPECT_NEAR(ai.DateModifiedUnix, 25569.0 + (static_cast<double>(st.st_mtime) + tmv.tm_gmtoff) / 86400.0, 1e-9);
+    EXPECT_GT(ai.DateAccessedUnix, 0);
+    EXPECT_GT(ai.DateAttrChangedUnix, 0);
+    EXPECT_EQ(ai.Link, "");
+  }
+}
+
 TEST(AttributeInfo, LinksAndRatings) {
   TempDir dir;
   TAttributeInfo ai;

@@ -201,9 +201,10 @@ TEST(MpegFrames, XingVariableBitRate) {
   EXPECT_EQ(m.FrameCount, 100);
   int expected = int(double(data.size() - 417) * 44.1 / (100 * 144));
   EXPECT_EQ(m.BitRate, expected);
-  // The duration is the frame count times 1152 samples, not the bytes over
-  // the whole-kbit/s rate.
-  EXPECT_NEAR(m.Duration, 100 * 1152.0 / 44100.0, 1e-9);
+  // The duration is the bytes after the first frame over the truncated
+  // whole-kbit/s rate (a rate of 12 kbit/s here: 2.787 s, where the exact
+  // mean rate would give 2.612 s).
+  EXPECT_DOUBLE_EQ(m.Duration, double(data.size() - 417) * 8.0 / (expected * 1000.0));
 
   // MPEG-2 mono layer III looks 13 bytes in.
   std::string f2 = MpegFrame(0xF3, 0x80, 0xC0, 4);  // 64 kbit/s, 22050 Hz

@@ -249,7 +249,8 @@ TEST(ImageIcons, HeifFamilyByBrand) {
     std::string Brand;
     TImageInfoFormat Format;
   };
-  for (const TCase& c : {TCase{"heic", iifHEIC}, TCase{"mif1", iifHEIF}, TCase{"avif", iifAVIF}}) {
+  // The program's names: the brand "heic" is its HEIF format, "mif1" its HEIC.
+  for (const TCase& c : {TCase{"heic", iifHEIF}, TCase{"mif1", iifHEIC}, TCase{"avif", iifAVIF}}) {
     const std::string name = dir.File("x_" + c.Brand + ".heic");
     WriteFile(name, Box("ftyp", c.Brand + std::string(4, '\0') + c.Brand) + meta + Box("mdat", std::string(16, 'x')));
     TImageInfo i(name);
@@ -263,7 +264,7 @@ TEST(ImageIcons, HeifFamilyByBrand) {
     // ImageMagick writes HEIC with the "heic" brand and AVIF with "avif";
     // exiftool names the brand and the size.
     ASSERT_FALSE(Shell("command -v exiftool").empty()) << "exiftool is not installed";
-    for (const auto& [ext, format] : {std::pair{std::string("avif"), iifAVIF}, std::pair{std::string("heic"), iifHEIC}}) {
+    for (const auto& [ext, format] : {std::pair{std::string("avif"), iifAVIF}, std::pair{std::string("heic"), iifHEIF}}) {
       const std::string name = dir.File("real." + ext);
       Shell("convert -size 128x64 xc:red " + name + " 2>/dev/null");
       ASSERT_FALSE(ReadFile(name).empty()) << "convert made no " << ext;

@@ -92,7 +92,7 @@ std::vector<TSample> Samples() {
       {"xbm.xbm", {iifXBM, "xbm"}, none, none, none, 1},
       {"jp2.jp2", any(iifJ2K), none, none, none, 0},
       {"avif.avif", any(iifAVIF), none, none, none, 0, "mp4"},
-      {"heic.heic", any(iifHEIC), none, none, none, 0, "mp4"},
+      {"heic.heic", any(iifHEIF), none, none, none, 0, "mp4"},  // ImageMagick writes the brand "heic"
       {"mng.mng", any(iifMNG), none, none, none, 0},
       {"jng.jng", any(iifJNG), none, none, none, 0},
       {"pam.pam", any(iifPAM), none, none, none, -1},

@@ -233,6 +233,11 @@ std::string Num(double AValue, const char* AFormat = "%.2f") {
   return b;
 }
 
+// The smallest bit rate in kbit/s that no reader may report: its bits per
+// second do not fit in 32 bits (2^31 / 1024; a rate saturated at 2^31 - 1
+// bit/s and shown in kbit/s is exactly this).
+constexpr long long kImpossibleKbit = 2097152;
+
 // Results that no file may give, whatever its sizes say.
 std::string Impossible(const TFacts& AFacts) {
   std::string why;
@@ -240,7 +245,7 @@ std::string Impossible(const TFacts& AFacts) {
     auto it = AFacts.find(key);
     if (it == AFacts.end()) continue;
     const long long v = std::atoll(it->second.c_str());
-    if (v < 0 || v >= 2147483647LL) why += std::string(key) + "=" + it->second + " ";
+    if (v < 0 || v >= kImpossibleKbit) why += std::string(key) + "=" + it->second + " ";
   }
   for (const char* key : {"duration"}) {
     auto it = AFacts.find(key);
@@ -428,6 +433,30 @@ std::string ApeItems(TSample& s, std::vector<std::string> AKeeps) {
   return {};
 }
 
+// WavPack 3: a WAVE file whose data chunk starts with a WavPack block header;
+// 88,200 samples at 44,100 Hz.
+TSample WavPack3Sample() {
+  TSample s;
+  s.Raw("RIFF");
+  const size_t riff = s.Add("RIFF size", eLE, 4, 0, {});
+  s.Raw("WAVEfmt ");
+  s.Add("format chunk size", eLE, 4, 16, {});
+  s.Raw(LE16(1) + LE16(2) + LE32(44100));
+  s.Add("byte rate", eLE, 4, 176400, {"format", "rate", "channels", "duration"});
+  s.Raw(LE16(4) + LE16(16));
+  s.Raw("data");
+  // A size of 0 ends the chunk walk: the file is then a plain WAVE file.
+  s.Add("data chunk size", eLE, 4, 36 + 4000, {});
+  s.Raw("wvpk");
+  TField& block = s.Fields[s.Add("block size", eLE, 4, 28 + 4000, {"format", "rate", "channels", "duration"})];
+  block.Extra = {0xFFFFFFF0u};
+  s.Raw(LE16(3) + LE16(0) + LE16(0x10) + LE16(0));
+  s.Add("total samples", eLE, 4, 88200, {"format", "rate", "channels"});
+  s.Raw(Zeros(16) + std::string(4000, '\x11'));
+  s.Fill(riff, s.Size() - 8);
+  return s;
+}
+
 // WavPack 4: two blocks of 44,100 samples each, then an APE tag.
 TSample WavPackSample() {
   TSample s;
@@ -437,7 +466,7 @@ TSample WavPackSample() {
     s.Add(i == 0 ? "first block size" : "second block size", eLE, 4, 24 + 1000, Plus(kStream, {"title"}));
     s.Raw(LE16(0x410) + LE16(0));
     if (i == 0)
-      s.Add("total samples", eLE, 4, 88200, {"rate", "channels", "title"});
+      s.Fields[s.Add("total samples", eLE, 4, 88200, {"rate", "channels", "title"})].Extra = {1};
     else
       s.Raw(LE32(88200));
     s.Raw(LE32(0));
@@ -460,7 +489,9 @@ TSample MonkeySample() {
   s.Add("final frame blocks", eLE, 4, 1000, {"rate", "channels", "title"});
   // No samples, no stream data: the file is not read (nothing kept).
   s.Add("total frames", eLE, 4, 3, {});
-  s.Raw(LE16(16) + LE16(2) + LE32(44100));
+  s.Raw(LE16(16) + LE16(2));
+  // A rate of 0 makes the stream unreadable; the largest one gives no bit rate.
+  s.Add("sample rate", eLE, 4, 44100, {});
   s.Raw(std::string(3000, '\x22'));
   ApeItems(s, kStream);
   return s;
@@ -1294,6 +1325,8 @@ std::vector<TReaderCase> Readers() {
        AudioFacts},
       {"WavPack with APE tag", "wv", WavPackSample,
        {{"format", std::to_string(int(aifWV))}, {"rate", "44100"}, {"duration", "2.00"}, {"title", "Tune"}}, AudioFacts},
+      {"WavPack 3", "wv", WavPack3Sample,
+       {{"format", std::to_string(int(aifWV))}, {"rate", "44100"}, {"duration", "2.00"}, {"channels", "1"}}, AudioFacts},
       {"Monkey's Audio with APE tag", "ape", MonkeySample,
        {{"format", std::to_string(int(aifAPE))}, {"rate", "44100"}, {"title", "Tune"}, {"artist", "Band"}}, AudioFacts},
       {"Ogg Vorbis", "ogg", OggSample,
@@ -1341,7 +1374,7 @@ std::vector<TReaderCase> Readers() {
        AudioFacts},
       {"MIDI", "mid", MidiSample, {{"format", std::to_string(int(aifMIDI))}}, AudioFacts},
       {"HEIF", "heic", HeifSample,
-       {{"format", std::to_string(int(iifHEIF))}, {"width", "640"}, {"height", "480"}, {"depth", "24"}}, ImageFacts},
+       {{"format", std::to_string(int(iifHEIC))}, {"width", "640"}, {"height", "480"}, {"depth", "24"}}, ImageFacts},
       {"ICO", "ico", IcoSample, {{"format", std::to_string(int(iifICO))}, {"width", "32"}, {"images", "2"}},
        ImageFacts},
       {"ICNS", "icns", IcnsSample, {{"format", std::to_string(int(iifICNS))}, {"width", "32"}, {"images", "2"}},
@@ -1360,6 +1393,9 @@ std::vector<TReaderCase> Readers() {
       {"RTF", "rtf", RtfSample, {{"format", std::to_string(int(difRTF))}, {"title", "Der Titel"}}, DocumentFacts},
   };
 }
+
+// The texts every reader reports.
+const std::vector<const char*> kTextFacts = {"title", "artist", "author", "make", "model"};
 
 // The heap a read may use: a small multiple of the file's size, plus the
 // fixed buffers of the readers.
@@ -1404,6 +1440,18 @@ TEST(SizeFields, EverySizeAgainstTheBytesThatRemain) {
         }
         const std::string bad = Impossible(o.Facts);
         if (!bad.empty()) faults.push_back(what + "impossible results " + bad);
+        // A text is read whole or not at all: a text whose length or place
+        // lies past the end of the file is dropped (or, where the tag is
+        // refused, the name "case" of the file stands in); any other value
+        // is bytes the reader took for text.
+        for (const char* k : v > bytes.size() ? kTextFacts : std::vector<const char*>{}) {
+          const auto b = baseline.Facts.find(k);
+          if (b == baseline.Facts.end()) continue;
+          const std::string& got = o.Facts[k];
+          if (got != b->second && !got.empty() && got != "case")
+            faults.push_back(what + k + " holds " + std::to_string(got.size()) + " bytes that are not the text (" +
+                             got.substr(0, 24) + (got.size() > 24 ? "..." : "") + ")");
+        }
       }
     }
     std::string all;
