@@ -1,8 +1,13 @@
 // Every file-information reader on files in which the structures it walks
 // (sections, boxes, chunks, elements, markers, pages, entries) are repeated N
-// and 4N times, in files of about the same size. A reader whose work is
-// linear in its input takes at most about four times as long at 4N as at N;
-// one that walks the file again for each structure takes sixteen times.
+// and 4N times. Two comparisons: (a) the N and the 4N file have about the
+// same size (1 MB): a reader whose work is linear in its input takes at most
+// about four times as long at 4N; (b) the 4N file is also four times as large
+// (4 MB): a linear reader again takes at most about four times as long, while
+// one that reads on from each structure to a far end (the cross-reference
+// sections of a PDF read each to the file's only "startxref") takes sixteen
+// times: its time grows with the square of the file's size, which (a) alone
+// does not show (N times a fixed size is linear in N).
 //
 // The list of readers is the format enumerations of the image, audio, video
 // and document readers, taken from their headers when the build is
@@ -12,10 +17,11 @@
 //
 // Each read runs up to three times, the fastest counts; each file must read
 // as its format (a file the reader refuses measures nothing). Usage:
-// bench_fileinfo_repeat [N] (default 2000). Exits 1 when a reader's time at
-// 4N is above 6 times its time at N (four times, with room for noise), when a
-// file does not read as its format, or when a format has no case. Times
-// below 2 ms at 4N count as met: they are the fixed cost of opening a file.
+// bench_fileinfo_repeat [N [reader]] (default 2000, every reader). Exits 1
+// when a reader's time at 4N is above 6 times its time at N in either
+// comparison (four times, with room for noise), when a file does not read as
+// its format, or when a format has no case. Times below 2 ms at 4N count as
+// met: they are the fixed cost of opening a file.
 #include <unistd.h>
 #include <zlib.h>
 
@@ -61,9 +67,9 @@ const TRegistered kRegistry[] = {
     {"attribute", 0, "attribute"},
 };
 
-// The size every file is padded to, so that the N and the 4N file differ in
-// the count of their structures, not in their size.
-constexpr size_t kFileSize = 3u << 20;
+// The size every file is padded to: the same for the N and the 4N file of
+// the first comparison, four times as large for the 4N file of the second.
+size_t kFileSize = 1u << 20;
 
 std::string Fill(size_t AHave, char AByte = '\x55') { return std::string(AHave < kFileSize ? kFileSize - AHave : 0, AByte); }
 
@@ -173,13 +179,26 @@ std::string IsoImage(const std::string& ABrand, size_t AN) {
   return f + BE32(uint32_t(kFileSize - f.size())) + "mdat" + Fill(f.size() + 8, '\x31');
 }
 
+// AN comment fields after a title.
+std::vector<std::string> CommentFields(size_t AN) {
+  std::vector<std::string> f = {"TITLE=Song"};
+  for (size_t i = 0; i < AN; ++i) f.push_back("K" + std::to_string(i) + "=v");
+  return f;
+}
+
 // Ogg pages: the header packets, then AN audio pages sharing the filler.
 std::string OggStream(const std::string& AIdent, const std::string& AComments, size_t AN, uint32_t ARate) {
-  std::string f = audiofix::OggPage(AIdent, 0, 0, 2) + audiofix::OggPage(AComments, 0, 1);
-  const size_t each = std::min<size_t>(255 * 255, (kFileSize - f.size()) / AN - 28 - 255);
+  std::string f = audiofix::OggPage(AIdent, 0, 0, 2);
+  // The comment packet over as many pages as it needs (the reader joins the
+  // pages' payloads).
+  uint32_t seq = 1;
+  for (size_t at = 0; at < AComments.size(); at += 255 * 254)
+    f += audiofix::OggPage(AComments.substr(at, 255 * 254), 0, seq++, at > 0 ? 1 : 0);
+  const size_t per = (kFileSize - f.size()) / AN;
+  const size_t each = std::min<size_t>(255 * 254, per - 27 - per / 255 - 1);
   for (size_t i = 0; i < AN; ++i) {
     std::string payload(each, 'a');
-    f += audiofix::OggPage(payload, int64_t(ARate) * 10 * int64_t(i + 1) / int64_t(AN), uint32_t(i + 2), i + 1 == AN ? 4 : 0);
+    f += audiofix::OggPage(payload, int64_t(ARate) * 10 * int64_t(i + 1) / int64_t(AN), seq++, i + 1 == AN ? 4 : 0);
   }
   return f;
 }
@@ -250,6 +269,7 @@ struct TCase {
   std::string Ext;
   std::string Structure;
   std::function<std::string(size_t)> Build;
+  int Reads = -1;  // the format member the read reports; -1: the registered one
 };
 
 std::map<std::string, TCase> Cases() {
@@ -410,19 +430,21 @@ std::map<std::string, TCase> Cases() {
                   }};
   const std::string vorbisIdent = std::string("\x01vorbis", 7) + LE32(0) + char(2) + LE32(44100) + LE32(0) + LE32(128000) +
                                   LE32(0) + char(0xB8) + char(1);
-  c["aifOGG"] = {"ogg", "pages", [vorbisIdent](size_t n) {
-                   return OggStream(vorbisIdent, "\x03vorbis" + audiofix::VorbisComments("v", {"TITLE=Song"}) + char(1), n, 44100);
+  c["aifOGG"] = {"ogg", "comment fields, pages", [vorbisIdent](size_t n) {
+                   return OggStream(vorbisIdent, "\x03vorbis" + audiofix::VorbisComments("v", CommentFields(n)) + char(1), n, 44100);
                  }};
-  c["aifOPUS"] = {"opus", "pages", [](size_t n) {
+  // Every Ogg stream is stored as aifOGG: the Opus and Speex members are
+  // never reported.
+  c["aifOPUS"] = {"opus", "comment fields, pages", [](size_t n) {
                     const std::string head = "OpusHead" + std::string(1, '\x01') + char(2) + LE16(312) + LE32(48000) + LE16(0) + char(0);
-                    return OggStream(head, "OpusTags" + audiofix::VorbisComments("v", {"TITLE=Song"}), n, 48000);
-                  }};
-  c["aifSPX"] = {"spx", "pages", [](size_t n) {
+                    return OggStream(head, "OpusTags" + audiofix::VorbisComments("v", CommentFields(n)), n, 48000);
+                  }, int(aifOGG)};
+  c["aifSPX"] = {"spx", "comment fields, pages", [](size_t n) {
                    std::string head = "Speex   " + std::string("1.2", 3) + Zeros(17) + LE32(1) + LE32(80) + LE32(16000) +
                                       LE32(1) + LE32(4) + LE32(1) + LE32(0xFFFFFFFF) + LE32(320) + LE32(0) + LE32(0) + LE32(0) + LE32(0);
                    head.resize(80, '\0');
-                   return OggStream(head, audiofix::VorbisComments("v", {"TITLE=Song"}), n, 16000);
-                 }};
+                   return OggStream(head, audiofix::VorbisComments("v", CommentFields(n)), n, 16000);
+                 }, int(aifOGG)};
   c["aifWMA"] = {"wma", "header objects", [](size_t n) { return Asf(false, n); }};
   c["aifWAV"] = {"wav", "RIFF chunks", [](size_t n) {
                    std::string body = "WAVE" + Riff("fmt ", LE16(1) + LE16(2) + LE32(44100) + LE32(176400) + LE16(4) + LE16(16));
@@ -594,14 +616,17 @@ int ReadOnce(const std::string& AFamily, const std::string& AFile) {
 
 int main(int argc, char** argv) {
   const size_t n = argc > 1 ? std::max<size_t>(1, std::strtoul(argv[1], nullptr, 10)) : 2000;
+  const std::string only = argc > 2 ? argv[2] : "";  // one reader by its name
   const auto cases = Cases();
   const std::string dir = "/tmp/vx_bench_repeat_" + std::to_string(getpid());
   std::filesystem::create_directories(dir);
   bool ok = true;
-  std::printf("%-10s %-6s %-45s %10s %10s %6s\n", "reader", "ext", "repeated", "N", "4N", "ratio");
+  std::printf("%-10s %-5s %-42s %8s %8s %8s     %6s %6s\n", "reader", "ext", "repeated", "N,1MB", "4N,1MB", "4N,4MB",
+              "(a)", "(b)");
   for (const TRegistered& r : kRegistry) {
     const std::string name = r.Name;
     if (name == "iifUnknow" || name == "aifUnknow" || name == "vifUnknown" || name == "difUnknow") continue;
+    if (!only.empty() && name != only) continue;
     const auto it = cases.find(name);
     if (it == cases.end()) {
       std::printf("%-10s no case for this format  <-- MISSED\n", r.Name);
@@ -609,11 +634,15 @@ int main(int argc, char** argv) {
       continue;
     }
     const TCase& c = it->second;
-    double times[2] = {0, 0};
-    size_t sizes[2] = {0, 0};
+    // Files: N at 1 MB, 4N at 1 MB, 4N at 4 MB.
+    const size_t counts[3] = {n, 4 * n, 4 * n};
+    const size_t bytes[3] = {1u << 20, 1u << 20, 4u << 20};
+    double times[3] = {0, 0, 0};
+    size_t sizes[3] = {0, 0, 0};
     bool right = true;
-    for (int k = 0; k < 2; ++k) {
-      const std::string data = c.Build(k == 0 ? n : 4 * n);
+    for (int k = 0; k < 3; ++k) {
+      kFileSize = bytes[k];
+      const std::string data = c.Build(counts[k]);
       sizes[k] = data.size();
       const std::string file = dir + "/f." + c.Ext;
       {
@@ -625,17 +654,18 @@ int main(int argc, char** argv) {
         const auto start = std::chrono::steady_clock::now();
         const int got = ReadOnce(r.Family, file);
         best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        if (got != r.Format) right = false;
+        if (got != (c.Reads >= 0 ? c.Reads : r.Format)) right = false;
         if (best > 5.0) break;
       }
       times[k] = best;
     }
-    const double ratio = times[1] / std::max(times[0], 1e-6);
-    const bool met = right && (ratio <= 6.0 || times[1] < 0.002);
+    const double sameSize = times[1] / std::max(times[0], 1e-6);
+    const double grown = times[2] / std::max(times[0], 1e-6);
+    const bool met = right && (sameSize <= 6.0 || times[1] < 0.002) && (grown <= 6.0 || times[2] < 0.002);
     ok = ok && met;
-    std::printf("%-10s %-6s %-45s %8.2f ms %8.2f ms %6.2f  (%zu and %zu bytes)%s%s\n", r.Name, c.Ext.c_str(),
-                c.Structure.c_str(), times[0] * 1000, times[1] * 1000, ratio, sizes[0], sizes[1],
-                right ? "" : ", not read as its format", met ? "  ok" : "  <-- MISSED");
+    std::printf("%-10s %-5s %-42s %8.2f %8.2f %8.2f ms  x%5.2f x%5.2f  (%zu, %zu, %zu bytes)%s%s\n", r.Name,
+                c.Ext.c_str(), c.Structure.c_str(), times[0] * 1000, times[1] * 1000, times[2] * 1000, sameSize, grown,
+                sizes[0], sizes[1], sizes[2], right ? "" : ", not read as its format", met ? "  ok" : "  <-- MISSED");
     std::fflush(stdout);
   }
   std::filesystem::remove_all(dir);
