@@ -15,7 +15,7 @@
 // format without a case here is a miss, so a format added to a reader is
 // measured once someone writes its case.
 //
-// Each read runs up to three times, the fastest counts; each file must read
+// The three files are read in turn five times, the fastest read counts; each file must read
 // as its format (a file the reader refuses measures nothing). Usage:
 // bench_fileinfo_repeat [N [reader]] (default 2000, every reader). Exits 1
 // when a reader's time at 4N is above 6 times its time at N in either
@@ -637,27 +637,28 @@ int main(int argc, char** argv) {
     // Files: N at 1 MB, 4N at 1 MB, 4N at 4 MB.
     const size_t counts[3] = {n, 4 * n, 4 * n};
     const size_t bytes[3] = {1u << 20, 1u << 20, 4u << 20};
-    double times[3] = {0, 0, 0};
+    double times[3] = {1e9, 1e9, 1e9};
     size_t sizes[3] = {0, 0, 0};
+    std::string files[3];
     bool right = true;
     for (int k = 0; k < 3; ++k) {
       kFileSize = bytes[k];
       const std::string data = c.Build(counts[k]);
       sizes[k] = data.size();
-      const std::string file = dir + "/f." + c.Ext;
-      {
-        std::ofstream f(file, std::ios::binary | std::ios::trunc);
-        f.write(data.data(), std::streamsize(data.size()));
-      }
-      double best = 1e9;
-      for (int run = 0; run < 3; ++run) {
+      files[k] = dir + "/f" + std::to_string(k) + "." + c.Ext;
+      std::ofstream f(files[k], std::ios::binary | std::ios::trunc);
+      f.write(data.data(), std::streamsize(data.size()));
+    }
+    // The three files in turn, five rounds: a pause of the machine then
+    // slows one read of each file rather than all reads of one.
+    for (int round = 0; round < 5; ++round) {
+      for (int k = 0; k < 3; ++k) {
         const auto start = std::chrono::steady_clock::now();
-        const int got = ReadOnce(r.Family, file);
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        const int got = ReadOnce(r.Family, files[k]);
+        times[k] = std::min(times[k], std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         if (got != (c.Reads >= 0 ? c.Reads : r.Format)) right = false;
-        if (best > 5.0) break;
       }
-      times[k] = best;
+      if (times[2] > 5.0) break;
     }
     const double sameSize = times[1] / std::max(times[0], 1e-6);
     const double grown = times[2] / std::max(times[0], 1e-6);
