@@ -1521,3 +1521,53 @@ TEST(SizeFields, TagsThatDoNotFit) {
     EXPECT_EQ(w.Title, "t");  // no tag: the title from the file name
   }
 }
+
+// Bit rates whose bits per second do not fit in 32 bits, as the faults were
+// met: a WavPack 3 block larger than the file (the rate came out negative),
+// a WavPack 4 file of one sample in 100 KB and a Monkey's Audio file with a
+// sample rate of 0xFFFFFFFF (both came out saturated). Every reader's rate
+// passes one bound: no rate, 0, for each; the stream values stay.
+TEST(SizeFields, BitRatesThatDoNotFit) {
+  audiofix::TTempDir dir;
+  struct TCase {
+    std::string Name;
+    std::string Bytes;
+    TAudioInfoFormat Format;
+  };
+  std::vector<TCase> cases;
+  {
+    TSample wv3 = WavPack3Sample();
+    for (size_t i = 0; i < wv3.Fields.size(); ++i)
+      if (wv3.Fields[i].Name == "block size") Put(wv3.Bytes, wv3.Fields[i], 0xFFFFFFF0u);
+    cases.push_back({"v3.wv", wv3.Bytes, aifWV});
+  }
+  {
+    const uint32_t flags = 1 | (9u << 23);
+    std::string wv4 = "wvpk" + LE32(100000 - 8) + LE16(0x410) + LE16(0) + LE32(1) + LE32(0) + LE32(1) + LE32(flags) + LE32(0);
+    wv4 += std::string(100000 - wv4.size(), '\x11');
+    cases.push_back({"v4.wv", wv4, aifWV});
+  }
+  {
+    TSample ape = MonkeySample();
+    for (size_t i = 0; i < ape.Fields.size(); ++i)
+      if (ape.Fields[i].Name == "sample rate") Put(ape.Bytes, ape.Fields[i], 0xFFFFFFFFu);
+    ape.Bytes.insert(100, std::string(100000, '\x22'));  // inside the frames, before the tag
+    cases.push_back({"big.ape", ape.Bytes, aifAPE});
+  }
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TAudioInfo a;
+    a.ReadFromFile(dir.Write(c.Name, c.Bytes));
+    EXPECT_EQ(a.Format, c.Format);
+    EXPECT_EQ(a.BitRate, 0);
+  }
+  // The bound itself: the largest rate that fits, and the first that does not.
+  EXPECT_EQ(MediaBitRate(2147483647.0, 1), 2147483647);
+  EXPECT_EQ(MediaBitRate(2147483648.0, 1), 0);
+  EXPECT_EQ(MediaBitRate(2097151.0, 1024), 2097151);
+  EXPECT_EQ(MediaBitRate(2097152.0, 1024), 0);
+  EXPECT_EQ(MediaBitRate(2097152.0, 1000), 0);
+  EXPECT_EQ(MediaBitRate(128.0, 1000), 128);
+  EXPECT_EQ(MediaBitRate(-1.0, 1000), 0);
+  EXPECT_EQ(MediaBitRate(std::nan(""), 1000), 0);
+}
