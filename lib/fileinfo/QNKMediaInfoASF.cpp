@@ -204,10 +204,12 @@ bool TMediaInfoASF::ReadFromFile(const std::string& AFileName) {
   const bool r = ReadHeader(AFileName, data);
   const bool audio = (data.Channels == 1 || data.Channels == 2 || data.Channels == 6) && data.SampleRate >= 8000 &&
                      data.SampleRate <= 96000;
-  // A file with a video stream and no audio stream at all has its size,
-  // duration and picture size as well: otherwise every video without sound
-  // showed neither. A file whose audio stream fails the test stays invalid
-  // (nothing filled), video or not.
+  // Kept on purpose: a file with a video stream and no audio stream at all
+  // is valid and has its size, duration and picture size. Read as invalid
+  // with nothing filled, every video without sound (a screen recording, a
+  // silent clip) showed no picture size and no duration although the file is
+  // sound. A file whose audio stream fails the test stays invalid (nothing
+  // filled), video or not.
   if (r && (audio || (data.VideoSeen && !data.AudioSeen))) {
     Valid = true;
     FileSize = static_cast<int32_t>(static_cast<uint32_t>(data.FileSize));

@@ -656,6 +656,8 @@ bool TVideoInfo::ReadWMV(const std::string& AFileName) {
   if (!MediaFileExists(AFileName)) return false;
   TMediaInfoASF asf;
   if (!asf.ReadFromFile(AFileName)) return false;
+  // A video without an audio stream arrives here valid, with its picture
+  // size and duration (kept on purpose: see TMediaInfoASF::ReadFromFile).
   DurationExact = asf.DurationExact;
   Duration = RoundHalfEvenInt32(DurationExact);
   Width = asf.Width;

@@ -854,6 +854,14 @@ TSample AsfSample() {
   return s;
 }
 
+// The same ASF file read by the audio reader, for its texts (the title of
+// the content description): what the video facts keep does not apply.
+TSample AsfAudioSample() {
+  TSample s = AsfSample();
+  for (TField& f : s.Fields) f.Keeps.clear();
+  return s;
+}
+
 // RealMedia: file header, properties, a video stream, a content description.
 TSample RmSample() {
   TSample s;
@@ -1363,6 +1371,8 @@ std::vector<TReaderCase> Readers() {
       {"ASF", "wmv", AsfSample,
        {{"format", std::to_string(int(vifWMV))}, {"width", "640"}, {"height", "480"}, {"duration", "10.00"}},
        VideoFacts},
+      {"ASF audio with a title", "wma", AsfAudioSample,
+       {{"format", std::to_string(int(aifWMA))}, {"rate", "44100"}, {"title", "Clip"}}, AudioFacts},
       {"RealMedia", "rm", RmSample,
        {{"format", std::to_string(int(vifRM))}, {"width", "320"}, {"height", "240"}, {"duration", "8.00"}},
        VideoFacts},
