@@ -27,47 +27,6 @@ double GetDoubleBE(const uint8_t* p) {
 
 bool SameBytes(const uint8_t* p, const char* s, size_t n) { return std::memcmp(p, s, n) == 0; }
 
-// MPEG program streams: packets walked for the sequence header, bytes at each
-// end searched for presentation times.
-constexpr int64_t kMpegMaxPackets = 4096;
-constexpr int64_t kMpegScanBytes = 256 * 1024;
-constexpr int64_t kMpegOpenPacketBytes = 64 * 1024;
-
-// The smallest and largest presentation time stamp (90 kHz) of the packet
-// headers of audio and video streams in ABytes (MPEG-1 and MPEG-2 packet
-// headers); ALow and AHigh stay -1 without any.
-void ScanMpegTimeStamps(const uint8_t* ABytes, size_t ACount, int64_t& ALow, int64_t& AHigh) {
-  auto stamp = [](const uint8_t* p, uint8_t APrefix, int64_t& AValue) {
-    // Four bits of prefix, 33 bits of time, three marker bits.
-    if ((p[0] >> 4) != APrefix || !(p[0] & 1) || !(p[2] & 1) || !(p[4] & 1)) return false;
-    AValue = (int64_t(p[0] & 0x0E) << 29) | (int64_t(p[1]) << 22) | (int64_t(p[2] >> 1) << 15) |
-             (int64_t(p[3]) << 7) | (p[4] >> 1);
-    return true;
-  };
-  for (size_t i = 0; i + 6 < ACount; ++i) {
-    if (ABytes[i] != 0 || ABytes[i + 1] != 0 || ABytes[i + 2] != 1) continue;
-    const uint8_t code = ABytes[i + 3];
-    if (!(code >= 0xC0 && code <= 0xEF) && code != 0xBD) continue;
-    size_t p = i + 6;
-    int64_t value = -1;
-    if (p + 3 <= ACount && (ABytes[p] & 0xC0) == 0x80) {
-      // MPEG-2: flags, header length, then the time stamp when flagged.
-      if ((ABytes[p + 1] & 0x80) && p + 8 <= ACount && !stamp(ABytes + p + 3, (ABytes[p + 1] & 0x40) ? 3 : 2, value))
-        value = -1;
-    } else {
-      // MPEG-1: stuffing, an optional buffer size, then the time stamp.
-      size_t k = 0;
-      while (p < ACount && ABytes[p] == 0xFF && k++ < 16) ++p;
-      if (p + 2 <= ACount && (ABytes[p] & 0xC0) == 0x40) p += 2;
-      if (p + 5 <= ACount && (ABytes[p] >> 4) >= 2 && (ABytes[p] >> 4) <= 3 &&
-          !stamp(ABytes + p, ABytes[p] >> 4, value))
-        value = -1;
-    }
-    if (value < 0) continue;
-    if (ALow < 0 || value < ALow) ALow = value;
-    if (AHigh < 0 || value > AHigh) AHigh = value;
-  }
-}
 
 // Blocks of a Matroska file counted by their track numbers (the first few
 // distinct tracks; real files have a handful).
@@ -353,31 +312,19 @@ bool TVideoInfo::ReadMPEG(const std::string& AFileName) {
   if (!MediaFileExists(AFileName)) return false;
   TFileStream f(AFileName);
   const int64_t size = f.GetSize();
-  // The sequence header: at the top level of an elementary stream, or at the
-  // start of a video packet's payload.
-  auto sequenceHeader = [this](const uint8_t* s) {
-    Width = s[0] * 16 + (s[1] >> 4);
-    Height = (s[1] & 0x0F) * 256 + s[2];
-    switch (s[3] & 0x0F) {
-      case 1: FramesPerSecond = 23.976024; break;
-      case 2: FramesPerSecond = 24; break;
-      case 3: FramesPerSecond = 25; break;
-      case 4: FramesPerSecond = 29.97003; break;
-      case 5: FramesPerSecond = 30; break;
-      case 6: FramesPerSecond = 50; break;
-      case 7: FramesPerSecond = 59.94; break;
-      case 8: FramesPerSecond = 60; break;
-      default: break;
-    }
-  };
-  bool seqFound = false;
+  // A walk over the start codes of the program stream from its first byte.
+  // Each step moves on by at least four bytes, so the walk is linear in the
+  // file. A pack header is taken as an MPEG-1 pack (8 bytes): the 10 bytes
+  // and stuffing of an MPEG-2 pack are not followed, and such a stream ends
+  // its walk after its first pack, without a picture size. The reader gives
+  // no duration (and so no bit rate): time stamps are not read.
   // A read that meets no start code of the walk fails: any file used to read
   // as MPEG (an AVI, an MP4, a text file or random bytes named .mpg gave
   // True, MPG, 0 x 0), and an icon, whose first bytes the detection takes for
   // MPEG, was reported as MPEG video under every name.
   bool startCodeFound = false;
   int64_t pos = 0;
-  for (int64_t steps = 0; !seqFound && steps < kMpegMaxPackets; ++steps) {
+  for (;;) {
     if (size - pos < 4) break;
     uint8_t c[4];
     ReadAtZeroFilled(f, pos, c, 4);
@@ -385,83 +332,49 @@ bool TVideoInfo::ReadMPEG(const std::string& AFileName) {
     const int64_t remain = size - pos;
     if (c[0] != 0 || c[1] != 0 || c[2] != 1) break;
     const uint8_t code = c[3];
-    if (code == 0xB3 || code == 0xBA || (code >= 0xBB && code != 0xB9)) startCodeFound = true;
     if (code == 0xB3) {
+      startCodeFound = true;
       if (remain < 6) return false;
-      uint8_t sh[6];
-      ReadAtZeroFilled(f, pos, sh, 6);
-      sequenceHeader(sh);
-      seqFound = true;
+      uint8_t s[6];
+      ReadAtZeroFilled(f, pos, s, 6);
+      Width = s[0] * 16 + (s[1] >> 4);
+      Height = (s[1] & 0x0F) * 256 + s[2];
+      switch (s[3] & 0x0F) {
+        case 1: FramesPerSecond = 23.976024; break;
+        case 2: FramesPerSecond = 24; break;
+        case 3: FramesPerSecond = 25; break;
+        case 4: FramesPerSecond = 29.97003; break;
+        case 5: FramesPerSecond = 30; break;
+        case 6: FramesPerSecond = 50; break;
+        case 7: FramesPerSecond = 59.94; break;
+        case 8: FramesPerSecond = 60; break;
+        default: break;
+      }
       pos += 6;
     } else if (code == 0xBA) {
-      // MPEG-1 packs have 8 more bytes; MPEG-2 packs (marked by the bits 01)
-      // 10 and their stuffing bytes. Taking every pack as MPEG-1 ended the
-      // walk at the first MPEG-2 pack: DVD video got no size and no duration.
+      startCodeFound = true;
       if (remain < 12) break;
-      uint8_t ph[10];
-      ReadAtZeroFilled(f, pos, ph, 10);
-      pos += (ph[0] & 0xC0) == 0x40 ? 10 + (ph[9] & 0x07) : 8;
-    } else if (code >= 0xBB && code != 0xB9) {
-      // Every start code from 0xBB on (a system header, a stream map or a
-      // packet of any stream, private and padding streams included) carries a
-      // 16-bit length and is stepped over by it; walking only the codes of
-      // the MPEG-1 example ended at the first other packet of an MPEG-2
-      // stream. In a video packet (0xE0-0xEF) the sequence header is looked
-      // for in the payload, where MPEG-2 program streams put it behind the
-      // packet header; it is not at the top level there.
+      pos += 8;
+    } else if (code == 0xBB || code == 0xBD || code == 0xBE || code == 0xBF || code == 0xC0) {
+      startCodeFound = true;
       if (remain < 2) break;
       uint8_t l[2];
       ReadAtZeroFilled(f, pos, l, 2);
       pos += 2;
       const int64_t k = GetWordBE(l);
-      if (size - pos < k + 4 && !(code >= 0xE0 && code <= 0xEF)) break;
-      if (code >= 0xE0 && code <= 0xEF) {
-        // A video packet: its payload may begin a sequence header. A length
-        // of 0 leaves the packet open-ended: the bytes that follow are searched.
-        const int64_t span = k > 0 ? k : kMpegOpenPacketBytes;
-        std::vector<uint8_t> pkt(static_cast<size_t>(std::max<int64_t>(0, std::min<int64_t>(span, size - pos))));
-        ReadAtZeroFilled(f, pos, pkt.data(), static_cast<int64_t>(pkt.size()));
-        for (size_t i = 0; i + 10 <= pkt.size(); ++i)
-          if (pkt[i] == 0 && pkt[i + 1] == 0 && pkt[i + 2] == 1 && pkt[i + 3] == 0xB3) {
-            sequenceHeader(pkt.data() + i + 4);
-            seqFound = true;
-            break;
-          }
-      }
+      if (size - pos < k + 4) break;
       pos += k;
+    } else if (code == 0xE0) {
+      // The first video stream's packet: its header is stepped over so that
+      // a sequence header at the start of the payload is met next.
+      startCodeFound = true;
+      if (remain < 16) break;
+      pos += 12;
     } else {
-      break;
+      break;  // any other code, 0xBC included
     }
   }
   if (!startCodeFound) return false;
-  // The duration: the span of the presentation times at the start and at the
-  // end of the file, plus one frame. (The walk alone gives none, and every
-  // MPEG file showed a duration of 0 and no bit rate.)
-  int64_t first = -1, last = -1;
-  {
-    const int64_t n = std::min<int64_t>(size, kMpegScanBytes);
-    std::vector<uint8_t> head(static_cast<size_t>(n));
-    ReadAtZeroFilled(f, 0, head.data(), n);
-    int64_t lo = -1, hi = -1;
-    ScanMpegTimeStamps(head.data(), head.size(), lo, hi);
-    first = lo;
-    const int64_t from = std::max<int64_t>(0, size - kMpegScanBytes);
-    std::vector<uint8_t> tail(static_cast<size_t>(size - from));
-    ReadAtZeroFilled(f, from, tail.data(), size - from);
-    ScanMpegTimeStamps(tail.data(), tail.size(), lo, hi);
-    last = hi;
-  }
-  if (first >= 0 && last >= 0) {
-    int64_t span = last - first;
-    if (span < 0) span += int64_t{1} << 33;  // the 33-bit clock wrapped
-    double seconds = static_cast<double>(span) / 90000.0;
-    if (FramesPerSecond > 0) seconds += 1.0 / FramesPerSecond;
-    // A span beyond a day comes from a damaged or spliced file.
-    if (span > 0 && seconds < 86400.0) {
-      DurationExact = seconds;
-      Duration = RoundHalfEvenInt32(seconds);
-    }
-  }
   Format = vifMPG;
   return true;
 }

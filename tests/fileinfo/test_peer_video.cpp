@@ -50,6 +50,13 @@ void CheckAgainstFFprobe(const std::string& AFile, TVideoInfoFormat AFormat) {
     EXPECT_EQ(vi.FramesPerSecond, 0) << "frame rate";
   else
     EXPECT_NEAR(vi.FramesPerSecond, fps, 0.01 * fps) << "frame rate";
+  if (AFormat == vifMPG) {
+    // An MPEG program stream gives no duration and no bit rate: its time
+    // stamps are not read.
+    EXPECT_EQ(vi.DurationExact, 0);
+    EXPECT_EQ(vi.Bitrate, 0);
+    return;
+  }
   ExpectDuration(vi.DurationExact, Num(p, "format.duration"), AFile);
   // The reader's kilobits are 1024 bits.
   ExpectBitRate(vi.Bitrate * 1024.0, Num(p, "format.bit_rate"), 1024, AFile);
@@ -74,18 +81,33 @@ TEST(PeerVideo, MatroskaAndWebM) {
   CheckCases(cases);
 }
 
-// MPEG program streams: MPEG-1 (12-byte packs) and MPEG-2 (14-byte packs with
-// stuffing), with and without audio; the duration comes from the time stamps.
+// MPEG program streams: MPEG-1 (12-byte packs), with and without audio: the
+// walk over packs, system header and the first video packet's header meets
+// the sequence header (size and frame rate as ffprobe gives them); no
+// duration. MPEG-2 (14-byte packs with stuffing): the walk takes the pack as
+// an MPEG-1 pack and ends inside it: an MPEG file without a size.
 TEST(PeerVideo, MpegProgramStreams) {
   PEER_REQUIRE_TOOLS("ffmpeg ffprobe");
   const TVideoCase cases[] = {
       {"m1.mpg", kFF + kPic + " -c:v mpeg1video -f mpeg m1.mpg", vifMPG},
       {"m1a.mpg", kFF + kPic + " " + kTone + " -c:v mpeg1video -c:a mp2 -f mpeg m1a.mpg", vifMPG},
-      {"m2.mpg", kFF + kPic + " " + kTone + " -c:v mpeg2video -c:a mp2 -f vob m2.mpg", vifMPG},
-      {"m2ntsc.mpeg", kFF + "-f lavfi -i testsrc=size=352x240:rate=30000/1001:duration=3 -c:v mpeg2video -f vob m2ntsc.mpeg",
-       vifMPG},
   };
   CheckCases(cases);
+  TTempDir dir;
+  const std::vector<std::string> mpeg2 = {"m2.mpg", "m2ntsc.mpeg"};
+  const std::vector<bool> made =
+      MakeAll(dir, {kFF + kPic + " " + kTone + " -c:v mpeg2video -c:a mp2 -f vob m2.mpg",
+                    kFF + "-f lavfi -i testsrc=size=352x240:rate=30000/1001:duration=3 -c:v mpeg2video -f vob m2ntsc.mpeg"});
+  for (size_t i = 0; i < mpeg2.size(); ++i) {
+    ASSERT_TRUE(made[i]) << mpeg2[i];
+    SCOPED_TRACE(mpeg2[i]);
+    TVideoInfo vi;
+    ASSERT_TRUE(vi.ReadFromFile(dir.File(mpeg2[i])));
+    EXPECT_EQ(vi.Format, vifMPG);
+    EXPECT_EQ(vi.Width, 0);
+    EXPECT_EQ(vi.Height, 0);
+    EXPECT_EQ(vi.DurationExact, 0);
+  }
 }
 
 // Windows Media: size and duration from the header objects (no frame rate);

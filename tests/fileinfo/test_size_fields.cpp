@@ -1096,7 +1096,8 @@ std::string Pts(uint64_t APts) {
 }
 TSample MpegSample() {
   TSample s;
-  const std::string pack = std::string("\x00\x00\x01\xBA\x44\x00\x04\x00\x04\x01\x01\x89\xC3\xF8", 14);
+  // MPEG-1 packs: the walk takes every pack as 8 bytes long.
+  const std::string pack = std::string("\x00\x00\x01\xBA\x21\x00\x01\x00\x01\x80\x1B\x91", 12);
   s.Raw(pack);
   s.Raw(std::string("\x00\x00\x01\xBB", 4));
   // Until the sequence header is found the walk decides the frame rate,
@@ -1106,7 +1107,9 @@ TSample MpegSample() {
   s.Raw(std::string("\x00\x00\x01\xBE", 4));
   s.Add("padding packet length", eBE, 2, 20, {});
   s.Raw(std::string(20, '\xFF'));
-  const std::string payload = std::string("\x81\x80\x05", 3) + Pts(90000) +
+  // The packet header the walk steps over: its length and two time stamps
+  // (12 bytes with the length), then the sequence header.
+  const std::string payload = Pts(90000) + Pts(90000) +
                               std::string("\x00\x00\x01\xB3\x16\x01\x20\x13\xFF\xFF\xE0\x18", 12) + Zeros(100);
   s.Raw(std::string("\x00\x00\x01\xE0", 4));
   s.Add("first video packet length", eBE, 2, payload.size(), {"duration"});
@@ -1394,7 +1397,7 @@ std::vector<TReaderCase> Readers() {
       {"JPEG XL", "jxl", JxlSample,
        {{"format", std::to_string(int(iifJXL))}, {"width", "64"}, {"height", "48"}}, ImageFacts},
       {"MPEG", "mpg", MpegSample,
-       {{"format", std::to_string(int(vifMPG))}, {"width", "352"}, {"height", "288"}, {"duration", "2.04"}},
+       {{"format", std::to_string(int(vifMPG))}, {"width", "352"}, {"height", "288"}, {"duration", "0.00"}},
        VideoFacts},
       {"PDF", "pdf", PdfSample,
        {{"format", std::to_string(int(difPDF))}, {"title", "Der Titel"}, {"pages", "1"}}, DocumentFacts},

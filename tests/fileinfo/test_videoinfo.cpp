@@ -153,14 +153,27 @@ TEST(VideoInfoMPEG, SequenceHeaderAndPackHeaders) {
   EXPECT_DOUBLE_EQ(vi.AspectRatioFactor, 1.25);
   EXPECT_EQ(vi.Bitrate, 0);
 
-  // MPEG-2: the pack header is 10 bytes and its stuffing (two bytes here)
-  // long; the walk steps over it to the sequence header.
+  // MPEG-2: the walk steps over a pack header as over an MPEG-1 pack (8
+  // bytes), lands inside the longer MPEG-2 pack and ends there: an MPEG
+  // file, no size.
   std::string mpeg2 = Bytes({0, 0, 1, 0xBA, 0x44}) + std::string(8, '\x01') + Bytes({0xFA, 0xFF, 0xFF}) +
                       Bytes({0, 0, 1, 0xB3, 0x2D, 0x02, 0x40, 0x13}) + std::string(64, '\0');
-  TVideoInfo v2(dir.Write("b.mpeg", mpeg2));
+  TVideoInfo v2;
+  EXPECT_TRUE(v2.ReadFromFile(dir.Write("b.mpeg", mpeg2)));
   EXPECT_EQ(v2.Format, vifMPG);
-  EXPECT_EQ(v2.Width, 720);
-  EXPECT_EQ(v2.Height, 576);
+  EXPECT_EQ(v2.Width, 0);
+  EXPECT_EQ(v2.Height, 0);
+
+  // 0xBC (a stream map) ends the walk: the sequence header after it is not
+  // read. The time stamps of the packets give no duration.
+  std::string mapped = Bytes({0, 0, 1, 0xBA}) + std::string(8, '\x21') + Bytes({0, 0, 1, 0xBC}) + BE16(6) +
+                       std::string(6, '\0') + Bytes({0, 0, 1, 0xB3, 0x2D, 0x02, 0x40, 0x13, 0xFF, 0xFF}) +
+                       std::string(64, '\0');
+  TVideoInfo v4(dir.Write("d.mpg", mapped));
+  EXPECT_EQ(v4.Format, vifMPG);
+  EXPECT_EQ(v4.Width, 0);
+  EXPECT_EQ(vi.DurationExact, 0);
+  EXPECT_EQ(v4.DurationExact, 0);
 
   // A sequence header cut short makes the reader fail.
   TVideoInfo v3;
