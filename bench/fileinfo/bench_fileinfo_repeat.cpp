@@ -15,7 +15,7 @@
 // format without a case here is a miss, so a format added to a reader is
 // measured once someone writes its case.
 //
-// The three files are read in turn five times, the fastest read counts; each file must read
+// The three files are read in turn nine times, the fastest read counts; each file must read
 // as its format (a file the reader refuses measures nothing). Usage:
 // bench_fileinfo_repeat [N [reader]] (default 2000, every reader). Exits 1
 // when a reader's time at 4N is above 6 times its time at N in either
@@ -649,9 +649,9 @@ int main(int argc, char** argv) {
       std::ofstream f(files[k], std::ios::binary | std::ios::trunc);
       f.write(data.data(), std::streamsize(data.size()));
     }
-    // The three files in turn, five rounds: a pause of the machine then
+    // The three files in turn, nine rounds: a pause of the machine then
     // slows one read of each file rather than all reads of one.
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < 9; ++round) {
       for (int k = 0; k < 3; ++k) {
         const auto start = std::chrono::steady_clock::now();
         const int got = ReadOnce(r.Family, files[k]);
