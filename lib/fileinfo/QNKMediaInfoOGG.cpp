@@ -184,6 +184,12 @@ void TMediaInfoOGG::ReadCommentHeader(TMemoryStream& M, ogg::TOGGStream& AOgg, T
     return M.GetSize() - M.GetPosition() >= ACount;
   };
   Frames.clear();
+  // Where the comment header's first page ends. A length that does not fit
+  // has the walk append the pages after it (the audio) while it looks for
+  // the bytes; the header then ends here, not after the audio read in vain
+  // (which left no bytes to compute the bit rate from).
+  const int64_t firstPageEnd = ASource.GetPosition();
+  bool whole = false;
   if (need(4)) {
     uint32_t vlen = M.ReadDWordLE();
     // A length that runs past the end of the stream names no text: the rest
@@ -213,6 +219,7 @@ void TMediaInfoOGG::ReadCommentHeader(TMemoryStream& M, ogg::TOGGStream& AOgg, T
           f->Format = name == "METADATA_BLOCK_PICTURE" ? 2 : 1;
         }
       }
+      whole = fits;
       if (fits && AVorbis && need(1)) {
         M.Seek(1, soFromCurrent);  // framing bit
         uint8_t b = 0;
@@ -226,7 +233,7 @@ void TMediaInfoOGG::ReadCommentHeader(TMemoryStream& M, ogg::TOGGStream& AOgg, T
       }
     }
   }
-  HeaderEnd = ASource.GetPosition();
+  HeaderEnd = whole ? ASource.GetPosition() : firstPageEnd;
   SetVorbisDescriptiveTexts(*this);
 }
 

@@ -529,6 +529,32 @@ TSample OggSample() {
   return s;
 }
 
+// Ogg Opus: identification header, comment header (its fields marked), one
+// audio page.
+TSample OpusSample() {
+  TSample s;
+  const std::string head = "OpusHead" + std::string(1, '\x01') + char(2) + LE16(312) + LE32(48000) + LE16(0) + char(0);
+  s.Raw(audiofix::OggPage(head, 0, 0, 2));
+  TSample c;
+  c.Raw("OpusTags");
+  c.Add("vendor length", eLE, 4, 3, kStream);
+  c.Raw("vnd");
+  c.Add("comment field count", eLE, 4, 2, kStream);
+  c.Add("first comment field length", eLE, 4, 10, kStream);
+  c.Raw("TITLE=Song");
+  c.Add("second comment field length", eLE, 4, 11, Plus(kStream, {"title"}));
+  c.Raw("ARTIST=Band");
+  const std::string page = audiofix::OggPage(c.Bytes, 0, 1);
+  const size_t at = s.Size() + (page.size() - c.Bytes.size());
+  s.Raw(page);
+  for (TField f : c.Fields) {
+    f.Offset += at;
+    s.Fields.push_back(f);
+  }
+  s.Raw(audiofix::OggPage(std::string(4000, 'a'), 480000 + 312, 2, 4));
+  return s;
+}
+
 // An Exif block: TIFF header, a first directory with make, model and
 // resolution, a second directory, the data.
 TSample ExifSample() {
@@ -1342,6 +1368,8 @@ std::vector<TReaderCase> Readers() {
        {{"format", std::to_string(int(aifAPE))}, {"rate", "44100"}, {"title", "Tune"}, {"artist", "Band"}}, AudioFacts},
       {"Ogg Vorbis", "ogg", OggSample,
        {{"format", std::to_string(int(aifOGG))}, {"rate", "44100"}, {"duration", "10.00"}, {"title", "Song"}}, AudioFacts},
+      {"Ogg Opus", "opus", OpusSample,
+       {{"format", std::to_string(int(aifOGG))}, {"duration", "10.01"}, {"title", "Song"}, {"artist", "Band"}}, AudioFacts},
       {"Exif, every directory", "exif", ExifSample,
        {{"ok", "1"}, {"make", "MakerCo"}, {"model", "ModelXY"}, {"xres", "300.00"}, {"dirs", "2"}, {"count", "4"}},
        ExifFacts},
