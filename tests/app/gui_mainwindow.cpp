@@ -783,25 +783,26 @@ TEST_F(MainWindow, SplashAndInformationHeaderShowTheProgramsOwnPictures) {
   EXPECT_TRUE(VxWaitGone(info));
 }
 
-TEST_F(MainWindow, ALoadedProfileMovesTheSplittersAtTheNextResize) {
+// A profile loaded while the program runs places the splitters by its
+// ratios at once, whether the load changes the window's size or not, and
+// they keep the ratios through the next resize.
+TEST_F(MainWindow, ALoadedProfileMovesTheSplittersAtOnce) {
   Tprog* p = Start();
   ASSERT_NE(p, nullptr);
   p->SetClientSize(900, 600);
   ASSERT_TRUE(VxWaitFor([&] { return ResizedTo(p, {900, 600}); })) << "the window kept its size";
-  const int creatorBefore = p->splitter_creator->Left();
-  const int counterBefore = p->splitter_counter->Left();
   const fs::path profile = VxProgramTempRoot() / "ratios.vxs";
   std::ofstream(profile, std::ios::binary) << "[windowsize]\nratio_creator=2000\nratio_counter=7000\n";
   ASSERT_TRUE(p->KQ->Settings().LoadSettings(profile.string(), false));
   VxRunPendingEvents(50);
-  // The ratios are taken; the splitters stay until the page control is resized.
   EXPECT_EQ(p->splitter_creator->Tag(), 2000);
   EXPECT_EQ(p->splitter_counter->Tag(), 7000);
-  EXPECT_EQ(p->splitter_creator->Left(), creatorBefore);
-  EXPECT_EQ(p->splitter_counter->Left(), counterBefore);
+  int cw = p->pc->GetClientSize().x;
+  EXPECT_NEAR(p->splitter_creator->Left(), cw * 20 / 100, 1) << "the Creator's splitter waits for a resize";
+  EXPECT_NEAR(p->splitter_counter->Left(), cw * 70 / 100, 1) << "the Counter's splitter waits for a resize";
   p->SetClientSize(960, 600);
   ASSERT_TRUE(VxWaitFor([&] { return ResizedTo(p, {960, 600}); })) << "the window kept its size";
-  const int cw = p->pc->GetClientSize().x;
+  cw = p->pc->GetClientSize().x;
   EXPECT_NEAR(p->splitter_creator->Left(), cw * 20 / 100, 1);
   EXPECT_NEAR(p->splitter_counter->Left(), cw * 70 / 100, 1);
 }
