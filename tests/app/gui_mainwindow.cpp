@@ -12,7 +12,11 @@
 #include <sstream>
 
 #include <gtest/gtest.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/dialog.h>
+#include <wx/radiobut.h>
+#include <wx/textentry.h>
 #include <wx/notebook.h>
 #include <wx/timer.h>
 
@@ -22,6 +26,7 @@
 #include "QNDProgObj.h"
 #include "QNDProgObjMenus.h"
 #include "QNKInfoDialogObj.h"
+#include "QNKSettingsWindow.h"
 #include "QNKSplash.h"
 #include "QNKBasic.h"
 #include "QNKDialogs.h"
@@ -781,6 +786,161 @@ TEST_F(MainWindow, SplashAndInformationHeaderShowTheProgramsOwnPictures) {
       .SaveFile(wxString::FromUTF8(VxScreenshotDir() + "/program_infodialog.png"), wxBITMAP_TYPE_PNG);
   info->Close();
   EXPECT_TRUE(VxWaitGone(info));
+}
+
+namespace {
+
+// What a control shows, read from the toolkit: a check box or radio button
+// its state, a text box or combo box its text, a choice its chosen row; a
+// panel (a radio group) what the controls in it show. "" for a control that
+// shows no value (a button).
+std::string ShownValue(wxWindow* AControl) {
+  if (!AControl) return "?";
+  if (auto* c = dynamic_cast<wxCheckBox*>(AControl)) return c->GetValue() ? "1" : "0";
+  if (auto* r = dynamic_cast<wxRadioButton*>(AControl)) return r->GetValue() ? "1" : "0";
+  if (auto* t = dynamic_cast<wxTextEntry*>(AControl)) return t->GetValue().utf8_string();
+  if (auto* c = dynamic_cast<wxChoice*>(AControl)) return c->GetStringSelection().utf8_string();
+  std::string all;
+  for (wxWindow* child : AControl->GetChildren()) all += ShownValue(child);
+  return all;
+}
+
+// Every item of the settings window (the items the program declares), as
+// the open window shows it, each read with its page shown (a page lays out
+// and fills its controls when it is shown). A radio
+// group shows itself through its buttons.
+std::map<int32_t, std::string> ShownItems(TSOWindow* AWindow, const TSettingsObj& S) {
+  std::map<int32_t, std::string> shown;
+  std::map<int32_t, std::vector<int32_t>> byPage;
+  for (int32_t id = 0; id < S.ItemCount(); ++id) byPage[S.Item(id).Tab].push_back(id);
+  for (const auto& [page, ids] : byPage) {
+    // The page chosen as a click on its tab chooses it (the window's page
+    // change lays the page out); a click is not used because the strip of
+    // seven tabs scrolls and the later tabs are out of its sight.
+    if (!AWindow->SelectPage(page)) continue;
+    AWindow->PageControlChange(AWindow->pc);
+    VxRunPendingEvents();
+    for (int32_t id : ids) {
+      const TSOItemRec& r = S.Item(id);
+      if (r.ItemType == ctRadioGroup) {
+        std::string all;
+        for (int32_t m : r.GroupMembers)
+          if (m >= 0 && m < S.ItemCount() && S.Item(m).Control)
+            all += ShownValue(static_cast<wxWindow*>(S.Item(m).Control));
+        if (!all.empty()) shown[id] = all;
+      } else if (r.Control) {
+        shown[id] = ShownValue(static_cast<wxWindow*>(r.Control));
+      }
+    }
+  }
+  return shown;
+}
+
+TSOWindow* OpenSettings(TSettingsObj& S) {
+  S.ShowSettingsDialog(0);
+  TSOWindow* w = nullptr;
+  if (!VxWaitFor([&] { return (w = SettingsWindowOf(S)) != nullptr && VxXShown(w); }, 30000)) return nullptr;
+  VxRunPendingEvents();
+  return w;
+}
+
+bool CloseSettings(TSettingsObj& S, TSOWindow* w) {
+  w->Close();
+  const bool gone = VxWaitFor([&] { return SettingsWindowOf(S) == nullptr; }, 30000);
+  VxRunPendingEvents();
+  return gone;
+}
+
+// A value of the item other than its default, in the item's own form.
+std::string OtherValue(const TSettingsObj& S, const TSOItemRec& r) {
+  switch (r.ItemType) {
+    case ctRadioGroup:
+      for (int32_t m : r.GroupMembers)
+        if (m >= 0 && m < S.ItemCount() && S.Item(m).ID != r.DefaultInt) return S.Item(m).RadioKey;
+      return r.DefaultStr;
+    case ctCodePageComboBoxTextTop:
+    case ctCodePageComboBoxTextRight:
+      return r.DefaultStr == "latin-1" ? "utf-8" : "latin-1";
+    case ctFontNameEditTextTop:
+    case ctFontNameEditTextRight:
+      return r.DefaultStr == "DejaVu Serif" ? "DejaVu Sans" : "DejaVu Serif";
+    default:
+      if (r.DefaultStr == "1") return "0";
+      if (r.DefaultStr == "0" || r.DefaultStr.empty()) return "1";
+      return r.DefaultStr.size() < 40 ? r.DefaultStr + "7" : "AB";
+  }
+}
+
+}  // namespace
+
+// Every item the program declares, loaded while the program runs with the
+// settings window open and then reset, is shown at once as a window opened
+// afterwards shows it: the open window's controls are read from the toolkit
+// after the load and after the reset and compared with a window opened
+// anew, and a stored item whose loaded value differs from its default must
+// show something else than before.
+TEST_F(MainWindow, EveryDeclaredItemShowsWhatALoadOrAResetSetAtOnce) {
+  fs::remove(VxProgramStartFile());
+  Tprog* p = Start();
+  ASSERT_NE(p, nullptr);
+  TSettingsObj& S = p->KQ->Settings();
+  TSOWindow* w = OpenSettings(S);
+  ASSERT_NE(w, nullptr) << "the settings window did not open";
+  const std::map<int32_t, std::string> before = ShownItems(w, S);
+  // The file: every stored item of the custom pages and of the save page,
+  // at a value other than its default.
+  std::map<std::string, std::string> sections;
+  std::vector<int32_t> stored;
+  for (int32_t id = 0; id < S.ItemCount(); ++id) {
+    const TSOItemRec& r = S.Item(id);
+    if (!r.Stored || r.IniKey.empty()) continue;
+    std::string section;
+    if (r.Tab == SOTabSave)
+      section = "settings";
+    else if (r.Tab >= 0 && r.Tab < S.GetCustomTabCount())
+      section = S.Tabs()[static_cast<size_t>(r.Tab)].IniSection;
+    else
+      continue;
+    sections[section] += r.IniKey + "=" + TDocINI::EscapeValue(OtherValue(S, r)) + "\n";
+    stored.push_back(id);
+  }
+  ASSERT_GT(stored.size(), 20u) << "the program declares its stored items";
+  for (int32_t id : stored)
+    EXPECT_TRUE(before.count(id)) << "item " << id << " (" << S.Item(id).IniKey << ") has no control in the window";
+  const fs::path profile = VxProgramTempRoot() / "every_item.vxs";
+  {
+    std::ofstream f(profile, std::ios::binary);
+    for (const auto& [name, lines] : sections) f << "[" << name << "]\n" << lines;
+  }
+  ASSERT_TRUE(S.LoadSettings(profile.string(), false));
+  VxRunPendingEvents();
+  const std::map<int32_t, std::string> loaded = ShownItems(w, S);
+  for (int32_t id : stored) {
+    const TSOItemRec& r = S.Item(id);
+    if (OtherValue(S, r) == r.DefaultStr || !before.count(id) || before.at(id).empty()) continue;
+    EXPECT_NE(loaded.at(id), before.at(id)) << "item " << id << " (" << r.IniKey << ") shows its old value";
+  }
+  ASSERT_TRUE(CloseSettings(S, w));
+  w = OpenSettings(S);
+  ASSERT_NE(w, nullptr);
+  const std::map<int32_t, std::string> reopened = ShownItems(w, S);
+  for (const auto& [id, value] : reopened)
+    EXPECT_EQ(loaded.at(id), value) << "after the load, item " << id << " (" << S.Item(id).IniKey << ", type "
+                                    << S.Item(id).ItemType << ", target " << S.Item(id).TargetIndex << ")";
+
+  S.ResetSettings();
+  VxRunPendingEvents();
+  const std::map<int32_t, std::string> reset = ShownItems(w, S);
+  ASSERT_TRUE(CloseSettings(S, w));
+  w = OpenSettings(S);
+  ASSERT_NE(w, nullptr);
+  const std::map<int32_t, std::string> reopenedReset = ShownItems(w, S);
+  for (const auto& [id, value] : reopenedReset) {
+    EXPECT_EQ(reset.at(id), value) << "after the reset, item " << id << " (" << S.Item(id).IniKey << ")";
+    EXPECT_EQ(before.at(id), value) << "the reset gives item " << id << " (" << S.Item(id).IniKey
+                                    << ") another value than the start";
+  }
+  CloseSettings(S, w);
 }
 
 // A profile loaded while the program runs places the splitters by its
