@@ -252,6 +252,35 @@ TEST_F(ActionEditor, EditsSwitchesSavesAndReloadsWithRealInput) {
   EXPECT_FALSE(text->Modified);
 }
 
+// A list of a subfolder of the list folder is named relative to the folder
+// ("sub/x") in the name box and the caption, and its save stays in its
+// subfolder; a new list named "new/y" goes into that subfolder.
+TEST_F(ActionEditor, ListsOfSubfoldersKeepTheirFolder) {
+  VxMessageBoxAnswerer boxes;
+  fs::create_directories(Folder + "/sub");
+  WriteFile(Path("sub/x.al"), "insert x\n");
+  auto* e = Open(alListTypeFile, Path("sub/x.al"));
+  EXPECT_EQ(e->NameEdit->Text(), "sub/x");
+  EXPECT_NE(WxToStr(e->GetTitle()).find("sub/x"), std::string::npos) << WxToStr(e->GetTitle());
+  e->ActionPanel->SetAction(tReplace, "ALL", "p", "q", "");
+  ASSERT_TRUE(e->ApplyAction(-1));
+  ASSERT_TRUE(e->Save());
+  EXPECT_EQ(ReadFile(Path("sub/x.al")), "insert x\nreplace ALL p q\n");
+  EXPECT_FALSE(fs::exists(Path("x.al"))) << "the list was saved into the list folder itself";
+  EXPECT_TRUE(boxes.Requests.empty());
+  e->Destroy();
+  ASSERT_TRUE(VxWaitFor([&] { return !Editor; }));
+
+  auto* n = Open(alListTypeNew, "");
+  n->ActionPanel->SetAction(tReplace, "ALL", "p", "q", "");
+  ASSERT_TRUE(n->ApplyAction(-1));
+  n->NameEdit->SetText("new/y");
+  ASSERT_TRUE(n->Save());
+  EXPECT_EQ(ReadFile(Path("new/y.al")), "replace ALL p q\n");
+  n->Destroy();
+  ASSERT_TRUE(VxWaitFor([&] { return !Editor; }));
+}
+
 TEST_F(ActionEditor, SavingNewRenamedAndDefaultLists) {
   VxMessageBoxAnswerer boxes;
   TQuestionAnswer answer("bt_no");
@@ -261,8 +290,10 @@ TEST_F(ActionEditor, SavingNewRenamedAndDefaultLists) {
   e->ActionPanel->SetAction(tReplace, "ALL", "p", "q", "");
   ASSERT_TRUE(e->ApplyAction(-1));
 
-  // Names that are no plain file name, and no name: refused, nothing written.
-  for (const std::string bad : {"a/b", "..", "x:y", ""}) {
+  // Names that leave the list folder or hold a character file names may not
+  // hold, and no name: refused, nothing written. (A name of a subfolder,
+  // "a/b", is a list of the folder: see ListsOfSubfoldersKeepTheirFolder.)
+  for (const std::string bad : {"../b", "a/../../b", "/b", "a//b", "..", "x:y", ""}) {
     boxes.Requests.clear();
     e->NameEdit->SetText(bad);
     EXPECT_FALSE(e->Save()) << bad;

@@ -48,11 +48,20 @@ bool PathExists(const std::string& APath) {
   return !APath.empty() && fs::exists(fs::u8path(APath), ec);
 }
 
-// A list name typed by the user names one file directly inside the list
-// folder: no path, no "." or "..", none of the characters file names may not
-// hold, no control characters.
+// A list name typed by the user names a file inside the list folder, "x" or
+// "sub/x" in a subfolder: each part holds none of the characters file names
+// may not hold and no control character, and no part is empty, "." or "..",
+// so no name leaves the folder.
 bool IsPlainListName(const std::string& AName) {
-  if (AName.empty() || AName == "." || AName == ".." || !IsValidFileName(AName)) return false;
+  if (AName.empty()) return false;
+  size_t start = 0;
+  while (true) {
+    const size_t slash = AName.find('/', start);
+    const std::string part = AName.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    if (part.empty() || part == "." || part == ".." || !IsValidFileName(part)) return false;
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
   return std::none_of(AName.begin(), AName.end(), [](char c) { return static_cast<unsigned char>(c) < 32; });
 }
 
@@ -347,6 +356,20 @@ std::string TSettingsContainerActionListEditorSpr::ListFolder() const {
   return f;
 }
 
+// The list's name as the list box names it: relative to the list folder
+// ("sub/x" for a list in a subfolder), without the extension. The editor
+// showed the bare file name, and a list of a subfolder was saved into the
+// list folder itself.
+std::string TSettingsContainerActionListEditorSpr::ListNameInFolder(const std::string& APath) const {
+  std::string name = RelativeName(APath);
+  const std::string suffix = "." + Extension;
+  if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+    name.resize(name.size() - suffix.size());
+  else if (APath == name)
+    name = ListNameOf(APath);
+  return name;
+}
+
 std::string TSettingsContainerActionListEditorSpr::RelativeName(const std::string& APath) const {
   const std::string prefix = ListFolder() + "/";
   if (APath.compare(0, prefix.size(), prefix) == 0) return APath.substr(prefix.size());
@@ -391,7 +414,7 @@ void TSettingsContainerActionListEditorSpr::ShowEditor(int32_t AEditorID, int32_
     case alListTypeFile:
       IsNew = false;
       FActionListFile = AText;
-      NameEdit->SetText(ListNameOf(AText));
+      NameEdit->SetText(ListNameInFolder(AText));
       FUpdating = false;
       LoadFile(AText);
       FUpdating = true;
@@ -453,7 +476,7 @@ void TSettingsContainerActionListEditorSpr::UpdateCaption() {
   if (IsNew)
     c = Txt(731);
   else if (!FActionListFile.empty())
-    c = Txt(733) + ": " + ListNameOf(FActionListFile);
+    c = Txt(733) + ": " + ListNameInFolder(FActionListFile);
   else
     c = Txt(729);
   SetTitle(StrToWx(c));
@@ -690,7 +713,7 @@ bool TSettingsContainerActionListEditorSpr::Save() {
   std::string listName = ActionListDefaultName;
   if (FActionListType == alListTypeNew || FActionListType == alListTypeFile) {
     std::error_code ec;
-    fs::create_directories(fs::u8path(ListFolder()), ec);
+    fs::create_directories(fs::u8path(file).parent_path(), ec);
     if (!SaveActionListFile(file, text)) {
       MessageDlg(Txt(8, "Error"),
                  Txt(175) + "\n\n" + file + "\n\n" + (PathExists(file) ? Txt(182) : Txt(177)), mtError, mbOK);
