@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include <wx/display.h>
 #include <wx/scrolwin.h>
@@ -71,6 +72,24 @@ TButton* NewButton(TComponent* AOwner, wxWindow* AParent, int32_t ATag) {
   b->SetTag(ATag);
   b->SetMinSize(wxSize(ScaleDesign(100), -1));
   return b;
+}
+
+// Lays out a row of buttons in APanel as every button of the editor and the
+// new-action dialog stands: 7 pixels below the panel's top and 10 above its
+// bottom. Each button keeps its own side spacing (left spacing for a row from
+// the left, right spacing for one from the right); a hidden button takes no
+// room. The Save and Discard row had been given these spacings alone, while
+// the editor's Add button kept 5 and 5 and the dialog's buttons 7 and 7.
+void ArrangeButtonRow(wxWindow* APanel, const std::vector<std::pair<TButton*, int>>& AButtons, bool AFromRight) {
+  auto* row = new wxBoxSizer(wxHORIZONTAL);
+  if (AFromRight) row->AddStretchSpacer();
+  for (const auto& [button, spacing] : AButtons)
+    row->Add(button, 0, AFromRight ? wxRIGHT : wxLEFT, ScaleDesign(spacing));
+  auto* s = new wxBoxSizer(wxVERTICAL);
+  s->AddSpacer(ScaleDesign(7));
+  s->Add(row, 0, wxEXPAND);
+  s->AddSpacer(ScaleDesign(10));
+  APanel->SetSizer(s);
 }
 
 // At least 100 pixels wide, wider where the caption needs it.
@@ -179,20 +198,7 @@ void TSettingsContainerActionListEditorSpr::Build() {
   BottomPanel->SetAlign(alBottom);
   SaveButton = NewButton(this, BottomPanel, 10);
   DiscardButton = NewButton(this, BottomPanel, 12);
-  {
-    // 7 above the buttons and 10 below them (they had 7 below).
-    auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->AddStretchSpacer();
-    row->Add(SaveButton);
-    row->AddSpacer(ScaleDesign(5));
-    row->Add(DiscardButton);
-    row->AddSpacer(ScaleDesign(10));
-    auto* s = new wxBoxSizer(wxVERTICAL);
-    s->AddSpacer(ScaleDesign(7));
-    s->Add(row, 0, wxEXPAND);
-    s->AddSpacer(ScaleDesign(10));
-    BottomPanel->SetSizer(s);
-  }
+  ArrangeButtonRow(BottomPanel, {{SaveButton, 5}, {DiscardButton, 10}}, true);
   TabPanel = new TTabPanel(this, side1);
   TabPanel->SetAlign(alClient);
   // Tab reaches the list before the Save and Discard buttons below it (the
@@ -294,13 +300,7 @@ void TSettingsContainerActionListEditorSpr::Build() {
   AddButton = NewButton(this, ButtonPanel, 20);
   UpdateButton = NewButton(this, ButtonPanel, 21);
   UpdateButton->Hide();
-  {
-    auto* s = new wxBoxSizer(wxHORIZONTAL);
-    s->Add(AddButton, 0, wxLEFT | wxTOP | wxBOTTOM, ScaleDesign(5));
-    s->AddSpacer(ScaleDesign(20));
-    s->Add(UpdateButton, 0, wxTOP | wxBOTTOM, ScaleDesign(5));
-    ButtonPanel->SetSizer(s);
-  }
+  ArrangeButtonRow(ButtonPanel, {{AddButton, 5}, {UpdateButton, 5}}, false);
   scrollSizer->Add(TypeChooser, 0, wxEXPAND);
   scrollSizer->Add(ActionPanel, 0, wxEXPAND);
   scrollSizer->Add(ButtonPanel, 0, wxEXPAND);
@@ -863,13 +863,7 @@ TSettingsContainerActionListNewActionDialogSpr::TSettingsContainerActionListNewA
   ButtonPanel->SetMinSize(wxDefaultSize);
   AddButton = NewButton(this, ButtonPanel, 20);
   CancelButton = NewButton(this, ButtonPanel, 13);
-  auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-  buttons->AddStretchSpacer();
-  buttons->Add(AddButton, 0, wxTOP | wxBOTTOM, ScaleDesign(7));
-  buttons->AddSpacer(ScaleDesign(5));
-  buttons->Add(CancelButton, 0, wxTOP | wxBOTTOM, ScaleDesign(7));
-  buttons->AddSpacer(ScaleDesign(10));
-  ButtonPanel->SetSizer(buttons);
+  ArrangeButtonRow(ButtonPanel, {{AddButton, 5}, {CancelButton, 10}}, true);
   sizer->Add(TopPanel, 0, wxEXPAND);
   sizer->Add(ActionPanel, 0, wxEXPAND);
   sizer->Add(ButtonPanel, 0, wxEXPAND);
