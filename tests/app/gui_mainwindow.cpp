@@ -943,6 +943,44 @@ TEST_F(MainWindow, EveryDeclaredItemShowsWhatALoadOrAResetSetAtOnce) {
   CloseSettings(S, w);
 }
 
+// The program started from a folder that holds a "start.vxs" and a
+// "work.vxs" of other values takes its start file and its profile "work"
+// from the settings folder: at start-up, by the start file's Load and by the
+// profile menu; each says that the settings were loaded.
+TEST_F(MainWindow, StartFileAndProfilesNeverComeFromTheWorkingFolder) {
+  const fs::path cwd = VxProgramTempRoot() / "cwd";
+  fs::create_directories(cwd);
+  for (const char* name : {"start.vxs", "work.vxs", "work"})
+    std::ofstream(cwd / name, std::ios::binary) << "[creator]\nnumber=99\nlength=9\n";
+  fs::create_directories(VxProgramStartFile().parent_path());
+  std::ofstream(VxProgramStartFile(), std::ios::binary) << "[creator]\nnumber=8\nlength=3-5\n";
+  const fs::path profile = VxProgramStartFile().parent_path() / "work.vxs";
+  std::ofstream(profile, std::ios::binary) << "[creator]\nnumber=7\nlength=2-4\n";
+  const fs::path before = fs::current_path();
+  fs::current_path(cwd);
+  struct Restore {
+    fs::path Dir, Profile;
+    ~Restore() {
+      fs::current_path(Dir);
+      fs::remove(Profile);
+      fs::remove(VxProgramStartFile());
+    }
+  } restore{before, profile};
+  Tprog* p = Start();
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->cb_anzahl->Text(), "8") << "the start-up load";
+  EXPECT_EQ(p->cb_laenge->Text(), "3-5") << "the start-up load";
+  VxMessageBoxAnswerer boxes;
+  EXPECT_TRUE(p->KQ->MenuProfileClick("work"));
+  EXPECT_EQ(p->cb_anzahl->Text(), "7") << "the profile menu";
+  EXPECT_EQ(p->cb_laenge->Text(), "2-4") << "the profile menu";
+  p->KQ->Settings().LoadButtonClick("bt_save_load_start");
+  EXPECT_EQ(p->cb_anzahl->Text(), "8") << "the start file's Load";
+  EXPECT_EQ(p->cb_laenge->Text(), "3-5") << "the start file's Load";
+  ASSERT_EQ(boxes.Requests.size(), 2u);
+  for (const auto& r : boxes.Requests) EXPECT_EQ(r.Text, "The settings have been loaded successfully.");
+}
+
 // A profile loaded while the program runs places the splitters by its
 // ratios at once, whether the load changes the window's size or not, and
 // they keep the ratios through the next resize.
