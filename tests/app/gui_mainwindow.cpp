@@ -981,6 +981,97 @@ TEST_F(MainWindow, StartFileAndProfilesNeverComeFromTheWorkingFolder) {
   for (const auto& r : boxes.Requests) EXPECT_EQ(r.Text, "The settings have been loaded successfully.");
 }
 
+// Every key the program's own load handlers read (listed by what its save
+// handlers write: the window size, the splitters, the syllable list, the
+// last folder and the number range) is taken by a load while the program
+// runs and shown at once; a key without a reader here fails the check.
+TEST_F(MainWindow, EveryKeyOfTheLoadHandlersIsTakenAtOnce) {
+  Tprog* p = Start();
+  ASSERT_NE(p, nullptr);
+  p->SetClientSize(900, 600);
+  ASSERT_TRUE(VxWaitFor([&] { return ResizedTo(p, {900, 600}); })) << "the window kept its size";
+  TSettingsObj& S = p->KQ->Settings();
+  // The syllable list is written only when the option to keep it is on.
+  const TSOItemRec& keep = S.Item(psiSaveWithSettings);
+  const std::string keepSection = S.Tabs()[static_cast<size_t>(keep.Tab)].IniSection;
+  {
+    const fs::path f = VxProgramTempRoot() / "keep.vxs";
+    std::ofstream(f, std::ios::binary) << "[" << keepSection << "]\n" << keep.IniKey << "=1\n";
+    ASSERT_TRUE(S.LoadSettings(f.string(), false));
+  }
+  TConfigSaver written;
+  S.SaveNoDefaultValues = false;
+  ASSERT_TRUE(S.OnSaveSettings);
+  S.OnSaveSettings(written);
+  const fs::path folder = VxProgramTempRoot() / "loaded_folder";
+  fs::create_directories(folder);
+  struct TKey {
+    std::string Value;
+    std::function<std::string()> Shown;
+    std::string Want;
+    bool WrittenAtDefault = true;  // false: a save writes it only at another value
+  };
+  auto creatorRatio = [p] {
+    return std::to_string(static_cast<int>(std::lround(10.0 * p->splitter_creator->Left() / p->pc->GetClientSize().x)));
+  };
+  auto counterRatio = [p] {
+    return std::to_string(static_cast<int>(std::lround(10.0 * p->splitter_counter->Left() / p->pc->GetClientSize().x)));
+  };
+  const std::map<std::string, TKey> readers = {
+      {"windowsize/width", {"1000", [p] { return std::to_string(p->GetSize().x); }, "1000"}},
+      {"windowsize/height", {"700", [p] { return std::to_string(p->GetSize().y); }, "700"}},
+      {"windowsize/maximized", {"0", [p] { return std::string(p->IsMaximized() ? "1" : "0"); }, "0", false}},
+      // The place is the window manager's to honour; the size above is read.
+      {"windowsize/left", {"20", [] { return std::string("20"); }, "20"}},
+      {"windowsize/top", {"20", [] { return std::string("20"); }, "20"}},
+      {"windowsize/ratio_creator", {"7000", creatorRatio, "7"}},
+      {"windowsize/ratio_counter", {"2000", counterRatio, "2"}},
+      {"mainform/syllables", {"0100 ka\n0100 lo", [p] { return p->m_silben->Text(); }, "0100 ka\n0100 lo"}},
+      // The last folder is where the next file chooser opens; the number
+      // range is the random list's "from-to" box.
+      {"main/initial_dir", {folder.string(), [p] { return p->InitialDir(); }, folder.string()}},
+      {"syllablelist/rand_numbers", {"5-9", [p] { return p->RandNumbers(); }, "5-9", false}},
+  };
+  // The option that keeps the syllable list stays on in the loaded file.
+  std::string file = "[" + keepSection + "]\n" + keep.IniKey + "=1\n";
+  std::vector<std::string> keys;
+  for (const auto& section : written.Sections()) {
+    file += "[" + section.Name + "]\n";
+    for (const auto& e : section.Entries) {
+      const std::string key = section.Name + "/" + e.Key;
+      keys.push_back(key);
+      const auto it = readers.find(key);
+      if (it == readers.end()) {
+        ADD_FAILURE() << key << " is read by a load handler but has no reader in this check";
+        continue;
+      }
+      file += e.Key + "=" + TDocINI::EscapeValue(it->second.Value) + "\n";
+    }
+  }
+  for (const auto& r : readers) {
+    if (std::find(keys.begin(), keys.end(), r.first) != keys.end()) continue;
+    if (r.second.WrittenAtDefault) {
+      ADD_FAILURE() << r.first << " is no longer written";
+      continue;
+    }
+    // Written only at another value: loaded all the same.
+    file += "[" + r.first.substr(0, r.first.find('/')) + "]\n" + r.first.substr(r.first.find('/') + 1) + "=" +
+            TDocINI::EscapeValue(r.second.Value) + "\n";
+    keys.push_back(r.first);
+  }
+  const fs::path loaded = VxProgramTempRoot() / "handler_keys.vxs";
+  std::ofstream(loaded, std::ios::binary) << file;
+  ASSERT_TRUE(S.LoadSettings(loaded.string(), false));
+  VxWaitFor([&] { return p->GetSize() == wxSize(1000, 700); }, 30000);
+  VxRunPendingEvents(50);
+  for (const std::string& key : keys) {
+    const auto it = readers.find(key);
+    if (it != readers.end()) {
+      EXPECT_EQ(it->second.Shown(), it->second.Want) << key;
+    }
+  }
+}
+
 // A profile loaded while the program runs places the splitters by its
 // ratios at once, whether the load changes the window's size or not, and
 // they keep the ratios through the next resize.
