@@ -39,8 +39,12 @@ void Tprog::KQWindowSizeLoad(const std::string& APreferredSection, TConfigSaver&
   int32_t v = 0;
   if (ASettings.TryReadInteger(APreferredSection, "ratio_creator", v)) splitter_creator->SetTag(v);
   if (ASettings.TryReadInteger(APreferredSection, "ratio_counter", v)) splitter_counter->SetTag(v);
-  // The splitters take the loaded ratios at the next resize of the page
-  // control (FormCreate places them at the end of the start-up).
+  // A load while the program runs places the splitters by the loaded ratios
+  // at once: they used to wait for the next resize of the page control, which
+  // had already run for the window size of the same load (or never came when
+  // the size stayed), so the Creator's splitter stayed at a third. At
+  // start-up FormCreate places them at its end.
+  if (FCreated) ResizeAll(false);
 }
 
 void Tprog::KQSettingsSave(TConfigSaver& ASettings) {

@@ -146,54 +146,23 @@ void TLabelHeaderProperties::SetCaptionBorderSpacingRight(int AValue) {
   HeaderChanged();
 }
 
-// The handler a linked menu item runs: toggles the open state of its panel.
-// A type of its own, so that the panel finds its handler on the item again.
-struct TLabelHeaderProperties::TToggleHandler {
-  TLabelHeaderProperties* Panel;
-  void operator()(TComponent*) const { Panel->ToggleOpen(); }
-};
-
-// Lives on the linked menu item (owned by it): when the item is freed, the
-// panel forgets it.
-class TLabelHeaderProperties::TMenuItemLink : public TComponent {
- public:
-  TMenuItemLink(TMenuItem* AItem, TLabelHeaderProperties* APanel) : TComponent(AItem), Panel(APanel) {}
-  ~TMenuItemLink() override {
-    if (Panel && Panel->FMenuItemLink == this) {
-      Panel->FMenuItemLink = nullptr;
-      Panel->FMenuItem = nullptr;
-    }
-  }
-  TLabelHeaderProperties* Panel;
-};
-
-TLabelHeaderProperties::~TLabelHeaderProperties() { UnlinkMenuItem(); }
-
 // A linked menu item used to keep the panel's toggle handler after it was
 // unlinked and after the panel was freed, and the panel kept a freed item:
 // a click on the item then, or a change of the open state after the item
-// was freed, used freed memory. The handler and the item now go together
-// with the link.
-void TLabelHeaderProperties::UnlinkMenuItem() {
-  TMenuItem* item = FMenuItem;
-  TMenuItemLink* link = FMenuItemLink;
-  FMenuItem = nullptr;
-  FMenuItemLink = nullptr;
-  if (!item) return;
-  if (const TToggleHandler* h = item->OnClick.target<TToggleHandler>(); h && h->Panel == this) item->OnClick = nullptr;
-  if (link) {
-    link->Panel = nullptr;
-    delete link;
-  }
-}
+// was freed, used freed memory. The link (shared with every other object that
+// puts a click handler on a control it does not own) forgets a freed item
+// and takes back only its own handler.
+TLabelHeaderProperties::~TLabelHeaderProperties() = default;
+
+TMenuItem* TLabelHeaderProperties::MenuItem() const { return dynamic_cast<TMenuItem*>(FMenuItemLink.Control()); }
 
 void TLabelHeaderProperties::SetMenuItem(TMenuItem* AItem) {
-  if (AItem == FMenuItem) return;
-  UnlinkMenuItem();
-  if (!AItem) return;
-  FMenuItem = AItem;
-  FMenuItemLink = new TMenuItemLink(AItem, this);
-  AItem->OnClick = TToggleHandler{this};
+  if (AItem == MenuItem() && AItem) return;
+  if (!AItem) {
+    FMenuItemLink.Unlink();
+    return;
+  }
+  FMenuItemLink.Link(AItem, &AItem->OnClick, [this](TComponent*) { ToggleOpen(); });
 }
 
 // ---- TCollapsiblePanel ------------------------------------------------------------
@@ -225,7 +194,7 @@ void TCollapsiblePanel::SetOpen(bool AValue) {
     Realign(this);
   }
   FireEvent(OnChange, this);
-  if (FMenuItem) FMenuItem->Checked = AValue;
+  if (TMenuItem* item = MenuItem()) item->Checked = AValue;
 }
 
 void TCollapsiblePanel::SetCaptionBorderSpacingTop(int AValue) {

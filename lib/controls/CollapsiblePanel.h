@@ -12,6 +12,7 @@
 
 #include "ImageCheckBox.h"
 #include "RawPanel.h"
+#include "VxClickLink.h"
 #include "VxStdCtrls.h"
 #include "VxWinControl.h"
 
@@ -151,7 +152,7 @@ class TLabelHeaderProperties {
   void SetCaptionBorderSpacingRight(int AValue);
   int CaptionBorderSpacingTop() const { return FSpacingTop; }
   int CaptionBorderSpacingBottom() const { return FSpacingBottom; }
-  TMenuItem* MenuItem() const { return FMenuItem; }
+  TMenuItem* MenuItem() const;
   // Links AItem (nullptr: none): its OnClick toggles the open state, its
   // check mark follows the open state. The link holds only while both
   // exist: unlinking the item (or linking another one) and freeing the
@@ -164,13 +165,9 @@ class TLabelHeaderProperties {
   virtual void HeaderChanged() = 0;
   virtual void ToggleOpen() = 0;
   TLabel* FLabel = nullptr;
-  TMenuItem* FMenuItem = nullptr;
 
  private:
-  class TMenuItemLink;
-  struct TToggleHandler;
-  void UnlinkMenuItem();
-  TMenuItemLink* FMenuItemLink = nullptr;
+  TClickLink FMenuItemLink;
 
  protected:
   std::string FCaption;

@@ -91,7 +91,7 @@ void TCollapsibleSplitterPanel::ApplyOpenVisuals(TCollapsibleSplitterPanelSide* 
     A->Arrange();
     B->Arrange();
   }
-  if (ASide->FMenuItem) ASide->FMenuItem->Checked = AOpen;
+  if (TMenuItem* item = ASide->MenuItem()) item->Checked = AOpen;
 }
 
 void TCollapsibleSplitterPanel::AlignSides(bool AReversed) {

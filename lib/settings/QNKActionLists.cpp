@@ -86,11 +86,28 @@ void SetScope(TActionListActionRecord& ARec, size_t AIndex, const std::string& A
   }
 }
 
+// An integer parameter is a decimal number: optional blanks, an optional sign
+// and decimal digits in the 32-bit range; anything else gives 0. The run-time
+// library's integer syntax read "$10", "x10" and "0x10" as hexadecimal (and
+// "%" binary, "&" octal), so those texts gave 16 where the edit, which takes
+// digits only, and every reader of the list expect a decimal number.
+int32_t DecimalParamInt(const std::string& AText) {
+  size_t i = 0;
+  while (i < AText.size() && (AText[i] == ' ' || AText[i] == '\t')) ++i;
+  size_t digits = i;
+  if (digits < AText.size() && (AText[digits] == '+' || AText[digits] == '-')) ++digits;
+  if (digits == AText.size()) return 0;
+  for (size_t k = digits; k < AText.size(); ++k)
+    if (AText[k] < '0' || AText[k] > '9') return 0;
+  int32_t v = 0;
+  return TryStrToInt(AText, v) ? v : 0;
+}
+
 void SetParamValue(int32_t AKind, const std::string& AText, int32_t& AInt, double& AFloat, TIntArray& AList,
                    int64_t& ABudget) {
   switch (AKind) {
     case alParamInt:
-      AInt = StrToIntDef(AText, 0);
+      AInt = DecimalParamInt(AText);
       break;
     case alParamIntList:
       BoundedIntList(AList, AText, ABudget);

@@ -238,7 +238,14 @@ bool TSettingsObj::ReadSettingsFile(TConfigSaver& ADoc, const std::string& AFile
     }
     return ADoc.LoadFromFile(APath);
   };
-  if (IsRegularFile(AFileName)) return read(AFileName);
+  // A path (a file named on the command line, made absolute there, or one
+  // picked in a file chooser) is read where it is and nowhere else. A bare
+  // name (the start file, a profile) comes from the settings folders only:
+  // looking in the working folder first loaded a file "work.vxs" or
+  // "start.vxs" of whatever folder the program was started from instead of
+  // the profile or start file, reported success, and the start file's save
+  // and load no longer round-tripped.
+  if (fs::path(AFileName).is_absolute()) return read(AFileName);
   // The program folder first, then the per-user folder; the name as given,
   // then with the settings extension.
   for (const std::string& name : {AFileName, AFileName + "." + FProgFileExtSettings}) {
@@ -413,6 +420,13 @@ bool TSettingsObj::LoadSettings(const std::string& AFileName, bool AShowMessage)
   return ok;
 }
 
+std::string CommandLineSettingsPath(const std::string& AName) {
+  if (AName.empty()) return AName;
+  std::error_code ec;
+  const fs::path p = fs::absolute(AName, ec);
+  return ec ? AName : p.string();
+}
+
 bool TSettingsObj::LoadStartSettings() {
   bool result = false;
   if (!(BatchMode && !BatchLoadStartSettingsInBatchMode)) result = LoadSettings(FStartFileName, false);
@@ -423,7 +437,7 @@ bool TSettingsObj::LoadStartSettings() {
     // success; one that holds none of this program's settings is reported
     // all the same (see LoadSettings): it would otherwise reset every
     // setting to its default while the start went on as if it had loaded.
-    if (FileExtIs(arg, FProgFileExtSettings)) result = LoadSettings(arg, false);
+    if (FileExtIs(arg, FProgFileExtSettings)) result = LoadSettings(CommandLineSettingsPath(arg), false);
   }
   FStartSettingsLoaded = result;
   return result;

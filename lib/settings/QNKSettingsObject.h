@@ -377,6 +377,11 @@ class TSettingsObj {
   void LoadProfile();
 };
 
+// The path a settings file named on the command line is read from: the name
+// as given, taken against the working folder. LoadSettings reads an absolute
+// path where it is and looks a bare name up in the settings folders only.
+std::string CommandLineSettingsPath(const std::string& AName);
+
 // Value text helpers shared with the settings window.
 // True when the trimmed text is not empty and converts to a 32-bit integer;
 // AValue then holds it.

@@ -3,17 +3,26 @@
 // (under AddressSanitizer): the linked object freed first, then the other
 // used; the linking object freed first, then the linked one used. A handler
 // that the host set itself after the link must be left alone.
+//
+// The members that may make a link are listed from the code by
+// links_from_code.py (every public setter, registration and link that is
+// handed a pointer to another object); each must name the case that runs it
+// or why it keeps no link, so a new one nobody classified fails the check.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/imaglist.h>
 #include <wx/panel.h>
@@ -28,11 +37,13 @@
 #include "QNKSORawPanel.h"
 #include "QNKSettingsObject.h"
 #include "QNKSettingsWindow.h"
+#include "SettingsContainer.h"
 #include "SplitterPanel.h"
 #include "SprResProg.h"
 #include "VirtualListView.h"
 #include "VxLayout.h"
 #include "VxMenus.h"
+#include "../platform/VxInputDriver.h"
 #include "VxStdCtrls.h"
 
 namespace fs = std::filesystem;
@@ -394,13 +405,279 @@ std::vector<TLinkCase> LinkCases() {
                      VxRunPendingEvents();
                      EXPECT_EQ(wxTopLevelWindows.GetCount(), windows) << "choosing the entry opened a window";
                    }});
+
+  cases.push_back({"settings container and its menu item", [](TOrder o) {
+                     Frame f;
+                     auto makeContainer = [&] {
+                       auto* c = new TSettingsContainer(nullptr, f.F);
+                       ::SetAlign(c, alClient);
+                       const int32_t t = c->AddTab("T", "t", scTabTypeHeader, true);
+                       c->Tabs[t].Open = true;  // the item's click closes every tab
+                       c->Arrange();
+                       return c;
+                     };
+                     TSettingsContainer* c = makeContainer();
+                     auto* item = new TMenuItem;
+                     c->SetMenuItem(item);
+                     ASSERT_TRUE(item->OnClick);
+                     if (o == LinkedFirst) {
+                       delete item;
+                       EXPECT_EQ(c->MenuItem(), nullptr) << "the container still names the freed item";
+                       // A tab opened with the mouse after the item went.
+                       ASSERT_TRUE(VxRaiseAndWait(f.F));
+                       const TSettingsContainerTabWindows* w = c->GetTabWindows(0);
+                       ASSERT_NE(w, nullptr);
+                       const bool open = c->Tabs[0].Open;
+                       ASSERT_TRUE(VxWaitControlPlaced(w->Marker));
+                       EXPECT_TRUE(VxClickOn(w->Marker));
+                       EXPECT_TRUE(VxWaitFor([&] { return c->Tabs[0].Open != open; }, 30000));
+                       EXPECT_TRUE(VxClickOn(w->Marker));
+                       EXPECT_TRUE(VxWaitFor([&] { return c->Tabs[0].Open == open; }, 30000));
+                       delete c;
+                       return;
+                     }
+                     // A second container linked to the item after the
+                     // first: the first going leaves the second's handler.
+                     TSettingsContainer* second = makeContainer();
+                     second->SetMenuItem(item);
+                     delete c;
+                     ASSERT_TRUE(item->OnClick) << "the first container cleared the second container's handler";
+                     const bool open = second->Tabs[0].Open;
+                     ClickLikeAUser(f.F, item);
+                     EXPECT_NE(second->Tabs[0].Open, open) << "the item no longer opens or closes the second's tabs";
+                     // The host's own handler after the link stays.
+                     HostClick host;
+                     item->OnClick = host.Handler();
+                     delete second;
+                     ASSERT_TRUE(item->OnClick) << "the host's own handler was erased";
+                     ClickLikeAUser(f.F, item);
+                     EXPECT_EQ(host.Count, 1);
+                     delete item;
+                   }});
+
+  cases.push_back({"settings container and a dialog opened for it", [](TOrder o) {
+                     Frame f;
+                     auto* c = new TSettingsContainer(nullptr, f.F);
+                     auto* d = new wxDialog(f.F, wxID_ANY, "dialog");
+                     wxWeakRef<wxDialog> dialog(d);
+                     c->RegisterDialog(d);
+                     if (o == LinkedFirst) {
+                       d->Destroy();
+                       VxRunPendingEvents();
+                       delete c;
+                       return;
+                     }
+                     delete c;
+                     VxRunPendingEvents();
+                     EXPECT_FALSE(dialog) << "the container's dialog outlived it";
+                     if (dialog) dialog->Destroy();
+                   }});
+
+  cases.push_back({"menu item and a child it does not own", [](TOrder o) {
+                     Frame f;
+                     auto* parent = new TMenuItem;
+                     auto* child = new TMenuItem;
+                     parent->Add(child);
+                     if (o == LinkedFirst) {
+                       delete child;
+                       EXPECT_EQ(parent->Count(), 0);
+                       delete parent;
+                       return;
+                     }
+                     delete parent;
+                     EXPECT_EQ(child->Parent(), nullptr);
+                     HostClick host;
+                     child->OnClick = host.Handler();
+                     ClickLikeAUser(f.F, child);
+                     EXPECT_EQ(host.Count, 1);
+                     delete child;
+                   }});
+
+  cases.push_back({"window and its popup menu", [](TOrder o) {
+                     Frame f;
+                     auto* button = new TButton(nullptr, f.F);
+                     button->SetCaption("Popup");
+                     button->SetSize(ScaleDesign(20), ScaleDesign(20), ScaleDesign(120), ScaleDesign(32));
+                     auto* menu = new TMenuItem;
+                     auto* entry = new TMenuItem(menu);
+                     entry->Caption = "Entry";
+                     menu->Add(entry);
+                     SetPopupMenu(button, menu);
+                     ASSERT_EQ(GetPopupMenu(button), menu);
+                     if (o == LinkedFirst) {
+                       delete menu;
+                       EXPECT_EQ(GetPopupMenu(button), nullptr) << "the window still names the freed menu";
+                       delete button;
+                       return;
+                     }
+                     HostClick host;
+                     entry->OnClick = host.Handler();
+                     ASSERT_TRUE(VxRaiseAndWait(f.F));
+                     ASSERT_TRUE(VxWaitControlPlaced(button));
+                     EXPECT_TRUE(VxChoosePopupItem(button, menu, entry));
+                     EXPECT_EQ(host.Count, 1);
+                     delete button;
+                     VxRunPendingEvents();
+                     delete menu;
+                   }});
+
+  cases.push_back({"program object and a registered combo box", [](TOrder o) {
+                     ProgEnv env;
+                     ProgWindow w;
+                     auto* combo = new TComboBox(nullptr, w.Form);
+                     combo->SetText("2-5");
+                     w.Prog->RegisterSettingsComboBox(combo, "creator", "length", "3-6");
+                     const fs::path file = env.Root / "s.vxs";
+                     if (o == LinkedFirst) {
+                       delete combo;
+                       // Saving and loading after the box went.
+                       EXPECT_TRUE(w.Prog->Settings().SaveSettings(2, file.string(), false));
+                       w.Prog->Settings().LoadSettings(file.string(), false);
+                       return;
+                     }
+                     ASSERT_TRUE(w.Prog->Settings().SaveSettings(2, file.string(), false));
+                     delete w.Prog;
+                     w.Prog = nullptr;
+                     combo->SetText("1-2");
+                     EXPECT_EQ(combo->Text(), "1-2");
+                     delete combo;
+                   }});
   return cases;
 }
 
 }  // namespace
 
+namespace {
+
+// The members the code lists (see links_from_code.py), each with the case
+// that runs its link.
+const std::map<std::string, const char*> kLinkOfMember = {
+    {"TFileListView::SetMenuItemExport", "export item"},
+    {"TFileListView::SetMenuItemImport", "import item"},
+    {"TFileListView::SetMenuItemAddFiles", "add-files item"},
+    {"TFileListView::SetMenuItemSearchFolder", "search-folder item"},
+    {"TFileListView::SetMenuItemRemoveAll", "remove-all item"},
+    {"TFileListView::SetMenuItemRemoveSelected", "remove-selected item"},
+    {"TFileListView::SetMenuItemRemoveNotSelected", "remove-not-selected item"},
+    {"TFileListView::SetButtonAddFiles", "add-files button"},
+    {"TFileListView::SetButtonSearchFolder", "search-folder button"},
+    {"TFileListView::SetButtonRemoveAll", "remove-all button"},
+    {"TFileListView::SetButtonFilter", "filter button"},
+    {"TLabelHeaderProperties::SetMenuItem", "collapsible panel and its menu item"},
+    {"TSettingsContainer::SetMenuItem", "settings container and its menu item"},
+    // The one link of a click handler onto a control, shared by the two above.
+    {"TClickLink::Link", "settings container and its menu item"},
+    {"TSettingsContainer::RegisterDialog", "settings container and a dialog opened for it"},
+    {"TMenuItem::Add", "menu item and a child it does not own"},
+    {"::SetPopupMenu", "window and its popup menu"},
+    {"TQNDProgObj::AddDonateLabel", "program object and its donation label"},
+    {"TQNDProgObjCore::SetOwnerForm", "program object and its window's close and show handlers"},
+    {"TSettingsObj::RegisterRawPanel", "settings object and a registered raw panel"},
+    {"TQNDProgObj::RegisterSettingsComboBox", "program object and a registered combo box"},
+    // The registry keeps the adapter it is given; the program's adapter of a
+    // combo box is the one that holds a window.
+    {"TQNDProgObjCore::RegisterSettingsComboBox", "program object and a registered combo box"},
+    {"TSettingsObj::RegisterComboBox", "program object and a registered combo box"},
+    {"TSettingsObj::RegisterControl", "program object and a registered combo box"},
+    {"TSettingsObj::AddStoredPanelPosition", "program object and a registered combo box"},
+};
+
+// The members the code lists that keep no link, and why.
+const std::map<std::string, const char*> kNoLink = {
+    {"::AddDOMNodeToArray", "collects nodes of one document into an array the caller holds for the call"},
+    {"::AddFileListDialogButtons", "makes buttons owned by the form it is given"},
+    {"::AddFileListDialogPage", "makes a page owned by the page control it is given"},
+    {"::BindMousePresses", "binds a handler on the window itself, which owns it"},
+    {"::SetAlign", "sets the window's own layout record"},
+    {"::SetAnchors", "sets the window's own layout record"},
+    {"::SetBorderSpacing", "sets the window's own layout record"},
+    {"::SetDesignBorderSpacing", "sets the window's own layout record"},
+    {"::SetConstraints", "sets the window's own layout record"},
+    {"::SetBounds", "moves the window"},
+    {"::SetBiDiMode", "sets the window's reading direction"},
+    {"::SetParentBiDiMode", "sets the window's reading direction"},
+    {"::SetMenuBiDiMode", "sets the menu's reading direction"},
+    {"::SetCheckedSilently", "sets a check box's state"},
+    {"::SetMonospaceFont", "sets the control's font"},
+    {"::SetHeaderLabelBold", "sets the label's font"},
+    {"::SettingsContainerEditorHost", "handlers for one editor the container opens and owns (RegisterDialog)"},
+    {"ISORegisteredControl::SetRows", "sets values"},
+    {"TComponent::SetOwner", "hands over ownership"},
+    {"TControlArranger::AddBelow", "places the control; keeps nothing"},
+    {"TControlArranger::AddBelowMany", "places the controls; keeps nothing"},
+    {"TControlArranger::AddButtonBelow", "places the control; keeps nothing"},
+    {"TControlArranger::AddButtonRowBelow", "places the controls; keeps nothing"},
+    {"TControlArranger::AddRight", "places the control; keeps nothing"},
+    {"TControlArranger::AddRowBelow", "places the controls; keeps nothing"},
+    {"TControlArranger::AddRowRight", "places the controls; keeps nothing"},
+    {"TControlArrangerAccess::SetAnchors", "sets the control's anchors"},
+    {"TControlArrangerAccess::SetBounds", "moves the control"},
+    {"TDocDOCX::AddParagraphStyle", "writes into the document's own XML tree"},
+    {"TDocODT::AddParagraphStyle", "writes into the document's own XML tree"},
+    {"TFileListView::AddFilesClick", "a click handler (the sender), not a setter"},
+    {"TProgObjMenus::MenuLinkClick", "a click handler (the sender), not a setter"},
+    {"TQNDProgObj::MenuLinkClick", "a click handler (the sender), not a setter"},
+    {"TForm::SetMenuBar", "the frame takes the menu bar over and frees it"},
+    {"TRawPanel::AddChild", "the toolkit's parent and child, freed with the parent"},
+    {"TSettingsContainerActionListDialogActionConfigContainer::AddActionToList", "writes a row into the list"},
+    {"TSettingsContainerActionListDialogActionConfigContainer::AddActionToMemo", "writes a line into the memo"},
+    {"TSettingsContainerActionListDialogActionConfigContainer::SetData",
+     "reads the action list's values into its own controls"},
+    {"TSettingsObj::SetDialogs", "the dialog service the program object owns beside the registry for its whole life"},
+    {"TSettingsObj::SetWindow", "takes the settings window's adapter over (owned)"},
+    {"TQNDProgObjCore::SetFrameWindows", "takes the frame windows over (owned)"},
+    {"TQNDProgObjCore::AttachBatchTargets",
+     "interfaces of a batch file list and save panel the host keeps for the object's life; this program attaches none"},
+};
+
+// The list links_from_code.py gives: member, then where it is declared.
+std::vector<std::pair<std::string, std::string>> MembersFromCode() {
+  std::vector<std::pair<std::string, std::string>> list;
+  const std::string cmd = std::string("/usr/bin/python3 ") + VX_SOURCE_DIR + "/tests/app/links_from_code.py " +
+                          VX_SOURCE_DIR;
+  FILE* p = ::popen(cmd.c_str(), "r");
+  if (!p) return list;
+  char buf[1024];
+  while (std::fgets(buf, sizeof buf, p)) {
+    std::string line(buf);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    const size_t tab = line.find('\t');
+    if (tab != std::string::npos) list.emplace_back(line.substr(0, tab), line.substr(tab + 1));
+  }
+  ::pclose(p);
+  return list;
+}
+
+}  // namespace
+
 TEST(Links, EveryLinkSurvivesEitherSideGoingFirst) {
-  for (const TLinkCase& c : LinkCases())
+  const auto members = MembersFromCode();
+  ASSERT_GT(members.size(), 20u) << "links_from_code.py listed nothing";
+  const std::vector<TLinkCase> cases = LinkCases();
+  std::set<std::string> caseNames;
+  for (const TLinkCase& c : cases) caseNames.insert(c.Name);
+  std::set<std::string> listed;
+  std::string found;
+  for (const auto& [member, where] : members) {
+    listed.insert(member);
+    const auto link = kLinkOfMember.find(member);
+    if (link != kLinkOfMember.end()) {
+      EXPECT_TRUE(caseNames.count(link->second)) << member << ": no case named \"" << link->second << "\"";
+      found += "  link " + member + " (" + where + "): " + link->second + "\n";
+    } else if (kNoLink.count(member)) {
+      found += "  none " + member + " (" + where + "): " + kNoLink.at(member) + "\n";
+    } else {
+      ADD_FAILURE() << member << " (" << where
+                    << ") is handed a pointer to another object: run its link in a case, or say why it keeps none";
+    }
+  }
+  for (const auto& m : kLinkOfMember)
+    EXPECT_TRUE(listed.count(m.first)) << m.first << " is no longer in the code: take it out of the table";
+  for (const auto& m : kNoLink)
+    EXPECT_TRUE(listed.count(m.first)) << m.first << " is no longer in the code: take it out of the table";
+  std::printf("Members that may link, from the code:\n%s", found.c_str());
+
+  for (const TLinkCase& c : cases)
     for (TOrder o : {LinkedFirst, LinkerFirst}) {
       SCOPED_TRACE(std::string(c.Name) + (o == LinkedFirst ? ": the linked object first" : ": the linker first"));
       c.Run(o);

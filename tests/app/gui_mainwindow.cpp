@@ -12,7 +12,11 @@
 #include <sstream>
 
 #include <gtest/gtest.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/dialog.h>
+#include <wx/radiobut.h>
+#include <wx/textentry.h>
 #include <wx/notebook.h>
 #include <wx/timer.h>
 
@@ -22,6 +26,7 @@
 #include "QNDProgObj.h"
 #include "QNDProgObjMenus.h"
 #include "QNKInfoDialogObj.h"
+#include "QNKSettingsWindow.h"
 #include "QNKSplash.h"
 #include "QNKBasic.h"
 #include "QNKDialogs.h"
@@ -783,25 +788,310 @@ TEST_F(MainWindow, SplashAndInformationHeaderShowTheProgramsOwnPictures) {
   EXPECT_TRUE(VxWaitGone(info));
 }
 
-TEST_F(MainWindow, ALoadedProfileMovesTheSplittersAtTheNextResize) {
+namespace {
+
+// What a control shows, read from the toolkit: a check box or radio button
+// its state, a text box or combo box its text, a choice its chosen row; a
+// panel (a radio group) what the controls in it show. "" for a control that
+// shows no value (a button).
+std::string ShownValue(wxWindow* AControl) {
+  if (!AControl) return "?";
+  if (auto* c = dynamic_cast<wxCheckBox*>(AControl)) return c->GetValue() ? "1" : "0";
+  if (auto* r = dynamic_cast<wxRadioButton*>(AControl)) return r->GetValue() ? "1" : "0";
+  if (auto* t = dynamic_cast<wxTextEntry*>(AControl)) return t->GetValue().utf8_string();
+  if (auto* c = dynamic_cast<wxChoice*>(AControl)) return c->GetStringSelection().utf8_string();
+  std::string all;
+  for (wxWindow* child : AControl->GetChildren()) all += ShownValue(child);
+  return all;
+}
+
+// Every item of the settings window (the items the program declares), as
+// the open window shows it, each read with its page shown (a page lays out
+// and fills its controls when it is shown). A radio
+// group shows itself through its buttons.
+std::map<int32_t, std::string> ShownItems(TSOWindow* AWindow, const TSettingsObj& S) {
+  std::map<int32_t, std::string> shown;
+  std::map<int32_t, std::vector<int32_t>> byPage;
+  for (int32_t id = 0; id < S.ItemCount(); ++id) byPage[S.Item(id).Tab].push_back(id);
+  for (const auto& [page, ids] : byPage) {
+    // The page chosen as a click on its tab chooses it (the window's page
+    // change lays the page out); a click is not used because the strip of
+    // seven tabs scrolls and the later tabs are out of its sight.
+    if (!AWindow->SelectPage(page)) continue;
+    AWindow->PageControlChange(AWindow->pc);
+    VxRunPendingEvents();
+    for (int32_t id : ids) {
+      const TSOItemRec& r = S.Item(id);
+      if (r.ItemType == ctRadioGroup) {
+        std::string all;
+        for (int32_t m : r.GroupMembers)
+          if (m >= 0 && m < S.ItemCount() && S.Item(m).Control)
+            all += ShownValue(static_cast<wxWindow*>(S.Item(m).Control));
+        if (!all.empty()) shown[id] = all;
+      } else if (r.Control) {
+        shown[id] = ShownValue(static_cast<wxWindow*>(r.Control));
+      }
+    }
+  }
+  return shown;
+}
+
+TSOWindow* OpenSettings(TSettingsObj& S) {
+  S.ShowSettingsDialog(0);
+  TSOWindow* w = nullptr;
+  if (!VxWaitFor([&] { return (w = SettingsWindowOf(S)) != nullptr && VxXShown(w); }, 30000)) return nullptr;
+  VxRunPendingEvents();
+  return w;
+}
+
+bool CloseSettings(TSettingsObj& S, TSOWindow* w) {
+  w->Close();
+  const bool gone = VxWaitFor([&] { return SettingsWindowOf(S) == nullptr; }, 30000);
+  VxRunPendingEvents();
+  return gone;
+}
+
+// A value of the item other than its default, in the item's own form.
+std::string OtherValue(const TSettingsObj& S, const TSOItemRec& r) {
+  switch (r.ItemType) {
+    case ctRadioGroup:
+      for (int32_t m : r.GroupMembers)
+        if (m >= 0 && m < S.ItemCount() && S.Item(m).ID != r.DefaultInt) return S.Item(m).RadioKey;
+      return r.DefaultStr;
+    case ctCodePageComboBoxTextTop:
+    case ctCodePageComboBoxTextRight:
+      return r.DefaultStr == "latin-1" ? "utf-8" : "latin-1";
+    case ctFontNameEditTextTop:
+    case ctFontNameEditTextRight:
+      return r.DefaultStr == "DejaVu Serif" ? "DejaVu Sans" : "DejaVu Serif";
+    default:
+      if (r.DefaultStr == "1") return "0";
+      if (r.DefaultStr == "0" || r.DefaultStr.empty()) return "1";
+      return r.DefaultStr.size() < 40 ? r.DefaultStr + "7" : "AB";
+  }
+}
+
+}  // namespace
+
+// Every item the program declares, loaded while the program runs with the
+// settings window open and then reset, is shown at once as a window opened
+// afterwards shows it: the open window's controls are read from the toolkit
+// after the load and after the reset and compared with a window opened
+// anew, and a stored item whose loaded value differs from its default must
+// show something else than before.
+TEST_F(MainWindow, EveryDeclaredItemShowsWhatALoadOrAResetSetAtOnce) {
+  fs::remove(VxProgramStartFile());
+  Tprog* p = Start();
+  ASSERT_NE(p, nullptr);
+  TSettingsObj& S = p->KQ->Settings();
+  TSOWindow* w = OpenSettings(S);
+  ASSERT_NE(w, nullptr) << "the settings window did not open";
+  const std::map<int32_t, std::string> before = ShownItems(w, S);
+  // The file: every stored item of the custom pages and of the save page,
+  // at a value other than its default.
+  std::map<std::string, std::string> sections;
+  std::vector<int32_t> stored;
+  for (int32_t id = 0; id < S.ItemCount(); ++id) {
+    const TSOItemRec& r = S.Item(id);
+    if (!r.Stored || r.IniKey.empty()) continue;
+    std::string section;
+    if (r.Tab == SOTabSave)
+      section = "settings";
+    else if (r.Tab >= 0 && r.Tab < S.GetCustomTabCount())
+      section = S.Tabs()[static_cast<size_t>(r.Tab)].IniSection;
+    else
+      continue;
+    sections[section] += r.IniKey + "=" + TDocINI::EscapeValue(OtherValue(S, r)) + "\n";
+    stored.push_back(id);
+  }
+  ASSERT_GT(stored.size(), 20u) << "the program declares its stored items";
+  for (int32_t id : stored)
+    EXPECT_TRUE(before.count(id)) << "item " << id << " (" << S.Item(id).IniKey << ") has no control in the window";
+  const fs::path profile = VxProgramTempRoot() / "every_item.vxs";
+  {
+    std::ofstream f(profile, std::ios::binary);
+    for (const auto& [name, lines] : sections) f << "[" << name << "]\n" << lines;
+  }
+  ASSERT_TRUE(S.LoadSettings(profile.string(), false));
+  VxRunPendingEvents();
+  const std::map<int32_t, std::string> loaded = ShownItems(w, S);
+  for (int32_t id : stored) {
+    const TSOItemRec& r = S.Item(id);
+    if (OtherValue(S, r) == r.DefaultStr || !before.count(id) || before.at(id).empty()) continue;
+    EXPECT_NE(loaded.at(id), before.at(id)) << "item " << id << " (" << r.IniKey << ") shows its old value";
+  }
+  ASSERT_TRUE(CloseSettings(S, w));
+  w = OpenSettings(S);
+  ASSERT_NE(w, nullptr);
+  const std::map<int32_t, std::string> reopened = ShownItems(w, S);
+  for (const auto& [id, value] : reopened)
+    EXPECT_EQ(loaded.at(id), value) << "after the load, item " << id << " (" << S.Item(id).IniKey << ", type "
+                                    << S.Item(id).ItemType << ", target " << S.Item(id).TargetIndex << ")";
+
+  S.ResetSettings();
+  VxRunPendingEvents();
+  const std::map<int32_t, std::string> reset = ShownItems(w, S);
+  ASSERT_TRUE(CloseSettings(S, w));
+  w = OpenSettings(S);
+  ASSERT_NE(w, nullptr);
+  const std::map<int32_t, std::string> reopenedReset = ShownItems(w, S);
+  for (const auto& [id, value] : reopenedReset) {
+    EXPECT_EQ(reset.at(id), value) << "after the reset, item " << id << " (" << S.Item(id).IniKey << ")";
+    EXPECT_EQ(before.at(id), value) << "the reset gives item " << id << " (" << S.Item(id).IniKey
+                                    << ") another value than the start";
+  }
+  CloseSettings(S, w);
+}
+
+// The program started from a folder that holds a "start.vxs" and a
+// "work.vxs" of other values takes its start file and its profile "work"
+// from the settings folder: at start-up, by the start file's Load and by the
+// profile menu; each says that the settings were loaded.
+TEST_F(MainWindow, StartFileAndProfilesNeverComeFromTheWorkingFolder) {
+  const fs::path cwd = VxProgramTempRoot() / "cwd";
+  fs::create_directories(cwd);
+  for (const char* name : {"start.vxs", "work.vxs", "work"})
+    std::ofstream(cwd / name, std::ios::binary) << "[creator]\nnumber=99\nlength=9\n";
+  fs::create_directories(VxProgramStartFile().parent_path());
+  std::ofstream(VxProgramStartFile(), std::ios::binary) << "[creator]\nnumber=8\nlength=3-5\n";
+  const fs::path profile = VxProgramStartFile().parent_path() / "work.vxs";
+  std::ofstream(profile, std::ios::binary) << "[creator]\nnumber=7\nlength=2-4\n";
+  const fs::path before = fs::current_path();
+  fs::current_path(cwd);
+  struct Restore {
+    fs::path Dir, Profile;
+    ~Restore() {
+      fs::current_path(Dir);
+      fs::remove(Profile);
+      fs::remove(VxProgramStartFile());
+    }
+  } restore{before, profile};
+  Tprog* p = Start();
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->cb_anzahl->Text(), "8") << "the start-up load";
+  EXPECT_EQ(p->cb_laenge->Text(), "3-5") << "the start-up load";
+  VxMessageBoxAnswerer boxes;
+  EXPECT_TRUE(p->KQ->MenuProfileClick("work"));
+  EXPECT_EQ(p->cb_anzahl->Text(), "7") << "the profile menu";
+  EXPECT_EQ(p->cb_laenge->Text(), "2-4") << "the profile menu";
+  p->KQ->Settings().LoadButtonClick("bt_save_load_start");
+  EXPECT_EQ(p->cb_anzahl->Text(), "8") << "the start file's Load";
+  EXPECT_EQ(p->cb_laenge->Text(), "3-5") << "the start file's Load";
+  ASSERT_EQ(boxes.Requests.size(), 2u);
+  for (const auto& r : boxes.Requests) EXPECT_EQ(r.Text, "The settings have been loaded successfully.");
+}
+
+// Every key the program's own load handlers read (listed by what its save
+// handlers write: the window size, the splitters, the syllable list, the
+// last folder and the number range) is taken by a load while the program
+// runs and shown at once; a key without a reader here fails the check.
+TEST_F(MainWindow, EveryKeyOfTheLoadHandlersIsTakenAtOnce) {
   Tprog* p = Start();
   ASSERT_NE(p, nullptr);
   p->SetClientSize(900, 600);
   ASSERT_TRUE(VxWaitFor([&] { return ResizedTo(p, {900, 600}); })) << "the window kept its size";
-  const int creatorBefore = p->splitter_creator->Left();
-  const int counterBefore = p->splitter_counter->Left();
+  TSettingsObj& S = p->KQ->Settings();
+  // The syllable list is written only when the option to keep it is on.
+  const TSOItemRec& keep = S.Item(psiSaveWithSettings);
+  const std::string keepSection = S.Tabs()[static_cast<size_t>(keep.Tab)].IniSection;
+  {
+    const fs::path f = VxProgramTempRoot() / "keep.vxs";
+    std::ofstream(f, std::ios::binary) << "[" << keepSection << "]\n" << keep.IniKey << "=1\n";
+    ASSERT_TRUE(S.LoadSettings(f.string(), false));
+  }
+  TConfigSaver written;
+  S.SaveNoDefaultValues = false;
+  ASSERT_TRUE(S.OnSaveSettings);
+  S.OnSaveSettings(written);
+  const fs::path folder = VxProgramTempRoot() / "loaded_folder";
+  fs::create_directories(folder);
+  struct TKey {
+    std::string Value;
+    std::function<std::string()> Shown;
+    std::string Want;
+    bool WrittenAtDefault = true;  // false: a save writes it only at another value
+  };
+  auto creatorRatio = [p] {
+    return std::to_string(static_cast<int>(std::lround(10.0 * p->splitter_creator->Left() / p->pc->GetClientSize().x)));
+  };
+  auto counterRatio = [p] {
+    return std::to_string(static_cast<int>(std::lround(10.0 * p->splitter_counter->Left() / p->pc->GetClientSize().x)));
+  };
+  const std::map<std::string, TKey> readers = {
+      {"windowsize/width", {"1000", [p] { return std::to_string(p->GetSize().x); }, "1000"}},
+      {"windowsize/height", {"700", [p] { return std::to_string(p->GetSize().y); }, "700"}},
+      {"windowsize/maximized", {"0", [p] { return std::string(p->IsMaximized() ? "1" : "0"); }, "0", false}},
+      // The place is the window manager's to honour; the size above is read.
+      {"windowsize/left", {"20", [] { return std::string("20"); }, "20"}},
+      {"windowsize/top", {"20", [] { return std::string("20"); }, "20"}},
+      {"windowsize/ratio_creator", {"7000", creatorRatio, "7"}},
+      {"windowsize/ratio_counter", {"2000", counterRatio, "2"}},
+      {"mainform/syllables", {"0100 ka\n0100 lo", [p] { return p->m_silben->Text(); }, "0100 ka\n0100 lo"}},
+      // The last folder is where the next file chooser opens; the number
+      // range is the random list's "from-to" box.
+      {"main/initial_dir", {folder.string(), [p] { return p->InitialDir(); }, folder.string()}},
+      {"syllablelist/rand_numbers", {"5-9", [p] { return p->RandNumbers(); }, "5-9", false}},
+  };
+  // The option that keeps the syllable list stays on in the loaded file.
+  std::string file = "[" + keepSection + "]\n" + keep.IniKey + "=1\n";
+  std::vector<std::string> keys;
+  for (const auto& section : written.Sections()) {
+    file += "[" + section.Name + "]\n";
+    for (const auto& e : section.Entries) {
+      const std::string key = section.Name + "/" + e.Key;
+      keys.push_back(key);
+      const auto it = readers.find(key);
+      if (it == readers.end()) {
+        ADD_FAILURE() << key << " is read by a load handler but has no reader in this check";
+        continue;
+      }
+      file += e.Key + "=" + TDocINI::EscapeValue(it->second.Value) + "\n";
+    }
+  }
+  for (const auto& r : readers) {
+    if (std::find(keys.begin(), keys.end(), r.first) != keys.end()) continue;
+    if (r.second.WrittenAtDefault) {
+      ADD_FAILURE() << r.first << " is no longer written";
+      continue;
+    }
+    // Written only at another value: loaded all the same.
+    file += "[" + r.first.substr(0, r.first.find('/')) + "]\n" + r.first.substr(r.first.find('/') + 1) + "=" +
+            TDocINI::EscapeValue(r.second.Value) + "\n";
+    keys.push_back(r.first);
+  }
+  const fs::path loaded = VxProgramTempRoot() / "handler_keys.vxs";
+  std::ofstream(loaded, std::ios::binary) << file;
+  ASSERT_TRUE(S.LoadSettings(loaded.string(), false));
+  VxWaitFor([&] { return p->GetSize() == wxSize(1000, 700); }, 30000);
+  VxRunPendingEvents(50);
+  for (const std::string& key : keys) {
+    const auto it = readers.find(key);
+    if (it != readers.end()) {
+      EXPECT_EQ(it->second.Shown(), it->second.Want) << key;
+    }
+  }
+}
+
+// A profile loaded while the program runs places the splitters by its
+// ratios at once, whether the load changes the window's size or not, and
+// they keep the ratios through the next resize.
+TEST_F(MainWindow, ALoadedProfileMovesTheSplittersAtOnce) {
+  Tprog* p = Start();
+  ASSERT_NE(p, nullptr);
+  p->SetClientSize(900, 600);
+  ASSERT_TRUE(VxWaitFor([&] { return ResizedTo(p, {900, 600}); })) << "the window kept its size";
   const fs::path profile = VxProgramTempRoot() / "ratios.vxs";
   std::ofstream(profile, std::ios::binary) << "[windowsize]\nratio_creator=2000\nratio_counter=7000\n";
   ASSERT_TRUE(p->KQ->Settings().LoadSettings(profile.string(), false));
   VxRunPendingEvents(50);
-  // The ratios are taken; the splitters stay until the page control is resized.
   EXPECT_EQ(p->splitter_creator->Tag(), 2000);
   EXPECT_EQ(p->splitter_counter->Tag(), 7000);
-  EXPECT_EQ(p->splitter_creator->Left(), creatorBefore);
-  EXPECT_EQ(p->splitter_counter->Left(), counterBefore);
+  int cw = p->pc->GetClientSize().x;
+  EXPECT_NEAR(p->splitter_creator->Left(), cw * 20 / 100, 1) << "the Creator's splitter waits for a resize";
+  EXPECT_NEAR(p->splitter_counter->Left(), cw * 70 / 100, 1) << "the Counter's splitter waits for a resize";
   p->SetClientSize(960, 600);
   ASSERT_TRUE(VxWaitFor([&] { return ResizedTo(p, {960, 600}); })) << "the window kept its size";
-  const int cw = p->pc->GetClientSize().x;
+  cw = p->pc->GetClientSize().x;
   EXPECT_NEAR(p->splitter_creator->Left(), cw * 20 / 100, 1);
   EXPECT_NEAR(p->splitter_counter->Left(), cw * 70 / 100, 1);
 }

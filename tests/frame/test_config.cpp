@@ -7,10 +7,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "QNKBasic.h"
 #include "QNKConfig.h"
+#include "VxUnprivileged.h"
 
 namespace fs = std::filesystem;
 
@@ -129,6 +131,66 @@ TEST_F(ConfigTest, ConfigSaverFolders) {
   TConfigSaver none;
   EXPECT_FALSE(none.LoadFromConfigDirs("nothing.vxs", "Vorlix", true));
   EXPECT_TRUE(none.Sections().empty());
+}
+
+// A file of the configuration folders that may not be read gives every
+// loader and reader an empty text (or false and an empty document), as a
+// missing file does; none raises. A readable file in the other folder is
+// still found. Run as an unprivileged user: root reads any file.
+TEST_F(ConfigTest, UnreadableFilesReadAsEmpty) {
+  Write(UserDir() / "lang.cfg", "lang=de\n");
+  Write(app / "lang.cfg", "lang=fr\n");
+  Write(UserDir() / "start.vxs", "[x]\nk=user\n");
+  Write(app / "start.vxs", "[x]\nk=app\n");
+  for (const fs::path& f : {UserDir() / "lang.cfg", app / "lang.cfg", UserDir() / "start.vxs", app / "start.vxs"})
+    ::chmod(f.c_str(), 0);
+  Write(UserDir() / "ok.cfg", "lang=it\n");
+  for (fs::path d = UserDir(); d != d.root_path(); d = d.parent_path()) VxOpenForOthers(d);
+  VxOpenForOthers(app);
+  ::chmod((UserDir() / "ok.cfg").c_str(), 0644);
+  EXPECT_EQ(VxRunUnprivileged([&](VxChildChecks& c) {
+              c.Expect(!std::ifstream(UserDir() / "lang.cfg").is_open(), "the child cannot read the files");
+              auto noThrow = [&](const char* AWhat, const std::function<void()>& ACall) {
+                try {
+                  ACall();
+                } catch (const std::exception& e) {
+                  c.Expect(false, std::string(AWhat) + " threw: " + e.what());
+                }
+              };
+              std::string v = "x";
+              noThrow("ReadUserConfigValue", [&] { ReadUserConfigValue(v, "Vorlix", "lang.cfg", "lang"); });
+              c.Expect(v.empty(), "ReadUserConfigValue gives an empty text, got " + v);
+              v = "x";
+              noThrow("ReadAppDirConfigValue", [&] { ReadAppDirConfigValue(v, "lang.cfg", "lang"); });
+              c.Expect(v.empty(), "ReadAppDirConfigValue gives an empty text, got " + v);
+              for (bool appFirst : {true, false}) {
+                v = "x";
+                noThrow("ReadConfigValue", [&] { ReadConfigValue(v, "Vorlix", "lang.cfg", "lang", appFirst); });
+                c.Expect(v.empty(), "ReadConfigValue gives an empty text, got " + v);
+              }
+              v = "x";
+              noThrow("ReadConfigValue", [&] { ReadConfigValue(v, "Vorlix", "ok.cfg", "lang", true); });
+              c.Expect(v == "it", "a readable file is still found, got " + v);
+              std::string text = "x";
+              noThrow("LoadUserConfigFile", [&] { LoadUserConfigFile(text, "Vorlix", "lang.cfg"); });
+              c.Expect(text.empty(), "LoadUserConfigFile gives an empty text");
+              text = "x";
+              noThrow("LoadAppDirConfigFile", [&] { LoadAppDirConfigFile(text, "lang.cfg"); });
+              c.Expect(text.empty(), "LoadAppDirConfigFile gives an empty text");
+              TConfigSaver user, appDir, dirs;
+              bool loaded = true;
+              noThrow("LoadFromUserDir", [&] { loaded = user.LoadFromUserDir("start.vxs", "Vorlix"); });
+              c.Expect(!loaded && user.Sections().empty(), "LoadFromUserDir gives false and an empty document");
+              loaded = true;
+              noThrow("LoadFromAppDir", [&] { loaded = appDir.LoadFromAppDir("start.vxs"); });
+              c.Expect(!loaded && appDir.Sections().empty(), "LoadFromAppDir gives false and an empty document");
+              for (bool appFirst : {true, false}) {
+                loaded = true;
+                noThrow("LoadFromConfigDirs", [&] { loaded = dirs.LoadFromConfigDirs("start.vxs", "Vorlix", appFirst); });
+                c.Expect(!loaded && dirs.Sections().empty(), "LoadFromConfigDirs gives false and an empty document");
+              }
+            }),
+            "");
 }
 
 TEST_F(ConfigTest, DeleteUserFolder) {

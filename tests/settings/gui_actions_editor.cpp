@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -252,6 +253,104 @@ TEST_F(ActionEditor, EditsSwitchesSavesAndReloadsWithRealInput) {
   EXPECT_FALSE(text->Modified);
 }
 
+// A list of a subfolder of the list folder is named relative to the folder
+// ("sub/x") in the name box and the caption, and its save stays in its
+// subfolder; a new list named "new/y" goes into that subfolder.
+TEST_F(ActionEditor, ListsOfSubfoldersKeepTheirFolder) {
+  VxMessageBoxAnswerer boxes;
+  fs::create_directories(Folder + "/sub");
+  WriteFile(Path("sub/x.al"), "insert x\n");
+  auto* e = Open(alListTypeFile, Path("sub/x.al"));
+  EXPECT_EQ(e->NameEdit->Text(), "sub/x");
+  EXPECT_NE(WxToStr(e->GetTitle()).find("sub/x"), std::string::npos) << WxToStr(e->GetTitle());
+  e->ActionPanel->SetAction(tReplace, "ALL", "p", "q", "");
+  ASSERT_TRUE(e->ApplyAction(-1));
+  ASSERT_TRUE(e->Save());
+  EXPECT_EQ(ReadFile(Path("sub/x.al")), "insert x\nreplace ALL p q\n");
+  EXPECT_FALSE(fs::exists(Path("x.al"))) << "the list was saved into the list folder itself";
+  EXPECT_TRUE(boxes.Requests.empty());
+  e->Destroy();
+  ASSERT_TRUE(VxWaitFor([&] { return !Editor; }));
+
+  auto* n = Open(alListTypeNew, "");
+  n->ActionPanel->SetAction(tReplace, "ALL", "p", "q", "");
+  ASSERT_TRUE(n->ApplyAction(-1));
+  n->NameEdit->SetText("new/y");
+  ASSERT_TRUE(n->Save());
+  EXPECT_EQ(ReadFile(Path("new/y.al")), "replace ALL p q\n");
+  n->Destroy();
+  ASSERT_TRUE(VxWaitFor([&] { return !Editor; }));
+}
+
+namespace {
+
+// Every button below AWindow that is shown.
+void ShownButtons(wxWindow* AWindow, std::vector<TButton*>& AButtons) {
+  for (wxWindow* c : AWindow->GetChildren()) {
+    if (c->IsTopLevel() || !c->IsShown()) continue;
+    if (auto* b = dynamic_cast<TButton*>(c))
+      AButtons.push_back(b);
+    else
+      ShownButtons(c, AButtons);
+  }
+}
+
+}  // namespace
+
+// Every button of the editor and of the new-action dialog, found in their
+// windows, stands 7 pixels below the top of its row and 10 above its bottom,
+// and at its side spacing: the editor's Add and Update 5 from the left of the
+// one before, Save 5 left of Discard and Discard 10 from the right edge, the
+// dialog's Add 5 left of Cancel and Cancel 10 from the right edge.
+TEST_F(ActionEditor, EveryButtonStandsSevenBelowAndTenAboveItsRow) {
+  WriteFile(Path("mylist.al"), "replace ALL a b\ninsert x\n");
+  auto* e = Open(alListTypeFile, Path("mylist.al"));
+  // A click on a row shows the Update button beside Add.
+  const wxRect cell = e->ListView->GetCellRect(0, 2);
+  ClickAt(e->ListView->RowsWindow()->ClientToScreen(wxPoint(cell.x + 10, cell.y + cell.height / 2)));
+  ASSERT_TRUE(VxWaitFor([&] { return e->EditedRowID == 1; })) << e->EditedRowID;
+  VxRunPendingEvents(20);
+  auto* d = OpenNewActionDialog(Owner, Host, 2, 0, Types.get(), 0, 0);
+  ASSERT_NE(d, nullptr);
+  ASSERT_TRUE(VxWaitFor([&] { return VxXShown(d); }));
+  VxRunPendingEvents(20);
+  struct TSide {
+    TButton* Button;
+    TButton* Before;  // the button on its left (nullptr: none)
+    int Left, Right;  // -1: not fixed
+  };
+  const std::map<TButton*, TSide> sides = {
+      {e->AddButton, {e->AddButton, nullptr, 5, -1}},      {e->UpdateButton, {e->UpdateButton, e->AddButton, 5, -1}},
+      {e->SaveButton, {e->SaveButton, nullptr, -1, -1}},   {e->DiscardButton, {e->DiscardButton, e->SaveButton, 5, 10}},
+      {d->AddButton, {d->AddButton, nullptr, -1, -1}},     {d->CancelButton, {d->CancelButton, d->AddButton, 5, 10}},
+  };
+  std::vector<TButton*> buttons;
+  ShownButtons(e, buttons);
+  ShownButtons(d, buttons);
+  EXPECT_EQ(buttons.size(), sides.size()) << "a button of the editor or the dialog is not in the table";
+  for (TButton* b : buttons) {
+    const std::string name = b->Caption();
+    const wxRect r = b->GetRect();
+    const int height = b->GetParent()->GetClientSize().y;
+    EXPECT_EQ(r.y, 7) << name;
+    EXPECT_EQ(r.GetBottom() + 1 + 10, height) << name;
+    const auto it = sides.find(b);
+    if (it == sides.end()) {
+      ADD_FAILURE() << name << ": no side spacing in the table";
+      continue;
+    }
+    const TSide& side = it->second;
+    if (side.Before) {
+      EXPECT_EQ(side.Before->GetRect().GetRight() + 1 + side.Left, r.x) << name;
+    } else if (side.Left >= 0) {
+      EXPECT_EQ(r.x, side.Left) << name;
+    }
+    if (side.Right >= 0) {
+      EXPECT_EQ(r.GetRight() + 1 + side.Right, b->GetParent()->GetClientSize().x) << name;
+    }
+  }
+}
+
 TEST_F(ActionEditor, SavingNewRenamedAndDefaultLists) {
   VxMessageBoxAnswerer boxes;
   TQuestionAnswer answer("bt_no");
@@ -261,8 +360,10 @@ TEST_F(ActionEditor, SavingNewRenamedAndDefaultLists) {
   e->ActionPanel->SetAction(tReplace, "ALL", "p", "q", "");
   ASSERT_TRUE(e->ApplyAction(-1));
 
-  // Names that are no plain file name, and no name: refused, nothing written.
-  for (const std::string bad : {"a/b", "..", "x:y", ""}) {
+  // Names that leave the list folder or hold a character file names may not
+  // hold, and no name: refused, nothing written. (A name of a subfolder,
+  // "a/b", is a list of the folder: see ListsOfSubfoldersKeepTheirFolder.)
+  for (const std::string bad : {"../b", "a/../../b", "/b", "a//b", "..", "x:y", ""}) {
     boxes.Requests.clear();
     e->NameEdit->SetText(bad);
     EXPECT_FALSE(e->Save()) << bad;

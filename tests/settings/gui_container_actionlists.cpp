@@ -2,6 +2,8 @@
 // list, the row and text views, edits and their saving, the menu, the
 // buttons, list names from a settings file that must stay inside the list
 // folder, and the editors that close with the container.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -75,6 +77,7 @@ struct ALHarness {
     std::ofstream(Lists / "other.al") << "Sort 5\n";
     std::ofstream(Lists / "notalist.txt") << "Sort 1\n";
     std::ofstream(Base / "outside.al") << "Sort 99\n";
+    fs::create_directory_symlink(Base, Lists / "link");
 
     Frame = new wxFrame(nullptr, wxID_ANY, "Action lists", wxPoint(0, 0), wxSize(700, 600));
     C = new TSettingsContainerSpr(nullptr, Frame);
@@ -265,7 +268,10 @@ TEST(ContainerActionLists, CellsAreEditableByTheirActionType) {
 TEST(ContainerActionLists, NamesFromSettingsStayInsideTheListFolder) {
   ALHarness h;
   h.Choose("mine.al");
-  for (const char* bad : {"../outside.al", "/etc/passwd", "sub/x.al", ".."}) {
+  // Only names that leave the list folder are refused (a subfolder's list
+  // is a list of the folder: see ListsInSubfoldersAreFoundAndNamedRelatively).
+  for (const char* bad : {"../outside.al", "/etc/passwd", "sub/../../outside.al", "sub//../../outside.al", "..",
+                          "./../outside.al", "link/outside.al"}) {
     SCOPED_TRACE(bad);
     TDocINI ini;
     ini.WriteString("act", "list", bad);
@@ -281,6 +287,44 @@ TEST(ContainerActionLists, NamesFromSettingsStayInsideTheListFolder) {
   h.C->SaveSettings(out, true);
   EXPECT_EQ(ReadFile(h.Base / "outside.al"), "Sort 99\n");
   EXPECT_EQ(ReadFile(h.Lists / "mine.al"), "");
+}
+
+// Lists in subfolders of the list folder are offered, named relative to it
+// ("sub/x"), loaded, and an edit is saved back into the subfolder's file.
+TEST(ContainerActionLists, ListsInSubfoldersAreFoundAndNamedRelatively) {
+  ALHarness h;
+  fs::create_directories(h.Lists / "sub" / "deeper");
+  std::ofstream(h.Lists / "sub" / "x.al") << "Sort 7\n";
+  std::ofstream(h.Lists / "sub" / "deeper" / "y.al") << "Sort 8\n";
+  std::ofstream(h.Lists / "sub" / "notalist.txt") << "Sort 1\n";
+  h.C->LoadActionListNames();  // as arranging the container collects them
+  TIDComboBox* combo = h.W().ComboBox;
+  std::vector<std::string> captions;
+  for (int i = 0; i < combo->Count(); ++i) captions.push_back(combo->GetItemCaption(i));
+  std::sort(captions.begin(), captions.end());
+  EXPECT_EQ(captions, (std::vector<std::string>{"Default List", "mine", "other", "sub/deeper/y", "sub/x"}));
+  ASSERT_GE(combo->IndexOfStrId("sub/x.al"), 0);
+  ASSERT_GE(combo->IndexOfStrId("sub/deeper/y.al"), 0);
+  h.Choose("sub/x.al");
+  EXPECT_EQ(h.S().ListFile, (h.Lists / "sub" / "x.al").string());
+  ASSERT_EQ(h.W().ListView->GetItemCount(), 1);
+  EXPECT_EQ(h.Cell(0, 2), "7");
+  // An edit is written back into the subfolder's file.
+  h.W().ListView->ClearSelection();
+  h.W().ListView->SetRowSelected(0, true);
+  h.Menu(scalmCopy);
+  h.Menu(scalmPaste);
+  ASSERT_EQ(h.W().ListView->GetItemCount(), 2);
+  TDocINI ini;
+  h.C->SaveSettings(ini, true);
+  EXPECT_EQ(ReadFile(h.Lists / "sub" / "x.al"), "Sort 7\nSort 7\n");
+  EXPECT_EQ(ini.ReadString("act", "list", ""), "sub/x.al");
+  // Named by a settings file, the subfolder's list loads too.
+  TDocINI load;
+  load.WriteString("act", "list", "sub/deeper/y.al");
+  h.C->LoadSettings(load, false, false);
+  EXPECT_EQ(h.S().ListFile, (h.Lists / "sub" / "deeper" / "y.al").string());
+  EXPECT_EQ(h.Cell(0, 2), "8");
 }
 
 TEST(ContainerActionLists, DeleteButtonAsksAndReports) {

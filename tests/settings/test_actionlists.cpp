@@ -113,6 +113,16 @@ TEST_F(ActionLists, FieldsByTypeAndParsedValues) {
   EXPECT_EQ(s.Options, "");
   EXPECT_TRUE(s.ScopeIntLists.empty());
   EXPECT_EQ(Only("Sort abc").Param1Int, 0);
+  // An integer parameter is read as a decimal number only: the prefixes of
+  // other bases give 0, not their value.
+  const struct {
+    const char* Text;
+    int32_t Want;
+  } ints[] = {{"Sort 10", 10},         {"Sort -7", -7},       {"Sort +12", 12},         {"Sort 007", 7},
+              {"Sort $10", 0},         {"Sort 0x10", 0},      {"Sort x10", 0},          {"Sort X1F", 0},
+              {"Sort %101", 0},        {"Sort &17", 0},       {"Sort 1e3", 0},          {"Sort 2147483647", 2147483647},
+              {"Sort 2147483648", 0},  {"Sort -", 0},         {"Sort \"\"", 0},         {"Sort \" 42\"", 42}};
+  for (const auto& c : ints) EXPECT_EQ(Only(c.Text).Param1Int, c.Want) << c.Text;
 
   const auto& r = Only("Replace 2,4 \"a b\" \"\" -ci");
   EXPECT_EQ(r.Group, 2);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "QNKBasic.h"
@@ -52,7 +53,7 @@ struct FakeControl : ISORegisteredControl {
 
 struct FakeDialogs : ISettingsDialogs {
   std::vector<std::pair<std::string, std::string>> messages;  // caption, text
-  std::string editAnswer = NotGivenStr(), comboAnswer = NotGivenStr();
+  std::string editAnswer = NotGivenStr(), comboAnswer = NotGivenStr(), openAnswer;
   TStrArray comboItems;
   void MessageBox(const std::string& ACaption, const std::string& AText, TSOMessageKind) override {
     messages.emplace_back(ACaption, AText);
@@ -65,6 +66,9 @@ struct FakeDialogs : ISettingsDialogs {
                                const std::string&, const TStrArray& AItems) override {
     comboItems = AItems;
     return comboAnswer;
+  }
+  std::string OpenFileDialog(const std::string&, const std::string&, const std::string&) override {
+    return openAnswer;
   }
 };
 
@@ -276,6 +280,90 @@ TEST_F(FilesTest, FindsFilesInOrder) {
   ASSERT_EQ(p.dialogs.messages.size(), 2u);
   EXPECT_EQ(p.dialogs.messages[0], std::make_pair(SprRes(8), SprRes(843)));
   EXPECT_EQ(p.dialogs.messages[1], std::make_pair(SprRes(8), SprRes(164)));
+}
+
+// A profile and the start file come from the settings folders only, whatever
+// the folder the program was started from holds; a file named on the command
+// line or picked in a file chooser is read where it is. Every path that loads
+// a settings file by name is run from a working folder holding a "work.vxs"
+// and a "start.vxs" of other values.
+TEST_F(FilesTest, ProfilesAndStartFileNeverComeFromTheWorkingFolder) {
+  const fs::path cwd = root / "cwd";
+  Write(cwd / "work.vxs", "[creator]\nnumber=99\nlength=9\n");
+  Write(cwd / "start.vxs", "[creator]\nnumber=99\nlength=9\n");
+  Write(cwd / "work", "[creator]\nnumber=99\nlength=9\n");
+  Write(cwd / "start", "[creator]\nnumber=99\nlength=9\n");
+  const fs::path before = fs::current_path();
+  fs::current_path(cwd);
+  struct Restore {
+    fs::path p;
+    ~Restore() { fs::current_path(p); }
+  } restore{before};
+  {
+    Program p;
+    p.number.text = "7";
+    p.length.text = "2-4";
+    p.dialogs.editAnswer = "work";
+    p.s.SaveButtonClick("bt_save_save_profile");
+    p.number.text = "8";
+    p.length.text = "3-5";
+    p.s.SaveButtonClick("bt_save_save_start");
+  }
+  ASSERT_TRUE(fs::exists(UserDir() / "work.vxs"));
+  ASSERT_TRUE(fs::exists(UserDir() / "start.vxs"));
+
+  const struct {
+    const char* path;
+    std::function<bool(Program&)> load;
+    const char* number;
+    const char* length;
+  } cases[] = {
+      {"Load Profile: work", [](Program& q) {
+         q.dialogs.comboAnswer = "work";
+         q.s.LoadButtonClick("bt_save_load_profile");
+         return q.dialogs.messages.size() == 1 && q.dialogs.messages[0].second == SprRes(191);
+       }, "7", "2-4"},
+      {"the start file's Load", [](Program& q) {
+         q.s.LoadButtonClick("bt_save_load_start");
+         return q.dialogs.messages.size() == 1 && q.dialogs.messages[0].second == SprRes(191);
+       }, "8", "3-5"},
+      {"the start-up load", [](Program& q) { return q.s.LoadStartSettings(); }, "8", "3-5"},
+      {"a bare profile name", [](Program& q) { return q.s.LoadSettings("work", false); }, "7", "2-4"},
+      {"the start file by its bare name", [](Program& q) { return q.s.LoadSettings("start", false); }, "8", "3-5"},
+      // Named on the command line: read where it is, in the working folder.
+      {"the command line", [&](Program& q) {
+         SetCommandLineArgs({(app / "vorlix").string(), "work.vxs"});
+         const bool ok = q.s.LoadStartSettings();
+         SetCommandLineArgs({(app / "vorlix").string()});
+         return ok;
+       }, "99", "9"},
+      // Picked in a file chooser: read where it is.
+      {"Load From File", [&](Program& q) {
+         q.dialogs.openAnswer = (cwd / "start.vxs").string();
+         q.s.LoadButtonClick("bt_save_load_file");
+         return q.dialogs.messages.size() == 1 && q.dialogs.messages[0].second == SprRes(191);
+       }, "99", "9"},
+  };
+  for (const auto& c : cases) {
+    Program q;
+    EXPECT_TRUE(c.load(q)) << c.path;
+    EXPECT_EQ(q.number.text, c.number) << c.path;
+    EXPECT_EQ(q.length.text, c.length) << c.path;
+  }
+
+  // Without a profile or start file in the settings folders, the working
+  // folder's files are not taken in their place.
+  fs::remove(UserDir() / "work.vxs");
+  fs::remove(UserDir() / "start.vxs");
+  Program q;
+  EXPECT_FALSE(q.s.LoadSettings("work.vxs", true));
+  EXPECT_FALSE(q.s.LoadStartSettings());
+  q.s.LoadButtonClick("bt_save_load_start");
+  EXPECT_EQ(q.number.text, "6");
+  EXPECT_EQ(q.length.text, "3-6");
+  ASSERT_EQ(q.dialogs.messages.size(), 2u);
+  EXPECT_EQ(q.dialogs.messages[0].second, SprRes(164));
+  EXPECT_EQ(q.dialogs.messages[1].second, SprRes(843));
 }
 
 TEST_F(FilesTest, BatchModeAndCommandLine) {

@@ -388,7 +388,7 @@ void TQNDProgObjCore::ProcessParams(const TStrArray& AParams, bool ABatch) {
         // of them gave its result: loading each a second time showed a file
         // that cannot be read twice, the second box under the splash screen.
         if (FStartParams) return FSettings->StartSettingsLoaded();
-        return FSettings->LoadSettings(AFileName, false);
+        return FSettings->LoadSettings(CommandLineSettingsPath(AFileName), false);
       },
       sort);
   FBatchText += sort.BatchText;
@@ -488,10 +488,9 @@ std::string TQNDProgObjCore::ProfileFileName(const std::string& AProfile) const 
   return found;
 }
 
-// A profile entry handed its bare name to the load, which looks for a file of
-// that name in the current folder first: a file "zeta" in the folder the
-// program was started from was loaded instead of the profile "zeta" (and
-// success was reported). The entry's load reads the profile's own file.
+// A profile entry loads the profile's own file: the one in the program folder
+// when there is one, else the one in the user folder (the load never looks in
+// the folder the program was started from).
 bool TQNDProgObjCore::MenuProfileClick(const std::string& AProfile) {
   const std::string path = ProfileFileName(AProfile);
   // A profile whose file went since the menu was built: the load of its file

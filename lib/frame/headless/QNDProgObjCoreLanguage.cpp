@@ -90,13 +90,9 @@ bool SettingsTabItem(const std::string& AName, int32_t& AIndex) {
 
 SprLanguageId TQNDProgObjCore::StartLanguage() const {
   std::string a, b;
-  // An unreadable "lang.cfg" counts as none: the language then comes from
+  // An unreadable "lang.cfg" reads as none: the language then comes from
   // the environment, and the program still starts.
-  try {
-    ReadConfigValue(a, FProgName, "lang.cfg", "lang", true);
-  } catch (const EStreamError&) {
-    a.clear();
-  }
+  ReadConfigValue(a, FProgName, "lang.cfg", "lang", true);
   if (a.empty()) {
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
       a = EnvValue(name);

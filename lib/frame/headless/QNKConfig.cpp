@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "QNKBasic.h"
+#include "QNKFileFuncs.h"
 #include "QNKTextFiles.h"
 
 namespace fs = std::filesystem;
@@ -36,6 +37,19 @@ bool IsRegularFile(const std::string& APath) {
 bool WriteConfigText(const std::string& APath, const std::string& AText) {
   const bool ok = SaveTextFile(AText, APath, 0, false, false, NotGivenStr());
   return ok && IsRegularFile(APath);
+}
+
+// The text of a configuration file, "" when it does not exist or cannot be
+// read. Every loader and reader of the configuration folders goes through
+// here: a file without read permission (or a read error) raised the stream
+// error up through every caller, and only the start-up language caught it.
+std::string LoadConfigText(const std::string& APath) {
+  if (!IsRegularFile(APath)) return std::string();
+  try {
+    return LoadTextFile(APath);
+  } catch (const EStreamError&) {
+    return std::string();
+  }
 }
 
 void ValueFromText(std::string& AValue, const std::string& AText, const std::string& AKey) {
@@ -82,15 +96,13 @@ bool SaveAppDirConfigFile(const std::string& AFileName, const std::string& AText
 void LoadUserConfigFile(std::string& AText, const std::string& AProgName, const std::string& AFileName) {
   AText.clear();
   if (AProgName.empty() || AFileName.empty()) return;
-  const std::string path = GetUserConfigDir(AProgName) + AFileName;
-  if (IsRegularFile(path)) AText = LoadTextFile(path);
+  AText = LoadConfigText(GetUserConfigDir(AProgName) + AFileName);
 }
 
 void LoadAppDirConfigFile(std::string& AText, const std::string& AFileName) {
   AText.clear();
   if (AFileName.empty()) return;
-  const std::string path = GetProgramFolder() + AFileName;
-  if (IsRegularFile(path)) AText = LoadTextFile(path);
+  AText = LoadConfigText(GetProgramFolder() + AFileName);
 }
 
 void ReadUserConfigValue(std::string& AValue, const std::string& AProgName, const std::string& AFileName,
@@ -147,11 +159,22 @@ bool TConfigSaver::SaveToAppDir(const std::string& AFileName) const {
   return SaveToFile(GetProgramFolder() + AFileName);
 }
 
-bool TConfigSaver::LoadFromUserDir(const std::string& AFileName, const std::string& AProgName) {
-  return LoadFromFile(GetUserConfigDir(AProgName) + AFileName);
+// A file of the configuration folders that cannot be read loads nothing and
+// gives false, as a missing one does; LoadError says why.
+bool TConfigSaver::LoadConfigFile(const std::string& APath) {
+  try {
+    return LoadFromFile(APath);
+  } catch (const EStreamError& e) {
+    FLoadError = e.what();
+    return false;
+  }
 }
 
-bool TConfigSaver::LoadFromAppDir(const std::string& AFileName) { return LoadFromFile(GetProgramFolder() + AFileName); }
+bool TConfigSaver::LoadFromUserDir(const std::string& AFileName, const std::string& AProgName) {
+  return LoadConfigFile(GetUserConfigDir(AProgName) + AFileName);
+}
+
+bool TConfigSaver::LoadFromAppDir(const std::string& AFileName) { return LoadConfigFile(GetProgramFolder() + AFileName); }
 
 bool TConfigSaver::LoadFromConfigDirs(const std::string& AFileName, const std::string& AProgName,
                                       bool AAppDirFirst) {

@@ -27,7 +27,7 @@ bool SaveUserConfigFile(const std::string& AProgName, const std::string& AFileNa
 // The same in the program folder; also false for an empty AText.
 bool SaveAppDirConfigFile(const std::string& AFileName, const std::string& AText);
 // The file's text (code page detected), "" when an argument is empty or the
-// file does not exist.
+// file does not exist or cannot be read (nothing raises).
 void LoadUserConfigFile(std::string& AText, const std::string& AProgName, const std::string& AFileName);
 void LoadAppDirConfigFile(std::string& AText, const std::string& AFileName);
 // The value of the first line that begins with AKey + "=" (the rest of the
@@ -55,9 +55,15 @@ class TConfigSaver : public TDocINI {
 
   bool SaveToUserDir(const std::string& AFileName, const std::string& AProgName) const;
   bool SaveToAppDir(const std::string& AFileName) const;
+  // False (and nothing loaded) when the file does not exist or cannot be
+  // read; nothing raises.
   bool LoadFromUserDir(const std::string& AFileName, const std::string& AProgName);
   bool LoadFromAppDir(const std::string& AFileName);
   // The program folder first when AAppDirFirst, then the other one; the
   // result of the last load tried.
   bool LoadFromConfigDirs(const std::string& AFileName, const std::string& AProgName, bool AAppDirFirst);
+
+ private:
+  // LoadFromFile, with a file that cannot be read giving false.
+  bool LoadConfigFile(const std::string& APath);
 };

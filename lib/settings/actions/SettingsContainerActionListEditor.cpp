@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include <wx/display.h>
 #include <wx/scrolwin.h>
@@ -48,11 +49,20 @@ bool PathExists(const std::string& APath) {
   return !APath.empty() && fs::exists(fs::u8path(APath), ec);
 }
 
-// A list name typed by the user names one file directly inside the list
-// folder: no path, no "." or "..", none of the characters file names may not
-// hold, no control characters.
+// A list name typed by the user names a file inside the list folder, "x" or
+// "sub/x" in a subfolder: each part holds none of the characters file names
+// may not hold and no control character, and no part is empty, "." or "..",
+// so no name leaves the folder.
 bool IsPlainListName(const std::string& AName) {
-  if (AName.empty() || AName == "." || AName == ".." || !IsValidFileName(AName)) return false;
+  if (AName.empty()) return false;
+  size_t start = 0;
+  while (true) {
+    const size_t slash = AName.find('/', start);
+    const std::string part = AName.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    if (part.empty() || part == "." || part == ".." || !IsValidFileName(part)) return false;
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
   return std::none_of(AName.begin(), AName.end(), [](char c) { return static_cast<unsigned char>(c) < 32; });
 }
 
@@ -62,6 +72,24 @@ TButton* NewButton(TComponent* AOwner, wxWindow* AParent, int32_t ATag) {
   b->SetTag(ATag);
   b->SetMinSize(wxSize(ScaleDesign(100), -1));
   return b;
+}
+
+// Lays out a row of buttons in APanel as every button of the editor and the
+// new-action dialog stands: 7 pixels below the panel's top and 10 above its
+// bottom. Each button keeps its own side spacing (left spacing for a row from
+// the left, right spacing for one from the right); a hidden button takes no
+// room. The Save and Discard row had been given these spacings alone, while
+// the editor's Add button kept 5 and 5 and the dialog's buttons 7 and 7.
+void ArrangeButtonRow(wxWindow* APanel, const std::vector<std::pair<TButton*, int>>& AButtons, bool AFromRight) {
+  auto* row = new wxBoxSizer(wxHORIZONTAL);
+  if (AFromRight) row->AddStretchSpacer();
+  for (const auto& [button, spacing] : AButtons)
+    row->Add(button, 0, AFromRight ? wxRIGHT : wxLEFT, ScaleDesign(spacing));
+  auto* s = new wxBoxSizer(wxVERTICAL);
+  s->AddSpacer(ScaleDesign(7));
+  s->Add(row, 0, wxEXPAND);
+  s->AddSpacer(ScaleDesign(10));
+  APanel->SetSizer(s);
 }
 
 // At least 100 pixels wide, wider where the caption needs it.
@@ -170,20 +198,7 @@ void TSettingsContainerActionListEditorSpr::Build() {
   BottomPanel->SetAlign(alBottom);
   SaveButton = NewButton(this, BottomPanel, 10);
   DiscardButton = NewButton(this, BottomPanel, 12);
-  {
-    // 7 above the buttons and 10 below them (they had 7 below).
-    auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->AddStretchSpacer();
-    row->Add(SaveButton);
-    row->AddSpacer(ScaleDesign(5));
-    row->Add(DiscardButton);
-    row->AddSpacer(ScaleDesign(10));
-    auto* s = new wxBoxSizer(wxVERTICAL);
-    s->AddSpacer(ScaleDesign(7));
-    s->Add(row, 0, wxEXPAND);
-    s->AddSpacer(ScaleDesign(10));
-    BottomPanel->SetSizer(s);
-  }
+  ArrangeButtonRow(BottomPanel, {{SaveButton, 5}, {DiscardButton, 10}}, true);
   TabPanel = new TTabPanel(this, side1);
   TabPanel->SetAlign(alClient);
   // Tab reaches the list before the Save and Discard buttons below it (the
@@ -285,13 +300,7 @@ void TSettingsContainerActionListEditorSpr::Build() {
   AddButton = NewButton(this, ButtonPanel, 20);
   UpdateButton = NewButton(this, ButtonPanel, 21);
   UpdateButton->Hide();
-  {
-    auto* s = new wxBoxSizer(wxHORIZONTAL);
-    s->Add(AddButton, 0, wxLEFT | wxTOP | wxBOTTOM, ScaleDesign(5));
-    s->AddSpacer(ScaleDesign(20));
-    s->Add(UpdateButton, 0, wxTOP | wxBOTTOM, ScaleDesign(5));
-    ButtonPanel->SetSizer(s);
-  }
+  ArrangeButtonRow(ButtonPanel, {{AddButton, 5}, {UpdateButton, 5}}, false);
   scrollSizer->Add(TypeChooser, 0, wxEXPAND);
   scrollSizer->Add(ActionPanel, 0, wxEXPAND);
   scrollSizer->Add(ButtonPanel, 0, wxEXPAND);
@@ -347,6 +356,20 @@ std::string TSettingsContainerActionListEditorSpr::ListFolder() const {
   return f;
 }
 
+// The list's name as the list box names it: relative to the list folder
+// ("sub/x" for a list in a subfolder), without the extension. The editor
+// showed the bare file name, and a list of a subfolder was saved into the
+// list folder itself.
+std::string TSettingsContainerActionListEditorSpr::ListNameInFolder(const std::string& APath) const {
+  std::string name = RelativeName(APath);
+  const std::string suffix = "." + Extension;
+  if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+    name.resize(name.size() - suffix.size());
+  else if (APath == name)
+    name = ListNameOf(APath);
+  return name;
+}
+
 std::string TSettingsContainerActionListEditorSpr::RelativeName(const std::string& APath) const {
   const std::string prefix = ListFolder() + "/";
   if (APath.compare(0, prefix.size(), prefix) == 0) return APath.substr(prefix.size());
@@ -391,7 +414,7 @@ void TSettingsContainerActionListEditorSpr::ShowEditor(int32_t AEditorID, int32_
     case alListTypeFile:
       IsNew = false;
       FActionListFile = AText;
-      NameEdit->SetText(ListNameOf(AText));
+      NameEdit->SetText(ListNameInFolder(AText));
       FUpdating = false;
       LoadFile(AText);
       FUpdating = true;
@@ -453,7 +476,7 @@ void TSettingsContainerActionListEditorSpr::UpdateCaption() {
   if (IsNew)
     c = Txt(731);
   else if (!FActionListFile.empty())
-    c = Txt(733) + ": " + ListNameOf(FActionListFile);
+    c = Txt(733) + ": " + ListNameInFolder(FActionListFile);
   else
     c = Txt(729);
   SetTitle(StrToWx(c));
@@ -690,7 +713,7 @@ bool TSettingsContainerActionListEditorSpr::Save() {
   std::string listName = ActionListDefaultName;
   if (FActionListType == alListTypeNew || FActionListType == alListTypeFile) {
     std::error_code ec;
-    fs::create_directories(fs::u8path(ListFolder()), ec);
+    fs::create_directories(fs::u8path(file).parent_path(), ec);
     if (!SaveActionListFile(file, text)) {
       MessageDlg(Txt(8, "Error"),
                  Txt(175) + "\n\n" + file + "\n\n" + (PathExists(file) ? Txt(182) : Txt(177)), mtError, mbOK);
@@ -840,13 +863,7 @@ TSettingsContainerActionListNewActionDialogSpr::TSettingsContainerActionListNewA
   ButtonPanel->SetMinSize(wxDefaultSize);
   AddButton = NewButton(this, ButtonPanel, 20);
   CancelButton = NewButton(this, ButtonPanel, 13);
-  auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-  buttons->AddStretchSpacer();
-  buttons->Add(AddButton, 0, wxTOP | wxBOTTOM, ScaleDesign(7));
-  buttons->AddSpacer(ScaleDesign(5));
-  buttons->Add(CancelButton, 0, wxTOP | wxBOTTOM, ScaleDesign(7));
-  buttons->AddSpacer(ScaleDesign(10));
-  ButtonPanel->SetSizer(buttons);
+  ArrangeButtonRow(ButtonPanel, {{AddButton, 5}, {CancelButton, 10}}, true);
   sizer->Add(TopPanel, 0, wxEXPAND);
   sizer->Add(ActionPanel, 0, wxEXPAND);
   sizer->Add(ButtonPanel, 0, wxEXPAND);

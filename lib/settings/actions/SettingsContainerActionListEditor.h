@@ -164,6 +164,7 @@ class TSettingsContainerActionListEditorSpr : public TWinControl<wxFrame> {
   void CloseWindow(wxCloseEvent& AEvent);
   void ShowUpdateButton(bool AShow);
   std::string RelativeName(const std::string& APath) const;
+  std::string ListNameInFolder(const std::string& APath) const;
 
   TActionListEditorHost FHost;
   std::string FActionListFile;

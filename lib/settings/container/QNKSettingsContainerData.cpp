@@ -390,10 +390,23 @@ std::string TSettingsContainerData::ActionListFolder(int32_t AWrapperIndex) cons
   return f;
 }
 
+// A list name is a file name relative to the list folder, "sub/x.ext" for a
+// list in a subfolder: lists in subfolders used to be neither listed nor
+// loadable. Only a name that could leave the folder is refused: empty, an
+// absolute path, an empty, "." or ".." part, a backslash or a control
+// character.
 bool TSettingsContainerData::ActionListNameIsPlain(const std::string& AName) {
-  if (AName.empty() || AName == "." || AName == "..") return false;
+  if (AName.empty() || AName.front() == '/') return false;
+  size_t start = 0;
+  while (true) {
+    const size_t slash = AName.find('/', start);
+    const std::string part = AName.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
   for (char ch : AName)
-    if (ch == '/' || ch == '\\' || static_cast<unsigned char>(ch) < 0x20) return false;
+    if (ch == '\\' || static_cast<unsigned char>(ch) < 0x20) return false;
   return true;
 }
 
@@ -403,17 +416,28 @@ std::string TSettingsContainerData::ActionListPath(int32_t AWrapperIndex, const 
   const std::string folder = ActionListFolder(AWrapperIndex);
   if (folder.empty()) return std::string();
   const std::string path = folder + AName;
-  // The resolved file must stand directly in the resolved folder.
+  // The resolved file must stand inside the resolved folder (a symbolic link
+  // leading out of it is refused).
   std::error_code ec;
-  const fs::path realFolder = fs::weakly_canonical(fs::path(folder), ec);
+  fs::path realFolder = fs::weakly_canonical(fs::path(folder), ec);
   if (ec) return std::string();
   const fs::path realFile = fs::weakly_canonical(fs::path(path), ec);
   if (ec) return std::string();
-  fs::path parent = realFile.parent_path();
-  fs::path base = realFolder;
-  if (base.has_filename() == false) base = base.parent_path();
-  if (parent != base) return std::string();
+  if (!realFolder.has_filename()) realFolder = realFolder.parent_path();
+  auto f = realFolder.begin();
+  auto p = realFile.begin();
+  for (; f != realFolder.end(); ++f, ++p)
+    if (p == realFile.end() || *p != *f) return std::string();
+  if (p == realFile.end()) return std::string();  // the folder itself
   return path;
+}
+
+// The name of a list file relative to the list folder, "" when it lies
+// outside it.
+std::string TSettingsContainerData::ActionListNameOfPath(int32_t AWrapperIndex, const std::string& APath) const {
+  const std::string folder = ActionListFolder(AWrapperIndex);
+  if (folder.empty() || APath.compare(0, folder.size(), folder) != 0) return std::string();
+  return APath.substr(folder.size());
 }
 
 bool TSettingsContainerData::SaveActionList(int32_t AWrapperIndex) {
@@ -427,8 +451,7 @@ bool TSettingsContainerData::SaveActionList(int32_t AWrapperIndex) {
   } else if (al.ListType == kActionListTypeFile) {
     // The file was named when the list was loaded; its name is checked again
     // so that no path from elsewhere is ever written.
-    const size_t slash = al.ListFile.find_last_of('/');
-    const std::string name = slash == std::string::npos ? al.ListFile : al.ListFile.substr(slash + 1);
+    const std::string name = ActionListNameOfPath(AWrapperIndex, al.ListFile);
     const std::string path = ActionListPath(AWrapperIndex, name);
     ok = !path.empty() && path == al.ListFile && SaveActionListFile(path, al.EditedText);
   }

@@ -198,14 +198,18 @@ class TSettingsContainerData {
   int32_t ActionListOfControl(int32_t AControlID) const;
   // The folder of a wrapper's list files, with a trailing "/".
   std::string ActionListFolder(int32_t AWrapperIndex) const;
-  // A list name is a plain file name: not empty, no "/" or "\\", not "." or
-  // "..", no control character. A settings file may name any list; anything
-  // else could reach files outside the list folder.
+  // A list name is a file name relative to the list folder ("x.ext", or
+  // "sub/x.ext" in a subfolder): not empty, not absolute, no empty, "." or
+  // ".." part, no "\\", no control character. Anything else could reach files
+  // outside the list folder.
   static bool ActionListNameIsPlain(const std::string& AName);
   // The full path of list AName of a wrapper, "" when the name is refused or
-  // the path would not lie directly inside the list folder (a symbolic link
-  // leading out of it is refused too).
+  // the path would not lie inside the list folder or one of its subfolders
+  // (a symbolic link leading out of it is refused too).
   std::string ActionListPath(int32_t AWrapperIndex, const std::string& AName) const;
+  // The name of the list file APath relative to the list folder ("sub/x.ext"),
+  // "" when it lies outside it.
+  std::string ActionListNameOfPath(int32_t AWrapperIndex, const std::string& APath) const;
   // Writes a modified list back: the default list into DefaultText, a list
   // file to disk (through a temporary file; the result is the real outcome).
   // The edit is dropped afterwards in every case.

@@ -111,8 +111,7 @@ TSettingsContainer::~TSettingsContainer() {
   OnSaveActionList = nullptr;
   OnLoadActionList = nullptr;
   OnEditMemo = nullptr;
-  if (FMenuItem) FMenuItem->OnClick = nullptr;
-  FMenuItem = nullptr;
+  FMenuItemLink.Unlink();
   Loading = true;
   ActionListUpdating = true;
   // The records live in a base that goes before the window base: the child
@@ -139,10 +138,19 @@ void TSettingsContainer::SetStrCaptionOptionButtons(const std::string& AValue) {
     }
 }
 
+// The container kept a bare pointer to the item: an item freed before the
+// container was written to when the container went (and when a tab opened),
+// and the container cleared the item's click handler whatever it held by then
+// (the host's own, or that of another container linked to the item later).
+TMenuItem* TSettingsContainer::MenuItem() const { return dynamic_cast<TMenuItem*>(FMenuItemLink.Control()); }
+
 void TSettingsContainer::SetMenuItem(TMenuItem* AItem) {
-  if (FMenuItem && FMenuItem != AItem) FMenuItem->OnClick = nullptr;
-  FMenuItem = AItem;
-  if (FMenuItem) FMenuItem->OnClick = [this](TComponent*) { MenuItemClick(); };
+  if (AItem && AItem == MenuItem()) return;
+  if (!AItem) {
+    FMenuItemLink.Unlink();
+    return;
+  }
+  FMenuItemLink.Link(AItem, &AItem->OnClick, [this](TComponent*) { MenuItemClick(); });
 }
 
 void TSettingsContainer::MenuItemClick() {
@@ -150,10 +158,10 @@ void TSettingsContainer::MenuItemClick() {
   for (const TSettingsContainerTabData& t : Tabs) anyOpen = anyOpen || t.Open;
   if (!anyOpen) {
     OpenAllTabs();
-    if (FMenuItem) FMenuItem->Checked = true;
+    if (TMenuItem* item = MenuItem()) item->Checked = true;
   } else {
     CloseAllTabs();
-    if (FMenuItem) FMenuItem->Checked = false;
+    if (TMenuItem* item = MenuItem()) item->Checked = false;
   }
 }
 
@@ -1094,10 +1102,10 @@ void TSettingsContainer::SyncTabWindows(int32_t ATabID) {
   Loading = wasLoading;
   // The outside menu item that opens or closes all tabs shows whether any
   // tab is open.
-  if (FMenuItem) {
+  if (TMenuItem* item = MenuItem()) {
     bool anyOpen = false;
     for (const TSettingsContainerTabData& d : Tabs) anyOpen = anyOpen || d.Open;
-    FMenuItem->Checked = anyOpen;
+    item->Checked = anyOpen;
   }
 }
 

@@ -12,6 +12,7 @@
 #include <wx/weakref.h>
 
 #include "QNKSettingsContainerData.h"
+#include "VxClickLink.h"
 #include "VxStdCtrls.h"
 #include "VxWinControl.h"
 
@@ -116,7 +117,12 @@ class TSettingsContainer : public TWinControl<TFocusContainer<wxWindow>>, public
   void SetStrCaptionOptionButtons(const std::string& AValue);
   // An outside menu item that opens all or closes all tabs; the container
   // takes its OnClick.
-  TMenuItem* MenuItem() const { return FMenuItem; }
+  // The linked menu item; nullptr when none is linked or it was freed.
+  TMenuItem* MenuItem() const;
+  // Links AItem (nullptr: none): its click opens or closes all tabs and its
+  // check mark shows whether a tab is open. The link holds while both exist:
+  // a freed item is forgotten, and unlinking or freeing the container takes
+  // back only its own handler from the item.
   void SetMenuItem(TMenuItem* AItem);
   void MenuItemClick();
   // A popup menu with two items (activate all, deactivate all tabs), made on
@@ -253,7 +259,7 @@ class TSettingsContainer : public TWinControl<TFocusContainer<wxWindow>>, public
   std::vector<TSettingsContainerActionListWrapper> FActionListViews;
   TMenuItem* FActionListMenu = nullptr;
   TMenuItem* FTabsMenu = nullptr;
-  TMenuItem* FMenuItem = nullptr;
+  TClickLink FMenuItemLink;
   int32_t FActionListMenuTarget = -1;
   std::string FStrCaptionOptionButtons = "Options";
   bool FArranged = false;

@@ -225,11 +225,15 @@ void TSettingsContainer::LoadActionListNames() {
     const std::string suffix = "." + al.Extension;
     std::vector<std::string> names;
     std::error_code ec;
-    // Only the folder itself: a list name is a plain file name.
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    // The folder and its subfolders: a list in a subfolder is named relative
+    // to the folder ("sub/x"). Folders that cannot be read are left out.
+    const auto options = fs::directory_options::skip_permission_denied;
+    for (fs::recursive_directory_iterator it(folder, options, ec), end; !ec && it != end; it.increment(ec)) {
       std::error_code ec2;
       if (!it->is_regular_file(ec2)) continue;
-      const std::string name = it->path().filename().string();
+      const std::string full = it->path().string();
+      if (full.compare(0, folder.size(), folder) != 0) continue;
+      const std::string name = full.substr(folder.size());
       if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
         continue;
       if (ActionListNameIsPlain(name)) names.push_back(name);
