@@ -97,6 +97,9 @@ bool TFileListViewModel::AddFilesFromFolder(const std::string& AFolder, bool ASu
       FSearchingFolder = WasSearching;
       FSearchBaseDir = WasBaseDir;
       if (OnSearchDone) OnSearchDone();
+      // The rows found before the error are announced, as an import that
+      // raises announces its rows.
+      if (AFinish) FinishAdding();
       throw;
     }
   }
