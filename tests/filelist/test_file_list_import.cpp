@@ -691,6 +691,38 @@ TEST_F(FileListImport, AnAddThatRaisesAnnouncesItsRowsAndTriesEveryName) {
   chmod((Dir + "/closed").c_str(), 0755);
 }
 
+// A table of one column gives back its names whatever separator characters
+// they hold: the reader detects the separator, and a one-column export of
+// names holding "|" was read as two columns, the part after "|" lost.
+TEST_F(FileListImport, OneColumnTablesGiveBackNamesHoldingSeparatorCharacters) {
+  TStrArray Names;
+  for (const char* N : {"pipe|name.txt", "semi;colon.txt", "comma,name.txt", "tab\tname.txt", "colon:name.txt",
+                        "all |;,\t: of them.txt"}) {
+    Names.push_back(Dir + "/files/" + N);
+    std::ofstream(Names.back()) << "x";
+  }
+  for (const char* Ext : {"csv", "tsv"}) {
+    for (const auto& Name : Names) {
+      SCOPED_TRACE(std::string(Ext) + ": " + Name);
+      TFileListViewModel M;
+      ASSERT_GE(M.AddFile(Name, true), 0);
+      const std::string Out = Dir + "/lists/one." + Ext;
+      ASSERT_TRUE(M.ExportFileListAs(Out, {{flvColPath, 0}}, "One"));
+      TFileListViewModel N;
+      EXPECT_TRUE(N.ImportFileList(Out, false, true));
+      EXPECT_EQ(PathsOf(N), TStrArray{Name});
+    }
+    // All of them in one list.
+    TFileListViewModel M;
+    M.AddFiles(Names, true);
+    const std::string Out = Dir + "/lists/all." + Ext;
+    ASSERT_TRUE(M.ExportFileListAs(Out, {{flvColPath, 0}}, "All"));
+    TFileListViewModel N;
+    EXPECT_TRUE(N.ImportFileList(Out, false, true));
+    EXPECT_EQ(PathsOf(N), Names) << Ext;
+  }
+}
+
 // Names with line breaks (Linux allows them) come back whole from every
 // table format the export writes.
 TEST_F(FileListImport, NamesWithLineBreaksSurviveEveryTableFormat) {

@@ -587,6 +587,10 @@ bool TFileListViewModel::ExportFileListAs(const std::string& AFileName,
     TDocCSV Doc;
     Doc.AddData(Rows);
     if (Ext == "TSV") Doc.SeparatorFields().Write().SetFromChars("\t");
+    // Every field quoted: the import detects the separator, and a table of
+    // one column never holds its own separator, so a name holding "|", ";"
+    // or a tab was taken for two fields and came back cut.
+    Doc.QuoteAllFields = Ext == "CSV" || Ext == "TSV";
     if (Ext == "CSV" || Ext == "TSV") return Doc.SaveToFile(ATmp);
     if (Ext == "XLSX") return Doc.SaveAsXLSX(ATmp);
     if (Ext == "ODS") return Doc.SaveAsODS(ATmp);
