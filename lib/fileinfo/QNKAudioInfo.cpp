@@ -129,6 +129,13 @@ bool TAudioInfo::ReadFromFile(const std::string& AFileName) {
       result = ReadFromFileName(AFileName);
     }
     if (!result) result = ReadByFormat(DetectAudioFormat(AFileName), AFileName);
+    // A file no reader recognised keeps nothing a reader copied before it
+    // refused the file, only the artist and title its name gives.
+    if (!result && Format == aifUnknow) {
+      Clear();
+      FileName = AFileName;
+      SplitArtistTitleFromFileName(AFileName, Artist, Title);
+    }
     CleanTexts();
   } catch (const std::exception& e) {
     Error = MediaExceptionErrorText(e);

@@ -565,6 +565,24 @@ bool TImageInfo::ReadHEIF(const std::string& AFileName) {
   TMediaInfoMP4 mp4;
   mp4.ReadMetaData = false;
   if (!mp4.ReadFromFile(AFileName)) return false;
+  const std::string& b = mp4.MajorBrand;
+  // The brands of HEVC-coded pictures make a HEIC file; the general image
+  // brands (any codec) a HEIF file. The other way round every HEIC photo
+  // would be shown as HEIF and a general HEIF image as HEIC.
+  TImageInfoFormat format = iifUnknow;
+  if (b == "hevx" || b == "hevs" || b == "hevm" || b == "hevc" || b == "heix" || b == "heis" || b == "heim" ||
+      b == "heic")
+    format = iifHEIC;
+  else if (b == "msf1" || b == "mif1")
+    format = iifHEIF;
+  else if (b == "crx ") format = iifCR3;
+  else if (b == "avif") format = iifAVIF;
+  // Any other brand is no image of these formats: an MP4 or MOV film named
+  // x.heic was reported as an image read successfully with no format, and
+  // then, refused, still kept the film's size, an inch and its aspect ratio.
+  // The brand is tested before anything is taken.
+  if (format == iifUnknow) return false;
+  Format = format;
   Width = mp4.Width;
   Height = mp4.Height;
   ImageCount = mp4.ImageCount;
@@ -572,18 +590,5 @@ bool TImageInfo::ReadHEIF(const std::string& AFileName) {
   ResolutionX = mp4.ResolutionX;
   ResolutionY = mp4.ResolutionY;
   ResolutionUnit = resolutionUnitInch;
-  const std::string& b = mp4.MajorBrand;
-  // The brands of HEVC-coded pictures make a HEIC file; the general image
-  // brands (any codec) a HEIF file. The other way round every HEIC photo
-  // would be shown as HEIF and a general HEIF image as HEIC.
-  if (b == "hevx" || b == "hevs" || b == "hevm" || b == "hevc" || b == "heix" || b == "heis" || b == "heim" ||
-      b == "heic")
-    Format = iifHEIC;
-  else if (b == "msf1" || b == "mif1")
-    Format = iifHEIF;
-  else if (b == "crx ") Format = iifCR3;
-  else if (b == "avif") Format = iifAVIF;
-  // Any other brand is no image of these formats: an MP4 or MOV film named
-  // x.heic was reported as an image read successfully with no format.
-  return Format != iifUnknow;
+  return true;
 }
