@@ -709,6 +709,36 @@ TEST_F(FileListReaders, FailedReadsKeepWhatTheReaderHolds) {
   Shell("rm -rf '" + D + "'");
 }
 
+// A film named as a picture (an MP4 named x.heic) is no image: its image
+// cells stay as an unread picture's, with threads and without. The HEIF
+// reader took the film's size, an inch and 4:3 before it refused the file,
+// and the list showed them.
+TEST_F(FileListReaders, AFilmNamedAsAPictureShowsNoPictureValues) {
+  const std::string D = P("film");
+  Shell("mkdir -p '" + D + "' && ffmpeg -v error -f lavfi -i testsrc=size=320x240:rate=10 -t 0.5 -pix_fmt yuv420p '" +
+        D + "/film.mp4' && cp '" + D + "/film.mp4' '" + D + "/film.heic'");
+  for (const bool Threads : {false, true}) {
+    SCOPED_TRACE(Threads ? "threads on" : "threads off");
+    TQueueCallAfter Q;
+    TFileListViewModel M(&Q);
+    M.UseThreads = Threads;
+    M.ReadOutImageInfo = true;
+    bool Done = false;
+    M.OnReadingOutDone = [&] { Done = true; };
+    M.AddFile(D + "/film.heic", true);
+    ASSERT_TRUE(Q.DrainUntil([&] { return Done || !Threads; }));
+    ASSERT_EQ(M.ImageInfos().size(), 1u);
+    const auto& I = M.ImageInfos()[0];
+    EXPECT_TRUE(I.Read);
+    EXPECT_EQ(I.Width, 0);
+    EXPECT_EQ(I.Height, 0);
+    EXPECT_EQ(I.AspectRatioFactor, 0);
+    EXPECT_EQ(I.ResolutionUnit, 0);
+    EXPECT_EQ(I.ImageCount, 0);
+  }
+  Shell("rm -rf '" + D + "'");
+}
+
 TEST_F(FileListReaders, ShownColumnsSwitchTheReadersOn) {
   TFileListViewModel M;
   for (int K = 0; K <= flrKindCount; ++K) M.ReadOutDefaults[K] = false;
