@@ -506,6 +506,71 @@ TEST(FileListViewDialogs, ColumnsDialogOffersOnlyOfferedColumnsWhenTwoShareAPlac
   EXPECT_EQ(info[1].Index, h.List->GetColumnInfoIndex(flvColType, 0, false));
 }
 
+// A dialog object kept by its caller and freed after the program's top
+// window: its form stood over that window and went with it; the object
+// forgets it and is freed without touching it, and a later Execute builds
+// the form anew. The columns dialog and the filter dialog (the objects that
+// keep such a form after Execute; the folder dialog frees its own). The
+// objects kept the bare pointer and freed the form a second time.
+TEST(FileListViewDialogs, DialogObjectsOutliveTheirFormsAndTheTopWindow) {
+  TFileListViewModel model;
+  auto closeWithEscape = [](TDirSelectForm* AForm) {
+    AForm->CallAfter([AForm] {
+      EXPECT_TRUE(VxWaitWindowSettled(AForm)) << "the dialog did not come on the screen";
+      Key(WXK_ESCAPE);
+      if (AForm->IsModal()) AForm->EndModal(mrCancel);
+    });
+  };
+  struct TCase {
+    const char* Name;
+    std::function<void()> Make;     // creates the object
+    std::function<void()> Execute;  // shows it, answered with Escape
+    std::function<TDirSelectForm*()> Form;
+    std::function<void()> Free;
+  };
+  std::unique_ptr<TFileListViewColumnsDialog> columns;
+  std::unique_ptr<TFileFilterOptionsDialog> filter;
+  TFileListViewColumnsDialog::TShowHook prevColumns =
+      TFileListViewColumnsDialog::SetShowHook([&](TFileListViewColumnsDialog* d) { closeWithEscape(d->Form); });
+  TFileFilterOptionsDialog::TShowHook prevFilter =
+      TFileFilterOptionsDialog::SetShowHook([&](TFileFilterOptionsDialog* d) { closeWithEscape(d->Form); });
+  const TCase cases[] = {
+      {"columns dialog", [&] { columns = std::make_unique<TFileListViewColumnsDialog>(model, true, true, true); },
+       [&] { columns->Execute(); }, [&] { return static_cast<TDirSelectForm*>(columns->Form); },
+       [&] { columns.reset(); }},
+      {"filter dialog", [&] { filter = std::make_unique<TFileFilterOptionsDialog>(); }, [&] { filter->Execute(); },
+       [&] { return static_cast<TDirSelectForm*>(filter->Form); }, [&] { filter.reset(); }},
+  };
+  wxWindow* const previousTop = wxTheApp->GetTopWindow();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    wxFrame* top = new wxFrame(nullptr, wxID_ANY, "top", wxPoint(0, 0), wxSize(300, 200));
+    wxTheApp->SetTopWindow(top);
+    top->Show();
+    ASSERT_TRUE(VxRaiseAndWait(top));
+    c.Make();
+    c.Execute();
+    ASSERT_NE(c.Form(), nullptr);
+    EXPECT_EQ(c.Form()->GetParent(), top) << "the form stands over the top window";
+    top->Destroy();
+    VxRunPendingEvents();
+    EXPECT_EQ(c.Form(), nullptr) << "the object forgets the form that went with the top window";
+    // Shown again, the form is built anew.
+    wxFrame* next = new wxFrame(nullptr, wxID_ANY, "next", wxPoint(0, 0), wxSize(300, 200));
+    wxTheApp->SetTopWindow(next);
+    next->Show();
+    ASSERT_TRUE(VxRaiseAndWait(next));
+    c.Execute();
+    EXPECT_NE(c.Form(), nullptr);
+    next->Destroy();
+    VxRunPendingEvents();
+    c.Free();  // crashed: the form was freed a second time
+  }
+  wxTheApp->SetTopWindow(previousTop);
+  TFileListViewColumnsDialog::SetShowHook(prevColumns);
+  TFileFilterOptionsDialog::SetShowHook(prevFilter);
+}
+
 // The list's texts reach its columns dialog and statistics window as they
 // are: one the list leaves empty stays empty there (no English stand-in).
 TEST(FileListViewDialogs, DialogsTakeTheListsTextsEvenEmptyOnes) {
