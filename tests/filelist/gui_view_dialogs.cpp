@@ -260,6 +260,33 @@ TEST(FileListViewDialogs, FolderDialogSearchesEveryChosenFolderUnderOneProgressW
   EXPECT_EQ(ok.Requests[0].Text, "Directory not found.");
   EXPECT_EQ(h.List->Model().ItemCount(), 15);
 
+  // Several folders, one of them missing: the chosen folder (the first)
+  // exists, so every folder is searched and the missing one adds nothing.
+  // (The missing one used to refuse the whole choice.)
+  h.List->RemoveAll();
+  OnNextShow<TDirSelectDialog>(prev, [&](TDirSelectDialog* d) {
+    TypeInto(d->PathEdit, dir.Sub("one") + "|" + dir.Sub("missing") + "|" + dir.Sub("three"));
+    Click(d->OkButton);
+  });
+  h.List->ShowSearchFolderDialog(true);
+  TDirSelectDialog::SetShowHook(prev);
+  EXPECT_EQ(ok.Requests.size(), 1u) << "no error box";
+  EXPECT_EQ(h.List->Model().ItemCount(), 10);
+  // The chosen folder itself missing: the error box, nothing added.
+  h.List->RemoveAll();
+  OnNextShow<TDirSelectDialog>(prev, [&](TDirSelectDialog* d) {
+    TypeInto(d->PathEdit, dir.Sub("missing") + "|" + dir.Sub("one"));
+    Click(d->OkButton);
+  });
+  h.List->ShowSearchFolderDialog(true);
+  TDirSelectDialog::SetShowHook(prev);
+  EXPECT_EQ(ok.Requests.size(), 2u);
+  EXPECT_EQ(h.List->Model().ItemCount(), 0);
+  h.List->AddFolder(dir.Sub("one"));
+  h.List->AddFolder(dir.Sub("two"));
+  h.List->AddFolder(dir.Sub("three"));
+  ASSERT_EQ(h.List->Model().ItemCount(), 15);
+
   // Outside file-search mode the dialog chooses a folder and searches nothing.
   title.clear();
   OnNextShow<TDirSelectDialog>(prev, [&](TDirSelectDialog* d) {
