@@ -739,6 +739,37 @@ TEST_F(FileListReaders, AFilmNamedAsAPictureShowsNoPictureValues) {
   Shell("rm -rf '" + D + "'");
 }
 
+// An audio item added while audio reading was off, whose extension is one
+// the audio list does not name (MIDI, AIFF), is read when reading is
+// switched on, with threads and without: it gets a record, read, with the
+// title its name gives. It used to become "not read" (-1) with blank cells.
+TEST_F(FileListReaders, AudioAddedWhileReadingWasOffIsReadWhenSwitchedOn) {
+  const std::string D = P("late");
+  Shell("mkdir -p '" + D + "' && printf 'MThd' > '" + D + "/tune.mid' && printf 'FORM' > '" + D + "/Band - Song.aiff'");
+  for (const bool Threads : {false, true}) {
+    SCOPED_TRACE(Threads ? "threads on" : "threads off");
+    TQueueCallAfter Q;
+    TFileListViewModel M(&Q);
+    M.UseThreads = Threads;
+    M.ReadOutAudioInfo = false;
+    M.AddFiles({D + "/tune.mid", D + "/Band - Song.aiff"}, true);
+    ASSERT_EQ(M.ItemCount(), 2);
+    for (const auto& It : M.Items()) EXPECT_EQ(It.AudioInfoIndex, -2) << It.FileName;
+    bool Done = false;
+    M.OnReadingOutDone = [&] { Done = true; };
+    M.SetReadOut(flrAudio, true);
+    ASSERT_TRUE(Q.DrainUntil([&] { return Done; }));
+    for (const auto& It : M.Items()) {
+      ASSERT_GE(It.AudioInfoIndex, 0) << It.FileName;
+      EXPECT_TRUE(M.AudioInfos()[static_cast<size_t>(It.AudioInfoIndex)].Read) << It.FileName;
+    }
+    EXPECT_EQ(M.GetRowCellText(0, flvColAudioTitle), "tune");
+    EXPECT_EQ(M.GetRowCellText(1, flvColAudioArtist), "Band");
+    EXPECT_EQ(M.GetRowCellText(1, flvColAudioTitle), "Song");
+  }
+  Shell("rm -rf '" + D + "'");
+}
+
 TEST_F(FileListReaders, ShownColumnsSwitchTheReadersOn) {
   TFileListViewModel M;
   for (int K = 0; K <= flrKindCount; ++K) M.ReadOutDefaults[K] = false;

@@ -2099,13 +2099,7 @@ void TFileListViewModel::CollectWork(TFileListReaderKind AKind, bool AFromStart,
       default: return true;
     }
   };
-  auto Takes = [&](const TFileListViewItem& It) {
-    switch (AKind) {
-      case flrAudio: return InList(kAudioExts, It.Extension);
-      case flrVideo: return InList(kVideoExts, It.Extension);
-      default: return true;
-    }
-  };
+
   auto IsRead = [&](int32_t Idx) {
     auto Of = [&](const auto& AArray) { return Idx < (int32_t)AArray.size() && AArray[Idx].Read; };
     switch (AKind) {
@@ -2138,13 +2132,12 @@ void TFileListViewModel::CollectWork(TFileListReaderKind AKind, bool AFromStart,
     auto& It = FItems[I];
     if (!Considers(It)) continue;
     int32_t& Idx = IndexFieldOf(It, AKind);
-    if (Idx == NoRecord) {
-      if (!Takes(It)) {
-        Idx = -1;
-        continue;
-      }
-      Idx = RegisterEntry(AKind, It.FilePath);
-    }
+    // An item added while its kind was off has no record yet: it is read
+    // now whatever its extension, as a reading switched on reads every item
+    // of the type (its extension is tested only when the file is added with
+    // the kind on). Refused here for an extension outside the reader's list,
+    // an audio item became "not read" and showed blank cells.
+    if (Idx == NoRecord) Idx = RegisterEntry(AKind, It.FilePath);
     if (Idx >= 0 && !IsRead(Idx)) AddThreadFile(AWork, It.FilePath, Idx);
   }
   UseThreads = Sync;
