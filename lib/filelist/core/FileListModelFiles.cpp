@@ -388,6 +388,12 @@ bool TFileListViewModel::ImportHTMLFileList(const std::string& AFileName, bool /
   if (!PathExists(AFileName)) return false;
   // Element texts that start with "/"; a well-formed page writes < and > in
   // a text as references, so only they end a text.
+  // A departure from the plain pattern ">(/[^<>|:?]+)<": a text may hold
+  // ":", "|" and "?" (Linux names may), and its character references are
+  // decoded (the export writes "&" as "&amp;", "<" as "&lt;" and so on).
+  // Read by the pattern, a list the program exported lost every name with
+  // one of those characters, or came back with "&amp;" in the name: a name
+  // the program exports must come back.
   for (const auto& G : HTMLElementTexts(LoadTextFile(AFileName))) {
     const std::string Path = Trim(DecodeHTMLText(G));
     if (PathExists(Path)) AddFile(Path, false);

@@ -1952,6 +1952,12 @@ void TFileListViewModel::EndReadingRun() {
   ReadingOutDone();
 }
 
+// OnReadingOutDone fires once a reading run: the starters that one action
+// calls (finishing an add, switching several kinds on from the shown
+// columns) form one run, and the step waits until the last of them has
+// ended. A departure from a step per idle moment: fired after each kind
+// without work, a handler that sorts or repaints ran several times for one
+// add, the first time before the other kinds had even started.
 void TFileListViewModel::ReadingOutDone() {
   if (FReadingRunDepth > 0) {
     FReadingRunDone = true;
