@@ -770,6 +770,40 @@ TEST_F(FileListReaders, AudioAddedWhileReadingWasOffIsReadWhenSwitchedOn) {
   Shell("rm -rf '" + D + "'");
 }
 
+// The list's two walks over folders linked to each other: a folder search
+// adds each file and each real folder once, and a folder row counts each
+// file once. They walked every order of links and found a file three times.
+TEST_F(FileListReaders, LinkedFoldersGiveEachFileAndFolderOnce) {
+  const std::string D = P("linked");
+  const int N = 5;
+  for (int I = 0; I < N; ++I) Shell("mkdir -p '" + D + "/f" + std::to_string(I) + "' && printf abc > '" + D + "/f" +
+                                    std::to_string(I) + "/x.txt'");
+  for (int I = 0; I < N; ++I)
+    for (int J = 0; J < N; ++J)
+      if (I != J) Shell("ln -s '" + D + "/f" + std::to_string(J) + "' '" + D + "/f" + std::to_string(I) + "/to" + std::to_string(J) + "'");
+  TFileListViewModel M;
+  M.UseThreads = false;
+  M.OptAddFolders = true;
+  M.ReadOutFolderInfo = true;
+  M.AddFilesFromFolder(D, true, true);
+  int32_t Files = 0, Folders = 0;
+  for (const auto& It : M.Items()) (It.IsFolder ? Folders : Files) += 1;
+  EXPECT_EQ(Files, N);
+  EXPECT_EQ(Folders, N);
+  TFileListViewModel R;
+  R.UseThreads = false;
+  R.OptAddFolders = true;
+  R.AddFilesFromFolders = false;
+  R.ReadOutFolderInfo = true;
+  ASSERT_EQ(R.AddFile(D, true), 0);
+  const int32_t F = R.Items()[0].FolderInfoIndex;
+  ASSERT_GE(F, 0);
+  EXPECT_EQ(R.FolderInfos()[static_cast<size_t>(F)].FileCountAll, N);
+  EXPECT_EQ(R.FolderInfos()[static_cast<size_t>(F)].FolderCountAll, N);
+  EXPECT_EQ(R.Items()[0].Size, 3 * N);
+  Shell("rm -rf '" + D + "'");
+}
+
 TEST_F(FileListReaders, ShownColumnsSwitchTheReadersOn) {
   TFileListViewModel M;
   for (int K = 0; K <= flrKindCount; ++K) M.ReadOutDefaults[K] = false;
