@@ -59,8 +59,11 @@ bool ListFolder(const std::string& AFolder, bool AIncludeHidden, std::vector<TEn
   return true;
 }
 
-// Depth-first statistics. Sub-folders already on the current path (reached
-// again through a bind mount) and trees deeper than kMaxDepth are not entered.
+// Depth-first statistics. A real folder (device and inode) is entered once a
+// walk, however many links or bind mounts reach it, and is counted once;
+// trees deeper than kMaxDepth are not entered. Stopping only at a folder of
+// the current path walked folders linked to each other in factorial time and
+// counted a file reached through two links three times.
 constexpr int kMaxDepth = 1000;
 
 struct TStats {
@@ -76,32 +79,36 @@ bool WalkFolder(const std::string& AFolder, bool ARecursive, bool AIncludeHidden
   struct stat st;
   if (::stat(AFolder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
   const TDevIno self{st.st_dev, st.st_ino};
-  if (AAncestors.count(self) || ALevel > kMaxDepth) return true;  // counted as empty
+  if (AAncestors.count(self)) return false;  // entered before: not counted again
+  if (ALevel > kMaxDepth) return true;       // counted as empty
+  AAncestors.insert(self);
   std::vector<TEntry> entries;
   if (!ListFolder(AFolder, AIncludeHidden, entries)) return true;
-  AAncestors.insert(self);
   const std::string base = WithDelimiter(AFolder);
   bool hasSub = false;
   int32_t subDepth = 0;
   for (const TEntry& e : entries) {
     if (e.Kind == TEntryKind::Folder) {
-      ++AStats.Folders;
-      hasSub = true;
       if (ARecursive) {
         TStats sub;
-        if (WalkFolder(base + e.Name, true, AIncludeHidden, ALevel + 1, AAncestors, sub)) {
+        if (!WalkFolder(base + e.Name, true, AIncludeHidden, ALevel + 1, AAncestors, sub)) continue;
+        ++AStats.Folders;
+        hasSub = true;
+        {
           AStats.Files += sub.Files;
           AStats.Folders += sub.Folders;
           AStats.Size += sub.Size;
           subDepth = std::max(subDepth, sub.Depth);
         }
+      } else {
+        ++AStats.Folders;
+        hasSub = true;
       }
     } else {
       ++AStats.Files;
       AStats.Size += e.Size;
     }
   }
-  AAncestors.erase(self);
   AStats.Depth = subDepth + (hasSub ? 1 : 0);
   return true;
 }
@@ -390,10 +397,10 @@ bool GetFolderStatsEx(const std::string& AFolder, int32_t& AFilesAll, int32_t& A
   for (const TEntry& e : entries) {
     if (e.Kind == TEntryKind::Folder) {
       hasSub = true;
-      ++AFoldersAll;
-      ++AFoldersTop;
+      ++AFoldersTop;  // every entry of the folder itself
       TStats sub;
       if (WalkFolder(base + e.Name, true, AIncludeHidden, 1, ancestors, sub)) {
+        ++AFoldersAll;  // each real folder once
         AFilesAll += sub.Files;
         AFoldersAll += sub.Folders;
         ASizeAll += sub.Size;

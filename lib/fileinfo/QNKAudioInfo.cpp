@@ -131,6 +131,13 @@ bool TAudioInfo::ReadFromFile(const std::string& AFileName) {
     if (!result) result = ReadByFormat(DetectAudioFormat(AFileName), AFileName);
     // Every format's rate passes the one bound, however its reader came to it.
     BitRate = MediaBitRate(BitRate, 1000);
+    // A file no reader recognised keeps nothing a reader copied before it
+    // refused the file, only the artist and title its name gives.
+    if (!result && Format == aifUnknow) {
+      Clear();
+      FileName = AFileName;
+      SplitArtistTitleFromFileName(AFileName, Artist, Title);
+    }
     CleanTexts();
   } catch (const std::exception& e) {
     Error = MediaExceptionErrorText(e);

@@ -39,6 +39,8 @@ class TAudioInfo {
   // Reads one file; raises nothing. The result is that of the format reader
   // that ran last.
   bool ReadFromFile(const std::string& AFileName);
+  // Every field equal (the check that a refused read leaves a new object's values).
+  bool operator==(const TAudioInfo&) const = default;
   void Clear();
   std::string GetTrackNumber() const { return AudioTrackToStr(Track, true); }
 

@@ -388,6 +388,12 @@ bool TDocumentInfo::ReadFromFile(const std::string& AFileName) {
     else if (ext == "DOC") byExt = difDOC;
     if (byExt != difUnknow) result = ReadByFormat(byExt, AFileName);
     if (!result) result = ReadByFormat(DetectDocumentFormat(AFileName), AFileName);
+    // A file no reader recognised keeps nothing a reader copied before it
+    // refused the file.
+    if (!result && Format == difUnknow) {
+      Clear();
+      FileName = AFileName;
+    }
   } catch (const std::exception& e) {
     Error = MediaExceptionErrorText(e);
     result = false;

@@ -19,6 +19,8 @@ class TDocumentInfo {
  public:
   explicit TDocumentInfo(const std::string& AFileName = "");
 
+  // Every field equal (the check that a refused read leaves a new object's values).
+  bool operator==(const TDocumentInfo&) const = default;
   void Clear();
   // False when the file does not exist, no reader accepted it or an error
   // occurred (then Error holds "Error [class]: message").

@@ -139,9 +139,20 @@ bool TImageInfo::ReadFromFile(const std::string& AFileName) {
     else if (ext == "XPM") result = ReadXPM(AFileName);
     else if (ext == "HEIF" || ext == "HEIC" || ext == "AVIF" || ext == "CR3") result = ReadHEIF(AFileName);
     else ran = false;
+    TImageInfoFormat detected = iifUnknow;
     if (!ran || !result) {
-      const TImageInfoFormat detected = DetectImageFormat(AFileName);
+      detected = DetectImageFormat(AFileName);
       if (detected != iifUnknow) result = ReadByFormat(detected, AFileName);
+    }
+    // A file that is no image (its first bytes name no format, no reader
+    // recognised it) keeps nothing a reader copied before it refused the
+    // file: an MP4 named x.heic kept the film's size, an inch and 4:3. A
+    // damaged image of a known format keeps what its reader found before it
+    // gave up (the size of a BMP whose extended header is cut short, the
+    // first directory of a TIFF whose chain loops).
+    if (!result && Format == iifUnknow && detected == iifUnknow) {
+      Clear();
+      FileName = AFileName;
     }
     if (Width >= 1 && Height >= 1) {
       AspectRatioFactor = double(std::max(Width, Height)) / double(std::min(Width, Height));

@@ -26,6 +26,8 @@ class TImageInfo {
   // True when a format reader succeeded. A missing file gives False with an
   // empty Error; a stream error gives False with Error set.
   bool ReadFromFile(const std::string& AFileName);
+  // Every field equal (the check that a refused read leaves a new object's values).
+  bool operator==(const TImageInfo&) const = default;
 
   std::string FileName;
   TResolutionUnit ResolutionUnit = resolutionUnitUnknown;

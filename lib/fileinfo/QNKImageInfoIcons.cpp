@@ -565,6 +565,25 @@ bool TImageInfo::ReadHEIF(const std::string& AFileName) {
   TMediaInfoMP4 mp4;
   mp4.ReadMetaData = false;
   if (!mp4.ReadFromFile(AFileName)) return false;
+  const std::string& b = mp4.MajorBrand;
+  // The program's formats name the brands this way round: the HEVC brands
+  // ("heic" and its kin) are its HEIF format, the general image brands
+  // ("mif1", "msf1") its HEIC format. The names are the program's, kept as
+  // its users and its saved lists know them.
+  TImageInfoFormat format = iifUnknow;
+  if (b == "msf1" || b == "mif1")
+    format = iifHEIC;
+  else if (b == "hevx" || b == "hevs" || b == "hevm" || b == "hevc" || b == "heix" || b == "heis" || b == "heim" ||
+           b == "heic")
+    format = iifHEIF;
+  else if (b == "crx ") format = iifCR3;
+  else if (b == "avif") format = iifAVIF;
+  // Any other brand is no image of these formats: an MP4 or MOV film named
+  // x.heic was reported as an image read successfully with no format, and
+  // then, refused, still kept the film's size, an inch and its aspect ratio.
+  // The brand is tested before anything is taken.
+  if (format == iifUnknow) return false;
+  Format = format;
   Width = mp4.Width;
   Height = mp4.Height;
   ImageCount = mp4.ImageCount;
@@ -572,19 +591,5 @@ bool TImageInfo::ReadHEIF(const std::string& AFileName) {
   ResolutionX = mp4.ResolutionX;
   ResolutionY = mp4.ResolutionY;
   ResolutionUnit = resolutionUnitInch;
-  const std::string& b = mp4.MajorBrand;
-  // The program's formats name the brands this way round: the HEVC brands
-  // ("heic" and its kin) are its HEIF format, the general image brands
-  // ("mif1", "msf1") its HEIC format. The names are the program's, kept as
-  // its users and its saved lists know them.
-  if (b == "msf1" || b == "mif1")
-    Format = iifHEIC;
-  else if (b == "hevx" || b == "hevs" || b == "hevm" || b == "hevc" || b == "heix" || b == "heis" || b == "heim" ||
-           b == "heic")
-    Format = iifHEIF;
-  else if (b == "crx ") Format = iifCR3;
-  else if (b == "avif") Format = iifAVIF;
-  // Any other brand is no image of these formats: an MP4 or MOV film named
-  // x.heic was reported as an image read successfully with no format.
-  return Format != iifUnknow;
+  return true;
 }

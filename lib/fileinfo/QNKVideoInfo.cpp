@@ -203,6 +203,9 @@ bool TVideoInfo::ReadFromFile(const std::string& AFileName) {
       TVideoInfoFormat detected = DetectVideoFormat(AFileName);
       if (detected != vifUnknown) result = ReadByFormat(detected, AFileName);
     }
+    // A file no reader recognised keeps nothing a reader copied before it
+    // refused the file.
+    if (!result && Format == vifUnknown) Clear();
     if (Width > 0 && Height > 0) {
       AspectRatioFactor = static_cast<double>(std::max(Width, Height)) / static_cast<double>(std::min(Width, Height));
       AspectRatioStr = FormatAspectRatio(Width, Height, 2, false, ":");

@@ -23,6 +23,8 @@ class TVideoInfo {
   ~TVideoInfo() = default;
 
   // Results to 0 / empty / vifUnknown; Tag and ReadFramesPerSecondMKV stay.
+  // Every field equal (the check that a refused read leaves a new object's values).
+  bool operator==(const TVideoInfo&) const = default;
   void Clear();
   // True when a container reader succeeded. Exceptions of reading become the
   // Error text.

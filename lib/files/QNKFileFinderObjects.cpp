@@ -1,8 +1,10 @@
 #include "QNKFileFinderObjects.h"
 
 #include <dirent.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -38,6 +40,23 @@ struct TDirCloser {
   }
 };
 
+// Whether the link APath (an entry of AFolder, with its delimiter) names a
+// folder, its target resolved from AFolder's real path.
+bool IsLinkToFolder(const std::string& AFolder, const std::string& APath) {
+  char target[4096];
+  const ssize_t n = ::readlink(APath.c_str(), target, sizeof target - 1);
+  if (n <= 0) return false;
+  std::string t(target, static_cast<size_t>(n));
+  if (t[0] != '/') {
+    char* real = ::realpath(AFolder.c_str(), nullptr);
+    if (!real) return false;
+    t = std::string(real) + "/" + t;
+    std::free(real);
+  }
+  struct stat st {};
+  return ::stat(t.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 }  // namespace
 
 TFileFinderObj::TFileFinderObj()
@@ -67,26 +86,28 @@ bool TFileFinderObj::Search() {
     throw EFOpenError("Unable to list folder \"" + RootFolder + "\": " + std::strerror(errno));
   FUseExtensionTest = !ExtensionFilter->AllowAllExtensions;
   FUseNameTest = !NameFilter->AllowAllNames;
-  std::vector<TDevIno> ancestors;
-  SearchFolder(RootFolder, ancestors);
+  std::set<TDevIno> entered;
+  SearchFolder(RootFolder, entered);
   SortFoundFiles();
   return true;
 }
 
-void TFileFinderObj::SearchFolder(const std::string& AFolder, std::vector<TDevIno>& AAncestors) {
+void TFileFinderObj::SearchFolder(const std::string& AFolder, std::set<TDevIno>& AEntered) {
   if (Cancel) return;
   const std::string f = (!AFolder.empty() && AFolder.back() == '/') ? AFolder : AFolder + "/";
-  // A folder reached again through a link (a cycle) is not walked twice.
+  // Each real folder (device and inode) is entered once a search, whatever
+  // links lead to it: a cycle ends, and folders linked to each other are not
+  // walked again along every order of links. Stopping only at a folder of
+  // the current path walked n folders that link to each other in factorial
+  // time and found a file reached through two links three times.
   // The walk goes as deep as the tree: a folder whose path is longer than
   // the system takes (PATH_MAX) cannot be listed and ends it there.
   struct stat self {};
   if (::stat(f.c_str(), &self) != 0) return;
-  for (const TDevIno& a : AAncestors)
-    if (a.Dev == self.st_dev && a.Ino == self.st_ino) return;
+  if (!AEntered.insert({self.st_dev, self.st_ino}).second) return;
   if (OnSearchFolder) OnSearchFolder(this, f, FFilesFound, FFilesSearched, FFoldersFound, FFoldersSearched);
   TDirCloser dir{opendir(f.c_str())};
   if (!dir.D) return;
-  AAncestors.push_back({self.st_dev, self.st_ino});
   while (dirent* de = readdir(dir.D)) {
     if (Cancel) continue;
     const std::string name = de->d_name;
@@ -99,10 +120,21 @@ void TFileFinderObj::SearchFolder(const std::string& AFolder, std::vector<TDevIn
     // pipes, devices and dangling links (with the link's own entry) too. Only
     // regular files are ever opened for the text-or-binary test: reading a
     // pipe would block the walk, a device might never end.
-    if (::stat(p.c_str(), &rec.Stat) != 0 && ::lstat(p.c_str(), &rec.Stat) != 0) continue;
+    if (::stat(p.c_str(), &rec.Stat) != 0) {
+      // A link at the end of more links than the system follows in one path
+      // (ELOOP) is no dangling link: its target is looked at from the link's
+      // own folder. A folder it names is reached through a shorter path (or
+      // was already entered), so it is skipped here rather than found as a
+      // file.
+      if (errno == ELOOP && IsLinkToFolder(f, p)) continue;
+      if (::lstat(p.c_str(), &rec.Stat) != 0) continue;
+    }
     rec.IsFolder = S_ISDIR(rec.Stat.st_mode);
     const bool regular = S_ISREG(rec.Stat.st_mode);
     if (rec.IsFolder) {
+      // A folder already entered (reached again through a link) is neither
+      // counted, found nor walked again.
+      if (SearchSubFolders && AEntered.count({rec.Stat.st_dev, rec.Stat.st_ino})) continue;
       ++FFoldersSearched;
       if (AddFolders) {
         ++FFoldersFound;
@@ -118,7 +150,7 @@ void TFileFinderObj::SearchFolder(const std::string& AFolder, std::vector<TDevIn
           OnFoundSearchRec(this, p, rec, static_cast<int32_t>(TotalSize), FFilesFound, FFilesSearched,
                            FFoldersFound, FFoldersSearched, true);
       }
-      if (SearchSubFolders) SearchFolder(p, AAncestors);
+      if (SearchSubFolders) SearchFolder(p, AEntered);
     } else {
       ++FFilesSearched;
       if (AddFiles) {
@@ -167,7 +199,6 @@ void TFileFinderObj::SearchFolder(const std::string& AFolder, std::vector<TDevIn
     }
     if (OnEntryDone) OnEntryDone(this, f, p, FFilesFound, FFilesSearched, FFoldersFound, FFoldersSearched);
   }
-  AAncestors.pop_back();
 }
 
 int TFileFinderObj::CompareRecs(const TAdvandedFileRec& A, const TAdvandedFileRec& B) const {

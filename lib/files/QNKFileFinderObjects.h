@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -101,11 +103,9 @@ class TFileFinderObj {
       OnNameFilterRanOut;
 
  private:
-  struct TDevIno {
-    dev_t Dev;
-    ino_t Ino;
-  };
-  void SearchFolder(const std::string& AFolder, std::vector<TDevIno>& AAncestors);
+  // The real folders (device and inode) a search has entered.
+  using TDevIno = std::pair<dev_t, ino_t>;
+  void SearchFolder(const std::string& AFolder, std::set<TDevIno>& AEntered);
   void SortFoundFiles();
   int CompareRecs(const TAdvandedFileRec& A, const TAdvandedFileRec& B) const;
   void QuickSort(int L, int R);

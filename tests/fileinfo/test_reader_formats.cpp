@@ -238,7 +238,20 @@ struct TRead {
   int Format = 0;
   std::string Values;
   std::string Error;
+  // Every field of the reader as a new object has it, but the file's name
+  // (and the artist and title an audio file's name gives).
+  bool AsNew = false;
 };
+
+// Whether every field of AReader (compared as a whole object, so that a
+// field added to the class is compared too) equals a new object's, the
+// file name and what ASetName fills from it aside.
+template <class TReader>
+bool AsNew(const TReader& AReader, const std::function<void(TReader&)>& ASetName) {
+  TReader fresh;
+  ASetName(fresh);
+  return AReader == fresh;
+}
 
 // One reader family: its name, its extensions, the expectation it has of a
 // sample and the read.
@@ -267,7 +280,7 @@ std::vector<TFamily> Families() {
          const bool r = i.ReadFromFile(f);
          return TRead{r, int(i.Format),
                       std::to_string(i.Width) + "x" + std::to_string(i.Height) + " " + std::to_string(i.ColorDepth),
-                      i.Error};
+                      i.Error, AsNew<TImageInfo>(i, [&](TImageInfo& n) { n.FileName = f; })};
        }},
       {"audio", Words("wv wma wave wav bwf spx opus ogg ra mp3 mp2 mp1 m4b m4a flac ape ac3 aac mid mka"),
        [](const TSample& s) { return s.Audio; },
@@ -277,7 +290,10 @@ std::vector<TFamily> Families() {
          return TRead{r, int(i.Format),
                       std::to_string(i.DurationExact) + " s " + std::to_string(i.SampleRate) + " Hz " +
                           std::to_string(int(i.Channels)) + " " + std::to_string(i.BitRate) + " kbit/s",
-                      i.Error};
+                      i.Error, AsNew<TAudioInfo>(i, [&](TAudioInfo& n) {
+                        n.FileName = f;
+                        SplitArtistTitleFromFileName(f, n.Artist, n.Title);
+                      })};
        }},
       {"video", Words("wmv webm rv rmvb rm ogv mpg mpeg mp4v mp4 mov mkv m4v flv f4v divx avi 3gpp 3gp 3g2"),
        [](const TSample& s) { return s.Video; },
@@ -287,14 +303,14 @@ std::vector<TFamily> Families() {
          return TRead{r, int(i.Format),
                       std::to_string(i.Width) + "x" + std::to_string(i.Height) + " " + std::to_string(i.DurationExact) +
                           " s " + std::to_string(i.FramesPerSecond) + " fps",
-                      i.Error};
+                      i.Error, AsNew<TVideoInfo>(i, [](TVideoInfo&) {})};
        }},
       {"document", Words("rtf pdf odt html htm epub docx doc"), [](const TSample& s) { return s.Doc; },
        [](const std::string& f) {
          TDocumentInfo i;
          const bool r = i.ReadFromFile(f);
          return TRead{r, int(i.Format), i.MetaTitle + " / " + i.MetaAuthor + " / " + std::to_string(i.PageCount),
-                      i.Error};
+                      i.Error, AsNew<TDocumentInfo>(i, [&](TDocumentInfo& n) { n.FileName = f; })};
        }},
   };
 }
@@ -370,6 +386,11 @@ TEST_F(ReaderFormats, EveryReaderAgainstEveryFormat) {
           EXPECT_EQ(got.Error, "") << fam.Name << " reader, " << s.Name << " named ." << ext;
           EXPECT_TRUE(!ok && format == 0) << fam.Name << " reader, " << s.Name << " named ." << ext
                                           << ": reported success (format " << format << ") for a file not its own";
+          // A refused file leaves nothing behind: every field as a new
+          // object has it (an MP4 named .heic kept the film's size, an
+          // inch and 4:3).
+          EXPECT_TRUE(got.AsNew) << fam.Name << " reader, " << s.Name << " named ." << ext
+                                 << ": refused, it keeps values (" << got.Values << ")";
           if (!ok) refused[s.Name].insert(ext);
         }
       }

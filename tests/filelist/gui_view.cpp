@@ -1951,6 +1951,53 @@ TEST_F(FileListViewGui, AddingThroughTheControlOrItsModelUsesOneSetOfSwitches) {
   EXPECT_EQ(L->SearchProgress(), nullptr);
 }
 
+// Re-applying the filters answers for every row as adding answered for it:
+// folder rows, a FIFO, a text and a binary file, with "only text files" and
+// with "only binary files". Re-filtering used to read a folder as a file
+// ("Is a directory") and failed every folder row that adding had admitted,
+// so the filter dialog's "Always" removed them and "Ask" asked.
+TEST_F(FileListViewGui, ReApplyingTheFiltersKeepsExactlyWhatAddingAdmits) {
+  const std::string dir = MakeTempDir();
+  mkdir((dir + "/folder").c_str(), 0755);
+  mkdir((dir + "/other folder").c_str(), 0755);
+  WriteFile(dir + "/text.txt", "plain text\n");
+  WriteFile(dir + "/binary.dat", std::string("\x00\x01\x02\x00binary", 10));
+  ASSERT_EQ(mkfifo((dir + "/pipe").c_str(), 0644), 0);
+  const TStrArray candidates = {dir + "/folder", dir + "/text.txt", dir + "/other folder", dir + "/binary.dat",
+                                dir + "/pipe"};
+  for (const bool onlyText : {true, false}) {
+    SCOPED_TRACE(onlyText ? "only text files" : "only binary files");
+    Host h;
+    TFileListView* L = h.List;
+    L->Model().UseThreads = false;
+    L->Model().OptAddFolders = true;
+    L->Model().AddFilesFromFolders = false;
+    // Every candidate is a row; then the option is switched on, as the
+    // filter dialog does before it re-applies the filters.
+    L->AddFiles(candidates);
+    ASSERT_EQ(L->GetItemCount(), static_cast<int32_t>(candidates.size()));
+    L->AddOnlyTextFiles = onlyText;
+    L->AddOnlyBinaryFiles = !onlyText;
+    int32_t admitted = 0;
+    for (int32_t i = 0; i < L->GetItemCount(); ++i) {
+      TFileListViewModel fresh;
+      fresh.UseThreads = false;
+      fresh.OptAddFolders = true;
+      fresh.AddFilesFromFolders = false;
+      fresh.AddOnlyTextFiles = onlyText;
+      fresh.AddOnlyBinaryFiles = !onlyText;
+      const std::string path = L->Model().Items()[static_cast<size_t>(i)].FilePath;
+      const bool admits = fresh.AddFile(path, true) >= 0;
+      admitted += admits;
+      EXPECT_EQ(L->ItemMatchesFilters(i), admits) << path;
+    }
+    EXPECT_EQ(admitted, onlyText ? 4 : 1) << "the folders and the pipe count as text, as adding has them";
+    EXPECT_EQ(L->AnyItemFailsFilters(), admitted < L->GetItemCount());
+    L->RemoveNonMatchingItems();
+    EXPECT_EQ(L->GetItemCount(), admitted);
+  }
+}
+
 // The number of items, the rows the list shows, and the two column and item
 // operations of the control.
 TEST_F(FileListViewGui, ItemCountMoveItemAndSetColumnInfoOfTheControl) {

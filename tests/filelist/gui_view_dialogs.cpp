@@ -260,6 +260,33 @@ TEST(FileListViewDialogs, FolderDialogSearchesEveryChosenFolderUnderOneProgressW
   EXPECT_EQ(ok.Requests[0].Text, "Directory not found.");
   EXPECT_EQ(h.List->Model().ItemCount(), 15);
 
+  // Several folders, one of them missing: the chosen folder (the first)
+  // exists, so every folder is searched and the missing one adds nothing.
+  // (The missing one used to refuse the whole choice.)
+  h.List->RemoveAll();
+  OnNextShow<TDirSelectDialog>(prev, [&](TDirSelectDialog* d) {
+    TypeInto(d->PathEdit, dir.Sub("one") + "|" + dir.Sub("missing") + "|" + dir.Sub("three"));
+    Click(d->OkButton);
+  });
+  h.List->ShowSearchFolderDialog(true);
+  TDirSelectDialog::SetShowHook(prev);
+  EXPECT_EQ(ok.Requests.size(), 1u) << "no error box";
+  EXPECT_EQ(h.List->Model().ItemCount(), 10);
+  // The chosen folder itself missing: the error box, nothing added.
+  h.List->RemoveAll();
+  OnNextShow<TDirSelectDialog>(prev, [&](TDirSelectDialog* d) {
+    TypeInto(d->PathEdit, dir.Sub("missing") + "|" + dir.Sub("one"));
+    Click(d->OkButton);
+  });
+  h.List->ShowSearchFolderDialog(true);
+  TDirSelectDialog::SetShowHook(prev);
+  EXPECT_EQ(ok.Requests.size(), 2u);
+  EXPECT_EQ(h.List->Model().ItemCount(), 0);
+  h.List->AddFolder(dir.Sub("one"));
+  h.List->AddFolder(dir.Sub("two"));
+  h.List->AddFolder(dir.Sub("three"));
+  ASSERT_EQ(h.List->Model().ItemCount(), 15);
+
   // Outside file-search mode the dialog chooses a folder and searches nothing.
   title.clear();
   OnNextShow<TDirSelectDialog>(prev, [&](TDirSelectDialog* d) {
@@ -504,6 +531,71 @@ TEST(FileListViewDialogs, ColumnsDialogOffersOnlyOfferedColumnsWhenTwoShareAPlac
   ASSERT_EQ(info.size(), 2u);
   EXPECT_EQ(info[0].Index, h.List->GetColumnInfoIndex(flvColExt, 0, false));
   EXPECT_EQ(info[1].Index, h.List->GetColumnInfoIndex(flvColType, 0, false));
+}
+
+// A dialog object kept by its caller and freed after the program's top
+// window: its form stood over that window and went with it; the object
+// forgets it and is freed without touching it, and a later Execute builds
+// the form anew. The columns dialog and the filter dialog (the objects that
+// keep such a form after Execute; the folder dialog frees its own). The
+// objects kept the bare pointer and freed the form a second time.
+TEST(FileListViewDialogs, DialogObjectsOutliveTheirFormsAndTheTopWindow) {
+  TFileListViewModel model;
+  auto closeWithEscape = [](TDirSelectForm* AForm) {
+    AForm->CallAfter([AForm] {
+      EXPECT_TRUE(VxWaitWindowSettled(AForm)) << "the dialog did not come on the screen";
+      Key(WXK_ESCAPE);
+      if (AForm->IsModal()) AForm->EndModal(mrCancel);
+    });
+  };
+  struct TCase {
+    const char* Name;
+    std::function<void()> Make;     // creates the object
+    std::function<void()> Execute;  // shows it, answered with Escape
+    std::function<TDirSelectForm*()> Form;
+    std::function<void()> Free;
+  };
+  std::unique_ptr<TFileListViewColumnsDialog> columns;
+  std::unique_ptr<TFileFilterOptionsDialog> filter;
+  TFileListViewColumnsDialog::TShowHook prevColumns =
+      TFileListViewColumnsDialog::SetShowHook([&](TFileListViewColumnsDialog* d) { closeWithEscape(d->Form); });
+  TFileFilterOptionsDialog::TShowHook prevFilter =
+      TFileFilterOptionsDialog::SetShowHook([&](TFileFilterOptionsDialog* d) { closeWithEscape(d->Form); });
+  const TCase cases[] = {
+      {"columns dialog", [&] { columns = std::make_unique<TFileListViewColumnsDialog>(model, true, true, true); },
+       [&] { columns->Execute(); }, [&] { return static_cast<TDirSelectForm*>(columns->Form); },
+       [&] { columns.reset(); }},
+      {"filter dialog", [&] { filter = std::make_unique<TFileFilterOptionsDialog>(); }, [&] { filter->Execute(); },
+       [&] { return static_cast<TDirSelectForm*>(filter->Form); }, [&] { filter.reset(); }},
+  };
+  wxWindow* const previousTop = wxTheApp->GetTopWindow();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    wxFrame* top = new wxFrame(nullptr, wxID_ANY, "top", wxPoint(0, 0), wxSize(300, 200));
+    wxTheApp->SetTopWindow(top);
+    top->Show();
+    ASSERT_TRUE(VxRaiseAndWait(top));
+    c.Make();
+    c.Execute();
+    ASSERT_NE(c.Form(), nullptr);
+    EXPECT_EQ(c.Form()->GetParent(), top) << "the form stands over the top window";
+    top->Destroy();
+    VxRunPendingEvents();
+    EXPECT_EQ(c.Form(), nullptr) << "the object forgets the form that went with the top window";
+    // Shown again, the form is built anew.
+    wxFrame* next = new wxFrame(nullptr, wxID_ANY, "next", wxPoint(0, 0), wxSize(300, 200));
+    wxTheApp->SetTopWindow(next);
+    next->Show();
+    ASSERT_TRUE(VxRaiseAndWait(next));
+    c.Execute();
+    EXPECT_NE(c.Form(), nullptr);
+    next->Destroy();
+    VxRunPendingEvents();
+    c.Free();  // crashed: the form was freed a second time
+  }
+  wxTheApp->SetTopWindow(previousTop);
+  TFileListViewColumnsDialog::SetShowHook(prevColumns);
+  TFileFilterOptionsDialog::SetShowHook(prevFilter);
 }
 
 // The list's texts reach its columns dialog and statistics window as they

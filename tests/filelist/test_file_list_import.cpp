@@ -541,6 +541,188 @@ TEST_F(FileListImport, WhatCannotBeReadIsReportedWithItsReason) {
   chmod((Dir + "/closed").c_str(), 0755);
 }
 
+// With threads off, every starter of a reader reads on the caller's thread
+// and lets the text or attribute reader's error reach the caller, the item
+// left unread (read again by the next start) and the other items read: a
+// reading switch turned on, the shown columns, and a starter called by name.
+// They used to mark the unreadable file read with "US-ASCII" (or no dates)
+// and never read it again. Run as the user nobody (root reads everything).
+TEST_F(FileListImport, EveryStarterWithThreadsOffRaisesAReadErrorAndLeavesTheItemUnread) {
+  Shell("mkdir '" + Dir + "/url'");
+  WriteBytes(Dir + "/url/link.url", "[InternetShortcut]\nURL=http://example.org/\n");
+  for (const std::string& N : {Dir + "/url/link.url", Paths[1]}) chmod(N.c_str(), 0);
+  VxOpenForOthers(Dir);
+  struct TStarter {
+    const char* Name;
+    std::function<void(TFileListViewModel&, bool)> Start;  // the bool: the text reader, else attributes
+  } const Starters[] = {
+      {"SetReadOut", [](TFileListViewModel& AM, bool AText) { AM.SetReadOut(AText ? flrText : flrAttributes, true); }},
+      {"UpdateReadOutFromColumns with columns",
+       [](TFileListViewModel& AM, bool AText) {
+         AM.UpdateReadOutFromColumns({flvColName, AText ? flvColTextEncoding : flvColDateModified});
+       }},
+      {"SetShownColumns, then UpdateReadOutFromColumns",
+       [](TFileListViewModel& AM, bool AText) {
+         AM.SetShownColumns({flvColName, AText ? flvColTextLineBreakType : flvColAttributeLink});
+         AM.UpdateReadOutFromColumns();
+       }},
+      {"the starter by name",
+       [](TFileListViewModel& AM, bool AText) {
+         if (AText) {
+           AM.ReadOutTextInfo = true;
+           AM.StartTextInfoReaderThread(true);
+         } else {
+           AM.ReadOutAttributes = true;
+           AM.StartAttributeReaderThread(true);
+         }
+       }},
+  };
+  EXPECT_EQ(VxRunUnprivileged([&](VxChildChecks& C) {
+              for (const auto& S : Starters) {
+                for (const bool Text : {true, false}) {
+                  const std::string What =
+                      std::string(S.Name) + (Text ? ", the text reader" : ", the attribute reader");
+                  const std::string Locked = Text ? Paths[1] : Dir + "/url/link.url";
+                  TFileListViewModel M;
+                  M.UseThreads = false;
+                  for (int K = 0; K <= flrKindCount; ++K) M.ReadOutDefaults[K] = false;
+                  int Done = 0;
+                  M.OnReadingOutDone = [&] { ++Done; };
+                  M.AddFiles({Paths[0], Locked, Paths[2]}, true);
+                  auto Read = [&](int32_t ARow) {
+                    const auto& It = M.Items()[static_cast<size_t>(ARow)];
+                    const int32_t E = Text ? It.TextInfoIndex : It.AttributeInfoIndex;
+                    if (E < 0) return false;
+                    return Text ? M.TextInfos()[static_cast<size_t>(E)].Read
+                                : M.AttributeInfos()[static_cast<size_t>(E)].Read;
+                  };
+                  try {
+                    S.Start(M, Text);
+                    C.Expect(false, What + ": raised nothing");
+                  } catch (const EFOpenError& E) {
+                    C.Expect(std::string(E.what()).find("Permission denied") != std::string::npos,
+                             What + ": the reason is given: " + E.what());
+                  }
+                  C.Expect(!Read(1), What + ": the unreadable item stays unread");
+                  C.Expect(Read(0) && Read(2), What + ": the items around it are read");
+                  C.Expect(Done == 1, What + ": the reading run ends once, it ended " + std::to_string(Done) + " times");
+                  // The next start tries it again.
+                  const int64_t Before = M.ReaderFilesRead(Text ? flrText : flrAttributes);
+                  C.ExpectThrow<EFOpenError>([&] { M.StartReader(Text ? flrText : flrAttributes, true); },
+                                             What + ": the next start reads it again");
+                  C.Expect(M.ReaderFilesRead(Text ? flrText : flrAttributes) == Before,
+                           What + ": the items read are not read again");
+                }
+              }
+            }),
+            "");
+}
+
+// An add that raises announces the rows it added and tries every name after
+// the one that raised: an unreadable file among others with threads off and
+// text reading on, and a folder that cannot be listed after a list file.
+// The add used to stop at the error, neither OnAddingDone nor
+// OnItemCountChanged fired and the names after it never tried.
+TEST_F(FileListImport, AnAddThatRaisesAnnouncesItsRowsAndTriesEveryName) {
+  Shell("mkdir '" + Dir + "/closed'");
+  WriteBytes(Dir + "/lists/list.txt", Paths[0] + "\n");
+  for (const std::string& N : {Dir + "/closed", Paths[1]}) chmod(N.c_str(), 0);
+  VxOpenForOthers(Dir);
+  struct TCase {
+    const char* Name;
+    std::function<void(TFileListViewModel&)> Setup;
+    TStrArray Add;
+    TStrArray Want;  // the rows after the add
+  } const Cases[] = {
+      {"an unreadable file between others, text reading on",
+       [](TFileListViewModel& AM) { AM.ReadOutTextInfo = true; },
+       {Paths[0], Paths[1], Paths[2], Paths[3]},
+       {Paths[0], Paths[1], Paths[2], Paths[3]}},
+      {"an unreadable file between others, only text files",
+       [](TFileListViewModel& AM) { AM.AddOnlyTextFiles = true; },
+       {Paths[0], Paths[1], Paths[2]},
+       {Paths[0], Paths[2]}},
+      {"a list file, then a folder that cannot be listed, then a file",
+       [](TFileListViewModel&) {},
+       {Dir + "/lists/list.txt", Dir + "/closed", Paths[4]},
+       {Dir + "/lists/list.txt", Dir + "/closed", Paths[4]}},
+  };
+  EXPECT_EQ(VxRunUnprivileged([&](VxChildChecks& C) {
+              for (const auto& K : Cases) {
+                for (const bool One : {false, true}) {
+                  const std::string What = std::string(K.Name) + (One ? " (one name at a time)" : "");
+                  TFileListViewModel M;
+                  M.UseThreads = false;
+                  M.OptAddFolders = true;
+                  K.Setup(M);
+                  std::vector<int32_t> Done, Counts;
+                  M.OnAddingDone = [&](const TIntArray& AAdded) { Done.push_back(static_cast<int32_t>(AAdded.size())); };
+                  M.OnItemCountChanged = [&](int32_t ACount) { Counts.push_back(ACount); };
+                  bool Raised = false;
+                  if (One) {
+                    for (const auto& P : K.Add) {
+                      try {
+                        M.AddFile(P, true);
+                      } catch (const EFOpenError&) {
+                        Raised = true;
+                        C.Expect(Done.size() == Counts.size() && !Done.empty() &&
+                                     Counts.back() == M.ItemCount(),
+                                 What + ": the add that raised was announced");
+                      }
+                    }
+                  } else {
+                    try {
+                      M.AddFiles(K.Add, true);
+                    } catch (const EFOpenError&) {
+                      Raised = true;
+                    }
+                    C.Expect(Done.size() == 1 && Counts.size() == 1, What + ": announced once");
+                    C.Expect(!Done.empty() && Done[0] == M.ItemCount(), What + ": every added row announced");
+                    C.Expect(!Counts.empty() && Counts[0] == M.ItemCount(), What + ": the count told");
+                  }
+                  C.Expect(Raised, What + ": the error reached the caller");
+                  std::string Got;
+                  for (const auto& P : PathsOf(M)) Got += " " + P.substr(Dir.size());
+                  C.Expect(PathsOf(M) == K.Want, What + ": every name after the error was tried:" + Got);
+                }
+              }
+            }),
+            "");
+  chmod((Dir + "/closed").c_str(), 0755);
+}
+
+// A table of one column gives back its names whatever separator characters
+// they hold: the reader detects the separator, and a one-column export of
+// names holding "|" was read as two columns, the part after "|" lost.
+TEST_F(FileListImport, OneColumnTablesGiveBackNamesHoldingSeparatorCharacters) {
+  TStrArray Names;
+  for (const char* N : {"pipe|name.txt", "semi;colon.txt", "comma,name.txt", "tab\tname.txt", "colon:name.txt",
+                        "all |;,\t: of them.txt"}) {
+    Names.push_back(Dir + "/files/" + N);
+    std::ofstream(Names.back()) << "x";
+  }
+  for (const char* Ext : {"csv", "tsv"}) {
+    for (const auto& Name : Names) {
+      SCOPED_TRACE(std::string(Ext) + ": " + Name);
+      TFileListViewModel M;
+      ASSERT_GE(M.AddFile(Name, true), 0);
+      const std::string Out = Dir + "/lists/one." + Ext;
+      ASSERT_TRUE(M.ExportFileListAs(Out, {{flvColPath, 0}}, "One"));
+      TFileListViewModel N;
+      EXPECT_TRUE(N.ImportFileList(Out, false, true));
+      EXPECT_EQ(PathsOf(N), TStrArray{Name});
+    }
+    // All of them in one list.
+    TFileListViewModel M;
+    M.AddFiles(Names, true);
+    const std::string Out = Dir + "/lists/all." + Ext;
+    ASSERT_TRUE(M.ExportFileListAs(Out, {{flvColPath, 0}}, "All"));
+    TFileListViewModel N;
+    EXPECT_TRUE(N.ImportFileList(Out, false, true));
+    EXPECT_EQ(PathsOf(N), Names) << Ext;
+  }
+}
+
 // Names with line breaks (Linux allows them) come back whole from every
 // table format the export writes.
 TEST_F(FileListImport, NamesWithLineBreaksSurviveEveryTableFormat) {

@@ -709,6 +709,101 @@ TEST_F(FileListReaders, FailedReadsKeepWhatTheReaderHolds) {
   Shell("rm -rf '" + D + "'");
 }
 
+// A film named as a picture (an MP4 named x.heic) is no image: its image
+// cells stay as an unread picture's, with threads and without. The HEIF
+// reader took the film's size, an inch and 4:3 before it refused the file,
+// and the list showed them.
+TEST_F(FileListReaders, AFilmNamedAsAPictureShowsNoPictureValues) {
+  const std::string D = P("film");
+  Shell("mkdir -p '" + D + "' && ffmpeg -v error -f lavfi -i testsrc=size=320x240:rate=10 -t 0.5 -pix_fmt yuv420p '" +
+        D + "/film.mp4' && cp '" + D + "/film.mp4' '" + D + "/film.heic'");
+  for (const bool Threads : {false, true}) {
+    SCOPED_TRACE(Threads ? "threads on" : "threads off");
+    TQueueCallAfter Q;
+    TFileListViewModel M(&Q);
+    M.UseThreads = Threads;
+    M.ReadOutImageInfo = true;
+    bool Done = false;
+    M.OnReadingOutDone = [&] { Done = true; };
+    M.AddFile(D + "/film.heic", true);
+    ASSERT_TRUE(Q.DrainUntil([&] { return Done || !Threads; }));
+    ASSERT_EQ(M.ImageInfos().size(), 1u);
+    const auto& I = M.ImageInfos()[0];
+    EXPECT_TRUE(I.Read);
+    EXPECT_EQ(I.Width, 0);
+    EXPECT_EQ(I.Height, 0);
+    EXPECT_EQ(I.AspectRatioFactor, 0);
+    EXPECT_EQ(I.ResolutionUnit, 0);
+    EXPECT_EQ(I.ImageCount, 0);
+  }
+  Shell("rm -rf '" + D + "'");
+}
+
+// An audio item added while audio reading was off, whose extension is one
+// the audio list does not name (MIDI, AIFF), is read when reading is
+// switched on, with threads and without: it gets a record, read, with the
+// title its name gives. It used to become "not read" (-1) with blank cells.
+TEST_F(FileListReaders, AudioAddedWhileReadingWasOffIsReadWhenSwitchedOn) {
+  const std::string D = P("late");
+  Shell("mkdir -p '" + D + "' && printf 'MThd' > '" + D + "/tune.mid' && printf 'FORM' > '" + D + "/Band - Song.aiff'");
+  for (const bool Threads : {false, true}) {
+    SCOPED_TRACE(Threads ? "threads on" : "threads off");
+    TQueueCallAfter Q;
+    TFileListViewModel M(&Q);
+    M.UseThreads = Threads;
+    M.ReadOutAudioInfo = false;
+    M.AddFiles({D + "/tune.mid", D + "/Band - Song.aiff"}, true);
+    ASSERT_EQ(M.ItemCount(), 2);
+    for (const auto& It : M.Items()) EXPECT_EQ(It.AudioInfoIndex, -2) << It.FileName;
+    bool Done = false;
+    M.OnReadingOutDone = [&] { Done = true; };
+    M.SetReadOut(flrAudio, true);
+    ASSERT_TRUE(Q.DrainUntil([&] { return Done; }));
+    for (const auto& It : M.Items()) {
+      ASSERT_GE(It.AudioInfoIndex, 0) << It.FileName;
+      EXPECT_TRUE(M.AudioInfos()[static_cast<size_t>(It.AudioInfoIndex)].Read) << It.FileName;
+    }
+    EXPECT_EQ(M.GetRowCellText(0, flvColAudioTitle), "tune");
+    EXPECT_EQ(M.GetRowCellText(1, flvColAudioArtist), "Band");
+    EXPECT_EQ(M.GetRowCellText(1, flvColAudioTitle), "Song");
+  }
+  Shell("rm -rf '" + D + "'");
+}
+
+// The list's two walks over folders linked to each other: a folder search
+// adds each file and each real folder once, and a folder row counts each
+// file once. They walked every order of links and found a file three times.
+TEST_F(FileListReaders, LinkedFoldersGiveEachFileAndFolderOnce) {
+  const std::string D = P("linked");
+  const int N = 5;
+  for (int I = 0; I < N; ++I) Shell("mkdir -p '" + D + "/f" + std::to_string(I) + "' && printf abc > '" + D + "/f" +
+                                    std::to_string(I) + "/x.txt'");
+  for (int I = 0; I < N; ++I)
+    for (int J = 0; J < N; ++J)
+      if (I != J) Shell("ln -s '" + D + "/f" + std::to_string(J) + "' '" + D + "/f" + std::to_string(I) + "/to" + std::to_string(J) + "'");
+  TFileListViewModel M;
+  M.UseThreads = false;
+  M.OptAddFolders = true;
+  M.ReadOutFolderInfo = true;
+  M.AddFilesFromFolder(D, true, true);
+  int32_t Files = 0, Folders = 0;
+  for (const auto& It : M.Items()) (It.IsFolder ? Folders : Files) += 1;
+  EXPECT_EQ(Files, N);
+  EXPECT_EQ(Folders, N);
+  TFileListViewModel R;
+  R.UseThreads = false;
+  R.OptAddFolders = true;
+  R.AddFilesFromFolders = false;
+  R.ReadOutFolderInfo = true;
+  ASSERT_EQ(R.AddFile(D, true), 0);
+  const int32_t F = R.Items()[0].FolderInfoIndex;
+  ASSERT_GE(F, 0);
+  EXPECT_EQ(R.FolderInfos()[static_cast<size_t>(F)].FileCountAll, N);
+  EXPECT_EQ(R.FolderInfos()[static_cast<size_t>(F)].FolderCountAll, N);
+  EXPECT_EQ(R.Items()[0].Size, 3 * N);
+  Shell("rm -rf '" + D + "'");
+}
+
 TEST_F(FileListReaders, ShownColumnsSwitchTheReadersOn) {
   TFileListViewModel M;
   for (int K = 0; K <= flrKindCount; ++K) M.ReadOutDefaults[K] = false;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "QNKFileFinderObjects.h"
 #include "QNKFileFuncs.h"
@@ -313,6 +314,44 @@ TEST_F(FileFinderTest, SpecialFilesAreFoundButNeverOpenedAndLinkCyclesEnd) {
     else
       EXPECT_EQ(f.FoundFiles, (TStrArray{R("c.bin")}));
   }
+}
+
+// Folders that link to each other: each real folder is entered once and each
+// file found once, its size counted once, by the finder and by the folder
+// statistics. The walk used to stop only at a folder of the current path:
+// 6 such folders were entered 1,957 times, and a file reached through two
+// links was found three times.
+TEST_F(FileFinderTest, FoldersLinkedToEachOtherAreWalkedOnce) {
+  const int n = 6;
+  const fs::path top = root_ / "linked";
+  for (int i = 0; i < n; ++i) {
+    fs::create_directories(top / ("f" + std::to_string(i)));
+    std::ofstream(top / ("f" + std::to_string(i)) / "x.txt") << std::string(10 + i, 'x');
+  }
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j)
+      if (i != j) fs::create_directory_symlink(top / ("f" + std::to_string(j)), top / ("f" + std::to_string(i)) / ("to" + std::to_string(j)));
+  for (const bool folders : {false, true}) {
+    SCOPED_TRACE(folders ? "files and folders" : "files");
+    TFileFinderObj f(top.string(), true);
+    f.AddFolders = folders;
+    int entered = 0;
+    f.OnSearchFolder = [&](TFileFinderObj*, const std::string&, int, int, int, int) { ++entered; };
+    ASSERT_TRUE(f.Search());
+    EXPECT_EQ(entered, n + 1) << "the top folder and each linked folder once";
+    ASSERT_EQ(f.FoundFiles.size(), size_t(n)) << "each file once";
+    std::set<std::string> real;
+    for (const auto& p : f.FoundFiles) real.insert(fs::canonical(p).string());
+    EXPECT_EQ(real.size(), size_t(n)) << "no file twice under another name";
+    EXPECT_EQ(f.TotalSize, int64_t(n * 10 + n * (n - 1) / 2));
+    EXPECT_EQ(f.FoundFolders.size(), folders ? size_t(n) : 0u);
+  }
+  int32_t filesAll = 0, filesTop = 0, foldersAll = 0, foldersTop = 0, depth = 0;
+  int64_t sizeAll = 0, sizeTop = 0;
+  ASSERT_TRUE(GetFolderStatsEx(top.string(), filesAll, filesTop, foldersAll, foldersTop, sizeAll, sizeTop, depth, false));
+  EXPECT_EQ(filesAll, n);
+  EXPECT_EQ(foldersAll, n);
+  EXPECT_EQ(sizeAll, int64_t(n * 10 + n * (n - 1) / 2));
 }
 
 // The walk goes as deep as the tree: a file 400 folders down is found. A

@@ -97,6 +97,9 @@ bool TFileListViewModel::AddFilesFromFolder(const std::string& AFolder, bool ASu
       FSearchingFolder = WasSearching;
       FSearchBaseDir = WasBaseDir;
       if (OnSearchDone) OnSearchDone();
+      // The rows found before the error are announced, as an import that
+      // raises announces its rows.
+      if (AFinish) FinishAdding();
       throw;
     }
   }
@@ -385,6 +388,12 @@ bool TFileListViewModel::ImportHTMLFileList(const std::string& AFileName, bool /
   if (!PathExists(AFileName)) return false;
   // Element texts that start with "/"; a well-formed page writes < and > in
   // a text as references, so only they end a text.
+  // A departure from the plain pattern ">(/[^<>|:?]+)<": a text may hold
+  // ":", "|" and "?" (Linux names may), and its character references are
+  // decoded (the export writes "&" as "&amp;", "<" as "&lt;" and so on).
+  // Read by the pattern, a list the program exported lost every name with
+  // one of those characters, or came back with "&amp;" in the name: a name
+  // the program exports must come back.
   for (const auto& G : HTMLElementTexts(LoadTextFile(AFileName))) {
     const std::string Path = Trim(DecodeHTMLText(G));
     if (PathExists(Path)) AddFile(Path, false);
@@ -584,6 +593,10 @@ bool TFileListViewModel::ExportFileListAs(const std::string& AFileName,
     TDocCSV Doc;
     Doc.AddData(Rows);
     if (Ext == "TSV") Doc.SeparatorFields().Write().SetFromChars("\t");
+    // Every field quoted: the import detects the separator, and a table of
+    // one column never holds its own separator, so a name holding "|", ";"
+    // or a tab was taken for two fields and came back cut.
+    Doc.QuoteAllFields = Ext == "CSV" || Ext == "TSV";
     if (Ext == "CSV" || Ext == "TSV") return Doc.SaveToFile(ATmp);
     if (Ext == "XLSX") return Doc.SaveAsXLSX(ATmp);
     if (Ext == "ODS") return Doc.SaveAsODS(ATmp);

@@ -523,16 +523,7 @@ bool TFileListViewModel::AdmissionChecks(const std::string& APath, bool AIsFolde
     if (!FFileNameFilter->AllowAllNames && !FFileNameFilter->IsFileNameAllowed(APath)) return false;
   }
   if (!AddHiddenFiles && AHidden) return false;
-  if (!FSearchingFolder && (AddOnlyTextFiles || AddOnlyBinaryFiles)) {
-    // Only a regular file's content is tested (a folder or a special file
-    // counts as not binary, as before). A regular file that cannot be read
-    // raises its read error to the caller: it used to pass as text.
-    struct stat St {};
-    const bool Regular = stat(APath.c_str(), &St) == 0 && S_ISREG(St.st_mode);
-    bool Binary = Regular && IsBinaryFile(APath, 10000, 100000);
-    if (AddOnlyTextFiles && Binary) return false;
-    if (AddOnlyBinaryFiles && !Binary) return false;
-  }
+  if (!FSearchingFolder && !ContentFilterPasses(APath)) return false;
   if (!AIsFolder && !FFileExtensionFilter->GetAllowAll()) {
     size_t Slash = APath.find_last_of('/');
     std::string Name = Slash == std::string::npos ? APath : APath.substr(Slash + 1);
@@ -540,6 +531,22 @@ bool TFileListViewModel::AdmissionChecks(const std::string& APath, bool AIsFolde
     std::string Ext = Dot == std::string::npos ? "" : UTF8UpperCase(Name.substr(Dot + 1));
     if (!FFileExtensionFilter->IsExtensionAllowed(Ext, !ApplyFilterForSingleFiles)) return false;
   }
+  return true;
+}
+
+bool TFileListViewModel::ContentFilterPasses(const std::string& APath) const {
+  if (!AddOnlyTextFiles && !AddOnlyBinaryFiles) return true;
+  // Only a regular file's content is tested: a folder or a special file
+  // counts as not binary. A regular file that cannot be read raises its read
+  // error to the caller: it used to pass as text. Adding and re-applying the
+  // filters both ask here, so that a row is kept by the one exactly when it
+  // was admitted by the other (re-filtering tested a folder's content and
+  // failed every folder row with "Is a directory").
+  struct stat St {};
+  const bool Regular = stat(APath.c_str(), &St) == 0 && S_ISREG(St.st_mode);
+  const bool Binary = Regular && IsBinaryFile(APath, 10000, 100000);
+  if (AddOnlyTextFiles && Binary) return false;
+  if (AddOnlyBinaryFiles && !Binary) return false;
   return true;
 }
 
@@ -682,6 +689,22 @@ int32_t TFileListViewModel::RegisterEntry(TFileListReaderKind AKind, const std::
 }
 
 int32_t TFileListViewModel::AddFile(const std::string& AFileName, bool AFinish) {
+  if (!AFinish) return AddOneFile(AFileName);
+  // An error (a reader's, the text test's, a folder that cannot be listed)
+  // reaches the caller once the rows added are announced: raised past the
+  // finishing step, they were rows the list neither counted nor showed.
+  int32_t Result = -1;
+  try {
+    Result = AddOneFile(AFileName);
+  } catch (...) {
+    FinishAdding();
+    throw;
+  }
+  FinishAdding();
+  return Result;
+}
+
+int32_t TFileListViewModel::AddOneFile(const std::string& AFileName) {
   int32_t Result = -1;
   struct stat St {};
   // A name with a NUL byte names another file to the system (the part before
@@ -701,7 +724,6 @@ int32_t TFileListViewModel::AddFile(const std::string& AFileName, bool AFinish) 
       Result = CreateRow(AFileName, false, St);
     }
   }
-  if (AFinish) FinishAdding();
   return Result;
 }
 
@@ -709,8 +731,20 @@ void TFileListViewModel::AddFiles(const TStrArray& AFiles, bool AFinish) {
   if (AFiles.empty()) return;
   FItems.reserve(FItems.size() + AFiles.size());
   FPathCounts.reserve(FPathCounts.size() + AFiles.size());
-  for (const auto& F : AFiles) AddFile(F, false);
+  // A file or folder that raises does not stop the others: every name is
+  // tried, the rows are announced, then the first error reaches the caller.
+  // The add used to end at the first error, the names after it never tried
+  // and the rows before it never announced.
+  std::exception_ptr Error;
+  for (const auto& F : AFiles) {
+    try {
+      AddOneFile(F);
+    } catch (...) {
+      if (!Error) Error = std::current_exception();
+    }
+  }
   if (AFinish) FinishAdding();
+  if (Error) std::rethrow_exception(Error);
 }
 
 void TFileListViewModel::ClearResultArrays() {
@@ -1918,6 +1952,12 @@ void TFileListViewModel::EndReadingRun() {
   ReadingOutDone();
 }
 
+// OnReadingOutDone fires once a reading run: the starters that one action
+// calls (finishing an add, switching several kinds on from the shown
+// columns) form one run, and the step waits until the last of them has
+// ended. A departure from a step per idle moment: fired after each kind
+// without work, a handler that sorts or repaints ran several times for one
+// add, the first time before the other kinds had even started.
 void TFileListViewModel::ReadingOutDone() {
   if (FReadingRunDepth > 0) {
     FReadingRunDone = true;
@@ -1964,12 +2004,33 @@ void TFileListViewModel::SetShownColumns(const std::vector<TFileListViewColumnTy
 }
 
 void TFileListViewModel::UpdateReadOutFromColumns(const std::vector<TFileListViewColumnType>& AShownColumns) {
-  TReadingRun Run(*this);
-  if (AShownColumns != FShownColumns) SetShownColumns(AShownColumns);
-  UpdateReadOutFromColumns();
+  std::exception_ptr Error;
+  {
+    TReadingRun Run(*this);
+    try {
+      if (AShownColumns != FShownColumns) SetShownColumns(AShownColumns);
+    } catch (...) {
+      Error = std::current_exception();
+    }
+    std::exception_ptr Later = SwitchReadersFromColumns();
+    if (!Error) Error = Later;
+  }
+  if (Error) std::rethrow_exception(Error);
 }
 
 void TFileListViewModel::UpdateReadOutFromColumns() {
+  std::exception_ptr Error;
+  {
+    TReadingRun Run(*this);
+    Error = SwitchReadersFromColumns();
+  }
+  if (Error) std::rethrow_exception(Error);
+}
+
+// Every kind the columns ask for is switched and started, also after one
+// raised (a read error with threads off); the first error is handed back for
+// the caller to raise once the reading run has ended.
+std::exception_ptr TFileListViewModel::SwitchReadersFromColumns() {
   bool V[flrKindCount + 1];
   for (int K = 0; K <= flrKindCount; ++K) V[K] = ReadOutDefaults[K];
   for (TFileListViewColumnType T : FShownColumns) {
@@ -1986,12 +2047,19 @@ void TFileListViewModel::UpdateReadOutFromColumns() {
     else if (T >= flvColCombinedWidth && T <= flvColCombinedAspectRatio) V[flrImage] = V[flrVideo] = true;
     else if (T == flvColCombinedDuration) V[flrAudio] = V[flrVideo] = true;
   }
-  // The switches written here start their readers as one reading run.
-  TReadingRun Run(*this);
-  for (TFileListReaderKind K : {flrAttributes, flrText, flrImage, flrAudio, flrVideo, flrDocument}) SetReadOut(K, V[K]);
+  std::exception_ptr Error;
+  auto Switch = [&](TFileListReaderKind AKind) {
+    try {
+      SetReadOut(AKind, V[AKind]);
+    } catch (...) {
+      if (!Error) Error = std::current_exception();
+    }
+  };
+  for (TFileListReaderKind K : {flrAttributes, flrText, flrImage, flrAudio, flrVideo, flrDocument}) Switch(K);
   SetReadOutFolderInfo(V[flrKindCount]);
-  SetReadOut(flrCheckSums, V[flrCheckSums]);
-  SetReadOut(flrVolume, V[flrVolume]);
+  Switch(flrCheckSums);
+  Switch(flrVolume);
+  return Error;
 }
 
 void TFileListViewModel::SetReadOut(TFileListReaderKind AKind, bool AValue) {
@@ -2037,13 +2105,7 @@ void TFileListViewModel::CollectWork(TFileListReaderKind AKind, bool AFromStart,
       default: return true;
     }
   };
-  auto Takes = [&](const TFileListViewItem& It) {
-    switch (AKind) {
-      case flrAudio: return InList(kAudioExts, It.Extension);
-      case flrVideo: return InList(kVideoExts, It.Extension);
-      default: return true;
-    }
-  };
+
   auto IsRead = [&](int32_t Idx) {
     auto Of = [&](const auto& AArray) { return Idx < (int32_t)AArray.size() && AArray[Idx].Read; };
     switch (AKind) {
@@ -2076,13 +2138,12 @@ void TFileListViewModel::CollectWork(TFileListReaderKind AKind, bool AFromStart,
     auto& It = FItems[I];
     if (!Considers(It)) continue;
     int32_t& Idx = IndexFieldOf(It, AKind);
-    if (Idx == NoRecord) {
-      if (!Takes(It)) {
-        Idx = -1;
-        continue;
-      }
-      Idx = RegisterEntry(AKind, It.FilePath);
-    }
+    // An item added while its kind was off has no record yet: it is read
+    // now whatever its extension, as a reading switched on reads every item
+    // of the type (its extension is tested only when the file is added with
+    // the kind on). Refused here for an extension outside the reader's list,
+    // an audio item became "not read" and showed blank cells.
+    if (Idx == NoRecord) Idx = RegisterEntry(AKind, It.FilePath);
     if (Idx >= 0 && !IsRead(Idx)) AddThreadFile(AWork, It.FilePath, Idx);
   }
   UseThreads = Sync;
@@ -2170,15 +2231,27 @@ void TFileListViewModel::StartReader(TFileListReaderKind AKind, bool AFromStart)
   if (!FCallAfter || !UseThreads) {
     // Without threads, or without a way back to the user-interface thread,
     // read here.
+    // With threads off a reader's error reaches the caller, as when adding
+    // reads a file (ReadInfoNow): the file's entry stays unread, so a later
+    // start reads it again, and the other files are still read. Swallowed
+    // here, an unreadable file was marked read with "US-ASCII" and
+    // "UNKNOWN" and never read again.
+    std::exception_ptr Error;
     for (const auto& W : Work) {
       TReaderResult Res;
       Res.InfoIndex = W.Index;
-      ReadOne(AKind, W, Alg, Res);
+      try {
+        ReadOne(AKind, W, Alg, Res, !UseThreads);
+      } catch (...) {
+        if (!Error) Error = std::current_exception();
+        continue;
+      }
       ApplyResult(AKind, Res);
       ++R.FilesRead;
     }
     R.Pending = false;
     ReadingOutDone();
+    if (Error) std::rethrow_exception(Error);
     return;
   }
   const uint64_t RunId = ++R.RunId;

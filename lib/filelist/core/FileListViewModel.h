@@ -344,6 +344,10 @@ class TFileListViewModel {
   // it as BaseDir while SaveBaseDir is set.
   const std::string& SearchBaseDir() const { return FSearchBaseDir; }
   bool AddOnlyTextFiles = false, AddOnlyBinaryFiles = false;
+  // The "only text files" / "only binary files" test of one path, as adding
+  // and re-applying the filters ask it: true when the path passes. Only a
+  // regular file's content is looked at; a read error is raised.
+  bool ContentFilterPasses(const std::string& APath) const;
   // Files added one by one pass the size and name filters and the current
   // extension list too; otherwise only the general extension list.
   bool ApplyFilterForSingleFiles = false;
@@ -521,6 +525,8 @@ class TFileListViewModel {
   // ---- adding
   // Considers one path; the index of the new row or -1.
   int32_t AddFile(const std::string& AFileName, bool AFinish);
+  // AddFile without finishing: the one place a single name becomes a row.
+  int32_t AddOneFile(const std::string& AFileName);
   // AddFile for every path; an empty list does nothing at all.
   void AddFiles(const TStrArray& AFiles, bool AFinish);
   // The adding-done step: row count, OnAddingDone, reader threads.
@@ -753,6 +759,7 @@ class TFileListViewModel {
   // Switches on the reading of every kind a shown column needs; a kind falls
   // back to its value in ReadOutDefaults when no column needs it.
   void UpdateReadOutFromColumns();
+  std::exception_ptr SwitchReadersFromColumns();
   // SetShownColumns (when they changed) and UpdateReadOutFromColumns as one
   // reading run: one reading-done step for the readers both start.
   void UpdateReadOutFromColumns(const std::vector<TFileListViewColumnType>& AShownColumns);

@@ -177,6 +177,9 @@ int TFileFilterOptionsDialog::Execute() {
 }
 
 void TFileFilterOptionsDialog::BuildForm() {
+  // A form built anew (the last one went with the top window) has areas of
+  // its own.
+  PageAreas.clear();
   // The 96-ppi design scaled to the screen and kept inside it.
   TRawPanel* buttons = BuildFileListTabbedForm(
       Form, PageControl, BidiMode, StrCaption, ScaleDesign(400), ScaleDesign(ShowFilterFileType ? 635 : 570),

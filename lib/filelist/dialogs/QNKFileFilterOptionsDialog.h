@@ -55,7 +55,7 @@ class TFileFilterOptionsDialog : public TDialogShowHook<TFileFilterOptionsDialog
 
   // The window and its controls (nullptr before the first Execute; the
   // controls of a section that is not shown stay nullptr).
-  TDirSelectForm* Form = nullptr;
+  TDirSelectFormRef Form;  // nullptr once the form is gone
   TPageControl* PageControl = nullptr;
   TButton* OkButton = nullptr;
   TButton* CancelButton = nullptr;

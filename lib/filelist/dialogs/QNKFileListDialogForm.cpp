@@ -10,7 +10,7 @@
 #include "VxLayout.h"
 #include "VxStdCtrls.h"
 
-TRawPanel* BuildFileListTabbedForm(TDirSelectForm*& AForm, TPageControl*& APages, TBiDiMode ABidiMode,
+TRawPanel* BuildFileListTabbedForm(TDirSelectFormRef& AForm, TPageControl*& APages, TBiDiMode ABidiMode,
                                    const std::string& ATitle, int AWidth, int AHeight, int AMinWidth,
                                    int AMinHeight, bool AKeepOnScreen) {
   AForm = new TDirSelectForm();

@@ -16,7 +16,7 @@ class TButton;
 // Creates AForm (title, client size AWidth x AHeight in screen pixels, least
 // client size) and APages filling it above the returned button row. With
 // AKeepOnScreen the size is cut to what the screen holds.
-TRawPanel* BuildFileListTabbedForm(TDirSelectForm*& AForm, TPageControl*& APages, TBiDiMode ABidiMode,
+TRawPanel* BuildFileListTabbedForm(TDirSelectFormRef& AForm, TPageControl*& APages, TBiDiMode ABidiMode,
                                    const std::string& ATitle, int AWidth, int AHeight, int AMinWidth,
                                    int AMinHeight, bool AKeepOnScreen);
 // A new page of APages with its caption, as large as the page control's client area.

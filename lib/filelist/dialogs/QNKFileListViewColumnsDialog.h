@@ -108,7 +108,7 @@ class TFileListViewColumnsDialog : public TDialogShowHook<TFileListViewColumnsDi
 
   // The window and its controls (nullptr before the first Execute and for
   // parts that are not offered).
-  TDirSelectForm* Form = nullptr;
+  TDirSelectFormRef Form;  // nullptr once the form is gone
   TPageControl* PageControl = nullptr;
   TTabSheet* ColumnsPage = nullptr;
   TTabSheet* SortingPage = nullptr;

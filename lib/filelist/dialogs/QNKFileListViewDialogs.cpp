@@ -181,13 +181,16 @@ TStrArray ShowFileListSearchFolderDialog(std::string& AInitialDir, TFileListFilt
   // (and the filter change reported) before a missing folder is named.
   if (AOnConfirmed) AOnConfirmed();
 
+  // The chosen folder (the dialog's SelectedDir) must exist; of several
+  // chosen folders each is searched, and one that does not exist adds
+  // nothing (the search of a missing folder finds nothing). One missing
+  // folder among them used to refuse the whole choice.
+  if (!IsDir(d.SelectedDir)) {
+    MessageDlg(T.StrError, T.StrDirectoryNotFound, mtError, mbOK);
+    return {};
+  }
   TStrArray dirs = d.SelectedDirs();
-  if (dirs.empty() && !d.SelectedDir.empty()) dirs.push_back(d.SelectedDir);
-  for (const std::string& dir : dirs)
-    if (!IsDir(dir)) {
-      MessageDlg(T.StrError, T.StrDirectoryNotFound, mtError, mbOK);
-      return {};
-    }
+  if (dirs.empty()) dirs.push_back(d.SelectedDir);
   return dirs;
 }
 

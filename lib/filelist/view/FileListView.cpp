@@ -1871,19 +1871,14 @@ bool TFileListView::ItemMatchesFilters(int32_t AIndex) const {
   // A row that failed a check above stays failed: the text-or-binary test
   // decides only for the rows that passed them (letting it overrule them would
   // keep rows whose name or extension the filters refuse).
-  bool ok = true;
-  if (AddOnlyTextFiles || AddOnlyBinaryFiles) {
-    // A row whose file can no longer be read passes neither test: its
-    // content is unknown (it used to pass as text).
-    try {
-      const bool binary = IsBinaryFile(it.FilePath, 10000, 100000);
-      if (AddOnlyTextFiles) ok = !binary;
-      if (AddOnlyBinaryFiles) ok = binary;
-    } catch (const EStreamError&) {
-      ok = false;
-    }
+  // The same test as adding (a folder or special file is not binary). A row
+  // whose file can no longer be read passes neither test: its content is
+  // unknown (it used to pass as text), as adding refuses it with its error.
+  try {
+    return FModel->ContentFilterPasses(it.FilePath);
+  } catch (const EStreamError&) {
+    return false;
   }
-  return ok;
 }
 
 bool TFileListView::AnyItemFailsFilters() const {

@@ -20,6 +20,7 @@
 
 #include <wx/dialog.h>
 #include <wx/menu.h>
+#include <wx/weakref.h>
 
 #include "QNKBasic.h"
 #include "QNKFileExtensions.h"
@@ -67,6 +68,7 @@ class TDirSelectForm : public TWinControl<wxDialog> {
 
  private:
   wxSize FMinClientSize{0, 0};
+
 };
 
 enum TDirSelectDialogFilterOptions { dsfoNone = 0, dsfoCollapsible = 1, dsfoVisible = 2 };
@@ -140,6 +142,20 @@ inline void FileFilterFileTypeOptions(const TFileFilterFields& D, TStrArray& AKe
                "Executables",   D.StrImages,    "Spreadsheets",   "Source Codes",   D.StrFonts,
                "Websites",      "Playlists",    D.StrOthers};
 }
+// The form a dialog object holds. The form stands over the program's top
+// window, which destroys it when it goes; the reference then reads nullptr,
+// so that an object kept by its caller and freed after the main window
+// neither frees the form twice nor touches it (it used to keep the bare
+// pointer and crash). The next Execute builds the form anew.
+using TDirSelectFormRef = wxWeakRef<TDirSelectForm>;
+
+// Ends the form with ACancelResult and frees it, when it still exists.
+inline void FreeModalForm(TDirSelectFormRef& AForm, int ACancelResult) {
+  TDirSelectForm* form = AForm;
+  AForm = nullptr;
+  FreeModalForm(form, ACancelResult);
+}
+
 
 class TDirSelectDialog : public TDialogShowHook<TDirSelectDialog>, public TFileFilterFields {
  public:
@@ -174,7 +190,7 @@ class TDirSelectDialog : public TDialogShowHook<TDirSelectDialog>, public TFileF
 
   // The open form and its controls (nullptr while no form exists; the
   // filter controls also while their section is not offered).
-  TDirSelectForm* Form = nullptr;
+  TDirSelectFormRef Form;
   TRawPanel* ButtonPanel = nullptr;
   TRawPanel* TopPanel = nullptr;
   TRawPanel* MainPanel = nullptr;
