@@ -236,7 +236,8 @@ class TFileListUnderEdit : public TEditedList {
     L->SetMultiSelect(true);
     L->Model().CustomStrColumnCount = 1;
     L->AddColumn(flvColCustomStr, 0, "Note", 120, 7, flvAlignLeft, flvEditText, flvFormatDefault, {}, false, false);
-    L->SetColumns({flvColName, flvColCustomStr});
+    // The MD5 column: the checksum reader computes the sums the list shows.
+    L->SetColumns({flvColName, flvColCustomStr, flvColCheckSumMD5});
     L->SetUseThreads(false);
     L->Model().AutoItemIDs = true;  // the items are told apart by their IDs
     TStrArray files;
@@ -349,6 +350,22 @@ class TFileListUnderEdit : public TEditedList {
   bool FLanguageSwitched = false;
 };
 
+// The failures the running test has reported so far (a case's own are the
+// difference).
+int FailureCount() {
+  const testing::TestResult* r = testing::UnitTest::GetInstance()->current_test_info()->result();
+  int n = 0;
+  for (int i = 0; i < r->total_part_count(); ++i) n += r->GetTestPartResult(i).failed() ? 1 : 0;
+  return n;
+}
+
+// The operations after which another item shows in the edited row (the case
+// shows nothing when it does not move the edited item).
+bool MovesTheEditedRow(TRowsOp AOp) {
+  return AOp == TRowsOp::SortDescending || AOp == TRowsOp::AutoSortAfterReading || AOp == TRowsOp::AddAtTop ||
+         AOp == TRowsOp::DeleteAbove || AOp == TRowsOp::FilterHidesAbove || AOp == TRowsOp::MoveRowToTop;
+}
+
 struct TEditedKind {
   const char* Name;
   std::function<std::unique_ptr<TEditedList>()> Make;
@@ -373,6 +390,7 @@ TEST(RowsUnderEdit, TheTypedValueReachesTheEditedItemOrNothing) {
     for (int o = 0; o < static_cast<int>(TRowsOp::Count); ++o) {
       const TRowsOp op = static_cast<TRowsOp>(o);
       SCOPED_TRACE(std::string(kind.Name) + ": " + OpName(op));
+      const int failures = FailureCount();
       std::unique_ptr<TEditedList> l = kind.Make();
       const std::map<int32_t, std::string> before = l->Values();
       const int32_t edited = l->IdOfRow(1);
@@ -391,6 +409,9 @@ TEST(RowsUnderEdit, TheTypedValueReachesTheEditedItemOrNothing) {
         continue;
       }
       VxRunPendingEvents();
+      if (MovesTheEditedRow(op)) {
+        EXPECT_NE(l->IdOfRow(1), edited) << "the operation left the edited item in its row";
+      }
       // Return where the focus is: in the editor when it is still open.
       ASSERT_TRUE(VxPressKey(WXK_RETURN));
       VxRunPendingEvents();
@@ -428,8 +449,10 @@ TEST(RowsUnderEdit, TheTypedValueReachesTheEditedItemOrNothing) {
             EXPECT_FALSE(it.FilePath.ends_with(".renamed")) << it.FilePath;
           }
       }
-      std::printf("[ table ] %s | %s | %s\n", kind.Name, OpName(op),
-                  stored ? "stored into the edited item" : "ended without storing");
+      std::printf("[ table ] %s | %s | %s%s\n", kind.Name, OpName(op),
+                  stored ? "stored into the edited item" : "ended without storing",
+                  FailureCount() > failures ? " | FAILED" : "");
+      std::fflush(stdout);
       if (auto* f = dynamic_cast<TFileListUnderEdit*>(l.get()))
         for (const auto& it : f->L->Model().Items())
           if (it.FilePath.ends_with(".renamed")) std::rename(it.FilePath.c_str(), it.FilePath.substr(0, it.FilePath.size() - 8).c_str());
@@ -802,8 +825,10 @@ TEST(RowsUnderEdit, HandlersThatChangeTheListLeaveItConsistent) {
     for (const TMutation m : kMutations) {
       SCOPED_TRACE(std::string(c.Control) + " " + c.Event + " during " + c.Operation + ", the handler " +
                    MutationName(m));
+      const int failures = FailureCount();
       c.Run(m);
       std::printf("[ table ] %s | %s during %s | handler %s | %s\n", c.Control, c.Event, c.Operation, MutationName(m),
-                  HasFailure() ? "FAILED" : "consistent");
+                  FailureCount() > failures ? "FAILED" : "consistent");
+      std::fflush(stdout);
     }
 }
