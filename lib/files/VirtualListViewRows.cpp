@@ -923,13 +923,12 @@ constexpr uint8_t kMarkDrop = 8;     // a deletion removes it
 }  // namespace
 
 int32_t TVirtualListViewRows::FindMarked(uint8_t AMark, int32_t AHint) const {
-  if (AHint >= 0 && AHint < GetItemCount() && (ItemRecords[static_cast<size_t>(AHint)].ListMarks & AMark)) {
-    // Only the marked item carries the mark; a copy of it that an owner
-    // made would carry it too, and then the item cannot be told apart.
-    int32_t found = 0;
-    for (const TVirtualListViewItem& it : ItemRecords) found += (it.ListMarks & AMark) ? 1 : 0;
-    return found == 1 ? AHint : -1;
-  }
+  // The item where it was keeps the mark unless the rows moved: found at
+  // once (adding rows one by one while an editor is open stays linear).
+  if (AHint >= 0 && AHint < GetItemCount() && (ItemRecords[static_cast<size_t>(AHint)].ListMarks & AMark))
+    return AHint;
+  // Only the marked item carries the mark; a copy of its record that an
+  // owner made would carry it too, and then the item cannot be told apart.
   int32_t result = -1;
   for (size_t i = 0; i < ItemRecords.size(); ++i) {
     if (!(ItemRecords[i].ListMarks & AMark)) continue;

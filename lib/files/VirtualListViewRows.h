@@ -451,7 +451,8 @@ class TVirtualListViewRows {
   // afterwards (the handler may have moved it), -1 when it is gone.
   int32_t CallCellChange(const TVirtualListViewCellInfo& ACellInfo, const std::string& AOld, const std::string& ANew,
                          bool& ACanChange);
-  // The one item carrying AMark (AHint first); -1 for none or several.
+  // The item carrying AMark: AHint when it does, else the one item that
+  // does; -1 for none or several.
   int32_t FindMarked(uint8_t AMark, int32_t AHint) const;
 };
 

@@ -972,13 +972,19 @@ void TFileListViewModel::SetFileLimit(int32_t AValue) {
 // remove or sort items, finds it whole), then the row count and the
 // deletion-done events.
 void TFileListViewModel::RemovalDone() {
-  ItemsRemoved();
+  RemovalState();
   UpdateItemCount();
   if (OnDeletionDone) OnDeletionDone();
   FFilesRemoved.clear();
 }
 
 void TFileListViewModel::ItemsRemoved() {
+  RemovalState();
+  if (OnDeletionDone) OnDeletionDone();
+  FFilesRemoved.clear();
+}
+
+void TFileListViewModel::RemovalState() {
   if (!FItems.empty()) {
     // A running worker learns of the removal at its next hand-over, whose
     // results are still copied; it stops there and its done step starts the

@@ -828,10 +828,14 @@ class TFileListViewModel {
   int32_t CreateRow(const std::string& APath, bool AIsFolder, const struct stat& ASt);
   void ApplyResult(TFileListReaderKind AKind, const TReaderResult& AResult);
   void ReaderDone(TFileListReaderKind AKind);
-  // The model's state after items went (no events); RemovalDone: that, then
-  // OnItemCountChanged and OnDeletionDone.
-  void ItemsRemoved();
+  // The model's own state after items went, without an event (the readers'
+  // restart, or the reset of the results when the list became empty).
+  void RemovalState();
+  // The tail of a removal: RemovalState, then OnItemCountChanged and
+  // OnDeletionDone.
   void RemovalDone();
+  // RemovalState and OnDeletionDone (the tail without the row count).
+  void ItemsRemoved();
   int32_t RemoveItemsWhere(const std::function<bool(int32_t AIndex)>& APredicate, bool ATailWhenNone);
   int32_t AppendDirect(const std::string& APath);
   // The rows change: the items move, are hidden or shown, or are removed.
