@@ -216,13 +216,15 @@ void TVirtualListBox::EndUpdate() {
 
 int TVirtualListBox::AddItem(const std::string& ACaption, int32_t AIntId, const std::string& AStrId, bool AEnabled,
                              int32_t AData) {
-  FItems.push_back({AData, AStrId, AIntId, ACaption, AEnabled});
+  FItems.push_back({AData, AStrId, AIntId, ACaption, AEnabled, ++FNextKey});
+  ++FChanges;
   AdjustLineCount();
   return Count() - 1;
 }
 
 void TVirtualListBox::Clear() {
   FItems.clear();
+  ++FChanges;
   AdjustLineCount();
   FireEvent(OnDeletionDone, this);
 }
@@ -244,15 +246,32 @@ void TVirtualListBox::DeleteSelected() {
     Clear();
     return;
   }
+  // The selected items are taken by their keys and OnDeleteItem is asked
+  // about each where it stands then: a handler that adds, removes or moves
+  // items changes neither which items go nor the items it added. (The lines
+  // were once walked by index while a handler changed them, and the list
+  // was then replaced by a copy taken before: a removed item came back, an
+  // added one was lost, other items were deleted.)
   const std::vector<bool> sel = SelectedLines();
-  TVirtualListBoxItems kept;
-  for (size_t i = 0; i < FItems.size(); ++i) {
-    bool del = i < sel.size() && sel[i];
-    if (del && OnDeleteItem) OnDeleteItem(this, static_cast<int>(i), FItems[i].IntId, FItems[i].StrId, del);
-    if (!del) kept.push_back(FItems[i]);
+  std::vector<uint64_t> asked;
+  for (size_t i = 0; i < FItems.size() && i < sel.size(); ++i)
+    if (sel[i]) asked.push_back(FItems[i].Key);
+  std::vector<uint64_t> drop;
+  for (size_t k = 0; k < asked.size(); ++k) {
+    const auto at = std::find_if(FItems.begin(), FItems.end(),
+                                 [&](const TVirtualListBoxItem& it) { return it.Key == asked[k]; });
+    if (at == FItems.end()) continue;  // a handler removed it already
+    bool del = true;
+    if (OnDeleteItem) {
+      const TVirtualListBoxItem item = *at;
+      OnDeleteItem(this, static_cast<int>(at - FItems.begin()), item.IntId, item.StrId, del);
+    }
+    if (del) drop.push_back(asked[k]);
   }
   ClearSelectionMarks();
-  FItems = std::move(kept);
+  std::sort(drop.begin(), drop.end());
+  std::erase_if(FItems, [&](const TVirtualListBoxItem& it) { return std::binary_search(drop.begin(), drop.end(), it.Key); });
+  ++FChanges;
   AdjustLineCount();
   Refresh();
   FireEvent(OnDeletionDone, this);
@@ -265,6 +284,7 @@ void TVirtualListBox::GetIntIdArray(TIntArray& AIds) const {
 
 bool TVirtualListBox::SetOrderByIntIds(TIntArray& AIds) {
   if (!SetItemOrderByIntIds(FItems, AIds)) return false;
+  ++FChanges;
   Refresh();
   return true;
 }
@@ -279,9 +299,13 @@ void TVirtualListBox::DragDrop(int, int Y) {
   const int target = VirtualHitTest(Y);
   TIntArray order = VirtualListBoxDropOrder(SelectedLines(), target);
   bool can = true;
+  const uint64_t changes = FChanges;
   FireEvent(OnRearrangingInit, this, order, can);
-  if (!can) return;
+  // A handler that changed the items leaves an order that no longer fits
+  // them: nothing is moved.
+  if (!can || changes != FChanges || order.size() != FItems.size()) return;
   ApplyItemOrder(FItems, order);
+  ++FChanges;
   Refresh();
   FireEvent(OnRearrangingDone, this);
 }

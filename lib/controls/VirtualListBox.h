@@ -23,6 +23,9 @@ struct TVirtualListBoxItem {
   int32_t IntId = 0;
   std::string Caption;
   bool Enabled = true;
+  // Given by the box, one per item added: an item is found again by it after
+  // an owner's handler added, removed or moved items.
+  uint64_t Key = 0;
 };
 using TVirtualListBoxItems = std::vector<TVirtualListBoxItem>;
 
@@ -118,6 +121,8 @@ class TVirtualListBox : public TWinControl<wxVListBox> {
   void AdjustLineCount();
   void ClearSelectionMarks();
   TVirtualListBoxItems FItems;
+  uint64_t FNextKey = 0;
+  uint64_t FChanges = 0;  // counts every change of the items
   int FUpdateCount = 0;
   mutable long long FDrawnLines = 0;
   mutable long long FFirstDrawn = -1;

@@ -565,6 +565,7 @@ void TVirtualListViewRows::EndUpdate() {
 }
 
 void TVirtualListViewRows::UpdateItemCount() {
+  ++FRowsChanges;
   FRowCount = FFilterOn ? static_cast<int32_t>(FVisibleItems.size()) : GetItemCount();
   FSelection.resize(static_cast<size_t>(FRowCount), 0);
   DoSetRowCount(FRowCount);
@@ -914,7 +915,52 @@ bool TVirtualListViewRows::ToggleRowChecked(int32_t ARow) {
   return true;
 }
 
+namespace {
+constexpr uint8_t kMarkEdit = 1;     // the item under the open cell editor
+constexpr uint8_t kMarkAsk = 2;      // a deletion is still to ask about it
+constexpr uint8_t kMarkCurrent = 4;  // the item an owner's handler is asked about
+constexpr uint8_t kMarkDrop = 8;     // a deletion removes it
+}  // namespace
+
+int32_t TVirtualListViewRows::FindMarked(uint8_t AMark, int32_t AHint) const {
+  // The item where it was keeps the mark unless the rows moved: found at
+  // once (adding rows one by one while an editor is open stays linear).
+  if (AHint >= 0 && AHint < GetItemCount() && (ItemRecords[static_cast<size_t>(AHint)].ListMarks & AMark))
+    return AHint;
+  // Only the marked item carries the mark; a copy of its record that an
+  // owner made would carry it too, and then the item cannot be told apart.
+  int32_t result = -1;
+  for (size_t i = 0; i < ItemRecords.size(); ++i) {
+    if (!(ItemRecords[i].ListMarks & AMark)) continue;
+    if (result >= 0) return -1;
+    result = static_cast<int32_t>(i);
+  }
+  return result;
+}
+
+void TVirtualListViewRows::MarkEditItem(int32_t AItem) {
+  for (TVirtualListViewItem& it : ItemRecords) it.ListMarks &= static_cast<uint8_t>(~kMarkEdit);
+  if (AItem >= 0 && AItem < GetItemCount()) ItemRecords[static_cast<size_t>(AItem)].ListMarks |= kMarkEdit;
+}
+
+int32_t TVirtualListViewRows::EditItemIndex(int32_t AHint) const { return FindMarked(kMarkEdit, AHint); }
+
+bool TVirtualListViewRows::FollowEditItem(TVirtualListViewCellInfo& ACellInfo) const {
+  const int32_t item = EditItemIndex(ACellInfo.ItemIndex);
+  const int32_t row = item < 0 ? -1 : RowOfItemIndex(item);
+  if (row < 0 || row >= FRowCount) return false;
+  const TVirtualListViewItem& it = ItemRecords[static_cast<size_t>(item)];
+  ACellInfo.ItemIndex = item;
+  ACellInfo.ListItem = row;
+  ACellInfo.ID = it.ID;
+  ACellInfo.Tag = it.Tag;
+  return true;
+}
+
 void TVirtualListViewRows::DeleteItems(bool AUnselected) {
+  // A handler of OnDeleteItem that deletes rows itself starts no second
+  // deletion inside this one.
+  if (FDeleting) return;
   TRowsChange change(*this);
   const int32_t rows = FRowCount;
   if (!OnDeleteItem) {
@@ -930,31 +976,80 @@ void TVirtualListViewRows::DeleteItems(bool AUnselected) {
       return;
     }
   }
-  std::vector<uint8_t> drop(ItemRecords.size(), 0);
-  bool applyAll = false, applyAllAnswer = true;
+  // The items to delete are marked first; the marks travel with the items,
+  // so a handler that sorts, adds or removes rows while it is asked changes
+  // which rows are asked about next, never which items are removed. (The
+  // rows and item indexes taken before the first handler used to be used
+  // after it: a sorting handler had other items removed, an adding one had
+  // the new item dropped, a removing one read past the end.)
+  const uint8_t clearMarks = static_cast<uint8_t>(~(kMarkAsk | kMarkCurrent | kMarkDrop));
+  for (TVirtualListViewItem& it : ItemRecords) it.ListMarks &= clearMarks;
   for (int32_t r = 0; r < rows; ++r) {
     if (IsRowSelected(r) == AUnselected) continue;
     const int32_t item = ItemIndexOfRow(r);
-    if (item < 0) continue;
-    bool canDelete = true;
-    if (OnDeleteItem) {
-      if (applyAll) {
-        canDelete = applyAllAnswer;
-      } else {
-        bool toAll = false;
-        OnDeleteItem(this, r, item, ItemRecords[static_cast<size_t>(item)].ID, canDelete, toAll);
-        if (toAll) {
-          applyAll = true;
-          applyAllAnswer = canDelete;
+    if (item >= 0) ItemRecords[static_cast<size_t>(item)].ListMarks |= kMarkAsk;
+  }
+  if (!OnDeleteItem) {
+    for (TVirtualListViewItem& it : ItemRecords)
+      if (it.ListMarks & kMarkAsk) it.ListMarks |= kMarkDrop;
+  } else {
+    FDeleting = true;
+    bool applyAll = false, applyAllAnswer = true;
+    int32_t r = 0;
+    try {
+      while (r < FRowCount) {
+        const int32_t item = ItemIndexOfRow(r);
+        if (item < 0 || !(ItemRecords[static_cast<size_t>(item)].ListMarks & kMarkAsk)) {
+          ++r;
+          continue;
         }
+        TVirtualListViewItem& asked = ItemRecords[static_cast<size_t>(item)];
+        asked.ListMarks = static_cast<uint8_t>((asked.ListMarks & ~kMarkAsk) | kMarkCurrent);
+        bool canDelete = true;
+        if (applyAll) {
+          canDelete = applyAllAnswer;
+        } else {
+          bool toAll = false;
+          const uint64_t changes = FRowsChanges;
+          const size_t count = ItemRecords.size();
+          OnDeleteItem(this, r, item, asked.ID, canDelete, toAll);
+          if (toAll) {
+            applyAll = true;
+            applyAllAnswer = canDelete;
+          }
+          if (changes != FRowsChanges || count != ItemRecords.size() ||
+              !(ItemRecords[static_cast<size_t>(item)].ListMarks & kMarkCurrent)) {
+            // The handler changed the rows: the rows still to ask about
+            // may lie anywhere now.
+            const int32_t now = FindMarked(kMarkCurrent, -1);
+            if (now >= 0) {
+              TVirtualListViewItem& it = ItemRecords[static_cast<size_t>(now)];
+              it.ListMarks &= static_cast<uint8_t>(~kMarkCurrent);
+              if (canDelete) it.ListMarks |= kMarkDrop;
+            }
+            r = 0;
+            continue;
+          }
+        }
+        TVirtualListViewItem& it = ItemRecords[static_cast<size_t>(item)];
+        it.ListMarks &= static_cast<uint8_t>(~kMarkCurrent);
+        if (canDelete) it.ListMarks |= kMarkDrop;
+        ++r;
       }
+    } catch (...) {
+      FDeleting = false;
+      for (TVirtualListViewItem& it : ItemRecords) it.ListMarks &= clearMarks;
+      throw;
     }
-    if (canDelete && static_cast<size_t>(item) < drop.size()) drop[static_cast<size_t>(item)] = 1;
+    FDeleting = false;
   }
   TVirtualListViewItems kept;
   kept.reserve(ItemRecords.size());
-  for (size_t i = 0; i < ItemRecords.size(); ++i)
-    if (!drop[i]) kept.push_back(std::move(ItemRecords[i]));
+  for (TVirtualListViewItem& it : ItemRecords)
+    if (!(it.ListMarks & kMarkDrop)) {
+      it.ListMarks &= clearMarks;
+      kept.push_back(std::move(it));
+    }
   ItemRecords.swap(kept);
   ClearSelection();
   if (FFilterOn)
@@ -1137,14 +1232,33 @@ bool TVirtualListViewRows::PrepareCellEdit(const TVirtualListViewCellInfo& ACell
   // The owner supplied the value itself: store it without an editor.
   if (v == ACellInfo.Text) return false;
   canChange = true;
-  if (OnCellChange) OnCellChange(this, ACellInfo, ACellInfo.ItemIndex, ACellInfo.ID, ACellInfo.Text, v, canChange);
+  const int32_t item = CallCellChange(ACellInfo, ACellInfo.Text, v, canChange);
   if (canChange) {
-    SetCellText(ACellInfo.ItemIndex, ACellInfo.ColumnIndex, v);
+    if (item >= 0) SetCellText(item, ACellInfo.ColumnIndex, v);
     DoRepaint();
     Fire(OnCellChangeDone);
     FireChange();
   }
   return false;
+}
+
+int32_t TVirtualListViewRows::CallCellChange(const TVirtualListViewCellInfo& ACellInfo, const std::string& AOld,
+                                             const std::string& ANew, bool& ACanChange) {
+  const int32_t item = ACellInfo.ItemIndex;
+  if (item < 0 || item >= GetItemCount()) return -1;
+  if (!OnCellChange) return item;
+  // The handler may sort, add or remove items: the item is marked and
+  // found again afterwards, and the value goes to it or nowhere.
+  ItemRecords[static_cast<size_t>(item)].ListMarks |= kMarkCurrent;
+  try {
+    OnCellChange(this, ACellInfo, item, ACellInfo.ID, AOld, ANew, ACanChange);
+  } catch (...) {
+    for (TVirtualListViewItem& it : ItemRecords) it.ListMarks &= static_cast<uint8_t>(~kMarkCurrent);
+    throw;
+  }
+  const int32_t now = FindMarked(kMarkCurrent, item);
+  for (TVirtualListViewItem& it : ItemRecords) it.ListMarks &= static_cast<uint8_t>(~kMarkCurrent);
+  return now;
 }
 
 void TVirtualListViewRows::CommitCellEdit(const TVirtualListViewCellInfo& ACellInfo, const std::string& AEditorText) {
@@ -1165,8 +1279,8 @@ void TVirtualListViewRows::CommitCellEdit(const TVirtualListViewCellInfo& ACellI
     }
   }
   if (!IsNotGiven(n) && n != o) {
-    if (OnCellChange) OnCellChange(this, ACellInfo, ACellInfo.ItemIndex, ACellInfo.ID, o, n, canChange);
-    if (canChange && SetCellText(ACellInfo.ItemIndex, ACellInfo.ColumnIndex, n)) DoRepaint();
+    const int32_t item = CallCellChange(ACellInfo, o, n, canChange);
+    if (canChange && item >= 0 && SetCellText(item, ACellInfo.ColumnIndex, n)) DoRepaint();
   }
   if (canChange) {
     Fire(OnCellChangeDone);

@@ -67,6 +67,12 @@ struct TVirtualListViewItem {
   TVirtualListViewFontStyles FontStyle = 0;
   bool Enabled = true;  // a disabled row can neither be checked nor edited
   bool Checked = false;
+  // Marks the list puts on items while it works over them (the item under
+  // an open cell editor, the items a deletion asks about and drops). They
+  // move with the item, so an item is found again after an event handler
+  // sorted, added or removed rows. Owners leave them alone; a new item has
+  // none. (They fill padding: the record keeps its size.)
+  uint8_t ListMarks = 0;
 };
 using TVirtualListViewItems = std::vector<TVirtualListViewItem>;
 
@@ -342,7 +348,20 @@ class TVirtualListViewRows {
   bool PrepareCellEdit(const TVirtualListViewCellInfo& ACellInfo, std::string& AStartText);
   // Stores an editor's text (an option label becomes its key or number),
   // asking OnCellChange; then OnCellChangeDone and OnChange unless refused.
+  // The text goes to the item ACellInfo names; a handler of OnCellChange
+  // that moves or removes items does not send it to another item (it goes
+  // to the same item at its new place, or nowhere when the item is gone).
   void CommitCellEdit(const TVirtualListViewCellInfo& ACellInfo, const std::string& AEditorText);
+  // The item an open cell editor belongs to: MarkEditItem marks it (-1
+  // removes the mark), EditItemIndex finds it wherever sorting, inserting,
+  // deleting, rearranging or filtering has moved it (AHint: where it was);
+  // -1 when it is gone (or the mark is not on exactly one item).
+  void MarkEditItem(int32_t AItem);
+  int32_t EditItemIndex(int32_t AHint) const;
+  // Brings a cell description up to date with where its item now is (the
+  // item marked by MarkEditItem): item index, row, ID and tag. False when
+  // the item is gone or no row shows it.
+  bool FollowEditItem(TVirtualListViewCellInfo& ACellInfo) const;
 
   // ---- Export and import -------------------------------------------------
   void GetItemsAsStrArray2D(TStrArray2D& AData, bool AWithIDs, bool AWithChecked, bool AWithHeader) const;
@@ -363,7 +382,10 @@ class TVirtualListViewRows {
   virtual void DoRowsChanging() {}
   virtual void DoRowsChanged() {}
   struct TRowsChange {
-    explicit TRowsChange(TVirtualListViewRows& ARows) : Rows(ARows) { Rows.DoRowsChanging(); }
+    explicit TRowsChange(TVirtualListViewRows& ARows) : Rows(ARows) {
+      ++Rows.FRowsChanges;
+      Rows.DoRowsChanging();
+    }
     ~TRowsChange() { Rows.DoRowsChanged(); }
     TRowsChange(const TRowsChange&) = delete;
     TRowsChange& operator=(const TRowsChange&) = delete;
@@ -420,6 +442,18 @@ class TVirtualListViewRows {
   void MoveItemsInto(const std::vector<int32_t>& APerm, int32_t AFirst);
   bool FRandomSeeded = false;
   uint64_t FRandomState = 0;
+  // Counts the changes that move items to other rows (see TRowsChange) and
+  // row count updates: a loop that calls an owner's handler per item sees
+  // by it whether the handler changed the rows.
+  uint64_t FRowsChanges = 0;
+  bool FDeleting = false;  // DeleteItems is asking its handler
+  // Calls OnCellChange for the item ACellInfo names; the item's index
+  // afterwards (the handler may have moved it), -1 when it is gone.
+  int32_t CallCellChange(const TVirtualListViewCellInfo& ACellInfo, const std::string& AOld, const std::string& ANew,
+                         bool& ACanChange);
+  // The item carrying AMark: AHint when it does, else the one item that
+  // does; -1 for none or several.
+  int32_t FindMarked(uint8_t AMark, int32_t AHint) const;
 };
 
 // Joins a table the way the list's text export does: ImplodeCSV2D (rows by

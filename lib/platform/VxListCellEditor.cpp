@@ -112,6 +112,18 @@ wxWindow* TListCellEditor::Open(wxListCtrl& AList, int ARow, int AColumn, TKind 
   return editor;
 }
 
+bool TListCellEditor::Place(wxListCtrl& AList, int ARow, int AColumn) {
+  wxWindow* editor = Window();
+  wxWindow* rows = ListRowsWindow(AList);
+  if (!editor || !rows) return false;
+  const wxRect r = ListCellRect(AList, ARow, AColumn);
+  if (r.IsEmpty() || !wxRect(rows->GetClientSize()).Contains(r.GetTopLeft()) ||
+      r.GetBottom() >= rows->GetClientSize().y)
+    return false;
+  if (editor->GetRect() != r) editor->SetSize(r);
+  return true;
+}
+
 wxWindow* TListCellEditor::Window() const {
   if (FEdit) return FEdit.get();
   if (FComboBox) return FComboBox.get();

@@ -36,6 +36,10 @@ class TListCellEditor {
   // commits before). Returns the editor window; it has the focus.
   wxWindow* Open(wxListCtrl& AList, int ARow, int AColumn, TKind AKind, TAlign AAlign, const std::string& AText,
                  const std::vector<std::string>& AItems);
+  // Lays the open editor over the cell (ARow, AColumn), where its item now
+  // shows; false (and the editor left where it was) when that cell is not
+  // on the rows window's visible part.
+  bool Place(wxListCtrl& AList, int ARow, int AColumn);
   wxWindow* Window() const;
   bool IsOpen() const { return Window() != nullptr; }
   // The editor's text; NotGivenStr() when none is open.

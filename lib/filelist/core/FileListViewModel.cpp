@@ -456,6 +456,21 @@ int32_t TFileListViewModel::ItemIndexOfRow(int32_t ARow) const {
   return FFilterOn ? FFilteredIndexes[ARow] : ARow;
 }
 
+int32_t TFileListViewModel::RowOfItemIndex(int32_t AIndex) const {
+  if (AIndex < 0 || AIndex >= ItemCount()) return -1;
+  if (!FFilterOn) return AIndex;
+  const auto Found = std::find(FFilteredIndexes.begin(), FFilteredIndexes.end(), AIndex);
+  return Found == FFilteredIndexes.end() ? -1 : static_cast<int32_t>(Found - FFilteredIndexes.begin());
+}
+
+int32_t TFileListViewModel::IndexOfRowKey(uint64_t AKey, int32_t AHint) const {
+  if (AKey == 0) return -1;
+  if (AHint >= 0 && AHint < ItemCount() && FItems[static_cast<size_t>(AHint)].RowKey == AKey) return AHint;
+  for (size_t I = 0; I < FItems.size(); ++I)
+    if (FItems[I].RowKey == AKey) return static_cast<int32_t>(I);
+  return -1;
+}
+
 // ---- columns
 
 int32_t TFileListViewModel::GetColumnInfoIndex(TFileListViewColumnType AType, int32_t AIndex, bool ACreate) {
@@ -807,74 +822,107 @@ void TFileListViewModel::DropPath(const std::string& APath) {
 
 bool TFileListViewModel::RemoveItem(int32_t AIndex) {
   if (AIndex < 0 || AIndex >= ItemCount()) return false;
-  TRowsChange Change(*this);
-  if (OnDeleteItem) {
-    int32_t Row = AIndex;
-    if (FFilterOn) {
-      auto Found = std::find(FFilteredIndexes.begin(), FFilteredIndexes.end(), AIndex);
-      Row = Found == FFilteredIndexes.end() ? -1 : static_cast<int32_t>(Found - FFilteredIndexes.begin());
-    }
-    bool CanDelete = true;
-    OnDeleteItem(Row, AIndex, FItems[AIndex].ID, CanDelete);
-    if (!CanDelete) return false;
-  }
-  ItemsRemoving([AIndex](int32_t I) { return I == AIndex; });
-  DropPath(FItems[AIndex].FilePath);
-  if (CollectFilesRemoved) FFilesRemoved.push_back(FItems[AIndex].FilePath);
-  FItems.erase(FItems.begin() + AIndex);
-  RowsMoved();
-  if (FFilterOn) ApplyFilter();
-  UpdateItemCount();
-  ItemsRemoved();
-  return true;
+  const uint64_t Key = FItems[static_cast<size_t>(AIndex)].RowKey;
+  // A removal the handler refused runs no tail.
+  return RemoveItemsWhere([&](int32_t I) { return FItems[static_cast<size_t>(I)].RowKey == Key; }, false) > 0;
 }
 
+// The items to remove are chosen first, with the list intact, and kept by
+// their row keys. OnDeleteItem is then asked about each where it stands at
+// that moment: a handler may remove, add, sort or filter items, and the
+// removal takes out exactly the items the handlers agreed to, wherever they
+// went (indexes taken before a handler used to be used after it: a removing
+// handler made it read freed memory, an adding one had the new file dropped
+// while it still counted as in the list, a sorting one removed other files).
 int32_t TFileListViewModel::RemoveItemsIf(const std::function<bool(int32_t AIndex)>& APredicate) {
+  return RemoveItemsWhere(APredicate, true);
+}
+
+int32_t TFileListViewModel::RemoveItemsWhere(const std::function<bool(int32_t AIndex)>& APredicate,
+                                             bool ATailWhenNone) {
   TRowsChange Change(*this);
-  const int32_t N = ItemCount();
-  // Decide first, with the list intact (the veto handler may look at any
-  // item), then close the gaps in one pass.
-  std::vector<char> Remove(static_cast<size_t>(N), 0);
-  // The row of each item, found once for the whole removal (a search per
-  // item would make a filtered removal quadratic).
-  std::vector<int32_t> RowOf;
-  if (OnDeleteItem && FFilterOn) {
-    RowOf.assign(static_cast<size_t>(N), -1);
-    for (size_t R = 0; R < FFilteredIndexes.size(); ++R) {
-      const int32_t I = FFilteredIndexes[R];
-      if (I >= 0 && I < N) RowOf[static_cast<size_t>(I)] = static_cast<int32_t>(R);
+  std::vector<uint64_t> Asked;
+  std::vector<int32_t> AskedAt;
+  for (int32_t I = 0; I < ItemCount(); ++I)
+    if (APredicate(I)) {
+      Asked.push_back(FItems[static_cast<size_t>(I)].RowKey);
+      AskedAt.push_back(I);
+    }
+  std::unordered_map<uint64_t, char> Remove;
+  if (!OnDeleteItem) {
+    for (const uint64_t K : Asked) Remove.emplace(K, 1);
+  } else {
+    // Where each item stands (index, row), found once and again only after
+    // a handler changed the list (a search per item would be quadratic).
+    std::unordered_map<uint64_t, int32_t> IndexOf;
+    std::vector<int32_t> RowOf;
+    bool Built = false;
+    auto Rebuild = [&] {
+      IndexOf.clear();
+      IndexOf.reserve(FItems.size());
+      for (size_t I = 0; I < FItems.size(); ++I) IndexOf.emplace(FItems[I].RowKey, static_cast<int32_t>(I));
+      RowOf.assign(FItems.size(), -1);
+      if (FFilterOn) {
+        for (size_t R = 0; R < FFilteredIndexes.size(); ++R) {
+          const int32_t I = FFilteredIndexes[R];
+          if (I >= 0 && I < ItemCount()) RowOf[static_cast<size_t>(I)] = static_cast<int32_t>(R);
+        }
+      } else {
+        for (size_t I = 0; I < RowOf.size(); ++I) RowOf[I] = static_cast<int32_t>(I);
+      }
+      Built = true;
+    };
+    uint64_t Generation = FRowsGeneration;
+    size_t Count = FItems.size();
+    bool FilterOn = FFilterOn;
+    size_t Filtered = FFilteredIndexes.size();
+    for (size_t K = 0; K < Asked.size(); ++K) {
+      const bool Changed = Generation != FRowsGeneration || Count != FItems.size() || FilterOn != FFilterOn ||
+                           Filtered != FFilteredIndexes.size();
+      if (Changed || (FFilterOn && !Built)) Rebuild();
+      Generation = FRowsGeneration;
+      Count = FItems.size();
+      FilterOn = FFilterOn;
+      Filtered = FFilteredIndexes.size();
+      int32_t I = -1;
+      if (!Built) {
+        I = AskedAt[K];
+      } else {
+        const auto Found = IndexOf.find(Asked[K]);
+        if (Found != IndexOf.end()) I = Found->second;
+      }
+      if (I < 0 || I >= ItemCount() || FItems[static_cast<size_t>(I)].RowKey != Asked[K]) continue;  // gone
+      const int32_t Row = Built ? RowOf[static_cast<size_t>(I)] : I;
+      bool CanDelete = true;
+      OnDeleteItem(Row, I, FItems[static_cast<size_t>(I)].ID, CanDelete);
+      if (CanDelete) Remove.emplace(Asked[K], 1);
     }
   }
-  int32_t Count = 0;
-  for (int32_t I = 0; I < N; ++I) {
-    if (!APredicate(I)) continue;
-    bool CanDelete = true;
-    if (OnDeleteItem) OnDeleteItem(FFilterOn ? RowOf[static_cast<size_t>(I)] : I, I, FItems[I].ID, CanDelete);
-    if (CanDelete) {
-      Remove[I] = 1;
-      ++Count;
-    }
-  }
-  if (Count > 0) {
-    ItemsRemoving([&](int32_t I) { return Remove[static_cast<size_t>(I)] != 0; });
+  int32_t Removed = 0;
+  if (!Remove.empty()) {
+    ItemsRemoving([&](int32_t I) {
+      return I >= 0 && I < ItemCount() && Remove.count(FItems[static_cast<size_t>(I)].RowKey) > 0;
+    });
     size_t W = 0;
-    for (int32_t I = 0; I < N; ++I) {
+    for (size_t I = 0; I < FItems.size(); ++I) {
       auto& It = FItems[I];
-      if (Remove[I]) {
+      if (Remove.count(It.RowKey) > 0) {
         DropPath(It.FilePath);
         if (CollectFilesRemoved) FFilesRemoved.push_back(std::move(It.FilePath));
+        ++Removed;
         continue;
       }
-      if (W != static_cast<size_t>(I)) FItems[W] = std::move(It);
+      if (W != I) FItems[W] = std::move(It);
       ++W;
     }
     FItems.resize(W);
-    RowsMoved();
-    if (FFilterOn) ApplyFilter();
+    if (Removed > 0) {
+      RowsMoved();
+      if (FFilterOn) ApplyFilter();
+    }
   }
-  UpdateItemCount();
-  ItemsRemoved();
-  return Count;
+  if (Removed > 0 || ATailWhenNone) RemovalDone();
+  return Removed;
 }
 
 int32_t TFileListViewModel::RemoveItems(const TIntArray& AItemIndexes) {
@@ -892,8 +940,7 @@ void TFileListViewModel::RemoveAll() {
   FItems.clear();
   FFilteredIndexes.clear();
   RowsMoved();
-  UpdateItemCount();
-  ItemsRemoved();
+  RemovalDone();
 }
 
 void TFileListViewModel::Clear() {
@@ -905,9 +952,9 @@ void TFileListViewModel::Clear() {
   FRecentlyAddedItems.clear();
   auto Done = std::move(OnDeletionDone);
   OnDeletionDone = nullptr;
-  UpdateItemCount();
-  ItemsRemoved();
-  OnDeletionDone = std::move(Done);
+  RemovalDone();
+  // A handler that set OnDeletionDone during the clear keeps its own.
+  if (!OnDeletionDone) OnDeletionDone = std::move(Done);
   FFilesRemoved.clear();
 }
 
@@ -951,12 +998,27 @@ void TFileListViewModel::SetFileLimit(int32_t AValue) {
   FItems.resize(static_cast<size_t>(FileLimit));
   RowsMoved();
   if (FFilterOn) ApplyFilter();
-  UpdateItemCount();
-  ItemsRemoved();
+  RemovalDone();
 }
 
-// The common tail of every removal.
+// The common tail of every removal: the model's own state first (before any
+// handler runs, so that a handler of the events that follow, which may add,
+// remove or sort items, finds it whole), then the row count and the
+// deletion-done events.
+void TFileListViewModel::RemovalDone() {
+  RemovalState();
+  UpdateItemCount();
+  if (OnDeletionDone) OnDeletionDone();
+  FFilesRemoved.clear();
+}
+
 void TFileListViewModel::ItemsRemoved() {
+  RemovalState();
+  if (OnDeletionDone) OnDeletionDone();
+  FFilesRemoved.clear();
+}
+
+void TFileListViewModel::RemovalState() {
   if (!FItems.empty()) {
     // A running worker learns of the removal at its next hand-over, whose
     // results are still copied; it stops there and its done step starts the
@@ -976,8 +1038,6 @@ void TFileListViewModel::ItemsRemoved() {
     }
     if (AutoItemIDResetOnDeletion) FNextItemID = 1;
   }
-  if (OnDeletionDone) OnDeletionDone();
-  FFilesRemoved.clear();
 }
 
 // ---- small services

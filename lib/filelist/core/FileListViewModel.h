@@ -499,6 +499,12 @@ class TFileListViewModel {
   int32_t RowCount() const;
   // The item shown in row ARow, -1 outside the rows.
   int32_t ItemIndexOfRow(int32_t ARow) const;
+  // The row showing item AIndex, -1 when none does (filtered out, gone).
+  int32_t RowOfItemIndex(int32_t AIndex) const;
+  // The item whose RowKey is AKey (AHint, where it was, is tried first), -1
+  // when it is gone. Keys stay with their items through every sort, move
+  // and removal.
+  int32_t IndexOfRowKey(uint64_t AKey, int32_t AHint = -1) const;
   const std::vector<TFileListViewAudioInfo>& AudioInfos() const { return FAudioInfos; }
   const std::vector<TFileListViewVideoInfo>& VideoInfos() const { return FVideoInfos; }
   const std::vector<TFileListViewImageInfo>& ImageInfos() const { return FImageInfos; }
@@ -829,7 +835,15 @@ class TFileListViewModel {
   int32_t CreateRow(const std::string& APath, bool AIsFolder, const struct stat& ASt);
   void ApplyResult(TFileListReaderKind AKind, const TReaderResult& AResult);
   void ReaderDone(TFileListReaderKind AKind);
+  // The model's own state after items went, without an event (the readers'
+  // restart, or the reset of the results when the list became empty).
+  void RemovalState();
+  // The tail of a removal: RemovalState, then OnItemCountChanged and
+  // OnDeletionDone.
+  void RemovalDone();
+  // RemovalState and OnDeletionDone (the tail without the row count).
   void ItemsRemoved();
+  int32_t RemoveItemsWhere(const std::function<bool(int32_t AIndex)>& APredicate, bool ATailWhenNone);
   int32_t AppendDirect(const std::string& APath);
   // The rows change: the items move, are hidden or shown, or are removed.
   // The outermost change first calls FBeforeRowsChange (the window takes in

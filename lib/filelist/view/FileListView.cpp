@@ -234,11 +234,13 @@ TFileListView::TFileListView(TComponent* AOwner, wxWindow* AParent)
   // selection on the rows of its items).
   FModel->OnSortingDone.FWindowHook = [this] {
     FollowSelection();
+    FollowEditItem();
     Refresh();
     FireEvent(OnSortingDone, this);
   };
   FModel->OnRearrangingDone.FWindowHook = [this] {
     FollowSelection();
+    FollowEditItem();
     FireEvent(OnRearrangingDone, this);
   };
   // Before the rows change, the selection input not yet reported is taken
@@ -554,9 +556,9 @@ void TFileListView::RowCountChanged(int32_t ACount) {
   // A filter that tested every row, or none switched on, ends the report:
   // the same expression set again is told of again.
   if (!FModel->FilterOn() || FModel->FilterError().empty()) FFilterRanOutShownFor.clear();
-  if (FEditing && FEditCellInfo.ListItem >= ACount) EndCellEdit();
   if (FModel->ItemCount() == 0) FLastSelectedIndex = -1;
   SetItemCount(ACount);
+  FollowEditItem();
   Refresh();
   FollowSelection();
 }
@@ -1368,7 +1370,28 @@ void TFileListView::StartCellEdit(const TFileListViewCellInfo& ACellInfo) {
   editor->Bind(wxEVT_CHAR_HOOK, &TFileListView::EditorKey, this);
   editor->Bind(wxEVT_KILL_FOCUS, &TFileListView::EditorFocusLost, this);
   FEditCellInfo = ACellInfo;
+  FEditRowKey = FModel->Items()[static_cast<size_t>(ACellInfo.ItemIndex)].RowKey;
   FEditing = true;
+}
+
+// The editor belongs to an item, not to a row: a sort (also the automatic
+// sort when a reader finishes), an insertion, a removal, a move or the filter
+// moves the item, and a value stored at the row the editor opened on went to
+// whichever file showed there then. The item's row key follows it.
+bool TFileListView::LocateEditItem() {
+  if (!FEditing) return false;
+  const int32_t item = FModel->IndexOfRowKey(FEditRowKey, FEditCellInfo.ItemIndex);
+  const int32_t row = FModel->RowOfItemIndex(item);
+  if (item < 0 || row < 0) return false;
+  FEditCellInfo.ItemIndex = item;
+  FEditCellInfo.ListItem = row;
+  FEditCellInfo.ID = FModel->Items()[static_cast<size_t>(item)].ID;
+  return true;
+}
+
+void TFileListView::FollowEditItem() {
+  if (!FEditing) return;
+  if (!LocateEditItem() || !FEditor.Place(*this, FEditCellInfo.ListItem, FEditCellInfo.VisibleColumn)) EndCellEdit();
 }
 
 bool TFileListView::IsOptionColumn(const TFileListViewCellInfo& ACell) const {
@@ -1385,6 +1408,12 @@ int64_t TFileListView::OptionNumberOf(const std::string& AValue) const {
 
 void TFileListView::CommitCellEdit() {
   if (!FEditing) return;
+  // Rows the control was not told of may have moved: the cell is found by
+  // its item, and nothing is stored when the item is gone.
+  if (!LocateEditItem()) {
+    EndCellEdit();
+    return;
+  }
   std::string value = FEditor.Text();
   // An option column stores the position of the chosen option; a text that
   // is no option stores nothing. The position is a change when it differs
@@ -1398,9 +1427,12 @@ void TFileListView::CommitCellEdit() {
     const TFileListViewCellInfo cell = FEditCellInfo;
     if (OnCellChange)
       GuardedCall([&] { OnCellChange(this, cell, cell.ItemIndex, cell.ID, cell.Text, value, canChange); });
-    if (canChange) SetCellValue(cell.ItemIndex, cell.VisibleColumn, value);
+    // The handler may have sorted, added or removed files (or closed the
+    // editor): the value goes to the edited item where it now is, or nowhere.
+    const int32_t item = FModel->IndexOfRowKey(FEditRowKey, cell.ItemIndex);
+    if (canChange && item >= 0) SetCellValue(item, cell.VisibleColumn, value);
     // Leaving the editor again commits nothing twice.
-    FEditCellInfo.Text = CellText(cell.ItemIndex, cell.ColumnIndex);
+    if (FEditing && item >= 0) FEditCellInfo.Text = CellText(item, cell.ColumnIndex);
   }
   if (canChange) FireEvent(OnCellChangeDone, this);
 }
@@ -1409,6 +1441,7 @@ void TFileListView::EndCellEdit() {
   if (!FEditing) return;
   FEditing = false;
   FEditCellInfo = TFileListViewCellInfo();
+  FEditRowKey = 0;
   if (wxWindow* editor = FEditor.Window()) {
     editor->Unbind(wxEVT_CHAR_HOOK, &TFileListView::EditorKey, this);
     editor->Unbind(wxEVT_KILL_FOCUS, &TFileListView::EditorFocusLost, this);

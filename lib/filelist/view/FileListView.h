@@ -865,7 +865,15 @@ class TFileListView : public TWinControl<wxListCtrl> {
   TListRowDrag FDrag;
   bool FInUpdate = false;
   TFileListViewCellInfo FEditCellInfo;
+  uint64_t FEditRowKey = 0;  // the item being edited, wherever it moves
   TListCellEditor FEditor;
+  // The rows changed under an open editor: it moves to where its item now
+  // shows, or the edit ends without storing when the item is gone, hidden
+  // or out of view.
+  void FollowEditItem();
+  // FEditCellInfo brought up to date with where its item now is; false when
+  // the item is gone or no row shows it.
+  bool LocateEditItem();
   mutable long FTextRequests = 0;
   std::shared_ptr<bool> FAlive;
 };

@@ -295,8 +295,8 @@ void TVirtualListView::PaintCellColours(wxWindow* ARows) {
 // Hooks of the store
 
 void TVirtualListView::DoSetRowCount(int32_t ACount) {
-  if (FEditing && FEditCell.ListItem >= ACount) HideEditor();
   SetItemCount(ACount);
+  if (FRowsChanging == 0) FollowEditItem();
 }
 
 void TVirtualListView::DoRepaint() { Refresh(); }
@@ -314,6 +314,21 @@ void TVirtualListView::DoRowsChanged() {
   if (--FRowsChanging > 0) return;
   FRowsChanging = 0;
   FReportedSelection = SelectedRows();
+  FollowEditItem();
+}
+
+// The editor belongs to an item, not to a row: a sort, an insertion above
+// it, a deletion, rearranging or the filter moves the item, and a value
+// stored at the row the editor opened on went to whichever item showed there
+// then. The item carries a mark (MarkEditItem) that moves with it.
+void TVirtualListView::FollowEditItem() {
+  if (!FEditing) return;
+  TVirtualListViewCellInfo cell = FEditCell;
+  if (!TVirtualListViewRows::FollowEditItem(cell) || !FEditor.Place(*this, cell.ListItem, cell.ColumnIndex)) {
+    HideEditor();
+    return;
+  }
+  FEditCell = cell;
 }
 
 void TVirtualListView::DoAppendColumn(const std::string& ACaption, int32_t AWidth,
@@ -496,6 +511,7 @@ void TVirtualListView::BeginEdit(const TVirtualListViewCellInfo& ACellInfo) {
   editor->Bind(wxEVT_CHAR_HOOK, &TVirtualListView::EditorKey, this);
   editor->Bind(wxEVT_KILL_FOCUS, &TVirtualListView::EditorFocusLost, this);
   FEditCell = ACellInfo;
+  MarkEditItem(ACellInfo.ItemIndex);
   FEditing = true;
 }
 
@@ -505,9 +521,17 @@ void TVirtualListView::EndEdit() {
   if (!FEditing) return;
   const std::string text = EditorText();
   if (IsNotGiven(text)) return;
+  // The rows may have changed without a notice to the control (an owner
+  // that rearranged ItemRecords itself): the cell is found by its item.
+  if (!TVirtualListViewRows::FollowEditItem(FEditCell)) {
+    HideEditor();
+    return;
+  }
   GuardedCall([&] { CommitCellEdit(FEditCell, text); });
-  // The stored text is now the cell's: leaving the editor again stores
-  // nothing twice.
+  if (!FEditing) return;  // a handler closed the editor
+  // A handler may have moved the item: the stored text is now the cell's,
+  // and leaving the editor again stores nothing twice.
+  if (!TVirtualListViewRows::FollowEditItem(FEditCell)) return;
   GetCellText(FEditCell.ItemIndex, FEditCell.ColumnIndex, FEditCell.Text);
 }
 
@@ -515,6 +539,7 @@ void TVirtualListView::HideEditor() {
   if (!FEditing) return;
   FEditing = false;
   FEditCell = TVirtualListViewCellInfo();
+  MarkEditItem(-1);
   if (wxWindow* editor = FEditor.Window()) {
     editor->Unbind(wxEVT_CHAR_HOOK, &TVirtualListView::EditorKey, this);
     editor->Unbind(wxEVT_KILL_FOCUS, &TVirtualListView::EditorFocusLost, this);

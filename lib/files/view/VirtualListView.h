@@ -100,6 +100,10 @@ class TVirtualListView : public TWinControl<wxListCtrl>, public TVirtualListView
   void KeyDown(wxKeyEvent& AEvent);
   void EditorKey(wxKeyEvent& AEvent);
   void EditorFocusLost(wxFocusEvent& AEvent);
+  // The rows changed under an open editor: it moves to where its item now
+  // shows, or closes without storing when the item is gone, hidden or out
+  // of view.
+  void FollowEditItem();
   void EndDrag(bool ADrop, const wxPoint& APoint);
   std::string EditorText() const;
   wxItemAttr* AttrFor(long AItem, long AColumn) const;
