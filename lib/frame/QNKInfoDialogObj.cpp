@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <wx/bitmap.h>
+#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/display.h>
 #include <wx/mstream.h>
@@ -414,11 +415,67 @@ TScrollBox::TScrollBox(TComponent* AOwner, wxWindow* AParent)
                                     wxVSCROLL | wxBORDER_NONE) {
   SetScrollRate(0, 1);
   ShowScrollbars(wxSHOW_SB_NEVER, wxSHOW_SB_DEFAULT);
+  m_container.EnableSelfFocus();
+  SetCanFocus(true);
+  // The page is read with the keys once it has the focus (a click into it
+  // gives it too); the keys it uses end here.
+  Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
+    if (e.GetModifiers() != wxMOD_NONE || !ScrollKey(e.GetKeyCode())) e.Skip();
+  });
+  Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
+    if (CanScroll()) SetFocus();
+    e.Skip();
+  });
+  auto focusChanged = [this](wxFocusEvent& e) {
+    Refresh();
+    e.Skip();
+  };
+  Bind(wxEVT_SET_FOCUS, focusChanged);
+  Bind(wxEVT_KILL_FOCUS, focusChanged);
 }
 
 int TScrollBox::VertPosition() const { return GetViewStart().y; }
 
 void TScrollBox::SetVertPosition(int APosition) { Scroll(-1, std::max(APosition, 0)); }
+
+int TScrollBox::VertRange() const { return std::max(GetVirtualSize().y - GetClientSize().y, 0); }
+
+void TScrollBox::OnDraw(wxDC& ADC) {
+  // The focus mark: a dotted frame in the margin around the page's text.
+  if (!HasFocus()) return;
+  const wxSize cs = GetClientSize();
+  const wxPoint at = CalcUnscrolledPosition(wxPoint(2, 2));
+  ADC.SetBrush(*wxTRANSPARENT_BRUSH);
+  ADC.SetPen(wxPen(GetForegroundColour(), 1, wxPENSTYLE_DOT));
+  ADC.DrawRectangle(at.x, at.y, std::max(cs.x - 4, 0), std::max(cs.y - 4, 0));
+}
+
+void TScrollBox::SetFocus() {
+  // The box itself takes the focus (it holds no control that would).
+  if (CanScroll()) wxWindow::SetFocus();
+}
+
+bool TScrollBox::ScrollKey(int AKeyCode) {
+  const int line = std::max(GetCharHeight(), 1);
+  const int page = std::max(GetClientSize().y - line, line);
+  const int pos = VertPosition();
+  int to = pos;
+  switch (AKeyCode) {
+    case WXK_UP: case WXK_NUMPAD_UP: to = pos - line; break;
+    case WXK_DOWN: case WXK_NUMPAD_DOWN: to = pos + line; break;
+    case WXK_PAGEUP: case WXK_NUMPAD_PAGEUP: to = pos - page; break;
+    case WXK_PAGEDOWN: case WXK_NUMPAD_PAGEDOWN: to = pos + page; break;
+    case WXK_HOME: case WXK_NUMPAD_HOME: to = 0; break;
+    case WXK_END: case WXK_NUMPAD_END: to = VertRange(); break;
+    default: return false;
+  }
+  to = std::clamp(to, 0, VertRange());
+  if (to != pos) {
+    SetVertPosition(to);
+    Refresh();
+  }
+  return true;
+}
 
 TInfoDialogForm::TInfoDialogForm(TComponent* AOwner, long AStyle)
     : TWinControl<wxFrame>(AOwner, nullptr, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, AStyle) {
@@ -556,6 +613,11 @@ void TInfoDialogObj::ShowDialog(int32_t APage) {
     hp->ParagraphHeight2 = 6;
     hp->SetTag(page);
     hp->SetAutoSize(true);
+    // A click into the page's text gives the page the focus, for its keys.
+    hp->Bind(wxEVT_LEFT_DOWN, [sb](wxMouseEvent& e) {
+      if (sb->CanScroll()) sb->SetFocus();
+      e.Skip();
+    });
     hp->OnMouseWheel = [this](TComponent* s, TShiftState sh, int d, wxPoint p, bool& h) {
       PanelMouseWheel(s, sh, d, p, h);
     };
