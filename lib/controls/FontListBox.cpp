@@ -517,8 +517,8 @@ void TFontListBox::PaintTo(wxDC& ADC, int AWidth, int AHeight) {
   // whole list while no row is current or the current one is scrolled away.
   if (HasFocus()) {
     wxRect mark = currentBand.IsEmpty() ? wxRect(drawLeft, 0, drawRight - drawLeft, AHeight) : currentBand;
+    // On the band's outermost pixels, clear of the texts and their margins.
     mark.Intersect(wxRect(0, 0, AWidth, AHeight));
-    mark.Deflate(1);
     if (mark.width > 0 && mark.height > 0) {
       ADC.SetBrush(*wxTRANSPARENT_BRUSH);
       ADC.SetPen(wxPen(ToWx(FFontColor), 1, wxPENSTYLE_DOT));
