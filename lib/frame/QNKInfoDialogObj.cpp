@@ -417,11 +417,6 @@ TScrollBox::TScrollBox(TComponent* AOwner, wxWindow* AParent)
   ShowScrollbars(wxSHOW_SB_NEVER, wxSHOW_SB_DEFAULT);
   m_container.EnableSelfFocus();
   SetCanFocus(true);
-  // The page is read with the keys once it has the focus (a click into it
-  // gives it too); the keys it uses end here.
-  Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
-    if (e.GetModifiers() != wxMOD_NONE || !ScrollKey(e.GetKeyCode())) e.Skip();
-  });
   Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
     if (CanScroll()) SetFocus();
     e.Skip();
@@ -627,6 +622,31 @@ void TInfoDialogObj::ShowDialog(int32_t APage) {
     });
     if (page == APage) pc->SetActivePageIndex(pc->GetPageCount() - 1);
   }
+  // Tab and Shift+Tab go between the tab strip and a page that scrolls:
+  // the toolkit's Tab went from the tab strip to the next control of the
+  // window, and the window has none, so no key reached the page.
+  // A page with the focus takes its keys (a click into it gives it the
+  // focus too). They are taken here, before the toolkit hands them on: as
+  // key presses they never reached the page.
+  w->Bind(wxEVT_CHAR_HOOK, [pc](wxKeyEvent& e) {
+    if (auto* box = dynamic_cast<TScrollBox*>(wxWindow::FindFocus()))
+      if (e.GetModifiers() == wxMOD_NONE && box->ScrollKey(e.GetKeyCode())) return;
+    if (e.GetKeyCode() == WXK_TAB && (e.GetModifiers() & ~wxMOD_SHIFT) == 0) {
+      wxWindow* focus = wxWindow::FindFocus();
+      TScrollBox* box = nullptr;
+      if (wxWindow* page = pc->GetCurrentPage())
+        for (wxWindow* c : page->GetChildren())
+          if (auto* b = dynamic_cast<TScrollBox*>(c)) box = b;
+      if (box && box->CanScroll() && (focus == pc || focus == box)) {
+        if (focus == pc)
+          box->SetFocus();
+        else
+          pc->SetFocus();
+        return;
+      }
+    }
+    e.Skip();
+  });
   w->OnResize = [this](TComponent*) { FormResize(); };
   w->Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { FormClose(); });
   ApplyLanguage();

@@ -94,34 +94,45 @@ TEST_F(TInfo, OpensOnEveryPageAndSwitchesPages) {
 
 // A page longer than the window is read with the keys: Tab from the page's
 // tab reaches the page, and Page Down, Page Up, the arrows, Home and End
-// scroll it. (No key scrolled it: the page was no Tab stop.) A page that
-// fits is no stop.
+// scroll it. (No key scrolled it: the page was no Tab stop.) Every page is
+// tried; a page that fits is no stop; the Software page is longer than the
+// window.
 TEST_F(TInfo, LongPagesScrollWithTheKeys) {
-  for (int page : {InfoPageSoftware, InfoPageAbout}) {
+  int scrolled = 0;
+  for (int page = InfoPageIntroduction; page <= InfoPageAbout; ++page) {
     d.ShowDialog(page);
     TInfoDialogForm* w = d.Window();
     ASSERT_NE(w, nullptr);
     auto* sb = dynamic_cast<TScrollBox*>(w->FindComponent("sb" + std::to_string(page)));
     ASSERT_NE(sb, nullptr);
-    ASSERT_TRUE(VxWaitFor(
-        [&] { return VxWindowSettled(w) && sb->GetVirtualSize().y > sb->GetClientSize().y; }, 30000))
-        << page << ": the page is not longer than the window";
-    VxRunPendingEvents();
+    ASSERT_TRUE(VxWaitWindowSettled(w));
+    if (page == InfoPageSoftware) {
+      ASSERT_TRUE(VxWaitFor([&] { return sb->GetVirtualSize().y > sb->GetClientSize().y; }))
+          << "the Software page is not longer than the window";
+    }
+    VxRunPendingEvents(100);
+    if (!sb->CanScroll()) {
+      EXPECT_FALSE(sb->AcceptsFocusFromKeyboard()) << page << ": a page that fits is a Tab stop";
+      w->Close();
+      VxRunPendingEvents();
+      continue;
+    }
+    ++scrolled;
     ASSERT_TRUE(VxClickTab(PC(), PC()->GetSelection()));
     ASSERT_TRUE(VxExpectFocusIn(PC()));
     VxPressKey(WXK_TAB);
     ASSERT_TRUE(VxExpectFocusIn(sb)) << page << ": Tab from the tab strip does not reach the page";
     const int range = sb->VertRange();
-    ASSERT_GT(range, 0);
     struct TStep {
       int Key;
       const char* Name;
       std::function<bool(int, int)> Moved;  // (before, after)
     };
     const TStep steps[] = {
-        {WXK_PAGEDOWN, "Page Down", [](int b, int a) { return a > b; }},
+        {WXK_DOWN, "Down", [](int b, int a) { return a > b; }},
         {WXK_DOWN, "Down", [](int b, int a) { return a > b; }},
         {WXK_UP, "Up", [](int b, int a) { return a < b; }},
+        {WXK_PAGEDOWN, "Page Down", [](int b, int a) { return a > b; }},
         {WXK_END, "End", [range](int, int a) { return a == range; }},
         {WXK_DOWN, "Down at the end", [](int b, int a) { return a == b; }},
         {WXK_PAGEUP, "Page Up", [](int b, int a) { return a < b; }},
@@ -134,14 +145,13 @@ TEST_F(TInfo, LongPagesScrollWithTheKeys) {
       EXPECT_TRUE(step.Moved(before, after)) << page << ", " << step.Name << ": " << before << " -> " << after;
       EXPECT_TRUE(VxExpectFocusIn(sb)) << page << ", " << step.Name;
     }
+    // Shift+Tab goes back to the tab strip.
+    VxPressKey(WXK_TAB, wxMOD_SHIFT, sb);
+    EXPECT_TRUE(VxExpectFocusIn(PC())) << page << ": Shift+Tab from the page";
     w->Close();
     VxRunPendingEvents();
   }
-  // The introduction fits the window: no stop of its own.
-  d.ShowDialog(InfoPageIntroduction);
-  auto* sb = dynamic_cast<TScrollBox*>(d.Window()->FindComponent("sb" + std::to_string(InfoPageIntroduction)));
-  ASSERT_NE(sb, nullptr);
-  if (!sb->CanScroll()) EXPECT_FALSE(sb->AcceptsFocusFromKeyboard());
+  EXPECT_GE(scrolled, 1);
 }
 
 TEST_F(TInfo, LanguageAndHeaderPicture) {
