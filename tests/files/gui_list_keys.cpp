@@ -134,14 +134,22 @@ TRowControl MakeVirtualListBox(wxWindow* AParent) {
   l->SetSize(360, 260);
   for (int i = 0; i < kRows; ++i) l->AddItem("Item " + Num(i), i, "s" + Num(i), true, i);
   auto reported = std::make_shared<std::string>();
-  l->OnSelectionChange = [l, reported](TComponent*) {
-    const int s = l->GetSelection();
-    *reported = s >= 0 && s < l->Count() ? l->Items()[static_cast<size_t>(s)].Caption : std::string();
+  // The line the list reports as chosen, when it says so.
+  auto current = [l] {
+    for (int i = 0; i < l->Count(); ++i)
+      if (l->IsCurrent(static_cast<size_t>(i))) return i;
+    return -1;
+  };
+  l->OnSelectionChange = [l, current, reported](TComponent*) {
+    const int s = current();
+    *reported = s >= 0 && s < l->Count() && l->IsSelected(static_cast<size_t>(s))
+                    ? l->Items()[static_cast<size_t>(s)].Caption
+                    : std::string();
   };
   TRowControl c;
   c.Control = l;
   c.Count = [l] { return l->Count(); };
-  c.Current = [l] { return l->GetSelection(); };
+  c.Current = current;
   c.Top = [l] { return static_cast<int>(l->GetVisibleRowsBegin()); };
   c.Shown = [l](int AIndex) { return l->IsRowVisible(static_cast<size_t>(AIndex)) &&
                                      RowBandShown(l, l->GetItemRect(static_cast<size_t>(AIndex))); };
@@ -186,29 +194,29 @@ TRowControl MakeFolderTree(wxWindow* AParent) {
   t->SetName("foldertree");
   t->SetSize(360, 260);
   t->SetRoot(FolderRoot().string());
-  auto reported = std::make_shared<std::string>();
-  t->OnSelectionChanged = [t, reported](TComponent*) { *reported = t->Path(); };
-  // The rows: the top folder and its sub-folders, in the order shown.
+  // The rows: the top folder and its sub-folders, in the order shown (the
+  // nodes whose parents are all open).
   auto rows = [t] {
     std::vector<wxTreeItemId> out;
-    for (wxTreeItemId i = t->GetFirstVisibleItem(); i.IsOk(); i = t->GetNextVisible(i)) out.push_back(i);
+    std::function<void(const wxTreeItemId&)> walk = [&](const wxTreeItemId& ANode) {
+      out.push_back(ANode);
+      if (!t->IsExpanded(ANode)) return;
+      wxTreeItemIdValue cookie;
+      for (wxTreeItemId c = t->GetFirstChild(ANode, cookie); c.IsOk(); c = t->GetNextChild(ANode, cookie)) walk(c);
+    };
+    if (t->GetRootItem().IsOk()) walk(t->GetRootItem());
     return out;
+  };
+  auto indexOf = [rows](const wxTreeItemId& AItem) {
+    const auto r = rows();
+    const auto it = std::find(r.begin(), r.end(), AItem);
+    return AItem.IsOk() && it != r.end() ? static_cast<int>(it - r.begin()) : -1;
   };
   TRowControl c;
   c.Control = t;
   c.Count = [rows] { return static_cast<int>(rows().size()); };
-  c.Current = [t, rows] {
-    const wxTreeItemId s = t->GetFocusedItem();
-    const auto r = rows();
-    const auto it = std::find(r.begin(), r.end(), s);
-    return s.IsOk() && it != r.end() ? static_cast<int>(it - r.begin()) : -1;
-  };
-  c.Top = [t] {
-    wxTreeItemId top = t->GetFirstVisibleItem();
-    int n = 0;
-    for (wxTreeItemId i = t->GetRootItem(); i.IsOk() && i != top; i = t->GetNextVisible(i)) ++n;
-    return n;
-  };
+  c.Current = [t, indexOf] { return indexOf(t->GetFocusedItem()); };
+  c.Top = [t, indexOf] { return indexOf(t->GetFirstVisibleItem()); };
   c.Shown = [t, rows](int AIndex) {
     const auto r = rows();
     wxRect band;
@@ -220,7 +228,8 @@ TRowControl MakeFolderTree(wxWindow* AParent) {
     return AIndex >= 0 && AIndex < static_cast<int>(r.size()) ? t->GetNodePath(r[static_cast<size_t>(AIndex)])
                                                               : std::string();
   };
-  c.Reported = [reported] { return *reported; };
+  // The folder the tree holds as its value.
+  c.Reported = [t] { return t->Path(); };
   c.Page = [t] {
     wxRect band;
     const wxTreeItemId first = t->GetRootItem();
@@ -241,6 +250,7 @@ TRowControl MakeIDComboBox(wxWindow* AParent) {
     *reported = i >= 0 ? b->GetItemCaption(i) : std::string("id ") + std::to_string(AIntId);
   };
   b->SetSelectedIntId(500);
+  *reported = b->GetItemCaption(0);
   TRowControl c;
   c.Control = b;
   c.Count = [b] { return b->Count(); };
@@ -249,7 +259,12 @@ TRowControl MakeIDComboBox(wxWindow* AParent) {
   c.Top = [] { return -1; };
   c.Shown = [](int) { return true; };
   c.RowText = [b](int AIndex) { return b->GetItemCaption(AIndex); };
-  c.Reported = [reported] { return *reported; };
+  // The last change it passed on, and the value it holds: both the row shown.
+  c.Reported = [b, reported] {
+    const int held = b->IndexOfIntId(b->SelectedIntId());
+    const std::string value = held >= 0 ? b->GetItemCaption(held) : std::string("(none)");
+    return value == *reported ? value : "passed on " + *reported + ", holds " + value;
+  };
   c.Page = [] { return 0; };
   c.DropDown = true;
   return c;
@@ -262,7 +277,8 @@ TRowControl MakeNumberComboBox(wxWindow* AParent) {
   b->SetValueMin(0);
   b->SetValueMax(kRows - 1);
   b->SetValue(0);
-  auto reported = std::make_shared<std::string>();
+  // Its value, which every change reports.
+  auto reported = std::make_shared<std::string>(std::to_string(b->Value()));
   b->OnChange = [b, reported](TComponent*) { *reported = std::to_string(b->Value()); };
   TRowControl c;
   c.Control = b;
@@ -271,7 +287,10 @@ TRowControl MakeNumberComboBox(wxWindow* AParent) {
   c.Top = [] { return -1; };
   c.Shown = [](int) { return true; };
   c.RowText = [b](int AIndex) { return WxToStr(b->Box()->GetString(static_cast<unsigned>(AIndex))); };
-  c.Reported = [reported] { return *reported; };
+  c.Reported = [b, reported] {
+    const std::string value = std::to_string(b->Value());
+    return value == *reported ? value : "passed on " + *reported + ", holds " + value;
+  };
   c.Page = [] { return 0; };
   c.DropDown = true;
   return c;
