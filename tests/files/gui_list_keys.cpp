@@ -24,6 +24,9 @@
 
 #include "../app/vx_waits.h"
 #include "../platform/VxGuiTestMain.h"
+// Focus is what the check is about: a window manager stands beside the X
+// server, as on every desktop.
+#include "../platform/VxWindowManager.h"
 #include "DirTreeView.h"
 #include "FontListBox.h"
 #include "IDComboBox.h"
