@@ -244,7 +244,8 @@ TEST_F(SettingsWindow, FontNameShowsItsStart) {
   ASSERT_TRUE(VxWaitClickable(edit));
   ASSERT_GT(edit->GetTextExtent(edit->GetValue()).x, edit->GetClientSize().x - 8)
       << "the name fits its edit: nothing to check";
-  ASSERT_TRUE(VxFocus(edit));
+  // The window opens with the focus in the edit.
+  ASSERT_TRUE(VxExpectFocusIn(edit));
   VxRunPendingEvents(100);
   EXPECT_EQ(EditScrollOffset(edit), 0) << "focused: the edit shows the end of the name";
   VxPressKey(WXK_TAB, wxMOD_NONE, edit);
