@@ -66,8 +66,19 @@ TFontListBox::TFontListBox(TComponent* AOwner, wxWindow* AParent)
     Refresh();
     e.Skip();
   });
+  // A key the list moves its selection with ends here: passed on, the
+  // toolkit took an arrow for its own navigation and the focus left the
+  // list for the next control one row after it had moved.
   Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
-    KeyDown(e.GetKeyCode(), ShiftStateOf(e));
+    if (!KeyDown(e.GetKeyCode(), ShiftStateOf(e))) e.Skip();
+  });
+  // The focus mark around the current row comes and goes with the focus.
+  Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
+    Refresh();
+    e.Skip();
+  });
+  Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
+    Refresh();
     e.Skip();
   });
   auto press = [this](TMouseButton b) {
@@ -260,8 +271,12 @@ void TFontListBox::ScrollIntoView(int AIndex) {
     int sum = 0;
     int last = FCount - 1;
     for (int i = FTopIndex; i < FCount; ++i) {
-      sum += FRows[static_cast<size_t>(i)].RowHeight;
-      if (sum > height) {
+      const int h = FRows[static_cast<size_t>(i)].RowHeight;
+      // A row not drawn yet has no height: it counts as not shown (as 0
+      // pixels every row below the screen counted as shown, and Page Down
+      // and End selected rows the list never scrolled to).
+      sum += h;
+      if (h <= 0 || sum > height) {
         last = i - 1;
         break;
       }
@@ -285,9 +300,22 @@ int TFontListBox::ItemAtY(int AY) const {
   return -1;
 }
 
+std::string TFontListBox::RowName(int AIndex) {
+  TFontListBoxItemInfoRec& r = FRows[static_cast<size_t>(AIndex)];
+  // A row learns its name when it is drawn; a row reached by the keys
+  // before it was drawn (Page Down, End) asks for it now.
+  if (OwnerData && OnData) {
+    std::string n, t, s;
+    TFontStyles st = 0;
+    OnData(this, n, t, s, st, AIndex);
+    r.RowFontName = n;
+  }
+  return r.RowFontName;
+}
+
 void TFontListBox::NotifySelection() {
   if (FItemIndex < 0 || FItemIndex >= FCount) return;
-  const std::string name = FRows[static_cast<size_t>(FItemIndex)].RowFontName;
+  const std::string name = RowName(FItemIndex);
   if (name == InitialFontName) return;
   InitialFontName = name;
   FireEvent(OnSelectFont, this, InitialFontName);
@@ -295,7 +323,7 @@ void TFontListBox::NotifySelection() {
 
 // ---- keys, mouse, wheel ---------------------------------------------------------------
 
-void TFontListBox::KeyDown(int AKeyCode, TShiftState AShift) {
+bool TFontListBox::KeyDown(int AKeyCode, TShiftState AShift) {
   const int lc = std::max(FLargeChange, 1);
   switch (AKeyCode) {
     case WXK_UP:
@@ -325,11 +353,13 @@ void TFontListBox::KeyDown(int AKeyCode, TShiftState AShift) {
       }
       break;
     case 'A':
-      if (AShift == ssCtrl || AShift == ssMeta) SelectAll();
+      if (AShift != ssCtrl && AShift != ssMeta) return false;
+      SelectAll();
       break;
     default:
-      break;
+      return false;
   }
+  return true;
 }
 
 void TFontListBox::MouseDown(TMouseButton AButton, TShiftState AShift, int, int Y) {
@@ -358,10 +388,21 @@ void TFontListBox::DoWheel(TShiftState AShift, int AWheelDelta) {
     Refresh();
     return;
   }
-  const int max = std::max(FCount - FItemsPerPage, 0);
-  const int pos = std::clamp(FScrollBar->GetThumbPosition() + (AWheelDelta > 0 ? -3 : 3), 0, max);
-  FScrollBar->SetThumbPosition(pos);
-  ScrollBarChanged();
+  // From the row shown at the top, not from the scroll bar: after End the
+  // top row lies past the bar's range, and a downward turn taken from the
+  // bar's clamped position scrolled the list up. A turn moves the rows its
+  // own way or not at all.
+  if (FCount <= 0) return;
+  const int max = std::max(FCount - std::max(FItemsPerPage, 1), 0);
+  int top = FTopIndex;
+  if (AWheelDelta > 0)
+    top = std::max(FTopIndex - 3, 0);
+  else if (FTopIndex < max)
+    top = std::min(FTopIndex + 3, max);
+  if (top == FTopIndex) return;
+  FTopIndex = top;
+  FScrollBar->SetThumbPosition(std::min(top, FScrollBar->GetRange() - 1));
+  Refresh();
 }
 
 // ---- painting -------------------------------------------------------------------------
@@ -420,6 +461,7 @@ void TFontListBox::PaintTo(wxDC& ADC, int AWidth, int AHeight) {
   };
   // 4. The rows from the top row down, until the control is full.
   int y = 0;
+  wxRect currentBand;  // where the current row is drawn, empty when not
   for (int i = FTopIndex; i < FCount; ++i) {
     TFontListBoxItemInfoRec& r = FRows[static_cast<size_t>(i)];
     const int top = y;
@@ -457,6 +499,7 @@ void TFontListBox::PaintTo(wxDC& ADC, int AWidth, int AHeight) {
     }
     y += FSpacingBetweenItems;
     r.RowHeight = y - top;
+    if (i == FItemIndex) currentBand = wxRect(drawLeft, top, drawRight - drawLeft, r.RowHeight);
     if (y > AHeight) {
       // The rows shown whole are what Page Up and Page Down move by. At
       // least 1: when the first or second row already fills the list the
@@ -468,6 +511,19 @@ void TFontListBox::PaintTo(wxDC& ADC, int AWidth, int AHeight) {
         UpdateScrollRange();
       }
       break;
+    }
+  }
+  // The focus mark: a dotted frame around the current row, or around the
+  // whole list while no row is current or the current one is scrolled away.
+  if (HasFocus()) {
+    wxRect mark = currentBand.IsEmpty() ? wxRect(drawLeft, 0, drawRight - drawLeft, AHeight) : currentBand;
+    // On the band's outermost pixels, clear of the texts and their margins.
+    mark.Intersect(wxRect(0, 0, AWidth, AHeight));
+    if (mark.width > 0 && mark.height > 0) {
+      ADC.SetBrush(*wxTRANSPARENT_BRUSH);
+      ADC.SetPen(wxPen(ToWx(FFontColor), 1, wxPENSTYLE_DOT));
+      ADC.DrawRectangle(mark);
+      ADC.SetPen(*wxTRANSPARENT_PEN);
     }
   }
 }

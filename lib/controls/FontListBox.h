@@ -100,7 +100,8 @@ class TFontListBox : public TWinControl<wxWindow> {
   void NotifySelection();
 
   // What a key press, a mouse press and a wheel turn do (also for tests).
-  void KeyDown(int AKeyCode, TShiftState AShift);
+  // KeyDown tells whether the list used the key.
+  bool KeyDown(int AKeyCode, TShiftState AShift);
   void MouseDown(TMouseButton AButton, TShiftState AShift, int X, int Y);
   void MouseWheel(TShiftState AShift, int AWheelDelta);
 
@@ -114,6 +115,7 @@ class TFontListBox : public TWinControl<wxWindow> {
 
  private:
   void ForgetRowHeights();
+  std::string RowName(int AIndex);
   void UpdateScrollRange();
   void ScrollBarChanged();
   void DoWheel(TShiftState AShift, int AWheelDelta);

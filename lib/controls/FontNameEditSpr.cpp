@@ -40,6 +40,23 @@ TFontNameEditSpr::TFontNameEditSpr(TComponent* AOwner, wxWindow* AParent)
     FireEvent(OnChange, this);
   };
   FButton->OnClick = [this](TComponent*) { ButtonClick(); };
+  // A name longer than the edit shows its start: the toolkit selects the
+  // whole text when the edit takes the focus, with the caret (and the view)
+  // at the end, and kept the view there after the focus left, so a window
+  // that opened with the focus here showed "ion Mono". The whole text stays
+  // selected, with the caret at its start; leaving puts the caret there.
+  FEdit->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
+    e.Skip();
+    FEdit->CallAfter([this] {
+      long from = 0, to = 0;
+      FEdit->GetSelection(&from, &to);
+      if (FEdit->HasFocus() && from == 0 && to == FEdit->GetLastPosition() && to > 0) FEdit->SetSelection(-1, -1);
+    });
+  });
+  FEdit->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
+    e.Skip();
+    FEdit->SetInsertionPoint(0);
+  });
   Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
     ArrangeChildren();
     e.Skip();
@@ -57,6 +74,7 @@ void TFontNameEditSpr::SetFontName(const std::string& AValue) {
   FFontName = AValue;
   FEdit->SetToolTip(StrToWx(AValue));
   FEdit->SetText(AValue);  // raises OnChange through the edit
+  if (!FEdit->HasFocus()) FEdit->SetInsertionPoint(0);
 }
 
 void TFontNameEditSpr::ButtonClick() {

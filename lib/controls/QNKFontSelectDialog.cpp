@@ -14,6 +14,7 @@
 #include "QNKBasic.h"
 #include "RawPanel.h"
 #include "VxApplication.h"
+#include "VxBiDi.h"
 #include "VxLayout.h"
 #include "VxServices.h"
 #include "VxStdCtrls.h"
@@ -277,6 +278,12 @@ void TFontSelectDialog::BuildForm() {
     EnableAlign(p);
   top->SetSize(top->GetSize().x, StripHeight(top));
   bottom->SetSize(bottom->GetSize().x, StripHeight(bottom));
+  // The options read in the dialog's direction: in right-to-left reading
+  // the headings and the captions of the check boxes stand at the right,
+  // each box right of its caption, and the edits start at the right. (Only
+  // this panel is handed to the toolkit's mirroring; the places of the
+  // strips are mirrored above.)
+  if (RightToLeft()) ::SetBiDiMode(options, bdRightToLeft);
   // The options wait behind the Advanced button.
   options->Hide();
   SetConstraints(options, TSizeConstraints{ScaleDesign(200), 0, 0, 0});

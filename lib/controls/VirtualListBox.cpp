@@ -76,6 +76,12 @@ TVirtualListBox::TVirtualListBox(TComponent* AOwner, wxWindow* AParent)
   ColorFontHighlightEnabled = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT);
   ColorFontHighlightDisabled = ColorFontHighlightEnabled;
   ItemHeight = TFontTextMeasurer(GetFont()).TextHeight("Wg") + ScaleDesign(4);
+  auto focusChanged = [this](wxFocusEvent& e) {
+    Refresh();
+    e.Skip();
+  };
+  Bind(wxEVT_SET_FOCUS, focusChanged);
+  Bind(wxEVT_KILL_FOCUS, focusChanged);
   Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
     int key = e.GetKeyCode();
     const uint32_t shift = ShiftStateOf(e);
@@ -163,6 +169,15 @@ void TVirtualListBox::OnDrawBackground(wxDC& ADC, const wxRect& ARect, size_t AI
   ADC.SetPen(*wxTRANSPARENT_PEN);
   ADC.SetBrush(wxBrush(IsSelected(AIndex) ? ColorHighlight : GetBackgroundColour()));
   ADC.DrawRectangle(ARect);
+  // The focus mark: a dotted frame on the outermost pixels of the current
+  // line while the list has the focus (the lines are drawn here in full, so
+  // the toolkit's own mark was never drawn and the focus did not show).
+  if (HasFocus() && IsCurrent(AIndex)) {
+    ADC.SetBrush(*wxTRANSPARENT_BRUSH);
+    ADC.SetPen(wxPen(ColorFontEnabled, 1, wxPENSTYLE_DOT));
+    ADC.DrawRectangle(ARect);
+    ADC.SetPen(*wxTRANSPARENT_PEN);
+  }
 }
 
 void TVirtualListBox::OnDrawItem(wxDC& ADC, const wxRect& ARect, size_t AIndex) const {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <wx/bitmap.h>
+#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/display.h>
 #include <wx/mstream.h>
@@ -414,11 +415,62 @@ TScrollBox::TScrollBox(TComponent* AOwner, wxWindow* AParent)
                                     wxVSCROLL | wxBORDER_NONE) {
   SetScrollRate(0, 1);
   ShowScrollbars(wxSHOW_SB_NEVER, wxSHOW_SB_DEFAULT);
+  m_container.EnableSelfFocus();
+  SetCanFocus(true);
+  Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
+    if (CanScroll()) SetFocus();
+    e.Skip();
+  });
+  auto focusChanged = [this](wxFocusEvent& e) {
+    Refresh();
+    e.Skip();
+  };
+  Bind(wxEVT_SET_FOCUS, focusChanged);
+  Bind(wxEVT_KILL_FOCUS, focusChanged);
 }
 
 int TScrollBox::VertPosition() const { return GetViewStart().y; }
 
 void TScrollBox::SetVertPosition(int APosition) { Scroll(-1, std::max(APosition, 0)); }
+
+int TScrollBox::VertRange() const { return std::max(GetVirtualSize().y - GetClientSize().y, 0); }
+
+void TScrollBox::OnDraw(wxDC& ADC) {
+  // The focus mark: a dotted frame in the margin around the page's text.
+  if (!HasFocus()) return;
+  const wxSize cs = GetClientSize();
+  const wxPoint at = CalcUnscrolledPosition(wxPoint(2, 2));
+  ADC.SetBrush(*wxTRANSPARENT_BRUSH);
+  ADC.SetPen(wxPen(GetForegroundColour(), 1, wxPENSTYLE_DOT));
+  ADC.DrawRectangle(at.x, at.y, std::max(cs.x - 4, 0), std::max(cs.y - 4, 0));
+}
+
+void TScrollBox::SetFocus() {
+  // The box itself takes the focus (it holds no control that would).
+  if (CanScroll()) wxWindow::SetFocus();
+}
+
+bool TScrollBox::ScrollKey(int AKeyCode) {
+  const int line = std::max(GetCharHeight(), 1);
+  const int page = std::max(GetClientSize().y - line, line);
+  const int pos = VertPosition();
+  int to = pos;
+  switch (AKeyCode) {
+    case WXK_UP: case WXK_NUMPAD_UP: to = pos - line; break;
+    case WXK_DOWN: case WXK_NUMPAD_DOWN: to = pos + line; break;
+    case WXK_PAGEUP: case WXK_NUMPAD_PAGEUP: to = pos - page; break;
+    case WXK_PAGEDOWN: case WXK_NUMPAD_PAGEDOWN: to = pos + page; break;
+    case WXK_HOME: case WXK_NUMPAD_HOME: to = 0; break;
+    case WXK_END: case WXK_NUMPAD_END: to = VertRange(); break;
+    default: return false;
+  }
+  to = std::clamp(to, 0, VertRange());
+  if (to != pos) {
+    SetVertPosition(to);
+    Refresh();
+  }
+  return true;
+}
 
 TInfoDialogForm::TInfoDialogForm(TComponent* AOwner, long AStyle)
     : TWinControl<wxFrame>(AOwner, nullptr, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, AStyle) {
@@ -556,6 +608,11 @@ void TInfoDialogObj::ShowDialog(int32_t APage) {
     hp->ParagraphHeight2 = 6;
     hp->SetTag(page);
     hp->SetAutoSize(true);
+    // A click into the page's text gives the page the focus, for its keys.
+    hp->Bind(wxEVT_LEFT_DOWN, [sb](wxMouseEvent& e) {
+      if (sb->CanScroll()) sb->SetFocus();
+      e.Skip();
+    });
     hp->OnMouseWheel = [this](TComponent* s, TShiftState sh, int d, wxPoint p, bool& h) {
       PanelMouseWheel(s, sh, d, p, h);
     };
@@ -565,6 +622,31 @@ void TInfoDialogObj::ShowDialog(int32_t APage) {
     });
     if (page == APage) pc->SetActivePageIndex(pc->GetPageCount() - 1);
   }
+  // Tab and Shift+Tab go between the tab strip and a page that scrolls:
+  // the toolkit's Tab went from the tab strip to the next control of the
+  // window, and the window has none, so no key reached the page.
+  // A page with the focus takes its keys (a click into it gives it the
+  // focus too). They are taken here, before the toolkit hands them on: as
+  // key presses they never reached the page.
+  w->Bind(wxEVT_CHAR_HOOK, [pc](wxKeyEvent& e) {
+    if (auto* box = dynamic_cast<TScrollBox*>(wxWindow::FindFocus()))
+      if (e.GetModifiers() == wxMOD_NONE && box->ScrollKey(e.GetKeyCode())) return;
+    if (e.GetKeyCode() == WXK_TAB && (e.GetModifiers() & ~wxMOD_SHIFT) == 0) {
+      wxWindow* focus = wxWindow::FindFocus();
+      TScrollBox* box = nullptr;
+      if (wxWindow* page = pc->GetCurrentPage())
+        for (wxWindow* c : page->GetChildren())
+          if (auto* b = dynamic_cast<TScrollBox*>(c)) box = b;
+      if (box && box->CanScroll() && (focus == pc || focus == box)) {
+        if (focus == pc)
+          box->SetFocus();
+        else
+          pc->SetFocus();
+        return;
+      }
+    }
+    e.Skip();
+  });
   w->OnResize = [this](TComponent*) { FormResize(); };
   w->Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { FormClose(); });
   ApplyLanguage();

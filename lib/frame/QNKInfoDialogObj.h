@@ -42,12 +42,27 @@ inline constexpr int32_t InfoFormStyleNormal = 0;
 inline constexpr int32_t InfoFormStyleStayOnTop = 1;
 inline constexpr int32_t InfoFormStyleSystemStayOnTop = 2;
 
-// A vertically scrolling box (positions in pixels).
+// A vertically scrolling box (positions in pixels). While its content is
+// taller than the box, the box is a Tab stop of its own (it shows a dotted
+// frame while it has the focus) and scrolls with the keys: the arrows by a
+// line, Page Up and Page Down by the box's height less a line, Home and End
+// to the top and the bottom.
 class TScrollBox : public TWinControl<TFocusContainer<wxScrolledWindow>> {
  public:
   TScrollBox(TComponent* AOwner, wxWindow* AParent);
   int VertPosition() const;
   void SetVertPosition(int APosition);
+  // The position of the bottom end (0 when everything fits).
+  int VertRange() const;
+  bool CanScroll() const { return VertRange() > 0; }
+  // What a key does to the box; false for a key it does not use.
+  bool ScrollKey(int AKeyCode);
+
+  bool AcceptsFocus() const override { return CanScroll(); }
+  bool AcceptsFocusFromKeyboard() const override { return CanScroll(); }
+  bool AcceptsFocusRecursively() const override { return CanScroll(); }
+  void SetFocus() override;
+  void OnDraw(wxDC& ADC) override;
 };
 
 // The window itself; its components are found by name: "headerimg", "pc",

@@ -2,6 +2,7 @@
 #include "VxWinControl.h"
 
 #include <wx/combobox.h>
+#include <wx/toplevel.h>
 
 // The few GTK 3 calls used here (its headers are not part of the build; the
 // toolkit links the library).
@@ -28,4 +29,20 @@ void DropButtonFocus(_GtkWidget* AWidget, void*) {
 void KeepDropDownButtonOutOfTabOrder(wxWindow* ABox) {
   // A box without an edit (read-only) takes the focus on its button.
   if (ABox && ABox->GetHandle() && !ABox->HasFlag(wxCB_READONLY)) DropButtonFocus(reinterpret_cast<_GtkWidget*>(ABox->GetHandle()), nullptr);
+}
+
+void MoveFocusFromGoing(wxWindow* AWindow) {
+  if (!AWindow || AWindow->IsTopLevel() || !AWindow->IsShown() || !AWindow->IsEnabled()) return;
+  auto inside = [AWindow](const wxWindow* W) {
+    for (; W; W = W->GetParent())
+      if (W == AWindow) return true;
+    return false;
+  };
+  if (!inside(wxWindow::FindFocus())) return;
+  // The next stop after the window, found while the window still stands in
+  // its parent's focus chain.
+  AWindow->Navigate(wxNavigationKeyEvent::IsForward);
+  if (!inside(wxWindow::FindFocus())) return;
+  // No other stop: the top-level window keeps the keys.
+  if (wxWindow* top = wxGetTopLevelParent(AWindow)) top->SetFocus();
 }

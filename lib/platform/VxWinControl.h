@@ -24,6 +24,13 @@
 // the button out of the focus chain.
 void KeepDropDownButtonOutOfTabOrder(wxWindow* ABox);
 
+// Called before AWindow is hidden or disabled: when the keyboard focus is in
+// it, the focus moves on to the next Tab stop (to the top-level window when
+// there is none). GTK leaves a window whose focused child goes away with no
+// focus at all, and such a dialog then heard neither Escape nor Return (a
+// button that hides itself when pressed, such as "Advanced...").
+void MoveFocusFromGoing(wxWindow* AWindow);
+
 template <class TBase>
 class TWinControl : public TBase, public TComponent {
  public:
@@ -42,6 +49,15 @@ class TWinControl : public TBase, public TComponent {
   }
   using TComponent::Name;
   using TComponent::SetName;
+
+  bool Show(bool AShow = true) override {
+    if (!AShow) MoveFocusFromGoing(this);
+    return TBase::Show(AShow);
+  }
+  bool Enable(bool AEnable = true) override {
+    if (!AEnable) MoveFocusFromGoing(this);
+    return TBase::Enable(AEnable);
+  }
 
   void SetAlign(TAlign A) { ::SetAlign(this, A); }
   TAlign Align() const {

@@ -434,8 +434,15 @@ TEST_P(Keyboard, FontDialogWithItsOptions) {
       [](wxDialog* ADialog) {
         auto* advanced = dynamic_cast<wxWindow*>(ComponentOf(ADialog)->FindComponent("bt_advanced"));
         ASSERT_NE(advanced, nullptr);
-        ASSERT_TRUE(VxClickOn(advanced));
+        // Pressed by Space, the button hides itself while it has the focus:
+        // the focus moves on to the next stop, so the dialog still hears
+        // Escape (with no focus it heard no key at all).
+        ASSERT_TRUE(VxFocus(advanced));
+        ASSERT_TRUE(VxPressKey(' ', wxMOD_NONE, advanced));
         ASSERT_TRUE(VxWaitFor([advanced] { return !advanced->IsShown(); }));
+        wxWindow* focus = wxWindow::FindFocus();
+        EXPECT_TRUE(focus && focus != advanced && wxGetTopLevelParent(focus) == ADialog)
+            << "the focus did not move on from the hidden \"Advanced...\" button";
         VxWaitWindowSettled(ADialog);
         VxRunPendingEvents(200);
       },

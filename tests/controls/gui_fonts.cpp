@@ -691,6 +691,136 @@ TEST(FontSelectDialog, CancelTypedNamesAndRightToLeft) {
   }
 }
 
+// The font list worked by keys inside the dialog: Tab into it, Page Down
+// three times, Down, End and a downward wheel turn. Each key selects a row
+// whose name the name edit shows (it went empty for a row not drawn yet,
+// and OK stored that), the focus stays in the list (Down handed the key on
+// and the focus went to OK), and the wheel scrolls down, never up.
+TEST(FontSelectDialog, ListByKeysNamesTheRowAndKeepsTheFocus) {
+  SprSetLanguage(0);
+  TFontSelectDialog d(true);
+  d.InitialFont = "DejaVu Sans";
+  std::string chosen;
+  DialogDriver drive([&](TFontSelectDialog&, wxDialog* F) {
+    auto* name = Named<TEdit>(F, "ed_fontname");
+    auto* list = Named<TFontListBox>(F, "lb_fonts");
+    ASSERT_TRUE(name && list);
+    ASSERT_TRUE(VxExpectFocusIn(name));
+    ASSERT_GT(list->Count(), 20);
+    ASSERT_TRUE(VxWaitClickable(list));
+    VxPressKey(WXK_TAB, wxMOD_NONE, name);
+    ASSERT_TRUE(VxExpectFocusIn(list)) << "Tab from the name does not reach the list";
+    auto rowName = [list](int AIndex) {
+      std::string n, t, s;
+      TFontStyles st = 0;
+      list->OnData(list, n, t, s, st, AIndex);
+      return n;
+    };
+    auto expectShown = [&](const char* AStep) {
+      const int i = list->ItemIndex();
+      ASSERT_GE(i, 0) << AStep;
+      EXPECT_FALSE(rowName(i).empty()) << AStep;
+      EXPECT_EQ(name->Text(), rowName(i)) << AStep << ": the name edit does not show the selected row " << i;
+      EXPECT_EQ(wxWindow::FindFocus(), list) << AStep << ": the focus left the list";
+    };
+    for (int i = 0; i < 3; ++i) {
+      VxPressKey(WXK_PAGEDOWN, wxMOD_NONE, list);
+      expectShown("Page Down");
+    }
+    const int before = list->ItemIndex();
+    VxPressKey(WXK_DOWN, wxMOD_NONE);
+    VxRunPendingEvents(100);
+    EXPECT_EQ(list->ItemIndex(), before + 1);
+    expectShown("Down");
+    VxPressKey(WXK_END, wxMOD_NONE, list);
+    expectShown("End");
+    EXPECT_EQ(list->ItemIndex(), list->Count() - 1);
+    const int top = list->TopIndex();
+    const wxSize cs = list->GetClientSize();
+    ASSERT_TRUE(VxWheelAt(list, wxPoint(cs.x / 2, cs.y / 2), false));
+    EXPECT_GE(list->TopIndex(), top) << "a downward wheel turn scrolled the list up";
+    ASSERT_TRUE(VxWheelAt(list, wxPoint(cs.x / 2, cs.y / 2), true));
+    EXPECT_LT(list->TopIndex(), top) << "an upward wheel turn did not scroll up";
+    chosen = name->Text();
+    VxClickOn(Named<wxWindow>(F, "bt_ok"));
+  });
+  EXPECT_TRUE(d.Execute());
+  EXPECT_FALSE(chosen.empty());
+  EXPECT_EQ(d.InitialFont, chosen);
+}
+
+// "Advanced..." hides itself when pressed: the focus moves on, and Escape
+// still closes the dialog, after Space as after a click.
+TEST(FontSelectDialog, AdvancedPressedThenEscapeCloses) {
+  SprSetLanguage(0);
+  for (bool bySpace : {true, false}) {
+    TFontSelectDialog d(true);
+    bool closedByEscape = false;
+    DialogDriver drive([&](TFontSelectDialog&, wxDialog* F) {
+      auto* advanced = Named<TButton>(F, "bt_advanced");
+      ASSERT_TRUE(advanced);
+      if (bySpace) {
+        ASSERT_TRUE(VxFocus(advanced));
+        VxPressKey(' ', wxMOD_NONE, advanced);
+      } else {
+        ASSERT_TRUE(VxClickOn(advanced));
+      }
+      ASSERT_TRUE(VxWaitFor([&] { return !advanced->IsShown(); }));
+      EXPECT_TRUE(Named<wxWindow>(F, "pa_options")->IsShown());
+      wxWindow* focus = wxWindow::FindFocus();
+      EXPECT_TRUE(focus && focus != advanced && wxGetTopLevelParent(focus) == F)
+          << (bySpace ? "Space" : "click") << ": the focus did not move on from the hidden button";
+      VxPressKey(WXK_ESCAPE, wxMOD_NONE);
+      closedByEscape = VxWaitFor([F] { return !F->IsModal(); });
+    });
+    EXPECT_FALSE(d.Execute());
+    EXPECT_TRUE(closedByEscape) << (bySpace ? "Space" : "click") << " on Advanced..., then Escape: the dialog stayed";
+  }
+}
+
+// The options panel reads in the dialog's direction: in right-to-left
+// reading the headings and the check boxes stand at the panel's right edge
+// (checked on the screen by where their ink lies), as in left-to-right
+// reading they stand at its left.
+TEST(FontSelectDialog, OptionsReadInTheDialogsDirection) {
+  SprSetLanguage(0);
+  for (TBiDiMode mode : {bdLeftToRight, bdRightToLeft}) {
+    TFontSelectDialog d(true);
+    d.BiDiMode = mode;
+    DialogDriver drive([&](TFontSelectDialog&, wxDialog* F) {
+      ASSERT_TRUE(VxClickOn(Named<wxWindow>(F, "bt_advanced")));
+      auto* options = Named<wxWindow>(F, "pa_options");
+      ASSERT_TRUE(VxWaitFor([options] { return options->IsShownOnScreen(); }));
+      ASSERT_TRUE(VxWaitWindowSettled(F));
+      const wxImage screen = VxGrabScreen();
+      for (const char* n : {"la_type", "cb_serif", "la_lineweight", "cb_thick"}) {
+        wxWindow* c = Named<wxWindow>(F, n);
+        ASSERT_TRUE(c);
+        const wxRect r = VxScreenRectOf(c);
+        // The ink: columns with a pixel darker than the panel's background.
+        int first = -1, last = -1;
+        for (int x = r.x; x < r.GetRight(); ++x)
+          for (int y = r.y; y < r.GetBottom(); ++y) {
+            if (x < 0 || y < 0 || x >= screen.GetWidth() || y >= screen.GetHeight()) continue;
+            if (screen.GetRed(x, y) + screen.GetGreen(x, y) + screen.GetBlue(x, y) < 3 * 128) {
+              if (first < 0) first = x;
+              last = x;
+              break;
+            }
+          }
+        ASSERT_GE(first, 0) << n << ": nothing drawn";
+        const int leftGap = first - r.x, rightGap = r.GetRight() - last;
+        if (mode == bdRightToLeft)
+          EXPECT_LT(rightGap, leftGap) << n << " stands at the left in right-to-left reading";
+        else
+          EXPECT_LT(leftGap, rightGap) << n << " stands at the right in left-to-right reading";
+      }
+      Click(F, "bt_cancel");
+    });
+    d.Execute();
+  }
+}
+
 TEST(FontSelectDialog, LanguageLayer) {
   // An empty text table changes no caption.
   const int32_t before = SprResCount();

@@ -3,6 +3,7 @@
 // composition, the client-size arithmetic, and a screenshot.
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 #include <wx/dcmemory.h>
 
@@ -13,6 +14,7 @@
 #include "StretchImage.h"
 #include "VxStdCtrls.h"
 #include "../platform/VxGuiTestMain.h"
+#include "../app/vx_waits.h"
 
 namespace {
 
@@ -88,6 +90,68 @@ TEST_F(TInfo, OpensOnEveryPageAndSwitchesPages) {
   d.PanelMouseWheel(Panel(5002), 0, -120, wxPoint(), handled);
   EXPECT_GT(sb->VertPosition(), 0);
   EXPECT_FALSE(handled);
+}
+
+// A page longer than the window is read with the keys: Tab from the page's
+// tab reaches the page, and Page Down, Page Up, the arrows, Home and End
+// scroll it. (No key scrolled it: the page was no Tab stop.) Every page is
+// tried; a page that fits is no stop; the Software page is longer than the
+// window.
+TEST_F(TInfo, LongPagesScrollWithTheKeys) {
+  int scrolled = 0;
+  for (int page = InfoPageIntroduction; page <= InfoPageAbout; ++page) {
+    d.ShowDialog(page);
+    TInfoDialogForm* w = d.Window();
+    ASSERT_NE(w, nullptr);
+    auto* sb = dynamic_cast<TScrollBox*>(w->FindComponent("sb" + std::to_string(page)));
+    ASSERT_NE(sb, nullptr);
+    ASSERT_TRUE(VxWaitWindowSettled(w));
+    if (page == InfoPageSoftware) {
+      ASSERT_TRUE(VxWaitFor([&] { return sb->GetVirtualSize().y > sb->GetClientSize().y; }))
+          << "the Software page is not longer than the window";
+    }
+    VxRunPendingEvents(100);
+    if (!sb->CanScroll()) {
+      EXPECT_FALSE(sb->AcceptsFocusFromKeyboard()) << page << ": a page that fits is a Tab stop";
+      w->Close();
+      VxRunPendingEvents();
+      continue;
+    }
+    ++scrolled;
+    ASSERT_TRUE(VxClickTab(PC(), PC()->GetSelection()));
+    ASSERT_TRUE(VxExpectFocusIn(PC()));
+    VxPressKey(WXK_TAB);
+    ASSERT_TRUE(VxExpectFocusIn(sb)) << page << ": Tab from the tab strip does not reach the page";
+    const int range = sb->VertRange();
+    struct TStep {
+      int Key;
+      const char* Name;
+      std::function<bool(int, int)> Moved;  // (before, after)
+    };
+    const TStep steps[] = {
+        {WXK_DOWN, "Down", [](int b, int a) { return a > b; }},
+        {WXK_DOWN, "Down", [](int b, int a) { return a > b; }},
+        {WXK_UP, "Up", [](int b, int a) { return a < b; }},
+        {WXK_PAGEDOWN, "Page Down", [](int b, int a) { return a > b; }},
+        {WXK_END, "End", [range](int, int a) { return a == range; }},
+        {WXK_DOWN, "Down at the end", [](int b, int a) { return a == b; }},
+        {WXK_PAGEUP, "Page Up", [](int b, int a) { return a < b; }},
+        {WXK_HOME, "Home", [](int, int a) { return a == 0; }},
+    };
+    for (const TStep& step : steps) {
+      const int before = sb->VertPosition();
+      VxPressKey(step.Key, wxMOD_NONE, sb);
+      const int after = sb->VertPosition();
+      EXPECT_TRUE(step.Moved(before, after)) << page << ", " << step.Name << ": " << before << " -> " << after;
+      EXPECT_TRUE(VxExpectFocusIn(sb)) << page << ", " << step.Name;
+    }
+    // Shift+Tab goes back to the tab strip.
+    VxPressKey(WXK_TAB, wxMOD_SHIFT, sb);
+    EXPECT_TRUE(VxExpectFocusIn(PC())) << page << ": Shift+Tab from the page";
+    w->Close();
+    VxRunPendingEvents();
+  }
+  EXPECT_GE(scrolled, 1);
 }
 
 TEST_F(TInfo, LanguageAndHeaderPicture) {

@@ -224,6 +224,40 @@ TEST_F(SettingsWindow, ControlsWriteTheirItemsAtOnce) {
   EXPECT_EQ(S.Item(97).ValueStr, "WINDOWS-1252");
 }
 
+// Where the toolkit's edit has scrolled its text to (0: its start is shown).
+extern "C" void g_object_get(void* AObject, const char* AFirstProperty, ...);
+int EditScrollOffset(wxTextCtrl* AEdit) {
+  int offset = -1;
+  g_object_get(AEdit->GetHandle(), "scroll-offset", &offset, nullptr);
+  return offset;
+}
+
+// A font name longer than its edit shows its start: when the window opens
+// with the focus in the edit and after the focus has left it (it showed
+// "ion Mono", the end, both times).
+TEST_F(SettingsWindow, FontNameShowsItsStart) {
+  TSOWindow* w = Open(0);
+  auto* fe = Get<TFontNameEditSpr>("fe1");
+  ASSERT_TRUE(w && fe);
+  TEdit* edit = fe->Edit();
+  ASSERT_EQ(fe->FontName(), "DejaVu Sans Mono");
+  ASSERT_TRUE(VxWaitClickable(edit));
+  ASSERT_GT(edit->GetTextExtent(edit->GetValue()).x, edit->GetClientSize().x - 8)
+      << "the name fits its edit: nothing to check";
+  // The window opens with the focus in the edit.
+  ASSERT_TRUE(VxExpectFocusIn(edit));
+  VxRunPendingEvents(100);
+  EXPECT_EQ(EditScrollOffset(edit), 0) << "focused: the edit shows the end of the name";
+  VxPressKey(WXK_TAB, wxMOD_NONE, edit);
+  ASSERT_FALSE(edit->HasFocus());
+  VxRunPendingEvents(100);
+  EXPECT_EQ(EditScrollOffset(edit), 0) << "after the focus left: the edit shows the end of the name";
+  // A name set while the edit is not focused shows its start too.
+  fe->SetFontName("DejaVu Sans Mono Condensed Bold Oblique");
+  VxRunPendingEvents(100);
+  EXPECT_EQ(EditScrollOffset(edit), 0) << "a name set from code shows its end";
+}
+
 TEST_F(SettingsWindow, TextDialogResetButtonAndCharacterSets) {
   Open(1);
   // The text dialog writes its answer into the item; Cancel changes nothing.

@@ -1,5 +1,6 @@
 #include "DirTreeView.h"
 
+#include <algorithm>
 #include <sys/stat.h>
 
 #include <wx/wupdlock.h>
@@ -37,6 +38,17 @@ TDirTreeView::TDirTreeView(TComponent* AOwner, wxWindow* AParent)
   Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
     e.Skip();
     FireEvent(OnEnter, this);
+  });
+  // Page Up and Page Down move the current folder by the rows of a page, as
+  // in every list; the toolkit's tree left them unused.
+  Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
+    const int key = e.GetKeyCode();
+    const bool down = key == WXK_PAGEDOWN || key == WXK_NUMPAD_PAGEDOWN;
+    if (e.GetModifiers() != wxMOD_NONE || !(down || key == WXK_PAGEUP || key == WXK_NUMPAD_PAGEUP)) {
+      e.Skip();
+      return;
+    }
+    MovePage(down);
   });
   Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
     e.Skip();
@@ -219,4 +231,53 @@ void TDirTreeView::SetMultiSelect(bool AValue) {
   style &= ~(wxTR_MULTIPLE | wxTR_SINGLE);
   style |= AValue ? wxTR_MULTIPLE : wxTR_SINGLE;
   SetWindowStyleFlag(style);
+}
+
+// The node shown after ANode (the first child of an open node, else the
+// next sibling of it or of its nearest ancestor); invalid after the last.
+static wxTreeItemId NextShownNode(const wxTreeCtrl& ATree, wxTreeItemId ANode) {
+  if (ATree.IsExpanded(ANode)) {
+    wxTreeItemIdValue cookie;
+    const wxTreeItemId child = ATree.GetFirstChild(ANode, cookie);
+    if (child.IsOk()) return child;
+  }
+  for (wxTreeItemId n = ANode; n.IsOk(); n = ATree.GetItemParent(n)) {
+    const wxTreeItemId next = ATree.GetNextSibling(n);
+    if (next.IsOk()) return next;
+  }
+  return {};
+}
+
+// The node shown before ANode: the last open descendant of its previous
+// sibling, else its parent; invalid before the first.
+static wxTreeItemId PrevShownNode(const wxTreeCtrl& ATree, wxTreeItemId ANode) {
+  wxTreeItemId prev = ATree.GetPrevSibling(ANode);
+  if (!prev.IsOk()) return ATree.GetItemParent(ANode);
+  while (ATree.IsExpanded(prev)) {
+    const wxTreeItemId last = ATree.GetLastChild(prev);
+    if (!last.IsOk()) break;
+    prev = last;
+  }
+  return prev;
+}
+
+void TDirTreeView::MovePage(bool ADown) {
+  wxTreeItemId from = GetFocusedItem();
+  if (!from.IsOk()) from = GetRootItem();
+  if (!from.IsOk()) return;
+  // The rows of a page: as many whole rows as the tree shows, less one.
+  wxRect band;
+  const int rowHeight = GetBoundingRect(from, band) && band.height > 0 ? band.height : GetCharHeight() + 4;
+  const int page = std::max(GetClientSize().y / rowHeight - 1, 1);
+  wxTreeItemId to = from;
+  for (int i = 0; i < page; ++i) {
+    const wxTreeItemId n = ADown ? NextShownNode(*this, to) : PrevShownNode(*this, to);
+    if (!n.IsOk()) break;
+    to = n;
+  }
+  if (to == from) return;
+  if (HasFlag(wxTR_MULTIPLE)) UnselectAll();
+  SelectItem(to);
+  SetFocusedItem(to);
+  EnsureVisible(to);
 }

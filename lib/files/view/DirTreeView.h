@@ -86,6 +86,8 @@ class TDirTreeView : public TWinControl<wxTreeCtrl> {
   void OnInternalIdle() override;
 
  private:
+  // Page Up (false) or Page Down (true): the current node moves by a page.
+  void MovePage(bool ADown);
   wxTreeItemId AddTopNode(const std::string& ACaption);
   std::string FRoot;
   std::string FRootPath;  // FRoot expanded ("/" when empty), no trailing "/" except for "/"
