@@ -81,7 +81,12 @@ TMultiLabelDrawing TMultiLabel::Drawing() const {
 
 void TMultiLabel::Paint() {
   wxAutoBufferedPaintDC dc(this);
-  dc.SetBackground(wxBrush(GetBackgroundColour()));
+  // The texts stand on the background of the window the label lies on: the
+  // label has none of its own (it drew a darker band of the toolkit's
+  // default window colour across a page of another colour), unless one was
+  // given to it.
+  const wxWindow* under = UseBgCol() || !GetParent() ? static_cast<const wxWindow*>(this) : GetParent();
+  dc.SetBackground(wxBrush(under->GetBackgroundColour()));
   dc.Clear();
   dc.SetFont(GetFont());
   dc.SetTextForeground(GetForegroundColour());

@@ -223,7 +223,12 @@ void TSplitterPanelCore::SetSplitterPosition(int AValue) {
   if (AValue == FSplitterPosition) return;
   FSplitterPosition = AValue < 0 ? 0 : AValue;
   if (FCreated && AwaitingFinalSize()) {
+    // Shown at once, and given again at the final size (a panel that kept
+    // its creation size showed side A at 98 while reporting the position
+    // given).
     FWaitingPosition = wpPixels;
+    int p = FSplitterPosition;
+    ApplySplitterPosition(p, false, false);
   } else if (FCreated) {
     int p = FSplitterPosition;
     if (ApplySplitterPosition(p, true, true)) FSplitterPosition = p;
@@ -320,7 +325,14 @@ bool TSplitterPanelCore::SetSplitterPositionRelative(double AValue) {
     return false;
   }
   if (FCreated && AwaitingFinalSize()) {
+    // Shown at once at the creation size, and given again at the final size.
     FWaitingPosition = wpRelative;
+    int pos = RoundHalfEven(PanelSize() * AValue - SplitterThickness() * 0.5);
+    if (ClampSplitterPosition(pos)) {
+      FApplyOnResize = false;
+      SetSideASize(pos);
+      FApplyOnResize = true;
+    }
     return false;
   }
   FApplyOnResize = false;
@@ -352,6 +364,20 @@ TSplitterPanelSide::TSplitterPanelSide(TComponent* AOwner, wxWindow* AParent)
   Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
     FireEvent(OnResize, this);
     e.Skip();
+  });
+  // A side placed while hidden is left where it was (the layout passes over
+  // hidden windows): it is laid out when it is shown. (A hidden side moved
+  // onto a panel stood at x -1 under side B until the next resize.)
+  Bind(wxEVT_SHOW, [this](wxShowEvent& e) {
+    e.Skip();
+    auto* p = dynamic_cast<TSplitterPanel*>(GetParent());
+    if (!e.IsShown() || !p || p->FDestroying || p->SlotOf(this) < 0) return;
+    if (p->SlotOf(this) == 0 && p->FSplitter) p->KeepOrder(this, p->FSplitter);
+    Realign(p);
+    if (p->FCreated && !(p->FWaitingPosition != TSplitterPanel::wpNone && p->AwaitingFinalSize())) {
+      int pos = p->FSplitterPosition;
+      p->ApplySplitterPosition(pos, true, false);
+    }
   });
   if (auto* p = dynamic_cast<TSplitterPanel*>(AParent))
     if (!p->RegisterSide(this)) Hide();

@@ -384,8 +384,8 @@ bool TCheckBox::SetProperty(const std::string& AName, const std::string& AValue)
   return false;
 }
 
-TRadioButton::TRadioButton(TComponent* AOwner, wxWindow* AParent)
-    : TWinControl<wxRadioButton>(AOwner, AParent, wxID_ANY, "") {
+TRadioButton::TRadioButton(TComponent* AOwner, wxWindow* AParent, long AStyle)
+    : TWinControl<wxRadioButton>(AOwner, AParent, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, AStyle) {
   Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) {
     FireEvent(OnChange, this);
     FireEvent(OnClick, this);

@@ -161,7 +161,10 @@ class TCheckBox : public TWinControl<wxCheckBox> {
 
 class TRadioButton : public TWinControl<wxRadioButton> {
  public:
-  TRadioButton(TComponent* AOwner, wxWindow* AParent);
+  // AStyle: wxRB_GROUP starts a group of its own, wxRB_SINGLE stands alone;
+  // without either the button joins the group of the radio button made
+  // before it on the same parent.
+  TRadioButton(TComponent* AOwner, wxWindow* AParent, long AStyle = 0);
   bool Checked() const { return GetValue(); }
   void SetChecked(bool A);
   std::string Caption() const { return WxToStr(GetLabel()); }

@@ -683,6 +683,11 @@ wxWindow* TSettingsContainer::BuildControl(int32_t AID, wxWindow* AParent, wxWin
     if (c.Kind == sckEditMultiLabel) {
       auto* ml = new TMultiLabel(this, AParent);
       ml->SetCaptionLeft(c.Caption);
+      // The label's own placeholders ("Center", "Right") are not captions:
+      // the record gives the caption at the right, if any, through the
+      // language layer.
+      ml->SetCaptionCenter(std::string());
+      ml->SetCaptionRight(std::string());
       ml->SetWordWrapLeft(mwtDotsRightAndHideOthers);
       lab = ml;
     } else {

@@ -478,7 +478,26 @@ void TSOWindow::BuildItem(int32_t AIndex, wxWindow* AParent, TControlArranger& A
     }
     case ctRadioButton:
     case ctRadioGroupButton: {
-      auto* c = new TRadioButton(this, AParent);
+      // The toolkit puts a radio button into the group of the radio button
+      // made before it on the same page. Each radio group of the settings is
+      // a group of its own, and a lone radio button (a check box drawn as a
+      // radio button) belongs to none: two groups on one page were one
+      // group on the screen, where a choice in one unchecked the other.
+      long style = wxRB_SINGLE;
+      if (type == ctRadioGroupButton) {
+        style = wxRB_GROUP;
+        const wxWindowList& siblings = AParent->GetChildren();
+        for (auto it = siblings.rbegin(); it != siblings.rend(); ++it) {
+          auto* before = dynamic_cast<TRadioButton*>(*it);
+          if (!before) continue;
+          const auto at = static_cast<int32_t>(before->Tag());
+          if (at >= 0 && at < FSettings->ItemCount() && FSettings->Item(at).ItemType == ctRadioGroupButton &&
+              FSettings->Item(at).GroupIndex == r.GroupIndex && !before->HasFlag(wxRB_SINGLE))
+            style = 0;
+          break;
+        }
+      }
+      auto* c = new TRadioButton(this, AParent, style);
       c->SetTag(AIndex);
       bool on = r.ValueInt == 1;
       if (type == ctRadioGroupButton)
