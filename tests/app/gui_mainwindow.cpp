@@ -603,20 +603,25 @@ TEST_F(MainWindow, DraggingTheSplitterKeepsEachSideAtItsLeastWidth) {
   ASSERT_TRUE(VxWaitClickable(bar));
   sidesWhole("before dragging");
   const int span = p->pc->GetClientSize().x;
+  const wxRect tab = VxScreenRectOf(p->pc);
   for (const int dir : {+1, -1}) {
     const std::string way = dir > 0 ? "right" : "left";
-    // Drags of 10 pixels each, well past the far side.
-    for (int i = 0; i < span / 10 + 5; ++i) {
+    // Drags of 10 pixels each, until the splitter has stood still for three.
+    int still = 0;
+    for (int i = 0; i < span / 10 + 5 && still < 3; ++i) {
       const wxPoint from = barCentre();
       ASSERT_TRUE(VxDragMouse(from, from + wxPoint(dir * 10, 0), 1)) << "the drag could not be delivered";
+      still = barCentre() == from ? still + 1 : 0;
     }
+    EXPECT_EQ(still, 3) << "the splitter did not stop";
     sidesWhole("10-pixel drags to the " + way);
-    // Back to the middle, then one drag of 10-pixel moves past the far side.
+    // From the middle, one drag of 10-pixel moves up to the tab's far edge.
+    const int edge = dir > 0 ? tab.GetRight() - 2 : tab.x + 2;
     bar->SetSplitterPosition(span / 2);
     VxRunPendingEvents();
     {
       const wxPoint from = barCentre();
-      ASSERT_TRUE(VxDragMouse(from, from + wxPoint(dir * (span / 10 + 5) * 10, 0), span / 10 + 5));
+      ASSERT_TRUE(VxDragMouse(from, wxPoint(edge, from.y), std::abs(edge - from.x) / 10));
     }
     sidesWhole("one drag in 10-pixel moves to the " + way);
     // And at once.
@@ -624,7 +629,7 @@ TEST_F(MainWindow, DraggingTheSplitterKeepsEachSideAtItsLeastWidth) {
     VxRunPendingEvents();
     {
       const wxPoint from = barCentre();
-      ASSERT_TRUE(VxDragMouse(from, from + wxPoint(dir * span, 0), 1));
+      ASSERT_TRUE(VxDragMouse(from, wxPoint(edge, from.y), 1));
     }
     sidesWhole("one move to the " + way);
   }

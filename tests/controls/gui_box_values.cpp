@@ -164,8 +164,15 @@ std::string ExpectShowsHeld(const TBoxView& AView, const std::string& AWhat) {
     EXPECT_EQ(text, WxToStr(AView.Box->GetString(static_cast<unsigned>(shown)))) << AWhat;
   } else {
     found += "no row" + (text.empty() ? std::string() : " (text \"" + text + "\")");
-    EXPECT_EQ(rowOfHeld, -1) << AWhat << ": no row is shown, though row " << rowOfHeld << " stands for the value";
-    if (!AView.Editable) EXPECT_EQ(text, "") << AWhat << ": a list shows a text that is none of its rows";
+    // A box with a text field shows the text of the value's row in it.
+    if (AView.Editable && rowOfHeld >= 0)
+      EXPECT_EQ(text, WxToStr(AView.Box->GetString(static_cast<unsigned>(rowOfHeld))))
+          << AWhat << ": the text is not that of the value's row " << rowOfHeld;
+    else
+      EXPECT_EQ(rowOfHeld, -1) << AWhat << ": no row is shown, though row " << rowOfHeld << " stands for the value";
+    if (!AView.Editable) {
+      EXPECT_EQ(text, "") << AWhat << ": a list shows a text that is none of its rows";
+    }
   }
   Findings().push_back(AWhat + ": " + found);
   return found;
@@ -391,7 +398,9 @@ TEST_F(BoxValues, TheSavePanelShowsTheValuesItHolds) {
           }
           EXPECT_EQ((panel->*b.Value)(), value) << what;
           ExpectShowsHeld(v, what);
-          if (box->AllowEditing()) EXPECT_EQ(WxToStr(box->GetValue()), (panel->*b.Value)()) << what;
+          if (box->AllowEditing()) {
+            EXPECT_EQ(WxToStr(box->GetValue()), (panel->*b.Value)()) << what;
+          }
           ExpectNoCriticals(what);
         }
       }
@@ -494,8 +503,16 @@ struct TSettingsPage {
     text << in.rdbuf();
     in.close();
     const std::string before = text.str();
-    const std::string after =
+    std::string after =
         std::regex_replace(before, std::regex("(^|\n)" + AKey + "=[^\r\n]*"), "$1" + AKey + "=" + AValue);
+    // A value equal to its default is not written: the key joins the page's
+    // section.
+    if (after == before && before.find("\n" + AKey + "=") == std::string::npos) {
+      const std::string section = "[" + S.Tabs().at(static_cast<size_t>(Page)).IniSection + "]";
+      const size_t at = after.find(section);
+      ASSERT_NE(at, std::string::npos) << section << " was not written:\n" << before;
+      after.insert(after.find('\n', at) + 1, AKey + "=" + AValue + "\n");
+    }
     ASSERT_NE(after.find(AKey + "=" + AValue), std::string::npos) << AKey << " was not written";
     std::ofstream(File, std::ios::trunc) << after;
     ASSERT_TRUE(S.LoadSettings(File.string(), false));
@@ -536,8 +553,9 @@ void ExpectRadiosShowRecords(TSettingsPage& P, wxWindow* AWindow, const std::str
       want = P.S.Item(r.GroupIndex).ValueInt == r.ID;
     else
       want = r.ValueInt == 1;
-    EXPECT_EQ(rb->GetValue(), want) << AWhat << ": radio button of \"" << r.IniKey << "\"";
-    shown += " " + r.IniKey + "=" + (rb->GetValue() ? "on" : "off");
+    const std::string key = r.ItemType == ctRadioGroupButton ? r.RadioKey : r.IniKey;
+    EXPECT_EQ(rb->GetValue(), want) << AWhat << ": the radio button \"" << key << "\"";
+    shown += " " + key + "=" + (rb->GetValue() ? "on" : "off");
   }
   Findings().push_back(AWhat + ":" + shown);
   ExpectNoCriticals(AWhat);
@@ -598,6 +616,7 @@ TEST_F(BoxValues, ASettingsPageShowsWhatItsRecordsHold) {
     std::vector<int32_t> values;
     if (r.ItemType == ctRadioGroup) {
       for (int32_t m : r.GroupMembers) values.push_back(P.S.Item(m).ID);
+      values.push_back(99);  // no button stands for it
     } else if (r.ItemType == ctRadioButton) {
       values = {0, 1};
     } else {
@@ -608,10 +627,14 @@ TEST_F(BoxValues, ASettingsPageShowsWhatItsRecordsHold) {
       if (r.ItemType == ctRadioGroup)
         for (int32_t m : r.GroupMembers)
           if (P.S.Item(m).ID == value) key = P.S.Item(m).RadioKey;
-      P.LoadWith(r.IniKey, key);
-      VxRunPendingEvents();
-      EXPECT_EQ(r.ValueInt, value) << r.IniKey << " was not loaded";
-      ExpectRadiosShowRecords(P, w, "settings page, " + r.IniKey + " | load(\"" + key + "\")");
+      // A load reads a key no button has as the group's default: only a
+      // reset gives the group a value without a button.
+      if (value != 99) {
+        P.LoadWith(r.IniKey, key);
+        VxRunPendingEvents();
+        EXPECT_EQ(r.ValueInt, value) << r.IniKey << " was not loaded";
+        ExpectRadiosShowRecords(P, w, "settings page, " + r.IniKey + " | load(\"" + key + "\")");
+      }
       r.DefaultInt = value;
       P.S.ResetItem(i);
       VxRunPendingEvents();
@@ -635,9 +658,10 @@ TEST_F(BoxValues, AClickInOneRadioGroupLeavesTheOthersAsTheyAre) {
   for (TRadioButton* rb : RadiosOf(w)) {
     const TSOItemRec& r = P.S.Item(P.ItemOf(rb));
     if (rb->GetValue()) continue;  // a checked button stays as it is
-    ASSERT_TRUE(VxClickOn(rb)) << "the click on " << r.IniKey << " was not delivered";
+    const std::string key = r.ItemType == ctRadioGroupButton ? r.RadioKey : r.IniKey;
+    ASSERT_TRUE(VxClickOn(rb)) << "the click on " << key << " was not delivered";
     VxRunPendingEvents();
-    EXPECT_TRUE(rb->GetValue()) << r.IniKey;
-    ExpectRadiosShowRecords(P, w, "settings page | click on " + r.IniKey);
+    EXPECT_TRUE(rb->GetValue()) << key;
+    ExpectRadiosShowRecords(P, w, "settings page | click on " + key);
   }
 }
