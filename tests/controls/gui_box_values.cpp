@@ -48,6 +48,10 @@
 #include "QNKSettingsObject.h"
 #include "QNKSettingsWindow.h"
 #include "SaveSettingsContainer.h"
+#include "SettingsContainerSpr.h"
+#include "RadioButtonML.h"
+#include "CheckBoxML.h"
+#include "VxLayout.h"
 #include "SizeTypeComboBox.h"
 #include "SprResGlobal.h"
 #include "VxWinControl.h"
@@ -664,4 +668,116 @@ TEST_F(BoxValues, AClickInOneRadioGroupLeavesTheOthersAsTheyAre) {
     EXPECT_TRUE(rb->GetValue()) << key;
     ExpectRadiosShowRecords(P, w, "settings page | click on " + key);
   }
+}
+
+// ---- the boxes of a settings container ----------------------------------------------------------
+
+// A settings container with a record of every kind it has (an action list,
+// which needs its owner's types, aside): each record whose control holds a
+// box with rows, given each value a row stands for and a value none stands
+// for, through its record and UpdateControls, through LoadSettings and
+// through ResetToDefaults; the radio group through the same. After each the
+// box shows the row of the value its record holds, or none, and the radio
+// group's checked button is the one of its value.
+TEST_F(BoxValues, ASettingsContainerShowsWhatItsRecordsHold) {
+  auto* frame = new wxFrame(nullptr, wxID_ANY, "container", wxPoint(0, 0), wxSize(620, 1150));
+  auto* C = new TSettingsContainerSpr(nullptr, frame);
+  ::SetAlign(C, alClient);
+  const int32_t tab = C->AddTab("Boxes", "box", scTabTypeLabel);
+  const int32_t list = C->AddListData({{1, "one", -1, "One"}, {2, "two", -1, "Two"}, {3, "three", -1, "Three"}});
+  std::vector<int32_t> ids;
+  int32_t group = -1;
+  for (int32_t k = 0; k < sckKindCount; ++k) {
+    if (k == sckRadioGroupButton || k == sckActionList || k == sckListViewButtons) continue;
+    const int32_t id = C->AddControl(tab, k, "k" + std::to_string(k), "Kind " + std::to_string(k), "", 0);
+    ids.push_back(id);
+    if (k == sckIDCombo || k == sckIDComboLabel || k == sckTextCombo) C->Controls[id].ListDataIndex = list;
+    if (k == sckNumberCombo || k == sckNumberComboLabel) C->Controls[id].IntValues = {0, 100, 10};
+    if (k == sckFileFormatCombo) C->Controls[id].Parameter = ffpImgDefNew;
+    if (k == sckFileFormatComboLabel) C->Controls[id].Parameter = ffpImgAllFromFile;
+    if (k == sckRadioGroup) {
+      group = id;
+      C->AddRadioButton(id, "Choice A", "a", 1);
+      C->AddRadioButton(id, "Choice B", "b", 2);
+      C->AddRadioButton(id, "Choice C", "c", 3);
+    }
+  }
+  for (auto& t : C->Tabs) t.Open = t.DefaultOpen = true;
+  frame->Show();
+  C->Arrange();
+  ASSERT_TRUE(VxWaitFor([frame] { return VxXShown(frame); })) << "the window was not shown";
+  auto load = [C](const std::string& AKey, const std::string& AValue) {
+    TDocINI ini;
+    ini.WriteString("box", AKey, AValue);
+    C->LoadSettings(ini, false, false);
+  };
+  int boxes = 0;
+  for (const int32_t id : ids) {
+    std::vector<wxComboBox*> found;
+    std::function<void(wxWindow*)> walk = [&](wxWindow* w) {
+      if (auto* c = dynamic_cast<wxComboBox*>(w)) found.push_back(c);
+      for (wxWindow* child : w->GetChildren()) walk(child);
+    };
+    if (wxWindow* w = C->GetControl(id)) walk(w);
+    if (found.empty()) continue;
+    ++boxes;
+    wxComboBox* box = found.front();
+    TSettingsContainerControl& r = C->Controls[static_cast<size_t>(id)];
+    const std::string name = "settings container, kind " + std::to_string(r.Kind);
+    TBoxView v{box, [&r] { return r.ValueStr + " | " + std::to_string(r.ValueInt); },
+               (box->GetWindowStyle() & wxCB_READONLY) == 0};
+    std::vector<std::pair<std::string, int32_t>> values;
+    for (unsigned i = 0; i < box->GetCount(); ++i) {
+      ChooseRow(box, static_cast<int>(i));
+      values.emplace_back(r.ValueStr, r.ValueInt);
+    }
+    values.emplace_back("nonsense", 12345);
+    for (const char* source : {"record", "load", "reset"}) {
+      for (const auto& [str, num] : values) {
+        const std::string what = name + " | " + source + "(\"" + str + "\", " + std::to_string(num) + ")";
+        if (std::string(source) == "record") {
+          r.ValueStr = str;
+          r.ValueInt = num;
+          C->UpdateControls();
+        } else if (std::string(source) == "load") {
+          load(r.Key, str);
+        } else {
+          C->SetDefault(id, str, num);
+          C->ResetToDefaults();
+        }
+        VxRunPendingEvents();
+        ExpectShowsHeld(v, what);
+        ExpectNoCriticals(what);
+      }
+    }
+  }
+  EXPECT_GE(boxes, 10) << "the container built fewer boxes than it has kinds of box";
+  // The radio group.
+  ASSERT_GE(group, 0);
+  auto expectGroup = [&](const std::string& AWhat) {
+    const TSettingsContainerControl& g = C->Controls[static_cast<size_t>(group)];
+    std::string shown;
+    for (const int32_t child : g.Children) {
+      auto* b = dynamic_cast<TRadioButtonML*>(C->GetControl(child));
+      ASSERT_NE(b, nullptr);
+      EXPECT_EQ(b->Checked(), C->Controls[static_cast<size_t>(child)].RadioValue == g.ValueInt)
+          << AWhat << ": the button " << C->Controls[static_cast<size_t>(child)].RadioValue;
+      shown += " " + std::to_string(C->Controls[static_cast<size_t>(child)].RadioValue) + (b->Checked() ? "=on" : "=off");
+    }
+    Findings().push_back(AWhat + ": holds " + std::to_string(g.ValueInt) + "," + shown);
+    ExpectNoCriticals(AWhat);
+  };
+  for (const auto& [key, value] : std::vector<std::pair<std::string, int32_t>>{{"a", 1}, {"c", 3}, {"b", 2}}) {
+    load("k" + std::to_string(sckRadioGroup), key);
+    expectGroup("settings container, radio group | load(\"" + key + "\")");
+    C->SetDefault(group, key, value);
+    C->ResetToDefaults();
+    expectGroup("settings container, radio group | reset(" + std::to_string(value) + ")");
+    C->Controls[static_cast<size_t>(group)].ValueInt = value;
+    C->Controls[static_cast<size_t>(group)].ValueStr = key;
+    C->UpdateControls();
+    expectGroup("settings container, radio group | record(" + std::to_string(value) + ")");
+  }
+  frame->Destroy();
+  VxRunPendingEvents();
 }
