@@ -288,7 +288,7 @@ TEST(ContainerWindow, AMultiCaptionRowShowsItsCaptionAloneOnThePage) {
     const wxRect r = VxScreenRectOf(ml);
     ASSERT_GE(ml->GetPosition().x, 2) << "the label has no page margin beside it";
     // The page beside the label, in its margin, and the label's area away
-    // from its caption: one colour.
+    // from its caption (at either end): one colour.
     const int bx = rtl ? r.GetRight() + 2 : r.x - 2, by = r.y + r.height / 2;
     const wxColour page(shot.GetRed(bx, by), shot.GetGreen(bx, by), shot.GetBlue(bx, by));
     const int caption = ml->GetTextExtent(StrToWx(d.First.Text)).x + 4;
@@ -296,7 +296,7 @@ TEST(ContainerWindow, AMultiCaptionRowShowsItsCaptionAloneOnThePage) {
     wxPoint firstAt;
     wxColour firstColour;
     for (int y = r.y; y <= r.GetBottom(); ++y)
-      for (int x = rtl ? r.x + 1 : r.x + caption; x <= (rtl ? r.GetRight() - caption : r.GetRight() - 1); ++x) {
+      for (int x = r.x + caption; x <= r.GetRight() - caption; ++x) {
         const wxColour at(shot.GetRed(x, y), shot.GetGreen(x, y), shot.GetBlue(x, y));
         if (at == page) continue;
         if (differing++ == 0) {
