@@ -365,26 +365,28 @@ TSplitterPanelSide::TSplitterPanelSide(TComponent* AOwner, wxWindow* AParent)
     FireEvent(OnResize, this);
     e.Skip();
   });
-  // A side placed while hidden is left where it was (the layout passes over
-  // hidden windows): it is laid out when it is shown. (A hidden side moved
-  // onto a panel stood at x -1 under side B until the next resize.)
-  Bind(wxEVT_SHOW, [this](wxShowEvent& e) {
-    e.Skip();
-    auto* p = dynamic_cast<TSplitterPanel*>(GetParent());
-    if (!e.IsShown() || !p || p->FDestroying || p->SlotOf(this) < 0) return;
-    if (p->SlotOf(this) == 0 && p->FSplitter) p->KeepOrder(this, p->FSplitter);
-    Realign(p);
-    if (p->FCreated && !(p->FWaitingPosition != TSplitterPanel::wpNone && p->AwaitingFinalSize())) {
-      int pos = p->FSplitterPosition;
-      p->ApplySplitterPosition(pos, true, false);
-    }
-  });
   if (auto* p = dynamic_cast<TSplitterPanel*>(AParent))
     if (!p->RegisterSide(this)) Hide();
 }
 
 TSplitterPanelSide::~TSplitterPanelSide() {
   if (auto* p = dynamic_cast<TSplitterPanel*>(GetParent())) p->UnregisterSide(this);
+}
+
+bool TSplitterPanelSide::Show(bool AShow) {
+  const bool changed = TWinControl<TFocusContainer<wxWindow>>::Show(AShow);
+  // A side placed while hidden is left where it was (the layout passes over
+  // hidden windows): it is laid out when it is shown. (A hidden side moved
+  // onto a panel stood at x -1 under side B until the next resize.)
+  auto* p = dynamic_cast<TSplitterPanel*>(GetParent());
+  if (!changed || !AShow || !p || p->FDestroying || p->SlotOf(this) < 0) return changed;
+  if (p->SlotOf(this) == 0 && p->FSplitter) p->KeepOrder(this, p->FSplitter);
+  Realign(p);
+  if (p->FCreated && !(p->FWaitingPosition != TSplitterPanel::wpNone && p->AwaitingFinalSize())) {
+    int pos = p->FSplitterPosition;
+    p->ApplySplitterPosition(pos, true, false);
+  }
+  return changed;
 }
 
 bool TSplitterPanelSide::Reparent(wxWindowBase* ANewParent) {
