@@ -81,8 +81,14 @@ TMultiLabelDrawing TMultiLabel::Drawing() const {
 
 void TMultiLabel::Paint() {
   wxAutoBufferedPaintDC dc(this);
-  dc.SetBackground(wxBrush(GetBackgroundColour()));
-  dc.Clear();
+  // The texts stand on the background of the window the label lies on: the
+  // label paints none of its own (it drew a darker band of the toolkit's
+  // default window colour across a page of another colour), unless one was
+  // given to it. The toolkit draws the parent first, into the same surface.
+  if (UseBgCol()) {
+    dc.SetBackground(wxBrush(GetBackgroundColour()));
+    dc.Clear();
+  }
   dc.SetFont(GetFont());
   dc.SetTextForeground(GetForegroundColour());
   const TFontTextMeasurer m(GetFont());

@@ -91,16 +91,23 @@ void TSaveSettingsBox::Report() {
 void TSaveSettingsBox::SetTextQuietly(const std::string& AText) {
   ++FQuiet;
   const wxString w = StrToWx(AText);
-  if (w != GetValue()) {
-    const int i = FindString(w, true);
-    if (!AllowEditing() && i != wxNOT_FOUND && i == GetSelection())
-      ShowSelectedLineAgain(Box(), i);  // the line was re-captioned: shown anew
-    else if (!AllowEditing() && i != wxNOT_FOUND)
-      SetSelection(i);
+  if (AllowEditing()) {
+    if (w != GetValue()) Box()->ChangeValue(w);
+  } else {
+    // A list-only box has no text field of its own: it can show one of its
+    // rows or none. A text without a row selects none rather than leaving
+    // the previous row on show (the toolkit refuses a text there and the
+    // box went on showing "<keep>" while the value was "PNG").
+    int i = FindString(w, true);
+    if (i == wxNOT_FOUND && RowOfText) i = RowOfText(AText);
+    if (i != wxNOT_FOUND && i == GetSelection())
+      ShowSelectedLineAgain(Box(), i);  // the line may have been re-captioned: shown anew
     else
-      Box()->ChangeValue(w);
+      SetSelection(i);
   }
-  FLast = Text();
+  // What the box stands for: a list-only box that shows no row, or the row
+  // that begins with it, still stands for the text it was given.
+  FLast = AllowEditing() ? Text() : AText;
   --FQuiet;
 }
 
@@ -169,15 +176,23 @@ TSaveSettingsContainer::TSaveSettingsContainer(TComponent* AOwner, wxWindow* APa
   FCbOpen->SetCaption("Open File after creating");
 
   FFolderBox->OnChange = [this](TComponent*) {
-    FValFolder = FFolderBox->Text();
+    FValFolder = FFolderBox->Value();
     Changed();
   };
   FNameBox->OnChange = [this](TComponent*) {
-    FValName = FNameBox->Text();
+    FValName = FNameBox->Value();
     Changed();
   };
+  // A format value stands for the row that begins with it ("PNG" for
+  // "PNG - Portable Network Graphics"), as a choice of that row gives it.
+  FFormatBox->RowOfText = [this](const std::string& AValue) {
+    const std::string key = Trim(AValue);
+    for (unsigned i = 0; i < FFormatBox->GetCount(); ++i)
+      if (AsciiUpperCase(FormatOfBoxText(WxToStr(FFormatBox->GetString(i)))) == AsciiUpperCase(key)) return static_cast<int>(i);
+    return static_cast<int>(wxNOT_FOUND);
+  };
   FFormatBox->OnChange = [this](TComponent*) {
-    FValFormat = FormatOfBoxText(FFormatBox->Text());
+    FValFormat = FormatOfBoxText(FFormatBox->Value());
     Changed();
   };
   // A switch changes both radio buttons, and each reports its change.
@@ -269,7 +284,7 @@ int TSaveSettingsContainer::ContentHeight() const {
   int y = 0;
   if (FShowOverwriteFile) y += FRbOverwrite->GetSize().y + 1 + FRbNewFile->GetSize().y + 1;
   const int rowH = FFolderBox->GetBestSize().y;
-  y += (FShowOverwriteFile ? L + L : S) + rowH;
+  y += L + (FShowOverwriteFile ? L : S) + rowH;
   y += L + S + rowH;
   y += L + (anyOption ? L : S) + rowH;
   for (const TCheckBoxML* c : {FCbSaveOnly, FCbKeepDate, FCbDelete, FCbOpen})
@@ -309,7 +324,9 @@ void TSaveSettingsContainer::ArrangeNow() {
   ArrangeRow(FFolderRow, FFolderLabel, FFolderBox, FFolderButton, rowW);
   ArrangeRow(FNameRow, FNameLabel, FNameBox, nullptr, rowW);
   ArrangeRow(FFormatRow, FFormatLabel, FFormatBox, nullptr, rowW);
-  stack(FFolderRow, rowX, rowW, FShowOverwriteFile ? L : 0, FShowOverwriteFile ? L : S);
+  // Without the radio buttons only the spacing below the row shrinks; it
+  // keeps its top spacing.
+  stack(FFolderRow, rowX, rowW, L, FShowOverwriteFile ? L : S);
   stack(FNameRow, rowX, rowW, L, S);
   stack(FFormatRow, rowX, rowW, L, anyOption ? L : S);
   for (TCheckBoxML* c : {FCbSaveOnly, FCbKeepDate, FCbDelete, FCbOpen}) {
@@ -455,9 +472,9 @@ void TSaveSettingsContainer::SetStorageProfile(TSaveSettingsContainerStorageProf
 }
 
 void TSaveSettingsContainer::SyncValuesFromBoxes() {
-  FValFolder = FFolderBox->Text();
-  FValName = FNameBox->Text();
-  FValFormat = FormatOfBoxText(FFormatBox->Text());
+  FValFolder = FFolderBox->Value();
+  FValName = FNameBox->Value();
+  FValFormat = FormatOfBoxText(FFormatBox->Value());
 }
 
 // ---- operations

@@ -7,6 +7,7 @@
 // document. The panel expands no placeholder itself: its file-name creator
 // (FileNameCreator) does that for the caller.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -52,6 +53,9 @@ class TSaveSettingsBox : public TSwitchableComboBox {
  public:
   TSaveSettingsBox(TComponent* AOwner, wxWindow* AParent);
   std::string Text() const { return WxToStr(GetValue()); }
+  // The text the box stands for: what it shows, or in a list-only box the
+  // text last given to it when no row shows that text as it is.
+  std::string Value() const { return AllowEditing() ? Text() : FLast; }
   // Shows AText without reporting a change.
   void SetTextQuietly(const std::string& AText);
   // Shows AText and reports it when the text changed, as a text set by the
@@ -66,7 +70,7 @@ class TSaveSettingsBox : public TSwitchableComboBox {
   void MapTextsQuietly(F AMap) {
     ++FQuiet;
     const int selected = GetSelection();
-    const std::string text = AMap(Text());
+    const std::string text = AMap(Value());
     Freeze();
     for (unsigned i = 0; i < GetCount(); ++i) Box()->SetString(i, StrToWx(AMap(WxToStr(GetString(i)))));
     // The selected line shows its new text at once (a fixed list went on
@@ -78,6 +82,9 @@ class TSaveSettingsBox : public TSwitchableComboBox {
   }
   TStrArray ItemsList() const;
   TNotifyEvent OnChange;
+  // In a list-only box: the row that stands for a text no row shows as it
+  // is (wxNOT_FOUND for none).
+  std::function<int(const std::string&)> RowOfText;
 
  protected:
   // A choice from an editable box's list reports itself twice (the choice

@@ -223,7 +223,12 @@ void TSplitterPanelCore::SetSplitterPosition(int AValue) {
   if (AValue == FSplitterPosition) return;
   FSplitterPosition = AValue < 0 ? 0 : AValue;
   if (FCreated && AwaitingFinalSize()) {
+    // Shown at once, and given again at the final size (a panel that kept
+    // its creation size showed side A at 98 while reporting the position
+    // given).
     FWaitingPosition = wpPixels;
+    int p = FSplitterPosition;
+    ApplySplitterPosition(p, false, false);
   } else if (FCreated) {
     int p = FSplitterPosition;
     if (ApplySplitterPosition(p, true, true)) FSplitterPosition = p;
@@ -320,7 +325,14 @@ bool TSplitterPanelCore::SetSplitterPositionRelative(double AValue) {
     return false;
   }
   if (FCreated && AwaitingFinalSize()) {
+    // Shown at once at the creation size, and given again at the final size.
     FWaitingPosition = wpRelative;
+    int pos = RoundHalfEven(PanelSize() * AValue - SplitterThickness() * 0.5);
+    if (ClampSplitterPosition(pos)) {
+      FApplyOnResize = false;
+      SetSideASize(pos);
+      FApplyOnResize = true;
+    }
     return false;
   }
   FApplyOnResize = false;
@@ -359,6 +371,22 @@ TSplitterPanelSide::TSplitterPanelSide(TComponent* AOwner, wxWindow* AParent)
 
 TSplitterPanelSide::~TSplitterPanelSide() {
   if (auto* p = dynamic_cast<TSplitterPanel*>(GetParent())) p->UnregisterSide(this);
+}
+
+bool TSplitterPanelSide::Show(bool AShow) {
+  const bool changed = TWinControl<TFocusContainer<wxWindow>>::Show(AShow);
+  // A side placed while hidden is left where it was (the layout passes over
+  // hidden windows): it is laid out when it is shown. (A hidden side moved
+  // onto a panel stood at x -1 under side B until the next resize.)
+  auto* p = dynamic_cast<TSplitterPanel*>(GetParent());
+  if (!changed || !AShow || !p || p->FDestroying || p->SlotOf(this) < 0) return changed;
+  if (p->SlotOf(this) == 0 && p->FSplitter) p->KeepOrder(this, p->FSplitter);
+  Realign(p);
+  if (p->FCreated && !(p->FWaitingPosition != TSplitterPanel::wpNone && p->AwaitingFinalSize())) {
+    int pos = p->FSplitterPosition;
+    p->ApplySplitterPosition(pos, true, false);
+  }
+  return changed;
 }
 
 bool TSplitterPanelSide::Reparent(wxWindowBase* ANewParent) {

@@ -121,6 +121,8 @@ class TSplitterPanelSide : public TWinControl<TFocusContainer<wxWindow>> {
   TSplitterPanelSide(TComponent* AOwner, wxWindow* AParent);
   ~TSplitterPanelSide() override;
   bool Reparent(wxWindowBase* ANewParent) override;
+  // Shown on a splitter panel, the side is laid out in its place at once.
+  bool Show(bool AShow = true) override;
   bool CreatedByPanel = false;
   TNotifyEvent OnResize;
 };

@@ -105,8 +105,12 @@ int TStyleSplitter::ClampSize(wxWindow* ACtrl, int ASize) const {
   for (wxWindow* c : parent->GetChildren()) {
     const TLayoutInfo* L = GetLayout(c);
     if (c != this && c->IsShown() && L && L->Align == alClient) {
+      // The far side keeps its least size: the splitter's MinSize, or the
+      // side's own minimum when that is larger (a room taken from its
+      // current size alone let small drags squeeze it out of view).
       const int s = vert ? c->GetSize().x : c->GetSize().y;
-      room = std::max(0, s - MinSize);
+      const int least = std::max(MinSize, vert ? L->Constraints.MinWidth : L->Constraints.MinHeight);
+      room = std::max(0, s - least);
       break;
     }
   }
@@ -122,8 +126,12 @@ int TStyleSplitter::ClampSize(wxWindow* ACtrl, int ASize) const {
     room = std::max(0, room);
   }
   if (ASize > cur + room) ASize = cur + room;
-  // Below MinSize the control snaps shut (AutoSnap) or stops at MinSize.
-  if (ASize < MinSize) ASize = AutoSnap ? 0 : std::min(MinSize, cur + room);
+  // Below MinSize the control snaps shut (AutoSnap) or stops at MinSize; a
+  // control with a least size of its own never goes below that.
+  const TLayoutInfo* own = GetLayout(ACtrl);
+  const int ownMin = own ? (vert ? own->Constraints.MinWidth : own->Constraints.MinHeight) : 0;
+  if (ASize < MinSize) ASize = AutoSnap && ownMin == 0 ? 0 : std::min(MinSize, cur + room);
+  if (ownMin > 0 && ASize < ownMin) ASize = std::min(ownMin, std::max(cur, ASize));
   if (ASize < 0) ASize = 0;
   return ASize;
 }

@@ -1,5 +1,12 @@
 #include "VxStdCtrls.h"
 
+// The one GTK 3 call used here (its headers are not part of the build; the
+// toolkit links the library).
+extern "C" {
+struct _GtkRadioButton;
+void gtk_radio_button_join_group(_GtkRadioButton* radio_button, _GtkRadioButton* group_source);
+}
+
 #include <algorithm>
 
 #include <wx/menu.h>
@@ -384,19 +391,40 @@ bool TCheckBox::SetProperty(const std::string& AName, const std::string& AValue)
   return false;
 }
 
-TRadioButton::TRadioButton(TComponent* AOwner, wxWindow* AParent)
-    : TWinControl<wxRadioButton>(AOwner, AParent, wxID_ANY, "") {
+TRadioButton::TRadioButton(TComponent* AOwner, wxWindow* AParent, long AStyle)
+    : TWinControl<wxRadioButton>(AOwner, AParent, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, AStyle) {
   Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) {
     FireEvent(OnChange, this);
     FireEvent(OnClick, this);
   });
 }
 
+TRadioButton::~TRadioButton() {
+  if (FNone && !FNone->IsBeingDeleted()) FNone->Destroy();
+}
+
 void TRadioButton::SetChecked(bool A) {
   if (A == GetValue()) return;
-  SetValue(A);
+  if (A)
+    SetValue(true);
+  else
+    Uncheck();
   FireEvent(OnChange, this);
   FireEvent(OnClick, this);
+}
+
+void TRadioButton::Uncheck() {
+  // The toolkit ignores SetValue(false) on a radio button (GTK keeps one
+  // button of a group checked): a hidden button joins this button's group
+  // and is checked in its place. It takes no input and is never shown.
+  if (!FNone) {
+    FNone = new wxRadioButton(GetParent(), wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxRB_SINGLE);
+    FNone->Hide();
+    FNone->Disable();
+    gtk_radio_button_join_group(reinterpret_cast<_GtkRadioButton*>(FNone->GetHandle()),
+                                reinterpret_cast<_GtkRadioButton*>(GetHandle()));
+  }
+  FNone->SetValue(true);
 }
 
 TNotifyEvent* TRadioButton::FindNotifyEvent(const std::string& AName) {

@@ -161,14 +161,26 @@ class TCheckBox : public TWinControl<wxCheckBox> {
 
 class TRadioButton : public TWinControl<wxRadioButton> {
  public:
-  TRadioButton(TComponent* AOwner, wxWindow* AParent);
+  // AStyle: wxRB_GROUP starts a group of its own, wxRB_SINGLE stands alone;
+  // without either the button joins the group of the radio button made
+  // before it on the same parent.
+  TRadioButton(TComponent* AOwner, wxWindow* AParent, long AStyle = 0);
+  ~TRadioButton() override;
   bool Checked() const { return GetValue(); }
+  // Checks or unchecks the button and reports a change. Unchecked, no
+  // button of its group is checked (the toolkit unchecks a radio button
+  // only by checking another one of its group: a hidden button of the
+  // group takes the check).
   void SetChecked(bool A);
   std::string Caption() const { return WxToStr(GetLabel()); }
   void SetCaption(const std::string& A) { SetLabel(StrToWx(A)); }
   TNotifyEvent OnClick, OnChange;
   TNotifyEvent* FindNotifyEvent(const std::string& AName) override;
   bool SetProperty(const std::string& AName, const std::string& AValue) override;
+
+ private:
+  void Uncheck();
+  wxRadioButton* FNone = nullptr;  // the hidden button of the group that takes the check away
 };
 
 class TTabSheet;

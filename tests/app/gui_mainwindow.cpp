@@ -34,6 +34,7 @@
 #include "RawPanel.h"
 #include "SprResGlobal.h"
 #include "SprResProg.h"
+#include "StyleSplitter.h"
 #include "VxLayout.h"
 #include "VxServices.h"
 #include "u_prog.h"
@@ -566,6 +567,77 @@ TEST_F(MainWindow, SplittersKeepTheirRatioAndTheirLimits) {
   EXPECT_EQ(p->splitter_counter->Tag(),
             static_cast<intptr_t>(std::trunc(static_cast<double>(p->splitter_counter->Left()) / cw * 10000.0)));
   EXPECT_LT(p->splitter_counter->Tag(), 5000);
+}
+
+// The counter's splitter dragged with the mouse, in 10-pixel drags, in one
+// drag of 10-pixel moves and at once, to the right and to the left: each
+// side keeps its least width of 150 and stays whole inside the tab, and the
+// result's caption is not cut. (Drags in small steps took the room from
+// the result panel's current width: it shrank to a few pixels and its
+// caption read "Re".)
+TEST_F(MainWindow, DraggingTheSplitterKeepsEachSideAtItsLeastWidth) {
+  Tprog* p = Start();
+  ASSERT_NE(p, nullptr);
+  p->SetClientSize(700, 500);
+  ASSERT_TRUE(VxWaitFor([&] { return ResizedTo(p, {700, 500}); })) << "the window kept its size";
+  ASSERT_TRUE(VxClickTab(p->pc, 1));
+  VxRunPendingEvents();
+  TStyleSplitter* bar = p->splitter_counter;
+  wxWindow* left = p->pa_counter_left;
+  wxWindow* right = p->pa_counter_right;
+  const int leftMin = GetLayout(left)->Constraints.MinWidth;
+  const int rightMin = GetLayout(right)->Constraints.MinWidth;
+  ASSERT_EQ(leftMin, 150);
+  ASSERT_EQ(rightMin, 150);
+  auto barCentre = [&] {
+    const wxRect r = VxScreenRectOf(bar);
+    return wxPoint(r.x + r.width / 2, r.y + r.height / 2);
+  };
+  auto sidesWhole = [&](const std::string& AWhen) {
+    SCOPED_TRACE(AWhen);
+    VxRunPendingEvents();
+    const int inner = right->GetParent()->GetClientSize().x;
+    EXPECT_GE(left->GetSize().x, leftMin);
+    EXPECT_GE(right->GetSize().x, rightMin);
+    EXPECT_GE(left->GetPosition().x, 0);
+    EXPECT_LE(right->GetRect().GetRight(), inner - 1) << "the result panel runs out of the tab";
+    EXPECT_LE(bar->GetRect().GetRight(), right->GetPosition().x) << "the splitter covers the result panel";
+    EXPECT_GE(p->la_output_counter->GetSize().x, p->la_output_counter->GetBestSize().x)
+        << "the result's caption is cut: " << p->la_output_counter->GetSize().x;
+  };
+  ASSERT_TRUE(VxWaitClickable(bar));
+  sidesWhole("before dragging");
+  const int span = p->pc->GetClientSize().x;
+  const wxRect tab = VxScreenRectOf(p->pc);
+  for (const int dir : {+1, -1}) {
+    const std::string way = dir > 0 ? "right" : "left";
+    // Drags of 10 pixels each, until the splitter has stood still for three.
+    int still = 0;
+    for (int i = 0; i < span / 10 + 5 && still < 3; ++i) {
+      const wxPoint from = barCentre();
+      ASSERT_TRUE(VxDragMouse(from, from + wxPoint(dir * 10, 0), 1)) << "the drag could not be delivered";
+      still = barCentre() == from ? still + 1 : 0;
+    }
+    EXPECT_EQ(still, 3) << "the splitter did not stop";
+    sidesWhole("10-pixel drags to the " + way);
+    // From the middle, one drag of 10-pixel moves up to the tab's far edge.
+    const int edge = dir > 0 ? tab.GetRight() - 2 : tab.x + 2;
+    bar->SetSplitterPosition(span / 2);
+    VxRunPendingEvents();
+    {
+      const wxPoint from = barCentre();
+      ASSERT_TRUE(VxDragMouse(from, wxPoint(edge, from.y), std::abs(edge - from.x) / 10));
+    }
+    sidesWhole("one drag in 10-pixel moves to the " + way);
+    // And at once.
+    bar->SetSplitterPosition(span / 2);
+    VxRunPendingEvents();
+    {
+      const wxPoint from = barCentre();
+      ASSERT_TRUE(VxDragMouse(from, wxPoint(edge, from.y), 1));
+    }
+    sidesWhole("one move to the " + way);
+  }
 }
 
 TEST_F(MainWindow, SettingsListRangeAndRatiosSurviveARestart) {

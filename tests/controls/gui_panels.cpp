@@ -244,6 +244,65 @@ TEST(SplitterPanel, SideAMadeAgainStandsLeftOfTheSplitter) {
   }
 }
 
+// A position given is the position shown, also while the panel keeps its
+// creation size of 200 x 200 (it read back 120 while side A stood 98 wide);
+// and a hidden side moved onto a panel is laid out when it is shown, side
+// A before the splitter, side B after it (it stood at -1 under side B until
+// the next resize), in both orientations.
+TEST(SplitterPanel, AGivenPositionAndAShownSideAreLaidOutAtOnce) {
+  Host h;
+  for (const TSplitterPanelOrientation o : {soHorizontal, soVertical}) {
+    SCOPED_TRACE(o == soHorizontal ? "horizontal" : "vertical");
+    const auto along = [o](const wxRect& r) { return o == soHorizontal ? std::pair(r.x, r.width) : std::pair(r.y, r.height); };
+    auto expectLaidOut = [&](TSplitterPanel* p, int ASideA, const std::string& AWhen) {
+      SCOPED_TRACE(AWhen);
+      const auto [ax, aw] = along(p->GetSide(0)->GetRect());
+      const auto [sx, sw] = along(p->Splitter()->GetRect());
+      const auto [bx, bw] = along(p->GetSide(1)->GetRect());
+      EXPECT_EQ(ax, 0);
+      EXPECT_EQ(aw, ASideA);
+      EXPECT_EQ(sx, ax + aw) << "the splitter does not follow side A";
+      EXPECT_EQ(bx, sx + sw) << "side B does not follow the splitter";
+      EXPECT_EQ(bx + bw, o == soHorizontal ? p->GetClientSize().x : p->GetClientSize().y);
+      EXPECT_EQ(p->SplitterPosition(), ASideA);
+    };
+    // At the creation size.
+    auto* p = new TSplitterPanel(nullptr, h.Panel);
+    p->SetSplitterOrientation(o);
+    ASSERT_EQ(p->GetSize(), wxSize(200, 200));
+    expectLaidOut(p, 98, "new");
+    p->SetSplitterPosition(120);
+    VxRunPendingEvents();
+    expectLaidOut(p, 120, "position 120 at the creation size");
+    // The position still holds at the final size.
+    SetBounds(p, 0, 0, 600, 600);
+    VxRunPendingEvents();
+    expectLaidOut(p, 120, "at the final size");
+    // A hidden side moved onto the panel in side A's place, then shown.
+    delete p->GetSide(0);
+    auto* side = new TSplitterPanelSide(nullptr, h.Panel);
+    side->Hide();
+    side->Move(300, 300);
+    side->Reparent(p);
+    ASSERT_EQ(p->GetSide(0), side);
+    ASSERT_TRUE(side->IsShown());
+    expectLaidOut(p, 120, "a hidden side A moved onto the panel");
+    // The same for side B.
+    delete p->GetSide(1);
+    auto* sideB = new TSplitterPanelSide(nullptr, h.Panel);
+    sideB->Hide();
+    sideB->Reparent(p);
+    ASSERT_EQ(p->GetSide(1), sideB);
+    expectLaidOut(p, 120, "a hidden side B moved onto the panel");
+    // A side hidden on the panel and shown again.
+    side->Hide();
+    side->Show();
+    expectLaidOut(p, 120, "side A hidden and shown");
+    p->Destroy();
+    VxRunPendingEvents();
+  }
+}
+
 // ---- collapsible splitter panel --------------------------------------------------
 
 namespace {

@@ -103,6 +103,14 @@ TEST(SaveSettingsContainer, NewPanel) {
   p->SetShowOverwriteFile(false);
   EXPECT_EQ(p->Indent(), 0);
   EXPECT_FALSE(p->OverwriteRadio()->IsShown());
+  // Without the radio buttons the folder row keeps its top spacing of 8 and
+  // a spacing of 3 below it; an auto-sized panel ends below the last option.
+  VxRunPendingEvents();
+  EXPECT_EQ(p->FolderBox()->GetParent()->GetPosition().y, ScaleDesign(8));
+  EXPECT_EQ(p->NameBox()->GetParent()->GetPosition().y,
+            p->FolderBox()->GetParent()->GetRect().GetBottom() + 1 + ScaleDesign(3) + ScaleDesign(8));
+  p->SetAutoSize(true);
+  EXPECT_EQ(p->GetSize().y, p->OpenCheck()->GetRect().GetBottom() + 1);
 }
 
 TEST(SaveSettingsContainer, UserChangesAndWrites) {

@@ -893,6 +893,18 @@ TEST(FileListViewDialogs, ListPropertiesButtonsFitTheirCaptionsInEveryLanguage) 
       EXPECT_EQ(form->GetMinClientSize().x, std::max(ScaleDesign(400), need));
       if (lang == 0 || lang == 1 || SprLanguageIsRightToLeft(lang))
         Screenshot(form, "list_properties_buttons_" + std::to_string(lang) + ".png");
+      // Tab from the list reaches Close first, then the copy buttons from
+      // the left edge on, and the pages again.
+      if (lang == 0) {
+        ASSERT_TRUE(VxFocus(c->ListByType));
+        std::vector<std::string> order;
+        for (int i = 0; i < 4; ++i) {
+          Key(WXK_TAB);
+          wxWindow* f = wxWindow::FindFocus();
+          order.push_back(f ? WxToStr(f->GetName()) : "nothing");
+        }
+        EXPECT_EQ(order, (std::vector<std::string>{"bt_close", "bt_copy4", "bt_copy3", "bt_copy2"}));
+      }
       Key(WXK_ESCAPE);
     });
     h.PopupItem(13)->Click();

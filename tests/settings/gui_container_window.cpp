@@ -31,6 +31,7 @@
 #include "FileFormatComboBox.h"
 #include "IDComboBoxWithEdit.h"
 #include "LineBreakComboBox.h"
+#include "MultiLabel.h"
 #include "NumberComboBox.h"
 #include "PaddingButton.h"
 #include "SizeTypeComboBox.h"
@@ -261,6 +262,52 @@ TEST(ContainerWindow, BuildsEveryKindAndTakesScreenshot) {
   h.C->ScrollBox()->Scroll(0, h.C->ScrollBox()->GetVirtualSize().y);
   VxRunPendingEvents(200);
   TakeShot("container_all_kinds_end.png");
+}
+
+// The caption row of an edit with a multi-caption label: its record gives
+// no centre caption and none at the right, so the row shows its caption
+// alone (it showed the label's own "Center" and "Right"); and the caption
+// stands on the page's background, with no band of the label's own behind
+// it (every such row had a darker one), in both reading directions.
+TEST(ContainerWindow, AMultiCaptionRowShowsItsCaptionAloneOnThePage) {
+  for (const bool rtl : {false, true}) {
+    SCOPED_TRACE(rtl ? "right to left" : "left to right");
+    Harness a(rtl);
+    auto* ml = dynamic_cast<TMultiLabel*>(a.C->GetLabelControl(a.ByKind[sckEditMultiLabel]));
+    ASSERT_NE(ml, nullptr);
+    EXPECT_EQ(ml->CaptionCenter(), "");
+    EXPECT_EQ(ml->CaptionRight(), "");
+    const TMultiLabelDrawing d = ml->Drawing();
+    EXPECT_EQ(d.First.Text, ml->CaptionLeft());
+    EXPECT_EQ(d.Second.Text, "");
+    EXPECT_EQ(d.Center.Text, "");
+    ASSERT_TRUE(VxWaitClickable(ml));
+    ASSERT_TRUE(VxWaitForDraw(ml));
+    const wxImage shot = VxGrabScreen();
+    ASSERT_TRUE(shot.IsOk());
+    const wxRect r = VxScreenRectOf(ml);
+    ASSERT_GE(ml->GetPosition().x, 2) << "the label has no page margin beside it";
+    // The page beside the label, in its margin, and the label's area away
+    // from its caption (at either end): one colour.
+    const int bx = rtl ? r.GetRight() + 2 : r.x - 2, by = r.y + r.height / 2;
+    const wxColour page(shot.GetRed(bx, by), shot.GetGreen(bx, by), shot.GetBlue(bx, by));
+    const int caption = ml->GetTextExtent(StrToWx(d.First.Text)).x + 4;
+    int differing = 0;
+    wxPoint firstAt;
+    wxColour firstColour;
+    for (int y = r.y; y <= r.GetBottom(); ++y)
+      for (int x = r.x + caption; x <= r.GetRight() - caption; ++x) {
+        const wxColour at(shot.GetRed(x, y), shot.GetGreen(x, y), shot.GetBlue(x, y));
+        if (at == page) continue;
+        if (differing++ == 0) {
+          firstAt = wxPoint(x - r.x, y - r.y);
+          firstColour = at;
+        }
+      }
+    EXPECT_EQ(differing, 0) << "the label's area is not the page's colour " << page.GetAsString(wxC2S_HTML_SYNTAX)
+                            << ": " << firstColour.GetAsString(wxC2S_HTML_SYNTAX) << " first at (" << firstAt.x
+                            << ", " << firstAt.y << ") of the label's " << r.width << " x " << r.height;
+  }
 }
 
 TEST(ContainerWindow, NumberCombosShowTheirValueAlsoForZero) {

@@ -243,6 +243,9 @@ void TFileListViewListInfoCreator::ShowWindow() {
   SetAlign(close, alRight);
   SetDesignBorderSpacing(close, 0, 4, 8, 8);
   close->OnClick = [this](TComponent* S) { ButtonClick(static_cast<int>(S->Tag())); };
+  // Close is the row's first stop for Tab, the copy buttons follow it from
+  // the left edge on.
+  if (wxWindow* firstCopy = form->FindWindow("bt_copy4")) close->MoveBeforeInTabOrder(firstCopy);
   buttons->SetSize(form->GetClientSize().x, bh + ScaleDesign(12));
   Realign(form);
 

@@ -691,6 +691,11 @@ wxWindow* TSettingsContainer::BuildControl(int32_t AID, wxWindow* AParent, wxWin
     if (c.Kind == sckEditMultiLabel) {
       auto* ml = new TMultiLabel(this, AParent);
       ml->SetCaptionLeft(c.Caption);
+      // The label's own placeholders ("Center", "Right") are not captions:
+      // the record gives the caption at the right, if any, through the
+      // language layer.
+      ml->SetCaptionCenter(std::string());
+      ml->SetCaptionRight(std::string());
       ml->SetWordWrapLeft(mwtDotsRightAndHideOthers);
       lab = ml;
     } else {
@@ -896,11 +901,90 @@ void TSettingsContainer::UpdateControls() {
       default:
         break;
     }
+    TakeShownValue(i);
   }
   for (int32_t t = 0; t < TabCount(); ++t) SyncTabWindows(t);
   Loading = wasLoading;
   RefreshTabCaptions();
   Relayout();
+}
+
+void TSettingsContainer::TakeShownValue(int32_t AID) {
+  // A box given a value none of its rows stands for (a loaded "nonsense", a
+  // default no row has) goes on showing the row it showed: the record takes
+  // that row's value, so that it never holds what its box does not show.
+  // Nothing is reported: the value comes from storage, not from the user.
+  TSettingsContainerControl& c = Controls[AID];
+  wxWindow* w = GetControl(AID);
+  switch (c.Kind) {
+    case sckIDCombo: case sckIDComboLabel:
+      if (auto* cb = dynamic_cast<TIDComboBox*>(w); cb && cb->IndexOfStrId(c.ValueStr) < 0) {
+        c.ValueStr = cb->SelectedStrId();
+        c.ValueInt = cb->SelectedIntId();
+      }
+      break;
+    case sckNumberCombo: case sckNumberComboLabel:
+      if (auto* cb = dynamic_cast<TNumberComboBox*>(w); cb && (cb->Value() != c.ValueInt || cb->ValueAsString() != c.ValueStr)) {
+        c.ValueStr = cb->ValueAsString();
+        c.ValueInt = cb->Value();
+      }
+      break;
+    case sckFileFormatCombo: case sckFileFormatComboLabel:
+      if (auto* cb = dynamic_cast<TFileFormatComboBox*>(w);
+          cb && AsciiUpperCase(cb->Extension()) != AsciiUpperCase(Trim(c.ValueStr))) {
+        c.ValueStr = cb->Extension();
+        c.ValueInt = 0;
+      }
+      break;
+    case sckAlignmentCombo:
+      if (auto* cb = dynamic_cast<TAlignmentComboBox*>(w); cb && cb->AlignmentAsText() != c.ValueStr) {
+        c.ValueStr = cb->AlignmentAsText();
+        c.ValueInt = c.ValueStr == "right" ? 1 : c.ValueStr == "center" ? 2 : 0;
+      }
+      break;
+    case sckSizeTypeCombo:
+      if (auto* cb = dynamic_cast<TSizeTypeComboBox*>(w); cb && cb->SizeTypeAsString() != c.ValueStr) {
+        c.ValueStr = cb->SizeTypeAsString();
+        c.ValueInt = static_cast<int32_t>(cb->SizeType());
+      }
+      break;
+    case sckCodePageCombo:
+      // The text may name the code page in any of its forms.
+      if (auto* cb = dynamic_cast<TCodePageComboBox*>(w);
+          cb && (cb->CodePage() != c.ValueInt ||
+                 (c.ValueStr != cb->CodePageAsStrId() && AsciiLowerCase(c.ValueStr) != AsciiLowerCase(cb->CodePageAsIsoString()) &&
+                  c.ValueStr != cb->CodePageAsString() && c.ValueStr != std::to_string(cb->CodePage())))) {
+        c.ValueStr = cb->CodePageAsStrId();
+        c.ValueInt = cb->CodePage();
+      }
+      break;
+    case sckLineBreakCombo:
+      if (auto* cb = dynamic_cast<TLineBreakComboBox*>(w); cb && cb->LineBreak() != c.ValueInt) {
+        c.ValueStr = cb->LineBreakAsIsoString();
+        c.ValueInt = cb->LineBreak();
+      }
+      break;
+    case sckAdvancedLineBreakCombo:
+      if (auto* cb = dynamic_cast<TAdvancedLineBreakComboBox*>(w); cb && cb->IndexOfStrId(c.ValueStr) < 0) {
+        c.ValueStr = cb->SelectedStrId();
+        c.ValueInt = 0;
+      }
+      break;
+    case sckCSVParamCombo:
+      if (auto* cb = dynamic_cast<TCSVParamComboBox*>(w); cb && cb->IndexOfStrId(c.ValueStr) < 0) {
+        c.ValueStr = cb->SelectedStrId();
+        c.ValueInt = 0;
+      }
+      break;
+    case sckTimeShiftEdit: case sckTimeShiftEditLabel:
+      if (auto* e = dynamic_cast<TTimeShiftEdit*>(w); e && e->Value() != c.ValueStr) {
+        c.ValueStr = e->Value();
+        c.ValueInt = 0;
+      }
+      break;
+    default:
+      break;
+  }
 }
 
 void TSettingsContainer::ControlChange(TComponent* Sender) {

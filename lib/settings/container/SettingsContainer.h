@@ -159,6 +159,9 @@ class TSettingsContainer : public TWinControl<TFocusContainer<wxWindow>>, public
   bool Arranged() const { return FArranged; }
   virtual void Arrange();
   void UpdateControls();
+  // After a value was put into the box of control AID: a value no row of the
+  // box stands for is replaced in the record by the value of the row shown.
+  void TakeShownValue(int32_t AID);
   void ControlChange(TComponent* Sender);
 
   wxWindow* GetControl(int32_t AControlID) const;

@@ -478,7 +478,26 @@ void TSOWindow::BuildItem(int32_t AIndex, wxWindow* AParent, TControlArranger& A
     }
     case ctRadioButton:
     case ctRadioGroupButton: {
-      auto* c = new TRadioButton(this, AParent);
+      // The toolkit puts a radio button into the group of the radio button
+      // made before it on the same page. Each radio group of the settings is
+      // a group of its own, and a lone radio button (a check box drawn as a
+      // radio button) belongs to none: two groups on one page were one
+      // group on the screen, where a choice in one unchecked the other.
+      long style = wxRB_SINGLE;
+      if (type == ctRadioGroupButton) {
+        style = wxRB_GROUP;
+        const wxWindowList& siblings = AParent->GetChildren();
+        for (auto it = siblings.rbegin(); it != siblings.rend(); ++it) {
+          auto* before = dynamic_cast<TRadioButton*>(*it);
+          if (!before) continue;
+          const auto at = static_cast<int32_t>(before->Tag());
+          if (at >= 0 && at < FSettings->ItemCount() && FSettings->Item(at).ItemType == ctRadioGroupButton &&
+              FSettings->Item(at).GroupIndex == r.GroupIndex && !before->HasFlag(wxRB_SINGLE))
+            style = 0;
+          break;
+        }
+      }
+      auto* c = new TRadioButton(this, AParent, style);
       c->SetTag(AIndex);
       bool on = r.ValueInt == 1;
       if (type == ctRadioGroupButton)
@@ -1297,13 +1316,25 @@ void TSOWindow::SetItemControl(int32_t AIndex) {
   const std::string n = std::to_string(AIndex);
   if (ShowSimpleItemValue(AIndex, r.ValueInt, r.ValueStr, true)) return;
   switch (r.ItemType) {
-    case ctRadioGroup:
+    case ctRadioGroup: {
+      // The button of the value is checked; a value without a button
+      // checks none (the button checked before stayed checked).
+      bool found = false;
       for (int32_t m : r.GroupMembers) {
         if (m < 0 || m >= FSettings->ItemCount() || FSettings->Item(m).ID != r.ValueInt) continue;
         if (auto* c = Find<TRadioButton>("rb" + std::to_string(m))) c->SetChecked(true);
+        found = true;
         break;
       }
+      if (!found)
+        for (int32_t m : r.GroupMembers)
+          if (auto* c = Find<TRadioButton>("rb" + std::to_string(m)); c && c->Checked()) {
+            ++FQuietItems;
+            c->SetChecked(false);
+            --FQuietItems;
+          }
       break;
+    }
     case ctFontNameEditTextTop:
     case ctFontNameEditTextRight:
       if (auto* c = Find<TFontNameEditSpr>("fe" + n)) c->SetFontName(r.ValueStr);
@@ -1326,7 +1357,9 @@ void TSOWindow::SetItemControl(int32_t AIndex) {
       if (auto* c = Find<TFontStyleComboBox>("fs" + n)) {
         const int before = c->FontStyleTypeAsInt();
         c->SetFontStyleTypeAsString(r.ValueStr);
-        if (c->FontStyleTypeAsInt() != before) ItemControlChange(c);
+        // A text that is none of the rows leaves the box as it was: the
+        // record takes the row the box shows.
+        if (c->FontStyleTypeAsInt() != before || c->FontStyleTypeAsString() != r.ValueStr) ItemControlChange(c);
       }
       break;
     case ctAlignmentComboBoxTextTop:
@@ -1334,7 +1367,7 @@ void TSOWindow::SetItemControl(int32_t AIndex) {
       if (auto* c = Find<TAlignmentComboBox>("ac" + n)) {
         const TAlignment before = c->Alignment();
         c->SetAlignmentAsText(r.ValueStr);
-        if (c->Alignment() != before) ItemControlChange(c);
+        if (c->Alignment() != before || c->AlignmentAsText() != r.ValueStr) ItemControlChange(c);
       }
       break;
     case ctAlignmentVerticalComboBoxTextTop:
@@ -1342,7 +1375,7 @@ void TSOWindow::SetItemControl(int32_t AIndex) {
       if (auto* c = Find<TAlignmentVerticalComboBox>("av" + n)) {
         const TAlignmentVertical before = c->Alignment();
         c->SetAlignmentAsText(r.ValueStr);
-        if (c->Alignment() != before) ItemControlChange(c);
+        if (c->Alignment() != before || c->AlignmentAsText() != r.ValueStr) ItemControlChange(c);
       }
       break;
     case ctCharacterSetCheckBox: {
@@ -1389,7 +1422,10 @@ void TSOWindow::ResetItemControl(int32_t AIndex) {
   if (ShowSimpleItemValue(AIndex, r.DefaultInt, r.DefaultStr, false)) return;
   // The typed editors show the value the record holds now (its default), so
   // the window never shows a value the item no longer has.
-  if (r.ItemType >= ctColorEditTextTop && r.ItemType <= ctAlignmentVerticalComboBoxTextRight) SetItemControl(AIndex);
+  // A radio group the same: its buttons show the value it holds now.
+  if ((r.ItemType >= ctColorEditTextTop && r.ItemType <= ctAlignmentVerticalComboBoxTextRight) ||
+      r.ItemType == ctRadioGroup)
+    SetItemControl(AIndex);
 }
 
 void TSOWindow::RefreshStandardPages() {
