@@ -411,16 +411,20 @@ TEST(RegexLimits, RunawaySearchesEnd) {
 
 // A search whose work is linear in its text finishes however long the text:
 // the budget grows with every position tried (in the engine both kinds
-// share), also through the one-call functions, while the runaway searches
-// above still stop.
+// share), so a budget far below the search's steps still lets it through,
+// while the runaway searches above still stop. (The counter's test runs the
+// same search over 10,000,000 characters with the default budget.)
 TEST(RegexLimits, LinearSearchesOfLongTextsFinish) {
-  const std::string text = std::string(10000000, 'a') + "ac";
+  const std::string text = std::string(1000000, 'a') + "ac";
   TRegExprA a;
+  a.SetStepBudget(100000);
   a.SetExpression("(a|b)c");
   ASSERT_TRUE(a.Exec(text)) << a.LastErrorText;
-  EXPECT_EQ(a.GetMatchPos(0), 10000001);
-  EXPECT_EQ(RegExPos(text, "(a|b)c"), 10000001);
-  EXPECT_FALSE(RegExLastCallRanOut()) << RegExLastCallError();
+  EXPECT_EQ(a.GetMatchPos(0), 1000001);
+  // A budget of 0 (an exhausted caller) leaves no room at all.
+  a.SetStepBudget(0);
+  EXPECT_FALSE(a.Exec(text));
+  EXPECT_EQ(a.LastErrorText, "Search Stopped: Too Many Steps");
 }
 
 // A pattern that names a character above 0x7F by a hex escape runs on the
