@@ -200,6 +200,25 @@ const char* const kLimitTexts[][SprLanguageCount] = {
         "Това изпълнение може да създаде повече текст, отколкото полето за резултата може да побере: най-много <X> байта (брой думи × най-голяма дължина на думата × най-дългата сричка от списъка, заедно с текста, който вече е в полето). Създайте по-малко или по-кратки думи или изчистете полето за резултата.",
         "Ez a futtatás több szöveget hozhat létre, mint amennyit az eredménymező befogadhat: legfeljebb <X> bájt (szavak száma × legnagyobb szóhossz × a lista leghosszabb szótagja, a mezőben már lévő szöveggel együtt). Hozzon létre kevesebb vagy rövidebb szót, vagy ürítse ki az eredménymezőt.",
     },
+    {
+        "Nothing was written: the name ends in no extension of the formats this command saves. End it in one of these: <X>.",
+        "Es wurde nichts geschrieben: Der Name endet auf keine Erweiterung der Formate, die dieser Befehl speichert. Beenden Sie ihn mit einer dieser: <X>.",
+        "Intet blev skrevet: navnet ender ikke på en filtype for de formater, som denne kommando gemmer. Afslut det med en af disse: <X>.",
+        "Nada foi gravado: o nome não termina com uma extensão dos formatos que este comando salva. Termine-o com uma destas: <X>.",
+        "No se escribió nada: el nombre no termina en una extensión de los formatos que guarda este comando. Termínelo en una de estas: <X>.",
+        "未写入任何内容：名称的扩展名不属于此命令可保存的格式。请以下列扩展名之一结尾：<X>。",
+        "Rien n’a été écrit: le nom ne se termine par aucune extension des formats que cette commande enregistre. Terminez-le par l’une de celles-ci: <X>.",
+        "Ничего не записано: имя не оканчивается расширением ни одного из форматов, которые сохраняет эта команда. Завершите его одним из них: <X>.",
+        "Er is niets geschreven: de naam eindigt niet op een extensie van de formaten die deze opdracht opslaat. Laat hem eindigen op een van deze: <X>.",
+        "Non è stato scritto nulla: il nome non termina con un’estensione dei formati che questo comando salva. Terminalo con una di queste: <X>.",
+        "何も書き込まれませんでした。名前の拡張子が、このコマンドで保存できる形式のどれにも当てはまりません。次のいずれかで終わる名前にしてください: <X>。",
+        "Ништа није записано: име се не завршава екстензијом ниједног формата који ова команда чува. Завршите га једном од ових: <X>.",
+        "Nic nie zapisano: nazwa nie kończy się rozszerzeniem żadnego z formatów, które zapisuje to polecenie. Zakończ ją jednym z tych: <X>.",
+        "لم يُكتب شيء: لا ينتهي الاسم بامتداد أيٍّ من الصيغ التي يحفظها هذا الأمر. اجعله ينتهي بأحد هذه الامتدادات: <X>.",
+        "아무것도 기록되지 않았습니다. 이름이 이 명령이 저장하는 형식의 확장자로 끝나지 않습니다. 다음 중 하나로 끝나게 하십시오: <X>.",
+        "Нищо не е записано: името не завършва с разширение на форматите, които тази команда записва. Завършете го с едно от тези: <X>.",
+        "Semmi sem lett kiírva: a név nem a parancs által mentett formátumok egyikének kiterjesztésére végződik. Fejezze be ezek egyikével: <X>.",
+    },
 };
 constexpr int32_t kLimitTextCount = static_cast<int32_t>(std::size(kLimitTexts));
 

@@ -34,7 +34,11 @@ constexpr int32_t ProgTextNumberRangeLimit = ProgTextZeroCharacters + 8;
 // "This run could make more text than the result box can hold: at most <X>
 // bytes … " (a Create run whose words could outgrow the result box).
 constexpr int32_t ProgTextCreateResultLimit = ProgTextZeroCharacters + 9;
-constexpr int32_t ProgExtraTextCount = 10;
+// "Nothing was written: the name ends in no extension of the formats this
+// command saves. …: <X>." (<X>: the command's extensions), after the reason
+// a save gives for a file it did not write.
+constexpr int32_t ProgTextSaveExtensionUnknown = ProgTextZeroCharacters + 10;
+constexpr int32_t ProgExtraTextCount = 11;
 
 // Installs a language change hook that writes the program texts
 // (ProgTextsSetLanguage) and then these entries.

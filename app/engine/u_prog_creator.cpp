@@ -17,6 +17,9 @@ namespace {
 
 // Beyond this many cached candidate indexes the draw cache starts afresh.
 constexpr size_t cMaxDrawCacheSize = 8000000;
+// Plain draws over the whole list before the draw turns to the list of the
+// items that fit. Where most items fit, the first draw nearly always does.
+constexpr int cPlainDrawTries = 64;
 
 // A uniformly drawn whole number from 0 to ARange - 1 (ARange may exceed the
 // 32-bit range of the program's generator).
@@ -186,7 +189,7 @@ int32_t TProgEngine::GetSyllablePositionFromGlobalSFA(int64_t ANumber) const {
 }
 
 int32_t TProgEngine::FindSyllablePosInGlobalSFA(int32_t APos, int32_t ALength, bool AOncePerWord) {
-  return DrawAmong(Candidates(true, {}, APos, ALength, false, false, AOncePerWord), AOncePerWord);
+  return Draw(true, {}, APos, ALength, false, false, AOncePerWord);
 }
 
 int32_t TProgEngine::CheckSyllableListForFrequencies(const std::string& ASilbenText) {
@@ -336,15 +339,20 @@ bool TProgEngine::CheckSyllableListIfLesbar() const {
 // A draw picks an item with probability proportional to its weight among the
 // items that fit the position, are readable after the word so far and (once
 // per word) not yet used. That is the distribution of drawing by weight over
-// the whole list and refusing unfitting items until one fits, without the
-// refusals: a position that no item can fill fails at once. A refusing draw
-// gives up after 200000 tries, so a position whose fitting items weigh little
-// against the whole list (one in a billion) would fail at random although a
-// word can be made; this draw never fails while an item fits.
+// the whole list and refusing unfitting items until one fits. The draw does
+// that first, a few times; only when every one of those draws was refused
+// does it turn to the list of the items that fit (built once per position,
+// length and word end, and kept), so that a position whose fitting items
+// weigh little against the whole list (one in a billion) is still filled,
+// and a position that no item can fill fails at once. Both ways give the
+// same distribution, so the word's odds do not depend on which one served.
+// A refusing draw alone gives up after 200000 tries and would fail at random
+// although a word can be made; this draw never fails while an item fits.
 
 void TProgEngine::ClearDrawCache() {
   FDrawCache.clear();
   FDrawCacheSize = 0;
+  FDrawWeights.clear();
   FMaxKeyLength = 0;
   for (const auto& item : GlobalLesbarRegeln.Items) FMaxKeyLength = std::max(FMaxKeyLength, item.Key.size());
 }
@@ -403,6 +411,35 @@ int32_t TProgEngine::DrawAmong(const TDrawCandidates& ACandidates, bool AOncePer
   return -1;
 }
 
+int32_t TProgEngine::PlainDraw(bool AWordEmpty, std::string_view ASuffix, int32_t APos, int32_t ALength,
+                               bool AReadable, bool AIfNoRule, bool AOncePerWord) {
+  if (FDrawWeights.size() != GlobalSFA.size()) {
+    FDrawWeights.resize(GlobalSFA.size());
+    int64_t sum = 0;
+    for (size_t i = 0; i < GlobalSFA.size(); ++i) FDrawWeights[i] = sum += DrawWeight(GlobalSFA, i);
+  }
+  if (FDrawWeights.empty() || FDrawWeights.back() <= 0) return -1;
+  for (int t = 0; t < cPlainDrawTries; ++t) {
+    const int64_t r = RandomInt64(FDrawWeights.back());
+    const size_t i = static_cast<size_t>(std::upper_bound(FDrawWeights.begin(), FDrawWeights.end(), r) -
+                                         FDrawWeights.begin());
+    const TSilbenFrequencyItem& item = GlobalSFA[i];
+    if (AOncePerWord && item.Used) continue;
+    if (!PositionFits(item, APos, ALength)) continue;
+    if (AReadable && !ReadabilityCheckSuffix(AWordEmpty, ASuffix, item.Syllable, AIfNoRule)) continue;
+    return static_cast<int32_t>(i);
+  }
+  return -1;
+}
+
+int32_t TProgEngine::Draw(bool AWordEmpty, std::string_view ASuffix, int32_t APos, int32_t ALength, bool AReadable,
+                          bool AIfNoRule, bool AOncePerWord) {
+  const int32_t i = PlainDraw(AWordEmpty, ASuffix, APos, ALength, AReadable, AIfNoRule, AOncePerWord);
+  if (i >= 0) return i;
+  return DrawAmong(Candidates(AWordEmpty, ASuffix, APos, ALength, AReadable, AIfNoRule, AOncePerWord),
+                   AOncePerWord);
+}
+
 void TProgEngine::CreateWord(std::string& AWord, int32_t ALength, bool AReadable, bool AIfNoRule,
                              bool AOncePerWord) {
   AWord.clear();
@@ -414,8 +451,7 @@ void TProgEngine::CreateWord(std::string& AWord, int32_t ALength, bool AReadable
       const size_t n = std::min(AWord.size(), FMaxKeyLength);
       suffix = std::string_view(AWord).substr(AWord.size() - n);
     }
-    const int32_t c = DrawAmong(Candidates(AWord.empty(), suffix, p, ALength, AReadable, AIfNoRule, AOncePerWord),
-                                AOncePerWord);
+    const int32_t c = Draw(AWord.empty(), suffix, p, ALength, AReadable, AIfNoRule, AOncePerWord);
     if (c < 0) {
       AWord = NotGivenStr();
       return;
@@ -472,14 +508,13 @@ TCreateResult TProgEngine::RunCreate(const std::string& ALengthText, const std::
   int32_t len = 0, lo = 0, hi = 0;
   bool lengthOk = false;
   if (IsWholeNumber(ALengthText, len)) {
-    lengthOk = std::abs(static_cast<int64_t>(len)) <= cMaxWordLength;
+    lengthOk = true;
   } else {
     const size_t dash = ALengthText.find('-');
     if (dash != std::string::npos && IsWholeNumber(Trim(ALengthText.substr(0, dash)), lo) &&
         IsWholeNumber(Trim(ALengthText.substr(dash + 1)), hi)) {
       len = 0;
-      lengthOk = std::abs(static_cast<int64_t>(lo)) <= cMaxWordLength &&
-                 std::abs(static_cast<int64_t>(hi)) <= cMaxWordLength;
+      lengthOk = true;
     }
   }
   if (!lengthOk) {
@@ -506,6 +541,15 @@ TCreateResult TProgEngine::RunCreate(const std::string& ALengthText, const std::
   // A number of words of 0 or less creates nothing, and the run goes on.
   if (count > cMaxWordCount) {
     Message(res.Messages, pmkError, ProgExtraTextWithNumber(ProgTextWordCountLimit, cMaxWordCount));
+    return finish(false);
+  }
+  // The word length has no bound of its own: the words a positive number
+  // of words makes are bounded by what the result box holds (checked below).
+  // A run that makes no word would still check every position of a huge
+  // length, one flag per position: there the length is bounded.
+  if (count <= 0 && std::max({std::abs(static_cast<int64_t>(len)), std::abs(static_cast<int64_t>(lo)),
+                              std::abs(static_cast<int64_t>(hi))}) > cMaxWordLength) {
+    Message(res.Messages, pmkError, ProgExtraTextWithNumber(ProgTextWordLengthLimit, cMaxWordLength));
     return finish(false);
   }
   // 5. Frequencies. A frequency beyond the 32-bit range makes its line one

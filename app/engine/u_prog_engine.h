@@ -54,10 +54,12 @@ struct TProgMessage {
   std::string Text;
 };
 
-// The longest word (in syllables) and the most words one Create run accepts,
-// and the most lines of the numbers list: beyond them a run or a range such
-// as "1-2000000000" would build text until memory runs out, so they are
-// refused with a message that names the bound.
+// The most words one Create run accepts, and the most lines of the numbers
+// list: beyond them a run or a range such as "1-2000000000" would build text
+// until memory runs out, so they are refused with a message that names the
+// bound. The longest word (in syllables) bounds only a run that makes no
+// word and a length beyond the 32-bit range: a run that makes words is
+// bounded by the size of its result (see cMaxCreateResultBytes).
 inline constexpr int32_t cMaxWordLength = 1000;
 inline constexpr int32_t cMaxWordCount = 10000000;
 inline constexpr int64_t cMaxNumberRangeLines = 10000000;
@@ -201,6 +203,13 @@ class TProgEngine {
   const TDrawCandidates& Candidates(bool AWordEmpty, std::string_view ASuffix, int32_t APos, int32_t ALength,
                                     bool AReadable, bool AIfNoRule, bool AOncePerWord);
   int32_t DrawAmong(const TDrawCandidates& ACandidates, bool AOncePerWord);
+  // A few draws by weight over the whole list, refusing items that do not
+  // fit; -1 when every one of them was refused.
+  int32_t PlainDraw(bool AWordEmpty, std::string_view ASuffix, int32_t APos, int32_t ALength, bool AReadable,
+                    bool AIfNoRule, bool AOncePerWord);
+  // An index that fits, drawn by weight among all that fit; -1 when none fits.
+  int32_t Draw(bool AWordEmpty, std::string_view ASuffix, int32_t APos, int32_t ALength, bool AReadable,
+               bool AIfNoRule, bool AOncePerWord);
   bool ReadabilityCheckSuffix(bool AWordEmpty, std::string_view AWordEnd, const std::string& ASyllable,
                               bool AIfNoRule) const;
   void Message(std::vector<TProgMessage>& AList, TProgMessageKind AKind, const std::string& AText);
@@ -208,6 +217,8 @@ class TProgEngine {
   std::unordered_map<std::string, TDrawCandidates> FDrawCache;
   size_t FDrawCacheSize = 0;
   size_t FMaxKeyLength = 0;
+  // Running sum of the draw weights of GlobalSFA (built on the first draw).
+  std::vector<int64_t> FDrawWeights;
 };
 
 // The 58 languages of the built-in lists: code, native, English, German,

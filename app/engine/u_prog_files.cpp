@@ -18,6 +18,7 @@
 #include "QNKFileFuncs.h"
 #include "QNKTextFiles.h"
 #include "SprResGlobal.h"
+#include "../u_prog_texts.h"
 
 namespace fs = std::filesystem;
 
@@ -232,7 +233,17 @@ TSaveOutcome SaveProgFile(TProgFileContent AContent, const std::string& AFileNam
   TSaveOutcome r;
   if (AFileName.empty()) return r;
   r.Format = SaveFormatOf(AContent, AFileName);
-  if (r.Format == pffNone) return r;
+  if (r.Format == pffNone) {
+    // A name whose extension fits none of the command's formats writes
+    // nothing; the dialog closes as after a save, so the user is told,
+    // with the extensions that would have been written.
+    const char* extensions = AContent == pfcCreatorResult   ? ".txt, .docx, .odt, .rtf"
+                             : AContent == pfcCounterResult ? ".txt, .csv, .xlsx, .ods, .dif, .html"
+                                                            : ".txt";
+    r.Messages.push_back(SaveFailedMessage(
+        AFileName, StrReplace(ProgExtraText(ProgTextSaveExtensionUnknown), "<X>", extensions), 0));
+    return r;
+  }
   std::string reason;
   ClearFileSaveError();
   try {

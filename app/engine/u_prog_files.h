@@ -72,7 +72,9 @@ struct TSaveOutcome {
 // the text of SaveSourceMemo(AContent). Settings read: 97 code page, 98
 // byte-order mark, 100 field separator, 101 quote character, 103 quote only
 // if necessary, and the table's columns (80, 81). An extension that fits no
-// format writes nothing and reports nothing. A failed write (false result or
+// format writes nothing and gives an error that names the command's
+// extensions (a save that wrote nothing must not pass for one that
+// worked). A failed write (false result or
 // an exception of a writer) gives one error message that names the system's
 // reason where it is known (without it a failed save would pass for one that
 // worked); the file that was there before is kept as it was

@@ -193,12 +193,41 @@ void PrintRatios() {
   std::printf("(medians of %d paired runs)\n", runs);
 }
 
+// A plain search through a long text: "(a|b)c" over 10,000,000 "a" and then
+// "ac", as the counter's pre-filter runs it (one call, its step budget) and
+// with the byte engine alone. Its work is linear in the text, so it must find
+// its match and not run out of steps; target: within 3x of PCRE2 without JIT.
+bool CheckLongPlainSearch() {
+  using clock = std::chrono::steady_clock;
+  const std::string text = std::string(10000000, 'a') + "ac";
+  const std::string pattern = "(a|b)c";
+  auto ms = [](clock::time_point t0) { return std::chrono::duration<double, std::milli>(clock::now() - t0).count(); };
+  auto t0 = clock::now();
+  const int64_t pos = RegExPos(text, pattern);
+  const double call = ms(t0);
+  const bool ranOut = RegExLastCallRanOut();
+  t0 = clock::now();
+  TRegExprA re;
+  re.SetExpression(pattern);
+  const bool found = re.Exec(text) && re.GetMatchPos(0) == 10000001;
+  const double engine = ms(t0);
+  t0 = clock::now();
+  const size_t pcre = Pcre(pattern, text);
+  const double pcreMs = ms(t0);
+  const bool ok = pos == 10000001 && !ranOut && found && call <= 3 * pcreMs && engine <= 3 * pcreMs;
+  std::printf("(a|b)c over 10 MB: one call %.1f ms (match at %lld%s), engine %.1f ms (%s), PCRE2 %.1f ms (%zu)  %s\n",
+              call, static_cast<long long>(pos), ranOut ? ", ran out of steps" : "", engine,
+              found ? "found" : "not found", pcreMs, pcre, ok ? "ok" : "MISSED");
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  const bool longSearch = CheckLongPlainSearch();
   PrintRatios();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  return 0;
+  return longSearch ? 0 : 1;
 }

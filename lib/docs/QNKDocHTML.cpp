@@ -16,11 +16,24 @@ std::string Num(double AValue, const char* AUnit) { return FloatToStrWithUnit(AV
 constexpr int kMaxTableDepth = 64;
 
 // A style name as one class token: blanks and other white space would split
-// it into several classes.
+// it into several classes. White space is written as "_" and two hex digits,
+// and "_" itself doubled, so that two style names never make one class
+// ("a b" gives "a_20b", "a_b" gives "a__b"); a name without either stays as
+// it is.
 std::string ClassToken(const std::string& AName) {
-  std::string s = AName;
-  for (char& c : s)
-    if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f') c = '_';
+  std::string s;
+  s.reserve(AName.size());
+  for (char c : AName) {
+    if (c == '_') {
+      s += "__";
+    } else if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f') {
+      char buf[4];
+      std::snprintf(buf, sizeof buf, "_%02X", static_cast<unsigned char>(c));
+      s += buf;
+    } else {
+      s.push_back(c);
+    }
+  }
   return s;
 }
 
@@ -132,33 +145,6 @@ std::string EscapeHTMLText(const std::string& AText) {
   return RepairUTF8(s);
 }
 
-std::string HTMLTextKeepingBlanks(const std::string& AText, bool ATextBefore, bool ATextAfter) {
-  const std::string s = EscapeHTMLText(AText);
-  if (s.find(' ') == std::string::npos) return s;
-  // A browser shows a run of blanks as one and drops blanks at the start
-  // and end of a paragraph or cell: those blanks are written as no-break
-  // spaces, which it shows one by one. A single blank between other
-  // characters stays a blank, where a line may break, also where the other
-  // character stands in the text before or after this one (a blank that ends
-  // "Hello " before "<b>world</b>" is shown as it is).
-  std::string out;
-  out.reserve(s.size() + 16);
-  for (size_t i = 0; i < s.size();) {
-    if (s[i] != ' ') {
-      out.push_back(s[i++]);
-      continue;
-    }
-    size_t j = i;
-    while (j < s.size() && s[j] == ' ') ++j;
-    if (j - i == 1 && (i > 0 || ATextBefore) && (j < s.size() || ATextAfter))
-      out.push_back(' ');
-    else
-      for (size_t k = i; k < j; ++k) out += "&nbsp;";
-    i = j;
-  }
-  return out;
-}
-
 TDocHTML::TDocHTML() {
   DocumentCreator = DocCreatorText(" HTML Creator");
   DocumentLastModifiedBy = DocumentCreator;
@@ -252,23 +238,6 @@ struct THTMLSectionWriter {
   std::string& Out;
   int Depth = 0;
 
-  // Entries that write an inline tag or nothing: a text on either side of
-  // them continues the same line.
-  static bool Inline(int32_t AKind) { return AKind >= dcBold && AKind <= dcAlignJustify; }
-
-  // The nearest text before (ADir -1) or after (+1) entry AIndex with only
-  // inline entries between, and whether its character next to AIndex is no
-  // blank; false when a block, a break or the section's end comes first.
-  static bool TextNextTo(const TDocContents& AContents, size_t AIndex, int ADir) {
-    for (size_t k = AIndex + ADir; k < AContents.size(); k += ADir) {
-      const TDocContent& e = AContents[k];
-      if (Inline(e.Kind)) continue;
-      if (e.Kind != dcText || e.Text.empty()) return false;
-      return (ADir < 0 ? e.Text.back() : e.Text.front()) != ' ';
-    }
-    return false;
-  }
-
   void Section(const TDocumentSection& ASection) {
     const std::string& le = Doc.LineEndingHTML;
     std::string& s = Out;
@@ -277,7 +246,7 @@ struct THTMLSectionWriter {
       const TDocContent& e = contents[index];
       switch (e.Kind) {
         case dcText:
-          s += HTMLTextKeepingBlanks(e.Text, TextNextTo(contents, index, -1), TextNextTo(contents, index, 1));
+          s += EscapeHTMLText(e.Text);
           break;
         case dcRawMarkup: s += e.Text; break;
         case dcParagraph: {
@@ -288,13 +257,13 @@ struct THTMLSectionWriter {
             s += "<p class=\"" + EscapeHTMLText(ClassToken(ps->StyleName)) + "\">";
           else
             s += "<p>";
-          s += HTMLTextKeepingBlanks(e.Text) + "</p>" + le;
+          s += EscapeHTMLText(e.Text) + "</p>" + le;
           break;
         }
         case dcHeading1: case dcHeading2: case dcHeading3:
         case dcHeading4: case dcHeading5: case dcHeading6: {
           const std::string n = std::to_string(e.Kind - dcHeading1 + 1);
-          s += "<h" + n + ">" + HTMLTextKeepingBlanks(e.Text) + "</h" + n + ">" + le;
+          s += "<h" + n + ">" + EscapeHTMLText(e.Text) + "</h" + n + ">" + le;
           break;
         }
         case dcLineBreak: s += "<br>"; break;
@@ -327,7 +296,7 @@ struct THTMLSectionWriter {
         // A cell that holds only the text it was filled with is written
         // from that text, without building the cell.
         if (const std::string* text = ATable.UnbuiltCellText(r, c))
-          s += HTMLTextKeepingBlanks(*text);
+          s += EscapeHTMLText(*text);
         else if (const TDocTableCell* cell = ATable.GetCell(r, c))
           Section(cell->Section());
         s += "</td>";

@@ -46,13 +46,6 @@ class TDocHTML : public TBaseDocument {
 // & < > ' " as entities (the ampersand first), then every byte outside a
 // well-formed UTF-8 sequence as a blank.
 std::string EscapeHTMLText(const std::string& AText);
-// EscapeHTMLText, and every blank that a browser would not show (in a run of
-// blanks, or at the start or end of the text) as a no-break space entity.
-// With ATextBefore / ATextAfter the text stands inside a line between other
-// text (only inline tags between them, "Hello <b>world</b>"): a single blank
-// at that end is shown and stays a blank.
-std::string HTMLTextKeepingBlanks(const std::string& AText, bool ATextBefore = false, bool ATextAfter = false);
-
 // The code page a page of Encoding ACodePage is written in: its own when
 // browsers read pages in it (UTF-8, UTF-16 LE/BE, Windows-1250 to 1253,
 // ISO-8859-1 and -2, US-ASCII, and GB18030 when the text layer writes it) and

@@ -356,6 +356,25 @@ void TDocINI::DeleteEntryAt(int32_t ASectionIndex, int32_t AEntryIndex) {
   auto& entries = FSections[ASectionIndex].Entries;
   entries.erase(entries.begin() + AEntryIndex);
   FSections[ASectionIndex].Changed();
+  DropOtherLinesOfEntry(ASectionIndex, AEntryIndex);
+}
+
+// The kept lines after each entry stand in the cell of that entry; when an
+// entry goes, the lines after it stay where they stood in the file (after the
+// entry before it, or after the header), and the cells of the entries after
+// it move down with their entries, so that every comment keeps following the
+// key it followed.
+void TDocINI::DropOtherLinesOfEntry(int32_t ASectionIndex, int32_t AEntryIndex) {
+  auto& L = FOtherLines.Lines;
+  const size_t r = static_cast<size_t>(ASectionIndex) + 1, c = static_cast<size_t>(AEntryIndex) + 1;
+  if (r >= L.size() || c >= L[r].size()) return;
+  auto& row = L[r];
+  if (!row[c].empty()) {
+    std::string& before = row[c - 1];
+    if (!before.empty()) before += '\n';
+    before += row[c];
+  }
+  row.erase(row.begin() + static_cast<std::ptrdiff_t>(c));
 }
 
 void TDocINI::RenumberListKeys(int32_t ASectionIndex) {
@@ -399,9 +418,12 @@ bool TDocINI::DeleteKeysStartingWith(const std::string& ASection, const std::str
     // matching entries go in one pass and the lists are renumbered once.
     size_t w = 0;
     bool any = false;
-    for (size_t r = 0; r < entries.size(); ++r) {
+    for (size_t r = 0, n = entries.size(); r < n; ++r) {
       if (starts(entries[r].Key)) {
         any = true;
+        // Its kept lines join those of the entry kept before it; the lines
+        // of the entries after it move with them.
+        DropOtherLinesOfEntry(s, static_cast<int32_t>(w));
         continue;
       }
       if (w != r) entries[w] = std::move(entries[r]);

@@ -138,4 +138,5 @@ class TDocINI {
   int32_t SetSectionEntries(const std::string& AName, std::vector<TDocINIEntry>&& AEntries, bool AAlwaysNew);
   const TDocINIEntry* FindFirst(const std::string& ASection, const std::string& AKey) const;
   void DeleteEntryAt(int32_t ASectionIndex, int32_t AEntryIndex);
+  void DropOtherLinesOfEntry(int32_t ASectionIndex, int32_t AEntryIndex);
 };

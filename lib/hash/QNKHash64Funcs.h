@@ -241,11 +241,14 @@ class THashCRC : public THashBase {
   uint64_t FinalXor() const { return FFinalXor; }
   bool ReflectInput() const { return FReflectInput; }
   bool ReflectOutput() const { return FReflectOutput; }
-  void SetWidth(int32_t AValue) { FWidth = AValue; FTableReady = false; }
-  void SetPolynomial(uint64_t AValue) { FPolynomial = AValue; FTableReady = false; }
-  void SetInitValue(uint64_t AValue) { FInitValue = AValue; }
+  // A change of the width, polynomial, initial value or input reflection
+  // starts the CRC afresh with the new parameters at the next bytes fed (or
+  // at the next Conclude), whatever was fed before.
+  void SetWidth(int32_t AValue);
+  void SetPolynomial(uint64_t AValue) { FPolynomial = AValue; FTableReady = FStarted = false; }
+  void SetInitValue(uint64_t AValue) { FInitValue = AValue; FStarted = false; }
   void SetFinalXor(uint64_t AValue) { FFinalXor = AValue; }
-  void SetReflectInput(bool AValue) { FReflectInput = AValue; FTableReady = false; }
+  void SetReflectInput(bool AValue) { FReflectInput = AValue; FTableReady = FStarted = false; }
   void SetReflectOutput(bool AValue) { FReflectOutput = AValue; }
   void SetCatalogueCheck(uint64_t AValue) { FCatalogueCheck = AValue; }
 
@@ -259,6 +262,8 @@ class THashCRC : public THashBase {
   uint64_t FPolynomial = 0, FInitValue = 0, FFinalXor = 0, FCatalogueCheck = 0;
   uint64_t FMask = 0, FHighBit = 0, FRegister = 0;
   bool FReflectInput = false, FReflectOutput = false, FTableReady = false, FReverseDigest = false;
+  // The register was started (by Restart) with the parameters as they are.
+  bool FStarted = false;
   // The tables of this width, polynomial and reflection (widths from 8 on),
   // built once per process and shared by every object that uses them.
   std::shared_ptr<const struct TCRCTables> FTables;

@@ -187,15 +187,10 @@ uint64_t ReflectBits(uint64_t AValue, int32_t AWidth) {
 THashCRC::THashCRC(int32_t AWidth, uint64_t APolynomial, uint64_t AInitial, bool AReflectIn, bool AReflectOut,
                    uint64_t AOutputXor, uint64_t ACheckValue, bool AReverseResultBytes)
     : THashBase(-1, -1) {
-  SetWidth(AWidth);
-  if (!ValidWidth()) {
-    // An unusable width: the object takes bytes and gives an empty digest.
-    SetDigestLength(0);
-    SetBlockLength(1);
-    return;
-  }
-  SetDigestLength(AWidth <= 7 ? 1 : AWidth <= 16 ? 2 : AWidth <= 39 ? 4 : 8);
+  // Every parameter is kept, also with an unusable width: a width set later
+  // makes a working CRC of the parameters given here.
   SetBlockLength(1);
+  SetWidth(AWidth);
   SetPolynomial(APolynomial);
   SetInitValue(AInitial);
   SetReflectInput(AReflectIn);
@@ -203,8 +198,14 @@ THashCRC::THashCRC(int32_t AWidth, uint64_t APolynomial, uint64_t AInitial, bool
   SetFinalXor(AOutputXor);
   SetCatalogueCheck(ACheckValue);
   FReverseDigest = AReverseResultBytes;
-  FTableReady = false;
   Restart();
+}
+
+void THashCRC::SetWidth(int32_t AValue) {
+  FWidth = AValue;
+  FTableReady = FStarted = false;
+  // An unusable width takes bytes and gives an empty digest.
+  SetDigestLength(!ValidWidth() ? 0 : AValue <= 7 ? 1 : AValue <= 16 ? 2 : AValue <= 39 ? 4 : 8);
 }
 
 // The byte table of one CRC and eight sliced tables for eight bytes per step:
@@ -269,7 +270,11 @@ void THashCRC::GenerateTable() {
   FTableReady = true;
 }
 
+// Every way into the register goes through here: the constructor, Restart
+// after Conclude, and the first bytes (or Conclude) after a parameter changed,
+// so the tables and the mask always belong to the parameters in force.
 void THashCRC::Restart() {
+  FStarted = true;
   if (!ValidWidth()) return;
   FMask = (((uint64_t(1) << (FWidth - 1)) - 1) << 1) | 1;
   FHighBit = uint64_t(1) << (FWidth - 1);
@@ -281,6 +286,7 @@ void THashCRC::Restart() {
 }
 
 void THashCRC::AddBytes(const uint8_t* AData, size_t ALength) {
+  if (!FStarted) Restart();
   if (!ValidWidth()) return;
   if (FWidth == 32 && ALength >= kClmulMinLength && HashClmulInUse()) {
     // Long runs: fold with carry-less multiplication down to 16 bytes whose
@@ -349,6 +355,7 @@ uint64_t THashCRC::TableStep(uint64_t reg, const uint8_t* AData, size_t ALength)
 }
 
 IDigestResultPtr THashCRC::Conclude() {
+  if (!FStarted) Restart();
   if (!ValidWidth()) return std::make_shared<THashResult>(THashBytes());
   const bool reflect = FWidth >= 8 ? (FReflectInput != FReflectOutput) : FReflectOutput;
   if (reflect) FRegister = ReflectBits(FRegister, FWidth);

@@ -1365,7 +1365,12 @@ bool TRegExprCore<C>::ExecFrom(int64_t AOffset) {
   }
   if (AOffset > n + 1) return false;
   int64_t start = AOffset - 1;
-  if (!FSpan) FSteps = 0;
+  if (!FSpan) {
+    FSteps = 0;
+    FBudget = FStepBudget;
+  }
+  // A budget of 0 or less (an exhausted caller's scope) leaves no room at all.
+  FStartAllowance = FStepBudget > 0 ? qnkre::StepsPerStart + 2 * static_cast<int64_t>(FProgram.size()) : 0;
   FAborted = false;
   if (FMustContainLen > 0) {
     const Unit* lit = &FProgram[FMustContain];
@@ -1386,10 +1391,12 @@ bool TRegExprCore<C>::ExecFrom(int64_t AOffset) {
   if (!FLitAlts.empty()) {
     result = ExecLiteralAlternation(start);
   } else if (FAnchoredAtStart) {
+    FBudget += FStartAllowance;
     result = MatchAt(start);
   } else if (FFirstChar != 0) {
     for (int64_t p = start; p < n; ++p) {
       if (InUnit(p) != FFirstChar) continue;
+      FBudget += FStartAllowance;
       if (MatchAt(p)) {
         result = true;
         break;
@@ -1401,6 +1408,7 @@ bool TRegExprCore<C>::ExecFrom(int64_t AOffset) {
     for (int64_t p = start; p <= n; ++p) {
       uint32_t u = InUnit(p);
       if (u < 256 ? !FFirstCharSet[u] : !FFirstHigh) continue;
+      FBudget += FStartAllowance;
       if (MatchAt(p)) {
         result = true;
         break;
@@ -1434,6 +1442,7 @@ bool TRegExprCore<C>::ExecLiteralAlternation(int64_t AStart) {
       const uint32_t key = b0 << 8 | (static_cast<uint32_t>(in[p + 1]) & 0xFF);
       if (!(pairs[key >> 6] >> (key & 63) & 1)) continue;
     }
+    FBudget += FStartAllowance;
     for (int32_t k = FLitBucket[b0]; k < FLitBucket[b0 + 1]; ++k) {
       const LitAlt& l = FLitAlts[k];
       FSteps += 2;
@@ -1447,7 +1456,7 @@ bool TRegExprCore<C>::ExecLiteralAlternation(int64_t AStart) {
         return true;
       }
     }
-    if (FSteps > FStepBudget) {
+    if (FSteps > FBudget) {
       FAborted = true;
       Error(qnkre::ErrStepBudget);
       return false;
@@ -1672,7 +1681,7 @@ bool TRegExprCore<C>::MatchAt(int64_t start) {
     // Forward: run nodes until the end of the program or a failure.
     bool failed = false;
     while (!failed) {
-      if (++FSteps > FStepBudget) {
+      if (++FSteps > FBudget) {
         if (!FAborted) {
           FAborted = true;
           Error(ErrStepBudget);
@@ -1828,7 +1837,7 @@ bool TRegExprCore<C>::MatchAt(int64_t start) {
           int64_t count = RepeatSimple(operand, max, width);
           if (count < 0) count = min;  // an empty capture: every count ends at the same place
           if (FAborted) return false;
-          if (FSteps > FStepBudget) {
+          if (FSteps > FBudget) {
             FAborted = true;
             Error(ErrStepBudget);
             return false;
@@ -1907,7 +1916,7 @@ bool TRegExprCore<C>::MatchAt(int64_t start) {
       if (FStack.empty()) return false;
       Frame f = FStack.back();
       FStack.pop_back();
-      if (++FSteps > FStepBudget) {
+      if (++FSteps > FBudget) {
         if (!FAborted) {
           FAborted = true;
           Error(ErrStepBudget);

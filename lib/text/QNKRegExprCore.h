@@ -43,6 +43,12 @@ constexpr int32_t ErrStepBudget = 1016;
 constexpr int32_t ErrBacktrackLimit = 1017;
 
 constexpr int64_t DefaultStepBudget = 100000000;       // matcher steps per search
+// Each position a search tries a match at adds this many steps to its budget,
+// plus two per unit of the compiled program: a search whose work is linear in
+// its text (a bounded number of nodes tried at each position) never runs out,
+// however long the text; backtracking that runs away at one position, or work
+// that grows with the square of the text, still does.
+constexpr int64_t StepsPerStart = 32;
 constexpr int64_t DefaultBacktrackLimit = 2 * 1024 * 1024;  // pending stack entries (64 MB)
 
 }  // namespace qnkre
@@ -96,7 +102,7 @@ class TRegExprCore {
   uint32_t InvertCase(uint32_t AUnit) const;
 
   // Limits of one search; a search beyond them fails with an error.
-  void SetStepBudget(int64_t ASteps) { FStepBudget = ASteps; }
+  void SetStepBudget(int64_t ASteps) { FStepBudget = FBudget = ASteps; }
   void SetBacktrackLimit(int64_t AEntries) { FBacktrackLimit = AEntries; }
   // A step span makes the searches that follow share one step count: it starts
   // at AUsed and is no longer reset by each search, so the step budget bounds
@@ -106,6 +112,7 @@ class TRegExprCore {
   void BeginStepSpan(int64_t AUsed) {
     FSpan = true;
     FSteps = AUsed;
+    FBudget = FStepBudget;
     FSpanAbort = 0;
   }
   int64_t EndStepSpan() {
@@ -227,6 +234,10 @@ class TRegExprCore {
   bool FSpan = false;       // steps accumulate across searches
   int32_t FSpanAbort = 0;   // error that aborted a search of the span
   int64_t FStepBudget = qnkre::DefaultStepBudget;
+  // The budget of the search (or step span) under way: FStepBudget plus the
+  // allowance of every position tried so far.
+  int64_t FBudget = qnkre::DefaultStepBudget;
+  int64_t FStartAllowance = 0;
   int64_t FBacktrackLimit = qnkre::DefaultBacktrackLimit;
 
   // character sets

@@ -12,9 +12,40 @@ namespace {
 
 // The engine is chosen by the pattern alone, so that a text finds the same
 // matches whatever else it holds: the UTF-16 engine for a pattern that
-// NeedsWideRegExpr, the byte engine (on the UTF-8 bytes as they are, "\w"
-// there being ASCII letters and digits) for the others.
-bool UseWide(const std::string& APattern) { return NeedsWideRegExpr(APattern); }
+// NeedsWideRegExpr or names a character above 0x7F, the byte engine (on the
+// UTF-8 bytes as they are, "\w" there being ASCII letters and digits) for the
+// others.
+// A pattern naming a character above 0x7F by a hex escape ("\xE4", "\x{e4}")
+// needs the UTF-16 engine too: the byte engine would look for that single
+// byte, which a UTF-8 text never holds as a character.
+bool NamesCharAboveAscii(const std::string& APattern) {
+  auto hex = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  const size_t n = APattern.size();
+  for (size_t i = 0; i + 1 < n; ++i) {
+    if (APattern[i] != '\\') continue;
+    if (APattern[i + 1] != 'x') {
+      ++i;  // an escaped character, "\\" included
+      continue;
+    }
+    size_t j = i + 2;
+    uint32_t value = 0;
+    if (j < n && APattern[j] == '{') {
+      for (++j; j < n && hex(APattern[j]) >= 0 && value <= 0xFFFF; ++j) value = value * 16 + hex(APattern[j]);
+    } else {
+      for (int k = 0; k < 2 && j < n && hex(APattern[j]) >= 0; ++k, ++j) value = value * 16 + hex(APattern[j]);
+    }
+    if (value > 0x7F) return true;
+    i = j - 1;
+  }
+  return false;
+}
+
+bool UseWide(const std::string& APattern) { return NeedsWideRegExpr(APattern) || NamesCharAboveAscii(APattern); }
 
 struct CallBudgetState {
   int64_t Base = 0;  // 0: the engine default

@@ -164,14 +164,19 @@ TEST_F(FilesWindow, SaveDialogAndTheLastFolder) {
   EXPECT_EQ(VxReadFileBytes(Dir / "sub" / "list.rtf"), "0001 A\n0002 B");
   EXPECT_EQ(prog->InitialDir(), (Dir / "sub").string() + "/");
 
-  // A name that fits no format writes nothing, says nothing, but is the
-  // last folder all the same; a cancelled dialog changes nothing.
+  // A name that fits no format writes nothing and says so, naming the
+  // extensions; its folder is the last folder all the same; a cancelled
+  // dialog changes nothing.
   {
     VxMessageBoxAnswerer boxes;
     TFileAnswer answer(Dir / "w.pdf");
     ASSERT_TRUE(VxChooseProgramMenuItem("m_save_result_general"));
     EXPECT_EQ(answer.FilterIndex, 1);
-    EXPECT_TRUE(boxes.Requests.empty());
+    VxWaitFor([&] { return !boxes.Requests.empty(); });
+    ASSERT_EQ(boxes.Requests.size(), 1u);
+    EXPECT_EQ(boxes.Requests[0].Kind, mtError);
+    EXPECT_NE(boxes.Requests[0].Text.find((Dir / "w.pdf").string()), std::string::npos);
+    EXPECT_NE(boxes.Requests[0].Text.find(".txt, .docx, .odt, .rtf"), std::string::npos) << boxes.Requests[0].Text;
     EXPECT_FALSE(fs::exists(Dir / "w.pdf"));
     EXPECT_EQ(prog->InitialDir(), Dir.string() + "/");
     TFileAnswer cancel{fs::path()};

@@ -167,6 +167,19 @@ TEST_F(CounterTest, ElementFiltersInOrder) {
   Settings.Set(psiOnlyElementsEndingWith, "\\w$");
   EXPECT_EQ(Count("caf\u00E9 Fu\u00DF chef B\u00E4"),
             (Pairs{{"Fu\u00DF", 1}, {"chef", 1}, {"B\u00E4", 1}}));
+  // A hex escape of a character above 0x7F finds that character, with and
+  // without regard to case, in the element filters and in the pre-filter.
+  Settings.Set(psiOnlyElementsEndingWith, "");
+  Settings.Set(psiOnlyElementsContaining, "\\x{e4}");
+  Settings.SetBool(psiOnlyElementsCase, false);
+  EXPECT_EQ(Count("\u00E4x \u00C4y bz"), (Pairs{{"\u00E4x", 1}, {"\u00C4y", 1}}));
+  Settings.SetBool(psiOnlyElementsCase, true);
+  EXPECT_EQ(Count("\u00E4x \u00C4y bz"), (Pairs{{"\u00E4x", 1}}));
+  Settings.Set(psiOnlyElementsContaining, "");
+  Settings.SetBool(psiCountRegex, true);
+  Settings.SetBool(psiCountRegexBrackets, false);
+  Settings.Set(psiCountRegexExpr, "\\xE4\\w");
+  EXPECT_EQ(Count("\u00E4x \u00C4y bz"), (Pairs{{"\u00E4x", 1}}));
 }
 
 TEST_F(CounterTest, SortOrders) {
@@ -337,6 +350,19 @@ TEST_F(CounterTest, RegularExpressionRunIsBoundedAsAWhole) {
   auto r2 = Engine.RunCount(text.substr(0, 34), Settings);
   EXPECT_TRUE(r2.Ran);
   EXPECT_TRUE(r2.Messages.empty());
+}
+
+// A search whose work is linear in its text does not run out of steps on a
+// long text: the pre-filter "(a|b)c" finds its one match at the end of
+// 10,000,000 "a", and the letters of that match are counted.
+TEST_F(CounterTest, APlainPreFilterFindsItsMatchInALongText) {
+  Settings.SetBool(psiCountRegex, true);
+  Settings.SetBool(psiCountRegexBrackets, false);
+  Settings.Set(psiCountRegexExpr, "(a|b)c");
+  auto r = Engine.RunCount(std::string(10000000, 'a') + "ac", Settings);
+  EXPECT_TRUE(r.Ran);
+  EXPECT_TRUE(r.Messages.empty()) << r.Messages[0].Text;
+  EXPECT_EQ(Engine.GlobalErgTotal, 2);
 }
 
 // More characters to count than the letter groups of the character-list

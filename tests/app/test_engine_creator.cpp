@@ -1,6 +1,7 @@
 // The creator: syllable-list parser, draw, readability rules, positions and
 // word creation with its messages.
 #include <map>
+#include <set>
 
 #include "QNKBasic.h"
 #include "engine_test_util.h"
@@ -329,8 +330,9 @@ TEST_F(CreatorTest, BadInputsGiveTheirMessages) {
       {"3", "-5 ", list.c_str(), pmkError, P(39)},
       {"3", "99999999999 ", list.c_str(), pmkError, P(39)},
       // Limits and impossible numbers are named as what they are.
-      {"1001", "5", list.c_str(), pmkError, lengthLimit},
-      {"2-1001", "5", list.c_str(), pmkError, lengthLimit},
+      // A length beyond the bound matters only where no word is made.
+      {"1001", "0", list.c_str(), pmkError, lengthLimit},
+      {"2-1001", "-3", list.c_str(), pmkError, lengthLimit},
       {"99999999999", "5", list.c_str(), pmkError, lengthLimit},
       {" -99999999999", "5", list.c_str(), pmkError, lengthLimit},
       {" 2 - 99999999999 ", "5", list.c_str(), pmkError, lengthLimit},
@@ -360,6 +362,16 @@ TEST_F(CreatorTest, BadInputsGiveTheirMessages) {
     EXPECT_EQ(r.Messages[0].Text, c.Text) << c.Length << "/" << c.Number << "/" << c.List;
     EXPECT_FALSE(r.OutputChanged);
     EXPECT_EQ(r.OutputText, "old\n");
+  }
+  // A positive number of words takes any length whose words fit into the
+  // result box: 2 words of 5,000 syllables, a range up to 1,500.
+  const std::pair<const char*, std::set<size_t>> lengths[] = {
+      {"5000", {10000}}, {"1499-1500", {2998, 3000}}, {"-4000", {0}}};
+  for (const auto& [length, bytes] : lengths) {
+    auto ok = Engine.RunCreate(length, "2", list, "", Settings);
+    ASSERT_TRUE(ok.Success) << length << ": " << (ok.Messages.empty() ? "" : ok.Messages[0].Text);
+    EXPECT_EQ(ok.WordsCreated, 2);
+    for (const auto& w : Lines(ok.OutputText)) EXPECT_EQ(bytes.count(w.size()), 1u) << length << ": " << w.size();
   }
   // The English texts themselves, as shown to the user.
   EXPECT_EQ(P(40), "Please enter a number or a range in the form \"1-3\" into the field \"Length of created words\".");

@@ -133,12 +133,46 @@ TEST_F(FilesTest, FormatFollowsTheExtension) {
   EXPECT_EQ(FolderOfFileName("words.docx"), "");
 }
 
-TEST_F(FilesTest, UnknownExtensionWritesAndReportsNothing) {
+// Every save command that writes nothing says so and why: a name whose
+// extension fits none of its formats (the dialog adds none to a name with a
+// dot), a target that is a folder, a target in a folder that does not exist
+// (under a file, where no folder can be made). Nothing is written anywhere.
+TEST_F(FilesTest, EverySaveThatWritesNothingSaysSo) {
   CountAB();
-  const TSaveOutcome r = Save(pfcCounterResult, Dir / "r.pdf", "x");
-  EXPECT_FALSE(r.Written);
-  EXPECT_TRUE(r.Messages.empty());
-  EXPECT_FALSE(fs::exists(Dir / "r.pdf"));
+  fs::create_directory(Dir / "folder.txt");
+  WriteBytes(Dir / "file", "keep");
+  const std::pair<TProgFileContent, const char*> contents[] = {
+      {pfcSyllableList, ".txt"},
+      {pfcCreatorResult, ".txt, .docx, .odt, .rtf"},
+      {pfcCounterResult, ".txt, .csv, .xlsx, .ods, .dif, .html"}};
+  for (const auto& [content, extensions] : contents) {
+    std::vector<std::pair<fs::path, bool>> targets = {{Dir / "folder.txt", false},
+                                                      {Dir / "file" / "sub" / "w.txt", false}};
+    // The syllable list is written as text whatever the name.
+    if (content != pfcSyllableList)
+      for (const char* name : {"words.v2", "Liste 17.12.2024", "w.report", "t.pdf"})
+        targets.push_back({Dir / name, true});
+    for (const auto& [target, badName] : targets) {
+      SCOPED_TRACE(target.string() + " as content " + std::to_string(content));
+      const TSaveOutcome r = Save(content, target, "Alpha\nBeta");
+      EXPECT_FALSE(r.Written);
+      ASSERT_EQ(r.Messages.size(), 1u);
+      EXPECT_EQ(r.Messages[0].Kind, pmkError);
+      EXPECT_EQ(r.Messages[0].Text.rfind("This file could not be created:\n" + target.string() + "\n\n", 0), 0u)
+          << r.Messages[0].Text;
+      if (badName) {
+        EXPECT_NE(r.Messages[0].Text.find("Nothing was written: the name ends in no extension of the formats this "
+                                          "command saves. End it in one of these: " +
+                                          std::string(extensions) + "."),
+                  std::string::npos)
+            << r.Messages[0].Text;
+        EXPECT_FALSE(fs::exists(target));
+      }
+    }
+  }
+  EXPECT_TRUE(fs::is_directory(Dir / "folder.txt"));
+  EXPECT_TRUE(fs::is_empty(Dir / "folder.txt"));
+  EXPECT_EQ(ReadBytes(Dir / "file"), "keep");
 }
 
 TEST_F(FilesTest, TextFilesUseCodePageAndByteOrderMark) {

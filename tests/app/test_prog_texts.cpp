@@ -19,10 +19,9 @@ class ProgTexts : public testing::Test {
 };
 
 TEST_F(ProgTexts, EveryLanguageHasEachMessageWithItsPlaceholder) {
-  const int32_t own[] = {ProgTextZeroCharacters,    ProgTextDiscardResult,     ProgTextRegexTooComplex,
-                         ProgTextWordLengthLimit,   ProgTextWordCountLimit,    ProgTextCombinationLimit,
-                         ProgTextAlphabetLimit,     ProgTextFrequencySumLimit, ProgTextNumberRangeLimit,
-                         ProgTextCreateResultLimit};
+  // Every entry the program adds to the table, whatever its number.
+  std::vector<int32_t> own;
+  for (int32_t i = 0; i < ProgExtraTextCount; ++i) own.push_back(ProgTextZeroCharacters + i);
   SprSetLanguage(0);
   ASSERT_EQ(SprResCount(), ProgTextZeroCharacters + ProgExtraTextCount);
   std::vector<std::string> english;
@@ -30,7 +29,7 @@ TEST_F(ProgTexts, EveryLanguageHasEachMessageWithItsPlaceholder) {
   for (SprLanguageId id = 0; id < SprLanguageCount; ++id) {
     SprSetLanguage(id);
     ASSERT_EQ(SprResCount(), ProgTextZeroCharacters + ProgExtraTextCount) << id;
-    for (size_t k = 0; k < std::size(own); ++k) {
+    for (size_t k = 0; k < own.size(); ++k) {
       const std::string& text = SprRes(own[k]);
       SCOPED_TRACE(testing::Message() << "language " << id << ", entry " << own[k] << ": " << text);
       EXPECT_FALSE(text.empty());

@@ -259,11 +259,19 @@ TEST(DocINI, StringArrays) {
 
 TEST(DocINI, DeletingKeepsLinesAndRenumbersLists) {
   TDocINI d;
-  d.LoadFromString("[s]\na=1\n#after a\nb=2\n#after b\nc=3\n");
+  // Every comment keeps following the key it followed; the lines after a
+  // deleted key stay where they stood.
+  d.LoadFromString("[s]\n#head\na=1\n#after a\nb=2\n#after b\nc=3\n#after c\n[t]\nx=1\n#after x\n");
   EXPECT_TRUE(d.DeleteKey("s", "a"));
   EXPECT_FALSE(d.DeleteKey("s", "a"));
-  EXPECT_FALSE(d.DeleteKey("t", "a"));
-  EXPECT_EQ(d.SaveToString(), "[s]\nb=2\n#after a\nc=3\n#after b\n");
+  EXPECT_FALSE(d.DeleteKey("u", "a"));
+  EXPECT_EQ(d.SaveToString(), "[s]\n#head\n#after a\nb=2\n#after b\nc=3\n#after c\n[t]\nx=1\n#after x\n");
+  EXPECT_TRUE(d.DeleteKey("s", "c"));
+  EXPECT_EQ(d.SaveToString(), "[s]\n#head\n#after a\nb=2\n#after b\n#after c\n[t]\nx=1\n#after x\n");
+  TDocINI k;
+  k.LoadFromString("[s]\nl|0=a\n#after l0\nn=1\n#after n\nl|1=b\n#after l1\no=2\n#after o\n");
+  EXPECT_TRUE(k.DeleteKeysStartingWith("s", "l|"));
+  EXPECT_EQ(k.SaveToString(), "[s]\n#after l0\nn=1\n#after n\n#after l1\no=2\n#after o\n");
 
   TDocINI l;
   l.LoadFromString("[s]\nl|0=a\nl|1=b\nl|2=c\nm|5=x\ng|0|1=cell\n");

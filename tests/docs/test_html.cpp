@@ -68,7 +68,7 @@ TEST(DocHTML, LineEndingsAndSectionKinds) {
             "<p>1 &lt; 2 &amp; 3 &gt; 0 &apos;x&apos; &quot;y&quot;\nz</p>\n"
             "<p class=\"Standard\">styled</p>\n"
             "<h3>H</h3>\n"
-            "<p><b>b</b><br><em>raw</em></p><p></p>cut&nbsp;&nbsp;");  // the cut bytes as blanks, kept
+            "<p><b>b</b><br><em>raw</em></p><p></p>cut  ");  // the cut bytes as blanks, kept
   const std::string html = doc.GetHTML();
   EXPECT_EQ(html.rfind("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"UTF-8\">\n<title>T</title>\n"
                        "<style type=\"text/css\">*{margin:0px;padding:0px;border:0px;}body{",
@@ -187,100 +187,70 @@ TEST(DocHTML, NamesCannotBreakThePage) {
   EXPECT_EQ(html.find("</style>"), html.rfind("</style>"));
   EXPECT_EQ(html.find("<script>"), std::string::npos);
   EXPECT_NE(html.find("font-family:\"Evil\\\"Font\\3C /style>\""), std::string::npos) << html;
-  EXPECT_NE(html.find(".\\31 _a\\\"b\\3C \\/style\\>\\{{"), std::string::npos) << html;
-  EXPECT_NE(html.find("<p class=\"1_a&quot;b&lt;/style&gt;{\">text</p>"), std::string::npos) << html;
+  EXPECT_NE(html.find(".\\31 _20a\\\"b\\3C \\/style\\>\\{{"), std::string::npos) << html;
+  EXPECT_NE(html.find("<p class=\"1_20a&quot;b&lt;/style&gt;{\">text</p>"), std::string::npos) << html;
 }
 
-// Runs of blanks and blanks at the ends of a cell or paragraph stay visible:
-// lxml with the browser's white-space rules (runs of ASCII white space shown
-// as one blank, none at the ends of a block; no-break spaces kept) and
-// LibreOffice's HTML import both show every blank that was saved.
-TEST(DocHTML, EveryBlankStaysVisible) {
+// Text is HTML-escaped and nothing more: blanks go out as blanks, so that a
+// page read back (lxml, which keeps the text as written) gives every cell and
+// paragraph as it was, with no no-break space where a blank stood.
+TEST(DocHTML, BlanksAreWrittenAsTheyStand) {
   const fs::path dir = TempDir("blanks");
-  const TStrArray cells = {"  ", " a", "a ", "a  b", "a b", "   x   ", "a   b c", " ", "\xC3\xA4  \xC3\xB6"};
+  const TStrArray cells = {"  ", " a", "a ", "a  b", "a b", "   x   ", " ", "\xC3\xA4  \xC3\xB6"};
   TDocHTML doc;
   TStrArray2D rows;
   for (const std::string& c : cells) rows.push_back({c, "2", "1.5 %"});
   doc.Page().Tables().AddTable(rows);
   doc.Page().AddParagraph("  two before, two after  ", -1);
+  TDocumentSection& p = doc.Page();
+  p.AddContentKind(dcParagraphStart);
+  p.AddText("Hello ");
+  p.SetFontBold(true);
+  p.AddText("world");
+  p.SetFontBold(false);
+  p.AddContentKind(dcParagraphEnd);
   const std::string file = (dir / "blanks.html").string();
   ASSERT_TRUE(doc.SaveToFile(file));
-
-  const std::string script =
-      "import re, sys, lxml.html\n"
-      "def shown(e):\n"
-      "    t = re.sub('[ \\t\\n\\r\\f]+', ' ', e.text_content()).strip(' \\t\\n\\r\\f')\n"
-      "    return '[' + t.replace('\\xa0', ' ') + ']'\n"
-      "t = lxml.html.parse(sys.argv[1]).getroot()\n"
-      "for tr in t.iter('tr'):\n"
-      "    print(shown(next(tr.iter('td'))))\n"
-      "print(shown(t.find('.//p')))\n";
-  std::ofstream(dir / "check.py") << script;
+  EXPECT_EQ(doc.GetHTML().find("&nbsp;"), std::string::npos);
+  std::ofstream(dir / "check.py") << "import sys, lxml.html\n"
+                                     "t = lxml.html.parse(sys.argv[1]).getroot()\n"
+                                     "for tr in t.iter('tr'):\n"
+                                     "    print('[' + next(tr.iter('td')).text_content() + ']')\n"
+                                     "for e in t.iter('p'):\n"
+                                     "    print('[' + e.text_content() + ']')\n";
   std::string expected;
   for (const std::string& c : cells) expected += "[" + c + "]\n";
-  expected += "[  two before, two after  ]\n";
+  expected += "[  two before, two after  ]\n[Hello world]\n";
   EXPECT_EQ(RunCommand("/usr/bin/python3 " + (dir / "check.py").string() + " " + file), expected);
-
-  // LibreOffice Calc opens the page and writes its cells as CSV.
-  ASSERT_EQ(RunCommand("command -v soffice >/dev/null && echo ok"), "ok\n") << "LibreOffice (soffice) is needed";
-  RunCommand("cd '" + dir.string() + "' && soffice --headless --norestore -env:UserInstallation=file://" +
-             dir.string() + "/profile --infilter='HTML (StarCalc)' --convert-to 'csv:Text - txt - csv (StarCalc):9,34,76' "
-             "--outdir '" + dir.string() + "/csv' '" + file + "' >/dev/null 2>&1");
-  std::string csv = ReadFile(dir / "csv" / "blanks.csv");
-  ASSERT_FALSE(csv.empty()) << "LibreOffice wrote no CSV";
-  std::string shown;
-  std::istringstream lines(csv);
-  for (std::string line; std::getline(lines, line);) {
-    std::string first = line.substr(0, line.find('\t'));
-    if (first.size() >= 2 && first.front() == '"' && first.back() == '"') first = first.substr(1, first.size() - 2);
-    for (size_t i; (i = first.find("\xC2\xA0")) != std::string::npos;) first.replace(i, 2, " ");
-    shown += "[" + first + "]\n";
-  }
-  EXPECT_EQ(shown, expected)
-      << csv;
   fs::remove_all(dir);
 }
 
-// A single blank between a text and an inline run goes out as a blank (a
-// browser shows it, and a line may break there); blanks a browser would drop
-// or join (a run, or at a paragraph's end) stay no-break spaces. lxml with the
-// browser's white-space rules shows what was saved.
-TEST(DocHTML, BlankBeforeAnInlineRunStaysABlank) {
-  const fs::path dir = TempDir("inline");
+// Two style names never make one class: "a b" (bold) and "a_b" (italic) get
+// classes of their own, and each paragraph only its own look.
+TEST(DocHTML, StyleNamesMakeClassesOneToOne) {
   TDocHTML doc;
-  TDocumentSection& p = doc.Page();
-  struct Run {
-    const char* text;
-    bool bold;
-  };
-  const std::vector<std::vector<Run>> paragraphs = {
-      {{"Hello ", false}, {"world", true}},
-      {{"one", true}, {" two", false}},
-      {{"a  ", false}, {"b", true}},
-      {{"x ", false}, {" y", true}},
-      {{"end", true}, {" ", false}},
-  };
-  for (const auto& runs : paragraphs) {
-    p.AddContentKind(dcParagraphStart);
-    for (const Run& r : runs) {
-      p.SetFontBold(r.bold);
-      p.AddText(r.text);
-    }
-    p.SetFontBold(false);
-    p.AddContentKind(dcParagraphEnd);
-  }
-  EXPECT_EQ(doc.GetBodyHTML(),
-            "<p>Hello <b>world</b></p><p><b>one</b> two</p><p>a&nbsp;&nbsp;<b>b</b></p>"
-            "<p>x&nbsp;<b>&nbsp;y</b></p><p><b>end</b>&nbsp;</p>");
-  const std::string file = (dir / "inline.html").string();
-  ASSERT_TRUE(doc.SaveToFile(file));
-  std::ofstream(dir / "check.py") << "import re, sys, lxml.html\n"
-                                     "for e in lxml.html.parse(sys.argv[1]).getroot().iter('p'):\n"
-                                     "    t = re.sub('[ \\t\\n\\r\\f]+', ' ', e.text_content()).strip(' \\t\\n\\r\\f')\n"
-                                     "    print('[' + t.replace('\\xa0', ' ') + ']')\n";
-  EXPECT_EQ(RunCommand("/usr/bin/python3 " + (dir / "check.py").string() + " " + file),
-            "[Hello world]\n[one two]\n[a  b]\n[x  y]\n[end ]\n");
-  fs::remove_all(dir);
+  const int32_t boldIndex = doc.Styles().AddStyle();
+  const int32_t italicIndex = doc.Styles().AddStyle();
+  doc.Styles().GetStyle(boldIndex)->StyleName = "a b";
+  doc.Styles().GetStyle(boldIndex)->FontBold = true;
+  doc.Styles().GetStyle(italicIndex)->StyleName = "a_b";
+  doc.Styles().GetStyle(italicIndex)->FontItalic = true;
+  doc.Page().AddParagraph("one", boldIndex);
+  doc.Page().AddParagraph("two", italicIndex);
+  const std::string css = doc.GetCSS(), body = doc.GetBodyHTML();
+  EXPECT_NE(css.find(".a_20b{"), std::string::npos) << css;
+  EXPECT_NE(css.find(".a__b{"), std::string::npos) << css;
+  EXPECT_NE(body.find("<p class=\"a_20b\">one</p>"), std::string::npos) << body;
+  EXPECT_NE(body.find("<p class=\"a__b\">two</p>"), std::string::npos) << body;
+  // Each class is defined once, with its own style's look only.
+  const size_t b = css.find(".a_20b{"), i = css.find(".a__b{");
+  EXPECT_EQ(css.find(".a_20b{", b + 1), std::string::npos);
+  EXPECT_EQ(css.find(".a__b{", i + 1), std::string::npos);
+  const std::string boldRule = css.substr(b, css.find('}', b) - b), italicRule = css.substr(i, css.find('}', i) - i);
+  EXPECT_NE(boldRule.find("font-weight:bold"), std::string::npos);
+  EXPECT_EQ(boldRule.find("italic"), std::string::npos);
+  EXPECT_NE(italicRule.find("font-style:italic"), std::string::npos);
+  EXPECT_EQ(italicRule.find("bold"), std::string::npos);
 }
 
 // A table filled from texts is written from its texts; the page is the same
@@ -289,9 +259,9 @@ TEST(DocHTML, TableFromTextsSameAsBuiltCells) {
   TDocHTML doc;
   TDocTable* t = doc.Page().Tables().AddTable({{"a & b", "  ", "3"}, {"x"}, {}, {"", "y  z"}});
   const std::string before = doc.GetHTML();
-  EXPECT_NE(before.find("<table style=\"width:100%\"><tr><td>a &amp; b</td><td>&nbsp;&nbsp;</td><td>3</td></tr>"
+  EXPECT_NE(before.find("<table style=\"width:100%\"><tr><td>a &amp; b</td><td>  </td><td>3</td></tr>"
                         "<tr><td>x</td><td></td><td></td></tr><tr><td></td><td></td><td></td></tr>"
-                        "<tr><td></td><td>y&nbsp;&nbsp;z</td><td></td></tr></table>"),
+                        "<tr><td></td><td>y  z</td><td></td></tr></table>"),
             std::string::npos)
       << before;
   for (int r = 0; r < t->RowCount(); ++r)

@@ -254,6 +254,56 @@ TEST(HashChecksums, SharedCrcTablesAcrossObjectsAndThreads) {
   EXPECT_EQ(value(crc), 0xFC891918u);
 }
 
+// A CRC given its parameters by setters, in any order of construction,
+// setters and feeding, gives the digest of those parameters: an object made
+// with an unusable width and then given one, a CRC-16 turned into CRC-32,
+// setters between Conclude and the next bytes.
+TEST(HashChecksums, CrcParametersGivenBySettersInAnyOrder) {
+  const std::string data = "123456789";
+  auto feed = [&](THashCRC& ACrc) {
+    ACrc.AddBytes(reinterpret_cast<const uint8_t*>(data.data()), data.size());
+    return ACrc.Conclude()->HexText();
+  };
+  auto toCrc32 = [](THashCRC& ACrc) {
+    ACrc.SetWidth(32);
+    ACrc.SetPolynomial(0x04C11DB7);
+    ACrc.SetInitValue(0xFFFFFFFF);
+    ACrc.SetReflectInput(true);
+    ACrc.SetReflectOutput(true);
+    ACrc.SetFinalXor(0xFFFFFFFF);
+  };
+  {
+    SCOPED_TRACE("unusable width first");
+    THashCRC crc(2, 0, 0, false, false, 0, 0, false);
+    toCrc32(crc);
+    EXPECT_EQ(feed(crc), "CBF43926");
+    EXPECT_EQ(feed(crc), "CBF43926");  // Conclude starts the next digest
+  }
+  {
+    SCOPED_TRACE("CRC-16 turned into CRC-32, then fed");
+    THashCRC crc(16, 0x1021, 0xFFFF, false, false, 0, 0x29B1, false);
+    toCrc32(crc);
+    EXPECT_EQ(feed(crc), "CBF43926");
+  }
+  {
+    SCOPED_TRACE("width last, after the other parameters");
+    THashCRC crc(0, 0x04C11DB7, 0xFFFFFFFF, true, true, 0xFFFFFFFF, 0, false);
+    EXPECT_EQ(feed(crc), "");
+    crc.SetWidth(32);
+    EXPECT_EQ(feed(crc), "CBF43926");
+    crc.SetWidth(64);
+    crc.SetPolynomial(0x42F0E1EBA9EA3693ULL);
+    crc.SetInitValue(~0ULL);
+    crc.SetFinalXor(~0ULL);
+    EXPECT_EQ(feed(crc), "995DC9BBDF1939FA");  // CRC-64/XZ
+    crc.SetWidth(5);  // below a byte: the bitwise path
+    crc.SetPolynomial(0x05);
+    crc.SetInitValue(0x1F);
+    crc.SetFinalXor(0x1F);
+    EXPECT_EQ(feed(crc), "19");  // CRC-5/USB
+  }
+}
+
 TEST(HashChecksums, CrcSlicingPathsAgreeWithByteTable) {
   // 15, 16, 17 and 33 bytes take the sixteen-byte step 0, 1, 1 and 2 times.
   std::mt19937 rng(7);

@@ -409,6 +409,40 @@ TEST(RegexLimits, RunawaySearchesEnd) {
   }
 }
 
+// A search whose work is linear in its text finishes however long the text:
+// the budget grows with every position tried (in the engine both kinds
+// share), so a budget far below the search's steps still lets it through,
+// while the runaway searches above still stop. (The counter's test runs the
+// same search over 10,000,000 characters with the default budget.)
+TEST(RegexLimits, LinearSearchesOfLongTextsFinish) {
+  const std::string text = std::string(1000000, 'a') + "ac";
+  TRegExprA a;
+  a.SetStepBudget(100000);
+  a.SetExpression("(a|b)c");
+  ASSERT_TRUE(a.Exec(text)) << a.LastErrorText;
+  EXPECT_EQ(a.GetMatchPos(0), 1000001);
+  // A budget of 0 (an exhausted caller) leaves no room at all.
+  a.SetStepBudget(0);
+  EXPECT_FALSE(a.Exec(text));
+  EXPECT_EQ(a.LastErrorText, "Search Stopped: Too Many Steps");
+}
+
+// A pattern that names a character above 0x7F by a hex escape runs on the
+// engine that can match it, in every one-call function; an escaped backslash
+// before an "x" names no character.
+TEST(RegexEngineChoice, HexEscapesAboveAsciiMatchTheirCharacter) {
+  const std::string text = "x\xC3\xA4y \xC3\x84z";  // "xäy Äz"
+  for (const char* p : {"\\x{e4}", "\\x{E4}", "\\xe4", "\\xE4", "[\\xe0-\\xef]"}) {
+    SCOPED_TRACE(p);
+    EXPECT_EQ(RegExPos(text, p), 2);
+    EXPECT_EQ(RegExPosCaseless(text, p, nullptr), 2);
+    EXPECT_EQ(RegExFindJoined(text, std::string(p) + ".", false, false, "|"), "\xC3\xA4y");
+    EXPECT_EQ(RegExReplace(text, p, "a"), "xay \xC3\x84z");
+  }
+  EXPECT_EQ(RegExPos("a\\xe4", "\\\\xe4"), 2);  // a backslash, then "xe4"
+  EXPECT_EQ(RegExPos("x\xC3\xA4y", "\\x41"), 0);
+}
+
 TEST(RegexLimits, DeepStacksEnd) {
   // Deep choice stacks stop at the backtrack limit, long before memory runs out.
   {
