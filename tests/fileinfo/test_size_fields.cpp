@@ -91,21 +91,24 @@ void ResetHeapPeak() { gHeapPeak.store(gHeapNow.load()); }
 }  // namespace
 
 #ifndef VX_HEAP_HOOKS
-void* operator new(size_t ASize) {
+// Kept out of line: inlined into a caller, the release of a block from
+// operator new would show as a call of free() on it, which GCC reports as a
+// mismatched pair (-Wmismatched-new-delete) in an optimised build.
+__attribute__((noinline)) void* operator new(size_t ASize) {
   void* p = std::malloc(ASize ? ASize : 1);
   if (!p) throw std::bad_alloc();
   NoteAlloc(static_cast<int64_t>(malloc_usable_size(p)));
   return p;
 }
-void operator delete(void* APtr) noexcept {
+__attribute__((noinline)) void operator delete(void* APtr) noexcept {
   if (!APtr) return;
   gHeapNow.fetch_sub(static_cast<int64_t>(malloc_usable_size(APtr)));
   std::free(APtr);
 }
-void operator delete(void* APtr, size_t) noexcept { operator delete(APtr); }
-void* operator new[](size_t ASize) { return operator new(ASize); }
-void operator delete[](void* APtr) noexcept { operator delete(APtr); }
-void operator delete[](void* APtr, size_t) noexcept { operator delete(APtr); }
+__attribute__((noinline)) void operator delete(void* APtr, size_t) noexcept { operator delete(APtr); }
+__attribute__((noinline)) void* operator new[](size_t ASize) { return operator new(ASize); }
+__attribute__((noinline)) void operator delete[](void* APtr) noexcept { operator delete(APtr); }
+__attribute__((noinline)) void operator delete[](void* APtr, size_t) noexcept { operator delete(APtr); }
 #endif
 
 namespace {
