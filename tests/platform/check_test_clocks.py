@@ -145,7 +145,7 @@ def declaration_scope(code, pairs, name, pos):
     """Where a name assigned at pos lives: the innermost block around pos
     that declares it (its parameters count), else the whole file (a member,
     a name of another file)."""
-    decl = re.compile(r"[\w>&*]\s+[&*]?" + re.escape(name) + r"\s*[=;({,)\[]")
+    decl = re.compile(r"(?:\w|\w>|[\w>][&*])\s+[&*]?" + re.escape(name) + r"\s*[=;({,)\[]")
     around = sorted(((a, b) for a, b in pairs if a < pos < b), reverse=True)
     for a, b in around:
         head = max(code.rfind(";", 0, a), code.rfind("}", 0, a), code.rfind("{", 0, a)) + 1
