@@ -196,11 +196,11 @@ wxPoint FramePlace() {
 }
 
 // Every place the program's top-level windows were told of (their move
-// events), with the time since the recorder was made: a place test that
-// fails says what moved the window and when.
+// events), in order, between the marks the test sets: a place test that
+// fails says what moved the window and after which step.
 class TMoveRecorder : public wxEventFilter {
  public:
-  TMoveRecorder() : FStart(std::chrono::steady_clock::now()) { wxEvtHandler::AddFilter(this); }
+  TMoveRecorder() { wxEvtHandler::AddFilter(this); }
   ~TMoveRecorder() override { wxEvtHandler::RemoveFilter(this); }
   TMoveRecorder(const TMoveRecorder&) = delete;
   TMoveRecorder& operator=(const TMoveRecorder&) = delete;
@@ -212,16 +212,11 @@ class TMoveRecorder : public wxEventFilter {
       }
     return Event_Skip;
   }
-  void Mark(const std::string& AWhat) {
-    FLog += std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                                   FStart)
-                               .count()) +
-            " ms: " + AWhat + "\n";
-  }
+  void Mark(const std::string& AWhat) { FLog += std::to_string(++FCount) + ". " + AWhat + "\n"; }
   const std::string& Log() const { return FLog; }
 
  private:
-  std::chrono::steady_clock::time_point FStart;
+  int FCount = 0;
   std::string FLog;
 };
 

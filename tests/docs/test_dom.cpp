@@ -13,6 +13,7 @@
 #include <string>
 
 #include "QNKDocDOM.h"
+#include "VxHangGuard.h"
 #include "VxUnprivileged.h"
 #include "doc_test_fixtures.h"
 
@@ -348,6 +349,9 @@ TEST(DocDOM, LoadFromFileDetectsEncodingAndToleratesMissingFiles) {
 }
 
 TEST(DocDOM, DeepAndAdversarialInputStaysLinear) {
+  // A sound run takes well under a minute even on a loaded machine; a
+  // quadratic parse of this input takes hours and is ended here.
+  VxHangGuard guard(600);
   const int n = 200000;
   std::string deep;
   for (int i = 0; i < n; ++i) deep += "<a>";
@@ -380,8 +384,8 @@ TEST(DocDOM, DeepAndAdversarialInputStaysLinear) {
     EXPECT_EQ(b->Parent()->ClosingType, dncDefault);
     EXPECT_EQ(dom.FindNodeByTagName("c")->Parent(), b->Parent()->Parent());
   }  // destroys a tree 200000 levels deep
-  // No wall-clock bound here (a loaded machine made it flaky): a quadratic
-  // parse of this input takes hours and runs into the test's time-out.
+  // No wall-clock bound here (a loaded machine made it flaky): the hang
+  // guard above ends a parse that does not end.
 }
 
 // ---------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 
 #include "QNKBasic.h"
 #include "QNKDocDOM.h"
+#include "VxHangGuard.h"
 
 namespace {
 
@@ -348,8 +349,11 @@ TEST(DocDOMSelector, RememberedAnswersAreThoseOfThePlainEvaluation) {
 
 // Chains over deep and wide trees end (they took 77 s and 22 s, tried again
 // for every candidate relative), with the right answers whether or not the
-// chain reaches its first step.
+// chain reaches its first step. A chain that is tried again for every
+// candidate runs on without end here: the hang guard ends it after a minute
+// (how fast queries are is measured by bench_docs).
 TEST(DocDOMSelector, ChainsOverDeepAndWideTreesEnd) {
+  VxHangGuard guard;
   for (const bool withX : {false, true}) {
     SCOPED_TRACE(withX ? "with x" : "without x");
     std::string nested = withX ? "<x>" : "";

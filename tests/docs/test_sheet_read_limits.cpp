@@ -2,13 +2,14 @@
 // cells and on sparse sheets that reach far rows and columns: each read, in a
 // forked child, either keeps every cell with content - the sparse sheets
 // read whole - or fails with its reason and keeps nothing; a read that fails
-// does so before it makes its grid. Peak resident size and time stay bounded.
+// does so before it makes its grid. Peak resident size stays bounded; a read
+// that does not end is ended by its guard.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <csignal>
 #include <cstdio>
 
 #include "QNKDocODSMinimal.h"
@@ -21,7 +22,6 @@ namespace {
 
 struct TChildResult {
   long PeakGrowthKiB = -1;
-  long Millis = -1;
   long Rows = -1;
   long Cells = -1;
   bool Loaded = false;
@@ -52,13 +52,10 @@ TChildResult ReadInChild(const TCrafted& ACase) {
     alarm(300);
     TChildResult r;
     const long before = PeakKiB();
-    const auto start = std::chrono::steady_clock::now();
     // The reader is measured on its own; its table is looked at in place.
     auto measure = [&](TDocBaseSpreadsheetMinimal& ADoc, auto&& ARead) {
       if (ACase.Budget > 0) ADoc.MinReadMemoryBudget = ACase.Budget;
       r.Loaded = ARead();
-      r.Millis = static_cast<long>(
-          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
       r.PeakGrowthKiB = PeakKiB() - before;
       std::snprintf(r.Reason, sizeof r.Reason, "%s", ADoc.ReadError().c_str());
       const TStrArray2D& data = ADoc.Data();
@@ -90,7 +87,9 @@ TChildResult ReadInChild(const TCrafted& ACase) {
   close(fd[0]);
   int status = 0;
   waitpid(pid, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM ? "the read did not end within its guard of 300 s"
+                                                              : "the reading child failed");
   return r;
 }
 
@@ -105,8 +104,6 @@ TEST(SheetReadLimits, EveryCellWithContentIsKeptOrTheReadFailsEarly) {
     const TChildResult r = ReadInChild(c);
     EXPECT_GE(r.PeakGrowthKiB, 0);
     EXPECT_LT(r.PeakGrowthKiB, c.PeakMiB * 1024);
-    // A bound that catches a run through billions of cells, not a timing.
-    EXPECT_LT(r.Millis, 300000);
     if (c.Rows < 0) {
       EXPECT_FALSE(r.Loaded);
       EXPECT_EQ(r.Rows, 0);
@@ -120,7 +117,6 @@ TEST(SheetReadLimits, EveryCellWithContentIsKeptOrTheReadFailsEarly) {
       EXPECT_STREQ(r.LastText, c.LastText);
     }
     RecordProperty(std::string(c.Name) + "_peak_kib", std::to_string(r.PeakGrowthKiB));
-    std::printf("%-28s rows %8ld cells %9ld peak +%6ld KiB %5ld ms %s\n", c.Name, r.Rows, r.Cells, r.PeakGrowthKiB,
-                r.Millis, r.Reason);
+    std::printf("%-28s rows %8ld cells %9ld peak +%6ld KiB %s\n", c.Name, r.Rows, r.Cells, r.PeakGrowthKiB, r.Reason);
   }
 }

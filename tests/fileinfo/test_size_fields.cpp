@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "QNKAudioInfo.h"
+#include "QNKAudioInfoAPE.h"
 #include "QNKAudioInfoFLAC.h"
 #include "QNKDocumentInfo.h"
 #include "QNKExifReader.h"
@@ -90,21 +91,24 @@ void ResetHeapPeak() { gHeapPeak.store(gHeapNow.load()); }
 }  // namespace
 
 #ifndef VX_HEAP_HOOKS
-void* operator new(size_t ASize) {
+// Kept out of line: inlined into a caller, the release of a block from
+// operator new would show as a call of free() on it, which GCC reports as a
+// mismatched pair (-Wmismatched-new-delete) in an optimised build.
+__attribute__((noinline)) void* operator new(size_t ASize) {
   void* p = std::malloc(ASize ? ASize : 1);
   if (!p) throw std::bad_alloc();
   NoteAlloc(static_cast<int64_t>(malloc_usable_size(p)));
   return p;
 }
-void operator delete(void* APtr) noexcept {
+__attribute__((noinline)) void operator delete(void* APtr) noexcept {
   if (!APtr) return;
   gHeapNow.fetch_sub(static_cast<int64_t>(malloc_usable_size(APtr)));
   std::free(APtr);
 }
-void operator delete(void* APtr, size_t) noexcept { operator delete(APtr); }
-void* operator new[](size_t ASize) { return operator new(ASize); }
-void operator delete[](void* APtr) noexcept { operator delete(APtr); }
-void operator delete[](void* APtr, size_t) noexcept { operator delete(APtr); }
+__attribute__((noinline)) void operator delete(void* APtr, size_t) noexcept { operator delete(APtr); }
+__attribute__((noinline)) void* operator new[](size_t ASize) { return operator new(ASize); }
+__attribute__((noinline)) void operator delete[](void* APtr) noexcept { operator delete(APtr); }
+__attribute__((noinline)) void operator delete[](void* APtr, size_t) noexcept { operator delete(APtr); }
 #endif
 
 namespace {
@@ -1611,4 +1615,42 @@ TEST(SizeFields, BitRatesThatDoNotFit) {
   EXPECT_EQ(MediaBitRate(128.0, 1000), 128);
   EXPECT_EQ(MediaBitRate(-1.0, 1000), 0);
   EXPECT_EQ(MediaBitRate(std::nan(""), 1000), 0);
+}
+
+// The APE tag's own size decides alone: a size that cannot hold the footer
+// or reaches before the start of the file makes the tag no tag (result 1, as
+// for a file without one), whatever the bytes the size would point to. A
+// reader that followed such a size read items from the footer, from behind
+// it or from before the file, and failed on them (65535) or, with no items
+// counted, took an empty tag for a good one (0). The file's tag as it is
+// reads as a control.
+TEST(SizeFields, ApeTagSizeThatCannotHoldTheTagIsNoTag) {
+  const TSample wv = WavPackSample();
+  size_t tagSize = 0, itemCount = 0;
+  for (size_t i = 0; i < wv.Fields.size(); ++i) {
+    if (wv.Fields[i].Name == "APE tag size") tagSize = i;
+    if (wv.Fields[i].Name == "APE item count") itemCount = i;
+  }
+  {
+    TMemoryStream s(wv.Bytes);
+    TAPEv2Tag t;
+    ASSERT_EQ(t.ReadFromStream(s), APE_RESULT_OK);
+    EXPECT_EQ(t.Title, "Tune");
+  }
+  for (const uint32_t count : {2u, 0u})
+    for (const uint64_t size : {uint64_t(0), uint64_t(16), uint64_t(31), uint64_t(wv.Size() + 1),
+                                uint64_t(wv.Size() + 100), uint64_t(0x7FFFFF00), uint64_t(0xFFFFFFFF)}) {
+      SCOPED_TRACE("size " + std::to_string(size) + ", items " + std::to_string(count));
+      std::string bytes = wv.Bytes;
+      Put(bytes, wv.Fields[tagSize], size);
+      Put(bytes, wv.Fields[itemCount], count);
+      TMemoryStream s(bytes);
+      s.SetPosition(5);
+      TAPEv2Tag t;
+      EXPECT_EQ(t.ReadFromStream(s), APE_RESULT_NO_TAG);
+      EXPECT_FALSE(t.Exists);
+      EXPECT_EQ(t.FrameCount(), 0);
+      EXPECT_EQ(t.Title, "");
+      EXPECT_EQ(s.GetPosition(), 5);
+    }
 }

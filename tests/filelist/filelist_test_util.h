@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -66,6 +69,85 @@ class TQueueCallAfter : public TFileListCallAfter {
  private:
   std::mutex FMutex;
   std::deque<std::function<void()>> FQueue;
+};
+
+// Holds a reader's worker as it begins one file (the model's
+// OnWorkerReadsFile) until the test opens the gate. "The user-interface
+// thread never waits for a reader" is shown by an order of events: each call
+// of that thread returns while the worker is still held. A call that waits
+// for the worker cannot return before the gate opens; the gate's hang guard
+// opens it after a minute (far above any sound run, it measures nothing) and
+// marks that, so such a call returns late and the test's check of the order
+// fails with a message. A call that still does not return ends the program a
+// minute later, with a message.
+class TReaderGate {
+ public:
+  explicit TReaderGate(std::string APath) : FState(std::make_shared<TState>()) {
+    FState->Path = std::move(APath);
+    FGuard = std::thread([S = FState] {
+      std::unique_lock<std::mutex> L(S->Mutex);
+      if (S->Cond.wait_for(L, std::chrono::minutes(1), [&] { return S->Open; })) return;
+      S->Open = S->OpenedByGuard = true;
+      S->Cond.notify_all();
+      std::fprintf(stderr, "hang guard: the reader held at %s was let go after a minute: a call of the "
+                           "user-interface thread waited for it\n", S->Path.c_str());
+      if (S->Cond.wait_for(L, std::chrono::minutes(1), [&] { return S->Done; })) return;
+      std::fprintf(stderr, "hang guard: the test did not end a minute after its reader was let go; "
+                           "a call of the user-interface thread hangs\n");
+      std::_Exit(1);
+    });
+  }
+  ~TReaderGate() {
+    {
+      std::lock_guard<std::mutex> L(FState->Mutex);
+      FState->Open = FState->Done = true;
+      FState->Cond.notify_all();
+    }
+    FGuard.join();
+  }
+  TReaderGate(const TReaderGate&) = delete;
+  TReaderGate& operator=(const TReaderGate&) = delete;
+  // For the model's OnWorkerReadsFile: holds the first worker that begins
+  // the gate's file. It keeps the gate's state alive by itself.
+  std::function<void(TFileListReaderKind, const std::string&)> Handler() const {
+    return [S = FState](TFileListReaderKind, const std::string& APath) {
+      std::unique_lock<std::mutex> L(S->Mutex);
+      if (APath != S->Path || S->Held) return;
+      S->Held = true;
+      S->Cond.notify_all();
+      S->Cond.wait(L, [&] { return S->Open; });
+    };
+  }
+  // Waits until a worker is held at the gate; false after 30 s.
+  bool WaitHeld() {
+    std::unique_lock<std::mutex> L(FState->Mutex);
+    return FState->Cond.wait_for(L, std::chrono::seconds(30), [&] { return FState->Held; });
+  }
+  // True while the worker is held and nobody has opened the gate: a call
+  // that returned before this is seen true did not wait for the worker.
+  bool StillHeld() const {
+    std::lock_guard<std::mutex> L(FState->Mutex);
+    return FState->Held && !FState->Open;
+  }
+  void Open() {
+    std::lock_guard<std::mutex> L(FState->Mutex);
+    FState->Open = true;
+    FState->Cond.notify_all();
+  }
+  bool OpenedByGuard() const {
+    std::lock_guard<std::mutex> L(FState->Mutex);
+    return FState->OpenedByGuard;
+  }
+
+ private:
+  struct TState {
+    std::mutex Mutex;
+    std::condition_variable Cond;
+    std::string Path;
+    bool Held = false, Open = false, OpenedByGuard = false, Done = false;
+  };
+  std::shared_ptr<TState> FState;
+  std::thread FGuard;
 };
 
 }  // namespace fltest

@@ -1193,10 +1193,13 @@ TEST_F(FileListViewGui, LanguageSwitchesLeaveNothingBehind) {
 }
 
 TEST_F(FileListViewGui, StaysResponsiveWhileReadersWork) {
-  // 3,000 small PNG pictures read by the image reader thread, and a sparse
-  // 1 GiB file hashed by the checksum reader; while both work, timer ticks
-  // add files through the control and remove rows, which once made the
-  // user-interface thread wait for the reader's current file (seconds).
+  // 3,000 small PNG pictures read by the image reader thread, and a big file
+  // whose checksum reader is held at a gate as it begins the file; while it
+  // is held and the image reader works, files are added through the control
+  // and rows removed, which once made the user-interface thread wait for the
+  // reader's current file. Each call must return while the reader is still
+  // held; a call that waits for it returns only when the gate's hang guard
+  // lets the reader go, and the test fails.
   const std::string dir = MakeTempDir();
   wxImage img(32, 16);
   img.SetRGB(wxRect(0, 0, 32, 16), 10, 200, 30);
@@ -1209,7 +1212,7 @@ TEST_F(FileListViewGui, StaysResponsiveWhileReadersWork) {
     files.push_back(dir + "/pic" + std::to_string(i) + ".png");
     WriteFile(files.back(), png);
   }
-  fltest::Shell("truncate -s 1G '" + dir + "/big.bin'");
+  fltest::Shell("head -c 8M /dev/urandom > '" + dir + "/big.bin'");
   TStrArray later;
   for (int i = 0; i < 20; ++i) {
     later.push_back(dir + "/late" + std::to_string(i) + ".png");
@@ -1217,6 +1220,15 @@ TEST_F(FileListViewGui, StaysResponsiveWhileReadersWork) {
   }
   Host h;
   TFileListView* L = h.List;
+  // Destroyed before the host: the gate is open when the list waits for its
+  // workers.
+  fltest::TReaderGate gate(dir + "/big.bin");
+  L->Model().OnWorkerReadsFile = gate.Handler();
+  const auto returnedWhileHeld = [&](const std::string& ACall) {
+    EXPECT_TRUE(gate.StillHeld()) << ACall << " returned only after the reader held at the big file was let go"
+                                  << (gate.OpenedByGuard() ? " by the hang guard" : "")
+                                  << ": the user-interface thread waited for the reader";
+  };
   L->SetColumns({flvColName, flvColImageWidth, flvColImageHeight, flvColCheckSumMD5});
   L->Model().ReadOutImageInfo = true;
   L->Model().ReadOutCheckSums = true;
@@ -1224,47 +1236,25 @@ TEST_F(FileListViewGui, StaysResponsiveWhileReadersWork) {
   int doneCount = 0;
   L->OnReadingOutDone = [&](TFileListView*) { ++doneCount; };
   L->AddFiles({dir + "/big.bin"});
+  ASSERT_TRUE(gate.WaitHeld()) << "the checksum reader never began the big file";
   L->Model().AddFiles(files, true);
+  returnedWhileHeld("adding 3,000 pictures");
   ASSERT_EQ(L->GetItemCount(), 3001);
-  // Each tick's own work (adding, removing) is bounded tightly; the gaps
-  // between ticks add whatever the scheduler of a loaded machine adds to the
-  // 10 ms, so they get a bound that still catches a wait for the big file,
-  // and are printed.
-  using Clock = std::chrono::steady_clock;
-  const auto ms = [](Clock::duration d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d).count(); };
-  Clock::time_point last = Clock::now();
-  int64_t longestGap = 0, longestTick = 0;
-  int ticks = 0, longestGapTick = -1;
-  bool hashingWhileAdding = false, removed = false;
-  wxTimer timer;
-  timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-    const auto start = Clock::now();
-    if (ms(start - last) > longestGap) {
-      longestGap = ms(start - last);
-      longestGapTick = ticks;
-    }
-    if (ticks == 5) {
-      hashingWhileAdding = L->Model().IsReaderRunning(flrCheckSums);
-      L->AddFiles(TStrArray(later.begin(), later.begin() + 10));
-    }
-    if (ticks == 8) L->AddFiles(TStrArray(later.begin() + 10, later.end()));
-    if (ticks == 11) {
-      L->Model().RemoveItems({1, 2, 3});  // pic0 to pic2
-      removed = true;
-    }
-    ++ticks;
-    last = Clock::now();
-    longestTick = std::max<int64_t>(longestTick, ms(last - start));
-  });
-  timer.Start(10);
-  last = Clock::now();
-  ASSERT_TRUE(VxWaitFor([&] { return removed && doneCount > 0 && !L->Model().IsReading(); }, 600000));
-  timer.Stop();
-  std::printf("%d ticks, longest tick %lld ms, longest gap between ticks %lld ms (tick %d)\n", ticks,
-              static_cast<long long>(longestTick), static_cast<long long>(longestGap), longestGapTick);
-  EXPECT_TRUE(hashingWhileAdding) << "the big file was hashed too fast to test anything";
-  EXPECT_LE(longestTick, 100) << "the user-interface thread waited for a reader";
-  EXPECT_LE(longestGap, 1000) << "the user-interface thread waited, at tick " << longestGapTick;
+  // The image reader hands its results over meanwhile: the window takes
+  // them between the calls, as it does for a user.
+  VxRunPendingEvents();
+  L->AddFiles(TStrArray(later.begin(), later.begin() + 10));
+  returnedWhileHeld("the first adding through the control");
+  VxRunPendingEvents();
+  L->AddFiles(TStrArray(later.begin() + 10, later.end()));
+  returnedWhileHeld("the second adding through the control");
+  VxRunPendingEvents();
+  L->Model().RemoveItems({1, 2, 3});  // pic0 to pic2
+  returnedWhileHeld("the removal");
+  EXPECT_TRUE(L->Model().IsReaderRunning(flrCheckSums));
+  EXPECT_EQ(doneCount, 0);
+  gate.Open();
+  ASSERT_TRUE(VxWaitFor([&] { return doneCount > 0 && !L->Model().IsReading(); }, 600000));
   // Every picture read, every row hashed; the big file once.
   ASSERT_EQ(L->GetItemCount(), 3001 - 3 + 20);
   for (const auto& info : L->Model().ImageInfos()) ASSERT_TRUE(info.Read);
@@ -1273,6 +1263,7 @@ TEST_F(FileListViewGui, StaysResponsiveWhileReadersWork) {
   for (char& ch : md5) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
   EXPECT_EQ(WxToStr(L->GetItemText(0, 3)), md5);
   EXPECT_EQ(WxToStr(L->GetItemText(L->RowCount() - 1, 3)).size(), 32u);
+  EXPECT_EQ(L->Model().ReaderFilesRead(flrCheckSums), 3001 - 3 + 20);
 }
 
 TEST_F(FileListViewGui, Screenshot) {

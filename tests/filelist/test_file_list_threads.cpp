@@ -1,7 +1,8 @@
 // The reader workers of the file list model seen from the user-interface
-// thread: adding and removing while a 1 GiB file is hashed never makes that
-// thread wait (the gaps between its 10 ms ticks are measured), the big file is
-// hashed once, and every checksum cell ends equal to md5sum and sha256sum.
+// thread: adding and removing while a big file is hashed never makes that
+// thread wait (each call returns while the worker is held at a gate inside its
+// run), the big file is hashed once, and every checksum cell ends equal to
+// md5sum and sha256sum.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -22,7 +23,6 @@ namespace {
 
 using fltest::Shell;
 using fltest::TQueueCallAfter;
-using Clock = std::chrono::steady_clock;
 
 std::string Upper(std::string A) {
   for (auto& C : A) C = static_cast<char>(toupper(static_cast<unsigned char>(C)));
@@ -34,9 +34,10 @@ class FileListThreads : public ::testing::Test {
   static void SetUpTestSuite() {
     char Tmpl[] = "/tmp/vx_flthreads_XXXXXX";
     Dir = mkdtemp(Tmpl);
-    // A sparse 1 GiB file: made at once, read at memory speed, and still far
-    // slower to hash than anything the user-interface thread may wait for.
-    Shell("truncate -s 1G '" + Dir + "/big.bin'");
+    // The big file: its reader is held at a gate while the test works, so
+    // its size does not matter; 8 MiB of varied bytes give a checksum that
+    // a stray read of part of it would not.
+    Shell("head -c 8M /dev/urandom > '" + Dir + "/big.bin'");
     for (int I = 0; I < 40; ++I)
       std::ofstream(Dir + "/small" + std::to_string(I) + ".txt") << "line " << I << "\nand another " << I * 7 << "\n";
   }
@@ -46,78 +47,47 @@ class FileListThreads : public ::testing::Test {
 };
 std::string FileListThreads::Dir;
 
-// Runs the "user-interface thread" of the test: every 10 ms it drains the
-// queue and runs the step due at that tick; returns the longest gap between
-// two ticks (the time the thread was busy plus the sleep).
-struct TTicker {
-  TQueueCallAfter& Q;
-  std::chrono::milliseconds MaxGap{0};
-  std::chrono::milliseconds MaxBusy{0};  // the longest tick without its sleep
-  int MaxGapTick = -1;
-  bool Run(const std::function<void(int)>& AStep, const std::function<bool()>& ADone) {
-    auto End = Clock::now() + std::chrono::minutes(10);  // a hang fails, a slow machine does not
-    auto Last = Clock::now();
-    for (int Tick = 0; Clock::now() < End; ++Tick) {
-      auto Start = Clock::now();
-      Q.Drain();
-      AStep(Tick);
-      auto Now = Clock::now();
-      MaxBusy = std::max(MaxBusy, std::chrono::duration_cast<std::chrono::milliseconds>(Now - Start));
-      auto Gap = std::chrono::duration_cast<std::chrono::milliseconds>(Now - Last);
-      if (Gap > MaxGap) {
-        MaxGap = Gap;
-        MaxGapTick = Tick;
-      }
-      Last = Now;
-      if (ADone()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-  }
-};
-
-// The list never holds the user-interface thread for more than 100 ms (a
-// tick's own work). The gaps between ticks add the sleep and whatever the
-// scheduler of a loaded machine adds to it: they get a bound that still
-// catches a wait for the big file (seconds), and are printed.
-void ExpectNoWait(const TTicker& T) {
-  std::printf("longest tick %lld ms, longest gap between ticks %lld ms (tick %d)\n",
-              static_cast<long long>(T.MaxBusy.count()), static_cast<long long>(T.MaxGap.count()), T.MaxGapTick);
-  EXPECT_LE(T.MaxBusy.count(), 100) << "the user-interface thread waited";
-  EXPECT_LE(T.MaxGap.count(), 1000) << "the user-interface thread waited, at tick " << T.MaxGapTick;
+// A call of the user-interface thread returned while the reader stayed
+// held at the gate: it did not wait for the reader.
+void ExpectReturnedWhileHeld(const fltest::TReaderGate& AGate, const std::string& ACall) {
+  EXPECT_TRUE(AGate.StillHeld()) << ACall << " returned only after the reader held at the big file was let go"
+                                 << (AGate.OpenedByGuard() ? " by the hang guard" : "")
+                                 << ": the user-interface thread waited for the reader";
 }
 
 TEST_F(FileListThreads, AddingAndRemovingWhileABigFileIsHashedNeverWaits) {
   TQueueCallAfter Q;
   TFileListViewModel M(&Q);
+  // Destroyed before the model: the gate is open when the model waits for
+  // its workers.
+  fltest::TReaderGate Gate(P("big.bin"));
+  M.OnWorkerReadsFile = Gate.Handler();
   M.ReadOutCheckSums = true;
   M.SetShownColumns({flvColName, flvColCheckSumMD5, flvColCheckSumSHA2_256});
   int DoneCount = 0;
   M.OnReadingOutDone = [&] { ++DoneCount; };
   M.AddFiles({P("big.bin")}, true);
   ASSERT_TRUE(M.IsReaderRunning(flrCheckSums));
+  ASSERT_TRUE(Gate.WaitHeld()) << "the checksum reader never began the big file";
 
   TStrArray FirstHalf, SecondHalf;
   for (int I = 0; I < 40; ++I) (I < 20 ? FirstHalf : SecondHalf).push_back(P("small" + std::to_string(I) + ".txt"));
-  TTicker T{Q};
-  bool Removed = false;
-  ASSERT_TRUE(T.Run(
-      [&](int ATick) {
-        // While the big file is still being hashed: add, add again (pending
-        // twice), then remove some rows (restart).
-        if (ATick == 5) {
-          EXPECT_TRUE(M.IsReaderRunning(flrCheckSums));
-          M.AddFiles(FirstHalf, true);
-        }
-        if (ATick == 8) M.AddFiles(SecondHalf, true);
-        if (ATick == 11) {
-          EXPECT_TRUE(M.IsReaderRunning(flrCheckSums)) << "the big file was hashed too fast to test anything";
-          M.RemoveItems({1, 2, 3});  // small0 to small2
-          Removed = true;
-        }
-      },
-      [&] { return Removed && DoneCount > 0 && !M.IsReading(); }));
-  ExpectNoWait(T);
+  // While the big file is being hashed: add, add again (pending twice), then
+  // remove some rows (restart); the queue is drained between the calls as
+  // the user-interface thread does.
+  M.AddFiles(FirstHalf, true);
+  ExpectReturnedWhileHeld(Gate, "the first adding");
+  Q.Drain();
+  M.AddFiles(SecondHalf, true);
+  ExpectReturnedWhileHeld(Gate, "the second adding");
+  Q.Drain();
+  M.RemoveItems({1, 2, 3});  // small0 to small2
+  ExpectReturnedWhileHeld(Gate, "the removal");
+  EXPECT_TRUE(M.IsReaderRunning(flrCheckSums));
+  EXPECT_EQ(DoneCount, 0);
+  Gate.Open();
+  ASSERT_TRUE(Q.DrainUntil([&] { return DoneCount > 0 && !M.IsReading(); }));
+  Q.Drain();
   EXPECT_EQ(DoneCount, 1);  // the done step of the interrupted run restarted the kind
   // Every file hashed once: the big one was finished by the first run and
   // never started again; the small ones by the restarted run.
@@ -137,24 +107,23 @@ TEST_F(FileListThreads, AddingAndRemovingWhileABigFileIsHashedNeverWaits) {
 TEST_F(FileListThreads, EmptyingTheListDropsTheOldRunsResults) {
   TQueueCallAfter Q;
   TFileListViewModel M(&Q);
+  fltest::TReaderGate Gate(P("big.bin"));
+  M.OnWorkerReadsFile = Gate.Handler();
   M.ReadOutCheckSums = true;
   M.SetShownColumns({flvColName, flvColCheckSumMD5});
   int DoneCount = 0;
   M.OnReadingOutDone = [&] { ++DoneCount; };
   M.AddFiles({P("big.bin")}, true);
-  TTicker T{Q};
-  bool Refilled = false;
-  ASSERT_TRUE(T.Run(
-      [&](int ATick) {
-        if (ATick == 3) M.RemoveAll();
-        if (ATick == 4) {
-          EXPECT_TRUE(M.IsReaderRunning(flrCheckSums));
-          M.AddFiles({P("small0.txt"), P("small1.txt")}, true);
-          Refilled = true;
-        }
-      },
-      [&] { return Refilled && DoneCount > 0 && !M.IsReading(); }));
-  ExpectNoWait(T);
+  ASSERT_TRUE(Gate.WaitHeld()) << "the checksum reader never began the big file";
+  M.RemoveAll();
+  ExpectReturnedWhileHeld(Gate, "emptying the list");
+  Q.Drain();
+  EXPECT_TRUE(M.IsReaderRunning(flrCheckSums));
+  M.AddFiles({P("small0.txt"), P("small1.txt")}, true);
+  ExpectReturnedWhileHeld(Gate, "the adding after emptying");
+  Gate.Open();
+  ASSERT_TRUE(Q.DrainUntil([&] { return DoneCount > 0 && !M.IsReading(); }));
+  Q.Drain();
   ASSERT_EQ(M.ItemCount(), 2);
   ASSERT_EQ(M.CheckSumInfos().size(), 2u);  // no record for the big file's late result
   for (int32_t I = 0; I < 2; ++I)

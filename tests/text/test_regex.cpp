@@ -7,6 +7,7 @@
 #include "QNKRegExprA.h"
 #include "QNKRegExprFuncs.h"
 #include "QNKRegExprW.h"
+#include "VxHangGuard.h"
 
 namespace {
 
@@ -444,6 +445,7 @@ TEST(RegexEngineChoice, HexEscapesAboveAsciiMatchTheirCharacter) {
 }
 
 TEST(RegexLimits, DeepStacksEnd) {
+  VxHangGuard guard(600);  // a search that never ends is ended here
   // Deep choice stacks stop at the backtrack limit, long before memory runs out.
   {
     TRegExprW re;
@@ -464,7 +466,7 @@ TEST(RegexLimits, DeepStacksEnd) {
     std::string text(10 * 1024 * 1024, 'a');
     for (size_t i = 0; i < text.size(); i += 3) text[i] = 'b';
     // Every letter is a pending choice: the backtrack limit ends the search
-    // (and the test's time-out catches a search that never ends).
+    // (and the hang guard ends a search that never ends).
     EXPECT_FALSE(re.Exec(text));
     EXPECT_FALSE(re.Ok);
     EXPECT_EQ(re.ErrorID, qnkre::ErrBacktrackLimit);
@@ -847,6 +849,7 @@ TEST(RegexLimits, ScopeBoundsARunOfCalls) {
 }
 
 TEST(RegexLimits, FuzzFoundGroupsInputEnds) {
+  VxHangGuard guard(600);  // minutes without the shared budget: ended here
   // A 149-byte input that once kept RegExFindGroupsW busy for minutes, because
   // every match restarted the budget: byte 0 holds modifiers, then the pattern
   // up to 0xFF, then the text.

@@ -2321,13 +2321,14 @@ void TFileListViewModel::StartReader(TFileListReaderKind AKind, bool AFromStart)
   std::shared_ptr<TFileListWorkerHub> Hub = FHub;
   TFileListCallAfter* CallAfter = FCallAfter;
   const int32_t Interval = BatchIntervalMs;
+  std::function<void(TFileListReaderKind, const std::string&)> Reads = OnWorkerReadsFile;
   const int32_t Count = static_cast<int32_t>(Work.size());
   {
     std::lock_guard<std::mutex> L(Hub->Mutex);
     ++Hub->Alive;
   }
   auto Body = [AKind, Work = std::move(Work), Alg = std::move(Alg), Count, Gen, RunId, Alive, Hub, CallAfter,
-               Interval, Cancel]() {
+               Interval, Cancel, Reads = std::move(Reads)]() {
     using Clock = std::chrono::steady_clock;
     // A batch carries the results read since the last one; the final one
     // also carries the done step. Results always travel: the user-interface
@@ -2362,6 +2363,7 @@ void TFileListViewModel::StartReader(TFileListReaderKind AKind, bool AFromStart)
       if (Cancel->load()) break;
       TReaderResult Res;
       Res.InfoIndex = Work[I].Index;
+      if (Reads) Reads(AKind, Work[I].Path);
       ReadOne(AKind, Work[I], Alg, Res);
       Batch.push_back(std::move(Res));
       Position = I + 1;

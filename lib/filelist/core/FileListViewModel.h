@@ -757,6 +757,12 @@ class TFileListViewModel {
   void ReadInfoNow(TFileListReaderKind AKind, int32_t AInfoIndex);
   // Milliseconds between two batches of a reader (1,500 by default).
   int32_t BatchIntervalMs = 1500;
+  // Called on a reader's worker thread as it begins a file, before the file
+  // is opened: a test holds the worker there, inside its run, to show that
+  // the user-interface thread goes on meanwhile. A worker takes the handler
+  // set when it starts; the handler must not touch the model. Empty in the
+  // program.
+  std::function<void(TFileListReaderKind AKind, const std::string& APath)> OnWorkerReadsFile;
   // The column types the window shows, in display order: they choose the
   // checksums that are computed and, with UpdateReadOutFromColumns, the kinds
   // that are read. Setting them starts the checksum reader when it is on.

@@ -37,6 +37,28 @@ class TListInfoForm : public TWinControl<wxDialog> {
                               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxSTAY_ON_TOP) {
     BindModalCancel(*this);
   }
+  // The least size is one of the client area. The toolkit keeps it as a
+  // frame size, made from the decorations known when it is set: set before
+  // a window manager framed the window, it came back short by the frame
+  // (2 pixels wide and the title bar high beside openbox), and the user could
+  // make the window narrower than its buttons need. It is kept here and
+  // turned into the frame's least size every time the hints go out, also
+  // once the decorations are known.
+  void SetMinClientSize(const wxSize& ASize) override {
+    FMinClientSize = wxSize(std::max(ASize.x, 0), std::max(ASize.y, 0));
+    SetMinSize(GetMinSize());
+  }
+  wxSize GetMinClientSize() const override { return FMinClientSize; }
+
+ protected:
+  void DoSetSizeHints(int AMinW, int AMinH, int AMaxW, int AMaxH, int AIncW, int AIncH) override {
+    if (FMinClientSize.x > 0) AMinW = FMinClientSize.x + m_decorSize.left + m_decorSize.right;
+    if (FMinClientSize.y > 0) AMinH = FMinClientSize.y + m_decorSize.top + m_decorSize.bottom;
+    TWinControl<wxDialog>::DoSetSizeHints(AMinW, AMinH, AMaxW, AMaxH, AIncW, AIncH);
+  }
+
+ private:
+  wxSize FMinClientSize{0, 0};
 };
 
 }  // namespace
