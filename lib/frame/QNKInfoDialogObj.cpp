@@ -429,17 +429,6 @@ TInfoDialogForm::TInfoDialogForm(TComponent* AOwner, long AStyle)
   });
 }
 
-void TInfoDialogForm::SetMinClientSize(const wxSize& ASize) {
-  FMinClientSize = wxSize(std::max(ASize.x, 0), std::max(ASize.y, 0));
-  SetMinSize(GetMinSize());  // the hints are computed below
-}
-
-void TInfoDialogForm::DoSetSizeHints(int AMinW, int AMinH, int AMaxW, int AMaxH, int AIncW, int AIncH) {
-  if (FMinClientSize.x > 0) AMinW = FMinClientSize.x + m_decorSize.left + m_decorSize.right;
-  if (FMinClientSize.y > 0) AMinH = FMinClientSize.y + m_decorSize.top + m_decorSize.bottom;
-  TWinControl<wxFrame>::DoSetSizeHints(AMinW, AMinH, AMaxW, AMaxH, AIncW, AIncH);
-}
-
 void TInfoDialogForm::LayoutPage(TScrollBox* ABox) {
   if (!ABox || ABox->GetClientSize().x <= 0 || ABox->GetClientSize().y <= 0) return;
   auto* panel = dynamic_cast<THTMLPanel*>(FindComponent("hp" + std::to_string(ABox->Tag())));

@@ -153,24 +153,24 @@ TVirtualListView* TFileListViewListInfoCreator::BuildTable(wxWindow* APage, int3
   t->FileSizeIncludeUnit = FModel.FileSizeIncludeUnit;
   t->TimeFormat = DurationPattern;
   t->BeginUpdate();
-  t->AddColumn(vlvColCustomStr, 0, AGroupBy == 2 ? StrColType : StrColExt, ScaleDesign(150), 1);
+  t->AddColumn(vlvColCustomStr, 0, AGroupBy == 2 ? StrColType : StrColExt, 150, 1);
   FGroupBy = AGroupBy;
   Compute();
   int cell = 0, id = 2;
-  t->AddColumn(vlvColCustomInt, cell++, StrNumber, ScaleDesign(75), id++, vlvAlignRight);
-  t->AddColumn(vlvColCustomInt, cell++, StrColSize, ScaleDesign(100), id++, vlvAlignRight, vlvEditNone,
+  t->AddColumn(vlvColCustomInt, cell++, StrNumber, 75, id++, vlvAlignRight);
+  t->AddColumn(vlvColCustomInt, cell++, StrColSize, 100, id++, vlvAlignRight, vlvEditNone,
                vlvFormatFileSize);
   const bool withDuration = FTotal.Duration > 0;
   const bool withText = FTotal.Chars > 0;
   if (withDuration)
-    t->AddColumn(vlvColCustomInt, cell++, StrColDuration, ScaleDesign(100), id++, vlvAlignRight, vlvEditNone,
+    t->AddColumn(vlvColCustomInt, cell++, StrColDuration, 100, id++, vlvAlignRight, vlvEditNone,
                  vlvFormatMsToTime);
   if (withText) {
-    t->AddColumn(vlvColCustomInt, cell++, StrColLines, ScaleDesign(80), id++, vlvAlignRight);
-    t->AddColumn(vlvColCustomInt, cell++, StrColChars, ScaleDesign(80), id++, vlvAlignRight);
-    t->AddColumn(vlvColCustomInt, cell++, StrColWords, ScaleDesign(80), id++, vlvAlignRight);
+    t->AddColumn(vlvColCustomInt, cell++, StrColLines, 80, id++, vlvAlignRight);
+    t->AddColumn(vlvColCustomInt, cell++, StrColChars, 80, id++, vlvAlignRight);
+    t->AddColumn(vlvColCustomInt, cell++, StrColWords, 80, id++, vlvAlignRight);
   }
-  t->AddColumn(vlvColCustomInt, cell++, StrPercentage, ScaleDesign(80), id++, vlvAlignRight, vlvEditNone,
+  t->AddColumn(vlvColCustomInt, cell++, StrPercentage, 80, id++, vlvAlignRight, vlvEditNone,
                vlvFormat100To1Percent);
   AFormWidth = 480 + (withDuration ? 100 : 0) + (withText ? 240 : 0);
 

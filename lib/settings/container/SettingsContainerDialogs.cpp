@@ -224,7 +224,7 @@ bool TSettingsContainerVirtualListViewDialog::Execute() {
       e.Skip();
     });
     const int w = ScaleDesign(400);
-    Form->SetMinSize(wxSize(w, ScaleDesign(100)));
+    Form->SetMinClientSize(wxSize(w, ScaleDesign(100)));
     Form->SetClientSize(w, std::min(fieldsHeight + ButtonOK->GetSize().y + 40, ScaleDesign(500)));
     Realign(Form);
     placeButtons();

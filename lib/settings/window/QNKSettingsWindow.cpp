@@ -346,7 +346,7 @@ void TSOWindow::Build() {
   SetName("SettingsWindow");
   SetTitle(StrToWx(Text(12)));
   SetClientSize(ScaleDesign(720), ScaleDesign(480));
-  SetMinSize(wxSize(ScaleDesign(500), ScaleDesign(300)));
+  SetMinClientSize(wxSize(ScaleDesign(500), ScaleDesign(300)));
   pc = new TPageControl(this, this);
   pc->SetName("pc");
   TBorderSpacing bs;
