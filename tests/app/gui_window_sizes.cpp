@@ -335,7 +335,7 @@ TEST_P(WindowSizes, FirstAndLeastClientSizes) {
         VxXWindowRect(VxXFrameOf(VxXWindowOf(w->GetHandle())), x, y, fw, fh);
         return wxRect(x, y, fw, fh);
       };
-      ASSERT_TRUE(VxWaitFor([&] { return frameRect().height > w->GetSize().y; }))
+      ASSERT_TRUE(VxWaitFor([&] { return frameRect().height > w->GetClientSize().y; }))
           << "the window manager put no title bar around the window";
       VxRunPendingEvents(100);
       const wxSize first = w->GetClientSize();

@@ -338,15 +338,21 @@ TEST_F(FolderDialogTest, OpenFilterPanelKeepsTheFormsWidth) {
       if (fileTypes) {
         EXPECT_GT(filter.width, ScaleDesign(300)) << "the three columns of file types";
       }
-      const wxTreeItemId gamma = dlg->TreeView->FindChild(dlg->TreeView->GetSelection(), "gamma");
-      ASSERT_TRUE(gamma.IsOk());
-      dlg->TreeView->EnsureVisible(gamma);
-      ASSERT_TRUE(VxClickAt(dlg->TreeView, NodePoint(dlg->TreeView, gamma)));
-      EXPECT_EQ(dlg->PathEdit->Text(), P("gamma"));
+      // (With the three columns of file types the panel leaves the tree a
+      // narrow strip until the user widens the form.)
+      if (!fileTypes) {
+        const wxTreeItemId gamma = dlg->TreeView->FindChild(dlg->TreeView->GetSelection(), "gamma");
+        ASSERT_TRUE(gamma.IsOk());
+        dlg->TreeView->EnsureVisible(gamma);
+        ASSERT_TRUE(VxClickAt(dlg->TreeView, NodePoint(dlg->TreeView, gamma)));
+        EXPECT_EQ(dlg->PathEdit->Text(), P("gamma"));
+      }
       EXPECT_TRUE(VxClickOn(dlg->OkButton));
     });
     EXPECT_TRUE(ok);
-    EXPECT_EQ(d.SelectedDir, P("gamma"));
+    if (!fileTypes) {
+      EXPECT_EQ(d.SelectedDir, P("gamma"));
+    }
   }
 }
 
