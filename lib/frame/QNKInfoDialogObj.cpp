@@ -516,10 +516,10 @@ void TInfoDialogObj::ShowDialog(int32_t APage) {
   auto* pc = new TPageControl(w, w);
   pc->SetName("pc");
   TBorderSpacing bs;
-  bs.Top = 10;
-  bs.Left = 5;
-  bs.Right = 5;
-  bs.Bottom = 5;
+  bs.Top = ScaleDesign(10);
+  bs.Left = ScaleDesign(5);
+  bs.Right = ScaleDesign(5);
+  bs.Bottom = ScaleDesign(5);
   SetBorderSpacing(pc, bs);
   pc->SetAlign(alClient);
   const wxColour links = FromBGR(ColorLinks);

@@ -63,19 +63,6 @@ void TForm::RestoreDesignClientSize() {
   if (FMinClientSize != wxSize(0, 0)) SetMinSize(GetMinSize());  // the menu bar's height counts now
 }
 
-// A new menu bar (menus are rebuilt with new captions) may be taller or
-// lower than the last one, and so may a bar whose captions change: the least
-// frame size that keeps the least client area follows it.
-void TForm::SetMenuBar(wxMenuBar* AMenuBar) {
-  TWinControl<wxFrame>::SetMenuBar(AMenuBar);
-  if (!AMenuBar) return;
-  AMenuBar->Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
-    if (FMinClientSize.y > 0 && MenuBarHeightOf(GetMenuBar()) != FHintedExtraHeight) SetMinSize(GetMinSize());
-    e.Skip();
-  });
-  if (FMinClientSize.y > 0 && MenuBarHeightOf(GetMenuBar()) != FHintedExtraHeight) SetMinSize(GetMinSize());
-}
-
 int MenuBarHeightOf(const wxMenuBar* ABar) {
   int height = 0;
   using TPreferredHeight = void (*)(void* AWidget, int* AMinimum, int* ANatural);

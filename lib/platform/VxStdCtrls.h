@@ -57,8 +57,7 @@ class TForm : public TWinControl<wxFrame> {
   void RestoreDesignClientSize();
   // The least size of the client area (SetMinClientSize) is the area below
   // the menu bar: the window manager is asked for that plus the menu bar and
-  // the frame's decorations, renewed whenever either changes.
-  void SetMenuBar(wxMenuBar* AMenuBar) override;
+  // the frame's decorations, renewed whenever either changes (TFrameSizing).
 
  protected:
   void BeforeDestruction() override { FireDestroyOnce(); }

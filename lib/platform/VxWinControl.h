@@ -11,6 +11,7 @@
 #include <wx/combobox.h>
 #include <wx/containr.h>
 #include <wx/frame.h>
+#include <wx/menu.h>
 #include <wx/scrolwin.h>
 #include <wx/toplevel.h>
 #include <wx/window.h>
@@ -82,12 +83,41 @@ class TWindowSizing<TBase, true> : public TBase {
   int FHintedExtraHeight = -1;
 };
 
+// A frame's menu bar takes its height from the client area: a new bar, or
+// one whose height changes, renews the least frame size.
+template <class TBase, bool = std::is_base_of_v<wxFrame, TBase>>
+class TFrameSizing : public TWindowSizing<TBase> {
+ public:
+  using TWindowSizing<TBase>::TWindowSizing;
+};
+
 template <class TBase>
-class TWinControl : public TWindowSizing<TBase>, public TComponent {
+class TFrameSizing<TBase, true> : public TWindowSizing<TBase> {
+ public:
+  using TWindowSizing<TBase>::TWindowSizing;
+  void SetMenuBar(wxMenuBar* AMenuBar) override {
+    TWindowSizing<TBase>::SetMenuBar(AMenuBar);
+    if (!AMenuBar) return;
+    AMenuBar->Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+      RenewMenuBarHint();
+      e.Skip();
+    });
+    RenewMenuBarHint();
+  }
+
+ protected:
+  void RenewMenuBarHint() {
+    if (this->FMinClientSize.y > 0 && MenuBarHeightOf(this->GetMenuBar()) != this->FHintedExtraHeight)
+      this->SetMinSize(this->GetMinSize());
+  }
+};
+
+template <class TBase>
+class TWinControl : public TFrameSizing<TBase>, public TComponent {
  public:
   template <class... A>
   explicit TWinControl(TComponent* AOwner, A&&... AArgs)
-      : TWindowSizing<TBase>(std::forward<A>(AArgs)...), TComponent(AOwner) {
+      : TFrameSizing<TBase>(std::forward<A>(AArgs)...), TComponent(AOwner) {
     if constexpr (std::is_base_of_v<wxComboBox, TBase>) KeepDropDownButtonOutOfTabOrder(this);
   }
   ~TWinControl() override {

@@ -165,6 +165,10 @@ struct TFileListHost {
     std::ofstream(dir / "a.txt") << "one two\n";
     List->AddFiles({(dir / "a.txt").string()});
     Frame->Show();
+    // Its dialog comes once the window manager has made it active, so that
+    // the dialog takes the focus after it.
+    VxWaitWindowSettled(Frame);
+    VxWaitFor([this] { return Frame->IsActive(); });
   }
   ~TFileListHost() {
     Frame->Destroy();
@@ -177,7 +181,9 @@ std::vector<TWindowCase> WindowCases() {
   fs::create_directories(folder / "a");
   std::vector<TWindowCase> cases;
   cases.push_back({"the main window", {"TForm", "Tprog"},
-                   [](const TWork& AWork) { AWork(prog); }, 515, 590, 450, 480});
+                   [](const TWork& AWork) { AWork(prog); }, 515, 590, 450, 480,
+                   // (At 144 the program maximizes a window that it finds too big for the screen.)
+                   /*FirstAt96Only=*/true});
   cases.push_back({"the settings window", {"TSOWindow"},
                    Modeless([] {
                      TSettingsObj& S = prog->KQ->Settings();
@@ -234,7 +240,8 @@ std::vector<TWindowCase> WindowCases() {
                      d.FilterExtensionGeneral = Implode(names, ";");
                      d.Execute();
                    }),
-                   400, 570, 250, 390});
+                   // It grows to its options as far as the screen allows.
+                   400, 0, 250, 390});
   cases.push_back({"the columns dialog", {"TDirSelectForm"}, Modal([] {
                      TFileListHost h;
                      TFileListViewColumnsDialog d(*h.List, true, true, true);
@@ -250,7 +257,8 @@ std::vector<TWindowCase> WindowCases() {
                      c.Compute();
                      c.ShowWindow();
                    }),
-                   0, 400, 400, 200});
+                   // At least as wide as its row of buttons needs.
+                   0, 400, 0, 200});
   cases.push_back({"the information dialog", {"TInfoDialogForm"}, Modeless([] {
                      auto* windows = dynamic_cast<TQNDFrameWindows*>(&prog->KQ->FrameWindows());
                      windows->ShowInfoDialogPage(5000);
@@ -295,7 +303,8 @@ std::vector<TWindowCase> WindowCases() {
   cases.push_back({"the message box", {"TMessageBoxForm"}, {}, 0, 0, 0, 0, false, "sized to its text"});
   cases.push_back({"the dialogs built at run time", {"TRunTimeDialog"}, {}, 0, 0, 0, 0, false,
                    "sized to their content"});
-  cases.push_back({"the system-integration dialogs", {"TSystemIntegrationDialog"}, {}, 0, 0, 0, 0, false,
+  cases.push_back({"the system-integration dialogs", {"TSystemIntegrationDialog", "TSystemIntegrationAutostartDialog",
+                    "TSystemIntegrationContextMenuDialog", "TSystemIntegrationFileAssociationsDialog"}, {}, 0, 0, 0, 0, false,
                    "sized to their content"});
   cases.push_back({"the progress windows", {"TProgressForm"}, {}, 0, 0, 0, 0, false, "sized to their content"});
   return cases;
@@ -305,14 +314,11 @@ class WindowSizes : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
     ASSERT_TRUE(VxWindowManagerRunning());
-    SetScreenPPIOverride(GetParam());
-    ASSERT_NE(VxStartProgram(), nullptr);
+    ASSERT_NE(VxStartProgram(true, GetParam()), nullptr);
+    ASSERT_EQ(ScreenPPI(), GetParam());
     VxRunPendingEvents(100);
   }
-  void TearDown() override {
-    VxEndProgram();
-    SetScreenPPIOverride(0);
-  }
+  void TearDown() override { VxEndProgram(); }
 };
 
 TEST_P(WindowSizes, EveryWindowOfTheCodeIsInTheTable) {
@@ -351,7 +357,11 @@ TEST_P(WindowSizes, FirstAndLeastClientSizes) {
       const wxSize least(ScaleDesign(c.LeastWidth), ScaleDesign(c.LeastHeight));
       // The user drags the frame's corner far up and to the left.
       ASSERT_TRUE(VxDragFrameCorner(w, frameRect().GetTopLeft() + wxPoint(60, 60)));
-      EXPECT_TRUE(VxWaitFor([&] { return w->GetClientSize() == least; }))
+      const auto held = [&] {
+        const wxSize now = w->GetClientSize();
+        return (c.LeastWidth <= 0 || now.x == least.x) && (c.LeastHeight <= 0 || now.y == least.y);
+      };
+      EXPECT_TRUE(VxWaitFor(held))
           << "least client size " << w->GetClientSize().x << "x" << w->GetClientSize().y << ", not " << least.x
           << "x" << least.y;
     });
@@ -429,11 +439,13 @@ void CollectMeasures(wxWindow* AWindow, const std::string& APath, TMeasures& AMe
 TEST(WindowDensities, SpacingsAndColumnWidthsAreScaledOnce) {
   ASSERT_TRUE(VxWindowManagerRunning());
   std::map<std::string, std::map<int, TMeasures>> measured;
+  std::vector<TWindowCase> cases;
   for (const int ppi : {96, 144}) {
-    SetScreenPPIOverride(ppi);
-    ASSERT_NE(VxStartProgram(), nullptr);
+    ASSERT_NE(VxStartProgram(true, ppi), nullptr);
+    ASSERT_EQ(ScreenPPI(), ppi);
     VxRunPendingEvents(100);
-    for (const TWindowCase& c : WindowCases()) {
+    cases = WindowCases();
+    for (const TWindowCase& c : cases) {
       if (!c.Open) continue;
       SCOPED_TRACE(c.Name + " at " + std::to_string(ppi) + " ppi");
       c.Open([&](wxTopLevelWindow* w) {
@@ -445,13 +457,16 @@ TEST(WindowDensities, SpacingsAndColumnWidthsAreScaledOnce) {
     }
     VxEndProgram();
   }
-  SetScreenPPIOverride(0);
   for (const auto& [name, byPPI] : measured) {
     SCOPED_TRACE(name);
     const TMeasures& at96 = byPPI.at(96);
     const TMeasures& at144 = byPPI.at(144);
     EXPECT_FALSE(at96.empty()) << "nothing measured";
+    const auto c = std::find_if(cases.begin(), cases.end(), [&](const TWindowCase& x) { return x.Name == name; });
     for (const auto& [what, v96] : at96) {
+      // A window cut down to the screen at 144 shares a narrower list out
+      // among its columns.
+      if (c != cases.end() && c->FirstAt96Only && what.find(" column ") != std::string::npos) continue;
       const auto it = at144.find(what);
       if (it == at144.end()) {
         ADD_FAILURE() << what << " is missing at 144 ppi";

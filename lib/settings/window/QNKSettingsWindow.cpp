@@ -350,7 +350,7 @@ void TSOWindow::Build() {
   pc = new TPageControl(this, this);
   pc->SetName("pc");
   TBorderSpacing bs;
-  bs.Around = 5;
+  bs.Around = ScaleDesign(5);
   SetBorderSpacing(pc, bs);
   pc->SetAlign(alClient);
   pc->OnChange = [this](TComponent* S) { PageControlChange(S); };
