@@ -166,7 +166,7 @@ void TOptionsPanel::ApplyWidthRule() {
       L.Constraints.MinWidth = W;
       ::SetConstraints(cb, L.Constraints);
       if (i % columns != 0) {
-        L.BorderSpacing.Left = 10;
+        L.BorderSpacing.Left = ScaleDesign(10);
         ::SetBorderSpacing(cb, L.BorderSpacing);
       }
     }

@@ -122,8 +122,8 @@ void TFontSelectDialog::BuildForm() {
   // Right to left is laid out here (options on the left, the button strip
   // mirrored, the list's scroll bar on the left); the toolkit's own
   // mirroring would turn these places round once more.
-  form->SetMinSize(wxSize(ScaleDesign(350), ScaleDesign(470)));
-  form->SetSize(ScaleDesign(400), ScaleDesign(550));
+  form->SetMinClientSize(wxSize(ScaleDesign(350), ScaleDesign(470)));
+  form->SetClientSize(ScaleDesign(400), ScaleDesign(550));
   // A form taller or wider than the screen less a margin of 1.4 inches is
   // cut down to it (the whole screen: the margin leaves room for panels).
   {

@@ -481,17 +481,6 @@ TInfoDialogForm::TInfoDialogForm(TComponent* AOwner, long AStyle)
   });
 }
 
-void TInfoDialogForm::SetMinClientSize(const wxSize& ASize) {
-  FMinClientSize = wxSize(std::max(ASize.x, 0), std::max(ASize.y, 0));
-  SetMinSize(GetMinSize());  // the hints are computed below
-}
-
-void TInfoDialogForm::DoSetSizeHints(int AMinW, int AMinH, int AMaxW, int AMaxH, int AIncW, int AIncH) {
-  if (FMinClientSize.x > 0) AMinW = FMinClientSize.x + m_decorSize.left + m_decorSize.right;
-  if (FMinClientSize.y > 0) AMinH = FMinClientSize.y + m_decorSize.top + m_decorSize.bottom;
-  TWinControl<wxFrame>::DoSetSizeHints(AMinW, AMinH, AMaxW, AMaxH, AIncW, AIncH);
-}
-
 void TInfoDialogForm::LayoutPage(TScrollBox* ABox) {
   if (!ABox || ABox->GetClientSize().x <= 0 || ABox->GetClientSize().y <= 0) return;
   auto* panel = dynamic_cast<THTMLPanel*>(FindComponent("hp" + std::to_string(ABox->Tag())));
@@ -579,10 +568,10 @@ void TInfoDialogObj::ShowDialog(int32_t APage) {
   auto* pc = new TPageControl(w, w);
   pc->SetName("pc");
   TBorderSpacing bs;
-  bs.Top = 10;
-  bs.Left = 5;
-  bs.Right = 5;
-  bs.Bottom = 5;
+  bs.Top = ScaleDesign(10);
+  bs.Left = ScaleDesign(5);
+  bs.Right = ScaleDesign(5);
+  bs.Bottom = ScaleDesign(5);
   SetBorderSpacing(pc, bs);
   pc->SetAlign(alClient);
   const wxColour links = FromBGR(ColorLinks);

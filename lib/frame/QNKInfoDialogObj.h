@@ -73,21 +73,6 @@ class TInfoDialogForm : public TWinControl<wxFrame> {
   // Lays the panel of a scroll box out at the box's width.
   void LayoutPage(TScrollBox* ABox);
   TNotifyEvent OnResize;
-  // The least size of the client area, for its width as for its height.
-  // The toolkit keeps a least size as the size of the frame, decorations
-  // included, and hands the window manager that size less the decorations
-  // it knows at the moment: set before the window manager framed the window,
-  // the least client width came out short by the frame's borders. Every time
-  // the hints are handed over (also when the decorations become known) the
-  // least frame size is made anew from it.
-  void SetMinClientSize(const wxSize& ASize) override;
-  wxSize GetMinClientSize() const override { return FMinClientSize; }
-
- protected:
-  void DoSetSizeHints(int AMinW, int AMinH, int AMaxW, int AMaxH, int AIncW, int AIncH) override;
-
- private:
-  wxSize FMinClientSize{0, 0};
 };
 
 class TInfoDialogObj : public TComponent {

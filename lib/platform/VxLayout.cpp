@@ -102,15 +102,28 @@ void SetAlign(wxWindow* AControl, TAlign AAlign) {
   if (L.Align == AAlign) return;
   L.Align = AAlign;
   // A control that joins an alignment goes after the controls already
-  // aligned that way (the order of the group follows the places).
+  // aligned that way (the order of the group follows the places): beyond
+  // the parent's client area and beyond every sibling, since aligned
+  // controls that need more room than the parent has stand past its edge
+  // (a page of stacked options taller than its window, which placed each
+  // later control among the earlier ones).
   if (wxWindow* p = AControl->GetParent()) {
     const wxSize cs = p->GetClientSize();
+    int lowest = std::max(cs.y, 0), rightmost = std::max(cs.x, 0), highest = 0, leftmost = 0;
+    for (const wxWindow* c : p->GetChildren()) {
+      if (c == AControl || c->IsTopLevel()) continue;
+      const wxRect cr = c->GetRect();
+      lowest = std::max(lowest, cr.GetBottom() + 1);
+      rightmost = std::max(rightmost, cr.GetRight() + 1);
+      highest = std::min(highest, cr.y);
+      leftmost = std::min(leftmost, cr.x);
+    }
     const wxRect r = AControl->GetRect();
     switch (AAlign) {
-      case alTop: AControl->Move(r.x, std::max(cs.y, 0) + 1); break;
-      case alBottom: AControl->Move(r.x, -r.height - 1); break;
-      case alLeft: AControl->Move(std::max(cs.x, 0) + 1, r.y); break;
-      case alRight: AControl->Move(-r.width - 1, r.y); break;
+      case alTop: AControl->Move(r.x, lowest + 1); break;
+      case alBottom: AControl->Move(r.x, highest - r.height - 1); break;
+      case alLeft: AControl->Move(rightmost + 1, r.y); break;
+      case alRight: AControl->Move(leftmost - r.width - 1, r.y); break;
       default: break;
     }
   }

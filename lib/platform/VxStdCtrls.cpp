@@ -70,49 +70,12 @@ void TForm::RestoreDesignClientSize() {
   if (FMinClientSize != wxSize(0, 0)) SetMinSize(GetMinSize());  // the menu bar's height counts now
 }
 
-// A new menu bar (menus are rebuilt with new captions) may be taller or
-// lower than the last one, and so may a bar whose captions change: the least
-// frame size that keeps the least client area follows it.
-void TForm::SetMenuBar(wxMenuBar* AMenuBar) {
-  TWinControl<wxFrame>::SetMenuBar(AMenuBar);
-  if (!AMenuBar) return;
-  AMenuBar->Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
-    if (FMinClientSize.y > 0 && MenuBarHeight() != FHintedMenuBarHeight) SetMinSize(GetMinSize());
-    e.Skip();
-  });
-  if (FMinClientSize.y > 0 && MenuBarHeight() != FHintedMenuBarHeight) SetMinSize(GetMinSize());
-}
-
-void TForm::SetMinClientSize(const wxSize& ASize) {
-  FMinClientSize = wxSize(std::max(ASize.x, 0), std::max(ASize.y, 0));
-  SetMinSize(GetMinSize());  // the hints are computed below
-}
-
-// The toolkit keeps a top-level window's least size as the size of its
-// frame, decorations included, and hands the window manager that size less
-// the decorations it knows at the moment: a least client size turned into a
-// frame size before the window manager framed the window (and before the
-// menu bar existed) would shrink by the decorations and the menu bar. Every
-// time the hints are handed over (also when the decorations become known),
-// the least frame size is therefore made anew from the least client size.
-void TForm::DoSetSizeHints(int AMinW, int AMinH, int AMaxW, int AMaxH, int AIncW, int AIncH) {
-  if (FMinClientSize.x > 0) AMinW = FMinClientSize.x + m_decorSize.left + m_decorSize.right;
-  if (FMinClientSize.y > 0) {
-    FHintedMenuBarHeight = MenuBarHeight();
-    AMinH = FMinClientSize.y + FHintedMenuBarHeight + m_decorSize.top + m_decorSize.bottom;
-  }
-  TWinControl<wxFrame>::DoSetSizeHints(AMinW, AMinH, AMaxW, AMaxH, AIncW, AIncH);
-}
-
-// The menu bar takes its natural height above the client area, as the
-// toolkit counts it when it reports the client size (captions in another
-// script may make it taller).
-int TForm::MenuBarHeight() const {
+int MenuBarHeightOf(const wxMenuBar* ABar) {
   int height = 0;
-  wxMenuBar* bar = GetMenuBar();
   using TPreferredHeight = void (*)(void* AWidget, int* AMinimum, int* ANatural);
   static const auto preferredHeight = ToolkitFunction<TPreferredHeight>("gtk_widget_get_preferred_height");
-  if (bar && bar->IsShown() && bar->GetHandle() && preferredHeight) preferredHeight(bar->GetHandle(), nullptr, &height);
+  if (ABar && ABar->IsShown() && ABar->GetHandle() && preferredHeight)
+    preferredHeight(ABar->GetHandle(), nullptr, &height);
   return height;
 }
 

@@ -55,23 +55,16 @@ class TForm : public TWinControl<wxFrame> {
   // Applies the design client size again (a menu bar added later takes
   // room from the client area) and keeps the least client size below it.
   void RestoreDesignClientSize();
-  // The least size of the client area (the area below the menu bar): the
-  // window manager is asked for that plus the menu bar and the frame's
-  // decorations, renewed whenever either changes.
-  void SetMinClientSize(const wxSize& ASize) override;
-  wxSize GetMinClientSize() const override { return FMinClientSize; }
-  void SetMenuBar(wxMenuBar* AMenuBar) override;
+  // The least size of the client area (SetMinClientSize) is the area below
+  // the menu bar: the window manager is asked for that plus the menu bar and
+  // the frame's decorations, renewed whenever either changes (TFrameSizing).
 
  protected:
   void BeforeDestruction() override { FireDestroyOnce(); }
-  void DoSetSizeHints(int AMinW, int AMinH, int AMaxW, int AMaxH, int AIncW, int AIncH) override;
 
  private:
   void FireDestroyOnce();
-  int MenuBarHeight() const;
   wxSize FDesignClientSize{-1, -1};
-  wxSize FMinClientSize{0, 0};
-  int FHintedMenuBarHeight = -1;
   std::string FFormClass;
   std::map<std::string, TNotifyEvent> FHandlers;
   bool FDestroyFired = false;

@@ -3,13 +3,17 @@
 // is also the window's wx name. Its layout direction is its reading order
 // (VxBiDi.h): set, it is handed down to the children that inherit theirs.
 #pragma once
+#include <algorithm>
 #include <type_traits>
 #include <utility>
 
 #include <wx/bookctrl.h>
 #include <wx/combobox.h>
 #include <wx/containr.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
 #include <wx/scrolwin.h>
+#include <wx/toplevel.h>
 #include <wx/window.h>
 
 #include "VxBiDi.h"
@@ -31,12 +35,96 @@ void KeepDropDownButtonOutOfTabOrder(wxWindow* ABox);
 // button that hides itself when pressed, such as "Advanced...").
 void MoveFocusFromGoing(wxWindow* AWindow);
 
+// The natural height of a menu bar above a frame's client area, as the
+// toolkit counts it when it reports the client size (captions in another
+// script may make it taller); 0 for none or one that is hidden.
+int MenuBarHeightOf(const wxMenuBar* ABar);
+
+// What a window class adds to its toolkit class: nothing for a control.
+template <class TBase, bool = std::is_base_of_v<wxTopLevelWindow, TBase>>
+class TWindowSizing : public TBase {
+ public:
+  using TBase::TBase;
+};
+
+// A top-level window takes its sizes as sizes of its client area, the area
+// the program lays out (below a menu bar), whatever frame the window manager
+// puts around it: the first size is set with SetClientSize, the least size
+// with SetMinClientSize. The toolkit keeps a least size as the size of the
+// frame, decorations included, and hands the window manager that size less
+// the decorations it knows at the moment: a least client size turned into a
+// frame size before the window manager framed the window came out a title
+// bar and the borders short (a least size of 500 x 300 held a client area of
+// 498 x 273). Every time the hints are handed over (also when the
+// decorations become known) the least frame size is therefore made anew
+// from the least client size. A window with a menu bar adds its height
+// (ExtraClientHeight).
 template <class TBase>
-class TWinControl : public TBase, public TComponent {
+class TWindowSizing<TBase, true> : public TBase {
+ public:
+  using TBase::TBase;
+  void SetMinClientSize(const wxSize& ASize) override {
+    FMinClientSize = wxSize(std::max(ASize.x, 0), std::max(ASize.y, 0));
+    this->SetMinSize(this->GetMinSize());  // the hints are computed below
+  }
+  wxSize GetMinClientSize() const override { return FMinClientSize; }
+
+ protected:
+  // The height that the frame holds above the client area besides the
+  // window manager's decorations: a frame's menu bar.
+  virtual int ExtraClientHeight() const {
+    if constexpr (std::is_base_of_v<wxFrame, TBase>)
+      return MenuBarHeightOf(this->GetMenuBar());
+    else
+      return 0;
+  }
+  void DoSetSizeHints(int AMinW, int AMinH, int AMaxW, int AMaxH, int AIncW, int AIncH) override {
+    FHintedExtraHeight = ExtraClientHeight();
+    if (FMinClientSize.x > 0) AMinW = FMinClientSize.x + this->m_decorSize.left + this->m_decorSize.right;
+    if (FMinClientSize.y > 0)
+      AMinH = FMinClientSize.y + FHintedExtraHeight + this->m_decorSize.top + this->m_decorSize.bottom;
+    TBase::DoSetSizeHints(AMinW, AMinH, AMaxW, AMaxH, AIncW, AIncH);
+  }
+  wxSize FMinClientSize{0, 0};
+  // The extra height the last hints were made with.
+  int FHintedExtraHeight = -1;
+};
+
+// A frame's menu bar takes its height from the client area: a new bar, or
+// one whose height changes, renews the least frame size.
+template <class TBase, bool = std::is_base_of_v<wxFrame, TBase>>
+class TFrameSizing : public TWindowSizing<TBase> {
+ public:
+  using TWindowSizing<TBase>::TWindowSizing;
+};
+
+template <class TBase>
+class TFrameSizing<TBase, true> : public TWindowSizing<TBase> {
+ public:
+  using TWindowSizing<TBase>::TWindowSizing;
+  void SetMenuBar(wxMenuBar* AMenuBar) override {
+    TWindowSizing<TBase>::SetMenuBar(AMenuBar);
+    if (!AMenuBar) return;
+    AMenuBar->Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+      RenewMenuBarHint();
+      e.Skip();
+    });
+    RenewMenuBarHint();
+  }
+
+ protected:
+  void RenewMenuBarHint() {
+    if (this->FMinClientSize.y > 0 && MenuBarHeightOf(this->GetMenuBar()) != this->FHintedExtraHeight)
+      this->SetMinSize(this->GetMinSize());
+  }
+};
+
+template <class TBase>
+class TWinControl : public TFrameSizing<TBase>, public TComponent {
  public:
   template <class... A>
   explicit TWinControl(TComponent* AOwner, A&&... AArgs)
-      : TBase(std::forward<A>(AArgs)...), TComponent(AOwner) {
+      : TFrameSizing<TBase>(std::forward<A>(AArgs)...), TComponent(AOwner) {
     if constexpr (std::is_base_of_v<wxComboBox, TBase>) KeepDropDownButtonOutOfTabOrder(this);
   }
   ~TWinControl() override {

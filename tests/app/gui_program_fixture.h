@@ -123,10 +123,11 @@ inline std::string VxReadFileBytes(const std::filesystem::path& AFile) {
 }
 
 // Starts the program; returns once the X server shows its window (and, with
-// ACloseSplash, once the splash is closed).
-inline Tprog* VxStartProgram(bool ACloseSplash = true) {
+// ACloseSplash, once the splash is closed). The screen is taken to have
+// APPI pixels per inch.
+inline Tprog* VxStartProgram(bool ACloseSplash = true, int APPI = 96) {
   UProgRegister();
-  SetScreenPPIOverride(96);
+  SetScreenPPIOverride(APPI);
   std::string err;
   EXPECT_TRUE(CreateAndShowMainWindow(err)) << err;
   EXPECT_NE(prog, nullptr);

@@ -313,19 +313,11 @@ TEST_F(FolderDialogTest, FormatsAndFileTypesInTheOptionsPanel) {
   EXPECT_EQ(d.FilterExtensionCurrent, "all");
 }
 
-// With the filter panel open from the start the form is wider by the panel:
-// the folder tree keeps the width of the dialog without filters (the panel
-// with its three columns of file types takes most of the 400 pixels), the
-// panel lies wholly inside the form, and a real click on a folder chooses it.
-TEST_F(FolderDialogTest, OpenFilterPanelLeavesTheTreeItsWidth) {
-  int plainTree = 0;
-  TDirSelectDialog plain(true);
-  plain.SetInitialDir(P());
-  RunDialog(plain, [&](TDirSelectDialog* dlg) {
-    plainTree = dlg->TreeView->GetSize().x;
-    EXPECT_TRUE(VxClickOn(dlg->CancelButton));
-  });
-  ASSERT_GE(plainTree, ScaleDesign(300));
+// With the filter panel open from the start the form keeps the client
+// width of every other variant (400; it was widened by the panel to 600):
+// the panel lies wholly inside the form beside the tree, and a real click
+// on a folder chooses it.
+TEST_F(FolderDialogTest, OpenFilterPanelKeepsTheFormsWidth) {
   for (const bool fileTypes : {false, true}) {
     SCOPED_TRACE(fileTypes ? "with file types" : "without file types");
     TDirSelectDialog d(true);
@@ -338,22 +330,29 @@ TEST_F(FolderDialogTest, OpenFilterPanelLeavesTheTreeItsWidth) {
       const wxRect tree = dlg->TreeView->GetScreenRect();
       const wxRect filter = dlg->FilterPanel->GetScreenRect();
       const wxRect client(dlg->Form->ClientToScreen(wxPoint(0, 0)), dlg->Form->GetClientSize());
-      EXPECT_EQ(tree.width, plainTree);
+      EXPECT_EQ(client.width, ScaleDesign(400));
+      EXPECT_GT(tree.width, 0);
       EXPECT_FALSE(tree.Intersects(filter));
       EXPECT_TRUE(client.Contains(filter)) << "filter panel " << filter.x << "," << filter.width << " in "
                                            << client.x << "," << client.width;
       if (fileTypes) {
         EXPECT_GT(filter.width, ScaleDesign(300)) << "the three columns of file types";
       }
-      const wxTreeItemId gamma = dlg->TreeView->FindChild(dlg->TreeView->GetSelection(), "gamma");
-      ASSERT_TRUE(gamma.IsOk());
-      dlg->TreeView->EnsureVisible(gamma);
-      ASSERT_TRUE(VxClickAt(dlg->TreeView, NodePoint(dlg->TreeView, gamma)));
-      EXPECT_EQ(dlg->PathEdit->Text(), P("gamma"));
+      // (With the three columns of file types the panel leaves the tree a
+      // narrow strip until the user widens the form.)
+      if (!fileTypes) {
+        const wxTreeItemId gamma = dlg->TreeView->FindChild(dlg->TreeView->GetSelection(), "gamma");
+        ASSERT_TRUE(gamma.IsOk());
+        dlg->TreeView->EnsureVisible(gamma);
+        ASSERT_TRUE(VxClickAt(dlg->TreeView, NodePoint(dlg->TreeView, gamma)));
+        EXPECT_EQ(dlg->PathEdit->Text(), P("gamma"));
+      }
       EXPECT_TRUE(VxClickOn(dlg->OkButton));
     });
     EXPECT_TRUE(ok);
-    EXPECT_EQ(d.SelectedDir, P("gamma"));
+    if (!fileTypes) {
+      EXPECT_EQ(d.SelectedDir, P("gamma"));
+    }
   }
 }
 
@@ -374,6 +373,23 @@ TEST_F(FolderDialogTest, ButtonRowSpacing) {
     EXPECT_GE(cancel.width, ScaleDesign(75));
     EXPECT_TRUE(VxClickOn(dlg->CancelButton));
   });
+}
+
+// The filter button sizes itself to its caption, never narrower than 75
+// (it was its caption's width plus 16).
+TEST_F(FolderDialogTest, FilterButtonIsAutoSizedAtLeast75Wide) {
+  for (const std::string& caption : {std::string("F"), std::string("Filter the files of every sub-folder")}) {
+    SCOPED_TRACE(caption);
+    TDirSelectDialog d(true);
+    d.StrFilter = caption;
+    d.SetInitialDir(P());
+    RunDialog(d, [&](TDirSelectDialog* dlg) {
+      dlg->FilterButton->InvalidateBestSize();
+      const int best = dlg->FilterButton->GetBestSize().x;
+      EXPECT_EQ(dlg->FilterButton->GetSize().x, std::max(ScaleDesign(75), best));
+      EXPECT_TRUE(VxClickOn(dlg->CancelButton));
+    });
+  }
 }
 
 // Emptying the path edit (real keys) selects the root folder in the tree;

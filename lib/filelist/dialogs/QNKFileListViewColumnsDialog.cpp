@@ -166,8 +166,8 @@ void TFileListViewColumnsDialog::BuildForm() {
     ColumnList->AllowDelKey = false;
     ColumnList->SetAllowItemRearranging(true);
     ColumnList->SetMultiSelect(false);
-    ColumnList->AddColumn(vlvColCustomStr, 0, StrColumn, ScaleDesign(185), 1);
-    ColumnList->AddColumn(vlvColCustomStr, 1, StrCategory, ScaleDesign(190), 2);
+    ColumnList->AddColumn(vlvColCustomStr, 0, StrColumn, 185, 1);
+    ColumnList->AddColumn(vlvColCustomStr, 1, StrCategory, 190, 2);
     SetAlign(ColumnList, alClient);
     SetDesignBorderSpacing(ColumnList, 10, 5, 10, 10);
   }

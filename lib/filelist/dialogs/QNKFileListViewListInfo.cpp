@@ -37,28 +37,8 @@ class TListInfoForm : public TWinControl<wxDialog> {
                               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxSTAY_ON_TOP) {
     BindModalCancel(*this);
   }
-  // The least size is one of the client area. The toolkit keeps it as a
-  // frame size, made from the decorations known when it is set: set before
-  // a window manager framed the window, it came back short by the frame
-  // (2 pixels wide and the title bar high beside openbox), and the user could
-  // make the window narrower than its buttons need. It is kept here and
-  // turned into the frame's least size every time the hints go out, also
-  // once the decorations are known.
-  void SetMinClientSize(const wxSize& ASize) override {
-    FMinClientSize = wxSize(std::max(ASize.x, 0), std::max(ASize.y, 0));
-    SetMinSize(GetMinSize());
-  }
-  wxSize GetMinClientSize() const override { return FMinClientSize; }
-
- protected:
-  void DoSetSizeHints(int AMinW, int AMinH, int AMaxW, int AMaxH, int AIncW, int AIncH) override {
-    if (FMinClientSize.x > 0) AMinW = FMinClientSize.x + m_decorSize.left + m_decorSize.right;
-    if (FMinClientSize.y > 0) AMinH = FMinClientSize.y + m_decorSize.top + m_decorSize.bottom;
-    TWinControl<wxDialog>::DoSetSizeHints(AMinW, AMinH, AMaxW, AMaxH, AIncW, AIncH);
-  }
-
- private:
-  wxSize FMinClientSize{0, 0};
+  // Its least size is one of the client area, as for every window (the
+  // shared window class turns it into the frame's least size).
 };
 
 }  // namespace
@@ -175,24 +155,24 @@ TVirtualListView* TFileListViewListInfoCreator::BuildTable(wxWindow* APage, int3
   t->FileSizeIncludeUnit = FModel.FileSizeIncludeUnit;
   t->TimeFormat = DurationPattern;
   t->BeginUpdate();
-  t->AddColumn(vlvColCustomStr, 0, AGroupBy == 2 ? StrColType : StrColExt, ScaleDesign(150), 1);
+  t->AddColumn(vlvColCustomStr, 0, AGroupBy == 2 ? StrColType : StrColExt, 150, 1);
   FGroupBy = AGroupBy;
   Compute();
   int cell = 0, id = 2;
-  t->AddColumn(vlvColCustomInt, cell++, StrNumber, ScaleDesign(75), id++, vlvAlignRight);
-  t->AddColumn(vlvColCustomInt, cell++, StrColSize, ScaleDesign(100), id++, vlvAlignRight, vlvEditNone,
+  t->AddColumn(vlvColCustomInt, cell++, StrNumber, 75, id++, vlvAlignRight);
+  t->AddColumn(vlvColCustomInt, cell++, StrColSize, 100, id++, vlvAlignRight, vlvEditNone,
                vlvFormatFileSize);
   const bool withDuration = FTotal.Duration > 0;
   const bool withText = FTotal.Chars > 0;
   if (withDuration)
-    t->AddColumn(vlvColCustomInt, cell++, StrColDuration, ScaleDesign(100), id++, vlvAlignRight, vlvEditNone,
+    t->AddColumn(vlvColCustomInt, cell++, StrColDuration, 100, id++, vlvAlignRight, vlvEditNone,
                  vlvFormatMsToTime);
   if (withText) {
-    t->AddColumn(vlvColCustomInt, cell++, StrColLines, ScaleDesign(80), id++, vlvAlignRight);
-    t->AddColumn(vlvColCustomInt, cell++, StrColChars, ScaleDesign(80), id++, vlvAlignRight);
-    t->AddColumn(vlvColCustomInt, cell++, StrColWords, ScaleDesign(80), id++, vlvAlignRight);
+    t->AddColumn(vlvColCustomInt, cell++, StrColLines, 80, id++, vlvAlignRight);
+    t->AddColumn(vlvColCustomInt, cell++, StrColChars, 80, id++, vlvAlignRight);
+    t->AddColumn(vlvColCustomInt, cell++, StrColWords, 80, id++, vlvAlignRight);
   }
-  t->AddColumn(vlvColCustomInt, cell++, StrPercentage, ScaleDesign(80), id++, vlvAlignRight, vlvEditNone,
+  t->AddColumn(vlvColCustomInt, cell++, StrPercentage, 80, id++, vlvAlignRight, vlvEditNone,
                vlvFormat100To1Percent);
   AFormWidth = 480 + (withDuration ? 100 : 0) + (withText ? 240 : 0);
 

@@ -169,6 +169,8 @@ void TDirSelectDialog::BuildForm() {
   FilterButton = new TButton(Form, ButtonPanel);
   FilterButton->SetName("bt_filter");
   ArrangeDialogButtons({CancelButton, OkButton}, FilterButton);
+  // The filter button follows its caption ("Filter (2)"), at least 75 wide.
+  FilterButton->SetAutoSize(true);
   // Cancel stands 6 pixels from the edge, OK 10 beside it. (The spacings of
   // two neighbours add up here: Cancel keeps none on OK's side.)
   SetDesignBorderSpacing(CancelButton, 6, 10, 0, 10);
@@ -183,14 +185,11 @@ void TDirSelectDialog::BuildForm() {
     SubFoldersCheckBox->Hide();
     FilterPanel->Hide();
   } else if (FilterOptions == dsfoVisible) {
-    // The filter panel is open from the start; the filter button stays (a
-    // click widens the form as in the other variants). The form is wider by
-    // the panel, as far as the screen allows, so that the folder tree keeps
-    // the width it has without the panel.
+    // The filter panel is open from the start, beside the tree, in the
+    // form's width of every variant; the filter button stays (a click
+    // widens the form as in the other variants).
     SubFoldersCheckBox->Hide();
     FilterPanel->Show();
-    const wxSize s = Form->GetClientSize();
-    Form->SetClientSize(std::min(s.x + FilterPanel->GetSize().x, std::max(s.x, screen.width - m)), s.y);
   } else {
     SubFoldersCheckBox->Show();
     FilterPanel->Hide();
@@ -364,8 +363,6 @@ void TDirSelectDialog::FormShow() {
     TControlArranger arranger;
     arranger.FitButtonWidth(OkButton);
     arranger.FitButtonWidth(CancelButton);
-    FilterButton->SetSize(std::max(ScaleDesign(75), FilterButton->GetBestSize().x + ScaleDesign(16)),
-                          FilterButton->GetSize().y);
   }
   LayoutPanels();
   Form->CentreOnScreen();

@@ -47,28 +47,6 @@ class TDirSelectForm : public TWinControl<wxDialog> {
                               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER) {
     BindModalCancel(*this);
   }
-  // The least size of the client area. The toolkit keeps a least size as the
-  // size of the frame, decorations included, and hands the window manager
-  // that size less the decorations it knows at the moment: set before the
-  // window manager framed the form, the least client size would come out
-  // one title bar short. Every time the hints are handed over (also when the
-  // decorations become known) the least frame size is made anew from it.
-  void SetMinClientSize(const wxSize& ASize) override {
-    FMinClientSize = ASize;
-    SetMinSize(GetMinSize());
-  }
-  wxSize GetMinClientSize() const override { return FMinClientSize; }
-
- protected:
-  void DoSetSizeHints(int AMinW, int AMinH, int AMaxW, int AMaxH, int AIncW, int AIncH) override {
-    if (FMinClientSize.x > 0) AMinW = FMinClientSize.x + m_decorSize.left + m_decorSize.right;
-    if (FMinClientSize.y > 0) AMinH = FMinClientSize.y + m_decorSize.top + m_decorSize.bottom;
-    TWinControl<wxDialog>::DoSetSizeHints(AMinW, AMinH, AMaxW, AMaxH, AIncW, AIncH);
-  }
-
- private:
-  wxSize FMinClientSize{0, 0};
-
 };
 
 enum TDirSelectDialogFilterOptions { dsfoNone = 0, dsfoCollapsible = 1, dsfoVisible = 2 };

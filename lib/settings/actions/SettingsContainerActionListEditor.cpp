@@ -157,7 +157,7 @@ void TSettingsContainerActionListEditorSpr::DetachContainer() {
 
 void TSettingsContainerActionListEditorSpr::Build() {
   // 1. Form size, limits and the screen fit.
-  SetMinSize(wxSize(ScaleDesign(550), ScaleDesign(350)));
+  SetMinClientSize(wxSize(ScaleDesign(550), ScaleDesign(350)));
   wxSize client(ScaleDesign(1100), ScaleDesign(670));
   {
     const int ppi = ScreenPPI();

@@ -43,7 +43,7 @@ wxWindow* TSettingsContainer::BuildListView(int32_t AID, wxWindow* AParent) {
   int32_t cell = 0;
   for (int32_t child : c.Children) {
     if (!ValidControl(child)) continue;
-    lv->AddColumn(vlvColCustomStr, cell, "Col", ScaleDesign(100), cell);
+    lv->AddColumn(vlvColCustomStr, cell, "Col", 100, cell);
     ++cell;
   }
   lv->SetSize(-1, ScaleDesign(120));
@@ -151,7 +151,7 @@ wxWindow* TSettingsContainer::BuildActionList(int32_t AID, wxWindow* AParent) {
   const char* columns[5] = {"Action", "Scope", "Parameter 1", "Parameter 2", "Options"};
   const int widths[5] = {130, 140, 165, 165, 100};
   for (int32_t k = 0; k < 5; ++k)
-    w.ListView->AddColumn(vlvColCustomStr, k, columns[k], ScaleDesign(widths[k]), k, vlvAlignLeft,
+    w.ListView->AddColumn(vlvColCustomStr, k, columns[k], widths[k], k, vlvAlignLeft,
                           k == 0 ? vlvEditNone : vlvEditText);
   w.ListView->OnCellChangeInit = [this](TVirtualListViewRows* s, const TVirtualListViewCellInfo& ci, int32_t idx,
                                         int32_t id, std::string& v, bool& can, bool& show) {

@@ -63,15 +63,15 @@ TSettingsContainerMemoDialogSpr::TSettingsContainerMemoDialogSpr(TComponent* AOw
   SizeButton(ButtonOK, 80);
   SizeButton(ButtonDiscard, 80);
   ::SetAlign(ButtonDiscard, alRight);
-  ::SetBorderSpacing(ButtonDiscard, TBorderSpacing{0, 0, 0, 10, 10});
+  ::SetBorderSpacing(ButtonDiscard, TBorderSpacing{0, 0, 0, ScaleDesign(10), ScaleDesign(10)});
   ::SetAlign(ButtonOK, alRight);
   ButtonOK->Move(0, 0);  // left of Discard Changes
-  ::SetBorderSpacing(ButtonOK, TBorderSpacing{0, 0, 0, 10, 10});
+  ::SetBorderSpacing(ButtonOK, TBorderSpacing{0, 0, 0, ScaleDesign(10), ScaleDesign(10)});
   const int buttonHeight = std::max(ButtonOK->GetBestSize().y, ButtonDiscard->GetBestSize().y);
   bottom->SetSize(0, 0, ScaleDesign(500), buttonHeight + 10);
   Memo = new TAdvancedMemo(this, body, false);
   ::SetAlign(Memo, alClient);
-  ::SetBorderSpacing(Memo, TBorderSpacing{0, 10, 10, 10, 2});
+  ::SetBorderSpacing(Memo, TBorderSpacing{0, ScaleDesign(10), ScaleDesign(10), ScaleDesign(10), ScaleDesign(2)});
   // OK comes first in the tab order.
   bottom->MoveBeforeInTabOrder(body);
   ButtonOK->OnClick = [this](TComponent*) { ButtonOKClick(); };
@@ -140,15 +140,15 @@ bool TSettingsContainerVirtualListViewDialog::Execute() {
     Form->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
     FieldPanel = new TRawPanel(Form, Form);
     ::SetAlign(FieldPanel, alTop);
-    ::SetBorderSpacing(FieldPanel, TBorderSpacing{10, 0, 0, 0, 0});
+    ::SetBorderSpacing(FieldPanel, TBorderSpacing{ScaleDesign(10), 0, 0, 0, 0});
     ButtonPanel = new TRawPanel(Form, Form);
     ::SetAlign(ButtonPanel, alTop);
-    ::SetBorderSpacing(ButtonPanel, TBorderSpacing{10, 0, 0, 0, 0});
+    ::SetBorderSpacing(ButtonPanel, TBorderSpacing{ScaleDesign(10), 0, 0, 0, 0});
     int fieldsHeight = 0;
     int order = 0;
     auto place = [&](wxWindow* w) {
       ::SetAlign(w, alTop);
-      ::SetBorderSpacing(w, TBorderSpacing{0, 0, 0, 0, 5});
+      ::SetBorderSpacing(w, TBorderSpacing{0, 0, 0, 0, ScaleDesign(5)});
       w->Move(0, ++order * 1000);
       fieldsHeight += w->GetSize().y + 5;
     };
@@ -224,7 +224,7 @@ bool TSettingsContainerVirtualListViewDialog::Execute() {
       e.Skip();
     });
     const int w = ScaleDesign(400);
-    Form->SetMinSize(wxSize(w, ScaleDesign(100)));
+    Form->SetMinClientSize(wxSize(w, ScaleDesign(100)));
     Form->SetClientSize(w, std::min(fieldsHeight + ButtonOK->GetSize().y + 40, ScaleDesign(500)));
     Realign(Form);
     placeButtons();

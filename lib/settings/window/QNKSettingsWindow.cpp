@@ -346,11 +346,11 @@ void TSOWindow::Build() {
   SetName("SettingsWindow");
   SetTitle(StrToWx(Text(12)));
   SetClientSize(ScaleDesign(720), ScaleDesign(480));
-  SetMinSize(wxSize(ScaleDesign(500), ScaleDesign(300)));
+  SetMinClientSize(wxSize(ScaleDesign(500), ScaleDesign(300)));
   pc = new TPageControl(this, this);
   pc->SetName("pc");
   TBorderSpacing bs;
-  bs.Around = 5;
+  bs.Around = ScaleDesign(5);
   SetBorderSpacing(pc, bs);
   pc->SetAlign(alClient);
   pc->OnChange = [this](TComponent* S) { PageControlChange(S); };

@@ -1,0 +1,487 @@
+// The first and the least size of every window of the program and of its
+// library, beside a window manager, at 96 and at 144 pixels per inch: the
+// sizes a window is designed with are sizes of its client area (the area
+// below a menu bar), whatever frame the window manager puts around it, and
+// they are scaled once to the screen. The first client size is read when
+// the window has come on the screen; the least one by dragging the frame's
+// corner far up and to the left, as a user does, and reading the client
+// area the window keeps.
+//
+// The windows are found in the code: every class of lib/ and app/ that
+// derives from a top-level window of the toolkit or of the platform layer
+// (and every window made of such a class directly), read from the sources
+// when the test runs. Each must be named by a case of the table below, so a
+// new window fails the check until it is measured too.
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+#include <wx/listctrl.h>
+#include <wx/toplevel.h>
+#include <wx/weakref.h>
+
+#include "../platform/VxGuiTestMain.h"
+#include "../platform/VxModalDialogWatch.h"
+#include "../platform/VxWindowManager.h"
+#include "../settings/gui_actions_fixture.h"
+#include "IDComboBox.h"
+#include "QNKBasic.h"
+#include "QNDProgObj.h"
+#include "QNDProgObjMenus.h"
+#include "QNKDirSelectDialog.h"
+#include "QNKFileFilterOptionsDialog.h"
+#include "QNKFileListViewColumnsDialog.h"
+#include "QNKFileListViewListInfo.h"
+#include "QNKFontSelectDialog.h"
+#include "QNKInfoDialogObj.h"
+#include "QNKSettingsObject.h"
+#include "QNKSettingsWindow.h"
+#include "SettingsContainerActionListEditor.h"
+#include "SettingsContainerDialogs.h"
+#include "FileListViewSpr.h"
+#include "VxLayout.h"
+#include "gui_program_fixture.h"
+#include "u_prog.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// ---- the windows of the code -------------------------------------------------------
+
+std::string ReadText(const fs::path& AFile) {
+  std::ifstream in(AFile, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Every top-level window class of lib/ and app/: the classes derived from
+// wxFrame, wxDialog, TWinControl<wxFrame>, TWinControl<wxDialog> or TForm,
+// then those derived from them in turn; a window made of TWinControl<...>
+// itself is named "TWinControl<wxFrame> in <file>".
+std::set<std::string> TopLevelWindowClassesOfTheCode() {
+  std::map<std::string, std::string> bases;  // class -> its first base
+  std::set<std::string> found;
+  const std::regex classDecl(R"(class\s+(\w+)\s*(?:final\s*)?:\s*public\s+([\w:]+(?:\s*<\s*[\w:]+\s*>)?))");
+  const std::regex topBase(R"(^(?:wxFrame|wxDialog|TForm|TWinControl\s*<\s*wx(?:Frame|Dialog)\s*>)$)");
+  const std::regex direct(R"(new\s+TWinControl\s*<\s*(wx(?:Frame|Dialog))\s*>)");
+  for (const char* folder : {"lib", "app"}) {
+    for (const auto& e : fs::recursive_directory_iterator(fs::path(VX_SOURCE_DIR) / folder)) {
+      const std::string ext = e.path().extension().string();
+      if (!e.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
+      const std::string text = ReadText(e.path());
+      for (std::sregex_iterator m(text.begin(), text.end(), classDecl), end; m != end; ++m)
+        bases[(*m)[1].str()] = (*m)[2].str();
+      for (std::sregex_iterator m(text.begin(), text.end(), direct), end; m != end; ++m)
+        found.insert("TWinControl<" + (*m)[1].str() + "> in " + e.path().stem().string());
+    }
+  }
+  for (const auto& [name, base] : bases)
+    if (std::regex_match(base, topBase)) found.insert(name);
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (const auto& [name, base] : bases)
+      if (!found.count(name) && found.count(base)) grew = found.insert(name).second;
+  }
+  return found;
+}
+
+// ---- the table ---------------------------------------------------------------------
+
+// Opens the window, hands it to AWork once it stands on the screen, and
+// closes it.
+using TWork = std::function<void(wxTopLevelWindow* AWindow)>;
+using TOpen = std::function<void(const TWork& AWork)>;
+
+struct TWindowCase {
+  TWindowCase(std::string AName, std::vector<std::string> AClasses, TOpen AOpen, int AFirstWidth = 0,
+              int AFirstHeight = 0, int ALeastWidth = 0, int ALeastHeight = 0, bool AFirstAt96Only = false,
+              std::string AWhy = {})
+      : Name(std::move(AName)), Classes(std::move(AClasses)), Open(std::move(AOpen)), FirstWidth(AFirstWidth),
+        FirstHeight(AFirstHeight), LeastWidth(ALeastWidth), LeastHeight(ALeastHeight), FirstAt96Only(AFirstAt96Only),
+        Why(std::move(AWhy)) {}
+  std::string Name;
+  std::vector<std::string> Classes;  // the window classes of the code it opens
+  TOpen Open;                        // empty: not measured (see Why)
+  // Design sizes at 96 pixels per inch, of the client area; 0 where no size
+  // is given (a window sized to its content).
+  int FirstWidth = 0, FirstHeight = 0;
+  int LeastWidth = 0, LeastHeight = 0;
+  // At 96 pixels per inch only (a window cut down to the screen at 144).
+  bool FirstAt96Only = false;
+  std::string Why;  // why a window is not measured
+};
+
+// A modal dialog run by ARun: AWork gets it, then it is cancelled.
+TOpen Modal(std::function<void()> ARun) {
+  return [ARun](const TWork& AWork) {
+    VxModalDialogWatch watch([&](wxDialog* ADialog) {
+      AWork(ADialog);
+      if (ADialog->IsModal()) ADialog->EndModal(wxID_CANCEL);
+    });
+    ARun();
+    EXPECT_TRUE(watch.Seen()) << "the dialog did not open";
+  };
+}
+
+// A window that the program leaves open: AOpen shows it and returns it,
+// it is closed after AWork.
+TOpen Modeless(std::function<wxTopLevelWindow*()> AOpen) {
+  return [AOpen](const TWork& AWork) {
+    wxWeakRef<wxTopLevelWindow> w(AOpen());
+    ASSERT_TRUE(w) << "the window did not open";
+    ASSERT_TRUE(VxWaitFor([&] { return w && VxXShown(w); })) << "the window was not shown";
+    AWork(w);
+    if (w) w->Close(true);
+    VxRunPendingEvents(100);
+    if (w) w->Destroy();
+    VxRunPendingEvents(100);
+  };
+}
+
+// A file list on a window of its own, for its dialogs.
+struct TFileListHost {
+  wxFrame* Frame = nullptr;
+  TFileListViewSpr* List = nullptr;
+  TFileListHost() {
+    Frame = new wxFrame(nullptr, wxID_ANY, "file list", wxPoint(0, 0), wxSize(600, 400));
+    List = new TFileListViewSpr(nullptr, Frame);
+    List->SetLanguage();
+    const fs::path dir = VxProgramTempRoot() / "list";
+    fs::create_directories(dir);
+    std::ofstream(dir / "a.txt") << "one two\n";
+    List->AddFiles({(dir / "a.txt").string()});
+    Frame->Show();
+    // Its dialog comes once the window manager has made it active, so that
+    // the dialog takes the focus after it.
+    VxWaitWindowSettled(Frame);
+    VxWaitFor([this] { return Frame->IsActive(); });
+  }
+  ~TFileListHost() {
+    Frame->Destroy();
+    VxRunPendingEvents(100);
+  }
+};
+
+std::vector<TWindowCase> WindowCases() {
+  const fs::path folder = VxProgramTempRoot() / "folders";
+  fs::create_directories(folder / "a");
+  std::vector<TWindowCase> cases;
+  cases.push_back({"the main window", {"TForm", "Tprog"},
+                   [](const TWork& AWork) { AWork(prog); }, 515, 590, 450, 480,
+                   // (At 144 the program maximizes a window that it finds too big for the screen.)
+                   /*FirstAt96Only=*/true});
+  cases.push_back({"the settings window", {"TSOWindow"},
+                   Modeless([] {
+                     TSettingsObj& S = prog->KQ->Settings();
+                     S.ShowSettingsDialog(SOTabLanguage);
+                     TSOWindow* w = nullptr;
+                     VxWaitFor([&] { return (w = SettingsWindowOf(S)) != nullptr; });
+                     return w;
+                   }),
+                   720, 480, 500, 300});
+  cases.push_back({"the font dialog", {"TFontSelectForm"}, Modal([] {
+                     TFontSelectDialog d(true);
+                     d.Execute();
+                   }),
+                   400, 550, 350, 470});
+  cases.push_back({"the folder dialog", {"TDirSelectForm"}, Modal([folder] {
+                     TDirSelectDialog d(false);
+                     d.SetInitialDir(folder.string());
+                     d.Execute();
+                   }),
+                   400, 570, 400, 390});
+  cases.push_back({"the folder dialog with file types", {"TDirSelectForm"}, Modal([folder] {
+                     TDirSelectDialog d(true);
+                     d.ShowFilterFileType = true;
+                     d.SetInitialDir(folder.string());
+                     d.Execute();
+                   }),
+                   400, 635, 400, 540});
+  for (const bool fileTypes : {false, true})
+    cases.push_back({std::string("the folder dialog with its filter open") + (fileTypes ? " and file types" : ""),
+                     {"TDirSelectForm"},
+                     Modal([folder, fileTypes] {
+                       TDirSelectDialog d(true);
+                       d.FilterOptions = dsfoVisible;
+                       d.ShowFilterFileType = fileTypes;
+                       d.SetInitialDir(folder.string());
+                       d.Execute();
+                     }),
+                     400, fileTypes ? 635 : 570, 400, fileTypes ? 540 : 390});
+  cases.push_back({"the filter options dialog", {"TDirSelectForm"}, Modal([] {
+                     TFileFilterOptionsDialog d;
+                     d.Execute();
+                   }),
+                   400, 570, 250, 390});
+  cases.push_back({"the filter options dialog with file types", {"TDirSelectForm"}, Modal([] {
+                     TFileFilterOptionsDialog d;
+                     d.ShowFilterFileType = true;
+                     d.Execute();
+                   }),
+                   400, 635, 250, 565});
+  cases.push_back({"the filter options dialog with 150 formats", {"TDirSelectForm"}, Modal([] {
+                     TFileFilterOptionsDialog d;
+                     TStrArray names;
+                     for (int i = 0; i < 150; ++i) names.push_back("f" + std::to_string(i));
+                     d.FilterExtensionGeneral = Implode(names, ";");
+                     d.Execute();
+                   }),
+                   // It grows to its options as far as the screen allows.
+                   400, 0, 250, 390});
+  cases.push_back({"the columns dialog", {"TDirSelectForm"}, Modal([] {
+                     TFileListHost h;
+                     TFileListViewColumnsDialog d(*h.List, true, true, true);
+                     TFileListViewColumnVisInfoArray info;
+                     h.List->GetCurrentColumnVisInfo(info);
+                     d.LoadColumns(info);
+                     d.Execute();
+                   }),
+                   450, 480, 350, 380});
+  cases.push_back({"the list information window", {"TListInfoForm"}, Modal([] {
+                     TFileListHost h;
+                     TFileListViewListInfoCreator c(*h.List, 0);
+                     c.Compute();
+                     c.ShowWindow();
+                   }),
+                   // At least as wide as its row of buttons needs.
+                   0, 400, 0, 200});
+  cases.push_back({"the information dialog", {"TInfoDialogForm"}, Modeless([] {
+                     auto* windows = dynamic_cast<TQNDFrameWindows*>(&prog->KQ->FrameWindows());
+                     windows->ShowInfoDialogPage(5000);
+                     TInfoDialogForm* w = nullptr;
+                     VxWaitFor([&] { return (w = windows->InfoDialog().Window()) != nullptr; });
+                     return static_cast<wxTopLevelWindow*>(w);
+                   }),
+                   0, 0, 660, 500});
+  cases.push_back({"the memo dialog", {"TSettingsContainerMemoDialogSpr"}, Modeless([] {
+                     return static_cast<wxTopLevelWindow*>(ShowMemoDialog(1, "Memo", "one\ntwo", "", 0, nullptr));
+                   }),
+                   500, 250, 400, 200});
+  cases.push_back({"the row dialog", {"TWinControl<wxFrame> in SettingsContainerDialogs"}, Modeless([] {
+                     static std::unique_ptr<TSettingsContainerVirtualListViewDialog> d;
+                     d = std::make_unique<TSettingsContainerVirtualListViewDialog>();
+                     d->Caption = "Row";
+                     d->AddField(1, "Name", "abc");
+                     d->AddField(2, "First", "1");
+                     d->Execute();
+                     return static_cast<wxTopLevelWindow*>(d->Form);
+                   }),
+                   400, 0, 400, 100});
+  cases.push_back({"the action-list editor", {"TSettingsContainerActionListEditorSpr"}, Modeless([] {
+                     static std::unique_ptr<TActionListObj> types;
+                     types = MakeActionTypes();
+                     const fs::path lists = VxProgramTempRoot() / "actions";
+                     fs::create_directories(lists);
+                     std::ofstream(lists / "first.al") << "insert first\n";
+                     TActionListEditorHost host;
+                     host.LoadActionList = [](int32_t, int32_t, const std::string&) { return true; };
+                     return static_cast<wxTopLevelWindow*>(
+                         OpenActionListEditor(prog, host, 3, 5, types.get(), lists.string(), "al", alListTypeFile,
+                                              (lists / "first.al").string(), 0, 0, 0));
+                   }),
+                   1100, 670, 550, 350, /*FirstAt96Only=*/true});
+  cases.push_back({"the new-action dialog",
+                   {"TSettingsContainerActionListNewActionDialogSpr"},
+                   {},
+                   0, 0, 0, 0, false,
+                   "sized to its content (at least 450 wide), not resizable"});
+  cases.push_back({"the splash screen", {"TSplashScreen"}, {}, 0, 0, 0, 0, false, "the size of its picture"});
+  cases.push_back({"the message box", {"TMessageBoxForm"}, {}, 0, 0, 0, 0, false, "sized to its text"});
+  cases.push_back({"the dialogs built at run time", {"TRunTimeDialog"}, {}, 0, 0, 0, 0, false,
+                   "sized to their content"});
+  cases.push_back({"the system-integration dialogs", {"TSystemIntegrationDialog", "TSystemIntegrationAutostartDialog",
+                    "TSystemIntegrationContextMenuDialog", "TSystemIntegrationFileAssociationsDialog"}, {}, 0, 0, 0, 0, false,
+                   "sized to their content"});
+  cases.push_back({"the progress windows", {"TProgressForm"}, {}, 0, 0, 0, 0, false, "sized to their content"});
+  return cases;
+}
+
+class WindowSizes : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(VxWindowManagerRunning());
+    ASSERT_NE(VxStartProgram(true, GetParam()), nullptr);
+    ASSERT_EQ(ScreenPPI(), GetParam());
+    VxRunPendingEvents(100);
+  }
+  void TearDown() override { VxEndProgram(); }
+};
+
+TEST_P(WindowSizes, EveryWindowOfTheCodeIsInTheTable) {
+  std::set<std::string> named;
+  for (const TWindowCase& c : WindowCases()) named.insert(c.Classes.begin(), c.Classes.end());
+  const std::set<std::string> code = TopLevelWindowClassesOfTheCode();
+  EXPECT_GE(code.size(), 10u) << "the sources were not read from " << VX_SOURCE_DIR;
+  for (const std::string& cls : code) EXPECT_TRUE(named.count(cls)) << "the window class " << cls << " has no case";
+}
+
+TEST_P(WindowSizes, FirstAndLeastClientSizes) {
+  const bool at96 = GetParam() == 96;
+  for (const TWindowCase& c : WindowCases()) {
+    if (!c.Open) continue;
+    SCOPED_TRACE(c.Name + " at " + std::to_string(GetParam()) + " ppi");
+    c.Open([&](wxTopLevelWindow* w) {
+      ASSERT_TRUE(VxWaitWindowSettled(w));
+      const auto frameRect = [w] {
+        int x = 0, y = 0, fw = 0, fh = 0;
+        VxXWindowRect(VxXFrameOf(VxXWindowOf(w->GetHandle())), x, y, fw, fh);
+        return wxRect(x, y, fw, fh);
+      };
+      ASSERT_TRUE(VxWaitFor([&] { return frameRect().height > w->GetClientSize().y; }))
+          << "the window manager put no title bar around the window";
+      VxRunPendingEvents(100);
+      const wxSize first = w->GetClientSize();
+      if (at96 || !c.FirstAt96Only) {
+        if (c.FirstWidth > 0) {
+          EXPECT_EQ(first.x, ScaleDesign(c.FirstWidth)) << "first client width";
+        }
+        if (c.FirstHeight > 0) {
+          EXPECT_EQ(first.y, ScaleDesign(c.FirstHeight)) << "first client height";
+        }
+      }
+      if (c.LeastWidth <= 0 && c.LeastHeight <= 0) return;
+      const wxSize least(ScaleDesign(c.LeastWidth), ScaleDesign(c.LeastHeight));
+      // The user drags the frame's corner far up and to the left.
+      ASSERT_TRUE(VxDragFrameCorner(w, frameRect().GetTopLeft() + wxPoint(60, 60)));
+      const auto held = [&] {
+        const wxSize now = w->GetClientSize();
+        return (c.LeastWidth <= 0 || now.x == least.x) && (c.LeastHeight <= 0 || now.y == least.y);
+      };
+      EXPECT_TRUE(VxWaitFor(held))
+          << "least client size " << w->GetClientSize().x << "x" << w->GetClientSize().y << ", not " << least.x
+          << "x" << least.y;
+    });
+    VxRunPendingEvents(100);
+  }
+}
+
+// The filter options dialog with many formats (and the file types): the
+// first page's controls stand from top to bottom in the order they were
+// made, each below the one before, also where they need more room than the
+// page has and the page scrolls.
+TEST(FilterOptionsDialog, StacksItsOptionsInTheOrderTheyAreMade) {
+  ASSERT_TRUE(VxWindowManagerRunning());
+  ASSERT_NE(VxStartProgram(), nullptr);
+  for (const int formats : {8, 60, 150}) {
+    for (const bool fileTypes : {false, true}) {
+      SCOPED_TRACE(std::to_string(formats) + " formats" + (fileTypes ? " and the file types" : ""));
+      TFileFilterOptionsDialog d;
+      TStrArray names;
+      for (int i = 0; i < formats; ++i) names.push_back("f" + std::to_string(i));
+      d.FilterExtensionGeneral = Implode(names, ";");
+      d.ShowFilterFileType = fileTypes;
+      VxModalDialogWatch watch([&](wxDialog* ADialog) {
+        VxWaitWindowSettled(ADialog);
+        VxRunPendingEvents(100);
+        ASSERT_NE(d.FormatPanel, nullptr);
+        wxWindow* page = d.FormatPanel->GetParent();
+        int lastBottom = -1;
+        std::string last = "(the top)";
+        int k = 0;
+        for (wxWindow* c : page->GetChildren()) {
+          ++k;
+          if (!c->IsShown()) continue;
+          const std::string what = "control " + std::to_string(k) + " (" + wxString(c->GetClassInfo()->GetClassName()).utf8_string() +
+                                   " '" + c->GetLabel().utf8_string() + "')";
+          EXPECT_GE(c->GetPosition().y, lastBottom) << what << " stands above " << last;
+          lastBottom = c->GetRect().GetBottom() + 1;
+          last = what;
+        }
+        ADialog->EndModal(wxID_CANCEL);
+      });
+      d.Execute();
+      EXPECT_TRUE(watch.Seen());
+    }
+  }
+  VxEndProgram();
+}
+
+// The design sizes inside a window, read from its controls: every spacing
+// a control keeps to its neighbours and the width of every column of a
+// list, by the control's place in the window's tree of children.
+using TMeasures = std::map<std::string, int>;
+
+void CollectMeasures(wxWindow* AWindow, const std::string& APath, TMeasures& AMeasures) {
+  if (const TLayoutInfo* L = GetLayout(AWindow)) {
+    const TBorderSpacing& b = L->BorderSpacing;
+    const std::pair<const char*, int> spacings[] = {
+        {"around", b.Around}, {"left", b.Left}, {"top", b.Top}, {"right", b.Right}, {"bottom", b.Bottom}};
+    for (const auto& [side, v] : spacings)
+      if (v != 0) AMeasures[APath + " spacing " + side] = v;
+  }
+  if (auto* list = dynamic_cast<wxListCtrl*>(AWindow); list && list->InReportView())
+    for (int i = 0; i < list->GetColumnCount(); ++i)
+      AMeasures[APath + " column " + std::to_string(i) + " width"] = list->GetColumnWidth(i);
+  int k = 0;
+  for (wxWindow* c : AWindow->GetChildren()) {
+    if (c->IsTopLevel()) continue;
+    const std::string name = c->GetName().utf8_string();
+    CollectMeasures(c, APath + "/" + std::to_string(k++) + ":" + name, AMeasures);
+  }
+}
+
+// At 144 pixels per inch every spacing and column width is the one at 96
+// scaled by 1.5 (within rounding), not scaled a second time (2.25).
+TEST(WindowDensities, SpacingsAndColumnWidthsAreScaledOnce) {
+  ASSERT_TRUE(VxWindowManagerRunning());
+  std::map<std::string, std::map<int, TMeasures>> measured;
+  std::vector<TWindowCase> cases;
+  for (const int ppi : {96, 144}) {
+    ASSERT_NE(VxStartProgram(true, ppi), nullptr);
+    ASSERT_EQ(ScreenPPI(), ppi);
+    VxRunPendingEvents(100);
+    cases = WindowCases();
+    for (const TWindowCase& c : cases) {
+      if (!c.Open) continue;
+      SCOPED_TRACE(c.Name + " at " + std::to_string(ppi) + " ppi");
+      c.Open([&](wxTopLevelWindow* w) {
+        ASSERT_TRUE(VxWaitWindowSettled(w));
+        VxRunPendingEvents(100);
+        CollectMeasures(w, "", measured[c.Name][ppi]);
+      });
+      VxRunPendingEvents(100);
+    }
+    VxEndProgram();
+  }
+  for (const auto& [name, byPPI] : measured) {
+    SCOPED_TRACE(name);
+    const TMeasures& at96 = byPPI.at(96);
+    const TMeasures& at144 = byPPI.at(144);
+    EXPECT_FALSE(at96.empty()) << "nothing measured";
+    const auto c = std::find_if(cases.begin(), cases.end(), [&](const TWindowCase& x) { return x.Name == name; });
+    for (const auto& [what, v96] : at96) {
+      // A window cut down to the screen at 144 shares a narrower list out
+      // among its columns.
+      if (c != cases.end() && c->FirstAt96Only && what.find(" column ") != std::string::npos) continue;
+      const auto it = at144.find(what);
+      if (it == at144.end()) {
+        ADD_FAILURE() << what << " is missing at 144 ppi";
+        continue;
+      }
+      const double want = v96 * 1.5;
+      EXPECT_LE(std::abs(it->second - want), 1.0)
+          << what << ": " << v96 << " at 96 ppi, " << it->second << " at 144 ppi (want " << want << ")";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenDensities, WindowSizes, ::testing::Values(96, 144),
+                         [](const ::testing::TestParamInfo<int>& AInfo) {
+                           return "ppi" + std::to_string(AInfo.param);
+                         });
+
+}  // namespace
