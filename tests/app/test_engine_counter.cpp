@@ -357,12 +357,12 @@ TEST_F(CounterTest, RegularExpressionRunIsBoundedAsAWhole) {
 // 10,000,000 "a", and the letters of that match are counted.
 TEST_F(CounterTest, APlainPreFilterFindsItsMatchInALongText) {
   Settings.SetBool(psiCountRegex, true);
-  Settings.SetBool(psiCountRegexBrackets, false);
   Settings.Set(psiCountRegexExpr, "(a|b)c");
+  // The pre-filter takes the match's group, as it does by default: "a".
   auto r = Engine.RunCount(std::string(10000000, 'a') + "ac", Settings);
   EXPECT_TRUE(r.Ran);
   EXPECT_TRUE(r.Messages.empty()) << r.Messages[0].Text;
-  EXPECT_EQ(Engine.GlobalErgTotal, 2);
+  EXPECT_EQ(Engine.GlobalErgTotal, 1);
 }
 
 // More characters to count than the letter groups of the character-list
