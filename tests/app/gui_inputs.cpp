@@ -124,9 +124,12 @@ TEST_F(Inputs, CreateRefusesARunWhoseWordsCouldNotBeHeld) {
               0u);
     EXPECT_EQ(p->m_creator_out->Text(), old);
   }
-  // A length beyond its limit: the message counts syllables.
+  // A length beyond its limit where no word is made (the number of words
+  // is 0): the message counts syllables. With words to make, the result
+  // box's size bounds the length, as above.
   p->KQ->Settings().ItemControlChange(psiClearListBeforeCreation, TSOControlValue{"", false, 0});
   ASSERT_TRUE(VxReplaceTextIn(p->cb_laenge, "1001"));
+  ASSERT_TRUE(VxReplaceTextIn(p->cb_anzahl, "0"));
   VxMessageBoxAnswerer boxes;
   ASSERT_TRUE(VxClickOn(p->bt_create));
   VxWaitFor([&] { return !boxes.Requests.empty(); });

@@ -617,7 +617,7 @@ const std::map<std::string, const char*> kNoLink = {
     {"TFileListView::AddFilesClick", "a click handler (the sender), not a setter"},
     {"TProgObjMenus::MenuLinkClick", "a click handler (the sender), not a setter"},
     {"TQNDProgObj::MenuLinkClick", "a click handler (the sender), not a setter"},
-    {"TForm::SetMenuBar", "the frame takes the menu bar over and frees it"},
+    {"TFrameSizing::SetMenuBar", "the frame takes the menu bar over and frees it"},
     {"TRawPanel::AddChild", "the toolkit's parent and child, freed with the parent"},
     {"TSettingsContainerActionListDialogActionConfigContainer::AddActionToList", "writes a row into the list"},
     {"TSettingsContainerActionListDialogActionConfigContainer::AddActionToMemo", "writes a line into the memo"},

@@ -103,19 +103,24 @@ TEST(OfficeRoundTrip, LibreOfficeReadsWhatWasSaved) {
     EXPECT_EQ(text, lines);
   }
 
-  // The counter's table, cell for cell. An HTML page keeps every blank
-  // visible (runs and blanks at a cell's edges as no-break spaces, which
-  // LibreOffice's import reads as blanks); a tab is white space that the
-  // format shows as one blank between other characters and not at all at a
-  // cell's edges. lxml reads the page's text, no-break spaces as blanks.
+  // The counter's table, cell for cell. An HTML page holds the cells' text
+  // as it is (escaped, nothing more): LibreOffice's import shows it by the
+  // format's white-space rules, a run of blanks and tabs as one blank and
+  // none at a cell's edges; lxml reads the text as it was written.
   const std::string cells = Joined(CounterTable());
   TStrArray2D shown = CounterTable();
   for (auto& row : shown)
     for (auto& cell : row) {
       std::string c;
-      for (size_t i = 0; i < cell.size(); ++i) {
-        if (cell[i] != '\t') c += cell[i];
-        else if (i > 0 && i + 1 < cell.size() && cell[i - 1] != ' ' && cell[i + 1] != ' ') c += ' ';
+      bool space = false;
+      for (char ch : cell) {
+        if (ch == ' ' || ch == '\t') {
+          space = true;
+          continue;
+        }
+        if (space && !c.empty()) c += ' ';
+        space = false;
+        c += ch;
       }
       cell = c;
     }

@@ -1559,8 +1559,8 @@ TEST_F(FileListViewGui, ExportAndImportKeepNamesWithMarkupAndSeparatorCharacters
 }
 
 // Names with runs of blanks and with characters that HTML escapes: the page
-// keeps every blank visible (no-break spaces) and escapes "&", "<" and ">";
-// its import reads the names back as they are.
+// writes the blanks as they are and escapes "&", "<" and ">"; its import
+// reads the names back as they are.
 TEST_F(FileListViewGui, HtmlExportKeepsBlanksAndEscapedCharactersOfNames) {
   const std::string dir = MakeTempDir();
   TStrArray files;
@@ -1576,7 +1576,7 @@ TEST_F(FileListViewGui, HtmlExportKeepsBlanksAndEscapedCharactersOfNames) {
   const std::string page = dir + "/list.html";
   ASSERT_TRUE(h.List->ExportFileListAs(page));
   const std::string html = ReadFile(page);
-  EXPECT_NE(html.find("two&nbsp;&nbsp;blanks.txt"), std::string::npos);
+  EXPECT_NE(html.find("two  blanks.txt"), std::string::npos);
   EXPECT_NE(html.find("salt &amp; pepper.txt"), std::string::npos);
   Host h2;
   ASSERT_TRUE(h2.List->ImportFileLists({page}, false, true));

@@ -68,7 +68,10 @@ TEST(ContainerActionLists, OnlyPlainFileNamesNameAList) {
   } cases[] = {
       {"mine.al", true},      {"with blank.al", true}, {"..al", true},        {"", false},
       {".", false},           {"..", false},           {"../x.al", false},    {"/etc/passwd", false},
-      {"sub/x.al", false},    {"a\\b.al", false},      {"line\nbreak", false}, {"..\\..\\x", false},
+      {"sub/x.al", true},     {"a\\b.al", false},      {"line\nbreak", false}, {"..\\..\\x", false},
+      // A list in a subfolder is named relatively; a name that leaves the
+      // folder or names no file is none.
+      {"a/b/c.al", true},     {"sub/../x.al", false},  {"a//b.al", false},    {"sub/", false},
   };
   for (const auto& c : cases) EXPECT_EQ(TSettingsContainerData::ActionListNameIsPlain(c.Name), c.Plain) << c.Name;
 }
@@ -78,8 +81,9 @@ TEST(ContainerActionLists, PathsStayInsideTheListFolder) {
   EXPECT_EQ(f.D.ActionListFolder(0), (f.Lists.string() + "/"));
   EXPECT_EQ(f.D.ActionListPath(0, "mine.al"), (f.Lists / "mine.al").string());
   EXPECT_EQ(f.D.ActionListPath(0, "new.al"), (f.Lists / "new.al").string()) << "a list not saved yet";
-  for (const char* bad : {"../outside.al", "/tmp/x.al", "sub/x.al", ".."})
+  for (const char* bad : {"../outside.al", "/tmp/x.al", "sub/../../outside.al", ".."})
     EXPECT_EQ(f.D.ActionListPath(0, bad), "") << bad;
+  EXPECT_EQ(f.D.ActionListPath(0, "sub/x.al"), (f.Lists / "sub" / "x.al").string()) << "a list in a subfolder";
   // A link inside the folder that leads out of it is no list of the folder.
   fs::create_symlink(f.Outside, f.Lists / "link.al");
   EXPECT_EQ(f.D.ActionListPath(0, "link.al"), "");

@@ -192,10 +192,10 @@ bool IsTablePath(const std::string& ACell, std::string& APath) {
 
 // The text of an HTML element with its character references decoded: the
 // named ones an export writes (&amp; &lt; &gt; &quot; &apos;, &nbsp;) and
-// every numeric one. An unknown reference stays as it is. The HTML writer
-// keeps runs of blanks and blanks at a text's ends visible as &nbsp;, so
-// &nbsp; reads back as the blank it stands for (a no-break space of the name
-// itself is written as the character).
+// every numeric one. An unknown reference stays as it is. &nbsp; reads back
+// as a blank: pages written by earlier versions kept runs of blanks that way
+// (the HTML writer now writes blanks as they are, and a no-break space of a
+// name as the character).
 std::string DecodeHTMLText(const std::string& A) {
   std::string R;
   R.reserve(A.size());
