@@ -275,7 +275,9 @@ TEST_F(ActionEditor, ListsOfSubfoldersKeepTheirFolder) {
   auto* n = Open(alListTypeNew, "");
   n->ActionPanel->SetAction(tReplace, "ALL", "p", "q", "");
   ASSERT_TRUE(n->ApplyAction(-1));
-  n->NameEdit->SetText("new/y");
+  // A name of a subfolder, typed as a user types it.
+  ASSERT_TRUE(VxReplaceTextIn(n->NameEdit, "new/y"));
+  EXPECT_EQ(n->NameEdit->Text(), "new/y");
   ASSERT_TRUE(n->Save());
   EXPECT_EQ(ReadFile(Path("new/y.al")), "replace ALL p q\n");
   n->Destroy();
