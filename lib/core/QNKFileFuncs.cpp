@@ -224,6 +224,8 @@ int StageCopy(int ASource, const std::string& ATarget, bool& AReadFailed) {
 
 }  // namespace
 
+void (*CopySourceRetryPause)() = [] { std::this_thread::sleep_for(std::chrono::milliseconds(10)); };
+
 bool CopyFileWithFlags(const std::string& ASource, const std::string& ATarget, bool ARaiseErrors, int32_t AFlags) {
   struct stat srcStat;
   if (ASource.empty() || ATarget.empty()) return false;
@@ -253,11 +255,11 @@ bool CopyFileWithFlags(const std::string& ASource, const std::string& ATarget, b
 
   TCopyGuard g;
   for (int attempt = 0; attempt < 3; ++attempt) {
+    if (attempt > 0) CopySourceRetryPause();
     // O_NONBLOCK: should the name have become a pipe since, opening it must
     // not wait for a writer (it is refused below).
     g.Source = ::open(ASource.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (g.Source >= 0) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   if (g.Source < 0) {
     if (ARaiseErrors) throw EFOpenError(Quoted("Unable to open file", ASource));

@@ -62,6 +62,12 @@ bool HasSubFolders(const std::string& AFolder);
 // ARaiseErrors, failures to open, create or write raise EFOpenError,
 // EFCreateError or EWriteError; otherwise they give false.
 bool CopyFileWithFlags(const std::string& ASource, const std::string& ATarget, bool ARaiseErrors, int32_t AFlags);
+
+// The pause between two tries to open a copy's source that could not be
+// opened (a file being written by another program often is, for a moment):
+// 10 ms. Tests put one in its place that counts the tries instead of
+// waiting.
+extern void (*CopySourceRetryPause)();
 // AInfos <- the direct (not hidden) sub-folders of AFolder, in the order the
 // system lists them (not sorted).
 void GetSubFolderInfos(TDirInfoRecArr& AInfos, const std::string& AFolder);

@@ -160,10 +160,27 @@ TEST_F(FileFuncs, CopyFailuresLeaveTheOldTarget) {
     c.Expect(CopyFileWithFlags(P("src.txt"), P("open/copy.txt"), false, 0), "a readable file copies");
     c.Expect(Read("open/copy.txt") == "new", "the copy holds the source");
 
-    const auto t0 = std::chrono::steady_clock::now();
+    // The source is tried three times, with a pause between two tries.
+    static int pauses;
+    static std::function<void()> atPause;
+    CopySourceRetryPause = [] {
+      ++pauses;
+      if (atPause) atPause();
+    };
+    pauses = 0;
     c.Expect(!CopyFileWithFlags(P("locked.txt"), P("open/dst.txt"), false, 0), "an unreadable source fails");
-    c.Expect(std::chrono::steady_clock::now() - t0 >= std::chrono::milliseconds(29),
-             "the source is tried three times, 10 ms apart");
+    c.Expect(pauses == 2, "an unreadable source is tried three times");
+    // A source that becomes readable while the copy waits is copied.
+    const std::string late = P("open/late.txt");
+    {
+      std::ofstream(late) << "late";
+    }
+    ::chmod(late.c_str(), 0);
+    pauses = 0;
+    atPause = [&] { ::chmod(late.c_str(), 0644); };
+    c.Expect(CopyFileWithFlags(late, P("open/late-copy.txt"), false, 0), "a source readable at the second try copies");
+    c.Expect(pauses == 1 && Read("open/late-copy.txt") == "late", "the second try read the source");
+    atPause = nullptr;
     c.ExpectThrow<EFOpenError>([&] { CopyFileWithFlags(P("locked.txt"), P("open/dst.txt"), true, 0); },
                                "an unreadable source raises EFOpenError");
     c.Expect(!fs::exists(P("open/dst.txt")), "no target is made from an unreadable source");

@@ -30,10 +30,6 @@ import sys
 # (path under tests/, a regular expression the fault's text matches): why a
 # clock's value may decide there.
 ALLOWED = {
-    ("core/test_filefuncs.cpp", r"now\(\) - t0 >="):
-        "a least time: an unreadable source is tried three times with pauses between; load only "
-        "lengthens the copy, so this bound cannot fail by chance (the kernel shows no count of failed opens "
-        "to an unprivileged process without tracing it)",
     ("controls/gui_typed_edits.cpp", r"\b(before|after)\b"):
         "the edit shows the time it was made: it is bracketed between two readings of the same wall "
         "clock taken before and after its creation, whatever the creation takes; no duration is compared",
