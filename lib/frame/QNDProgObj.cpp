@@ -26,7 +26,11 @@ class TQNDFormAdapter : public IProgObjForm {
     TWindowPlacement p;
     if (!FForm) return p;
     p.State = FForm->IsIconized() ? wsMinimized : FForm->IsMaximized() ? wsMaximized : wsNormal;
-    const wxRect r = FForm->GetRect();
+    // While the restored place waits to be given again (see
+    // KeepPlaceWhenShown), the window stands where the window manager mapped
+    // it, not where the user left it: the restored place is its place. A
+    // window closed in that moment stores it, not the screen's corner.
+    const wxRect r = FPlaceTimer.IsRunning() ? FWanted : FForm->GetRect();
     p.Left = r.x;
     p.Top = r.y;
     p.Width = r.width;

@@ -798,12 +798,13 @@ TEST_F(MainWindow, NonLatinListsAndInterfaceLanguagesAreShown) {
 }
 
 TEST_F(MainWindow, SplashAndInformationHeaderShowTheProgramsOwnPictures) {
-  // The program's pictures are found by the names its configuration gives.
+  Tprog* p = VxStartProgram(false);
+  ASSERT_NE(p, nullptr);
+  // The program's pictures are found by the names its configuration gives
+  // (the start registers them: read after it, so the test also runs alone).
   wxImage splashPicture, headerPicture;
   ASSERT_TRUE(LoadPictureResource("splash_en", splashPicture));
   ASSERT_TRUE(LoadPictureResource("header_en", headerPicture));
-  Tprog* p = VxStartProgram(false);
-  ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->KQ->ImgSplashScreenEN().GetSize(), splashPicture.GetSize());
   EXPECT_TRUE(p->KQ->ImgSplashScreenDE().IsOk());
   EXPECT_EQ(p->KQ->ImgHeaderEN().GetSize(), headerPicture.GetSize());
