@@ -1,6 +1,6 @@
 // Keys and the wheel in every control that shows rows: the font list, the
 // virtual list box, the list view, the folder tree, the drop-down lists of
-// the ID box and the number box. Each is tabbed into between two buttons and
+// the ID box (with its text field and as a pure list) and the number box. Each is tabbed into between two buttons and
 // worked with real keys (Up, Down, Page Up, Page Down, Home, End) and real
 // wheel turns both ways. After every step: the current row is the one the
 // control's key table gives, the focus is still in the control, the row is
@@ -56,6 +56,9 @@ struct TRowControl {
   std::function<int()> Page;
   bool ExactPage = false;
   bool DropDown = false;
+  // A drop-down list with a text field: Home and End move the caret in the
+  // text, and the row stays.
+  bool TextKeys = false;
 };
 
 using TRowControlMaker = std::function<TRowControl(wxWindow* AParent)>;
@@ -242,9 +245,11 @@ TRowControl MakeFolderTree(wxWindow* AParent) {
   return c;
 }
 
-[[maybe_unused]] TRowControl MakeIDComboBox(wxWindow* AParent) {
+// The ID box with a text field (as it is made) or as a pure list.
+TRowControl MakeIDComboBox(wxWindow* AParent, bool AAllowEditing) {
   auto* b = new TIDComboBox(nullptr, AParent);
   b->SetName("idcombobox");
+  b->SetAllowEditing(AAllowEditing);
   b->SetSize(260, b->GetSize().y);
   for (int i = 0; i < kRows; ++i) b->AddItem("Choice " + Num(i), "c" + Num(i), 500 + i);
   auto reported = std::make_shared<std::string>();
@@ -270,6 +275,7 @@ TRowControl MakeFolderTree(wxWindow* AParent) {
   };
   c.Page = [] { return 0; };
   c.DropDown = true;
+  c.TextKeys = AAllowEditing;
   return c;
 }
 
@@ -299,15 +305,13 @@ TRowControl MakeNumberComboBox(wxWindow* AParent) {
   return c;
 }
 
-// Every control that shows rows and is worked with keys. The list-only ID
-// box is not among them yet: in this host (a plain panel between two
-// buttons) Tab out of it leaves the focus on the box's inner button, where
-// the toolkit's windows know of no focus; its keys are checked once that
-// is repaired.
+// Every control that shows rows and is worked with keys.
 const std::vector<TCase>& Cases() {
   static const std::vector<TCase> cases = {
       {"FontListBox", MakeFontList},   {"VirtualListBox", MakeVirtualListBox},
       {"VirtualListView", MakeListView}, {"DirTreeView", MakeFolderTree},
+      {"IDComboBox", [](wxWindow* AParent) { return MakeIDComboBox(AParent, true); }},
+      {"IDComboBoxList", [](wxWindow* AParent) { return MakeIDComboBox(AParent, false); }},
       {"NumberComboBox", MakeNumberComboBox},
   };
   return cases;
@@ -403,8 +407,8 @@ TEST_P(ListKeys, EveryKeyAndWheelMovesTheRowItShowsAndReports) {
     switch (AKey) {
       case WXK_UP: expected = std::max(from - 1, 0); break;
       case WXK_DOWN: expected = std::min(from + 1, n - 1); break;
-      case WXK_HOME: expected = 0; break;
-      case WXK_END: expected = n - 1; break;
+      case WXK_HOME: expected = c.TextKeys ? from : 0; break;
+      case WXK_END: expected = c.TextKeys ? from : n - 1; break;
       case WXK_PAGEDOWN:
         if (c.DropDown) expected = n - 1;
         else if (c.ExactPage) expected = std::min(from + page, n - 1);
