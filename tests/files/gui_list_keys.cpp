@@ -1,12 +1,13 @@
 // Keys and the wheel in every control that shows rows: the font list, the
-// virtual list box, the list view, the folder tree, the drop-down lists of
-// the ID box (with its text field and as a pure list) and the number box. Each is tabbed into between two buttons and
-// worked with real keys (Up, Down, Page Up, Page Down, Home, End) and real
-// wheel turns both ways. After every step: the current row is the one the
-// control's key table gives, the focus is still in the control, the row is
-// shown, and what the control reports (the name or id it passes on, its
-// value) is that row. The focus mark is checked on the screen: the control
-// looks different with and without the focus.
+// virtual list box, the list view, the file list, the folder tree, the
+// drop-down lists of the ID box (with its text field and as a pure list) and
+// the number box. Each is tabbed into between two buttons and worked with
+// real keys (Up, Down, Page Up, Page Down, Home, End) and real wheel turns
+// both ways. After every step: the current row is the one the control's key
+// table gives, the focus is still in the control, the row is shown, and what
+// the control reports (the name or id it passes on, its value) is that row.
+// The focus mark is checked on the screen: the control looks different with
+// and without the focus.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,6 +29,7 @@
 // server, as on every desktop.
 #include "../platform/VxWindowManager.h"
 #include "DirTreeView.h"
+#include "FileListView.h"
 #include "FontListBox.h"
 #include "IDComboBox.h"
 #include "NumberComboBox.h"
@@ -245,6 +247,50 @@ TRowControl MakeFolderTree(wxWindow* AParent) {
   return c;
 }
 
+// The file list, with one or more rows to select: a file for each row, from
+// a folder of its own, added the way the list adds files. The current row is
+// the selected one (a plain key selects one row only).
+TRowControl MakeFileList(wxWindow* AParent, bool AMultiSelect) {
+  static const fs::path folder = [] {
+    fs::path r = fs::path(testing::TempDir()) / ("vx_listkeys_files_" + std::to_string(::getpid()));
+    fs::remove_all(r);
+    fs::create_directories(r);
+    for (int i = 0; i < kRows; ++i) std::fclose(std::fopen((r / ("f" + Num(i) + ".txt")).c_str(), "w"));
+    return r;
+  }();
+  auto* l = new TFileListView(nullptr, AParent);
+  l->SetName("filelist");
+  l->SetMultiSelect(AMultiSelect);
+  l->SetSize(360, 260);
+  TStrArray files;
+  for (int i = 0; i < kRows; ++i) files.push_back((folder / ("f" + Num(i) + ".txt")).string());
+  l->AddFiles(files, true);
+  auto reported = std::make_shared<std::string>();
+  l->OnSelectFileListItem = [reported](TFileListView*, int32_t, bool ASelected, int32_t, int32_t,
+                                       const std::string& AFileName) {
+    if (ASelected) *reported = AFileName;
+  };
+  TRowControl c;
+  c.Control = l;
+  c.Count = [l] { return l->RowCount(); };
+  c.Current = [l] {
+    return l->GetSelectedItemCount() > 1 ? -2 : static_cast<int>(l->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED));
+  };
+  c.Top = [l] { return static_cast<int>(l->GetTopItem()); };
+  c.Shown = [l](int AIndex) {
+    wxRect r;
+    return l->GetItemRect(AIndex, r) && RowBandShown(l, r);
+  };
+  // The file of the row.
+  c.RowText = [l](int AIndex) {
+    const int item = l->ItemIndexOfRow(AIndex);
+    return item < 0 ? std::string() : l->Model().Items()[static_cast<size_t>(item)].FilePath;
+  };
+  c.Reported = [reported] { return *reported; };
+  c.Page = [l] { return l->GetCountPerPage(); };
+  return c;
+}
+
 // The ID box with a text field (as it is made) or as a pure list.
 TRowControl MakeIDComboBox(wxWindow* AParent, bool AAllowEditing) {
   auto* b = new TIDComboBox(nullptr, AParent);
@@ -309,7 +355,10 @@ TRowControl MakeNumberComboBox(wxWindow* AParent) {
 const std::vector<TCase>& Cases() {
   static const std::vector<TCase> cases = {
       {"FontListBox", MakeFontList},   {"VirtualListBox", MakeVirtualListBox},
-      {"VirtualListView", MakeListView}, {"DirTreeView", MakeFolderTree},
+      {"VirtualListView", MakeListView},
+      {"FileListView", [](wxWindow* AParent) { return MakeFileList(AParent, false); }},
+      {"FileListViewMultiSelect", [](wxWindow* AParent) { return MakeFileList(AParent, true); }},
+      {"DirTreeView", MakeFolderTree},
       {"IDComboBox", [](wxWindow* AParent) { return MakeIDComboBox(AParent, true); }},
       {"IDComboBoxList", [](wxWindow* AParent) { return MakeIDComboBox(AParent, false); }},
       {"NumberComboBox", MakeNumberComboBox},
