@@ -1,5 +1,7 @@
 #include "SwitchableComboBox.h"
 
+#include <algorithm>
+
 #include <wx/tooltip.h>
 #include <wx/weakref.h>
 
@@ -9,6 +11,13 @@
 TSwitchableComboBox::TSwitchableComboBox(TComponent* AOwner, wxWindow* AParent, bool AAllowEditing)
     : TCompositeControl(AOwner, AParent), FAllowEditing(AAllowEditing) {
   MakeBox(wxArrayString(), wxNOT_FOUND, wxString());
+  // The toolkit hands a turn of the wheel over the text field to the frame.
+  Bind(wxEVT_MOUSEWHEEL, [this](wxMouseEvent& AEvent) {
+    if (FAllowEditing && FBox)
+      WheelOverText(AEvent);
+    else
+      AEvent.Skip();
+  });
   // The frame takes the size its owner gives it; the box fills it. A sizer
   // gives it at least the box's own size, not the frame's first one.
   SetMinSize(wxDefaultSize);
@@ -28,6 +37,11 @@ void TSwitchableComboBox::MakeBox(const wxArrayString& ALines, int ASelected, co
   // plain combo box keeps one even when it is made read-only.
   FBox = FAllowEditing ? new wxComboBox(this, wxID_ANY, wxString(), wxPoint(0, 0), size, ALines, 0)
                        : new TDropDownList(this, wxID_ANY, wxString(), wxPoint(0, 0), size, ALines);
+  // Tab goes from the text field to the next control: the box's button is
+  // clicked only. Left in the toolkit's focus chain, it took the focus as a
+  // stop of its own that the program's windows know nothing of (no control
+  // had the focus, so no key reached any).
+  if (FAllowEditing) KeepDropDownButtonOutOfTabOrder(FBox);
   if (m_hasFont) FBox->SetFont(GetFont());
   if (m_hasFgCol) FBox->SetForegroundColour(GetForegroundColour());
   if (m_hasBgCol) FBox->SetBackgroundColour(GetBackgroundColour());
@@ -83,6 +97,28 @@ void TSwitchableComboBox::Chosen(wxCommandEvent& AEvent) {
   ++FInBoxEvent;
   BoxChosen(AEvent);
   --FInBoxEvent;
+}
+
+void TSwitchableComboBox::WheelOverText(wxMouseEvent& AEvent) {
+  // A turn of the wheel over the text field chooses the next or the
+  // previous line, as it does over the box's button and anywhere over a
+  // drop-down list; the turn reached the frame, which did nothing.
+  const int n = static_cast<int>(FBox->GetCount());
+  const int rotation = AEvent.GetWheelRotation();
+  if (n == 0 || rotation == 0 || AEvent.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL || !FBox->IsEnabled()) {
+    AEvent.Skip();
+    return;
+  }
+  const int from = FBox->GetSelection();
+  const int to = std::clamp(from + (rotation < 0 ? 1 : -1), 0, n - 1);
+  if (to == from) return;
+  FBox->SetSelection(to);
+  // A choice by the user, as a click on the line reports it.
+  wxCommandEvent chosen(wxEVT_COMBOBOX, FBox->GetId());
+  chosen.SetEventObject(FBox);
+  chosen.SetInt(to);
+  chosen.SetString(FBox->GetString(static_cast<unsigned>(to)));
+  FBox->ProcessWindowEvent(chosen);
 }
 
 void TSwitchableComboBox::TextChanged(wxCommandEvent& AEvent) {

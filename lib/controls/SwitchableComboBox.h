@@ -77,6 +77,7 @@ class TSwitchableComboBox : public TCompositeControl {
   void MakeBox(const wxArrayString& ALines, int ASelected, const wxString& AText);
   void Chosen(wxCommandEvent& AEvent);
   void TextChanged(wxCommandEvent& AEvent);
+  void WheelOverText(wxMouseEvent& AEvent);
 
   bool FAllowEditing;
   int FDropDownCount = 0;

@@ -175,6 +175,49 @@ TEST(SaveSettingsContainer, UserChangesAndWrites) {
   EXPECT_EQ(changes, 14);
 }
 
+// Tab and Shift+Tab walk the panel with real keys, with the format box as a
+// pure list and with a text field: each box is a stop of its own, and after
+// every key a control of the panel holds the focus (a key never lands where
+// no control of the program hears it).
+TEST(SaveSettingsContainer, TabWalksEveryBoxAndTheFocusStaysWithAControl) {
+  for (const bool customFormat : {false, true}) {
+    Host h(true);
+    auto* p = new TSaveSettingsContainer(nullptr, h.Panel);
+    p->SetSize(400, 300);
+    p->SetAllowCustomFormat(customFormat);
+    const std::vector<std::pair<const char*, TSaveSettingsBox*>> boxes = {
+        {"folder", p->FolderBox()}, {"name", p->NameBox()}, {"format", p->FormatBox()}};
+    auto inside = [](const wxWindow* AWindow, const wxWindow* AOf) {
+      for (; AWindow; AWindow = AWindow->GetParent())
+        if (AWindow == AOf) return true;
+      return false;
+    };
+    // The box that holds the focus, -1 for none.
+    auto boxWithFocus = [&] {
+      for (size_t i = 0; i < boxes.size(); ++i)
+        if (inside(wxWindow::FindFocus(), boxes[i].second)) return static_cast<int>(i);
+      return -1;
+    };
+    for (const int modifiers : {wxMOD_NONE, wxMOD_SHIFT}) {
+      ASSERT_TRUE(VxFocus(p->NewFileRadio()));
+      std::vector<int> visited;
+      for (int step = 0; step < 14; ++step) {
+        VxPressKey(WXK_TAB, modifiers);
+        const std::string where = std::string(customFormat ? "editable" : "list-only") + " format box, " +
+                                  (modifiers ? "Shift+Tab " : "Tab ") + std::to_string(step + 1);
+        ASSERT_TRUE(VxWaitFor([&] { return inside(wxWindow::FindFocus(), p); }))
+            << where << ": no control of the panel has the focus";
+        const int box = boxWithFocus();
+        if (box >= 0 && (visited.empty() || visited.back() != box)) visited.push_back(box);
+      }
+      const std::vector<int> expected = modifiers ? std::vector<int>{2, 1, 0} : std::vector<int>{0, 1, 2};
+      // The walk passes the boxes in their order, each once per round.
+      std::vector<int> firstRound(visited.begin(), visited.begin() + std::min<size_t>(visited.size(), 3));
+      EXPECT_EQ(firstRound, expected) << (customFormat ? "editable" : "list-only") << " format box";
+    }
+  }
+}
+
 TEST(SaveSettingsContainer, StorageProfiles) {
   Host h;
   auto* p = new TSaveSettingsContainer(nullptr, h.Panel);

@@ -1,12 +1,13 @@
 // Keys and the wheel in every control that shows rows: the font list, the
-// virtual list box, the list view, the folder tree, the drop-down lists of
-// the ID box and the number box. Each is tabbed into between two buttons and
-// worked with real keys (Up, Down, Page Up, Page Down, Home, End) and real
-// wheel turns both ways. After every step: the current row is the one the
-// control's key table gives, the focus is still in the control, the row is
-// shown, and what the control reports (the name or id it passes on, its
-// value) is that row. The focus mark is checked on the screen: the control
-// looks different with and without the focus.
+// virtual list box, the list view, the file list, the folder tree, the
+// drop-down lists of the ID box (with its text field and as a pure list) and
+// the number box. Each is tabbed into between two buttons and worked with
+// real keys (Up, Down, Page Up, Page Down, Home, End) and real wheel turns
+// both ways. After every step: the current row is the one the control's key
+// table gives, the focus is still in the control, the row is shown, and what
+// the control reports (the name or id it passes on, its value) is that row.
+// The focus mark is checked on the screen: the control looks different with
+// and without the focus.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,6 +29,7 @@
 // server, as on every desktop.
 #include "../platform/VxWindowManager.h"
 #include "DirTreeView.h"
+#include "FileListView.h"
 #include "FontListBox.h"
 #include "IDComboBox.h"
 #include "NumberComboBox.h"
@@ -56,6 +58,9 @@ struct TRowControl {
   std::function<int()> Page;
   bool ExactPage = false;
   bool DropDown = false;
+  // A drop-down list with a text field: Home and End move the caret in the
+  // text, and the row stays.
+  bool TextKeys = false;
 };
 
 using TRowControlMaker = std::function<TRowControl(wxWindow* AParent)>;
@@ -242,9 +247,55 @@ TRowControl MakeFolderTree(wxWindow* AParent) {
   return c;
 }
 
-[[maybe_unused]] TRowControl MakeIDComboBox(wxWindow* AParent) {
+// The file list, with one or more rows to select: a file for each row, from
+// a folder of its own, added the way the list adds files. The current row is
+// the selected one (a plain key selects one row only).
+TRowControl MakeFileList(wxWindow* AParent, bool AMultiSelect) {
+  static const fs::path folder = [] {
+    fs::path r = fs::path(testing::TempDir()) / ("vx_listkeys_files_" + std::to_string(::getpid()));
+    fs::remove_all(r);
+    fs::create_directories(r);
+    for (int i = 0; i < kRows; ++i) std::fclose(std::fopen((r / ("f" + Num(i) + ".txt")).c_str(), "w"));
+    return r;
+  }();
+  auto* l = new TFileListView(nullptr, AParent);
+  l->SetName("filelist");
+  l->SetMultiSelect(AMultiSelect);
+  l->SetSize(360, 260);
+  TStrArray files;
+  for (int i = 0; i < kRows; ++i) files.push_back((folder / ("f" + Num(i) + ".txt")).string());
+  l->AddFiles(files, true);
+  auto reported = std::make_shared<std::string>();
+  l->OnSelectFileListItem = [reported](TFileListView*, int32_t, bool ASelected, int32_t, int32_t,
+                                       const std::string& AFileName) {
+    if (ASelected) *reported = AFileName;
+  };
+  TRowControl c;
+  c.Control = l;
+  c.Count = [l] { return l->RowCount(); };
+  c.Current = [l] {
+    return l->GetSelectedItemCount() > 1 ? -2 : static_cast<int>(l->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED));
+  };
+  c.Top = [l] { return static_cast<int>(l->GetTopItem()); };
+  c.Shown = [l](int AIndex) {
+    wxRect r;
+    return l->GetItemRect(AIndex, r) && RowBandShown(l, r);
+  };
+  // The file of the row.
+  c.RowText = [l](int AIndex) {
+    const int item = l->ItemIndexOfRow(AIndex);
+    return item < 0 ? std::string() : l->Model().Items()[static_cast<size_t>(item)].FilePath;
+  };
+  c.Reported = [reported] { return *reported; };
+  c.Page = [l] { return l->GetCountPerPage(); };
+  return c;
+}
+
+// The ID box with a text field (as it is made) or as a pure list.
+TRowControl MakeIDComboBox(wxWindow* AParent, bool AAllowEditing) {
   auto* b = new TIDComboBox(nullptr, AParent);
   b->SetName("idcombobox");
+  b->SetAllowEditing(AAllowEditing);
   b->SetSize(260, b->GetSize().y);
   for (int i = 0; i < kRows; ++i) b->AddItem("Choice " + Num(i), "c" + Num(i), 500 + i);
   auto reported = std::make_shared<std::string>();
@@ -270,6 +321,7 @@ TRowControl MakeFolderTree(wxWindow* AParent) {
   };
   c.Page = [] { return 0; };
   c.DropDown = true;
+  c.TextKeys = AAllowEditing;
   return c;
 }
 
@@ -299,15 +351,16 @@ TRowControl MakeNumberComboBox(wxWindow* AParent) {
   return c;
 }
 
-// Every control that shows rows and is worked with keys. The list-only ID
-// box is not among them yet: in this host (a plain panel between two
-// buttons) Tab out of it leaves the focus on the box's inner button, where
-// the toolkit's windows know of no focus; its keys are checked once that
-// is repaired.
+// Every control that shows rows and is worked with keys.
 const std::vector<TCase>& Cases() {
   static const std::vector<TCase> cases = {
       {"FontListBox", MakeFontList},   {"VirtualListBox", MakeVirtualListBox},
-      {"VirtualListView", MakeListView}, {"DirTreeView", MakeFolderTree},
+      {"VirtualListView", MakeListView},
+      {"FileListView", [](wxWindow* AParent) { return MakeFileList(AParent, false); }},
+      {"FileListViewMultiSelect", [](wxWindow* AParent) { return MakeFileList(AParent, true); }},
+      {"DirTreeView", MakeFolderTree},
+      {"IDComboBox", [](wxWindow* AParent) { return MakeIDComboBox(AParent, true); }},
+      {"IDComboBoxList", [](wxWindow* AParent) { return MakeIDComboBox(AParent, false); }},
       {"NumberComboBox", MakeNumberComboBox},
   };
   return cases;
@@ -403,8 +456,8 @@ TEST_P(ListKeys, EveryKeyAndWheelMovesTheRowItShowsAndReports) {
     switch (AKey) {
       case WXK_UP: expected = std::max(from - 1, 0); break;
       case WXK_DOWN: expected = std::min(from + 1, n - 1); break;
-      case WXK_HOME: expected = 0; break;
-      case WXK_END: expected = n - 1; break;
+      case WXK_HOME: expected = c.TextKeys ? from : 0; break;
+      case WXK_END: expected = c.TextKeys ? from : n - 1; break;
       case WXK_PAGEDOWN:
         if (c.DropDown) expected = n - 1;
         else if (c.ExactPage) expected = std::min(from + page, n - 1);
