@@ -6,6 +6,7 @@
 
 #include "QNKBasic.h"
 #include "VxDropDownList.h"
+#include "VxWinControl.h"
 #include "VxWxString.h"
 
 wxWindow* ListRowsWindow(const wxListCtrl& AList) {
@@ -90,6 +91,9 @@ wxWindow* TListCellEditor::Open(wxListCtrl& AList, int ARow, int AColumn, TKind 
       c->SetSelection(idx);
     else if (AKind == ceDropDown)
       c->SetValue(StrToWx(AText));
+    // Tab leaves the box's text field for the next stop, not for the
+    // toolkit's arrow button inside the box.
+    KeepDropDownButtonOutOfTabOrder(c);
     FComboBox = c;
     editor = c;
     // The list that a click on the arrow opens takes the focus into a

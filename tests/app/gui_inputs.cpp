@@ -77,7 +77,8 @@ TEST(CommandLine, AnAlFileThatCannotBeReadAddsNothingAndTheWindowOpens) {
     const pid_t pid = VxStartRealProgram({{"al=" + c.Value}, config, c.AsNobody, xauthority});
     ASSERT_GT(pid, 0);
     unsigned long window = 0;
-    EXPECT_TRUE(VxWaitFor([&] { return (window = VxXFindWindowOfProcess(pid, "Vorlix")) != 0; }, 30000))
+    EXPECT_TRUE(VxWaitFor([&] { return (window = VxXFindWindowOfProcess(pid, "Vorlix")) != 0; },
+                          kVxProcessStartWaitMs))
         << "the program's window did not appear";
     VxRunPendingEvents(500);
     EXPECT_EQ(VxXFindWindowOfProcess(pid, "Error"), 0ul) << "an error box came";

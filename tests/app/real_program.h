@@ -53,13 +53,15 @@ inline void VxEndRealProgram(pid_t APid) {
   ::waitpid(APid, &status, 0);
 }
 
-// Waits (30 s each) for the program's window and then for its frame to stand
-// where AWanted says, and checks that it is still there half a second later.
+// Waits (the bound of a process start each) for the program's window and
+// then for its frame to stand where AWanted says, and checks that it is
+// still there half a second later.
 // AWhere receives the frame's last place and size, for the test's message.
 template <typename F>
 bool VxRealProgramFrameSettles(pid_t APid, F AWanted, std::string& AWhere) {
   unsigned long window = 0;
-  if (!VxWaitFor([&] { return (window = VxXFindWindowOfProcess(APid, "Vorlix")) != 0; }, 30000)) {
+  if (!VxWaitFor([&] { return (window = VxXFindWindowOfProcess(APid, "Vorlix")) != 0; },
+                  kVxProcessStartWaitMs)) {
     AWhere = "the program's window did not appear";
     return false;
   }
@@ -69,7 +71,7 @@ bool VxRealProgramFrameSettles(pid_t APid, F AWanted, std::string& AWhere) {
     AWhere = "the frame is at (" + std::to_string(x) + ", " + std::to_string(y) + ") " + std::to_string(w) + "x" +
              std::to_string(h);
   };
-  if (!VxWaitFor(there, 30000)) return where(), false;
+  if (!VxWaitFor(there, kVxProcessStartWaitMs)) return where(), false;
   VxRunPendingEvents(500);
   const bool stays = there();
   where();

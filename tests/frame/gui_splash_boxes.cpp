@@ -80,7 +80,7 @@ class TFailingStart {
     std::error_code ec;
     fs::remove_all(Dir, ec);
   }
-  // Waits for the start's error box (30 s bound) and gives its window; 0,
+  // Waits for the start's error box (a process start's bound) and gives its window; 0,
   // with a failure, when the program ended or showed none.
   unsigned long WaitForErrorBox() {
     unsigned long box = 0;
@@ -89,7 +89,7 @@ class TFailingStart {
           Outcome = ::Outcome(Pid, false);
           return Outcome != "running" || (box = VxXFindWindowOfProcess(Pid, "Error")) != 0;
         },
-        30000))
+        kVxProcessStartWaitMs))
         << "no error box";
     EXPECT_NE(box, 0u) << "the program ended with " << Outcome << " before its error box: " << ReadFile(Errors);
     return box;

@@ -67,6 +67,11 @@ bool VxWaitFor(F ACondition, int ATimeoutMs = 30000) {
   return true;
 }
 
+// The bound of a wait for a program started as a process of its own to show
+// a window: a whole start with the sanitizers on a loaded machine takes many
+// times its usual few seconds. The wait ends as soon as the window is there.
+constexpr int kVxProcessStartWaitMs = 180000;
+
 // The X window that stands for AWindow's top-level window on the screen:
 // the frame a window manager put around it, or the window itself where
 // none did (0 while it has no X window).
