@@ -80,6 +80,36 @@ function(vx_test_pch name label)
   target_precompile_headers(${name} PRIVATE ${headers})
 endfunction()
 
+# vx_take_display(<variable>): the X server number of the next GUI entry.
+function(vx_take_display var)
+  get_property(display GLOBAL PROPERTY VX_NEXT_TEST_DISPLAY)
+  if(NOT display)
+    set(display 140)
+  endif()
+  math(EXPR next "${display} + 3")
+  set_property(GLOBAL PROPERTY VX_NEXT_TEST_DISPLAY ${next})
+  set(${var} ${display} PARENT_SCOPE)
+endfunction()
+
+# vx_add_screen_entry(<entry> <width>x<height> PLAIN|BESIDE_WM <program> [<program arguments>...])
+# A GUI entry on an X server of its own with a screen of the given size,
+# with openbox beside the program where BESIDE_WM says so (through
+# tests/platform/run_beside_wm.sh). An entry that runs no case fails, so a
+# renamed case cannot slip out of the run.
+function(vx_add_screen_entry entry screen wm program)
+  vx_take_display(display)
+  set(runner)
+  if(wm STREQUAL "BESIDE_WM")
+    set(runner ${CMAKE_SOURCE_DIR}/tests/platform/run_beside_wm.sh)
+  endif()
+  add_test(NAME ${entry}
+           COMMAND xvfb-run -a -n ${display} -s "-screen 0 ${screen}x24 -nolisten tcp"
+                   ${runner} $<TARGET_FILE:${program}> --gtest_brief=1 ${ARGN})
+  set_tests_properties(${entry} PROPERTIES LABELS gui TIMEOUT 1800
+    FAIL_REGULAR_EXPRESSION "\\] 0 tests from 0 test suites ran"
+    ENVIRONMENT "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;NO_AT_BRIDGE=1;GDK_BACKEND=x11;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan-gui.supp:print_suppressions=0")
+endfunction()
+
 # vx_add_ctest_entry(<entry> <program> headless|gui [<program arguments>...])
 # Registers one ctest entry that runs <program>: GUI programs under an X
 # server of their own (keyboard focus, the clipboard and screen captures are
@@ -88,12 +118,7 @@ endfunction()
 # another program holds that number.
 function(vx_add_ctest_entry entry name label)
   if(label STREQUAL "gui")
-    get_property(vx_display GLOBAL PROPERTY VX_NEXT_TEST_DISPLAY)
-    if(NOT vx_display)
-      set(vx_display 140)
-    endif()
-    math(EXPR vx_next "${vx_display} + 3")
-    set_property(GLOBAL PROPERTY VX_NEXT_TEST_DISPLAY ${vx_next})
+    vx_take_display(vx_display)
     add_test(NAME ${entry} COMMAND xvfb-run -a -n ${vx_display} -s "-screen 0 1600x1200x24 -nolisten tcp"
                                    $<TARGET_FILE:${name}> --gtest_brief=1 ${ARGN})
   else()
