@@ -30,9 +30,9 @@
 // bench_docs --test: the run of the test command (a ctest entry of its own),
 // a few seconds long: 100,000 rows for the HTML save, the shared-string part
 // at a quarter of its strings, the hand-over at row 262,144 (its target
-// scaled to its rows). In a build with sanitizers or without optimisation
-// each time target is 20 times and each memory target twice as large; the
-// faults these targets catch cost minutes or twice the memory.
+// scaled to its rows). It checks every result and memory target (in a build
+// with sanitizers or without optimisation each memory target twice as
+// large) and shows the times without checking them.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -44,6 +44,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "FileListViewModel.h"
@@ -99,11 +100,13 @@ TMeasure InChild(const std::function<void()>& APrepare, const std::function<long
 int main(int argc, char** argv) {
   const bool test = argc > 1 && std::string(argv[1]) == "--test";
   const long rows = test ? 100000 : argc > 1 ? std::atol(argv[1]) : 1000000;
+  // The test command's run checks results and memory, never a time: a time
+  // taken on a loaded machine can miss any target, and a test must not fail
+  // by chance. Times are shown; the benchmark's own runs check them.
+  const double timeFactor = test ? std::numeric_limits<double>::infinity() : 1;
 #if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
-  const double timeFactor = test ? 20 : 1;
   const long memoryFactor = test ? 2 : 1;
 #else
-  const double timeFactor = 1;
   const long memoryFactor = 1;
 #endif
   bool ok = true;
