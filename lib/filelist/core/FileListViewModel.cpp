@@ -93,12 +93,6 @@ bool InList(const char* const (&AList)[N], const std::string& AExt) {
   return false;
 }
 
-std::string Pad(int64_t AValue, int AWidth) {
-  std::string S = std::to_string(AValue);
-  while (static_cast<int>(S.size()) < AWidth) S.insert(S.begin(), '0');
-  return S;
-}
-
 std::string IntStr(int64_t AValue) { return std::to_string(AValue); }
 
 }  // namespace
