@@ -525,7 +525,12 @@ std::vector<TLinkCase> LinkCases() {
                      ProgEnv env;
                      ProgWindow w;
                      auto* combo = new TComboBox(nullptr, w.Form);
-                     combo->SetText("2-5");
+                     // The user's text, typed into the box before it is registered.
+                     w.Form->Show();
+                     ASSERT_TRUE(VxRaiseAndWait(w.Form));
+                     ASSERT_TRUE(VxWaitControlPlaced(combo));
+                     ASSERT_TRUE(VxReplaceTextIn(combo, "2-5"));
+                     ASSERT_TRUE(VxWaitFor([&] { return combo->Text() == "2-5"; }));
                      w.Prog->RegisterSettingsComboBox(combo, "creator", "length", "3-6");
                      const fs::path file = env.Root / "s.vxs";
                      if (o == LinkedFirst) {
@@ -538,8 +543,10 @@ std::vector<TLinkCase> LinkCases() {
                      ASSERT_TRUE(w.Prog->Settings().SaveSettings(2, file.string(), false));
                      delete w.Prog;
                      w.Prog = nullptr;
-                     combo->SetText("1-2");
-                     EXPECT_EQ(combo->Text(), "1-2");
+                     // Typing into the box after the program object went
+                     // reaches nothing freed.
+                     ASSERT_TRUE(VxReplaceTextIn(combo, "1-2"));
+                     EXPECT_TRUE(VxWaitFor([&] { return combo->Text() == "1-2"; })) << combo->Text();
                      delete combo;
                    }});
   return cases;
