@@ -23,13 +23,10 @@
 
 #include "QNKMediaInfoMatroska.h"
 #include "crafted_matroska.h"
+#include "../bench_time_factor.h"
 
 int main() {
-#if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
-  const double timeFactor = 20;
-#else
-  const double timeFactor = 1;
-#endif
+  const double timeFactor = kBenchTimeFactor;
   namespace cm = crafted_matroska;
   bool ok = true;
   const std::string file = "/tmp/vx_bench_fileinfo_" + std::to_string(getpid()) + ".mkv";

@@ -19,13 +19,10 @@
 #include <string>
 
 #include "QNKFileFinderObjects.h"
+#include "../bench_time_factor.h"
 
 int main() {
-#if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
-  const double timeFactor = 20;
-#else
-  const double timeFactor = 1;
-#endif
+  const double timeFactor = kBenchTimeFactor;
   namespace fs = std::filesystem;
   bool ok = true;
   const fs::path base = fs::temp_directory_path() / ("vx_bench_linked_" + std::to_string(getpid()));
