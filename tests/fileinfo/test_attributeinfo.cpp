@@ -1,6 +1,8 @@
 // Attribute and volume information: file dates, internet shortcut targets,
 // link files and the volume of a path.
 #include <gtest/gtest.h>
+
+#include <cmath>
 #include <sys/stat.h>
 #include <utime.h>
 
@@ -72,9 +74,18 @@ TEST(AttributeInfo, PipesDevicesAndSocketsGiveTheirDates) {
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     TAttributeInfo ai;
     EXPECT_TRUE(ai.ReadFromFile(path));
-    struct tm tmv {};
-    localtime_r(&st.st_mtime, &tmv);
-    EXPECT_NEAR(ai.DateModifiedUnix, 25569.0 + (static_cast<double>(st.st_mtime) + tmv.tm_gmtoff) / 86400.0, 1e-9);
+    // Another program may write to a device between the reads (/dev/null
+    // is everyone's): the date read is its time before or after the read.
+    struct stat after {};
+    ASSERT_EQ(stat(path.c_str(), &after), 0);
+    auto localDays = [](time_t AT) {
+      struct tm tmv {};
+      localtime_r(&AT, &tmv);
+      return 25569.0 + (static_cast<double>(AT) + tmv.tm_gmtoff) / 86400.0;
+    };
+    EXPECT_TRUE(std::abs(ai.DateModifiedUnix - localDays(st.st_mtime)) < 1e-9 ||
+                std::abs(ai.DateModifiedUnix - localDays(after.st_mtime)) < 1e-9)
+        << ai.DateModifiedUnix << " against " << localDays(st.st_mtime) << " / " << localDays(after.st_mtime);
     EXPECT_GT(ai.DateAccessedUnix, 0);
     EXPECT_GT(ai.DateAttrChangedUnix, 0);
     EXPECT_EQ(ai.Link, "");
