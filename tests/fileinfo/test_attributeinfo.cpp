@@ -2,7 +2,6 @@
 // link files and the volume of a path.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <sys/stat.h>
 #include <utime.h>
 
@@ -20,6 +19,16 @@
 
 using namespace vtest;
 
+namespace {
+// An instant as a local date-time (days since 1899-12-30), computed here by
+// the C library with the instant's own offset.
+double local(time_t t) {
+  struct tm tmv {};
+  localtime_r(&t, &tmv);
+  return 25569.0 + (static_cast<double>(t) + tmv.tm_gmtoff) / 86400.0;
+}
+}  // namespace
+
 TEST(AttributeInfo, DatesOfFilesAndFolders) {
   TempDir dir;
   const std::string f = dir.Write("a.txt", "x");
@@ -29,12 +38,6 @@ TEST(AttributeInfo, DatesOfFilesAndFolders) {
   ASSERT_EQ(utime(f.c_str(), &times), 0);
   TAttributeInfo ai(f);
   EXPECT_EQ(ai.FileName, f);
-  // The same instants as local date-times, computed here by the C library.
-  auto local = [](time_t t) {
-    struct tm tmv {};
-    localtime_r(&t, &tmv);
-    return 25569.0 + (static_cast<double>(t) + tmv.tm_gmtoff) / 86400.0;
-  };
   EXPECT_NEAR(ai.DateAccessedUnix, local(1000000000), 1e-9);
   EXPECT_NEAR(ai.DateModifiedUnix, local(1600000000), 1e-9);
   EXPECT_GT(ai.DateAttrChangedUnix, local(1600000000));
@@ -62,30 +65,30 @@ TEST(AttributeInfo, DatesOfFilesAndFolders) {
 // A named pipe, a device and a socket are files: each gives True and its
 // dates, as stat gives them, and the read does not open them (a pipe without
 // a writer would hold an open for ever). A .url pipe has no target to read.
+// The pipe and the socket are the test's own and get fixed times, so their
+// dates are matched exactly whenever the reads happen. /dev/null is
+// everyone's: any program may write to it at any moment, so its dates are
+// only checked to be there.
 TEST(AttributeInfo, PipesDevicesAndSocketsGiveTheirDates) {
   TempDir dir;
   const std::string fifo = dir.Path + "/pipe.url";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   const std::string sock = dir.Path + "/s.sock";
   ASSERT_EQ(mknod(sock.c_str(), S_IFSOCK | 0600, 0), 0);
+  struct utimbuf times {};
+  times.actime = 1000000000;   // 2001-09-09 01:46:40 UTC
+  times.modtime = 1600000000;  // 2020-09-13 12:26:40 UTC
+  for (const std::string& own : {fifo, sock}) ASSERT_EQ(utime(own.c_str(), &times), 0) << own;
   for (const std::string& path : {fifo, sock, std::string("/dev/null")}) {
     SCOPED_TRACE(path);
-    struct stat st {};
-    ASSERT_EQ(stat(path.c_str(), &st), 0);
     TAttributeInfo ai;
     EXPECT_TRUE(ai.ReadFromFile(path));
-    // Another program may write to a device between the reads (/dev/null
-    // is everyone's): the date read is its time before or after the read.
-    struct stat after {};
-    ASSERT_EQ(stat(path.c_str(), &after), 0);
-    auto localDays = [](time_t AT) {
-      struct tm tmv {};
-      localtime_r(&AT, &tmv);
-      return 25569.0 + (static_cast<double>(AT) + tmv.tm_gmtoff) / 86400.0;
-    };
-    EXPECT_TRUE(std::abs(ai.DateModifiedUnix - localDays(st.st_mtime)) < 1e-9 ||
-                std::abs(ai.DateModifiedUnix - localDays(after.st_mtime)) < 1e-9)
-        << ai.DateModifiedUnix << " against " << localDays(st.st_mtime) << " / " << localDays(after.st_mtime);
+    if (path != "/dev/null") {
+      EXPECT_NEAR(ai.DateModifiedUnix, local(1600000000), 1e-9);
+      EXPECT_NEAR(ai.DateAccessedUnix, local(1000000000), 1e-9);
+    } else {
+      EXPECT_GT(ai.DateModifiedUnix, 0);
+    }
     EXPECT_GT(ai.DateAccessedUnix, 0);
     EXPECT_GT(ai.DateAttrChangedUnix, 0);
     EXPECT_EQ(ai.Link, "");
