@@ -164,6 +164,13 @@ case "${1:-}" in
     # timers, for xdotool), so twice as many tests as cores run side by side;
     # the few that bound a time run alone (their ctest entries are RUN_SERIAL).
     xvfb-run -a -s "-screen 0 1600x1200x24" ctest --test-dir build/test -j "$((JOBS * 2))" --output-on-failure
+    # The headless test programs once more in the optimised build that users
+    # run: inlining changes stack use and timing, and a fault can show there
+    # alone (a deep walk overflowed the stack only in this build).
+    cmake -S . -B build/release-test -G Ninja -DCMAKE_BUILD_TYPE=Release \
+          -DVX_GUI=OFF -DVX_TESTS=ON -DVX_BENCH=OFF
+    cmake --build build/release-test -j "$JOBS"
+    ctest --test-dir build/release-test -L headless -j "$JOBS" --output-on-failure
     ;;
   bench)
     install_packages bench "${BENCH_PACKAGES[@]}"

@@ -92,26 +92,58 @@ bool TFileFinderObj::Search() {
   return true;
 }
 
-void TFileFinderObj::SearchFolder(const std::string& AFolder, std::set<TDevIno>& AEntered) {
-  if (Cancel) return;
+bool TFileFinderObj::EnterFolder(const std::string& AFolder, std::set<TDevIno>& AEntered,
+                                 std::vector<TFolderWalkFrame>& AWalk) {
+  if (Cancel) return false;
   const std::string f = (!AFolder.empty() && AFolder.back() == '/') ? AFolder : AFolder + "/";
   // Each real folder (device and inode) is entered once a search, whatever
   // links lead to it: a cycle ends, and folders linked to each other are not
   // walked again along every order of links. Stopping only at a folder of
   // the current path walked n folders that link to each other in factorial
   // time and found a file reached through two links three times.
+  struct stat self {};
+  if (::stat(f.c_str(), &self) != 0) return false;
+  if (!AEntered.insert({self.st_dev, self.st_ino}).second) return false;
+  if (OnSearchFolder) OnSearchFolder(this, f, FFilesFound, FFilesSearched, FFoldersFound, FFoldersSearched);
+  // The folder's names are read at once and the listing closed, so that a
+  // deep tree holds no open listing per level (the process's limit of open
+  // files would end the walk there).
+  TDirCloser dir{opendir(f.c_str())};
+  if (!dir.D) return false;
+  TFolderWalkFrame frame;
+  frame.Folder = f;
+  while (dirent* de = readdir(dir.D)) {
+    const char* n = de->d_name;
+    if (std::strcmp(n, ".") == 0 || std::strcmp(n, "..") == 0) continue;
+    frame.Names.emplace_back(n);
+  }
+  AWalk.push_back(std::move(frame));
+  return true;
+}
+
+void TFileFinderObj::SearchFolder(const std::string& AFolder, std::set<TDevIno>& AEntered) {
+  // The walk keeps its own stack of folders instead of calling itself per
+  // level: a tree as deep as the longest path the system takes (about 2,000
+  // levels) overflowed the thread's stack in the optimised build, where each
+  // level took several kilobytes. The order of entries and events is that
+  // of a depth-first walk: a sub-folder's entries follow its own entry, and
+  // OnEntryDone for a sub-folder comes after them.
   // The walk goes as deep as the tree: a folder whose path is longer than
   // the system takes (PATH_MAX) cannot be listed and ends it there.
-  struct stat self {};
-  if (::stat(f.c_str(), &self) != 0) return;
-  if (!AEntered.insert({self.st_dev, self.st_ino}).second) return;
-  if (OnSearchFolder) OnSearchFolder(this, f, FFilesFound, FFilesSearched, FFoldersFound, FFoldersSearched);
-  TDirCloser dir{opendir(f.c_str())};
-  if (!dir.D) return;
-  while (dirent* de = readdir(dir.D)) {
+  std::vector<TFolderWalkFrame> walk;
+  EnterFolder(AFolder, AEntered, walk);
+  while (!walk.empty()) {
+    if (walk.back().Next == walk.back().Names.size()) {
+      walk.pop_back();
+      if (!walk.empty() && OnEntryDone)
+        OnEntryDone(this, walk.back().Folder, walk.back().Pending, FFilesFound, FFilesSearched, FFoldersFound,
+                    FFoldersSearched);
+      continue;
+    }
+    TFolderWalkFrame& frame = walk.back();
+    const std::string f = frame.Folder;
+    const std::string name = frame.Names[frame.Next++];
     if (Cancel) continue;
-    const std::string name = de->d_name;
-    if (name == "." || name == "..") continue;
     if (!IncludeHidden && name[0] == '.') continue;
     const std::string p = f + name;
     TFileFinderSearchRec rec;
@@ -150,7 +182,12 @@ void TFileFinderObj::SearchFolder(const std::string& AFolder, std::set<TDevIno>&
           OnFoundSearchRec(this, p, rec, static_cast<int32_t>(TotalSize), FFilesFound, FFilesSearched,
                            FFoldersFound, FFoldersSearched, true);
       }
-      if (SearchSubFolders) SearchFolder(p, AEntered);
+      // The sub-folder's entries come next; this entry is done when they
+      // are.
+      if (SearchSubFolders) {
+        walk.back().Pending = p;
+        if (EnterFolder(p, AEntered, walk)) continue;
+      }
     } else {
       ++FFilesSearched;
       if (AddFiles) {

@@ -105,7 +105,18 @@ class TFileFinderObj {
  private:
   // The real folders (device and inode) a search has entered.
   using TDevIno = std::pair<dev_t, ino_t>;
+  // A folder being walked: its names, read when it was entered, the next
+  // one to look at, and the sub-folder entry whose walk is under way.
+  struct TFolderWalkFrame {
+    std::string Folder;
+    std::vector<std::string> Names;
+    size_t Next = 0;
+    std::string Pending;
+  };
   void SearchFolder(const std::string& AFolder, std::set<TDevIno>& AEntered);
+  // Enters AFolder once a search: pushes its frame onto AWalk and gives true,
+  // or gives false for a folder already entered, gone or not listable.
+  bool EnterFolder(const std::string& AFolder, std::set<TDevIno>& AEntered, std::vector<TFolderWalkFrame>& AWalk);
   void SortFoundFiles();
   int CompareRecs(const TAdvandedFileRec& A, const TAdvandedFileRec& B) const;
   void QuickSort(int L, int R);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -358,6 +359,28 @@ TEST_F(FileFinderTest, FoldersLinkedToEachOtherAreWalkedOnce) {
 // chain deeper than any path the system takes (2,500 levels, made with
 // paths relative to each folder) ends the walk where the paths stop,
 // without running out of stack.
+// A walk holds no open listing per level: with the process's limit of open
+// files far below the tree's depth (as a user's limit of 1,024 lies below the
+// 2,000 levels a path can reach), the file at the bottom is still found.
+TEST_F(FileFinderTest, DeepTreesAreWalkedWithFewOpenFiles) {
+  fs::path deep = root_ / "deep300";
+  for (int i = 0; i < 300; ++i) deep /= "d";
+  fs::create_directories(deep);
+  std::ofstream(deep / "bottom.txt") << "b";
+  int open = 0;
+  for (const auto& e : fs::directory_iterator("/proc/self/fd")) open += e.is_symlink() ? 1 : 0;
+  struct rlimit old {};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &old), 0);
+  struct rlimit low = old;
+  low.rlim_cur = static_cast<rlim_t>(open + 32);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+  TFileFinderObj f(R("deep300"), true);
+  const bool ok = f.Search();
+  ::setrlimit(RLIMIT_NOFILE, &old);
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(f.FoundFiles, std::vector<std::string>{(deep / "bottom.txt").string()});
+}
+
 TEST_F(FileFinderTest, DeepTreesAreWalkedToTheEndOfWhatPathsReach) {
   fs::path deep = root_ / "deep400";
   for (int i = 0; i < 400; ++i) deep /= "d";
