@@ -17,6 +17,9 @@ class TRegExprW;
 // itself; call it before the expression is compiled. So an expression is
 // matched as written, without regard to case.
 void SetUnicodeCaseFolding(TRegExprW& ARe);
+// The case inversion SetUnicodeCaseFolding installs: the other case of a
+// character (its upper case, else its lower case, else itself).
+uint32_t InvertUnicodeCase(uint32_t AUnit);
 
 class TFileExtensionFilterObj {
  public:
@@ -129,18 +132,13 @@ class TFileNameFilterObj {
  private:
   void CompileExpressions(const std::string& AText);
   std::string FFilterStr;
-  // Without match case and with match all: the expressions of Expressions
-  // compiled case-sensitively, same positions. A name whose first match is
-  // whole with case counted passes also without (ignoring case can make the
-  // first match a shorter one: "a|AB" on "AB").
-  std::vector<std::unique_ptr<TRegExprW>> FCaseSensitive;
   mutable std::string FLastCallError;
 };
 
 class TFileSizeFilterObj {
  public:
-  // AMinSize < 1 and AMaxSize = -1 allow every size; a negative AMaxSize
-  // (-1) is no maximum.
+  // AMinSize < 1 and AMaxSize = -1 allow every size; an AMaxSize of -1 is no
+  // maximum, any other negative one allows no size.
   TFileSizeFilterObj(int64_t AMinSize, int64_t AMaxSize);
   bool IsSizeAllowed(int64_t ASize) const;
   bool AllowAllSizes = true;
