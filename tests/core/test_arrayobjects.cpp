@@ -394,6 +394,10 @@ TEST(IntStrArrayObj, PatternFiltersWithTheRegularExpressionFunctions) {
       {"\\w\\d$", 1, {"ab1", "Ab2", ae + "x9"}, {"ab1", "Ab2", ae + "x9"}},
       {ae + "p", 0, {ae + "pfel"}, {AE + "pfel", ae + "pfel"}},
       {AE + "PFEL", 2, {}, {AE + "pfel", ae + "pfel"}},
+      // "." and a negated class take a whole character: "äpfel" starts with
+      // one before its "p" (on the byte engine "." was the first byte of "ä").
+      {".p", 0, {AE + "pfel", ae + "pfel", "apfel"}, {AE + "pfel", ae + "pfel", "apfel"}},
+      {"[^a]p", 0, {AE + "pfel", ae + "pfel"}, {AE + "pfel", ae + "pfel"}},
   };
   for (const TCase& c : cases)
     for (bool sensitive : {true, false}) {
