@@ -8,7 +8,7 @@
 #include "QNKFileExtensions.h"
 #include "QNKRegExprFuncs.h"
 #include "QNKRegExprUtf.h"
-#include "QNKRegExprW.h"
+#include "QNKRegExprU.h"
 
 namespace {
 
@@ -53,12 +53,11 @@ uint32_t InvertUnicodeCase(uint32_t AUnit) {
   }
   const UChar32 c = static_cast<UChar32>(AUnit);
   const UChar32 upper = u_toupper(c);
-  if (upper != c && upper <= 0xFFFF) return static_cast<uint32_t>(upper);
-  const UChar32 lower = u_tolower(c);
-  return lower <= 0xFFFF ? static_cast<uint32_t>(lower) : AUnit;
+  if (upper != c) return static_cast<uint32_t>(upper);
+  return static_cast<uint32_t>(u_tolower(c));
 }
 
-void SetUnicodeCaseFolding(TRegExprW& ARe) { ARe.InvertCaseFunc = &InvertUnicodeCase; }
+void SetUnicodeCaseFolding(TRegExprU& ARe) { ARe.InvertCaseFunc = &InvertUnicodeCase; }
 
 // ---------------------------------------------------------------------------
 // TFileExtensionFilterObj
@@ -327,8 +326,11 @@ void TFileNameFilterObj::CompileExpressions(const std::string& AText) {
     // letter. It used to be matched against the upper-cased name with only
     // its literal letters beyond ASCII upper-cased, so that an escaped one
     // ("\x{e4}") could match neither "ä" nor "Ä" once match case was off.
-    const std::u16string expr = qnkre::Utf8ToUtf16(piece);
-    auto re = std::make_unique<TRegExprW>();
+    // On the code-point engine, where every character is one unit: "." or
+    // "[^a]" used to take half of a character beyond U+FFFF ("x.y" missed
+    // "x😀y", "^.$" missed "😀").
+    const std::u32string expr = qnkre::Utf8ToUtf32(piece);
+    auto re = std::make_unique<TRegExprU>();
     if (ignoreCase) SetUnicodeCaseFolding(*re);
     re->SetModifier(1, ignoreCase);
     re->SetExpression(expr);
@@ -347,12 +349,12 @@ bool TFileNameFilterObj::IsFileNameAllowed(const std::string& AFileName) const {
     const std::string name = GetFileNameWithoutExt(AFileName);
     result = false;
     if (FilterStrIsRegex) {
-      const std::u16string subject = qnkre::Utf8ToUtf16(name);
+      const std::u32string subject = qnkre::Utf8ToUtf32(name);
       // Each search has the budget of a one-call function for this name. A
       // search that runs out decides nothing: the name passes and the run is
       // kept for the caller (LastCallRanOut). It used to be refused in silence.
       const int64_t budget = GetRegExCallStepBudget() + RegExStepsPerUnit * static_cast<int64_t>(subject.size());
-      auto matches = [&](TRegExprW& re) {
+      auto matches = [&](TRegExprU& re) {
         re.SetStepBudget(budget);
         re.BeginStepSpan(0);
         // Match all asks whether the expression can match the whole name,

@@ -10,13 +10,13 @@
 #include "QNKHashTables.h"
 #include "QNKTypes.h"
 
-class TRegExprW;
+class TRegExprU;
 
 // Makes the case-insensitive mode (modifier i) of ARe fold every letter with
 // a simple case mapping, not only the ASCII letters the engine folds by
 // itself; call it before the expression is compiled. So an expression is
 // matched as written, without regard to case.
-void SetUnicodeCaseFolding(TRegExprW& ARe);
+void SetUnicodeCaseFolding(TRegExprU& ARe);
 // The case inversion SetUnicodeCaseFolding installs: the other case of a
 // character (its upper case, else its lower case, else itself).
 uint32_t InvertUnicodeCase(uint32_t AUnit);
@@ -125,7 +125,7 @@ class TFileNameFilterObj {
   bool FilterStrIsRegex = false;
   bool FilterStrMatchCase = false;
   bool FilterStrMatchAll = false;
-  std::vector<std::unique_ptr<TRegExprW>> Expressions;
+  std::vector<std::unique_ptr<TRegExprU>> Expressions;
   bool HasTerms = false;
   bool FilterInverse = false;
 

@@ -248,6 +248,12 @@ TEST(FileNameFilter, Table) {
       {"a|ab", true, true, true, "abc.txt", false},
       {"a|Ab", true, true, true, "AB.txt", false},
       {"a*?", true, true, true, "aaa.txt", true},
+      // A character beyond U+FFFF is one character, as "ä" is.
+      {"^.$", true, true, true, "\xF0\x9F\x98\x80.txt", true},
+      {"^.$", true, false, false, "\xF0\x9F\x98\x80.txt", true},
+      {"x.y", true, true, false, "x\xF0\x9F\x98\x80y.txt", true},
+      {"x[^a]y", true, false, true, "x\xF0\x9F\x98\x80y.txt", true},
+      {"x..y", true, true, false, "x\xF0\x9F\x98\x80y.txt", false},
   };
   for (const NameCase& c : cases) {
     TFileNameFilterObj f(c.Filter, c.Regex, c.MatchCase, c.MatchAll);
