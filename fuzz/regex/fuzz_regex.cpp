@@ -10,6 +10,7 @@
 
 #include "QNKRegExprA.h"
 #include "QNKRegExprFuncs.h"
+#include "QNKRegExprU.h"
 #include "QNKRegExprW.h"
 
 namespace {
@@ -78,6 +79,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       t16.push_back(static_cast<char16_t>(static_cast<uint8_t>(text[i]) | (static_cast<uint8_t>(text[i + 1]) << 8)));
     TRegExprW re;
     RunEngine(re, p16, t16, mods);
+  }
+  {
+    // Code points straight from byte triples (any value below 2^24, so also
+    // surrogates and values beyond U+10FFFF), on the code-point engine; and
+    // the same search as a whole-input match.
+    std::u32string p32, t32;
+    auto cp = [](const std::string& s, size_t i) {
+      return static_cast<char32_t>(static_cast<uint8_t>(s[i]) | (static_cast<uint8_t>(s[i + 1]) << 8) |
+                                   (static_cast<uint8_t>(s[i + 2]) << 16));
+    };
+    for (size_t i = 0; i + 2 < pattern.size(); i += 3) p32.push_back(cp(pattern, i));
+    for (size_t i = 0; i + 2 < text.size(); i += 3) t32.push_back(cp(text, i));
+    TRegExprU re;
+    RunEngine(re, p32, t32, mods);
+    if (re.ExecWhole(t32) && (re.GetMatchPos(0) != 1 || static_cast<size_t>(re.GetMatchLen(0)) != t32.size()))
+      abort();
   }
   if (mods & 0x80) {
     // The one-call functions: output is valid UTF-8 whenever the input is.

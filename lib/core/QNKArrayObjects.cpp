@@ -84,14 +84,14 @@ void TArrayObjHashTable::Clear() {
 
 namespace {
 
-// The other case of a UTF-16 unit: its upper case, or its lower case when it
-// has none; itself when it has neither.
+// The other case of a character (the patterns run where a character is one
+// unit, also beyond U+FFFF): its upper case, or its lower case when it has
+// none; itself when it has neither.
 uint32_t InvertUnicodeCase(uint32_t AUnit) {
   const UChar32 c = static_cast<UChar32>(AUnit);
   const UChar32 upper = u_toupper(c);
-  if (upper != c && upper <= 0xFFFF) return static_cast<uint32_t>(upper);
-  const UChar32 lower = u_tolower(c);
-  return lower <= 0xFFFF ? static_cast<uint32_t>(lower) : AUnit;
+  if (upper != c) return static_cast<uint32_t>(upper);
+  return static_cast<uint32_t>(u_tolower(c));
 }
 
 int32_t DefaultPatternPos(const std::string& AText, const std::string& APattern, bool ACaseSensitive) {

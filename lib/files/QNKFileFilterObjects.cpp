@@ -8,7 +8,7 @@
 #include "QNKFileExtensions.h"
 #include "QNKRegExprFuncs.h"
 #include "QNKRegExprUtf.h"
-#include "QNKRegExprW.h"
+#include "QNKRegExprU.h"
 
 namespace {
 
@@ -41,7 +41,9 @@ bool ContainsExact(const TStrArray& AList, const std::string& AText) {
   return false;
 }
 
-// The other case of a UTF-16 unit: its upper case, or its lower case when it
+}  // namespace
+
+// The other case of a character: its upper case, or its lower case when it
 // has no upper one; itself when it has neither.
 uint32_t InvertUnicodeCase(uint32_t AUnit) {
   if (AUnit < 0x80) {
@@ -51,14 +53,11 @@ uint32_t InvertUnicodeCase(uint32_t AUnit) {
   }
   const UChar32 c = static_cast<UChar32>(AUnit);
   const UChar32 upper = u_toupper(c);
-  if (upper != c && upper <= 0xFFFF) return static_cast<uint32_t>(upper);
-  const UChar32 lower = u_tolower(c);
-  return lower <= 0xFFFF ? static_cast<uint32_t>(lower) : AUnit;
+  if (upper != c) return static_cast<uint32_t>(upper);
+  return static_cast<uint32_t>(u_tolower(c));
 }
 
-}  // namespace
-
-void SetUnicodeCaseFolding(TRegExprW& ARe) { ARe.InvertCaseFunc = &InvertUnicodeCase; }
+void SetUnicodeCaseFolding(TRegExprU& ARe) { ARe.InvertCaseFunc = &InvertUnicodeCase; }
 
 // ---------------------------------------------------------------------------
 // TFileExtensionFilterObj
@@ -318,7 +317,6 @@ void TFileNameFilterObj::Assign(const TFileNameFilterObj& ASource) {
 
 void TFileNameFilterObj::CompileExpressions(const std::string& AText) {
   Expressions.clear();
-  FCaseSensitive.clear();
   const bool ignoreCase = !FilterStrMatchCase;
   TStrArray pieces;
   Explode(pieces, "/", AText);
@@ -328,20 +326,16 @@ void TFileNameFilterObj::CompileExpressions(const std::string& AText) {
     // letter. It used to be matched against the upper-cased name with only
     // its literal letters beyond ASCII upper-cased, so that an escaped one
     // ("\x{e4}") could match neither "ä" nor "Ä" once match case was off.
-    const std::u16string expr = qnkre::Utf8ToUtf16(piece);
-    auto re = std::make_unique<TRegExprW>();
+    // On the code-point engine, where every character is one unit: "." or
+    // "[^a]" used to take half of a character beyond U+FFFF ("x.y" missed
+    // "x😀y", "^.$" missed "😀").
+    const std::u32string expr = qnkre::Utf8ToUtf32(piece);
+    auto re = std::make_unique<TRegExprU>();
     if (ignoreCase) SetUnicodeCaseFolding(*re);
     re->SetModifier(1, ignoreCase);
     re->SetExpression(expr);
     re->Compile();
     if (!re->Ok) continue;
-    if (ignoreCase && FilterStrMatchAll) {
-      auto exact = std::make_unique<TRegExprW>();
-      exact->SetModifier(1, false);
-      exact->SetExpression(expr);
-      exact->Compile();
-      FCaseSensitive.push_back(exact->Ok ? std::move(exact) : nullptr);
-    }
     Expressions.push_back(std::move(re));
   }
   HasTerms = !Expressions.empty();
@@ -355,25 +349,27 @@ bool TFileNameFilterObj::IsFileNameAllowed(const std::string& AFileName) const {
     const std::string name = GetFileNameWithoutExt(AFileName);
     result = false;
     if (FilterStrIsRegex) {
-      const std::u16string subject = qnkre::Utf8ToUtf16(name);
+      const std::u32string subject = qnkre::Utf8ToUtf32(name);
       // Each search has the budget of a one-call function for this name. A
       // search that runs out decides nothing: the name passes and the run is
       // kept for the caller (LastCallRanOut). It used to be refused in silence.
       const int64_t budget = GetRegExCallStepBudget() + RegExStepsPerUnit * static_cast<int64_t>(subject.size());
-      auto matches = [&](TRegExprW& re) {
+      auto matches = [&](TRegExprU& re) {
         re.SetStepBudget(budget);
         re.BeginStepSpan(0);
-        const bool hit = re.Exec(subject) &&
-                         (!FilterStrMatchAll || re.GetMatchLen(0) == static_cast<int64_t>(subject.size()));
+        // Match all asks whether the expression can match the whole name,
+        // by any of its ways: comparing the length of the first match made
+        // the order of alternatives decide ("a|ab" refused "ab", "ab|a" took it).
+        const bool hit = FilterStrMatchAll ? re.ExecWhole(subject) : re.Exec(subject);
         re.EndStepSpan();
         if (re.SpanAbortError() != 0 && FLastCallError.empty())
           FLastCallError = re.LastErrorText.empty() ? std::string("out of steps") : re.LastErrorText;
         return hit;
       };
       for (size_t i = 0; i < Expressions.size() && !result && FLastCallError.empty(); ++i) {
-        result = matches(*Expressions[i]) ||
-                 (FLastCallError.empty() && i < FCaseSensitive.size() && FCaseSensitive[i] &&
-                  matches(*FCaseSensitive[i]));
+        // A whole match with case counted is one without it as well, so the
+        // case-insensitive expression alone decides.
+        result = matches(*Expressions[i]);
       }
       if (!FLastCallError.empty()) return true;
     } else {
@@ -406,6 +402,8 @@ TFileSizeFilterObj::TFileSizeFilterObj(int64_t AMinSize, int64_t AMaxSize)
 
 bool TFileSizeFilterObj::IsSizeAllowed(int64_t ASize) const {
   // A maximum of -1 is no maximum, as everywhere else: (5, -1) used to refuse
-  // every size instead of allowing 5 bytes and more.
-  return AllowAllSizes || (FMinSize <= ASize && (FMaxSize < 0 || ASize <= FMaxSize));
+  // every size instead of allowing 5 bytes and more. Only -1 means that: any
+  // other negative maximum is a bound no size reaches, so (-5, -3) allows
+  // nothing (it used to allow every size).
+  return AllowAllSizes || (FMinSize <= ASize && (FMaxSize == -1 || ASize <= FMaxSize));
 }

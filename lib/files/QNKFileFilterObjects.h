@@ -10,13 +10,16 @@
 #include "QNKHashTables.h"
 #include "QNKTypes.h"
 
-class TRegExprW;
+class TRegExprU;
 
 // Makes the case-insensitive mode (modifier i) of ARe fold every letter with
 // a simple case mapping, not only the ASCII letters the engine folds by
 // itself; call it before the expression is compiled. So an expression is
 // matched as written, without regard to case.
-void SetUnicodeCaseFolding(TRegExprW& ARe);
+void SetUnicodeCaseFolding(TRegExprU& ARe);
+// The case inversion SetUnicodeCaseFolding installs: the other case of a
+// character (its upper case, else its lower case, else itself).
+uint32_t InvertUnicodeCase(uint32_t AUnit);
 
 class TFileExtensionFilterObj {
  public:
@@ -122,25 +125,20 @@ class TFileNameFilterObj {
   bool FilterStrIsRegex = false;
   bool FilterStrMatchCase = false;
   bool FilterStrMatchAll = false;
-  std::vector<std::unique_ptr<TRegExprW>> Expressions;
+  std::vector<std::unique_ptr<TRegExprU>> Expressions;
   bool HasTerms = false;
   bool FilterInverse = false;
 
  private:
   void CompileExpressions(const std::string& AText);
   std::string FFilterStr;
-  // Without match case and with match all: the expressions of Expressions
-  // compiled case-sensitively, same positions. A name whose first match is
-  // whole with case counted passes also without (ignoring case can make the
-  // first match a shorter one: "a|AB" on "AB").
-  std::vector<std::unique_ptr<TRegExprW>> FCaseSensitive;
   mutable std::string FLastCallError;
 };
 
 class TFileSizeFilterObj {
  public:
-  // AMinSize < 1 and AMaxSize = -1 allow every size; a negative AMaxSize
-  // (-1) is no maximum.
+  // AMinSize < 1 and AMaxSize = -1 allow every size; an AMaxSize of -1 is no
+  // maximum, any other negative one allows no size.
   TFileSizeFilterObj(int64_t AMinSize, int64_t AMaxSize);
   bool IsSizeAllowed(int64_t ASize) const;
   bool AllowAllSizes = true;

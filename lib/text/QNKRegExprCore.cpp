@@ -65,6 +65,15 @@ const char* MessageUtf8(int32_t code, bool german) {
   return german ? "Unbekannter Fehler" : "Unknown Error";
 }
 
+// A 0-terminated UTF-16 text (BMP characters only) as the unit string type
+// of a wide engine.
+template <typename C>
+std::basic_string<C> WideLit(const char16_t* s) {
+  std::basic_string<C> r;
+  for (; *s; ++s) r.push_back(static_cast<C>(*s));
+  return r;
+}
+
 // Text of a 0-terminated literal as the unit string type.
 template <typename C>
 std::basic_string<C> Lit(const char* s) {
@@ -124,9 +133,9 @@ TRegExprCore<C>::TRegExprCore() {
     FWordChars = kWordCharsA;
     FLineSeparators = Lit<C>("\r\n");
   } else {
-    FSpaceChars = kSpaceCharsW;
-    FWordChars = kWordCharsW;
-    FLineSeparators = kLineSepsW;
+    FSpaceChars = WideLit<C>(kSpaceCharsW);
+    FWordChars = WideLit<C>(kWordCharsW);
+    FLineSeparators = WideLit<C>(kLineSepsW);
   }
   InvertCaseFunc = [this](uint32_t u) { return InvertCase(u); };
   BuildTables();
@@ -262,6 +271,8 @@ typename TRegExprCore<C>::Str TRegExprCore<C>::ErrorMsg(int32_t AErrorID) const 
   const char* m = MessageUtf8(AErrorID, MessageLanguage == 1);
   if constexpr (IsByte)
     return qnkre::Utf8ToLatin1(m);
+  else if constexpr (sizeof(C) == 4)
+    return qnkre::Utf8ToUtf32(m);
   else
     return qnkre::Utf8ToUtf16(m);
 }
@@ -273,6 +284,8 @@ void TRegExprCore<C>::Error(int32_t AErrorID) {
   Str m = ErrorMsg(AErrorID);
   if constexpr (IsByte)
     LastErrorText = m;
+  else if constexpr (sizeof(C) == 4)
+    LastErrorText = qnkre::Utf32ToUtf8(m);
   else
     LastErrorText = qnkre::Utf16ToUtf8(m);
   LastErrorPos = FCompiling ? static_cast<int32_t>(std::min<int64_t>(FParse, INT32_MAX)) : 0;
@@ -291,8 +304,8 @@ int32_t TRegExprCore<C>::GetI32(int32_t p) const {
 template <typename C>
 void TRegExprCore<C>::PutI32(int32_t p, int32_t v) {
   uint32_t u = static_cast<uint32_t>(v);
-  for (int k = 0; k < OffUnits; ++k)
-    FProgram[p + k] = static_cast<Unit>((u >> (k * 8 * sizeof(C))) & ((1u << (8 * sizeof(C))) - 1u));
+  constexpr uint64_t mask = (uint64_t{1} << (8 * sizeof(C))) - 1u;
+  for (int k = 0; k < OffUnits; ++k) FProgram[p + k] = static_cast<Unit>((u >> (k * 8 * sizeof(C))) & mask);
 }
 
 template <typename C>
@@ -770,7 +783,8 @@ bool TRegExprCore<C>::ParseEscapedChar(uint32_t& value) {
   }
   if (Cur() == '{') {
     ++FParse;
-    const uint32_t limit = IsByte ? 15u : 4095u;
+    // The code-point engine names every character up to U+10FFFF.
+    const uint32_t limit = IsByte ? 15u : sizeof(C) == 4 ? 0x10FFFu : 4095u;
     for (;;) {
       if (PatEnded()) {
         Error(111);
@@ -1224,7 +1238,7 @@ void TRegExprCore<C>::FillFirstCharSet(int32_t node, std::vector<uint8_t>& visit
         for (int k = 0; k < 3; ++k) FFirstCharSet[FProgram[scan + Hdr + k] & 0xFF] = true;
         return;
       case opAnyButTinySet:
-        for (int b = 0; b < 256; ++b)
+        for (uint32_t b = 0; b < 256; ++b)
           if (b != FProgram[scan + Hdr] && b != FProgram[scan + Hdr + 1] && b != FProgram[scan + Hdr + 2])
             FFirstCharSet[b] = true;
         return;
@@ -1323,6 +1337,15 @@ bool TRegExprCore<C>::Exec(const Str& AInput) {
 }
 
 template <typename C>
+bool TRegExprCore<C>::ExecWhole(const Str& AInput) {
+  SetInput(AInput);
+  FWhole = true;
+  const bool result = ExecFrom(1);
+  FWhole = false;
+  return result;
+}
+
+template <typename C>
 bool TRegExprCore<C>::ExecNext() {
   if (FMatchStart[0] < 0 || FMatchEnd[0] < 0) {
     Error(1007);
@@ -1340,7 +1363,7 @@ bool TRegExprCore<C>::ExecNext() {
         if (u >= 0xC0 && u < 0xF8) {
           while (step < 4 && p + step < FInputLen && (InUnit(p + step) & 0xC0) == 0x80) ++step;
         }
-      } else {
+      } else if constexpr (sizeof(C) == 2) {
         if (u >= 0xD800 && u <= 0xDBFF && p + 1 < FInputLen && InUnit(p + 1) >= 0xDC00 && InUnit(p + 1) <= 0xDFFF)
           step = 2;
       }
@@ -1388,7 +1411,10 @@ bool TRegExprCore<C>::ExecFrom(int64_t AOffset) {
   }
   FLoopDepth = 0;
   bool result = false;
-  if (!FLitAlts.empty()) {
+  if (FWhole) {
+    FBudget += FStartAllowance;
+    result = start == 0 && MatchAt(start);
+  } else if (!FLitAlts.empty()) {
     result = ExecLiteralAlternation(start);
   } else if (FAnchoredAtStart) {
     FBudget += FStartAllowance;
@@ -1697,6 +1723,12 @@ bool TRegExprCore<C>::MatchAt(int64_t start) {
       int32_t next = NextNode(scan);
       switch (op) {
         case opEnd:
+          // A whole-input search takes only a match that reaches the end;
+          // any other way through the program is backtracked.
+          if (FWhole && FPos != n) {
+            failed = true;
+            break;
+          }
           FMatchStart[0] = start;
           FMatchEnd[0] = FPos;
           return true;
@@ -2062,3 +2094,4 @@ typename TRegExprCore<C>::Str TRegExprCore<C>::Substitute(const Str& ATemplate) 
 
 template class TRegExprCore<char16_t>;
 template class TRegExprCore<char>;
+template class TRegExprCore<char32_t>;

@@ -1,7 +1,8 @@
 // The shared core of the two regular-expression engines.
 //
-// One template over the unit type: char16_t for TRegExprW (UTF-16 code units)
-// and char for TRegExprA (bytes). A pattern is compiled into a compact node
+// One template over the unit type: char16_t for TRegExprW (UTF-16 code units),
+// char for TRegExprA (bytes) and char32_t for TRegExprU (code points, one unit
+// per character). A pattern is compiled into a compact node
 // program (sized in a first pass, written in a second) and run by a
 // backtracking matcher. The matcher keeps its choice points on a heap stack,
 // never on the machine stack, and ends a runaway search (too many steps or too
@@ -87,6 +88,11 @@ class TRegExprCore {
   bool IsProgramOk();
   bool Exec(const Str& AInput);
   bool ExecNext();
+  // True when the program can match all of AInput, from its first unit to its
+  // end, by any of its ways (alternatives in whatever order, any repeat
+  // count): unlike Exec, a first way that ends early does not decide. The
+  // match (0, whole input) and its groups are then recorded.
+  bool ExecWhole(const Str& AInput);
   bool ExecFrom(int64_t AOffset);
   int32_t GetMatchPos(int32_t AIndex) const;
   int32_t GetMatchLen(int32_t AIndex) const;
@@ -231,6 +237,7 @@ class TRegExprCore {
   std::vector<Frame> FStack;
   int64_t FSteps = 0;
   bool FAborted = false;
+  bool FWhole = false;      // ExecWhole under way: only a match to the end counts
   bool FSpan = false;       // steps accumulate across searches
   int32_t FSpanAbort = 0;   // error that aborted a search of the span
   int64_t FStepBudget = qnkre::DefaultStepBudget;
@@ -252,3 +259,4 @@ class TRegExprCore {
 
 extern template class TRegExprCore<char16_t>;
 extern template class TRegExprCore<char>;
+extern template class TRegExprCore<char32_t>;

@@ -5,18 +5,19 @@
 #include <climits>
 
 #include "QNKRegExprA.h"
+#include "QNKRegExprU.h"
 #include "QNKRegExprUtf.h"
-#include "QNKRegExprW.h"
 
 namespace {
 
 // The engine is chosen by the pattern alone, so that a text finds the same
-// matches whatever else it holds: the UTF-16 engine for a pattern that
-// NeedsWideRegExpr or names a character above 0x7F, the byte engine (on the
-// UTF-8 bytes as they are, "\w" there being ASCII letters and digits) for the
-// others.
+// matches whatever else it holds: the character engine (one unit per
+// character, TRegExprU) for a pattern that NeedsWideRegExpr, names a
+// character above 0x7F or can match part of a character on the byte engine,
+// the byte engine (on the UTF-8 bytes as they are, "\w" there being ASCII
+// letters and digits) for the others.
 // A pattern naming a character above 0x7F by a hex escape ("\xE4", "\x{e4}")
-// needs the UTF-16 engine too: the byte engine would look for that single
+// needs the character engine too: the byte engine would look for that single
 // byte, which a UTF-8 text never holds as a character.
 bool NamesCharAboveAscii(const std::string& APattern) {
   auto hex = [](char c) -> int {
@@ -45,7 +46,42 @@ bool NamesCharAboveAscii(const std::string& APattern) {
   return false;
 }
 
-bool UseWide(const std::string& APattern) { return NeedsWideRegExpr(APattern) || NamesCharAboveAscii(APattern); }
+// A pattern of ASCII characters may still match part of a character on the
+// byte engine, where a unit is one byte: ".", a negated class and "\W", "\D"
+// or "\S" (outside a class; inside one they are the letters) take any one
+// byte, such as the first of the
+// two bytes of "ß". Such a pattern used to run there, so that "u." found "u"
+// and half of "ß" in "Fuß" and the counter listed the broken half as a
+// character of its own. The byte engine keeps only the patterns that can
+// match nothing but whole ASCII characters.
+bool CanMatchPartOfChar(const std::string& APattern) {
+  const size_t n = APattern.size();
+  bool inClass = false;
+  for (size_t i = 0; i < n; ++i) {
+    const char c = APattern[i];
+    if (c == '\\') {
+      if (!inClass && i + 1 < n && (APattern[i + 1] == 'W' || APattern[i + 1] == 'D' || APattern[i + 1] == 'S'))
+        return true;
+      ++i;  // an escaped character is one member or literal
+      continue;
+    }
+    if (inClass) {
+      if (c == ']') inClass = false;
+      continue;
+    }
+    if (c == '.') return true;
+    if (c == '[') {
+      if (i + 1 < n && APattern[i + 1] == '^') return true;
+      inClass = true;
+      if (i + 1 < n && APattern[i + 1] == ']') ++i;  // "]" first in a class is a member
+    }
+  }
+  return false;
+}
+
+bool UseWide(const std::string& APattern) {
+  return NeedsWideRegExpr(APattern) || NamesCharAboveAscii(APattern) || CanMatchPartOfChar(APattern);
+}
 
 struct CallBudgetState {
   int64_t Base = 0;  // 0: the engine default
@@ -127,7 +163,7 @@ class EngineLease {
   E& FEngine;
 };
 
-std::u16string U16(const std::string& s) { return qnkre::Utf8ToUtf16(s); }
+std::u32string U32(const std::string& s) { return qnkre::Utf8ToUtf32(s); }
 
 }  // namespace
 
@@ -187,11 +223,11 @@ std::string RegExReplaceW(const std::string& AText, const std::string& APattern,
                           const std::string& AReplacement) {
   if (!APattern.empty() && APattern.back() == '[') return AText;
   if (APattern.empty()) return AText;
-  std::u16string text = U16(AText), repl = U16(AReplacement);
-  EngineLease<TRegExprW> re(text.size());
-  re->SetExpression(U16(APattern));
+  std::u32string text = U32(AText), repl = U32(AReplacement);
+  EngineLease<TRegExprU> re(text.size());
+  re->SetExpression(U32(APattern));
   if (!re->Exec(text)) return AText;
-  std::u16string out;
+  std::u32string out;
   size_t pos = 0;
   do {
     size_t ms = static_cast<size_t>(re->GetMatchPos(0) - 1);
@@ -200,8 +236,8 @@ std::string RegExReplaceW(const std::string& AText, const std::string& APattern,
     pos = ms + static_cast<size_t>(re->GetMatchLen(0));
   } while (re->ExecNext());
   if (re.RanOut()) return AText;
-  if (pos < text.size()) out.append(text, pos, std::u16string::npos);
-  return qnkre::Utf16ToUtf8(out);
+  if (pos < text.size()) out.append(text, pos, std::u32string::npos);
+  return qnkre::Utf32ToUtf8(out);
 }
 
 std::string RegExReplace(const std::string& AText, const std::string& APattern,
@@ -234,12 +270,12 @@ bool FindAllA(const std::string& AText, const std::string& APattern, Sink&& AFou
 template <typename Sink>
 bool FindAllW(const std::string& AText, const std::string& APattern, Sink&& AFound) {
   if (APattern.empty()) return true;
-  std::u16string text = U16(AText);
-  EngineLease<TRegExprW> re(text.size());
-  re->SetExpression(U16(APattern));
+  std::u32string text = U32(AText);
+  EngineLease<TRegExprU> re(text.size());
+  re->SetExpression(U32(APattern));
   if (!re->Exec(text)) return !re.RanOut();
   do {
-    AFound(qnkre::Utf16ToUtf8(text.data() + (re->GetMatchPos(0) - 1), static_cast<size_t>(re->GetMatchLen(0))));
+    AFound(qnkre::Utf32ToUtf8(text.data() + (re->GetMatchPos(0) - 1), static_cast<size_t>(re->GetMatchLen(0))));
   } while (re->ExecNext());
   return !re.RanOut();
 }
@@ -278,8 +314,8 @@ bool FindGroupsA(const std::string& AText, const std::string& APattern, bool AFi
 
 template <typename Sink>
 bool FindGroupsW(const std::string& AText, const std::string& APattern, bool AFirstGroupOnly, Sink&& AFound) {
-  return FindGroups<TRegExprW>(U16(AText), U16(APattern), AFirstGroupOnly,
-                               [](const std::u16string& s) { return qnkre::Utf16ToUtf8(s); }, AFound);
+  return FindGroups<TRegExprU>(U32(AText), U32(APattern), AFirstGroupOnly,
+                               [](const std::u32string& s) { return qnkre::Utf32ToUtf8(s); }, AFound);
 }
 }  // namespace
 
@@ -368,9 +404,9 @@ int32_t RegExPosA(const std::string& AText, const std::string& APattern) {
 int32_t RegExPosW(const std::string& AText, const std::string& APattern) {
   if (APattern.empty()) return 0;
   std::vector<int64_t> offsets;
-  std::u16string text = qnkre::Utf8ToUtf16(AText, &offsets);
-  EngineLease<TRegExprW> re(text.size());
-  re->SetExpression(U16(APattern));
+  std::u32string text = qnkre::Utf8ToUtf32(AText, &offsets);
+  EngineLease<TRegExprU> re(text.size());
+  re->SetExpression(U32(APattern));
   if (!re->Exec(text)) return 0;
   int32_t p = re->GetMatchPos(0);
   if (p <= 0 || static_cast<size_t>(p) > offsets.size()) return 0;
@@ -402,7 +438,7 @@ bool RegExMatchesWholeA(const std::string& AText, const std::string& APattern, b
 }
 
 bool RegExMatchesWholeW(const std::string& AText, const std::string& APattern, bool ACaseSensitive) {
-  return MatchesWhole<TRegExprW>(U16(AText), U16(APattern), ACaseSensitive);
+  return MatchesWhole<TRegExprU>(U32(AText), U32(APattern), ACaseSensitive);
 }
 
 bool RegExMatchesWhole(const std::string& AText, const std::string& APattern, bool ACaseSensitive) {
@@ -417,7 +453,7 @@ namespace {
 // The case-insensitive engine compares letters through AInvertCase; a new
 // function compiles the pattern anew (the fold table is made by compiling).
 thread_local uint32_t (*gCaselessInvert)(uint32_t) = nullptr;
-void PrepareCaseless(TRegExprW& AEngine, uint32_t (*AInvertCase)(uint32_t)) {
+void PrepareCaseless(TRegExprU& AEngine, uint32_t (*AInvertCase)(uint32_t)) {
   AEngine.SetModifier(1, true);
   if (AInvertCase == gCaselessInvert && AEngine.InvertCaseFunc) return;
   gCaselessInvert = AInvertCase;
@@ -429,14 +465,14 @@ void PrepareCaseless(TRegExprW& AEngine, uint32_t (*AInvertCase)(uint32_t)) {
       if (u >= 'A' && u <= 'Z') return u + 32;
       return u;
     };
-  AEngine.SetExpression(std::u16string());
+  AEngine.SetExpression(std::u32string());
 }
 
 template <typename E, typename S, int ASlot = 0>
 bool MatchEndsText(const S& text, const S& pattern, uint32_t (*AInvertCase)(uint32_t) = nullptr) {
   if (text.empty() || pattern.empty()) return false;
-  // The end position in the engine's own units, so that characters beyond
-  // U+FFFF (two units) are counted the same way as the match positions.
+  // The end position in the engine's own units, counted the same way as the
+  // match positions (one unit per character on the character engine).
   const int64_t end = static_cast<int64_t>(text.size()) + 1;
   EngineLease<E, ASlot> re(text.size());
   if constexpr (ASlot == 1) PrepareCaseless(*re.operator->(), AInvertCase);
@@ -455,10 +491,10 @@ bool RegExMatchEndsTextA(const std::string& AText, const std::string& APattern) 
 
 bool RegExMatchEndsTextW(const std::string& AText, const std::string& APattern) {
   if (AText.empty()) return false;
-  return MatchEndsText<TRegExprW>(U16(AText), U16(APattern));
+  return MatchEndsText<TRegExprU>(U32(AText), U32(APattern));
 }
 
-// Always the UTF-16 engine: whether a match reaches the end of the text is
+// Always the character engine: whether a match reaches the end of the text is
 // asked of whole characters. On the byte engine "." is one byte and "\w" an
 // ASCII letter or digit, so "u.$" could never end "Fuß" and "\w$" never
 // "Bä" or "a_", whether the pattern is plain or holds wide characters itself
@@ -480,18 +516,30 @@ int32_t RegExPosCaseless(const std::string& AText, const std::string& APattern, 
     return p > 0 ? p : 0;
   }
   std::vector<int64_t> offsets;
-  std::u16string text = qnkre::Utf8ToUtf16(AText, &offsets);
-  EngineLease<TRegExprW, 1> re(text.size());
+  std::u32string text = qnkre::Utf8ToUtf32(AText, &offsets);
+  EngineLease<TRegExprU, 1> re(text.size());
   PrepareCaseless(*re.operator->(), AInvertCase);
-  re->SetExpression(U16(APattern));
+  re->SetExpression(U32(APattern));
   if (!re->Exec(text)) return 0;
   int32_t p = re->GetMatchPos(0);
   if (p <= 0 || static_cast<size_t>(p) > offsets.size()) return 0;
   return static_cast<int32_t>(offsets[static_cast<size_t>(p - 1)] + 1);
 }
 
+bool RegExMatchesWholeCaseless(const std::string& AText, const std::string& APattern,
+                               uint32_t (*AInvertCase)(uint32_t)) {
+  if (APattern.empty()) return false;
+  if (!UseWide(APattern)) return RegExMatchesWholeA(AText, APattern, false);
+  const std::u32string text = U32(AText);
+  EngineLease<TRegExprU, 1> re(text.size());
+  PrepareCaseless(*re.operator->(), AInvertCase);
+  re->SetExpression(U32(APattern));
+  if (!re->Exec(text)) return false;
+  return re->GetMatchPos(0) == 1 && static_cast<size_t>(re->GetMatchLen(0)) == text.size();
+}
+
 bool RegExMatchEndsTextCaseless(const std::string& AText, const std::string& APattern,
                                 uint32_t (*AInvertCase)(uint32_t)) {
   if (AText.empty()) return false;
-  return MatchEndsText<TRegExprW, std::u16string, 1>(U16(AText), U16(APattern), AInvertCase);
+  return MatchEndsText<TRegExprU, std::u32string, 1>(U32(AText), U32(APattern), AInvertCase);
 }

@@ -1,18 +1,22 @@
 // One-call regular-expression functions on UTF-8 text.
 //
 // Each function picks its engine by the pattern alone (RegExReplace by pattern
-// and replacement): the UTF-16 engine (TRegExprW) when NeedsWideRegExpr is
-// true for it, the byte engine (TRegExprA) otherwise; so the matches in a text
-// never depend on what else the text holds. RegExMatchEndsText always runs on
-// the UTF-16 engine (the end of a text is a character's end). It runs the engine with the
-// default modifiers and returns plain results. A pattern that does not
-// compile simply yields no match. Positions are 1-based byte positions in the
-// UTF-8 text.
+// and replacement), so the matches in a text never depend on what else the
+// text holds: the character engine (TRegExprU, one unit per character, also
+// beyond U+FFFF) when NeedsWideRegExpr is true for it, when it names a
+// character above 0x7F ("\x{e4}") or when it could match part of a character
+// on the byte engine ("." , a negated class, "\W", "\D", "\S"); the byte
+// engine (TRegExprA) otherwise, for patterns that can match only whole ASCII
+// characters. RegExMatchEndsText always runs on the character engine (the end
+// of a text is a character's end). Each runs the engine with the default
+// modifiers and returns plain results. A pattern that does not compile simply
+// yields no match. Positions are 1-based byte positions in the UTF-8 text.
 //
 // The *A and *W variants force one engine. The A variants work on the UTF-8
 // bytes as they are ("\w" is an ASCII letter or digit there, "." one byte);
-// the W variants convert to UTF-16 and back and never return invalid UTF-8
-// for valid UTF-8 input.
+// the W variants convert to code points and back (the character engine has
+// the UTF-16 engine's syntax and sets, "\w" holding "_" and the German
+// letters) and never return invalid UTF-8.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -106,17 +110,19 @@ bool RegExMatchesWholeA(const std::string& AText, const std::string& APattern, b
 bool RegExMatchesWholeW(const std::string& AText, const std::string& APattern, bool ACaseSensitive);
 
 // True when some match ends at the end of AText (false for an empty text);
-// on the UTF-16 engine whatever the pattern.
+// on the character engine whatever the pattern.
 bool RegExMatchEndsText(const std::string& AText, const std::string& APattern);
 bool RegExMatchEndsTextA(const std::string& AText, const std::string& APattern);
 bool RegExMatchEndsTextW(const std::string& AText, const std::string& APattern);
 
-// RegExPos and RegExMatchEndsText without regard to case, each on the
+// RegExPos, RegExMatchesWhole and RegExMatchEndsText without regard to case, each on the
 // engine its case-sensitive twin uses: the pattern is matched as written
 // (escapes such as \d, \w or \x{e4} keep their meaning) with modifier i.
-// On the UTF-16 engine every letter is compared with its other case as
+// On the character engine every letter is compared with its other case as
 // AInvertCase gives it (nullptr: ASCII letters only); the byte engine folds
 // ASCII letters.
 int32_t RegExPosCaseless(const std::string& AText, const std::string& APattern, uint32_t (*AInvertCase)(uint32_t));
+bool RegExMatchesWholeCaseless(const std::string& AText, const std::string& APattern,
+                               uint32_t (*AInvertCase)(uint32_t));
 bool RegExMatchEndsTextCaseless(const std::string& AText, const std::string& APattern,
                                 uint32_t (*AInvertCase)(uint32_t));

@@ -1,4 +1,4 @@
-// Small UTF-8 / UTF-16 converters private to the regular-expression engines
+// Small UTF-8 / UTF-16 / UTF-32 converters private to the regular-expression engines
 // (which depend on no other library of the project).
 //
 // Invalid input never throws: every byte that does not start a well-formed
@@ -77,6 +77,45 @@ inline std::string Utf16ToUtf8(const char16_t* p, size_t count) {
   return r;
 }
 inline std::string Utf16ToUtf8(const std::u16string& s) { return Utf16ToUtf8(s.data(), s.size()); }
+
+// UTF-8 to code points, one unit per character (invalid bytes become
+// U+FFFD). When offsets is given it receives, for every unit, the byte
+// position in s where the character starts, plus s.size() at the end.
+inline std::u32string Utf8ToUtf32(const std::string& s, std::vector<int64_t>* offsets = nullptr) {
+  std::u32string r;
+  r.reserve(s.size());
+  if (offsets) {
+    offsets->clear();
+    offsets->reserve(s.size() + 1);
+  }
+  size_t i = 0;
+  while (i < s.size()) {
+    uint32_t cp = 0;
+    size_t len = DecodeUtf8(s, i, cp);
+    if (len == 0) {
+      cp = 0xFFFD;
+      len = 1;
+    }
+    r.push_back(static_cast<char32_t>(cp));
+    if (offsets) offsets->push_back(static_cast<int64_t>(i));
+    i += len;
+  }
+  if (offsets) offsets->push_back(static_cast<int64_t>(s.size()));
+  return r;
+}
+
+// Code points [from, from + count) to UTF-8; a surrogate or a value beyond
+// U+10FFFF becomes U+FFFD, so the output is always valid.
+inline std::string Utf32ToUtf8(const char32_t* p, size_t count) {
+  std::string r;
+  r.reserve(count);
+  for (size_t i = 0; i < count; ++i) {
+    const uint32_t u = p[i];
+    AppendUtf8(r, (u >= 0xD800 && u <= 0xDFFF) || u > 0x10FFFF ? 0xFFFD : u);
+  }
+  return r;
+}
+inline std::string Utf32ToUtf8(const std::u32string& s) { return Utf32ToUtf8(s.data(), s.size()); }
 
 // UTF-8 text of code points below 256 to single bytes (ISO-8859-1).
 inline std::string Utf8ToLatin1(const std::string& s) {

@@ -1,5 +1,7 @@
 // The counter run: preparation, counting modes, accumulation, sorting,
 // filters, and the result table.
+#include <algorithm>
+
 #include "QNKBasic.h"
 #include "QNKDocTXT.h"
 #include "QNKRegExprFuncs.h"
@@ -274,6 +276,40 @@ TEST_F(CounterTest, RegularExpressionMatchesDoNotDependOnTheRestOfTheText) {
       EXPECT_EQ(filter(std::string(c.Piece) + "\n" + context), join(c.Matches, around));
       EXPECT_EQ(filter(std::string(context) + "\n" + c.Piece), join(around, c.Matches));
     }
+  }
+}
+
+// A pattern that can take part of a character ("." here) runs where a
+// character is one unit: "u." takes "u" and the whole "ß" of "Fuß", and the
+// result counts "ß", never half of its two bytes.
+TEST_F(CounterTest, RegularExpressionKeepsCharactersWhole) {
+  std::string shown;
+  Engine.OnShowMatches = [&](const std::string&, const std::string& AText, const std::string&) { shown = AText; };
+  Settings.SetInt(psiCountType, 1);
+  Settings.SetBool(psiCountRegex, true);
+  Settings.SetBool(psiCountRegexBrackets, false);
+  Settings.SetBool(psiCountRegexShowMatches, true);
+  Settings.SetBool(psiAlwaysCountSmallSharpS, true);
+  const struct {
+    const char* Pattern;
+    const char* Text;
+    const char* Shown;
+    Pairs Counted;
+  } cases[] = {
+      {"u.", "Fu\u00DF Fu\u00DF", "u\u00DF\nu\u00DF", {{"U", 2}, {"\u00DF", 2}}},
+      {"[^a ]", "a\u00E4 \U0001F600", "\u00E4\n\U0001F600", {{"\u00C4", 1}, {"\U0001F600", 1}}},
+      {"x\\D", "x\u20AC x\u9009", "x\u20AC\nx\u9009", {{"X", 2}, {"\u9009", 1}}},  // "€" is no letter
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Pattern);
+    Settings.Set(psiCountRegexExpr, c.Pattern);
+    shown = "(not shown)";
+    Pairs counted = Count(c.Text);
+    EXPECT_EQ(shown, c.Shown);
+    std::sort(counted.begin(), counted.end());
+    Pairs expected = c.Counted;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(counted, expected);
   }
 }
 

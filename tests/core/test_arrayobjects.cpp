@@ -394,7 +394,22 @@ TEST(IntStrArrayObj, PatternFiltersWithTheRegularExpressionFunctions) {
       {"\\w\\d$", 1, {"ab1", "Ab2", ae + "x9"}, {"ab1", "Ab2", ae + "x9"}},
       {ae + "p", 0, {ae + "pfel"}, {AE + "pfel", ae + "pfel"}},
       {AE + "PFEL", 2, {}, {AE + "pfel", ae + "pfel"}},
+      // "." and a negated class take a whole character: "äpfel" starts with
+      // one before its "p" (on the byte engine "." was the first byte of "ä").
+      {".p", 0, {AE + "pfel", ae + "pfel", "apfel"}, {AE + "pfel", ae + "pfel", "apfel"}},
+      {"[^a]p", 0, {AE + "pfel", ae + "pfel"}, {AE + "pfel", ae + "pfel"}},
   };
+  // A letter beyond U+FFFF folds as well: Deseret capital and small long I.
+  const std::string capital = "\xF0\x90\x90\x80", small = "\xF0\x90\x90\xA8";
+  for (const std::string& pattern : {std::string("\\x{10428}"), small, "." + small}) {
+    SCOPED_TRACE(pattern);
+    std::unique_ptr<TIntStrArrayObj> l(MakeList({"x" + capital, "x" + small, "xy"}));
+    l->KeepContaining(pattern, false, true);
+    EXPECT_EQ(Strs(*l), (V{"x" + capital, "x" + small}));
+    l.reset(MakeList({"x" + capital, "x" + small, "xy"}));
+    l->KeepEndingWith(pattern, false, true);
+    EXPECT_EQ(Strs(*l), (V{"x" + capital, "x" + small}));
+  }
   for (const TCase& c : cases)
     for (bool sensitive : {true, false}) {
       SCOPED_TRACE(c.Pattern + (sensitive ? " matching case" : " ignoring case"));

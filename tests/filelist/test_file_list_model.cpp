@@ -426,6 +426,47 @@ TEST_F(FileListModel, RegexRowFilterIgnoringCaseKeepsThePatternAndReportsARunOut
   EXPECT_EQ(M.FilterError(), "");
 }
 
+// Ignore Case changes case and nothing else: the pattern runs on the same
+// engine either way, where "\\w", "." and "\\D" take whole characters ("ä",
+// "😀"). Without Ignore Case the plain pattern used to run on the byte
+// engine, so that "a_.txt" and "aä.txt" showed only with Ignore Case.
+TEST_F(FileListModel, RegexRowFilterIgnoreCaseChangesOnlyCase) {
+  const std::string Sub = Dir + "/chars";
+  mkdir(Sub.c_str(), 0755);
+  const char* Names[] = {"a_.txt", "a\xC3\xA4.txt", "A_.txt", "ab.txt", "a1.txt", "a\xF0\x9F\x98\x80.txt"};
+  TFileListViewModel M;
+  for (const char* N : Names) {
+    WriteFile(Sub + "/" + N, 1);
+    M.AddFile(Sub + "/" + N, false);
+  }
+  M.FinishAdding();
+  M.SetFilterOn(true);
+  auto shown = [&](const std::string& APattern, bool AIgnoreCase) {
+    M.Filters = {{flvColPath, APattern, 3, AIgnoreCase, 0}};
+    M.ApplyFilter();
+    std::vector<std::string> R;
+    for (int32_t Row = 0; Row < M.RowCount(); ++Row) R.push_back(M.Items()[M.ItemIndexOfRow(Row)].FileName);
+    std::sort(R.begin(), R.end());
+    return R;
+  };
+  using V = std::vector<std::string>;
+  const struct {
+    const char* Pattern;
+    V WithCase;  // sorted by bytes; ignoring case adds "A_.txt"
+  } Cases[] = {
+      {".*/a\\w\\.txt", {"a1.txt", "a_.txt", "ab.txt", "a\xC3\xA4.txt"}},
+      {".*/a.\\.txt", {"a1.txt", "a_.txt", "ab.txt", "a\xC3\xA4.txt", "a\xF0\x9F\x98\x80.txt"}},
+      {".*/a\\D\\.txt", {"a_.txt", "ab.txt", "a\xC3\xA4.txt", "a\xF0\x9F\x98\x80.txt"}},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Pattern);
+    EXPECT_EQ(shown(C.Pattern, false), C.WithCase);
+    V Ignoring = C.WithCase;
+    Ignoring.insert(Ignoring.begin(), "A_.txt");
+    EXPECT_EQ(shown(C.Pattern, true), Ignoring);
+  }
+}
+
 TEST(FileListRearrange, MovedBlockLandsWhereTheDropRuleSays) {
   struct Case {
     TIntArray Moved;

@@ -239,6 +239,21 @@ TEST(FileNameFilter, Table) {
       // "AB" matches whole, so the name passes either way.
       {"a|AB", true, true, true, "AB.txt", true},
       {"a|AB", true, false, true, "AB.txt", true},
+      // Match all takes a name the expression can match whole, whatever the
+      // order of its alternatives (the length of the first match decided).
+      {"a|ab", true, true, true, "ab.txt", true},
+      {"(a|ab)c?", true, true, true, "ab.txt", true},
+      {"ab|a", true, true, true, "ab.txt", true},
+      {"a|Ab", true, false, true, "AB.txt", true},
+      {"a|ab", true, true, true, "abc.txt", false},
+      {"a|Ab", true, true, true, "AB.txt", false},
+      {"a*?", true, true, true, "aaa.txt", true},
+      // A character beyond U+FFFF is one character, as "ä" is.
+      {"^.$", true, true, true, "\xF0\x9F\x98\x80.txt", true},
+      {"^.$", true, false, false, "\xF0\x9F\x98\x80.txt", true},
+      {"x.y", true, true, false, "x\xF0\x9F\x98\x80y.txt", true},
+      {"x[^a]y", true, false, true, "x\xF0\x9F\x98\x80y.txt", true},
+      {"x..y", true, true, false, "x\xF0\x9F\x98\x80y.txt", false},
   };
   for (const NameCase& c : cases) {
     TFileNameFilterObj f(c.Filter, c.Regex, c.MatchCase, c.MatchAll);
@@ -288,6 +303,14 @@ TEST(FileSizeFilter, Bounds) {
   EXPECT_FALSE(atLeast.IsSizeAllowed(4));
   EXPECT_TRUE(atLeast.IsSizeAllowed(5));
   EXPECT_TRUE(atLeast.IsSizeAllowed(1LL << 40));
+  // Only -1 means no maximum: another negative maximum is a bound that no
+  // size reaches (it used to be taken as no maximum, allowing every size).
+  for (const auto& [Min, Max] : {std::pair<int64_t, int64_t>{-5, -3}, {5, -2}, {0, -100}}) {
+    TFileSizeFilterObj none(Min, Max);
+    EXPECT_FALSE(none.AllowAllSizes) << Min << ", " << Max;
+    for (int64_t Size : {int64_t{0}, int64_t{5}, int64_t{1} << 40})
+      EXPECT_FALSE(none.IsSizeAllowed(Size)) << Min << ", " << Max << ": " << Size;
+  }
 }
 
 // Turning match case off never refuses a name that matched with it on.

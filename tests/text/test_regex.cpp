@@ -720,11 +720,13 @@ TEST(RegexFuncs, EndsTextRunsOnTheUtf16EngineForEveryPattern) {
 }
 
 TEST(RegexFuncs, OutputIsValidUtf8) {
-  // Units of a split surrogate pair come back as U+FFFD, never as broken bytes.
+  // A character beyond U+FFFF is one character: no part of it can be
+  // matched (half of its surrogate pair used to come back as U+FFFD).
   std::vector<std::string> v;
   RegExFindAllW(v, "\xF0\x9F\x98\x80", "\\x{D83D}");
-  ASSERT_EQ(v.size(), 1u);
-  EXPECT_EQ(v[0], "\xEF\xBF\xBD");
+  EXPECT_TRUE(v.empty());
+  RegExFindAllW(v, "\xF0\x9F\x98\x80", ".");
+  EXPECT_EQ(v, (std::vector<std::string>{"\xF0\x9F\x98\x80"}));
   // Invalid input bytes do not break the search.
   EXPECT_EQ(RegExPos("\xFF\xC3\xA4z", "z"), 4);
 }

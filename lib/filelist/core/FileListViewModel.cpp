@@ -28,8 +28,6 @@
 #include "QNKListSort.h"
 #include "QNKNaturalSort.h"
 #include "QNKRegExprFuncs.h"
-#include "QNKRegExprUtf.h"
-#include "QNKRegExprW.h"
 #include "QNKTextFiles.h"
 #include "QNKTextInfo.h"
 #include "QNKUtf8Chars.h"
@@ -1764,16 +1762,6 @@ void TFileListViewModel::ApplyFilter() {
   // A regular expression that ignores case is matched as written, folding
   // every letter: the value used to be upper-cased like the text, pattern
   // and all, so that "\d" became "\D" (and "\w", "\s", "\b" inverted too).
-  // One engine per such filter, compiled once per run.
-  std::vector<std::unique_ptr<TRegExprW>> CaseFree(Filters.size());
-  for (size_t K = 0; K < Filters.size(); ++K) {
-    const auto& F = Filters[K];
-    if (F.Kind != 0 || F.Operator != 3 || !F.IgnoreCase || F.Value.empty()) continue;
-    CaseFree[K] = std::make_unique<TRegExprW>();
-    SetUnicodeCaseFolding(*CaseFree[K]);
-    CaseFree[K]->SetModifier(1, true);
-    CaseFree[K]->SetExpression(qnkre::Utf8ToUtf16(F.Value));
-  }
   for (int32_t I = 0; I < ItemCount(); ++I) {
     const auto& It = FItems[I];
     for (size_t K = 0; K < Filters.size(); ++K) {
@@ -1813,16 +1801,15 @@ void TFileListViewModel::ApplyFilter() {
             RanOut = true;
             EngineText = RegExLastCallError();
           }
-          if (!Ok && !RanOut && CaseFree[K]) {
-            TRegExprW& Re = *CaseFree[K];
-            const std::u16string U = qnkre::Utf8ToUtf16(T);
-            Re.SetStepBudget(GetRegExCallStepBudget() + RegExStepsPerUnit * static_cast<int64_t>(U.size()));
-            Re.BeginStepSpan(0);
-            Ok = Re.Exec(U) && Re.GetMatchPos(0) == 1 && static_cast<size_t>(Re.GetMatchLen(0)) == U.size();
-            Re.EndStepSpan();
-            if (Re.SpanAbortError() != 0) {
+          // Both run on the engine the pattern chooses: the case-free test
+          // used to run on the UTF-16 engine whatever the pattern, so that
+          // ignoring case also changed what "\w" and "." match (".*/a\w\.txt"
+          // took "a_.txt" only with Ignore Case).
+          if (!Ok && !RanOut && F.IgnoreCase && !V.empty()) {
+            Ok = RegExMatchesWholeCaseless(T, V, &InvertUnicodeCase);
+            if (RegExLastCallRanOut()) {
               RanOut = true;
-              EngineText = Re.LastErrorText;
+              EngineText = RegExLastCallError();
             }
           }
           break;
