@@ -75,7 +75,11 @@ void TSaveSettingsContainerSpr::SetLanguage(int ALanguage) {
   SetCaptionFolder(Res(263, "Folder") + ":");
   SetCaptionName(Res(249, "Name") + ":");
   std::string ext = Res(316, "File Extension");
-  if (ext.size() > 17) ext = Res(317, "Extension");
+  // Longer than 17 characters: the short form. Counted in characters: by
+  // bytes, "Расширение файла" (16 characters, 31 bytes) and the Arabic,
+  // Hungarian, Japanese and Chinese texts took the short form they do not
+  // need.
+  if (UTF8Length(ext) > 17) ext = Res(317, "Extension");
   switch (FCaptionFormatSpr) {
     case capFileExtension:
       SetCaptionFormat(ext + ":");

@@ -497,6 +497,72 @@ bool SaveFileBytes(const std::string& ATarget, const std::string& ABytes, int& A
   return AError == 0;
 }
 
+bool SaveFileThroughTemporary(const std::string& AFileName,
+                              const std::function<bool(const std::string& ATempFile)>& AWrite) {
+  auto fail = [](int AError) {
+    NoteFileSaveError(AError);
+    return false;
+  };
+  if (AFileName.empty()) return fail(ENOENT);
+  // The file a link names is replaced, so that the link stays and the
+  // user's real file gets the new content (renaming over the link replaced
+  // the link by a new file and left the real one stale).
+  const std::string target = FollowLinks(AFileName);
+  struct stat st {};
+  const bool exists = ::stat(target.c_str(), &st) == 0;
+  if (exists && S_ISDIR(st.st_mode)) return fail(EISDIR);
+  if (exists && !S_ISREG(st.st_mode)) return fail(EINVAL);
+  // A missing folder fails the save (the temporary file cannot be made).
+  const std::filesystem::path folder = std::filesystem::path(target).parent_path();
+  // A short hidden name that keeps the extension (a writer may choose its
+  // format by it); a very long extension is left off.
+  const std::string name = std::filesystem::path(target).filename().string();
+  const size_t dot = name.find_last_of('.');
+  std::string ext = dot == std::string::npos || dot == 0 ? std::string() : name.substr(dot);
+  if (ext.size() > 16) ext.clear();
+  std::string temp = (folder.empty() ? std::string() : folder.string() + "/") + ".vx" +
+                     std::to_string(::getpid()) + "-XXXXXX" + ext;
+  const int fd = ::mkstemps(temp.data(), static_cast<int>(ext.size()));
+  if (fd < 0) return fail(errno);
+  ::close(fd);
+  // The mode the file ends with: the replaced file's (a new mode could open a
+  // private file to others), else that of a new file (0666 less the umask).
+  mode_t mode = exists ? (st.st_mode & 07777) : 0;
+  if (!exists) {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  bool ok = false;
+  try {
+    ok = AWrite(temp);
+  } catch (...) {
+    ok = false;
+  }
+  int error = ok ? 0 : EIO;
+  if (ok) {
+    const int wfd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat written {};
+    if (wfd < 0 || ::fstat(wfd, &written) != 0 || !S_ISREG(written.st_mode))
+      error = wfd < 0 ? errno : EIO;
+    else if (::fchmod(wfd, mode) != 0 || ::fsync(wfd) != 0)
+      error = errno;
+    if (wfd >= 0) ::close(wfd);
+  }
+  if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
+  if (error != 0) {
+    ::unlink(temp.c_str());
+    return fail(error);
+  }
+  // The rename itself reaches the disk with the folder.
+  const int dfd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return true;
+}
+
 int LastFileSaveError() { return tLastSaveError; }
 void NoteFileSaveError(int AError) { tLastSaveError = AError; }
 void ClearFileSaveError() { tLastSaveError = 0; }

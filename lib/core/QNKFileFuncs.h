@@ -7,6 +7,7 @@
 // where a function says so.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -96,6 +97,21 @@ bool GetFolderStatsEx(const std::string& AFolder, int32_t& AFilesAll, int32_t& A
 // with its reason (the old file stays as it was).
 bool SaveFileBytes(const std::string& ATarget, const std::string& ABytes, int& AError,
                    bool AInPlaceAllowed = true);
+
+// Saves a file that a writer makes under a name of its own: AWrite is given
+// the name of a fresh, empty file beside the target (the file a symbolic
+// link names), hidden, with the target's extension, and writes the whole new
+// file there; the file is then flushed and renamed over the target. The
+// target is replaced as SaveFileBytes replaces it: a symbolic link stays a
+// link and the file it names gets the new content (a dangling link's file is
+// made), an existing file keeps its permissions (a new one gets those of a
+// new file), and nothing but the target changes beside it; a missing folder
+// fails the save. False when AWrite reports failure or throws,
+// or when the target is a folder or no regular file, or the file cannot be
+// put in place; the old file then stays as it was and the temporary file is
+// gone.
+bool SaveFileThroughTemporary(const std::string& AFileName,
+                              const std::function<bool(const std::string& ATempFile)>& AWrite);
 
 // The system's error number of the last failed save of this thread (see
 // NoteFileSaveError), 0 when none was noted since ClearFileSaveError.

@@ -791,7 +791,6 @@ TDocPackageParts::TDocPackageParts(const std::string& AFileName) {
   }
   FFolder = buf.data();
   FFolder += '/';
-  FLeftOver = AFileName + ".temp";
 }
 
 TDocPackageParts::~TDocPackageParts() {
@@ -829,12 +828,10 @@ void TDocPackageParts::Copy(const std::string& ASource, const std::string& ARela
 
 bool TDocPackageParts::Pack(bool AStoreFirst) {
   if (!Ready() || FFailed) return false;
+  // A save removes only what it made: its own scratch folder (the
+  // destructor). A folder "<name>.temp" beside the target is not the save's
+  // (the parts are written into a uniquely named folder of its own), and
+  // removing it deleted a neighbour's files.
   if (!DocPackFiles(Files, FFolder, FTarget, AStoreFirst, FFolder)) return false;
-  // The parts of a package save go into the folder "<name>.temp", which the
-  // save deletes at its end; one that is still there was left by a save that
-  // broke off, and goes with this save's success. (A failed save changes
-  // nothing.)
-  std::error_code ec;
-  if (std::filesystem::is_directory(std::filesystem::symlink_status(FLeftOver, ec))) DocDeleteFolder(FLeftOver);
   return true;
 }

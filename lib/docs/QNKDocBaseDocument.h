@@ -604,8 +604,8 @@ bool DocPackFiles(const TStrArray& AFiles, const std::string& ABaseFolder, const
 // beside the target (beside the file a symbolic link points to); the parts
 // are written into it, packed, and the archive renamed over the target. A
 // folder that takes no new file fails the save with the system's reason. The
-// destructor removes that folder; a successful save also removes a folder
-// "<name>.temp" left from an earlier save that broke off. An existing target
+// destructor removes that folder and nothing else (a folder "<name>.temp"
+// beside the target is a neighbour's and stays). An existing target
 // is only ever replaced by a complete new package. Writing through a symbolic link (the link stays, the
 // file it names gets the package) and giving the package the replaced
 // file's permissions go beyond deleting and recreating the target, as
@@ -641,6 +641,5 @@ class TDocPackageParts {
  private:
   std::string FTarget;
   std::string FFolder;
-  std::string FLeftOver;  // "<name>.temp", removed by a successful Pack
   bool FFailed = false;
 };

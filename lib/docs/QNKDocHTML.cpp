@@ -15,39 +15,51 @@ std::string Num(double AValue, const char* AUnit) { return FloatToStrWithUnit(AV
 // cannot exhaust the stack.
 constexpr int kMaxTableDepth = 64;
 
-// A style name as one class token: blanks and other white space would split
-// it into several classes. White space is written as "_" and two hex digits,
-// and "_" itself doubled, so that two style names never make one class
-// ("a b" gives "a_20b", "a_b" gives "a__b"); a name without either stays as
-// it is.
+// A style name as one class token, read character by character: white
+// space would split it into several classes, so white space and the other
+// control characters are written as "_" and two hex digits, and "_" itself
+// doubled, so that two style names never make one class ("a b" gives
+// "a_20b", "a_b" gives "a__b"). A byte that begins no well-formed UTF-8
+// character is written the same way ("a\xFF" gives "a_FF"): it used to be
+// kept and only later turned into a blank, which split the class ("a ") so
+// that no selector matched it, and made "a\xFE" the same class. An empty
+// name gives "_". A name without any of these stays as it is.
 std::string ClassToken(const std::string& AName) {
+  if (AName.empty()) return "_";
   std::string s;
   s.reserve(AName.size());
-  for (char c : AName) {
-    if (c == '_') {
+  for (size_t i = 0; i < AName.size();) {
+    const auto b = static_cast<unsigned char>(AName[i]);
+    const size_t len = UTF8WellFormedLen(AName, i);
+    if (b == '_') {
       s += "__";
-    } else if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f') {
+    } else if (len == 0 || b < 0x20 || b == 0x7F || b == ' ') {
       char buf[4];
-      std::snprintf(buf, sizeof buf, "_%02X", static_cast<unsigned char>(c));
+      std::snprintf(buf, sizeof buf, "_%02X", b);
       s += buf;
     } else {
-      s.push_back(c);
+      s.append(AName, i, len);
+      i += len;
+      continue;
     }
+    ++i;
   }
   return s;
 }
 
 // A class token as a CSS class selector (without the dot): everything but
 // letters, digits, "-", "_" and non-ASCII characters is escaped, and so is a
-// leading digit. Inside the style element no "<" can remain, so the element
-// cannot be ended early.
+// digit that would start the identifier: a leading digit, a digit after a
+// leading "-" (".-9" is no identifier; ".-\39 " is) and a lone "-". Inside
+// the style element no "<" can remain, so the element cannot be ended early.
 std::string CSSIdent(const std::string& AName) {
   const std::string name = RepairUTF8(AName);
   std::string s;
   for (size_t i = 0; i < name.size(); ++i) {
     const auto b = static_cast<unsigned char>(name[i]);
-    const bool plain = b >= 0x80 || (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || b == '_' || b == '-' ||
-                       (b >= '0' && b <= '9' && i > 0);
+    const bool starts = i == 0 || (i == 1 && name[0] == '-');
+    const bool plain = b >= 0x80 || (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || b == '_' ||
+                       (b == '-' && name.size() > 1) || (b >= '0' && b <= '9' && !starts);
     if (plain) {
       s.push_back(static_cast<char>(b));
     } else if (b < 0x20 || b == 0x7F || b == '<' || (b >= '0' && b <= '9')) {

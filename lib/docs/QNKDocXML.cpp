@@ -37,6 +37,12 @@ size_t WellFormedLen(const std::string& s, size_t i) {
   return need + 1;
 }
 
+}  // namespace
+
+size_t UTF8WellFormedLen(const std::string& AText, size_t APos) { return WellFormedLen(AText, APos); }
+
+namespace {
+
 void ReplaceAll(std::string& s, char c, const char* entity) {
   if (s.find(c) == std::string::npos) return;
   std::string out;

@@ -40,6 +40,10 @@ std::string EscapeXMLAttribute(const std::string& AText);
 // Replaces every byte of AText that does not begin a well-formed UTF-8
 // sequence by a blank (the second step of EscapeXML on its own).
 std::string RepairUTF8(const std::string& AText);
+// Length of the well-formed UTF-8 character that starts at AText[APos] (1 to
+// 4), or 0 when the byte there begins none (a stray or cut-off byte, an
+// over-long form, a surrogate).
+size_t UTF8WellFormedLen(const std::string& AText, size_t APos);
 
 class TXMLNode {
  public:

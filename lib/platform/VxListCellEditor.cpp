@@ -95,6 +95,8 @@ wxWindow* TListCellEditor::Open(wxListCtrl& AList, int ARow, int AColumn, TKind 
     // toolkit's arrow button inside the box.
     KeepDropDownButtonOutOfTabOrder(c);
     FComboBox = c;
+    FListOnly = AKind == ceDropDownList;
+    FStartText = AText;
     editor = c;
     // The list that a click on the arrow opens takes the focus into a
     // pop-up of its own; the edit goes on while it is open, and the box has
@@ -136,7 +138,14 @@ wxWindow* TListCellEditor::Window() const {
 
 std::string TListCellEditor::Text() const {
   if (FEdit) return WxToStr(FEdit->GetValue());
-  if (FComboBox) return WxToStr(FComboBox->GetValue());
+  if (FComboBox) {
+    // A list-only box cannot show a text that is none of its options: it
+    // shows no row, and its empty value replaced the cell's text on Return
+    // although nobody chose anything. Until an option is chosen the cell's
+    // own text stays.
+    if (FListOnly && FComboBox->GetSelection() == wxNOT_FOUND) return FStartText;
+    return WxToStr(FComboBox->GetValue());
+  }
   return NotGivenStr();
 }
 

@@ -42,7 +42,9 @@ class TListCellEditor {
   bool Place(wxListCtrl& AList, int ARow, int AColumn);
   wxWindow* Window() const;
   bool IsOpen() const { return Window() != nullptr; }
-  // The editor's text; NotGivenStr() when none is open.
+  // The editor's text; NotGivenStr() when none is open. A drop-down list
+  // opened on a text that is none of its options shows no row; while no
+  // option has been chosen its text is the text it opened with.
   std::string Text() const;
   // Hides the editor, gives the focus back to the rows when the editor had
   // it, and frees it after the event that closed it has finished with it.
@@ -73,6 +75,8 @@ class TListCellEditor {
   wxWeakRef<wxTextCtrl> FEdit;
   wxWeakRef<wxComboBox> FComboBox;
   bool FListShown = false;
+  bool FListOnly = false;   // the open editor is a drop-down list
+  std::string FStartText;   // the text the editor opened with
   wxPoint FViewStart;  // the list's scroll position when the editor opened
 };
 

@@ -398,6 +398,18 @@ TEST(SaveSettingsContainerSpr, LanguageSwitchKeepsChoicesAndRoundTrips) {
   p->SetCaptionFormatSpr(capFileExtension);
   p->SetLanguage(0);
   EXPECT_EQ(p->CaptionFormat(), "File Extension:");
+  // The short form only for a text longer than 17 characters, in every
+  // language (Russian, Japanese, Chinese, Arabic and Hungarian are longer
+  // than 17 bytes but not characters).
+  for (SprLanguageId l = 0; l < SprLanguageCount; ++l) {
+    SprSetLanguage(l);
+    p->SetLanguage(l);
+    const std::string full = SprRes(316).empty() ? "File Extension" : SprRes(316);
+    const std::string brief = SprRes(317).empty() ? "Extension" : SprRes(317);
+    EXPECT_EQ(p->CaptionFormat(), (UTF8Length(full) <= 17 ? full : brief) + ":") << "language " << l;
+  }
+  SprSetLanguage(0);
+  p->SetLanguage(0);
 }
 
 TEST(SaveSettingsContainerSpr, FolderButton) {

@@ -8,6 +8,8 @@
 #include "QNKColumnSpecificationObj.h"
 #include "QNKDocBaseDocument.h"
 #include "QNKDocTXT.h"
+#include "QNKBasic.h"
+#include "QNKTextFiles.h"
 
 namespace {
 
@@ -37,6 +39,33 @@ TEST(DocTXT, CountsCharactersNotBytes) {
   const std::string mark = "\xCC\x81";
   EXPECT_EQ(Render({{mark}, {"ab"}}), mark + " \nab\n");
   EXPECT_EQ(Render({{"\xC3\xA4\xC3\xB6"}, {"abc"}}), "\xC3\xA4\xC3\xB6 \nabc\n");
+}
+
+// Every script pads by characters: ä, €, 😀, 选 and a no-break space are
+// one character each (two, three, four, three and two bytes), in every
+// alignment, also doubled and mixed; each line then has the same number of
+// characters, and every cell starts at the same character.
+TEST(DocTXT, PadsByCharactersInEveryScript) {
+  const TStrArray chars = {"\xC3\xA4", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xE9\x80\x89", "\xC2\xA0"};
+  TStrArray2D rows = {{"abcdef", "abcdef", "abcdef"}};
+  for (const std::string& c : chars) rows.push_back({c, c + c, "x" + c + "y"});
+  rows.push_back({chars[0] + chars[1] + chars[2], chars[3] + chars[4], chars[2] + chars[2] + chars[2]});
+  for (int32_t align : {0, 1, 2}) {
+    TDocTXT t;
+    for (int32_t c = 0; c < 3; ++c) t.SetColumnAlignment(c, align);
+    t.AddTable(rows);
+    TStrArray lines;
+    ExplodeByDetectedLineBreak(lines, t.AsText);
+    ASSERT_GE(lines.size(), rows.size());
+    for (size_t r = 0; r < rows.size(); ++r) {
+      EXPECT_EQ(UTF8Length(lines[r]), 22u) << "alignment " << align << ": [" << lines[r] << "]";
+      // Each cell sits in its own six characters, two blanks apart.
+      for (size_t c = 0; c < 3; ++c) {
+        const std::string cell = UTF8Copy(lines[r], c * 8, 6);
+        EXPECT_NE(cell.find(rows[r][c]), std::string::npos) << "alignment " << align << ": [" << lines[r] << "]";
+      }
+    }
+  }
 }
 
 TEST(DocTXT, CentresWithOddBlankAfter) {

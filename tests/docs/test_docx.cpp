@@ -22,6 +22,7 @@ namespace {
 fs::path TempDir(const std::string& AName) { return doc_fixtures::TempDir("docx", AName); }
 using doc_fixtures::RunCommand;
 using doc_fixtures::Python;
+using doc_fixtures::ReadFile;
 
 // Entry names in archive order; every XML part must parse.
 const char* kEntries =
@@ -40,13 +41,15 @@ TEST(DocDOCX, CreatorLinesReadByPythonDocx) {
   const fs::path dir = TempDir("creator");
   const std::string file = (dir / "words.docx").string();
   std::ofstream(file) << "old content";  // replaced
-  fs::create_directories(file + ".temp/leftover");
+  // A neighbour's folder named like a scratch folder: the save did not make
+  // it and leaves it and its files alone.
+  fs::create_directories(file + ".temp");
+  std::ofstream(file + ".temp/keep.txt") << "mine";
   TDocDOCX doc;
   for (const char* line : {"Karubo", "", "Ülo & <Mari>", "中文 😀", "two\nlines"}) doc.Page().AddParagraph(line, -1);
   ASSERT_TRUE(doc.SaveToFile(file));
-  // The scratch folder "<name>.temp" that an earlier save left behind is gone
-  // after a successful save.
-  EXPECT_FALSE(fs::exists(file + ".temp"));
+  EXPECT_EQ(ReadFile(file + ".temp/keep.txt"), "mine");
+  fs::remove_all(file + ".temp");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
   EXPECT_EQ(Python(dir, kEntries, file),
             "[Content_Types].xml _rels/.rels docProps/app.xml docProps/core.xml word/_rels/document.xml.rels "

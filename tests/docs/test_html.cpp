@@ -312,3 +312,76 @@ TEST(DocHTML, LargeTableMemoryPerRow) {
   EXPECT_GT(r[1], kRows * 30);
   EXPECT_LT(perRow, 1000);
 }
+
+// Every style name becomes one class that its selector matches, read by
+// outside code: lxml parses the saved page, and the selectors are read with
+// the identifier grammar of CSS (escapes undone). Broken bytes ("a\xFF" and
+// "a\xFE" used to become the same split class "a "), a name that starts
+// with "-" and a digit (".-9" is no identifier), a lone "-", non-ASCII
+// letters, a no-break space, control characters and an empty name each give
+// a paragraph with exactly one class, the one the rule in its place names.
+TEST(DocHTML, ClassNamesAreCSSIdentifiersTheSelectorsMatch) {
+  const fs::path dir = TempDir("classes");
+  const TStrArray names = {"a\xFF", "a\xFE", "-9",     "-",        "9x",     "--v",        "\xC3\xA4",
+                           "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xE9\x80\x89", "\xC2\xA0nb", "a b", "a_b", "",
+                           "x\x01y",      "a\xE2\x82",        "b\xC0\x80",    "c{d}.e#f", "-\xC3\xA4"};
+  TDocHTML doc;
+  for (size_t i = 0; i < names.size(); ++i) {
+    const int32_t s = doc.Styles().AddStyle();
+    doc.Styles().GetStyle(s)->StyleName = names[i];
+    doc.Page().AddParagraph("p" + std::to_string(i), s);
+  }
+  const std::string file = (dir / "classes.html").string();
+  ASSERT_TRUE(doc.SaveToFile(file));
+  std::ofstream(dir / "check.py") << R"PY(import sys, lxml.html
+t = lxml.html.parse(sys.argv[1]).getroot()
+css = ''.join(t.find('.//style').itertext())
+def start_cp(c): return c == '_' or ('a' <= c.lower() <= 'z') or ord(c) >= 0x80
+def name_cp(c): return start_cp(c) or '0' <= c <= '9' or c == '-'
+def valid_escape(s, j): return s[j:j+1] == '\\' and s[j+1:j+2] not in ('', '\n')
+def starts_ident(s, j):
+    c = s[j:j+1]
+    if c == '-':
+        d = s[j+1:j+2]
+        return d == '-' or (d != '' and start_cp(d)) or valid_escape(s, j + 1)
+    return valid_escape(s, j) or (c != '' and start_cp(c))
+def ident(s, j):
+    if not starts_ident(s, j): return None, j
+    out = ''
+    while j < len(s):
+        if valid_escape(s, j):
+            k = j + 1; h = ''
+            while k < len(s) and len(h) < 6 and s[k] in '0123456789abcdefABCDEF': h += s[k]; k += 1
+            if h:
+                if s[k:k+1] in (' ', '\t', '\n'): k += 1
+                v = int(h, 16)
+                out += '\ufffd' if v == 0 or 0xD800 <= v <= 0xDFFF or v > 0x10FFFF else chr(v)
+                j = k
+            else:
+                out += s[j+1]; j += 2
+        elif name_cp(s[j]): out += s[j]; j += 1
+        else: break
+    return out, j
+sels = []
+j = 0
+while j < len(css):
+    if css[j] == '{':
+        j = css.index('}', j) + 1
+    elif css[j] == '.':
+        name, k = ident(css, j + 1)
+        if name is None or css[k:k+1] != '{': print('no identifier at', repr(css[j:j+20]))
+        sels.append(name); j = k
+    else: j += 1
+ps = list(t.iter('p'))
+# The document's own styles come first; the paragraphs use the ones added.
+first = len(sels) - len(ps)
+print('distinct' if len(sels) == len(set(sels)) else 'repeated', len(ps))
+for i, p in enumerate(ps):
+    cls = [c for c in p.get('class', '').replace('\t', ' ').replace('\n', ' ').replace('\r', ' ').replace('\f', ' ').split(' ') if c]
+    if len(cls) != 1 or cls[0] != sels[first + i]: print('p', i, repr(cls), repr(sels[first + i]))
+)PY";
+  const std::string n = std::to_string(names.size());
+  EXPECT_EQ(RunCommand("/usr/bin/python3 " + (dir / "check.py").string() + " " + file), "distinct " + n + "\n")
+      << doc.GetCSS();
+  fs::remove_all(dir);
+}

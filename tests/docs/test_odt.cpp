@@ -18,6 +18,7 @@ namespace {
 fs::path TempDir(const std::string& AName) { return doc_fixtures::TempDir("odt", AName); }
 using doc_fixtures::RunCommand;
 using doc_fixtures::Python;
+using doc_fixtures::ReadFile;
 
 // Entry names with their compression (0 stored, 8 deflated), the manifest's
 // entry count, and whether every XML part parses.
@@ -41,14 +42,16 @@ TEST(DocODT, CreatorLinesReadByOdfpy) {
   const fs::path dir = TempDir("creator");
   const std::string file = (dir / "words.odt").string();
   std::ofstream(file) << "old";
-  fs::create_directories(file + ".temp/leftover");
+  // A neighbour's folder named like a scratch folder: the save did not make
+  // it and leaves it and its files alone.
+  fs::create_directories(file + ".temp");
+  std::ofstream(file + ".temp/keep.txt") << "mine";
   TDocODT doc;
   doc.DocumentTitle = "<T & T>";
   for (const char* line : {"Karubo", "", "Ülo & <Mari>", "中文 😀", "a\nb"}) doc.Page().AddParagraph(line, -1);
   ASSERT_TRUE(doc.SaveToFile(file));
-  // The scratch folder "<name>.temp" that an earlier save left behind is gone
-  // after a successful save.
-  EXPECT_FALSE(fs::exists(file + ".temp"));
+  EXPECT_EQ(ReadFile(file + ".temp/keep.txt"), "mine");
+  fs::remove_all(file + ".temp");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
   const std::string pkg = Python(dir, kPackage, file);
   EXPECT_EQ(pkg.substr(0, pkg.find('\n')),

@@ -96,19 +96,12 @@ TEST(SaveSafety, AWriteThatFailsPartWayKeepsTheOldFile) {
     // Every writer's complete file is larger than most of the limits.
     EXPECT_GE(failures, 8);
 
-    // Without a limit the save replaces the old file. An office package's
-    // save ends without the folder "<name>.temp", where its parts are
-    // written: one that is still there was left by an earlier save that broke
-    // off, and the first successful save removes it. The other writers leave
-    // such a folder alone.
+    // Without a limit the save replaces the old file. A folder "<name>.temp"
+    // beside it is a neighbour's: no writer makes one, and none removes it.
     ASSERT_EQ(SaveWithLimit(w, target.string(), RLIM_INFINITY), crSaved);
     EXPECT_NEAR(static_cast<double>(fs::file_size(target)), static_cast<double>(full), 32.0);
-    const bool package = w.Ext == "docx" || w.Ext == "odt" || w.Ext == "xlsx" || w.Ext == "ods";
-    EXPECT_EQ(fs::exists(target.string() + ".temp"), !package);
-    if (!package) {
-      EXPECT_EQ(ReadFile(target.string() + ".temp/mine.txt"), "keep me");
-    }
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), package ? 1 : 2);
+    EXPECT_EQ(ReadFile(target.string() + ".temp/mine.txt"), "keep me");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
   }
   fs::remove_all(dir);
 }

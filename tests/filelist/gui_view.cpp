@@ -1367,6 +1367,34 @@ TEST_F(FileListViewGui, OptionColumnEditedWithRealKeysStoresTheOptionNumber) {
   if (L->Editing()) VxPressKey(WXK_ESCAPE);
 }
 
+// A drop-down list opened on a cell whose text is none of its options shows
+// no row; Return without a choice changes nothing (it used to report
+// 'gamma' -> '' and empty the cell).
+TEST_F(FileListViewGui, DropDownListKeepsAValueNobodyChose) {
+  Host h;
+  TFileListView* L = h.List;
+  L->Model().CustomStrColumnCount = 1;
+  L->AddColumn(flvColCustomStr, 0, "Greek", 120, 7, flvAlignLeft, flvEditDropDownList, flvFormatDefault,
+               {"alpha", "beta"}, false, false);
+  L->Model().AddFiles(TStrArray(Files.begin(), Files.begin() + 2), true);
+  ASSERT_EQ(L->Model().ItemCount(), 2);
+  L->Model().ItemAt(0)->CustomStrings.at(0) = "gamma";
+  L->SetColumns({flvColName, flvColCustomStr});
+  std::vector<std::string> changes;
+  L->OnCellChange = [&](TFileListView*, const TFileListViewCellInfo&, int32_t, int32_t, const std::string& AOld,
+                        const std::string& ANew, bool&) { changes.push_back(AOld + " -> " + ANew); };
+  const wxRect r = L->GetCellRect(0, 1);
+  ASSERT_TRUE(VxDoubleClickAt(L->RowsWindow(), wxPoint(r.x + 10, r.y + r.height / 2)));
+  ASSERT_TRUE(VxWaitFor([&] { return L->Editing(); }));
+  auto* box = dynamic_cast<wxComboBox*>(L->CellEditor());
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->GetSelection(), wxNOT_FOUND);
+  ASSERT_TRUE(VxPressKey(WXK_RETURN, wxMOD_NONE, box));
+  EXPECT_EQ(changes, std::vector<std::string>{});
+  EXPECT_EQ(L->Model().Items()[0].CustomStrings.at(0), "gamma");
+  if (L->Editing()) VxPressKey(WXK_ESCAPE);
+}
+
 // A text option column holds option numbers: the editor shows the option of
 // the number (a value that is no number stands for -1, shown as such), and a
 // chosen option is a change whenever its number differs from the cell's text.

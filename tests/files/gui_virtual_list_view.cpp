@@ -231,6 +231,41 @@ TEST(VirtualListView, DropDownListEditorHasNoTextField) {
   h.List->HideEditor();
 }
 
+// A drop-down list opened on a cell whose text is none of its options shows
+// no row; Return without a choice changes nothing (it used to store the
+// empty text, reported as a change 'gamma' -> ''), and a chosen option is
+// stored.
+TEST(VirtualListView, DropDownListKeepsAValueNobodyChose) {
+  Host h;
+  h.List->AddColumn(vlvColCustomStr, 0, "Greek", 150, 1, vlvAlignLeft, vlvEditDropDownList, vlvFormatDefault,
+                    {"alpha", "beta"});
+  for (int i = 0; i < 2; ++i) h.List->AddItem(i, {"gamma"}, {});
+  std::vector<std::string> changes;
+  h.List->OnCellChange = [&](TVirtualListViewRows*, const TVirtualListViewCellInfo&, int32_t, int32_t,
+                             const std::string& AOld, const std::string& ANew,
+                             bool&) { changes.push_back(AOld + " -> " + ANew); };
+  h.Focus();
+  DoubleClick(h.Cell(0, 0));
+  ASSERT_TRUE(VxWaitFor([&] { return h.List->Editing() && h.List->CellEditor(); }, 30000)) << "no editor";
+  wxWeakRef<wxComboBox> box(dynamic_cast<wxComboBox*>(h.List->CellEditor()));
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->GetSelection(), wxNOT_FOUND);
+  ASSERT_TRUE(VxWaitFor([&] { return box && wxWindow::FindFocus() == box.get(); }, 30000));
+  Key(WXK_RETURN);
+  EXPECT_EQ(changes, std::vector<std::string>{});
+  EXPECT_EQ(h.List->ItemRecords[0].StrCells[0], "gamma");
+  // Return moved the edit to the row below; a chosen option is a change.
+  ASSERT_TRUE(VxWaitFor([&] { return h.List->Editing() && h.List->EditCell().ListItem == 1; }, 30000));
+  box = dynamic_cast<wxComboBox*>(h.List->CellEditor());
+  ASSERT_TRUE(box && VxWaitFor([&] { return box && wxWindow::FindFocus() == box.get(); }, 30000));
+  TypeText("b");
+  Key(WXK_RETURN);
+  EXPECT_EQ(changes, std::vector<std::string>{"gamma -> beta"});
+  EXPECT_EQ(h.List->ItemRecords[1].StrCells[0], "beta");
+  EXPECT_EQ(h.List->ItemRecords[0].StrCells[0], "gamma");
+  h.List->HideEditor();
+}
+
 // A drop-down cell editor is used with the mouse: a real double click opens
 // it, a real click on its arrow opens its list while the edit goes on
 // (nothing is stored then), the option chosen in the list stays in the box,

@@ -298,32 +298,6 @@ TStrArray HTMLElementTexts(const std::string& AText) {
 
 }  // namespace
 
-bool SaveFileThroughTemporary(const std::string& AFileName, const std::function<bool(const std::string&)>& AWrite) {
-  const size_t Slash = AFileName.find_last_of('/');
-  const std::string Dir = Slash == std::string::npos ? "." : AFileName.substr(0, Slash == 0 ? 1 : Slash);
-  const std::string Name = Slash == std::string::npos ? AFileName : AFileName.substr(Slash + 1);
-  const size_t Dot = Name.find_last_of('.');
-  const std::string Ext = Dot == std::string::npos ? "" : Name.substr(Dot);
-  std::string Tmpl = Dir + "/." + Name + ".XXXXXX" + Ext;
-  const int Fd = mkstemps(Tmpl.data(), static_cast<int>(Ext.size()));
-  if (Fd < 0) return false;
-  close(Fd);
-  bool Ok = false;
-  try {
-    Ok = AWrite(Tmpl);
-  } catch (...) {
-    Ok = false;
-  }
-  if (Ok) {
-    const mode_t Mask = umask(0);
-    umask(Mask);
-    chmod(Tmpl.c_str(), 0666 & ~Mask);
-    Ok = rename(Tmpl.c_str(), AFileName.c_str()) == 0;
-  }
-  if (!Ok) unlink(Tmpl.c_str());
-  return Ok;
-}
-
 bool TFileListViewModel::ImportFileListFromTable(const TStrArray2D& ARows, bool /*ADirect*/, bool AFinish) {
   TListImport Import(*this, "");
   std::string Path;

@@ -241,11 +241,6 @@ struct TFileListViewColumnDef {
 };
 const TFileListViewColumnDef* FileListViewColumnDef(TFileListViewColumnType AType);
 
-// Writes a file through AWrite into a temporary file beside AFileName
-// (same extension), which then replaces the target with the mode a new file
-// gets; false, and nothing left behind, when writing or replacing fails.
-bool SaveFileThroughTemporary(const std::string& AFileName, const std::function<bool(const std::string& ATmp)>& AWrite);
-
 // The text of a date cell: AValue written along AFormat by the platform's
 // date-time format rules (FormatDateTime of QNKFormatDateTime.h).
 std::string FormatDateTimeSimple(const std::string& AFormat, TDateTime AValue);

@@ -1,0 +1,92 @@
+#!/usr/bin/env python3
+"""Lists every function of lib/ and app/ that cuts, pads or measures a text
+by a byte count (a cut to a fixed length, a length compared with a limit, a
+printf width, padding up to a width), and checks each against the table
+byte_cuts.txt beside this script: the test that feeds the function ä, €,
+😀, 选 and a no-break space ("case Suite.Test", which must exist in tests/),
+or the reason the count is right in bytes ("reason ..."). The check fails
+for a member without a line, for a case that does not exist and for a line
+whose member is gone. The regular-expression engines are left out (they
+work on bytes or UTF-16 units by design).
+
+Usage: scan_byte_cuts.py <source root> [--list]
+"""
+import os
+import re
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from scan_file_writers import functions, test_names  # noqa: E402
+
+LIMIT = r'(?:\d+|k\w+|A\w*(?:Max|Len|Width|Count|Limit)\w*|\w*(?:max|Max|limit|Limit|width|Width)\w*)'
+PATTERNS = [
+    (r'\.substr\(\s*0\s*,\s*' + LIMIT + r'\s*\)', 'cut to a length'),
+    (r'\.resize\(\s*' + LIMIT + r'\s*\)', 'cut to a length'),
+    (r'\.(?:size|length)\(\)\s*(?:>|>=|<|<=)\s*(?:[2-9]|\d{2,}|k\w+|A\w*(?:Max|Len|Width|Limit)\w*|'
+     r'\w*(?:max|Max|limit|Limit|width|Width)\w*)\b', 'length compared with a limit'),
+    (r'\bsetw\s*\(|%-?\d+s|%\.\d+s|%-?\*s|%\.\*s', 'printf width'),
+    (r'std::string\(\s*[^,()]*(?:size|length|[Ww]idth|Pad|pad)[^,]*,\s*\' \'\)|'
+     r'\.append\([^,()]*(?:size|length|[Ww]idth|pad)[^,]*,\s*\' \'\)|\.insert\(\s*0\s*,\s*[^,]+,\s*\' \'\)|'
+     r'while\s*\(\s*\w+\.size\(\)\s*<', 'pad to a width'),
+]
+
+
+def members(root):
+    out = {}
+    for top in ('lib', 'app'):
+        for folder, dirs, files in os.walk(os.path.join(root, top)):
+            dirs.sort()
+            for f in sorted(files):
+                if not f.endswith(('.cpp', '.h')) or f.startswith('QNKRegExpr'):
+                    continue
+                path = os.path.join(folder, f)
+                rel = os.path.relpath(path, root)
+                for name, line, body in functions(path):
+                    hits = []
+                    for pattern, label in PATTERNS:
+                        for m in re.finditer(pattern, body):
+                            text = body[max(0, body.rfind('\n', 0, m.start()) + 1):body.find('\n', m.end())].strip()
+                            hits.append((label, text))
+                    if hits:
+                        key = rel + ':' + name
+                        out.setdefault(key, (line, []))[1].extend(hits)
+    return out
+
+
+def main():
+    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', '..')
+    found = members(root)
+    if '--list' in sys.argv:
+        for key, (line, hits) in sorted(found.items()):
+            print(f'{key}  (line {line})')
+            for label, text in hits:
+                print(f'    {label}: {text}')
+        return 0
+    table = {}
+    for raw in open(os.path.join(os.path.dirname(os.path.abspath(__file__)), 'byte_cuts.txt'), encoding='utf-8'):
+        line = raw.strip()
+        if line and not line.startswith('#'):
+            key, _, what = line.partition('|')
+            table[key.strip()] = what.strip()
+    tests = test_names(root)
+    problems = []
+    for key, (line, hits) in sorted(found.items()):
+        what = table.get(key)
+        if what is None:
+            problems.append(f'{key} (line {line}) {hits[0][0]} ({hits[0][1]}) and has neither a case nor a reason')
+        elif what.startswith('case '):
+            for case in what[5:].split(','):
+                if case.strip() not in tests:
+                    problems.append(f'{key}: the case {case.strip()} does not exist')
+        elif not what.startswith('reason ') or len(what) < 20:
+            problems.append(f'{key}: "{what}" is neither a case nor a stated reason')
+    for key in sorted(set(table) - set(found)):
+        problems.append(f'{key}: listed, but the scan finds no such cut')
+    print(f'{len(found)} functions cut, pad or measure by bytes; {len(problems)} problems')
+    for p in problems:
+        print('  ' + p)
+    return 1 if problems else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())

@@ -1,0 +1,261 @@
+#!/usr/bin/env python3
+"""Lists every function of lib/ and app/ that writes, creates or renames a
+file, by the calls in its body, and checks each against the table of save
+cases (file_writers.txt beside this script).
+
+A function is a member when its body calls a system writer or remover (an output file
+stream, fopen for writing, open with O_WRONLY/O_RDWR/O_CREAT, rename,
+mkstemp/mkdtemp, a ZIP archive opened for writing, an image's SaveFile,
+remove, unlink, rmdir) or
+one of the program's save helpers (SaveFileBytes, SaveTextFile,
+SaveFileThroughTemporary, CopyFileWithFlags, DocPackFiles, the package
+parts, a document's SaveToFile/SaveAs..., an export). Every member needs a
+line in the table: the test that saves through it onto a symbolic link,
+onto a file of mode 600 and beside a neighbour's folder and files ("case
+Suite.Test", which must exist in tests/), or the reason it needs none
+("reason ..."). The check fails for a member without a line, for a case
+that does not exist, and for a line whose member is gone.
+
+Usage: scan_file_writers.py <source root> [--list]
+"""
+import os
+import re
+import sys
+
+PRIMITIVES = [
+    (r'\bofstream\b', 'ofstream'),
+    (r'\bfstream\b', 'fstream'),
+    (r'\bfopen\s*\([^;]*"[wa]', 'fopen for writing'),
+    (r'(?<![\w.])(?:::|std::filesystem::)?rename\s*\(', 'rename'),
+    (r'\bopen\s*\([^;]*O_(?:WRONLY|RDWR|CREAT)', 'open for writing'),
+    (r'\bmkstemps?\s*\(|\bmkdtemp\s*\(', 'temporary file'),
+    (r'\bzip_open\s*\([^;]*(?:ZIP_CREATE|,\s*0\s*,)', 'ZIP archive for writing'),
+    (r'\.SaveFile\s*\(', 'SaveFile'),
+    (r'\bfilesystem::copy(?:_file)?\s*\(', 'filesystem copy'),
+    (r'\bremove_all\s*\(|\bfilesystem::remove\s*\(|(?<![\w.])(?:::)?(?:unlink|rmdir)\s*\(|(?<![\w.])::remove\s*\(|\bfs::remove\s*\(', 'delete'),
+    (r'\bDocDeleteFolder\s*\(|\bDeleteFile\w*\s*\(|\bDeleteFolder\w*\s*\(', 'delete'),
+]
+HELPERS = [
+    'SaveFileBytes', 'SaveTextFile', 'SaveFileThroughTemporary', 'CopyFileWithFlags', 'DocPackFiles',
+    'TDocPackageParts', 'SaveToFile', 'SaveAsXLSX', 'SaveAsODS', 'SaveAsDIF', 'SaveAsCSV', 'ExportFileList',
+    'ExportFileListAs', 'SaveThumbnail', 'ZipFiles', 'SaveToStream',
+]
+HELPER_RE = re.compile(r'(?<![\w~])(' + '|'.join(HELPERS) + r')\s*[({]|\bTDocPackageParts\s+\w+')
+
+
+def strip(text):
+    """Comments and the contents of character literals removed; string
+    literals kept (a mode "w" matters), line breaks kept."""
+    out = []
+    i, n = 0, len(text)
+    while i < n:
+        c = text[i]
+        if text.startswith('//', i):
+            j = text.find('\n', i)
+            i = n if j < 0 else j
+        elif text.startswith('/*', i):
+            j = text.find('*/', i + 2)
+            j = n if j < 0 else j + 2
+            out.append('\n' * text.count('\n', i, j))
+            i = j
+        elif c == 'R' and text.startswith('R"', i):
+            m = re.match(r'R"([^(\s]*)\(', text[i:])
+            if not m:
+                out.append(c)
+                i += 1
+                continue
+            end = text.find(')' + m.group(1) + '"', i)
+            end = n if end < 0 else end + len(m.group(1)) + 2
+            out.append('""' + '\n' * text.count('\n', i, end))
+            i = end
+        elif c == '"':
+            j = i + 1
+            while j < n and text[j] != '"':
+                j += 2 if text[j] == '\\' else 1
+            lit = text[i:j + 1].replace('{', ' ').replace('}', ' ')
+            out.append(lit)
+            i = j + 1
+        elif c == "'":
+            j = i + 1
+            while j < n and text[j] != "'":
+                j += 2 if text[j] == '\\' else 1
+            out.append("' '")
+            i = j + 1
+        else:
+            out.append(c)
+            i += 1
+    return ''.join(out)
+
+
+def functions(path):
+    """(qualified name, first line, body) of each function defined in path,
+    also inside namespaces and classes."""
+    text = strip(open(path, encoding='utf-8', errors='replace').read())
+    result = []
+    stack = []  # (kind, name)
+    i, n = 0, len(text)
+    last = 0  # start of the current declaration
+    while i < n:
+        c = text[i]
+        if c in ';}':
+            if c == '}' and stack:
+                stack.pop()
+            last = i + 1
+            i += 1
+            continue
+        if c != '{':
+            i += 1
+            continue
+        head = text[last:i]
+        flat = ' '.join(head.split())
+        flat = re.sub(r'^\s*(public|private|protected)\s*:', '', flat).strip()
+        m = re.match(r'^(?:template\s*<.*>\s*)?(?:inline\s+)?namespace\b\s*([\w:]*)', flat)
+        mc = re.match(r'^(?:template\s*<.*>\s*)?(class|struct|union)\s+(?:\[\[.*?\]\]\s*)?(\w+)[^()]*$', flat)
+        if m or flat.startswith('extern "C"'):
+            stack.append(('ns', m.group(1) if m else ''))
+            last = i + 1
+            i += 1
+            continue
+        if mc:
+            stack.append(('class', mc.group(2)))
+            last = i + 1
+            i += 1
+            continue
+        fm = re.search(r'([~\w:]+(?:operator\s*\S+?)?)\s*\(', flat)
+        is_func = fm and '=' not in flat[:fm.start()] and not re.match(r'^(enum|if|for|while|switch|return)\b', flat)
+        # The block: up to its matching brace.
+        depth, j = 0, i
+        while j < n:
+            if text[j] == '{':
+                depth += 1
+            elif text[j] == '}':
+                depth -= 1
+                if depth == 0:
+                    break
+            j += 1
+        if is_func:
+            name = fm.group(1)
+            owners = [s[1] for s in stack if s[0] == 'class' and s[1]]
+            if owners and '::' not in name:
+                name = '::'.join(owners) + '::' + name
+            line = text.count('\n', 0, i) + 1
+            result.append((name, line, text[i:j + 1]))
+        i = j + 1
+        last = i
+        # a function body or an initializer ends the declaration
+    return result
+
+
+def calls(body, own_name):
+    found = []
+    for pattern, label in PRIMITIVES:
+        if re.search(pattern, body):
+            found.append(label)
+    for m in HELPER_RE.finditer(body):
+        h = m.group(1) or 'TDocPackageParts'
+        if h != own_name.split('::')[-1] and h not in found:
+            found.append(h)
+    return found
+
+
+# Names too common to follow from a call to their definition (a call of
+# Write or Copy is mostly another class's).
+# Only writers named for what they do are followed (a writer's caller that
+# calls it by a name such as Add would pull in every other Add).
+GENERIC = {'Write', 'Copy', 'Pack', 'Save'}
+WRITER_VERB = r'(Save|Export|Write|Copy|Delete|Remove|Pack|Zip|Store)'
+
+
+
+def members(root):
+    out = {}
+    bodies = {}
+    for top in ('lib', 'app'):
+        for folder, dirs, files in os.walk(os.path.join(root, top)):
+            dirs.sort()
+            for f in sorted(files):
+                if not f.endswith(('.cpp', '.h')):
+                    continue
+                path = os.path.join(folder, f)
+                rel = os.path.relpath(path, root)
+                # The regular-expression engines write no files.
+                for name, line, body in functions(path):
+                    bodies.setdefault(rel + ':' + name, []).append((line, body))
+                    c = calls(body, name)
+                    if c:
+                        key = rel + ':' + name
+                        # Overloads share one line of the table.
+                        prev = out.get(key)
+                        out[key] = (line if prev is None else prev[0], sorted(set(c) | set(prev[1] if prev else [])))
+    # A function that calls a writer of the program writes too: followed
+    # until no new one turns up.
+    while True:
+        names = {k.split(':')[-1] for k in out}
+        names = {n for n in names if n not in GENERIC and re.match(WRITER_VERB, n)}
+        if not names:
+            break
+        call_re = re.compile(r'(?<![\w~])(' + '|'.join(sorted(names, key=len, reverse=True)) + r')\s*(?:<[^<>;(){}]*>)?\s*\(')
+        added = False
+        for key, defs in bodies.items():
+            own = key.split(':')[-1]
+            for line, body in defs:
+                hits = sorted({m.group(1) for m in call_re.finditer(body) if m.group(1) != own})
+                if hits:
+                    prev = out.get(key)
+                    have = set(prev[1]) if prev else set()
+                    if not set(hits) <= have:
+                        out[key] = (prev[0] if prev else line, sorted(have | set(hits)))
+                        added = added or prev is None
+        if not added:
+            break
+    return out
+
+
+def test_names(root):
+    names = set()
+    for folder, dirs, files in os.walk(os.path.join(root, 'tests')):
+        for f in files:
+            if f.endswith('.cpp'):
+                text = open(os.path.join(folder, f), encoding='utf-8', errors='replace').read()
+                for m in re.finditer(r'\bTEST(?:_F|_P)?\s*\(\s*(\w+)\s*,\s*(\w+)\s*\)', text):
+                    names.add(m.group(1) + '.' + m.group(2))
+    return names
+
+
+def main():
+    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', '..')
+    found = members(root)
+    if '--list' in sys.argv:
+        for key, (line, c) in sorted(found.items()):
+            print(f'{key}  (line {line}: {", ".join(c)})')
+        return 0
+    table_path = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'file_writers.txt')
+    table = {}
+    for raw in open(table_path, encoding='utf-8'):
+        line = raw.strip()
+        if not line or line.startswith('#'):
+            continue
+        key, _, what = line.partition('|')
+        table[key.strip()] = what.strip()
+    tests = test_names(root)
+    problems = []
+    for key, (line, c) in sorted(found.items()):
+        what = table.get(key)
+        if what is None:
+            problems.append(f'{key} (line {line}) writes a file ({", ".join(c)}) and has no save case')
+        elif what.startswith('case '):
+            for case in what[5:].split(','):
+                if case.strip() not in tests:
+                    problems.append(f'{key}: the case {case.strip()} does not exist')
+        elif not what.startswith('reason ') or len(what) < 20:
+            problems.append(f'{key}: "{what}" is neither a case nor a stated reason')
+    for key in sorted(set(table) - set(found)):
+        problems.append(f'{key}: listed, but the scan finds no such file writer')
+    print(f'{len(found)} functions write files; {len(problems)} problems')
+    for p in problems:
+        print('  ' + p)
+    return 1 if problems else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
