@@ -10,7 +10,9 @@
 // - an own alphabet pasted into the random-list dialog beyond what its edit
 //   holds: the limit message, and the syllable list stays as it was;
 // - a word length of a million that the list cannot fill: the message box
-//   names the first missing positions and lies on the screen.
+//   names the first missing positions and lies on the screen;
+// - one word of 100,000 syllables: the result box shows, scrolls and copies
+//   it without handing its line to the toolkit's layout.
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -46,6 +48,7 @@
 #include "u_prog_engine.h"
 #include "u_prog_settings.h"
 #include "u_prog_texts.h"
+#include "VxLineText.h"
 
 namespace fs = std::filesystem;
 
@@ -282,4 +285,50 @@ TEST_F(Inputs, TheMissingPositionsOfALongWordAreNamedInABoxOnTheScreen) {
                                         << frame.height;
     EXPECT_TRUE(p->m_creator_out->Text().empty());
   }
+}
+
+// One word of 100,000 syllables from the numbers 1 to 100,000: a line of
+// about 490,000 digits. The result box shows it in its line view, which lays
+// out only the piece on the screen: the toolkit's own text view gets none of
+// it (it laid the line out as a whole for more than five minutes, and again
+// on every return to the tab and on Ctrl+End; the hang guard ends such a
+// run). Ctrl+End and Ctrl+Home reach both ends, the other tab and back shows
+// it again, and the copy command copies the whole word.
+TEST_F(Inputs, ALongWordIsShownAndScrolledWithoutLayingOutItsWholeLine) {
+  VxHangGuard guard(600);
+  Tprog* p = VxStartProgram();
+  ASSERT_NE(p, nullptr);
+  p->pc->SetActivePageIndex(0);
+  ASSERT_TRUE(VxWaitClickable(p->cb_laenge));
+  std::string list;
+  for (int i = 1; i <= 100000; ++i) list += "0001 " + std::to_string(i) + "\n";
+  p->m_silben->SetText(list);
+  p->m_creator_out->SetText("");
+  ASSERT_TRUE(VxReplaceTextIn(p->cb_laenge, "100000"));
+  ASSERT_TRUE(VxReplaceTextIn(p->cb_anzahl, "1"));
+  VxMessageBoxAnswerer boxes;
+  ASSERT_TRUE(VxClickOn(p->bt_create));
+  ASSERT_TRUE(VxWaitFor([&] { return !p->m_creator_out->Text().empty(); }, 30000)) << "no word came";
+  EXPECT_TRUE(boxes.Requests.empty()) << boxes.Requests[0].Text;
+  const std::string text = p->m_creator_out->Text();
+  ASSERT_EQ(text.back(), '\n');
+  EXPECT_EQ(text.find_first_not_of("0123456789"), text.size() - 1) << "one line of digits";
+  EXPECT_GE(text.size(), 100001u);
+  TAdvancedMemo* box = p->m_creator_out;
+  EXPECT_TRUE(box->IsLargeText());
+  EXPECT_TRUE(box->GetValue().empty()) << "the toolkit's text view holds the word";
+  TLineView* view = box->LargeTextView();
+  EXPECT_LE(view->Lines().LongestRowBytes(), TLineText::MaxRowBytes);
+  ASSERT_TRUE(VxWaitClickable(view));
+  ASSERT_TRUE(VxFocus(view));
+  ASSERT_TRUE(VxPressKey(WXK_HOME, wxMOD_CONTROL, view));
+  EXPECT_TRUE(VxWaitFor([&] { return view->Caret() == 0 && view->TopRow() == 0; }, 30000));
+  ASSERT_TRUE(VxPressKey(WXK_END, wxMOD_CONTROL, view));
+  EXPECT_TRUE(VxWaitFor([&] { return view->Caret() == text.size() && view->TopRow() > 0; }, 30000));
+  ASSERT_TRUE(VxClickTab(p->pc, 1));
+  ASSERT_TRUE(VxClickTab(p->pc, 0));
+  EXPECT_TRUE(VxWaitClickable(view));
+  EXPECT_EQ(box->Text(), text);
+  ASSERT_TRUE(VxChooseProgramMenuItem("pm_creator_out_clipboard"));
+  EXPECT_TRUE(VxWaitFor([&] { return ClipboardGetText() == text; }, 30000)) << "the copy is not the whole word";
 }
