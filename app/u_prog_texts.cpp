@@ -219,6 +219,25 @@ const char* const kLimitTexts[][SprLanguageCount] = {
         "Нищо не е записано: името не завършва с разширение на форматите, които тази команда записва. Завършете го с едно от тези: <X>.",
         "Semmi sem lett kiírva: a név nem a parancs által mentett formátumok egyikének kiterjesztésére végződik. Fejezze be ezek egyikével: <X>.",
     },
+    {
+        "(and <X> more)",
+        "(und <X> weitere)",
+        "(og <X> flere)",
+        "(e mais <X>)",
+        "(y <X> más)",
+        "（另有 <X> 个）",
+        "(et <X> de plus)",
+        "(и ещё <X>)",
+        "(en nog <X>)",
+        "(e altre <X>)",
+        "（ほか <X> 個）",
+        "(и још <X>)",
+        "(i <X> więcej)",
+        "(و<X> أخرى)",
+        "(외 <X>개)",
+        "(и още <X>)",
+        "(és még <X>)",
+    },
 };
 constexpr int32_t kLimitTextCount = static_cast<int32_t>(std::size(kLimitTexts));
 

@@ -38,7 +38,10 @@ constexpr int32_t ProgTextCreateResultLimit = ProgTextZeroCharacters + 9;
 // command saves. …: <X>." (<X>: the command's extensions), after the reason
 // a save gives for a file it did not write.
 constexpr int32_t ProgTextSaveExtensionUnknown = ProgTextZeroCharacters + 10;
-constexpr int32_t ProgExtraTextCount = 11;
+// "(and <X> more)": after the missing positions that the Creator's message
+// names, the number of those it leaves out.
+constexpr int32_t ProgTextMorePositions = ProgTextZeroCharacters + 11;
+constexpr int32_t ProgExtraTextCount = 12;
 
 // Installs a language change hook that writes the program texts
 // (ProgTextsSetLanguage) and then these entries.

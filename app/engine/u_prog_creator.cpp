@@ -213,36 +213,51 @@ int32_t TProgEngine::CheckSyllableListForFrequencies(const std::string& ASilbenT
 bool TProgEngine::CheckSyllableListForPositions(int32_t AMaxLength, std::string& AMissing) const {
   AMissing.clear();
   if (AMaxLength <= 0) return true;
-  std::vector<uint8_t> flags(static_cast<size_t>(AMaxLength) + 1, 0);
-  int32_t open = AMaxLength;
-  auto set = [&](int64_t AFrom, int64_t ATo) {
+  // The positions each item can fill, as ranges within 1..AMaxLength; the
+  // gaps between them are the missing positions. The work grows with the
+  // list, not with the length: a flag per position made a length of
+  // millions cost as much before the first word, and the list of missing
+  // positions grew with the length as well (a message box of hundreds of
+  // megabytes that the toolkit took minutes to lay out, or never showed).
+  std::vector<std::pair<int64_t, int64_t>> filled;
+  filled.reserve(GlobalSFA.size());
+  const int64_t last = AMaxLength;
+  auto fill = [&](int64_t AFrom, int64_t ATo) {
     AFrom = std::max<int64_t>(AFrom, 1);
-    ATo = std::min<int64_t>(ATo, AMaxLength);
-    for (int64_t p = AFrom; p <= ATo; ++p)
-      if (!flags[static_cast<size_t>(p)]) {
-        flags[static_cast<size_t>(p)] = 1;
-        --open;
-      }
+    ATo = std::min<int64_t>(ATo, last);
+    if (AFrom <= ATo) filled.emplace_back(AFrom, ATo);
   };
   for (const auto& item : GlobalSFA) {
     const int64_t b = item.PositionValue;
     switch (item.PositionType) {
-      case 0: set(1, AMaxLength); break;
-      case 10: set(1, 1); break;
-      case 11: set(AMaxLength, AMaxLength); break;
-      case 20: set(2, static_cast<int64_t>(AMaxLength) - 1); break;
-      case 30: set(1, b); break;
-      case 31: set(static_cast<int64_t>(AMaxLength) - b + 1, AMaxLength); break;
-      case 40:
-        if (b >= 1 && b <= AMaxLength) set(b, b);
-        break;
+      case 0: fill(1, last); break;
+      case 10: fill(1, 1); break;
+      case 11: fill(last, last); break;
+      case 20: fill(2, last - 1); break;
+      case 30: fill(1, b); break;
+      case 31: fill(last - b + 1, last); break;
+      case 40: fill(b, b); break;
       default: break;
     }
-    if (open == 0) return true;
   }
-  for (int32_t p = 1; p <= AMaxLength; ++p)
-    if (!flags[static_cast<size_t>(p)]) AMissing += std::to_string(p) + " ";
-  return false;
+  std::sort(filled.begin(), filled.end());
+  // The message names the first cMaxListedPositions missing positions, each
+  // followed by a blank, and then how many more there are.
+  int64_t listed = 0, more = 0;
+  auto missing = [&](int64_t AFrom, int64_t ATo) {
+    for (int64_t p = AFrom; p <= ATo && listed < cMaxListedPositions; ++p, ++listed)
+      AMissing += std::to_string(p) + " ";
+    more += ATo - AFrom + 1;
+  };
+  int64_t next = 1;  // the first position not known to be filled
+  for (const auto& [from, to] : filled) {
+    if (from > next) missing(next, from - 1);
+    next = std::max(next, to + 1);
+  }
+  if (next <= last) missing(next, last);
+  more -= listed;
+  if (more > 0) AMissing += ProgExtraTextWithNumber(ProgTextMorePositions, more);
+  return listed == 0;
 }
 
 std::string TProgEngine::ChangeSilbenlistFrequencies(const std::string& ASilbenText, int32_t ATag) {
@@ -543,15 +558,10 @@ TCreateResult TProgEngine::RunCreate(const std::string& ALengthText, const std::
     Message(res.Messages, pmkError, ProgExtraTextWithNumber(ProgTextWordCountLimit, cMaxWordCount));
     return finish(false);
   }
-  // The word length has no bound of its own: the words a positive number
-  // of words makes are bounded by what the result box holds (checked below).
-  // A run that makes no word would still check every position of a huge
-  // length, one flag per position: there the length is bounded.
-  if (count <= 0 && std::max({std::abs(static_cast<int64_t>(len)), std::abs(static_cast<int64_t>(lo)),
-                              std::abs(static_cast<int64_t>(hi))}) > cMaxWordLength) {
-    Message(res.Messages, pmkError, ProgExtraTextWithNumber(ProgTextWordLengthLimit, cMaxWordLength));
-    return finish(false);
-  }
+  // The word length is bounded by its 32-bit range alone (named above): the
+  // position check works on ranges of positions, and the words a positive
+  // number of words makes are bounded by what the result box holds
+  // (checked below).
   // 5. Frequencies. A frequency beyond the 32-bit range makes its line one
   // without frequency.
   const std::string freqHelp = "\n\n" + SprRes(SprResProgBase + 37) + "\n\n" + SprRes(SprResProgBase + 38) + more;
@@ -618,12 +628,15 @@ TCreateResult TProgEngine::RunCreate(const std::string& ALengthText, const std::
   // 10.
   if (lineBreakBetween && !out.empty()) MemoAddLine(out, "");
   // 11.
+  // The range's span is reckoned in 64 bits: a range such as
+  // "5--2147483648" spans more than the 32-bit range (an overflow that drew
+  // from a negative span), and every length it gives lies within it.
   const bool isRange = lo != 0 || hi != 0;
-  const int32_t rangeMin = std::min(lo, hi), rangeMax = std::max(lo, hi);
+  const int64_t rangeMin = std::min(lo, hi), rangeSpan = static_cast<int64_t>(std::max(lo, hi)) - rangeMin + 1;
   std::string gathered;
   std::string word;
   for (int32_t i = 0; i < count; ++i) {
-    if (isRange) len = rangeMin + Random(rangeMax - rangeMin + 1);
+    if (isRange) len = static_cast<int32_t>(rangeMin + RandomInt64(rangeSpan));
     CreateWord(word, len, readable, ifNoRule, oncePerWord);
     if (IsNotGiven(word)) {
       Message(res.Messages, pmkError, SprRes(SprResProgBase + 33) + more);

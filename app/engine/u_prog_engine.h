@@ -57,10 +57,15 @@ struct TProgMessage {
 // The most words one Create run accepts, and the most lines of the numbers
 // list: beyond them a run or a range such as "1-2000000000" would build text
 // until memory runs out, so they are refused with a message that names the
-// bound. The longest word (in syllables) bounds only a run that makes no
-// word and a length beyond the 32-bit range: a run that makes words is
-// bounded by the size of its result (see cMaxCreateResultBytes).
-inline constexpr int32_t cMaxWordLength = 1000;
+// bound. The word length (in syllables) is bounded by its 32-bit range
+// alone: the position check works on ranges of positions, whatever the
+// length, and the words a run makes are bounded by the size of its result
+// (see cMaxCreateResultBytes), which has a message of its own.
+inline constexpr int32_t cMaxWordLength = INT32_MAX;
+// The most missing positions the message of the position check names; it
+// gives the number of the others (a length of millions would otherwise name
+// millions of positions).
+inline constexpr int32_t cMaxListedPositions = 100;
 inline constexpr int32_t cMaxWordCount = 10000000;
 inline constexpr int64_t cMaxNumberRangeLines = 10000000;
 // The most text (bytes) a Create run may leave in the result box, reckoned
@@ -141,6 +146,10 @@ class TProgEngine {
   int32_t GetSyllablePositionFromGlobalSFA(int64_t ANumber) const;
   int32_t FindSyllablePosInGlobalSFA(int32_t APos, int32_t ALength, bool AOncePerWord);
   static int32_t CheckSyllableListForFrequencies(const std::string& ASilbenText);
+  // False when a position from 1 to AMaxLength cannot be filled; AMissing
+  // then names the first cMaxListedPositions such positions, each followed
+  // by a blank, and how many more there are. The work grows with the list,
+  // not with AMaxLength.
   bool CheckSyllableListForPositions(int32_t AMaxLength, std::string& AMissing) const;
   // The list with every frequency replaced: ATag 1 "0001", ATag 2 random
   // 0000..0999; another tag gives the text unchanged.

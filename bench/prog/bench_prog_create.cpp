@@ -1,6 +1,10 @@
 // Word creation: 100,000 words of 3 to 6 syllables from the English list with
 // the default readability rules (target: under 1 s), and a list that cannot
 // form a second syllable under its rules (target: fails in under 1 s).
+// Long words, at N and 4N syllables: the position check of a list that
+// fills only the first and the last position (its time does not grow with
+// the length), and one word from the English list (its time grows as the
+// length: 4N takes about four times N).
 //   build/<dir>/bench/prog/bench_prog_create
 // Build with -DCMAKE_BUILD_TYPE=Release -DVX_BENCH=ON for meaningful numbers;
 // bench/prog/compare_peers.sh runs it together with the counting benchmark.
@@ -53,6 +57,38 @@ void BM_CreateHopeless(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CreateHopeless)->Unit(benchmark::kMillisecond);
+
+void BM_PositionCheckLongWord(benchmark::State& state) {
+  Setup();
+  TMapProgSettings settings;
+  settings.LoadDeclaredDefaults();
+  const std::string length = std::to_string(state.range(0));
+  for (auto _ : state) {
+    TProgEngine engine;
+    TCreateResult r = engine.RunCreate(length, "1", "10B BA\n10E AB", "", settings);
+    if (r.Success || r.Messages.size() != 1 || r.Messages[0].Text.size() > 2000)
+      state.SkipWithError("no short message of the missing positions");
+    benchmark::DoNotOptimize(r.Messages.data());
+  }
+}
+BENCHMARK(BM_PositionCheckLongWord)->Unit(benchmark::kMicrosecond)->Arg(1000000)->Arg(4000000)->Arg(2147483647);
+
+void BM_CreateLongWordEnglish(benchmark::State& state) {
+  Setup();
+  TMapProgSettings settings;
+  settings.LoadDeclaredDefaults();
+  const std::string list = Implode(GetSyllableListByCode("en", true, false, false), "\n");
+  const std::string length = std::to_string(state.range(0));
+  RandSeed(1);
+  for (auto _ : state) {
+    TProgEngine engine;
+    TCreateResult r = engine.RunCreate(length, "1", list, "", settings);
+    if (!r.Success || r.WordsCreated != 1) state.SkipWithError("creation failed");
+    benchmark::DoNotOptimize(r.OutputText.data());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_CreateLongWordEnglish)->Unit(benchmark::kMillisecond)->Arg(250000)->Arg(1000000);
 
 }  // namespace
 

@@ -71,10 +71,18 @@ std::string TAdvancedMemo::Text() const { return FLarge && FLargeView ? FLargeVi
 
 bool TAdvancedMemo::IsLarge(const std::string& AText) const {
   if (AText.size() > LargeTextBytes) return true;
-  size_t breaks = 0;
+  // A long line goes to the line view as well: the toolkit lays out a line
+  // as a whole, in a time that grows faster than its length (one word of
+  // 490,000 characters held the window for more than five minutes, and
+  // again on every return to its tab), while the line view lays out only
+  // the piece of it on screen.
+  size_t breaks = 0, lineStart = 0;
   for (size_t i = 0; i < AText.size(); ++i) {
     if (AText[i] == '\n' || (AText[i] == '\r' && (i + 1 == AText.size() || AText[i + 1] != '\n'))) {
       if (++breaks >= LargeTextLines) return true;
+      lineStart = i + 1;
+    } else if (AText[i] != '\r' && i - lineStart >= LargeLineBytes) {
+      return true;
     }
   }
   return false;

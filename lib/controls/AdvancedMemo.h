@@ -3,12 +3,15 @@
 // of the first visible line, and a hook on cut and copy that can veto the
 // operation or supply the text that goes to the clipboard.
 //
-// A large text (more than LargeTextBytes bytes or LargeTextLines lines) is
-// shown in a TLineView put in the memo's place, which lays out only the rows
-// on screen: the toolkit's text view lays out every line and needs minutes
-// and hundreds of megabytes for a million lines. That view is read-only
-// (selection, copy, scrolling, font, zoom and popup menu work as in the
-// memo); setting a small text brings the editable memo back.
+// A large text (more than LargeTextBytes bytes or LargeTextLines lines, or a
+// line longer than LargeLineBytes bytes) is shown in a TLineView put in the
+// memo's place, which lays out only the rows on screen: the toolkit's text
+// view lays out every line and needs minutes and hundreds of megabytes for a
+// million lines, and in a time that grows with the square of a line's
+// length, minutes for one line of some hundred thousand characters (10,000
+// bytes take a tenth of a second). That view is read-only (selection, copy,
+// scrolling, font, zoom and popup menu work as in the memo); setting a small
+// text brings the editable memo back.
 #pragma once
 #include <functional>
 #include <string>
@@ -42,9 +45,10 @@ class TAdvancedMemo : public TWinControl<wxTextCtrl> {
   bool DoFirstVisibleLineChangeNotificationOnKeyUp = true;
   bool AllowFontSizeChangeWithMouseWheel = true;
 
-  // Texts beyond either limit go to the line view.
+  // Texts beyond any of these limits go to the line view.
   size_t LargeTextBytes = 1u << 20;
   size_t LargeTextLines = 20000;
+  size_t LargeLineBytes = 10000;
 
   std::string Text() const;
   // Fires OnChange when it differs. The toolkit's text view cannot hold the

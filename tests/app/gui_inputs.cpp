@@ -8,12 +8,17 @@
 // - a blank typed after the length or the number: the box's own
 //   message, not that of a number beyond its limit;
 // - an own alphabet pasted into the random-list dialog beyond what its edit
-//   holds: the limit message, and the syllable list stays as it was.
+//   holds: the limit message, and the syllable list stays as it was;
+// - a word length of a million that the list cannot fill: the message box
+//   names the first missing positions and lies on the screen;
+// - one word of 100,000 syllables: the result box shows, scrolls and copies
+//   it without handing its line to the toolkit's layout.
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -25,7 +30,11 @@
 #include <gtest/gtest.h>
 
 #include "../platform/VxGuiTestMain.h"
+#include <wx/display.h>
 #include <wx/textctrl.h>
+
+#include "../platform/VxHangGuard.h"
+#include "../platform/VxModalDialogWatch.h"
 
 #include "../platform/VxUnprivileged.h"
 #include "real_program.h"
@@ -39,6 +48,7 @@
 #include "u_prog_engine.h"
 #include "u_prog_settings.h"
 #include "u_prog_texts.h"
+#include "VxLineText.h"
 
 namespace fs = std::filesystem;
 
@@ -125,18 +135,18 @@ TEST_F(Inputs, CreateRefusesARunWhoseWordsCouldNotBeHeld) {
               0u);
     EXPECT_EQ(p->m_creator_out->Text(), old);
   }
-  // A length beyond its limit where no word is made (the number of words
-  // is 0): the message counts syllables. With words to make, the result
-  // box's size bounds the length, as above.
+  // A length beyond its limit (the 32-bit range), also where no word is
+  // made (the number of words is 0): the message counts syllables. Within
+  // it, the result box's size bounds the length, as above.
   p->KQ->Settings().ItemControlChange(psiClearListBeforeCreation, TSOControlValue{"", false, 0});
-  ASSERT_TRUE(VxReplaceTextIn(p->cb_laenge, "1001"));
+  ASSERT_TRUE(VxReplaceTextIn(p->cb_laenge, "2147483648"));
   ASSERT_TRUE(VxReplaceTextIn(p->cb_anzahl, "0"));
   VxMessageBoxAnswerer boxes;
   ASSERT_TRUE(VxClickOn(p->bt_create));
   VxWaitFor([&] { return !boxes.Requests.empty(); });
   ASSERT_EQ(boxes.Requests.size(), 1u);
   EXPECT_EQ(boxes.Requests[0].Text,
-            "The word length can be at most 1,000 syllables. Enter a number or a range such as \"3-7\".");
+            "The word length can be at most 2,147,483,647 syllables. Enter a number or a range such as \"3-7\".");
   EXPECT_EQ(p->m_creator_out->Text(), old);
 }
 
@@ -225,4 +235,100 @@ TEST_F(Inputs, APastedAlphabetBeyondWhatTheEditHoldsIsNotCutInSilence) {
       EXPECT_EQ(list.find("OLD"), std::string::npos);
     }
   }
+}
+
+// A word length the list cannot fill (a syllable for the first and one for
+// the last position only): the message names the first 100 missing
+// positions and how many more there are, and its box, laid out, lies on the
+// screen with a few lines of text. It named every position before: 108,894
+// bytes for a length of 20,000, and for 1,000,000 the toolkit never finished
+// laying out the box (the hang guard ends such a run).
+TEST_F(Inputs, TheMissingPositionsOfALongWordAreNamedInABoxOnTheScreen) {
+  VxHangGuard guard(600);
+  Tprog* p = VxStartProgram();
+  ASSERT_NE(p, nullptr);
+  p->pc->SetActivePageIndex(0);
+  ASSERT_TRUE(VxWaitClickable(p->cb_laenge));
+  p->m_silben->SetText("10B BA\n10E AB");
+  const wxRect screen = wxDisplay(0u).GetGeometry();
+  std::string named;
+  for (int i = 2; i <= 101; ++i) named += std::to_string(i) + " ";
+  auto strip = [](const std::string& AText) {
+    std::string r;
+    for (const char c : AText)
+      if (c != ' ' && c != '\n') r += c;
+    return r;
+  };
+  for (const int length : {20000, 1000000}) {
+    SCOPED_TRACE(length);
+    ASSERT_TRUE(VxReplaceTextIn(p->cb_laenge, std::to_string(length)));
+    ASSERT_TRUE(VxReplaceTextIn(p->cb_anzahl, "1"));
+    std::string shown;
+    wxRect frame;
+    VxModalDialogWatch watch([&](wxDialog* d) {
+      shown = VxLabelTexts(d);
+      int fx = 0, fy = 0, fw = 0, fh = 0;
+      EXPECT_TRUE(VxXWindowRect(VxXFrameOf(VxXWindowOf(d->GetHandle())), fx, fy, fw, fh));
+      frame = wxRect(fx, fy, fw, fh);
+      VxBoxKey(WXK_RETURN);
+    });
+    ASSERT_TRUE(VxClickOn(p->bt_create));
+    ASSERT_TRUE(VxWaitFor([&] { return watch.Seen(); }, 30000)) << "no message box";
+    EXPECT_TRUE(watch.Closed());
+    EXPECT_EQ(watch.Title(), SprRes(8));
+    const std::string text = SprRes(SprResProgBase + 34) + named +
+                             ProgExtraTextWithNumber(ProgTextMorePositions, length - 2 - 100) + "\n\n" +
+                             SprRes(SprResProgBase + 122);
+    EXPECT_EQ(strip(shown), strip(text));
+    EXPECT_LT(std::count(shown.begin(), shown.end(), '\n'), 40) << shown;
+    EXPECT_TRUE(screen.Contains(frame)) << "frame " << frame.x << "," << frame.y << " " << frame.width << "x"
+                                        << frame.height;
+    EXPECT_TRUE(p->m_creator_out->Text().empty());
+  }
+}
+
+// One word of 100,000 syllables from the numbers 1 to 100,000: a line of
+// about 490,000 digits. The result box shows it in its line view, which lays
+// out only the piece on the screen: the toolkit's own text view gets none of
+// it (it laid the line out as a whole for more than five minutes, and again
+// on every return to the tab and on Ctrl+End; the hang guard ends such a
+// run). Ctrl+End and Ctrl+Home reach both ends, the other tab and back shows
+// it again, and the copy command copies the whole word.
+TEST_F(Inputs, ALongWordIsShownAndScrolledWithoutLayingOutItsWholeLine) {
+  VxHangGuard guard(600);
+  Tprog* p = VxStartProgram();
+  ASSERT_NE(p, nullptr);
+  p->pc->SetActivePageIndex(0);
+  ASSERT_TRUE(VxWaitClickable(p->cb_laenge));
+  std::string list;
+  for (int i = 1; i <= 100000; ++i) list += "0001 " + std::to_string(i) + "\n";
+  p->m_silben->SetText(list);
+  p->m_creator_out->SetText("");
+  ASSERT_TRUE(VxReplaceTextIn(p->cb_laenge, "100000"));
+  ASSERT_TRUE(VxReplaceTextIn(p->cb_anzahl, "1"));
+  VxMessageBoxAnswerer boxes;
+  ASSERT_TRUE(VxClickOn(p->bt_create));
+  ASSERT_TRUE(VxWaitFor([&] { return !p->m_creator_out->Text().empty(); }, 30000)) << "no word came";
+  EXPECT_TRUE(boxes.Requests.empty()) << boxes.Requests[0].Text;
+  const std::string text = p->m_creator_out->Text();
+  ASSERT_EQ(text.back(), '\n');
+  EXPECT_EQ(text.find_first_not_of("0123456789"), text.size() - 1) << "one line of digits";
+  EXPECT_GE(text.size(), 100001u);
+  TAdvancedMemo* box = p->m_creator_out;
+  EXPECT_TRUE(box->IsLargeText());
+  EXPECT_TRUE(box->GetValue().empty()) << "the toolkit's text view holds the word";
+  TLineView* view = box->LargeTextView();
+  EXPECT_LE(view->Lines().LongestRowBytes(), TLineText::MaxRowBytes);
+  ASSERT_TRUE(VxWaitClickable(view));
+  ASSERT_TRUE(VxFocus(view));
+  ASSERT_TRUE(VxPressKey(WXK_HOME, wxMOD_CONTROL, view));
+  EXPECT_TRUE(VxWaitFor([&] { return view->Caret() == 0 && view->TopRow() == 0; }, 30000));
+  ASSERT_TRUE(VxPressKey(WXK_END, wxMOD_CONTROL, view));
+  EXPECT_TRUE(VxWaitFor([&] { return view->Caret() == text.size() && view->TopRow() > 0; }, 30000));
+  ASSERT_TRUE(VxClickTab(p->pc, 1));
+  ASSERT_TRUE(VxClickTab(p->pc, 0));
+  EXPECT_TRUE(VxWaitClickable(view));
+  EXPECT_EQ(box->Text(), text);
+  ASSERT_TRUE(VxChooseProgramMenuItem("pm_creator_out_clipboard"));
+  EXPECT_TRUE(VxWaitFor([&] { return ClipboardGetText() == text; }, 30000)) << "the copy is not the whole word";
 }

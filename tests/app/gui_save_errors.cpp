@@ -212,9 +212,12 @@ TEST(HonestMessages, LimitsAndImpossibleInputsAreNamedInTheInterfaceLanguage) {
     const char *Length, *Number, *List;
     const char* English;  // the first paragraph of the message
   } cases[] = {
-      // The word length is bounded only where no word is made.
-      {"1001", "0", nullptr, "The word length can be at most 1,000 syllables. Enter a number or a range such as \"3-7\"."},
-      {"2-5000", "-5", nullptr, "The word length can be at most 1,000 syllables. Enter a number or a range such as \"3-7\"."},
+      // The word length is bounded by its 32-bit range, also where no word
+      // is made.
+      {"2147483648", "0", nullptr,
+       "The word length can be at most 2,147,483,647 syllables. Enter a number or a range such as \"3-7\"."},
+      {"2-99999999999", "-5", nullptr,
+       "The word length can be at most 2,147,483,647 syllables. Enter a number or a range such as \"3-7\"."},
       {"3", "10000001", nullptr, "At most 10,000,000 words can be created at once."},
       {"3", "5", "2000000000 ka\n2000000000 ru",
        "The frequencies of the syllable list add up to more than 2,147,483,647. Make them smaller."},

@@ -5,6 +5,7 @@
 
 #include "QNKBasic.h"
 #include "engine_test_util.h"
+#include "../../app/u_prog_texts.h"
 
 namespace {
 
@@ -122,6 +123,50 @@ TEST_F(CreatorTest, PositionCheckListsMissingPositions) {
   Engine.CreateSilbenFrequencyArray("25R2 K\n25B Q", Settings);
   EXPECT_FALSE(Engine.CheckSyllableListForPositions(5, missing));
   EXPECT_EQ(missing, "2 3 ");
+}
+
+// A long word: the first 100 missing positions are named, each followed by a
+// blank, then how many more there are; the message's size does not grow
+// with the length (a length of 1,000,000 named every position: a box of
+// megabytes that the toolkit never finished laying out).
+TEST_F(CreatorTest, PositionCheckNamesTheFirstMissingPositionsAndCountsTheRest) {
+  auto positions = [](int64_t AFrom, int64_t ATo) {
+    std::string r;
+    for (int64_t p = AFrom; p <= ATo; ++p) r += std::to_string(p) + " ";
+    return r;
+  };
+  auto more = [](int64_t ACount) { return ProgExtraTextWithNumber(ProgTextMorePositions, ACount); };
+  ASSERT_EQ(more(19898), "(and 19,898 more)");
+  const struct {
+    const char* List;
+    int32_t Length;
+    std::string Missing;
+  } cases[] = {
+      {"10B BA\n10E AB", 101, positions(2, 100)},
+      {"10B BA\n10E AB", 102, positions(2, 101)},  // exactly 100: nothing more
+      {"10B BA\n10E AB", 103, positions(2, 101) + more(1)},
+      {"10B BA\n10E AB", 20000, positions(2, 101) + more(19898)},
+      {"10B BA\n10E AB", 1000000, positions(2, 101) + more(999898)},
+      // Gaps between the positions the items fill, and ranges that overlap.
+      {"10B A\n10E B\n10P5 C\n10L3 D\n10L2 E\n10R3 F", 1000, "4 " + positions(6, 104) + more(893)},
+      {"10M A\n10P0 B\n10P9999 C", 50, "1 50 "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.List) + ", length " + std::to_string(c.Length));
+    Engine.CreateSilbenFrequencyArray(c.List, Settings);
+    std::string missing;
+    EXPECT_FALSE(Engine.CheckSyllableListForPositions(c.Length, missing));
+    EXPECT_EQ(missing, c.Missing);
+  }
+  // Through a Create run: the message keeps its wording around the list.
+  auto r = Engine.RunCreate("1000000", "1", "10B BA\n10E AB", "", Settings);
+  ASSERT_EQ(r.Messages.size(), 1u);
+  EXPECT_EQ(r.Messages[0].Text, P(34) + positions(2, 101) + more(999898) + More());
+  EXPECT_LT(r.Messages[0].Text.size(), 1500u);
+  // The longest length: the check does not grow with it.
+  r = Engine.RunCreate("2147483647", "0", "10B BA\n10E AB", "", Settings);
+  ASSERT_EQ(r.Messages.size(), 1u);
+  EXPECT_EQ(r.Messages[0].Text, P(34) + positions(2, 101) + more(2147483545) + More());
 }
 
 TEST_F(CreatorTest, ChangeFrequencies) {
@@ -306,7 +351,8 @@ TEST_F(CreatorTest, BadInputsGiveTheirMessages) {
     std::string Text;
   };
   const std::string freqHelp = "\n\n" + P(37) + "\n\n" + P(38) + More();
-  const std::string lengthLimit = "The word length can be at most 1,000 syllables. Enter a number or a range such as \"3-7\".";
+  const std::string lengthLimit =
+      "The word length can be at most 2,147,483,647 syllables. Enter a number or a range such as \"3-7\".";
   const std::string resultLimit =
       "This run could make more text than the result box can hold: at most 268,435,456 bytes (the number of words "
       "\u00D7 the longest word length \u00D7 the longest syllable of the list, with the text already in the box). "
@@ -329,10 +375,10 @@ TEST_F(CreatorTest, BadInputsGiveTheirMessages) {
       {"3", "6\t", list.c_str(), pmkError, P(39)},
       {"3", "-5 ", list.c_str(), pmkError, P(39)},
       {"3", "99999999999 ", list.c_str(), pmkError, P(39)},
-      // Limits and impossible numbers are named as what they are.
-      // A length beyond the bound matters only where no word is made.
-      {"1001", "0", list.c_str(), pmkError, lengthLimit},
-      {"2-1001", "-3", list.c_str(), pmkError, lengthLimit},
+      // Limits and impossible numbers are named as what they are: the
+      // length's limit is its 32-bit range, with words to make or without.
+      {"2147483648", "0", list.c_str(), pmkError, lengthLimit},
+      {"2-2147483648", "-3", list.c_str(), pmkError, lengthLimit},
       {"99999999999", "5", list.c_str(), pmkError, lengthLimit},
       {" -99999999999", "5", list.c_str(), pmkError, lengthLimit},
       {" 2 - 99999999999 ", "5", list.c_str(), pmkError, lengthLimit},
@@ -364,15 +410,38 @@ TEST_F(CreatorTest, BadInputsGiveTheirMessages) {
     EXPECT_EQ(r.OutputText, "old\n");
   }
   // A positive number of words takes any length whose words fit into the
-  // result box: 2 words of 5,000 syllables, a range up to 1,500.
+  // result box: 3 words of 5,000 syllables, a range up to 1,500.
+  // A range whose span lies beyond the 32-bit range is drawn from without
+  // an overflow (the sanitizer stopped there): its lengths lie within it, and
+  // a length of 0 or less gives an empty word.
   const std::pair<const char*, std::set<size_t>> lengths[] = {
-      {"5000", {10000}}, {"1499-1500", {2998, 3000}}, {"-4000", {0}}};
+      {"5000", {10000}},      {"1499-1500", {2998, 3000}},           {"-4000", {0}},
+      {"5--2147483648", {0, 2, 4, 6, 8, 10}}, {"0--2147483648", {0}}, {"1--2147483647", {0, 2}}};
   for (const auto& [length, bytes] : lengths) {
-    auto ok = Engine.RunCreate(length, "2", list, "", Settings);
+    auto ok = Engine.RunCreate(length, "3", list, "", Settings);
     ASSERT_TRUE(ok.Success) << length << ": " << (ok.Messages.empty() ? "" : ok.Messages[0].Text);
-    EXPECT_EQ(ok.WordsCreated, 2);
-    for (const auto& w : Lines(ok.OutputText)) EXPECT_EQ(bytes.count(w.size()), 1u) << length << ": " << w.size();
+    EXPECT_EQ(ok.WordsCreated, 3);
+    const TStrArray words = Lines(ok.OutputText);
+    EXPECT_EQ(words.size(), 3u) << length;
+    for (const auto& w : words) EXPECT_EQ(bytes.count(w.size()), 1u) << length << ": " << w.size();
   }
+  // The length's limit is named where it holds: the greatest length it
+  // names is no length beyond it (a run without words checks only the
+  // positions, whatever the length), and one more is; with words to make,
+  // the size of the result bounds the length with its own message.
+  ASSERT_EQ(cMaxWordLength, INT32_MAX);
+  for (const char* number : {"0", "-1"}) {
+    auto ok = Engine.RunCreate(std::to_string(cMaxWordLength), number, list, "", Settings);
+    EXPECT_TRUE(ok.Success) << (ok.Messages.empty() ? "" : ok.Messages[0].Text);
+    ok = Engine.RunCreate("1-" + std::to_string(cMaxWordLength), number, list, "", Settings);
+    EXPECT_TRUE(ok.Success) << (ok.Messages.empty() ? "" : ok.Messages[0].Text);
+    auto no = Engine.RunCreate(std::to_string(int64_t{cMaxWordLength} + 1), number, list, "", Settings);
+    ASSERT_EQ(no.Messages.size(), 1u);
+    EXPECT_EQ(no.Messages[0].Text, lengthLimit);
+  }
+  auto big = Engine.RunCreate(std::to_string(cMaxWordLength), "1", list, "", Settings);
+  ASSERT_EQ(big.Messages.size(), 1u);
+  EXPECT_EQ(big.Messages[0].Text, resultLimit);
   // The English texts themselves, as shown to the user.
   EXPECT_EQ(P(40), "Please enter a number or a range in the form \"1-3\" into the field \"Length of created words\".");
   EXPECT_EQ(P(34).substr(P(34).size() - 19), "Missing Positions: ");

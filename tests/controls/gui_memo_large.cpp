@@ -64,6 +64,13 @@ TEST_F(MemoHost, LargeTextsGoToTheLineViewAndComeBackUnchanged) {
       {Numbered(150, "\r\n"), true},               // CR LF kept as it is
       {Numbered(150, "\r") + "\xE2\x82\xAC\xF0\x9F\x98\x80", true},  // CR, multi-byte characters at the end
       {std::string(2u << 20, 'x'), true},          // over the byte limit: one line, cut into rows
+      // A line longer than the line limit, alone or among short lines: the
+      // toolkit would lay it out as a whole (minutes for some hundred
+      // thousand characters).
+      {std::string(10001, '7'), true},
+      {Numbered(20) + "\n" + std::string(10001, '7') + "\r\n" + Numbered(20), true},
+      {std::string(5000, '7') + "\xE2\x82\xAC" + std::string(5000, '7'), true},
+      {std::string(10000, '7') + "\n" + std::string(10000, '7'), false},
       {"", false},
       {Numbered(99), false},
   };
@@ -79,6 +86,10 @@ TEST_F(MemoHost, LargeTextsGoToTheLineViewAndComeBackUnchanged) {
     EXPECT_EQ(View()->IsShown(), c.Large);
     if (c.Large) {
       EXPECT_EQ(View()->GetRect(), wxRect(wxPoint(0, 0), Frame->GetClientSize()));
+      // The toolkit's text view holds none of it; the view draws rows of a
+      // bounded size.
+      EXPECT_TRUE(Memo->GetValue().empty());
+      EXPECT_LE(View()->Lines().LongestRowBytes(), TLineText::MaxRowBytes);
     }
   }
   // The same large text again is no change.
@@ -113,6 +124,16 @@ TEST_F(MemoHost, APasteThatMakesTheTextLargeGoesToTheLineView) {
   ASSERT_TRUE(VxWaitFor([this] { return Memo->IsLargeText(); }));
   EXPECT_EQ(Memo->Text(), "a" + Numbered(150) + "b");
   EXPECT_EQ(View()->Caret(), 1 + Numbered(150).size());
+  // So does a paste of one long line, by Ctrl+V.
+  Memo->SetText("ab");
+  const std::string line(300000, '5');
+  ASSERT_TRUE(ClipboardSetText(line));
+  Memo->SetInsertionPoint(1);
+  ASSERT_TRUE(VxFocus(Memo));
+  ASSERT_TRUE(VxPressKey('v', wxMOD_CONTROL, Memo));
+  ASSERT_TRUE(VxWaitFor([this] { return Memo->IsLargeText(); }));
+  EXPECT_EQ(Memo->Text(), "a" + line + "b");
+  EXPECT_TRUE(Memo->GetValue().empty());
   // A small paste stays in the toolkit's memo.
   Memo->SetText("xy");
   ASSERT_TRUE(ClipboardSetText("12\n34"));
