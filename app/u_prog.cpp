@@ -243,7 +243,10 @@ void Tprog::FormCreate(TComponent*) {
   Randomize();
   FEngine.GlobalSFA.clear();
   FEngine.ClearDrawCache();
-  FEngine.GlobalErg = TIntStrArrayObj::Create();
+  // No counter result until the first count: a result made empty here made
+  // "Use Result as Syllable List" write an empty list over the user's before
+  // anything was counted, where it is to say that a count must come first.
+  FEngine.GlobalErg.reset();
   FEngine.GlobalLesbarRegeln.Clear();
   ResizeAll(true);
   FCreated = true;

@@ -38,7 +38,11 @@ constexpr int32_t ProgTextCreateResultLimit = ProgTextZeroCharacters + 9;
 // command saves. …: <X>." (<X>: the command's extensions), after the reason
 // a save gives for a file it did not write.
 constexpr int32_t ProgTextSaveExtensionUnknown = ProgTextZeroCharacters + 10;
-constexpr int32_t ProgExtraTextCount = 11;
+// "<X> characters of the text cannot be written in the code page <C>: …
+// The code page <D> holds the whole text." (a text file saved in a code page
+// that left characters out; <D>: a code page that holds them).
+constexpr int32_t ProgTextSaveCharsLost = ProgTextZeroCharacters + 11;
+constexpr int32_t ProgExtraTextCount = 12;
 
 // Installs a language change hook that writes the program texts
 // (ProgTextsSetLanguage) and then these entries.

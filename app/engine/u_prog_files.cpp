@@ -73,6 +73,46 @@ TProgMessage SaveFailedMessage(const std::string& AFileName, const std::string& 
   return m;
 }
 
+// A text written in a code page that cannot hold all of its characters
+// leaves them out (the Windows pages) or writes "?" for them, and reports
+// success: the user's text was lost while the save looked as if it worked.
+// The file stays as written; the warning says how many characters the code
+// page could not hold and names a code page that holds the whole text (a
+// single-byte page where one does, else UTF-8). Every save of the program
+// that writes text in the chosen code page (syllable list, creator and
+// counter as TXT, the counter's CSV and DIF) is checked here, on the text
+// the user sees (for CSV and DIF the cells of the table).
+void CheckCodePageLoss(const std::string& AText, int32_t ACodePage, TSaveOutcome& AOutcome) {
+  const int64_t lost = CountUnencodableChars(ACodePage, AText);
+  if (lost <= 0) return;
+  AOutcome.LostChars += lost;
+  int32_t holding = 65001;
+  TStrArray none;
+  for (const int32_t cp : {1252, 1250, 1251, 1253, 88591, 88592, 437})
+    if (cp != ACodePage && FindUnencodableChars(cp, AText, none, 0)) {
+      holding = cp;
+      break;
+    }
+  TProgMessage m;
+  m.Kind = pmkWarning;
+  m.Caption = SprRes(3);
+  m.Text = StrReplace(StrReplace(ProgExtraTextWithNumber(ProgTextSaveCharsLost, lost), "<C>",
+                                 CodePageDisplayNameLocalized(ACodePage, true)),
+                      "<D>", CodePageDisplayNameLocalized(holding, true));
+  AOutcome.Messages.push_back(std::move(m));
+}
+
+// The cells of a table as one text, for the check above.
+std::string TableCellsText(const TStrArray2D& ATable) {
+  std::string s;
+  for (const auto& row : ATable)
+    for (const auto& cell : row) {
+      s += cell;
+      s += '\n';
+    }
+  return s;
+}
+
 bool SaveAsText(const std::string& AText, const std::string& AFileName, const IProgSettings& ASettings) {
   const int32_t codePage = ASettings.GetSettingsItemValueInt(psiFileEncoding, 65001);
   const bool bom = ASettings.GetSettingsItemValueBool(psiFileBOM, false);
@@ -247,9 +287,11 @@ TSaveOutcome SaveProgFile(TProgFileContent AContent, const std::string& AFileNam
   std::string reason;
   ClearFileSaveError();
   try {
+    const int32_t codePage = ASettings.GetSettingsItemValueInt(psiFileEncoding, 65001);
     switch (r.Format) {
       case pffTXT:
         r.Written = SaveAsText(AMemoText, AFileName, ASettings);
+        if (r.Written) CheckCodePageLoss(AMemoText, codePage, r);
         break;
       case pffDOCX:
       case pffODT:
@@ -260,6 +302,10 @@ TSaveOutcome SaveProgFile(TProgFileContent AContent, const std::string& AFileNam
         TStrArray2D table;
         AEngine.GlobalErgAsStrArray2D(table, ASettings);
         r.Written = SaveCounterTable(r.Format, table, AFileName, ASettings);
+        // The page of a web page declares a code page that holds its text;
+        // the spreadsheets are UTF-8 inside.
+        if (r.Written && (r.Format == pffCSV || r.Format == pffDIF))
+          CheckCodePageLoss(TableCellsText(table), codePage, r);
         break;
       }
     }

@@ -429,9 +429,18 @@ void TIntStrArrayObj::Filter(TFilterKind AKind, const std::string& AText, bool A
     if (CompactKeeping(Items, keepMatch)) IndexMoved();
     return;
   }
-  const std::string text = ACaseSensitive ? AText : UTF8UpperCase(AText);
+  // Without regard to case, both sides are folded as the counter folds its
+  // text: upper case, and the small sharp s as the capital one. The upper
+  // case alone keeps "ß", while the counted elements hold "ẞ", so "ß" found
+  // nothing (and "ẞ" missed an element that kept "ß").
+  auto fold = [](const std::string& A) {
+    std::string u = UTF8UpperCase(A);
+    if (u.find("\u00DF") != std::string::npos) u = StrReplace(u, "\u00DF", "\u1E9E");
+    return u;
+  };
+  const std::string text = ACaseSensitive ? AText : fold(AText);
   auto keep = [&](const TIntStrItem& it) {
-    std::string s = ACaseSensitive ? it.StrValue : UTF8UpperCase(it.StrValue);
+    std::string s = ACaseSensitive ? it.StrValue : fold(it.StrValue);
     if (text.empty()) return false;  // an empty text occurs nowhere
     switch (AKind) {
       case TFilterKind::Start: return s.compare(0, text.size(), text) == 0 && s.size() >= text.size();
