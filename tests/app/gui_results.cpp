@@ -3,8 +3,12 @@
 // number range's forms, a text file saved in a code page that cannot hold
 // the text, the case-blind element filters and the sharp s, and the reading
 // direction of the result boxes' rows.
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <wx/dialog.h>
@@ -253,4 +257,107 @@ TEST_F(Results, CaseBlindFiltersFindTheSharpSAsTheCountWroteIt) {
     EXPECT_EQ(Elements(CountText(text)), c.Elements);
     s.ItemControlChange(c.Filter, TSOControlValue{"", false, 0});
   }
+}
+
+namespace {
+
+// The left and right edges (in the text view's buffer coordinates, as GTK
+// has laid the characters out) of each line of the text box.
+struct TLineEdges {
+  int Left = 0, Right = 0;
+};
+std::vector<TLineEdges> LaidOutLineEdges(TAdvancedMemo* ABox) {
+  struct TIter {
+    alignas(8) unsigned char Bytes[128];
+  };
+  struct TRect {
+    int X, Y, Width, Height;
+  };
+  using P = void*;
+  static const auto getBuffer = ToolkitFunction<P (*)(P)>("gtk_text_view_get_buffer");
+  static const auto lineCount = ToolkitFunction<int (*)(P)>("gtk_text_buffer_get_line_count");
+  static const auto iterAtLine = ToolkitFunction<void (*)(P, TIter*, int)>("gtk_text_buffer_get_iter_at_line");
+  static const auto endsLine = ToolkitFunction<int (*)(const TIter*)>("gtk_text_iter_ends_line");
+  static const auto forwardChar = ToolkitFunction<int (*)(TIter*)>("gtk_text_iter_forward_char");
+  static const auto location = ToolkitFunction<void (*)(P, const TIter*, TRect*)>("gtk_text_view_get_iter_location");
+  std::vector<TLineEdges> edges;
+  P view = ABox->GetConnectWidget();
+  if (!getBuffer || !lineCount || !iterAtLine || !endsLine || !forwardChar || !location || !view) {
+    ADD_FAILURE() << "no text view";
+    return edges;
+  }
+  P buffer = getBuffer(view);
+  for (int line = 0; line < lineCount(buffer); ++line) {
+    TIter it;
+    iterAtLine(buffer, &it, line);
+    TLineEdges e{INT32_MAX, INT32_MIN};
+    for (; !endsLine(&it); forwardChar(&it)) {
+      TRect r{};
+      location(view, &it, &r);
+      e.Left = std::min(e.Left, r.X);
+      e.Right = std::max(e.Right, r.X + r.Width);
+    }
+    if (e.Left <= e.Right) edges.push_back(e);
+  }
+  return edges;
+}
+
+}  // namespace
+
+// A counted text with Hebrew words: every row of the result starts at the
+// side the interface reads from, the rows that begin with a Hebrew word as
+// well as the others; what a user saves or copies is the table as it is.
+TEST_F(Results, ResultRowsStartAtTheInterfacesReadingSide) {
+  Tprog* p = VxStartProgram();
+  ASSERT_NE(p, nullptr);
+  TSettingsObj& s = p->KQ->Settings();
+  CheckRadio(s, "words");
+  CheckRadio(s, "freq_down");
+  // A box much wider than its rows, so that the two sides are far apart.
+  p->Move(0, 0);
+  p->SetClientSize(wxSize(1400, 1000));
+  ASSERT_TRUE(VxClickTab(p->pc, 1));
+  ASSERT_TRUE(VxWaitFor([p] {
+    return p->m_counter_out->GetClientSize().x >= 500 && p->GetScreenRect().GetRight() < 1600 &&
+           VxClickable(p->bt_count);
+  })) << "the box stayed narrow";
+  const std::string text = "\u05E2\u05D5\u05DC\u05DD \u05E2\u05D5\u05DC\u05DD \u05E9\u05DC\u05D5\u05DD hello";
+  for (const int language : {0, 13}) {
+    SCOPED_TRACE(language == 0 ? "English" : "Arabic");
+    p->KQ->SettingsLanguageChange(language);
+    VxRunPendingEvents();
+    const std::string table = CountText(text);
+    const TStrArray lines = Lines(table);
+    ASSERT_EQ(lines.size(), 4u);  // two Hebrew words, HELLO, the total
+    EXPECT_EQ(lines[0].rfind("\u05E2\u05D5\u05DC\u05DD ", 0), 0u) << lines[0];
+    ASSERT_TRUE(VxWaitForDraw(p->m_counter_out));
+    const std::vector<TLineEdges> edges = LaidOutLineEdges(p->m_counter_out);
+    ASSERT_EQ(edges.size(), 4u);
+    // The reading side: the left edge in English, the right edge in Arabic,
+    // the same for every row (the Latin rows and the total give it). A row
+    // placed at the other side stands the box's width less its own width
+    // away; the rows differ in width by a few characters, so a row counts
+    // as at the side when it is within a third of the narrowest row.
+    int left = INT32_MAX, right = INT32_MIN, narrowest = INT32_MAX, widest = 0;
+    for (const TLineEdges& e : edges) {
+      left = std::min(left, e.Left);
+      right = std::max(right, e.Right);
+      narrowest = std::min(narrowest, e.Right - e.Left);
+      widest = std::max(widest, e.Right - e.Left);
+    }
+    ASSERT_GT(p->m_counter_out->GetClientSize().x, 2 * widest) << "the box is too narrow to tell the sides apart";
+    for (size_t i = 0; i < edges.size(); ++i) {
+      SCOPED_TRACE(lines[i]);
+      if (language == 0) {
+        EXPECT_LE(edges[i].Left - left, narrowest / 3);
+      } else {
+        EXPECT_LE(right - edges[i].Right, narrowest / 3);
+      }
+    }
+    // What is copied and saved holds no direction marks.
+    EXPECT_EQ(table.find("\u200E"), std::string::npos);
+    EXPECT_EQ(table.find("\u200F"), std::string::npos);
+  }
+  p->KQ->SettingsLanguageChange(0);
+  VxRunPendingEvents();
 }
