@@ -166,6 +166,17 @@ TEST_F(CounterTest, CaseBlindFiltersFindTheFoldedSharpS) {
     EXPECT_EQ(Count(text), c.Want);
     Settings.Set(c.Filter, "");
   }
+  // A regular expression without regard to case finds them too.
+  Settings.SetBool(psiReplaceCapitalSharpS, false);
+  Settings.SetBool(psiOnlyElementsRegex, true);
+  Settings.Set(psiOnlyElementsContaining, "\u00DF");
+  EXPECT_EQ(Count(text), (Pairs{{"A\u1E9E", 1}, {"\u1E9EE", 2}, {"U\u1E9E", 1}, {"\u00DC\u1E9E", 1}}));
+  Settings.Set(psiOnlyElementsContaining, "");
+  Settings.Set(psiOnlyElementsStartingWith, "\u00DF");
+  EXPECT_EQ(Count(text), (Pairs{{"\u1E9EE", 2}}));
+  Settings.Set(psiOnlyElementsStartingWith, "");
+  Settings.Set(psiOnlyElementsEndingWith, "\u00DF");
+  EXPECT_EQ(Count(text), (Pairs{{"A\u1E9E", 1}, {"U\u1E9E", 1}, {"\u00DC\u1E9E", 1}}));
 }
 
 TEST_F(CounterTest, ElementFiltersInOrder) {
