@@ -2,6 +2,7 @@
 // of its contents as text files and documents (see u_prog_files.h).
 #include "u_prog_files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <exception>
 #include <filesystem>
@@ -81,18 +82,25 @@ TProgMessage SaveFailedMessage(const std::string& AFileName, const std::string& 
 // single-byte page where one does, else UTF-8). Every save of the program
 // that writes text in the chosen code page (syllable list, creator and
 // counter as TXT, the counter's CSV and DIF) is checked here, on the text
-// the user sees (for CSV and DIF the cells of the table).
-void CheckCodePageLoss(const std::string& AText, int32_t ACodePage, TSaveOutcome& AOutcome) {
-  const int64_t lost = CountUnencodableChars(ACodePage, AText);
+// the user sees (for CSV and DIF the cells of the table, cell by cell).
+void CheckCodePageLoss(const std::vector<const std::string*>& APieces, int32_t ACodePage, TSaveOutcome& AOutcome) {
+  int64_t lost = 0;
+  for (const std::string* piece : APieces) lost += std::max<int64_t>(CountUnencodableChars(ACodePage, *piece), 0);
   if (lost <= 0) return;
   AOutcome.LostChars += lost;
   int32_t holding = 65001;
   TStrArray none;
-  for (const int32_t cp : {1252, 1250, 1251, 1253, 88591, 88592, 437})
-    if (cp != ACodePage && FindUnencodableChars(cp, AText, none, 0)) {
+  for (const int32_t cp : {1252, 1250, 1251, 1253, 88591, 88592, 437}) {
+    bool all = cp != ACodePage;
+    for (const std::string* piece : APieces) {
+      if (!all) break;
+      all = FindUnencodableChars(cp, *piece, none, 0);
+    }
+    if (all) {
       holding = cp;
       break;
     }
+  }
   TProgMessage m;
   m.Kind = pmkWarning;
   m.Caption = SprRes(3);
@@ -100,17 +108,6 @@ void CheckCodePageLoss(const std::string& AText, int32_t ACodePage, TSaveOutcome
                                  CodePageDisplayNameLocalized(ACodePage, true)),
                       "<D>", CodePageDisplayNameLocalized(holding, true));
   AOutcome.Messages.push_back(std::move(m));
-}
-
-// The cells of a table as one text, for the check above.
-std::string TableCellsText(const TStrArray2D& ATable) {
-  std::string s;
-  for (const auto& row : ATable)
-    for (const auto& cell : row) {
-      s += cell;
-      s += '\n';
-    }
-  return s;
 }
 
 bool SaveAsText(const std::string& AText, const std::string& AFileName, const IProgSettings& ASettings) {
@@ -291,7 +288,7 @@ TSaveOutcome SaveProgFile(TProgFileContent AContent, const std::string& AFileNam
     switch (r.Format) {
       case pffTXT:
         r.Written = SaveAsText(AMemoText, AFileName, ASettings);
-        if (r.Written) CheckCodePageLoss(AMemoText, codePage, r);
+        if (r.Written) CheckCodePageLoss({&AMemoText}, codePage, r);
         break;
       case pffDOCX:
       case pffODT:
@@ -304,8 +301,12 @@ TSaveOutcome SaveProgFile(TProgFileContent AContent, const std::string& AFileNam
         r.Written = SaveCounterTable(r.Format, table, AFileName, ASettings);
         // The page of a web page declares a code page that holds its text;
         // the spreadsheets are UTF-8 inside.
-        if (r.Written && (r.Format == pffCSV || r.Format == pffDIF))
-          CheckCodePageLoss(TableCellsText(table), codePage, r);
+        if (r.Written && (r.Format == pffCSV || r.Format == pffDIF)) {
+          std::vector<const std::string*> cells;
+          for (const TStrArray& row : table)
+            for (const std::string& cell : row) cells.push_back(&cell);
+          CheckCodePageLoss(cells, codePage, r);
+        }
         break;
       }
     }
