@@ -83,18 +83,18 @@ TProgMessage SaveFailedMessage(const std::string& AFileName, const std::string& 
 // that writes text in the chosen code page (syllable list, creator and
 // counter as TXT, the counter's CSV and DIF) is checked here, on the text
 // the user sees (for CSV and DIF the cells of the table, cell by cell).
-void CheckCodePageLoss(const std::vector<const std::string*>& APieces, int32_t ACodePage, TSaveOutcome& AOutcome) {
+void CheckCodePageLoss(const std::vector<const std::string*>& ATexts, int32_t ACodePage, TSaveOutcome& AOutcome) {
   int64_t lost = 0;
-  for (const std::string* piece : APieces) lost += std::max<int64_t>(CountUnencodableChars(ACodePage, *piece), 0);
+  for (const std::string* text : ATexts) lost += std::max<int64_t>(CountUnencodableChars(ACodePage, *text), 0);
   if (lost <= 0) return;
   AOutcome.LostChars += lost;
   int32_t holding = 65001;
   TStrArray none;
   for (const int32_t cp : {1252, 1250, 1251, 1253, 88591, 88592, 437}) {
     bool all = cp != ACodePage;
-    for (const std::string* piece : APieces) {
+    for (const std::string* text : ATexts) {
       if (!all) break;
-      all = FindUnencodableChars(cp, *piece, none, 0);
+      all = FindUnencodableChars(cp, *text, none, 0);
     }
     if (all) {
       holding = cp;
