@@ -28,6 +28,7 @@
 #include "VxControlClasses.h"
 #include "VxEmbedded.h"
 #include "VxApplication.h"
+#include "VxBiDi.h"
 #include "VxLayout.h"
 #include "VxServices.h"
 
@@ -235,6 +236,10 @@ void Tprog::FormCreate(TComponent*) {
   if (m_silben->Text().empty() || !Settings().GetSettingsItemValueBool(psiSaveWithSettings, false))
     LoadDefaultSyllableList();
   SetFontSettings();
+  // The rows of a result start at the side the interface reads from, also
+  // a row that begins with a Hebrew or Arabic word (GTK put it at the other
+  // side, its table columns read from there).
+  for (TAdvancedMemo* box : {m_creator_out, m_counter_out}) SetLinesAtReadingSide(box);
   // The list is shown from its first line (setting a text leaves the caret at its end).
   m_silben->SetSelStart(0);
   pc->SetActivePageIndex(0);
@@ -243,7 +248,10 @@ void Tprog::FormCreate(TComponent*) {
   Randomize();
   FEngine.GlobalSFA.clear();
   FEngine.ClearDrawCache();
-  FEngine.GlobalErg = TIntStrArrayObj::Create();
+  // No counter result until the first count: a result made empty here made
+  // "Use Result as Syllable List" write an empty list over the user's before
+  // anything was counted, where it is to say that a count must come first.
+  FEngine.GlobalErg.reset();
   FEngine.GlobalLesbarRegeln.Clear();
   ResizeAll(true);
   FCreated = true;

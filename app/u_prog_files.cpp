@@ -81,7 +81,8 @@ void Tprog::m_save(TComponent* Sender) {
   }
   // The last folder follows every confirmed choice, written or not.
   FInitialDir = FolderOfFileName(fileName);
-  if (res.Written)
+  // A result saved without some of its characters is not kept by the file.
+  if (res.Written && res.LostChars == 0)
     MarkResultKept(setup.Content == pfcCreatorResult   ? m_creator_out
                    : setup.Content == pfcCounterResult ? m_counter_out
                                                        : nullptr);

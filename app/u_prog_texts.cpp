@@ -238,6 +238,25 @@ const char* const kLimitTexts[][SprLanguageCount] = {
         "(и още <X>)",
         "(és még <X>)",
     },
+    {
+        "<X> characters of the text cannot be written in the code page <C>: the file was saved without them. The code page <D> holds the whole text.",
+        "<X> Zeichen des Textes können in der Codepage <C> nicht geschrieben werden: Die Datei wurde ohne sie gespeichert. Die Codepage <D> fasst den ganzen Text.",
+        "<X> tegn i teksten kan ikke skrives i tegntabellen <C>: filen blev gemt uden dem. Tegntabellen <D> kan rumme hele teksten.",
+        "<X> caracteres do texto não podem ser gravados na página de código <C>: o arquivo foi salvo sem eles. A página de código <D> comporta o texto inteiro.",
+        "<X> caracteres del texto no se pueden escribir en la página de códigos <C>: el archivo se guardó sin ellos. La página de códigos <D> admite todo el texto.",
+        "文本中有 <X> 个字符无法以代码页 <C> 写入：文件保存时不含这些字符。代码页 <D> 可以容纳全部文本。",
+        "<X> caractères du texte ne peuvent pas être écrits dans la page de codes <C>: le fichier a été enregistré sans eux. La page de codes <D> contient tout le texte.",
+        "Символов текста, которые нельзя записать в кодовой странице <C>: <X>. Файл сохранён без них. Кодовая страница <D> вмещает весь текст.",
+        "<X> tekens van de tekst kunnen niet in de codetabel <C> worden geschreven: het bestand is zonder deze tekens opgeslagen. De codetabel <D> bevat de hele tekst.",
+        "<X> caratteri del testo non possono essere scritti nella tabella codici <C>: il file è stato salvato senza di essi. La tabella codici <D> contiene tutto il testo.",
+        "テキストの <X> 文字はコードページ <C> で書き込めません。ファイルはそれらの文字なしで保存されました。コードページ <D> ならテキスト全体を保持できます。",
+        "<X> знакова текста не може да се запише у кодној страници <C>: датотека је сачувана без њих. Кодна страница <D> обухвата цео текст.",
+        "<X> znaków tekstu nie można zapisać w stronie kodowej <C>: plik zapisano bez nich. Strona kodowa <D> obejmuje cały tekst.",
+        "لا يمكن كتابة <X> حرفاً من النص في صفحة الترميز <C>: حُفظ الملف بدونها. صفحة الترميز <D> تتسع للنص كله.",
+        "텍스트의 문자 <X>개는 코드 페이지 <C>(으)로 쓸 수 없습니다. 파일은 이 문자 없이 저장되었습니다. 코드 페이지 <D>은(는) 텍스트 전체를 담을 수 있습니다.",
+        "<X> знака от текста не могат да бъдат записани в кодовата страница <C>: файлът е запазен без тях. Кодовата страница <D> побира целия текст.",
+        "A szöveg <X> karaktere nem írható a(z) <C> kódlapon: a fájl nélkülük lett mentve. A(z) <D> kódlap a teljes szöveget tartalmazza.",
+    },
 };
 constexpr int32_t kLimitTextCount = static_cast<int32_t>(std::size(kLimitTexts));
 

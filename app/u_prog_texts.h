@@ -41,7 +41,11 @@ constexpr int32_t ProgTextSaveExtensionUnknown = ProgTextZeroCharacters + 10;
 // "(and <X> more)": after the missing positions that the Creator's message
 // names, the number of those it leaves out.
 constexpr int32_t ProgTextMorePositions = ProgTextZeroCharacters + 11;
-constexpr int32_t ProgExtraTextCount = 12;
+// "<X> characters of the text cannot be written in the code page <C>: …
+// The code page <D> holds the whole text." (a text file saved in a code page
+// that left characters out; <D>: a code page that holds them).
+constexpr int32_t ProgTextSaveCharsLost = ProgTextZeroCharacters + 12;
+constexpr int32_t ProgExtraTextCount = 13;
 
 // Installs a language change hook that writes the program texts
 // (ProgTextsSetLanguage) and then these entries.

@@ -343,9 +343,14 @@ TCountResult TProgEngine::RunCount(const std::string& AInputText, const IProgSet
   // that the previous result is kept until the filters are through.
   const bool caseSensitive = ASettings.GetSettingsItemValueBool(psiOnlyElementsCase, true);
   const bool regex = ASettings.GetSettingsItemValueBool(psiOnlyElementsRegex, false);
-  const std::string starting = ASettings.GetSettingsItemValueStr(psiOnlyElementsStartingWith, "");
-  const std::string ending = ASettings.GetSettingsItemValueStr(psiOnlyElementsEndingWith, "");
-  const std::string containing = ASettings.GetSettingsItemValueStr(psiOnlyElementsContaining, "");
+  std::string starting = ASettings.GetSettingsItemValueStr(psiOnlyElementsStartingWith, "");
+  std::string ending = ASettings.GetSettingsItemValueStr(psiOnlyElementsEndingWith, "");
+  std::string containing = ASettings.GetSettingsItemValueStr(psiOnlyElementsContaining, "");
+  // A filter without regard to case folds as the count folded the text:
+  // where the count wrote every "ß" as "SS", so does the filter (the filters
+  // themselves take "ß" and "ẞ" as one letter).
+  if (foldCase && !caseSensitive && !regex && ASettings.GetSettingsItemValueBool(psiReplaceCapitalSharpS, false))
+    for (std::string* f : {&starting, &ending, &containing}) *f = StrReplace(*f, "\u00DF", "SS");
   const bool regexFilters = regex && !(starting.empty() && ending.empty() && containing.empty());
   const bool replaced = ASettings.GetSettingsItemValueBool(psiCountResetCounter, true) || !GlobalErg;
   std::unique_ptr<TIntStrArrayObj> previous;
@@ -412,7 +417,7 @@ TCountResult TProgEngine::RunCount(const std::string& AInputText, const IProgSet
   if (regexBudget.Exhausted()) {
     // The result before this run comes back, and the table shown stays.
     if (replaced) {
-      GlobalErg = previous ? std::move(previous) : TIntStrArrayObj::Create();
+      GlobalErg = std::move(previous);  // none when no count came before
     } else {
       GlobalErg->Items = std::move(previous->Items);
       GlobalErg->RebuildIndex();

@@ -136,7 +136,7 @@ bool ParseSyllableSpecification(const std::string& ASpec, int32_t& AFrequency, i
 
 // ---------------------------------------------------------------------------
 
-TProgEngine::TProgEngine() : GlobalErg(TIntStrArrayObj::Create()) {}
+TProgEngine::TProgEngine() = default;
 TProgEngine::~TProgEngine() = default;
 
 void TProgEngine::Message(std::vector<TProgMessage>& AList, TProgMessageKind AKind, const std::string& AText) {

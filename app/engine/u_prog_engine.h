@@ -127,6 +127,9 @@ class TProgEngine {
   // ---- State kept between runs (module variables of the main window) ----
   TSilbenFrequencyArray GlobalSFA;
   int64_t GlobalSFATotal = 0;
+  // The counter's result: none until the first count (the command that
+  // turns it into a syllable list then says so instead of writing an empty
+  // list over the user's); a count creates it and the reset empties it.
   std::unique_ptr<TIntStrArrayObj> GlobalErg;
   int64_t GlobalErgTotal = 0;
   TKeyStrArrayArrayObj GlobalLesbarRegeln;

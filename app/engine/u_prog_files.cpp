@@ -2,6 +2,7 @@
 // of its contents as text files and documents (see u_prog_files.h).
 #include "u_prog_files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <exception>
 #include <filesystem>
@@ -71,6 +72,42 @@ TProgMessage SaveFailedMessage(const std::string& AFileName, const std::string& 
     m.Text += "\n\n" + SprRes(177);
   }
   return m;
+}
+
+// A text written in a code page that cannot hold all of its characters
+// leaves them out (the Windows pages) or writes "?" for them, and reports
+// success: the user's text was lost while the save looked as if it worked.
+// The file stays as written; the warning says how many characters the code
+// page could not hold and names a code page that holds the whole text (a
+// single-byte page where one does, else UTF-8). Every save of the program
+// that writes text in the chosen code page (syllable list, creator and
+// counter as TXT, the counter's CSV and DIF) is checked here, on the text
+// the user sees (for CSV and DIF the cells of the table, cell by cell).
+void CheckCodePageLoss(const std::vector<const std::string*>& ATexts, int32_t ACodePage, TSaveOutcome& AOutcome) {
+  int64_t lost = 0;
+  for (const std::string* text : ATexts) lost += std::max<int64_t>(CountUnencodableChars(ACodePage, *text), 0);
+  if (lost <= 0) return;
+  AOutcome.LostChars += lost;
+  int32_t holding = 65001;
+  TStrArray none;
+  for (const int32_t cp : {1252, 1250, 1251, 1253, 88591, 88592, 437}) {
+    bool all = cp != ACodePage;
+    for (const std::string* text : ATexts) {
+      if (!all) break;
+      all = FindUnencodableChars(cp, *text, none, 0);
+    }
+    if (all) {
+      holding = cp;
+      break;
+    }
+  }
+  TProgMessage m;
+  m.Kind = pmkWarning;
+  m.Caption = SprRes(3);
+  m.Text = StrReplace(StrReplace(ProgExtraTextWithNumber(ProgTextSaveCharsLost, lost), "<C>",
+                                 CodePageDisplayNameLocalized(ACodePage, true)),
+                      "<D>", CodePageDisplayNameLocalized(holding, true));
+  AOutcome.Messages.push_back(std::move(m));
 }
 
 bool SaveAsText(const std::string& AText, const std::string& AFileName, const IProgSettings& ASettings) {
@@ -247,9 +284,11 @@ TSaveOutcome SaveProgFile(TProgFileContent AContent, const std::string& AFileNam
   std::string reason;
   ClearFileSaveError();
   try {
+    const int32_t codePage = ASettings.GetSettingsItemValueInt(psiFileEncoding, 65001);
     switch (r.Format) {
       case pffTXT:
         r.Written = SaveAsText(AMemoText, AFileName, ASettings);
+        if (r.Written) CheckCodePageLoss({&AMemoText}, codePage, r);
         break;
       case pffDOCX:
       case pffODT:
@@ -260,6 +299,14 @@ TSaveOutcome SaveProgFile(TProgFileContent AContent, const std::string& AFileNam
         TStrArray2D table;
         AEngine.GlobalErgAsStrArray2D(table, ASettings);
         r.Written = SaveCounterTable(r.Format, table, AFileName, ASettings);
+        // The page of a web page declares a code page that holds its text;
+        // the spreadsheets are UTF-8 inside.
+        if (r.Written && (r.Format == pffCSV || r.Format == pffDIF)) {
+          std::vector<const std::string*> cells;
+          for (const TStrArray& row : table)
+            for (const std::string& cell : row) cells.push_back(&cell);
+          CheckCodePageLoss(cells, codePage, r);
+        }
         break;
       }
     }

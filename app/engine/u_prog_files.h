@@ -65,7 +65,9 @@ TProgMemo SaveSourceMemo(TProgFileContent AContent);
 struct TSaveOutcome {
   TProgFileFormat Format = pffNone;
   bool Written = false;                // the file was written completely
-  std::vector<TProgMessage> Messages;  // an error when writing failed
+  int64_t LostChars = 0;               // characters the code page could not hold
+  std::vector<TProgMessage> Messages;  // an error when writing failed, a
+                                       // warning when characters were lost
 };
 
 // Writes AContent to AFileName in the format of its extension. AMemoText is
@@ -79,7 +81,10 @@ struct TSaveOutcome {
 // reason where it is known (without it a failed save would pass for one that
 // worked); the file that was there before is kept as it was
 // by every writer (temporary file and rename, or in place with the space
-// reserved first where only the file itself is writable).
+// reserved first where only the file itself is writable). A text saved in a
+// code page that cannot hold some of its characters (TXT, CSV, DIF) is
+// written as the code page allows, with a warning that counts the lost
+// characters and names a code page that holds them (LostChars).
 TSaveOutcome SaveProgFile(TProgFileContent AContent, const std::string& AFileName, const std::string& AMemoText,
                           const TProgEngine& AEngine, const IProgSettings& ASettings);
 

@@ -167,13 +167,16 @@ enum TNumbersRange { nrOk, nrNoRange, nrTooLong };
 
 // The range of the numbers list "X-Y": nrNoRange (no change) for a text
 // without "-", with an empty side or with a side that is no integer;
-// nrTooLong for a range of more lines than the memo can sensibly hold.
+// nrTooLong for a range of more lines than the memo can sensibly hold. A
+// side is an optional sign and decimal digits, or "$" and hexadecimal
+// digits: the run-time library's integer syntax also took "0x3", "x3", "%11"
+// and "&3", so "0x1-0x3" made a list and became the dialog's default.
 TNumbersRange NumbersRange(const std::string& AInput, int32_t& AFrom, int32_t& ATo) {
   const size_t dash = AInput.find('-');
   if (dash == std::string::npos) return nrNoRange;
   const std::string x = Trim(AInput.substr(0, dash));
   const std::string y = Trim(AInput.substr(dash + 1));
-  if (x.empty() || y.empty() || !TryStrToInt(x, AFrom) || !TryStrToInt(y, ATo)) return nrNoRange;
+  if (x.empty() || y.empty() || !TryStrToIntPlain(x, AFrom, true) || !TryStrToIntPlain(y, ATo, true)) return nrNoRange;
   return AFrom > ATo || static_cast<int64_t>(ATo) - AFrom + 1 <= cMaxNumberRangeLines ? nrOk : nrTooLong;
 }
 

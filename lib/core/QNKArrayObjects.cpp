@@ -416,22 +416,40 @@ void TIntStrArrayObj::Filter(TFilterKind AKind, const std::string& AText, bool A
   // upper-cased, so that an escaped letter such as \x{e4} matched neither
   // "ä" nor "Ä" and \d turned into \D. Plain texts are still compared in
   // upper case.
+  // Without regard to case, the small and the capital sharp s are one
+  // letter, as the counter writes "ß" as "ẞ" when it folds its text: upper
+  // case and the engine's case folding both keep them apart, so "ß" found
+  // none of the counted elements (and "ẞ" missed an element that kept "ß").
+  // A pattern and its subjects take the small one (a word character of the
+  // engine), plain texts the capital one after the upper case.
+  auto sharpS = [](std::string A, const char* AFrom, const char* ATo) {
+    if (A.find(AFrom) != std::string::npos) A = StrReplace(A, AFrom, ATo);
+    return A;
+  };
+  static const char* const kSmall = "\u00DF";
+  static const char* const kCapital = "\u1E9E";
   const TIntStrPatternMatcher m = Matcher();
   if (ARegEx) {
+    const std::string pattern = ACaseSensitive ? AText : sharpS(AText, kCapital, kSmall);
+    std::string folded;
     auto keepMatch = [&](const TIntStrItem& it) {
+      const bool fold = !ACaseSensitive && it.StrValue.find(kCapital) != std::string::npos;
+      if (fold) folded = sharpS(it.StrValue, kCapital, kSmall);
+      const std::string& s = fold ? folded : it.StrValue;
       switch (AKind) {
-        case TFilterKind::Start: return m.Pos(it.StrValue, AText, ACaseSensitive) == 1;
-        case TFilterKind::End: return m.MatchEndsText(it.StrValue, AText, ACaseSensitive);
-        case TFilterKind::Contain: return m.Pos(it.StrValue, AText, ACaseSensitive) > 0;
+        case TFilterKind::Start: return m.Pos(s, pattern, ACaseSensitive) == 1;
+        case TFilterKind::End: return m.MatchEndsText(s, pattern, ACaseSensitive);
+        case TFilterKind::Contain: return m.Pos(s, pattern, ACaseSensitive) > 0;
       }
       return false;
     };
     if (CompactKeeping(Items, keepMatch)) IndexMoved();
     return;
   }
-  const std::string text = ACaseSensitive ? AText : UTF8UpperCase(AText);
+  auto fold = [&](const std::string& A) { return sharpS(UTF8UpperCase(A), kSmall, kCapital); };
+  const std::string text = ACaseSensitive ? AText : fold(AText);
   auto keep = [&](const TIntStrItem& it) {
-    std::string s = ACaseSensitive ? it.StrValue : UTF8UpperCase(it.StrValue);
+    std::string s = ACaseSensitive ? it.StrValue : fold(it.StrValue);
     if (text.empty()) return false;  // an empty text occurs nowhere
     switch (AKind) {
       case TFilterKind::Start: return s.compare(0, text.size(), text) == 0 && s.size() >= text.size();

@@ -99,6 +99,12 @@ bool IsValidInt(std::string_view AText);
 // The same syntax for the 64-bit signed range.
 bool TryStrToInt64(std::string_view AText, int64_t& AValue);
 int64_t StrToInt64Def(std::string_view AText, int64_t ADefault);
+// A whole number as a user types it: optional blanks/TABs, an optional "+"
+// or "-", then decimal digits, or with ADollarHex also "$" and hexadecimal
+// digits, and nothing else; the value must lie in the 32-bit signed range.
+// The syntax above also reads "x", "0x" (hexadecimal), "%" (binary) and "&"
+// (octal), so "0x10" or "%11" passed for numbers nobody typed as such.
+bool TryStrToIntPlain(std::string_view AText, int32_t& AValue, bool ADollarHex);
 
 // Number format of the process: "." decimal and "," thousands separator; the
 // system never takes them from the locale (tests may switch them).

@@ -155,6 +155,22 @@ int32_t StrToIntDef(std::string_view AText, int32_t ADefault) {
   return TryStrToInt(AText, v) ? v : ADefault;
 }
 
+bool TryStrToIntPlain(std::string_view AText, int32_t& AValue, bool ADollarHex) {
+  AValue = 0;
+  size_t i = 0;
+  while (i < AText.size() && (AText[i] == ' ' || AText[i] == '\t')) ++i;
+  if (i < AText.size() && (AText[i] == '+' || AText[i] == '-')) ++i;
+  const bool hex = ADollarHex && i < AText.size() && AText[i] == '$';
+  if (hex) ++i;
+  if (i == AText.size()) return false;
+  for (; i < AText.size(); ++i) {
+    const char c = AText[i];
+    const bool digit = (c >= '0' && c <= '9') || (hex && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')));
+    if (!digit) return false;
+  }
+  return TryStrToInt(AText, AValue);
+}
+
 bool IsValidInt(std::string_view AText) {
   int32_t v;
   return TryStrToInt(AText, v);

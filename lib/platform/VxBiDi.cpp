@@ -145,7 +145,9 @@ void WatchNewWidgets() {
 // text view's paragraph justification are chosen per line from the
 // direction GTK resolves for it (and chosen again whenever the text, the
 // caret's line, the focus or the keyboard's direction changes); a control
-// that reads left to right again gets back the toolkit's own alignment.
+// that reads left to right again gets back the toolkit's own alignment,
+// unless its lines are to start at its reading side in both directions
+// (SetLinesAtReadingSide): then a right-to-left line starts at the left.
 
 // PangoDirection values.
 constexpr int PangoDirLtr = 0;
@@ -166,6 +168,8 @@ const char* const kReadingSideKey = "vx-text-reading-side";
 // (TTextViewLines).
 const char* const kTextViewJustificationKey = "vx-text-view-justification";
 const char* const kTextViewLinesKey = "vx-text-view-lines";
+// A widget whose lines start at its reading side in either direction.
+const char* const kBothDirectionsKey = "vx-text-reading-side-always";
 const char* const kStartTagName = "vx-reading-side-start";
 const char* const kEndTagName = "vx-reading-side-end";
 
@@ -221,12 +225,14 @@ void AlignEntryText(void* AEntry) {
   if (own == 0 || !getText || !getAlignment || !setAlignment) return;
   const float start = static_cast<float>(own - 1) / 1000.0f;
   float wanted = start;
-  if (WidgetDirection(AEntry) == GtkTextDirRtl) {
+  const bool rtl = WidgetDirection(AEntry) == GtkTextDirRtl;
+  if (rtl || ObjectData(AEntry, kBothDirectionsKey) != nullptr) {
+    const int side = rtl ? PangoDirRtl : PangoDirLtr;
     int dir = visible && !visible(AEntry) ? -1 : StrongDirection(getText(AEntry), -1);
-    if (dir < 0) dir = hasFocus && hasFocus(AEntry) ? KeyboardDirection(AEntry) : PangoDirRtl;
-    // The control's start is at the right: for text GTK lays out left to
-    // right that is the far end.
-    wanted = dir == PangoDirLtr ? 1.0f - start : start;
+    if (dir < 0) dir = hasFocus && hasFocus(AEntry) ? KeyboardDirection(AEntry) : side;
+    // The control's start is at its reading side: for text GTK lays out in
+    // the other direction that is the far end.
+    wanted = dir != side ? 1.0f - start : start;
   }
   if (getAlignment(AEntry) != wanted) setAlignment(AEntry, wanted);
 }
@@ -252,7 +258,7 @@ struct TTextViewLines {
   std::vector<signed char> Applied;
   int DirtyFrom = 0, DirtyTo = -1;
   int CursorLine = -1;
-  bool RightToLeft = false;
+  bool Placed = false;  // the lines carry this layer's justification
   void MarkDirty(int AFrom, int ATo) {
     if (DirtyFrom > DirtyTo) {
       DirtyFrom = AFrom;
@@ -333,21 +339,22 @@ void AlignTextViewText(void* AView) {
   TTextIter cursor;
   iterAtMark(buffer, &cursor, getInsert(buffer));
   state->CursorLine = iterLine(&cursor);
-  if (WidgetDirection(AView) != GtkTextDirRtl) {
+  const int side = WidgetDirection(AView) == GtkTextDirRtl ? PangoDirRtl : PangoDirLtr;
+  if (side == PangoDirLtr && ObjectData(AView, kBothDirectionsKey) == nullptr) {
     // Left to right: the toolkit's own placing again, once.
-    if (state->RightToLeft) {
+    if (state->Placed) {
       TTextIter a, b;
       startIter(buffer, &a);
       endIter(buffer, &b);
       removeTag(buffer, startTag, &a, &b);
       removeTag(buffer, endTag, &a, &b);
       setJustification(AView, static_cast<int>(own - 1));
-      state->RightToLeft = false;
+      state->Placed = false;
       state->Applied.clear();
     }
     return;
   }
-  state->RightToLeft = true;
+  state->Placed = true;
   const int n = lineCount(buffer);
   std::vector<signed char> strong(static_cast<size_t>(n), -1);
   {
@@ -381,8 +388,8 @@ void AlignTextViewText(void* AView) {
     if (ownDir >= 0) above = ownDir;
     int dir = above >= 0 ? above : below[static_cast<size_t>(i)];
     if (ownDir < 0 && i == state->CursorLine) dir = keyboard;
-    if (dir < 0) dir = PangoDirRtl;
-    const int justification = dir == PangoDirLtr ? GtkJustifyEnd : GtkJustifyStart;
+    if (dir < 0) dir = side;
+    const int justification = dir != side ? GtkJustifyEnd : GtkJustifyStart;
     const bool dirty = i >= state->DirtyFrom && i <= state->DirtyTo;
     if (!whole && !dirty && state->Applied[static_cast<size_t>(i)] == justification) continue;
     state->Applied[static_cast<size_t>(i)] = static_cast<signed char>(justification);
@@ -450,7 +457,7 @@ void OnMarkSet(void* ABuffer, const void* /*ALocation*/, void* AMark, void* AVie
   static const auto iterAtMark = ToolkitFunction<void (*)(void*, TTextIter*, void*)>("gtk_text_buffer_get_iter_at_mark");
   static const auto iterLine = ToolkitFunction<int (*)(const TTextIter*)>("gtk_text_iter_get_line");
   TTextViewLines* state = LinesOf(AView);
-  if (!getInsert || !iterAtMark || !iterLine || AMark != getInsert(ABuffer) || !state || !state->RightToLeft) return;
+  if (!getInsert || !iterAtMark || !iterLine || AMark != getInsert(ABuffer) || !state || !state->Placed) return;
   TTextIter cursor;
   iterAtMark(ABuffer, &cursor, AMark);
   const int line = iterLine(&cursor);
@@ -548,6 +555,27 @@ void SetParentBiDiMode(wxWindow* AControl, bool AValue) {
 bool ParentBiDiMode(const wxWindow* AControl) { return AControl && OwnModes().count(AControl) == 0; }
 
 bool BiDiModeApplying() { return ApplyingDepth() > 0; }
+
+namespace {
+
+// AWidget and the widgets inside it, also those a control is made of.
+void ReadingSideAlways(void* AWidget, void* /*AData*/) {
+  using TForAll = void (*)(void* AContainer, void (*ACallback)(void* AWidget, void* AData), void* AData);
+  static const auto forAll = ToolkitFunction<TForAll>("gtk_container_forall");
+  if (!AWidget) return;
+  if (IsEntry(AWidget) || IsTextView(AWidget)) {
+    SetObjectData(AWidget, kBothDirectionsKey, reinterpret_cast<void*>(1));
+    FollowReadingSide(AWidget);
+    AlignText(AWidget);
+  }
+  if (forAll && IsContainer(AWidget)) forAll(AWidget, ReadingSideAlways, nullptr);
+}
+
+}  // namespace
+
+void SetLinesAtReadingSide(wxWindow* AControl) {
+  if (AControl) ReadingSideAlways(AControl->GetHandle(), nullptr);
+}
 
 void SetMenuBiDiMode(wxMenu* AMenu, TBiDiMode AMode) {
 #ifdef __WXGTK__

@@ -37,6 +37,13 @@ bool ParentBiDiMode(const wxWindow* AControl);
 // mode hangs to the left of the mouse.
 void SetMenuBiDiMode(wxMenu* AMenu, TBiDiMode AMode);
 
+// Every line of the text box AControl (a memo, or an edit) starts at the
+// box's reading side from now on, also while it reads left to right: GTK
+// places each line by its first strong letter, so in a left-to-right box a
+// line that begins with a Hebrew or Arabic word stood at the right edge. The
+// text itself is left as it is (no direction marks are put into it).
+void SetLinesAtReadingSide(wxWindow* AControl);
+
 // True while this layer sets a layout direction itself (a window class that
 // overrides SetLayoutDirection only passes the call on then).
 bool BiDiModeApplying();

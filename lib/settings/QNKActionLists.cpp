@@ -92,15 +92,8 @@ void SetScope(TActionListActionRecord& ARec, size_t AIndex, const std::string& A
 // "%" binary, "&" octal), so those texts gave 16 where the edit, which takes
 // digits only, and every reader of the list expect a decimal number.
 int32_t DecimalParamInt(const std::string& AText) {
-  size_t i = 0;
-  while (i < AText.size() && (AText[i] == ' ' || AText[i] == '\t')) ++i;
-  size_t digits = i;
-  if (digits < AText.size() && (AText[digits] == '+' || AText[digits] == '-')) ++digits;
-  if (digits == AText.size()) return 0;
-  for (size_t k = digits; k < AText.size(); ++k)
-    if (AText[k] < '0' || AText[k] > '9') return 0;
   int32_t v = 0;
-  return TryStrToInt(AText, v) ? v : 0;
+  return TryStrToIntPlain(AText, v, false) ? v : 0;
 }
 
 void SetParamValue(int32_t AKind, const std::string& AText, int32_t& AInt, double& AFloat, TIntArray& AList,

@@ -85,6 +85,9 @@ std::string UTF8ToTextBytes(const std::string& AText, int ACodePage, bool AWrite
 // with the distinct characters that cannot (first met first). AMaxCount -1
 // collects all, 0 or more stops at that many.
 bool FindUnencodableChars(int ACodePage, const std::string& AText, TStrArray& AChars, int AMaxCount);
+// How many characters of AText (each occurrence) the code page cannot hold;
+// -1 for a code page whose characters FindUnencodableChars does not know.
+int64_t CountUnencodableChars(int ACodePage, const std::string& AText);
 bool CodePageIsUnicode(int ACodePage, bool AWithoutUTF7);
 
 // ---------------------------------------------------------------------------

@@ -147,8 +147,14 @@ bool CodePageIsUnicode(int ACodePage, bool AWithoutUTF7) {
   }
 }
 
-bool FindUnencodableChars(int ACodePage, const std::string& AText, TStrArray& AChars, int AMaxCount) {
-  AChars.clear();
+namespace {
+
+// Calls AFn(position, length) for every character of AText that the code
+// page cannot hold, in order, until AFn returns false. -1 for a code page
+// whose characters are not known here, 1 when every character can be held
+// (the Unicode pages always), else 0.
+template <class F>
+int WalkUnencodable(int ACodePage, const std::string& AText, F&& AFn) {
   uint32_t maxCp = 0;
   const TInverseTable* inv = nullptr;
   switch (ACodePage) {
@@ -158,7 +164,7 @@ bool FindUnencodableChars(int ACodePage, const std::string& AText, TStrArray& AC
     case 12001:
     case 65001:
     case 65002:
-      return true;
+      return 1;
     case 0:
       maxCp = 0x7F;
       break;
@@ -177,25 +183,43 @@ bool FindUnencodableChars(int ACodePage, const std::string& AText, TStrArray& AC
       inv = InverseTable(ACodePage);
       break;
     default:
-      return false;
+      return -1;
   }
-  bool result = true;
+  int result = 1;
   // The whole text is examined (also behind a U+0000), because the writers
   // write the whole text.
   WalkUTF8(AText, [&](uint32_t cp, TUtf8Kind, size_t i, size_t len) {
     const bool ok = inv != nullptr ? inv->Lookup(cp) >= 0 && !(ACodePage == 1253 && IsCP1253NotCountedAsEncodable(cp))
                                    : cp <= maxCp;
     if (ok) return true;
-    result = false;
-    // AMaxCount 0 asks only whether everything can be written: the list
-    // never holds more entries than the count asked for.
-    if (AMaxCount == 0) return false;
-    std::string ch = AText.substr(i, len);
-    if (std::find(AChars.begin(), AChars.end(), ch) != AChars.end()) return true;
-    AChars.push_back(std::move(ch));
-    return !(AMaxCount >= 0 && static_cast<int>(AChars.size()) >= AMaxCount);
+    result = 0;
+    return AFn(i, len);
   });
   return result;
+}
+
+}  // namespace
+
+bool FindUnencodableChars(int ACodePage, const std::string& AText, TStrArray& AChars, int AMaxCount) {
+  AChars.clear();
+  return WalkUnencodable(ACodePage, AText, [&](size_t i, size_t len) {
+           // AMaxCount 0 asks only whether everything can be written: the
+           // list never holds more entries than the count asked for.
+           if (AMaxCount == 0) return false;
+           std::string ch = AText.substr(i, len);
+           if (std::find(AChars.begin(), AChars.end(), ch) != AChars.end()) return true;
+           AChars.push_back(std::move(ch));
+           return !(AMaxCount >= 0 && static_cast<int>(AChars.size()) >= AMaxCount);
+         }) == 1;
+}
+
+int64_t CountUnencodableChars(int ACodePage, const std::string& AText) {
+  int64_t n = 0;
+  const int r = WalkUnencodable(ACodePage, AText, [&](size_t, size_t) {
+    ++n;
+    return true;
+  });
+  return r < 0 ? -1 : n;
 }
 
 std::string UTF8ToTextBytes(const std::string& AText, int ACodePage, bool AWriteBOM) {

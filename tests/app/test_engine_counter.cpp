@@ -52,6 +52,7 @@ class CounterTest : public EngineTest {
 };
 
 TEST_F(CounterTest, EmptyInputOnlyInforms) {
+  Engine.GlobalErg = TIntStrArrayObj::Create();  // a result, as a count leaves one
   Engine.GlobalErg->Add(3, "X");
   auto r = Engine.RunCount("", Settings);
   EXPECT_FALSE(r.Ran);
@@ -135,6 +136,49 @@ TEST_F(CounterTest, MinimumFrequencyAndLength) {
   Settings.SetInt(psiCountType, 0);
   Settings.SetInt(psiMinLength, 3);
   EXPECT_EQ(Count("ab abc abcd e\xCC\x81" "b"), (Pairs{{"ABC", 1}, {"ABCD", 1}}));
+}
+
+// A filter without regard to case folds as the count folds: the count writes
+// "ß" as "ẞ" (or as "SS"), and the filter's "ß" finds those elements.
+TEST_F(CounterTest, CaseBlindFiltersFindTheFoldedSharpS) {
+  Settings.SetInt(psiCountType, 2);
+  Settings.SetInt(psiSorting, 4);
+  Settings.SetBool(psiOnlyElementsCase, false);
+  const std::string text = "Stra\u00DFe Fu\u00DF Gr\u00FC\u00DFe";
+  struct {
+    int32_t Filter;
+    const char* Text;
+    bool CapitalSS;
+    Pairs Want;
+  } const cases[] = {
+      {psiOnlyElementsContaining, "\u00DF", false,
+       {{"A\u1E9E", 1}, {"\u1E9EE", 2}, {"U\u1E9E", 1}, {"\u00DC\u1E9E", 1}}},
+      {psiOnlyElementsContaining, "\u1E9E", false,
+       {{"A\u1E9E", 1}, {"\u1E9EE", 2}, {"U\u1E9E", 1}, {"\u00DC\u1E9E", 1}}},
+      {psiOnlyElementsStartingWith, "\u00DF", false, {{"\u1E9EE", 2}}},
+      {psiOnlyElementsEndingWith, "\u00DF", false, {{"A\u1E9E", 1}, {"U\u1E9E", 1}, {"\u00DC\u1E9E", 1}}},
+      {psiOnlyElementsEndingWith, "\u00FC\u00DF", false, {{"\u00DC\u1E9E", 1}}},
+      {psiOnlyElementsContaining, "\u00F6", false, {}},
+      {psiOnlyElementsContaining, "\u00DF", true, {{"SS", 3}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Text);
+    Settings.SetBool(psiReplaceCapitalSharpS, c.CapitalSS);
+    Settings.Set(c.Filter, c.Text);
+    EXPECT_EQ(Count(text), c.Want);
+    Settings.Set(c.Filter, "");
+  }
+  // A regular expression without regard to case finds them too.
+  Settings.SetBool(psiReplaceCapitalSharpS, false);
+  Settings.SetBool(psiOnlyElementsRegex, true);
+  Settings.Set(psiOnlyElementsContaining, "\u00DF");
+  EXPECT_EQ(Count(text), (Pairs{{"A\u1E9E", 1}, {"\u1E9EE", 2}, {"U\u1E9E", 1}, {"\u00DC\u1E9E", 1}}));
+  Settings.Set(psiOnlyElementsContaining, "");
+  Settings.Set(psiOnlyElementsStartingWith, "\u00DF");
+  EXPECT_EQ(Count(text), (Pairs{{"\u1E9EE", 2}}));
+  Settings.Set(psiOnlyElementsStartingWith, "");
+  Settings.Set(psiOnlyElementsEndingWith, "\u00DF");
+  EXPECT_EQ(Count(text), (Pairs{{"A\u1E9E", 1}, {"U\u1E9E", 1}, {"\u00DC\u1E9E", 1}}));
 }
 
 TEST_F(CounterTest, ElementFiltersInOrder) {
@@ -367,6 +411,7 @@ TEST_F(CounterTest, RegularExpressionRunIsBoundedAsAWhole) {
   // Each search fits the budget, all of them together do not: the run stops
   // with the engine's message and the previous result stays.
   SetRegExCallStepBudget(1000000);
+  Engine.GlobalErg = TIntStrArrayObj::Create();  // a result, as a count leaves one
   Engine.GlobalErg->Add(3, "X");
   Settings.SetBool(psiCountRegex, true);
   Settings.SetBool(psiCountRegexBrackets, false);
@@ -654,6 +699,7 @@ TEST_F(CounterTest, ResultTextOfLongListsEqualsWholeTable) {
     bool Number, Frequency, Total;
   };
   const TCase cases[] = {{true, true, true}, {false, true, true}, {true, false, false}, {false, false, true}};
+  Engine.GlobalErg = TIntStrArrayObj::Create();  // a result, as a count leaves one
   for (const size_t n : {size_t{1}, size_t{4096}, size_t{4097}, size_t{10000}}) {
     Engine.GlobalErg->Clear();
     for (size_t i = 0; i < n; ++i) {

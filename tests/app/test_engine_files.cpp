@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "QNKTextFiles.h"
 #include "engine_test_util.h"
@@ -197,6 +198,64 @@ TEST_F(FilesTest, TextFilesUseCodePageAndByteOrderMark) {
   Settings.SetBool(psiFileBOM, false);
   ASSERT_TRUE(Save(pfcCounterResult, Dir / "r.TXT", "Ä  3\n").Written);
   EXPECT_EQ(ReadBytes(Dir / "r.TXT"), "\xC4  3\n");
+}
+
+// A text saved in a code page that cannot hold all of it is written as the
+// code page allows (python's decoder reads back what the file holds), and
+// every save that writes text in the chosen code page says how many
+// characters were lost and which code page holds them all.
+TEST_F(FilesTest, TextTheCodePageCannotHoldIsNamed) {
+  CountAB();
+  Engine.GlobalErg->Add(2, "\u10D0\u10D1");  // a Georgian element in the table
+  const std::string georgian = "\u10D0\u10D1\u10D2\n\u10D3\u10D4\n";  // 5 letters
+  const std::string russian = "\u0416\u0443\u043A \u00E4\n";         // 3 letters and ä
+  struct {
+    TProgFileContent Content;
+    const char* File;
+    std::string Memo;
+    int32_t CodePage;
+    int64_t Lost;
+    const char* Holding;  // the code page named as holding the whole text
+    const char* Python;   // the file as python decodes it (nullptr: not read)
+  } const cases[] = {
+      {pfcSyllableList, "list.txt", georgian, 1251, 5, "UTF-8", "\n\n"},
+      {pfcCreatorResult, "w.txt", georgian, 1252, 5, "UTF-8", "\n\n"},
+      {pfcCounterResult, "c.txt", russian, 1252, 3, "UTF-8", " \u00E4\n"},
+      {pfcCreatorResult, "r.txt", "\u0416\u0443\u043A\n", 1252, 3, "WINDOWS-1251 (Cyrillic)", "\n"},
+      {pfcCounterResult, "c.csv", "", 1251, 2, "UTF-8", nullptr},
+      {pfcCounterResult, "c.dif", "", 1252, 2, "UTF-8", nullptr},
+      {pfcCreatorResult, "ok.txt", russian, 65001, 0, "", nullptr},
+      {pfcCounterResult, "ok.html", "", 1251, 0, "", nullptr},
+  };
+  const std::map<int32_t, std::string> codecs = {{1251, "cp1251"}, {1252, "cp1252"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.File);
+    Settings.SetInt(psiFileEncoding, c.CodePage);
+    Settings.SetBool(psiFileBOM, false);
+    const TSaveOutcome r = Save(c.Content, Dir / c.File, c.Memo);
+    EXPECT_TRUE(r.Written);
+    EXPECT_EQ(r.LostChars, c.Lost);
+    if (c.Lost == 0) {
+      EXPECT_TRUE(r.Messages.empty());
+      continue;
+    }
+    ASSERT_EQ(r.Messages.size(), 1u);
+    EXPECT_EQ(r.Messages[0].Kind, pmkWarning);
+    EXPECT_EQ(r.Messages[0].Caption, SprRes(3));
+    EXPECT_EQ(r.Messages[0].Text, std::to_string(c.Lost) +
+                                      " characters of the text cannot be written in the code page " +
+                                      CodePageDisplayNameLocalized(c.CodePage, true) +
+                                      ": the file was saved without them. The code page " + c.Holding +
+                                      " holds the whole text.");
+    if (c.Python) {
+      EXPECT_EQ(Python(Dir,
+                       "import sys\n"
+                       "sys.stdout.buffer.write(open(sys.argv[1],'rb').read().decode('" +
+                           codecs.at(c.CodePage) + "').encode('utf-8'))",
+                       Dir / c.File),
+                c.Python);
+    }
+  }
 }
 
 TEST_F(FilesTest, FilesInOtherCodePagesAreReadAsUTF8) {

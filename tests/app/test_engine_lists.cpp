@@ -239,7 +239,10 @@ TEST_F(ListsTest, NumbersList) {
   EXPECT_EQ(Engine.FRandNumbers, "1-3");
   EXPECT_EQ(Lines(Set("m_silbenliste_zufall_zahlen", " 10 - 12 ").MemoText).size(), 3u);
   EXPECT_EQ(Engine.FRandNumbers, " 10 - 12 ");
-  for (const char* bad : {"12", "a-3", "-5-3", "1-", "", "1-20000000"}) {
+  // A side is a sign and decimal digits or "$" and hexadecimal digits: the
+  // other prefixes of the run-time library's integer syntax are no number.
+  for (const char* bad : {"12", "a-3", "-5-3", "1-", "", "1-20000000", "0x1-0x3", "x1-x3", "X1-3", "%1-%11",
+                          "&1-&3", "1-0x3", "$-$3", "1e1-12", "1 -1 2"}) {
     EXPECT_FALSE(Set("m_silbenliste_zufall_zahlen", bad).Write) << bad;
     EXPECT_EQ(Engine.FRandNumbers, " 10 - 12 ");
   }
@@ -253,6 +256,7 @@ TEST_F(ListsTest, NumbersList) {
 }
 
 TEST_F(ListsTest, CounterResultAsList) {
+  Engine.GlobalErg = TIntStrArrayObj::Create();  // a result, as a count leaves one
   Engine.GlobalErg->Add(3, "A");
   Engine.GlobalErg->Add(1, "B");
   auto r = Set("pm_counter_out_aslist");

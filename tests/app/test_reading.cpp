@@ -46,7 +46,7 @@ TEST_F(ReadingTest, NumberRangeSidesAreReadAsIntegers) {
 
 TEST_F(ReadingTest, ResultListHalvesGoToEvenAndTablePercentagesAwayFromZero) {
   // 1 and 31 of 32: 312.5 and 9687.5 ten-thousandths.
-  Engine.GlobalErg->Clear();
+  Engine.GlobalErg = TIntStrArrayObj::Create();  // a result, as a count leaves one
   Engine.GlobalErg->Add(1, "A");
   Engine.GlobalErg->Add(31, "B");
   EXPECT_EQ(Engine.m_setlist("pm_counter_out_aslist", 0, true, "", "", Settings).MemoText, "0312 A\n9688 B\n");

@@ -316,6 +316,28 @@ TEST(IntStrArrayObj, TextFilters) {
   EXPECT_EQ(Strs(*l), (V{"Haus", "maus"}));
   l->KeepStartingWith("", false, false);
   EXPECT_EQ(l->GetCount(), 0);
+
+  // Without regard to case the small and the capital sharp s are one letter
+  // (the counter writes "ß" as "ẞ" when it folds case), in all three filters.
+  const V sharp = {"A\u1E9E", "\u1E9EE", "U\u00DF", "\u00DFe", "ST", "SS"};
+  struct {
+    void (TIntStrArrayObj::*Keep)(const std::string&, bool, bool);
+    const char* Text;
+    V Blind, Exact;
+  } const cases[] = {
+      {&TIntStrArrayObj::KeepContaining, "\u00DF", {"A\u1E9E", "\u1E9EE", "U\u00DF", "\u00DFe"}, {"U\u00DF", "\u00DFe"}},
+      {&TIntStrArrayObj::KeepContaining, "\u1E9E", {"A\u1E9E", "\u1E9EE", "U\u00DF", "\u00DFe"}, {"A\u1E9E", "\u1E9EE"}},
+      {&TIntStrArrayObj::KeepStartingWith, "\u00DF", {"\u1E9EE", "\u00DFe"}, {"\u00DFe"}},
+      {&TIntStrArrayObj::KeepEndingWith, "\u00DF", {"A\u1E9E", "U\u00DF"}, {"U\u00DF"}},
+      {&TIntStrArrayObj::KeepEndingWith, "u\u1E9E", {"U\u00DF"}, {}},
+  };
+  for (const auto& c : cases) {
+    for (const bool exact : {false, true}) {
+      l.reset(MakeList(sharp));
+      ((*l).*c.Keep)(c.Text, exact, false);
+      EXPECT_EQ(Strs(*l), exact ? c.Exact : c.Blind) << c.Text << (exact ? " exact" : " blind");
+    }
+  }
 }
 
 // A stand-in for the regular-expression functions that records the pattern

@@ -79,6 +79,35 @@ TEST(IntegerSyntax, AcceptsTheRunTimeLibraryForms) {
   EXPECT_FALSE(TryStrToInt64("9223372036854775808", w));
 }
 
+// A number as a user types it: a sign and decimal digits, and "$"
+// hexadecimal only where asked; no other prefix of the syntax above.
+TEST(IntegerSyntax, PlainNumbersTakeNoOtherPrefix) {
+  struct Case {
+    const char* text;
+    int32_t decimal;  // -1: refused
+    int32_t dollar;   // with "$" hexadecimal; -1: refused
+  };
+  const Case cases[] = {
+      {"0", 0, 0},        {"+12", 12, 12},   {" \t7", 7, 7},     {"007", 7, 7},      {"$10", -1, 16},
+      {"$fF", -1, 255},   {"+$A", -1, 10},   {"0x10", -1, -1},    {"0X10", -1, -1},   {"x10", -1, -1},
+      {"X1F", -1, -1},    {"%101", -1, -1},  {"&17", -1, -1},     {"$", -1, -1},      {"", -1, -1},
+      {"-", -1, -1},      {"1e3", -1, -1},   {"12 ", -1, -1},     {"$1g", -1, -1},    {"1a", -1, -1},
+      {"2147483647", 2147483647, 2147483647}, {"2147483648", -1, -1}, {"$80000000", -1, -1},
+  };
+  for (const Case& c : cases) {
+    int32_t v = 123;
+    EXPECT_EQ(TryStrToIntPlain(c.text, v, false), c.decimal >= 0) << c.text;
+    EXPECT_EQ(v, c.decimal >= 0 ? c.decimal : 0) << c.text;
+    EXPECT_EQ(TryStrToIntPlain(c.text, v, true), c.dollar >= 0) << c.text;
+    EXPECT_EQ(v, c.dollar >= 0 ? c.dollar : 0) << c.text;
+  }
+  int32_t v = 0;
+  EXPECT_TRUE(TryStrToIntPlain("-2147483648", v, false));
+  EXPECT_EQ(v, INT32_MIN);
+  EXPECT_TRUE(TryStrToIntPlain("-$10", v, true));
+  EXPECT_EQ(v, -16);
+}
+
 TEST(FloatSyntax, DecimalPointNumbers) {
   struct Case {
     const char* text;
