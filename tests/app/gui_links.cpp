@@ -756,6 +756,7 @@ const std::map<std::string, const char*> kMemberReason = {
     {"form-child", "a control of the dialog object's form, made with the form; the form is held by a weak "
                    "reference (nullptr once it went with the top window) and is built anew with all its "
                    "controls, and these are used only while it stands"},
+    {"owned", "made by the object and freed in its destructor (a popup menu, an event handler it pushed)"},
     {"modal", "made and freed within one modal call of the object; nothing keeps it after the call"},
     {"own-window", "a window without a parent that the object makes and frees itself; closing the window "
                    "hands it back (the object forgets it)"},
