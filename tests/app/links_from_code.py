@@ -28,7 +28,9 @@ import os
 import re
 import sys
 
-ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..")
+ARGS = [a for a in sys.argv[1:] if not a.startswith("--")]
+MEMBERS = "--members" in sys.argv[1:]
+ROOT = ARGS[0] if ARGS else os.path.join(os.path.dirname(__file__), "..", "..")
 FOLDERS = ["lib", "app"]
 OBJECT = r"(?:T[A-Z]\w*|wx[A-Z]\w*|I[A-Z]\w*)"
 NAME = re.compile(r"^(?:Set|Register|Add|Link|Attach|Bind|Assign)[A-Z]?\w*$|Link")
@@ -166,11 +168,14 @@ def callback_lines(path, rel, out):
             stack.pop()
 
 
-def made_with_self(name, sources):
+def made_with_self(name, where, sources):
     """The object a member points to is made with the class's own object
-    (this) as its parent or owner."""
+    (this) as its parent or owner, in the file that declares the member or a
+    file of the same name (its header or its source)."""
+    stem = os.path.splitext(where.split(":")[0])[0]
+    texts = [t for rel, t in sources.items() if os.path.splitext(rel)[0] == stem]
     pat = re.compile(r"\b" + re.escape(name) + r"\s*(?:=|\()\s*new\s+[\w:<>]+\s*[\({]\s*(?:nullptr\s*,\s*)?(?:this|\*this)\b")
-    return any(pat.search(text) for text in sources)
+    return any(pat.search(text) for text in texts)
 
 
 def list_members():
@@ -195,7 +200,7 @@ def list_members():
     seen = {}
     for cls, name, kind, where in out:
         key = cls + "::" + name
-        if kind == "pointer" and made_with_self(name, texts):
+        if kind == "pointer" and made_with_self(name, where, sources):
             kind = "pointer made-with-self"
         if key not in seen:
             seen[key] = (kind, where)
@@ -204,7 +209,7 @@ def list_members():
 
 
 def main():
-    if len(sys.argv) > 2 and sys.argv[2] == "--members" or "--members" in sys.argv[1:2]:
+    if MEMBERS:
         return list_members()
     out = set()
     for folder in FOLDERS:
