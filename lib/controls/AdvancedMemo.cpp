@@ -176,6 +176,13 @@ void TAdvancedMemo::ShowLargeView(bool ALarge) {
 }
 
 bool TAdvancedMemo::Show(bool AShow) {
+  // A memo that goes while it has the focus hands it to the next control,
+  // as every other control does: the toolkit left the focus nowhere, and no
+  // key reached the window any more.
+  if (!AShow) {
+    MoveFocusFromGoing(this);
+    if (FLargeView) MoveFocusFromGoing(FLargeView);
+  }
   FWantShown = AShow;
   if (FLarge && FLargeView) {
     FLargeView->Show(AShow);
@@ -185,6 +192,7 @@ bool TAdvancedMemo::Show(bool AShow) {
 }
 
 bool TAdvancedMemo::Enable(bool AEnable) {
+  if (!AEnable) MoveFocusFromGoing(this);
   if (FLargeView) FLargeView->Enable(AEnable);
   return wxTextCtrl::Enable(AEnable);
 }

@@ -10,6 +10,11 @@ TIDComboBox::TIDComboBox(TComponent* AOwner, wxWindow* AParent) : TSwitchableCom
 
 void TIDComboBox::BoxChosen(wxCommandEvent&) { Change(Box()->GetSelection()); }
 
+int TIDComboBox::HeldLine() const {
+  const int held = IndexOfIds(FSelectedIntId, FSelectedStrId);
+  return held >= 0 && held < static_cast<int>(GetCount()) ? held : GetSelection();
+}
+
 TIDComboBox::~TIDComboBox() { FItems.clear(); }
 
 TNotifyEvent* TIDComboBox::FindNotifyEvent(const std::string& AName) {

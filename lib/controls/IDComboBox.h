@@ -74,6 +74,8 @@ class TIDComboBox : public TSwitchableComboBox {
 
  protected:
   void BoxChosen(wxCommandEvent& AEvent) override;
+  // The line of the selected ids (a typed text leaves them as they were).
+  int HeldLine() const override;
 
  private:
   int Append1(const TIDComboBoxItem& AItem);

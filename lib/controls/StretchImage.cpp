@@ -46,15 +46,29 @@ wxImage TStretchImage::Render(int W, int H) const {
   // to it: inside the picture itself, beside it its edge rows and columns,
   // in the corners its corner pixels; a picture larger than the control is
   // clipped.
+  // The picture itself is drawn with its transparency over the control's
+  // background (a transparent pixel shows the background, not the colour
+  // stored under it); the edges and corners are lines and fills in the
+  // colour of a picture pixel, which has none.
+  const unsigned char* alpha = FPicture.HasAlpha() ? FPicture.GetAlpha() : nullptr;
+  const wxColour bg = GetBackgroundColour();
+  const unsigned char back[3] = {bg.Red(), bg.Green(), bg.Blue()};
   for (int y = 0; y < H; ++y) {
     const int sy = std::clamp(y - Y, 0, PH - 1);
     for (int x = 0; x < W; ++x) {
       const int sx = std::clamp(x - X, 0, PW - 1);
-      const unsigned char* s = src + (static_cast<size_t>(sy) * PW + sx) * 3;
+      const size_t si = static_cast<size_t>(sy) * PW + sx;
+      const unsigned char* s = src + si * 3;
       unsigned char* d = dst + (static_cast<size_t>(y) * W + x) * 3;
-      d[0] = s[0];
-      d[1] = s[1];
-      d[2] = s[2];
+      const bool inPicture = x - X == sx && y - Y == sy;
+      if (alpha && inPicture) {
+        const int a = alpha[si];
+        for (int c = 0; c < 3; ++c) d[c] = static_cast<unsigned char>((s[c] * a + back[c] * (255 - a) + 127) / 255);
+      } else {
+        d[0] = s[0];
+        d[1] = s[1];
+        d[2] = s[2];
+      }
     }
   }
   auto hline = [&](int y) {

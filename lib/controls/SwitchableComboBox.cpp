@@ -109,9 +109,11 @@ void TSwitchableComboBox::WheelOverText(wxMouseEvent& AEvent) {
     AEvent.Skip();
     return;
   }
-  const int from = FBox->GetSelection();
+  // The turn moves from the line the box holds, also while a typed text
+  // that shows no line stands in the field (it started from the first line).
+  const int from = HeldLine();
   const int to = std::clamp(from + (rotation < 0 ? 1 : -1), 0, n - 1);
-  if (to == from) return;
+  if (to == from && FBox->GetSelection() == to) return;
   FBox->SetSelection(to);
   // A choice by the user, as a click on the line reports it.
   wxCommandEvent chosen(wxEVT_COMBOBOX, FBox->GetId());

@@ -62,6 +62,9 @@ class TSwitchableComboBox : public TCompositeControl {
   // The box's text changed (the toolkit's wxEVT_TEXT of the box: typing, and
   // in an editable box also a choice from the list, which writes the text).
   virtual void BoxTextChanged(wxCommandEvent&) {}
+  // The line the box holds, from which a turn of the wheel moves: the
+  // toolkit's selected line (none while a typed text shows no line).
+  virtual int HeldLine() const { return FBox->GetSelection(); }
 
   // The box's own size.
   wxSize DoGetBestSize() const override;

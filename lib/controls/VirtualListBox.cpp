@@ -83,6 +83,11 @@ TVirtualListBox::TVirtualListBox(TComponent* AOwner, wxWindow* AParent)
   Bind(wxEVT_SET_FOCUS, focusChanged);
   Bind(wxEVT_KILL_FOCUS, focusChanged);
   Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
+    // Escape during a drag ends it without a drop.
+    if (e.GetKeyCode() == WXK_ESCAPE && FDragging) {
+      EndDrag(false, 0, 0);
+      return;
+    }
     int key = e.GetKeyCode();
     const uint32_t shift = ShiftStateOf(e);
     KeyDown(key, shift);
@@ -133,31 +138,36 @@ TVirtualListBox::TVirtualListBox(TComponent* AOwner, wxWindow* AParent)
       SetCursor(wxCursor(wxCURSOR_HAND));
     }
   });
-  auto release = [this](bool ADrop, int X, int Y) {
-    const bool dragging = FDragging, single = FPendingSingleSelect;
-    FPressed = FDragging = FPendingSingleSelect = false;
-    if (HasCapture()) ReleaseMouse();
-    SetCursor(wxNullCursor);
-    if (dragging) {
-      if (ADrop) DragDrop(X, Y);
-    } else if (single && FPressItem >= 0) {
-      DeselectAll();
-      DoSetCurrent(FPressItem);
-      Select(FPressItem);
-      wxCommandEvent ev(wxEVT_LISTBOX, GetId());
-      ev.SetEventObject(this);
-      ev.SetInt(FPressItem);
-      ProcessWindowEvent(ev);
-    }
-  };
-  Bind(wxEVT_LEFT_UP, [release](wxMouseEvent& e) {
-    release(true, e.GetX(), e.GetY());
+  // The drop runs only over the list: a drag released outside it (beside
+  // the window, on its title bar) leaves the order as it was. The captured
+  // mouse reported the release at the line of the same height, so a drag let
+  // go far beside the list still reordered the items.
+  Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& e) {
+    EndDrag(GetClientRect().Contains(e.GetPosition()), e.GetX(), e.GetY());
     e.Skip();
   });
-  Bind(wxEVT_MOUSE_CAPTURE_LOST, [release](wxMouseCaptureLostEvent&) { release(false, 0, 0); });
+  Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { EndDrag(false, 0, 0); });
 }
 
 TVirtualListBox::~TVirtualListBox() { FItems.clear(); }
+
+void TVirtualListBox::EndDrag(bool ADrop, int X, int Y) {
+  const bool dragging = FDragging, single = FPendingSingleSelect;
+  FPressed = FDragging = FPendingSingleSelect = false;
+  if (HasCapture()) ReleaseMouse();
+  SetCursor(wxNullCursor);
+  if (dragging) {
+    if (ADrop) DragDrop(X, Y);
+  } else if (single && FPressItem >= 0) {
+    DeselectAll();
+    DoSetCurrent(FPressItem);
+    Select(FPressItem);
+    wxCommandEvent ev(wxEVT_LISTBOX, GetId());
+    ev.SetEventObject(this);
+    ev.SetInt(FPressItem);
+    ProcessWindowEvent(ev);
+  }
+}
 
 int TVirtualListBox::LineHeight() const {
   return ItemHeight > 0 ? ItemHeight : TFontTextMeasurer(GetFont()).TextHeight("Wg");

@@ -133,4 +133,6 @@ class TVirtualListBox : public TWinControl<wxVListBox> {
   bool FPendingSingleSelect = false;
   int FPressItem = -1;
   wxPoint FPressPoint;
+  // Ends a press or a drag: a drag drops at (X, Y) when ADrop.
+  void EndDrag(bool ADrop, int X, int Y);
 };

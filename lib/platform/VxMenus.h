@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include <wx/frame.h>
+#include <wx/weakref.h>
+
 #include "VxComponent.h"
 #include "VxLayout.h"
 
@@ -71,7 +74,10 @@ class TMainMenu : public TMenuItem {
   TMenuItem* FindShortCutItem(int AKeyCode, int AModifiers) const;
 
  private:
-  wxFrame* FFrame = nullptr;
+  // The frame the menu was applied to; it may go before the menu (it owns
+  // the menu only when the menu's owner is the frame), and the reference
+  // then reads nullptr (with the bare pointer Rebuild read the freed frame).
+  wxWeakRef<wxFrame> FFrame;
 };
 
 // Shows a popup menu of AMenu's children at the mouse position (modal),

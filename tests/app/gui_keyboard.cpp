@@ -4,7 +4,8 @@
 // first control, Tab and Shift+Tab reach every shown, enabled control that
 // takes input, each once a round, in the order of the layout (right to
 // left in Arabic, in the windows mirrored there), and stop on nothing else; the two rounds run the same way in
-// opposite directions. Escape cancels a dialog that has a Cancel button,
+// opposite directions. Escape cancels a dialog that has a Cancel button
+// (a progress window excepted: there it does nothing),
 // also after Tab moved the focus; Return presses the default button where
 // the dialog has one. Real key presses; the focused window is read after
 // each.
@@ -697,8 +698,10 @@ TEST_P(Keyboard, FileListInformationWindow) {
 }
 
 // The file list's progress windows (of a long operation and of a folder
-// search), in the list's texts: their one control is Cancel, and Escape
-// cancels, also after a Tab.
+// search), in the list's texts: their one control is Cancel. Escape does
+// nothing, also after a Tab: the window stays while its operation runs, and
+// the operation is not cancelled; the keys still work (Space on Cancel
+// cancels).
 TEST_P(Keyboard, FileListProgressWindows) {
   TFileListHost h(Arabic());
   const TFileListViewStrRes& t = h.List->Texts();
@@ -726,7 +729,18 @@ TEST_P(Keyboard, FileListProgressWindows) {
     ASSERT_TRUE(VxFocus(FirstStop(stops, Mirrored(form))));
     VxPressKey(WXK_TAB);
     VxPressKey(WXK_ESCAPE);
-    EXPECT_TRUE(VxWaitFor([&] { p->RefreshGUI(); return p->Canceled; })) << name << ": Escape did not cancel";
+    // A wait that must see nothing happen is short.
+    for (int i = 0; i < 5; ++i) {
+      p->RefreshGUI();
+      VxRunPendingEvents(20);
+    }
+    EXPECT_FALSE(p->Canceled) << name << ": Escape cancelled";
+    ASSERT_EQ(p->Form(), form) << name << ": Escape closed the window";
+    EXPECT_TRUE(form->IsShown()) << name << ": Escape hid the window";
+    ASSERT_TRUE(VxExpectFocusIn(p->CancelButton())) << name;
+    VxPressKey(WXK_SPACE);
+    EXPECT_TRUE(VxWaitFor([&] { p->RefreshGUI(); return p->Canceled; })) << name << ": Space on Cancel did not cancel";
+    EXPECT_TRUE(form->IsShown()) << name << ": Cancel closed the window";
   }
 }
 

@@ -34,6 +34,7 @@
 #include "FileListView.h"
 #include "QNDProgObj.h"
 #include "QNDProgObjMenus.h"
+#include "QNKProgressDialogs.h"
 #include "QNKSORawPanel.h"
 #include "QNKSettingsObject.h"
 #include "QNKSettingsWindow.h"
@@ -549,6 +550,95 @@ std::vector<TLinkCase> LinkCases() {
                      EXPECT_TRUE(VxWaitFor([&] { return combo->Text() == "1-2"; })) << combo->Text();
                      delete combo;
                    }});
+  // The progress window stands over the program's top window; the top
+  // window going first took the window with it, and the object's setters
+  // and destructor then used the freed window.
+  cases.push_back({"progress window and the top window it stands over", [](TOrder o) {
+                     wxWindow* const previousTop = wxTheApp->GetTopWindow();
+                     auto* top = new wxFrame(nullptr, wxID_ANY, "top", wxPoint(0, 0), wxSize(300, 200));
+                     wxTheApp->SetTopWindow(top);
+                     top->Show();
+                     auto p = std::make_unique<TBaseProgressDialogObj>(nullptr, 10);
+                     p->ShowLabelStatus = p->ShowLabelCurrentFile = p->ShowLabelCurrentFolder = true;
+                     p->RefreshGUIInterval = 0;  // every setter refreshes
+                     p->Show();
+                     ASSERT_NE(p->Form(), nullptr);
+                     EXPECT_EQ(p->Form()->GetParent(), top) << "the window stands over the top window";
+                     if (o == LinkedFirst) {
+                       top->Destroy();
+                       VxRunPendingEvents();
+                       EXPECT_EQ(p->Form(), nullptr) << "the object still names the window that went";
+                       p->SetCurrentFile("/tmp/a.txt");  // read the freed window
+                       p->SetCurrentFolder("/tmp");
+                       p->RefreshGUI();
+                       EXPECT_EQ(p->CurrentFileNumber(), 1);
+                       // Shown again, the window is built anew.
+                       wxTheApp->SetTopWindow(previousTop);
+                       p->Show();
+                       ASSERT_NE(p->Form(), nullptr);
+                       p->SetCurrentFile("/tmp/b.txt");
+                       EXPECT_EQ(WxToStr(p->ValueLabel(0)->GetLabel()), "2 / 10");
+                       p.reset();  // freed the window a second time
+                       return;
+                     }
+                     wxWeakRef<wxDialog> form(p->Form());
+                     p.reset();
+                     EXPECT_FALSE(form) << "the window outlived its object";
+                     top->Destroy();
+                     VxRunPendingEvents();
+                     wxTheApp->SetTopWindow(previousTop);
+                   }});
+
+  // A main menu applied to a frame that goes first: Rebuild read the freed
+  // frame. The menu going first leaves the frame's keys to the frame.
+  cases.push_back({"main menu and the frame it was applied to", [](TOrder o) {
+                     auto* frame = new wxFrame(nullptr, wxID_ANY, "menu", wxPoint(0, 0), wxSize(300, 200));
+                     auto* box = new TEdit(nullptr, frame);
+                     box->SetSize(ScaleDesign(10), ScaleDesign(10), ScaleDesign(160), ScaleDesign(28));
+                     auto menu = std::make_unique<TMainMenu>();
+                     auto* file = new TMenuItem(menu.get());
+                     file->Caption = "File";
+                     menu->Add(file);
+                     auto* entry = new TMenuItem(menu.get());
+                     entry->Caption = "Entry";
+                     entry->ShortCut = "Ctrl+E";
+                     HostClick host;
+                     entry->OnClick = host.Handler();
+                     file->Add(entry);
+                     menu->Apply(frame);
+                     ASSERT_NE(frame->GetMenuBar(), nullptr);
+                     if (o == LinkedFirst) {
+                       frame->Destroy();
+                       VxRunPendingEvents();
+                       entry->Caption = "Renamed";
+                       menu->Rebuild();  // read the freed frame
+                       // Applied to another frame, the menu works there.
+                       auto* next = new wxFrame(nullptr, wxID_ANY, "next", wxPoint(0, 0), wxSize(300, 200));
+                       auto* edit = new TEdit(nullptr, next);
+                       edit->SetSize(ScaleDesign(10), ScaleDesign(10), ScaleDesign(160), ScaleDesign(28));
+                       menu->Apply(next);
+                       next->Show();
+                       ASSERT_TRUE(VxRaiseAndWait(next));
+                       ASSERT_TRUE(VxWaitControlPlaced(edit));
+                       ASSERT_TRUE(VxFocus(edit));
+                       VxPressKey('E', wxMOD_CONTROL, edit);
+                       EXPECT_TRUE(VxWaitFor([&] { return host.Count == 1; })) << "the shortcut did not reach the menu";
+                       menu.reset();
+                       next->Destroy();
+                       VxRunPendingEvents();
+                       return;
+                     }
+                     frame->Show();
+                     ASSERT_TRUE(VxRaiseAndWait(frame));
+                     menu.reset();
+                     // The frame's keys after its menu went reach nothing freed.
+                     ASSERT_TRUE(VxWaitControlPlaced(box));
+                     ASSERT_TRUE(VxFocus(box));
+                     VxPressKey('E', wxMOD_CONTROL, box);
+                     EXPECT_EQ(host.Count, 0);
+                     frame->Destroy();
+                     VxRunPendingEvents();
+                   }});
   return cases;
 }
 
@@ -655,7 +745,138 @@ std::vector<std::pair<std::string, std::string>> MembersFromCode() {
   return list;
 }
 
+// Why a member found by its type holds nothing it could outlive (the codes
+// of links_members.txt).
+const std::map<std::string, const char*> kMemberReason = {
+    {"made-with-self", "made by the object with itself as parent or owner: it goes with the object"},
+    {"on-self", "a handler the object stores in a callback of its own, capturing only itself"},
+    {"weak", "a weak reference: it reads nullptr once its object went"},
+    {"child", "a control or window the object made inside a window it made and frees with itself; "
+              "used only while that window stands"},
+    {"form-child", "a control of the dialog object's form, made with the form; the form is held by a weak "
+                   "reference (nullptr once it went with the top window) and is built anew with all its "
+                   "controls, and these are used only while it stands"},
+    {"owned", "made by the object and freed in its destructor (a popup menu, an event handler it pushed)"},
+    {"modal", "made and freed within one modal call of the object; nothing keeps it after the call"},
+    {"own-window", "a window without a parent that the object makes and frees itself; closing the window "
+                   "hands it back (the object forgets it)"},
+    {"on-child", "a handler put on a control or object that the same code made and that is freed with the "
+                 "object the handler captures (its child, or a control of its form)"},
+    {"on-owned", "a handler put on an object the capturing object owns (a member or a unique pointer), "
+                 "freed with it"},
+    {"scoped", "a helper that lives within one call (on the stack, or a value handed back to the caller "
+               "for that call); what it refers to outlives the call"},
+    {"stream", "a stream or buffer the caller hands over for one read; the reader does not keep it past "
+               "the read"},
+    {"owner", "its owner or container, which frees it: the owner outlives what it owns"},
+    {"parts", "links between parts of one container (nodes, sections, cells, styles of one document), "
+              "all freed together by the container"},
+    {"alias", "a reference to a field of an object the class owns (the file list's model), freed after "
+              "the reference's object"},
+    {"member-ptr", "a pointer to a member (an offset into the program object), not to an object"},
+    {"main-window", "a component of the main window from its form description, owned by the window, as "
+                    "is the code that uses it"},
+    {"main-window-handler", "a handler the main window puts on a component it owns (the program object, "
+                            "its engine, its menu items)"},
+    {"prog-window", "the program object's window: the window owns the program object, and the object "
+                    "owns these frame windows, so the window outlives them"},
+    {"settings-window", "the settings window and the settings object: the object owns the window's handle "
+                        "and clears the controls it registered when the window closes"},
+    {"host", "an object the host keeps for the whole life of the object it hands it to (the action types, "
+             "a batch list); this program hands none"},
+    {"host-owner", "the program object's dialog service, owned beside the settings object for its whole life"},
+    {"caller-call", "the file list's model, handed to a dialog the list creates, runs and frees within one "
+                    "call"},
+    {"os-handle", "a handle of the system or the toolkit (a folder listing, the icon theme) that the object "
+                  "opened and closes itself"},
+};
+
+// The members found by their type: member, then kind, then where.
+std::vector<std::vector<std::string>> MembersByTypeFromCode() {
+  std::vector<std::vector<std::string>> list;
+  const std::string cmd = std::string("/usr/bin/python3 ") + VX_SOURCE_DIR + "/tests/app/links_from_code.py " +
+                          VX_SOURCE_DIR + " --members";
+  FILE* p = ::popen(cmd.c_str(), "r");
+  if (!p) return list;
+  char buf[2048];
+  while (std::fgets(buf, sizeof buf, p)) {
+    std::string line(buf);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    std::vector<std::string> fields;
+    size_t from = 0;
+    for (size_t tab; (tab = line.find('\t', from)) != std::string::npos; from = tab + 1)
+      fields.push_back(line.substr(from, tab - from));
+    fields.push_back(line.substr(from));
+    if (fields.size() == 3) list.push_back(fields);
+  }
+  ::pclose(p);
+  return list;
+}
+
+// links_members.txt: member, then "case:" and a case's name or a reason code.
+std::map<std::string, std::string> MemberTable() {
+  std::map<std::string, std::string> table;
+  FILE* f = std::fopen((std::string(VX_SOURCE_DIR) + "/tests/app/links_members.txt").c_str(), "r");
+  if (!f) return table;
+  char buf[2048];
+  while (std::fgets(buf, sizeof buf, f)) {
+    std::string line(buf);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+    const size_t tab = line.find('\t');
+    if (tab != std::string::npos) table[line.substr(0, tab)] = line.substr(tab + 1);
+  }
+  std::fclose(f);
+  return table;
+}
+
 }  // namespace
+
+// Every member that holds a pointer, a reference or a capture of another
+// object, found by its type (not by the name of a method): each runs in a
+// case of the check below, or names why it cannot outlive what it holds.
+TEST(Links, EveryMemberHoldingAnotherObjectHasACaseOrAReason) {
+  const auto members = MembersByTypeFromCode();
+  ASSERT_GT(members.size(), 300u) << "links_from_code.py --members listed nothing";
+  const std::map<std::string, std::string> table = MemberTable();
+  ASSERT_FALSE(table.empty()) << "links_members.txt could not be read";
+  std::set<std::string> caseNames;
+  for (const TLinkCase& c : LinkCases()) caseNames.insert(c.Name);
+  std::set<std::string> listed;
+  std::map<std::string, int> byReason;
+  int cases = 0;
+  for (const auto& m : members) {
+    const std::string& member = m[0];
+    const std::string& kind = m[1];
+    listed.insert(member);
+    const auto entry = table.find(member);
+    std::string code;
+    if (entry != table.end()) {
+      code = entry->second;
+    } else if (kind == "pointer made-with-self") {
+      code = "made-with-self";
+    } else if (kind == "callback on-self") {
+      code = "on-self";
+    } else if (kind == "weak") {
+      code = "weak";
+    } else {
+      ADD_FAILURE() << member << " (" << kind << ", " << m[2]
+                    << ") holds another object: run it in a case, or give it a reason in links_members.txt";
+      continue;
+    }
+    if (code.rfind("case:", 0) == 0) {
+      ++cases;
+      EXPECT_TRUE(caseNames.count(code.substr(5))) << member << ": no case named \"" << code.substr(5) << "\"";
+    } else {
+      EXPECT_TRUE(kMemberReason.count(code)) << member << ": no reason named \"" << code << "\"";
+      ++byReason[code];
+    }
+  }
+  for (const auto& [member, code] : table)
+    EXPECT_TRUE(listed.count(member)) << member << " is no longer in the code: take it out of links_members.txt";
+  std::printf("Members holding another object, from the code: %zu; in cases: %d\n", members.size(), cases);
+  for (const auto& [code, n] : byReason) std::printf("  %4d %s\n", n, code.c_str());
+}
 
 TEST(Links, EveryLinkSurvivesEitherSideGoingFirst) {
   const auto members = MembersFromCode();

@@ -183,6 +183,37 @@ TEST(IDComboBox, UserChoiceAndDeletion) {
   EXPECT_EQ(c->SelectedStrId(), "only");
 }
 
+// The wheel moves from the row the box holds, also while a typed text that
+// matches no row stands in its field: holding row 2, with "zzz" typed, a
+// turn down chooses row 3 and a turn up row 1 (both chose row 0: the turn
+// started from the toolkit's "no row").
+TEST(IDComboBox, WheelMovesFromTheHeldRowPastATypedText) {
+  Host h;
+  h.Frame->SetClientSize(400, 200);
+  auto* c = new TIDComboBox(nullptr, h.Panel);
+  c->SetSize(10, 10, 240, c->GetBestSize().y);
+  for (int i = 0; i < 6; ++i) c->AddItem("Row " + std::to_string(i), "r" + std::to_string(i), 10 * i);
+  std::vector<int32_t> chosen;
+  c->OnSelectionChange = [&](TComponent*, const std::string&, int32_t AIntId) { chosen.push_back(AIntId); };
+  h.Show();
+  ASSERT_TRUE(VxWaitClickable(c->Box()));
+  for (const bool up : {false, true}) {
+    SCOPED_TRACE(up ? "wheel up" : "wheel down");
+    c->SetSelectedIntId(20);
+    ASSERT_EQ(c->GetSelection(), 2);
+    ASSERT_TRUE(VxReplaceTextIn(c->Box(), "zzz"));
+    ASSERT_TRUE(VxWaitFor([&] { return WxToStr(c->GetValue()) == "zzz"; }));
+    EXPECT_EQ(c->SelectedIntId(), 20) << "typing changed the held row";
+    chosen.clear();
+    ASSERT_TRUE(VxWheelAt(c->Box(), wxPoint(20, c->Box()->GetSize().y / 2), up));
+    const int32_t want = up ? 10 : 30;
+    EXPECT_TRUE(VxWaitFor([&] { return c->SelectedIntId() == want; })) << c->SelectedIntId();
+    EXPECT_EQ(c->GetSelection(), want / 10);
+    EXPECT_EQ(WxToStr(c->GetValue()), "Row " + std::to_string(want / 10));
+    EXPECT_EQ(chosen, (std::vector<int32_t>{want}));
+  }
+}
+
 TEST(IDComboBox, SortingKeepsRecordsWithLinesAndSelection) {
   Host h;
   auto* c = new TIDComboBox(nullptr, h.Panel);

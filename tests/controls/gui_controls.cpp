@@ -4,6 +4,7 @@
 #include <wx/settings.h>
 #include <wx/uiaction.h>
 
+#include <cstdlib>
 #include <functional>
 
 #include "../app/vx_waits.h"
@@ -423,6 +424,42 @@ TEST(StretchImage, DrawsEdgesOutwardWithoutScaling) {
   EXPECT_EQ(Px(r, 6, 4), wxColour(31, 101, 7));
   si->SetPicture(wxImage());
   EXPECT_EQ(si->OriginalImageWidth(), 0);
+}
+
+// The picture is drawn with its transparency: on the screen a fully
+// transparent pixel shows the control's background, a half transparent one
+// the mix, an opaque one its colour (a transparent black pixel was drawn
+// black). The control is as large as the picture, so no edge is drawn out.
+TEST(StretchImage, DrawsThePictureWithItsTransparency) {
+  Host h;
+  auto* si = new TStretchImage(nullptr, h.box);
+  const wxColour back(0, 160, 0);
+  si->SetBackgroundColour(back);
+  wxImage pic(60, 20);
+  pic.InitAlpha();
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 60; ++x) {
+      // Thirds: transparent black, half transparent blue, opaque red.
+      const int third = x / 20;
+      pic.SetRGB(x, y, third == 2 ? 255 : 0, 0, third == 1 ? 255 : 0);
+      pic.SetAlpha(x, y, third == 0 ? 0 : third == 1 ? 128 : 255);
+    }
+  si->SetPicture(pic);
+  si->SetSize(10, 10, 60, 20);
+  si->Refresh();
+  ASSERT_TRUE(VxWaitControlPlaced(si));
+  const wxPoint at = si->GetScreenPosition();
+  auto near = [](const wxColour& A, const wxColour& B) {
+    return std::abs(A.Red() - B.Red()) <= 3 && std::abs(A.Green() - B.Green()) <= 3 && std::abs(A.Blue() - B.Blue()) <= 3;
+  };
+  const wxImage screen =
+      VxScreenWhen([&](const wxImage& S) { return near(Px(S, at.x + 50, at.y + 10), wxColour(255, 0, 0)); });
+  ASSERT_TRUE(screen.IsOk());
+  EXPECT_TRUE(near(Px(screen, at.x + 50, at.y + 10), wxColour(255, 0, 0))) << "the opaque part was not drawn";
+  EXPECT_TRUE(near(Px(screen, at.x + 10, at.y + 10), back))
+      << "a transparent pixel shows " << Px(screen, at.x + 10, at.y + 10).GetAsString(wxC2S_HTML_SYNTAX);
+  EXPECT_TRUE(near(Px(screen, at.x + 30, at.y + 10), wxColour(0, 80, 128)))
+      << "a half transparent pixel shows " << Px(screen, at.x + 30, at.y + 10).GetAsString(wxC2S_HTML_SYNTAX);
 }
 
 TEST(RawPanel, AnyPressIsOneClickRightAfterMouseDown) {

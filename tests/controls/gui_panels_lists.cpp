@@ -678,6 +678,63 @@ TEST(VirtualListBox, DraggingTheSelection) {
   EXPECT_EQ(l->IndexOfIntId(77), -1);
 }
 
+// A drag that ends outside the list, or that Escape ended, drops nothing:
+// the order stays, no rearranging is asked for, and the drag is over (the
+// next real drag onto line 1 drops as usual). Released beside the
+// 700-pixel window, or above it where its title bar is, the selection was
+// dropped at the line of the same height; after Escape the release still
+// dropped it.
+TEST(VirtualListBox, ADragEndingOutsideTheListOrByEscapeDropsNothing) {
+  Host h(700, 500);
+  h.Frame->Move(0, 120);
+  ASSERT_TRUE(VxWaitWindowSettled(h.Frame));
+  enum TEnd { BesideTheWindow, AboveTheWindow, EscapeThenOverLine0 };
+  for (const TEnd end : {BesideTheWindow, AboveTheWindow, EscapeThenOverLine0}) {
+    SCOPED_TRACE(end == BesideTheWindow ? "released at x 900" : end == AboveTheWindow ? "released above the window"
+                                                                                       : "Escape, then released over line 0");
+    auto* l = MakeList(h, 6);
+    l->MultiSelect = true;
+    int asked = 0, done = 0;
+    l->OnRearrangingInit = [&](TComponent*, const TIntArray&, bool&) { ++asked; };
+    l->OnRearrangingDone = [&](TComponent*) { ++done; };
+    ClickLine(l, 3);
+    ClickLine(l, 4, wxMOD_CONTROL);
+    ASSERT_EQ(l->GetSelectedCount(), 2u);
+    const int lh = l->LineHeight();
+    const wxPoint from = l->GetScreenPosition() + wxPoint(30, 3 * lh + lh / 2);
+    ASSERT_TRUE(VxMovePointer(from));
+    VxMouseButton(true);
+    // Up to line 1, read step by step: the drag has begun.
+    for (int y = 3 * lh + lh / 2; y >= lh + lh / 2; y -= lh / 2)
+      ASSERT_TRUE(VxMovePointer(l->GetScreenPosition() + wxPoint(30, y), true));
+    wxPoint release = l->GetScreenPosition() + wxPoint(30, lh + lh / 2);
+    if (end == BesideTheWindow) {
+      release.x = 900;
+      ASSERT_GT(release.x, h.Frame->GetScreenRect().GetRight());
+    } else if (end == AboveTheWindow) {
+      release.y = h.Frame->GetScreenPosition().y - 10;
+    } else {
+      EXPECT_TRUE(VxPressKey(WXK_ESCAPE, wxMOD_NONE, l));
+      release = l->GetScreenPosition() + wxPoint(30, lh / 2);
+    }
+    ASSERT_TRUE(VxMovePointer(release, end != AboveTheWindow));
+    VxMouseButton(false);
+    VxRunPendingEvents(50);
+    EXPECT_EQ(Ids(l), (TIntArray{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(done, 0);
+    EXPECT_FALSE(l->HasCapture()) << "the drag did not end";
+    // The drag is over: a new one onto line 1 drops there.
+    ClickLine(l, 3);
+    ClickLine(l, 4, wxMOD_CONTROL);
+    ASSERT_TRUE(VxDragMouse(from, l->GetScreenPosition() + wxPoint(30, lh + lh / 2)));
+    EXPECT_TRUE(VxWaitFor([&] { return done > 0; })) << "the drop did not arrive";
+    EXPECT_EQ(Ids(l), (TIntArray{0, 3, 4, 1, 2, 5}));
+    l->Destroy();
+    VxRunPendingEvents();
+  }
+}
+
 TEST(TabbedLabel, RightToLeftClicksHitTheTabUnderTheMouse) {
   Host h;
   h.Frame->SetLayoutDirection(wxLayout_RightToLeft);

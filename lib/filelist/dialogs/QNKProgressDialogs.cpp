@@ -40,15 +40,14 @@ const char* const kAffectedN =
 // The window: no close box, so the operation decides when it goes.
 class TProgressForm : public wxDialog {
  public:
-  // AOnEscape is what Escape does (what the Cancel button does).
-  TProgressForm(const wxString& ATitle, std::function<void()> AOnEscape)
+  explicit TProgressForm(const wxString& ATitle)
       : wxDialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, wxID_ANY, ATitle, wxDefaultPosition,
                  wxDefaultSize, wxCAPTION | wxSTAY_ON_TOP) {
-    // Escape must not close a window whose operation still runs: it cancels
-    // as the Cancel button does, and the operation ends the window.
-    Bind(wxEVT_CHAR_HOOK, [AOnEscape](wxKeyEvent& e) {
+    // Escape does nothing: the window never closes while its operation
+    // runs, and only the Cancel button cancels (the toolkit's dialog would
+    // close itself on Escape).
+    Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent& e) {
       if (e.GetKeyCode() != WXK_ESCAPE) e.Skip();
-      else if (AOnEscape) AOnEscape();
     });
     Bind(wxEVT_CLOSE_WINDOW, [](wxCloseEvent& e) {
       if (e.CanVeto()) e.Veto();
@@ -76,8 +75,7 @@ TBaseProgressDialogObj::TBaseProgressDialogObj(TComponent* AOwner, int32_t AFile
 }
 
 TBaseProgressDialogObj::~TBaseProgressDialogObj() {
-  if (FForm) {
-    wxDialog* f = FForm;
+  if (wxDialog* f = FForm) {
     FForm = nullptr;
     f->Hide();
     delete f;
@@ -85,8 +83,13 @@ TBaseProgressDialogObj::~TBaseProgressDialogObj() {
 }
 
 void TBaseProgressDialogObj::BuildWindow() {
-  FForm = new TProgressForm(StrToWx(StrCaption), [this] { Canceled = true; });
-  wxDialog* f = FForm;
+  // A window built anew (the last one went with the top window) has parts
+  // of its own.
+  FProgressBar = nullptr;
+  FCancelButton = nullptr;
+  std::fill(std::begin(FValues), std::end(FValues), nullptr);
+  wxDialog* f = new TProgressForm(StrToWx(StrCaption));
+  FForm = f;
   auto* top = new wxBoxSizer(wxHORIZONTAL);
 
   // The program's icon at 48 x 48 on the left.
@@ -206,6 +209,7 @@ void TBaseProgressDialogObj::Show() {
 }
 
 void TBaseProgressDialogObj::RefreshGUI() {
+  // The window and its parts went with the top window it stood over.
   if (!FForm || FInRefresh) return;
   const uint32_t now = ProgressTickCount();
   const uint32_t interval = static_cast<uint32_t>(std::max(0, RefreshGUIInterval));

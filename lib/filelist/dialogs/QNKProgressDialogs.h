@@ -16,9 +16,11 @@
 #include <cstdint>
 #include <string>
 
+#include <wx/dialog.h>
+#include <wx/weakref.h>
+
 #include "VxComponent.h"
 
-class wxDialog;
 class wxGauge;
 class wxStaticText;
 class wxCheckBox;
@@ -103,7 +105,11 @@ class TBaseProgressDialogObj : public TComponent {
   uint32_t FLastRefresh = 0;
   int32_t FRefreshCount = 0;
   bool FInRefresh = false;
-  wxDialog* FForm = nullptr;
+  // The window stands over the program's top window, which destroys it
+  // when it goes first: the reference then reads nullptr (with the bare
+  // pointer a setter or the destructor touched the freed window). Its parts
+  // below are its children and are only used while it exists.
+  wxWeakRef<wxDialog> FForm;
   wxGauge* FProgressBar = nullptr;
   wxButton* FCancelButton = nullptr;
   wxStaticText* FValues[6] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};

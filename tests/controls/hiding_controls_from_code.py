@@ -1,0 +1,88 @@
+#!/usr/bin/python3
+"""Lists every window class of the library and the program that can hide or
+disable itself: a class that overrides Show, Hide or Enable, and a class whose
+own member functions call Hide() or Show(false) / Enable(false) on itself
+(unqualified, or through this).
+
+Prints one line per class and way: "Class<TAB>way<TAB>file:line", way being
+"overrides Show", "overrides Enable", "overrides Hide" or "hides itself".
+The focus check (gui_focus_hide.cpp) runs a case for every class listed, or
+names why the class needs none; a class that is neither fails the check.
+"""
+import os
+import re
+import sys
+
+ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..")
+FOLDERS = ["lib", "app"]
+CLASS = re.compile(r"^\s*(?:class|struct)\s+(?:\[\[\w+\]\]\s+)?(\w+)(?:<[^{;]*?>)?(?:\s+final)?\s*(?::[^{;]*)?\{")
+OVERRIDE = re.compile(r"\b(?:bool|void)\s+(Show|Hide|Enable)\s*\([^)]*\)\s*(?:const\s*)?override\b")
+# The start of a member function's definition in a source file.
+DEFINITION = re.compile(r"^[\w:<>,\s\*&~]*?\b(\w+)::~?\w+\s*\([^;]*$")
+SELF_HIDE = re.compile(r"(?:^|[;{}):]|\belse)\s*(?:this->)?(?:Hide\s*\(\s*\)|Show\s*\(\s*false\s*\)|Enable\s*\(\s*false\s*\))")
+
+
+def strip_comment(line):
+    return line.split("//", 1)[0]
+
+
+def scan_header(path, rel, out):
+    stack = []
+    depth = 0
+    with open(path, encoding="utf-8", errors="replace") as f:
+        for i, raw in enumerate(f, 1):
+            line = strip_comment(raw)
+            m = CLASS.match(line)
+            if m:
+                stack.append((m.group(1), depth + 1))
+            elif stack:
+                o = OVERRIDE.search(line)
+                if o:
+                    out.append((stack[-1][0], "overrides " + o.group(1), rel + ":" + str(i)))
+            depth += line.count("{") - line.count("}")
+            while stack and depth < stack[-1][1]:
+                stack.pop()
+
+
+def scan_source(path, rel, out):
+    current = None  # class of the member function being read
+    depth = 0
+    with open(path, encoding="utf-8", errors="replace") as f:
+        for i, raw in enumerate(f, 1):
+            line = strip_comment(raw)
+            if depth == 0:
+                d = DEFINITION.match(line)
+                if d:
+                    current = d.group(1)
+                elif line.strip() and not line.startswith(" ") and "{" not in line:
+                    current = None if not line.strip().startswith(":") else current
+            # A call on the object itself, not on another window
+            # (ptr->Hide(), x.Show(false) do not match).
+            if current and (depth > 0 or "{" in line) and SELF_HIDE.search(line):
+                out.append((current, "hides itself", rel + ":" + str(i)))
+            depth += line.count("{") - line.count("}")
+            if depth <= 0:
+                depth = 0
+
+
+def main():
+    out = []
+    for folder in FOLDERS:
+        for base, dirs, files in os.walk(os.path.join(ROOT, folder)):
+            dirs.sort()
+            for name in sorted(files):
+                path = os.path.join(base, name)
+                rel = os.path.relpath(path, ROOT)
+                if name.endswith(".h"):
+                    scan_header(path, rel, out)
+                elif name.endswith(".cpp"):
+                    scan_header(path, rel, out)
+                    scan_source(path, rel, out)
+    seen = {}
+    for cls, way, where in out:
+        seen.setdefault((cls, way), where)
+    for (cls, way), where in sorted(seen.items()):
+        print(cls + "\t" + way + "\t" + where)
+
+
+main()
