@@ -239,7 +239,14 @@ void Tprog::FormCreate(TComponent*) {
   // The rows of a result start at the side the interface reads from, also
   // a row that begins with a Hebrew or Arabic word (GTK put it at the other
   // side, its table columns read from there).
-  for (TAdvancedMemo* box : {m_creator_out, m_counter_out}) SetLinesAtReadingSide(box);
+  for (TAdvancedMemo* box : {m_creator_out, m_counter_out}) {
+    SetLinesAtReadingSide(box);
+    // The result boxes show what the program made (a long word, words side by
+    // side) in the line view from 10,000 bytes a line on, where the toolkit
+    // takes a tenth of a second to lay the line out; the boxes a user types
+    // into stay editable up to the memo's own bound.
+    box->LargeLineBytes = 10000;
+  }
   // The list is shown from its first line (setting a text leaves the caret at its end).
   m_silben->SetSelStart(0);
   pc->SetActivePageIndex(0);

@@ -9,9 +9,9 @@
 // view lays out every line and needs minutes and hundreds of megabytes for a
 // million lines, and in a time that grows with the square of a line's
 // length, minutes for one line of some hundred thousand characters (10,000
-// bytes take a tenth of a second). That view is read-only (selection, copy,
-// scrolling, font, zoom and popup menu work as in the memo); setting a small
-// text brings the editable memo back.
+// bytes take a tenth of a second, 30,000 about a second). That view is
+// read-only (selection, copy, scrolling, font, zoom and popup menu work as in
+// the memo); setting a small text brings the editable memo back.
 #pragma once
 #include <functional>
 #include <string>
@@ -48,7 +48,10 @@ class TAdvancedMemo : public TWinControl<wxTextCtrl> {
   // Texts beyond any of these limits go to the line view.
   size_t LargeTextBytes = 1u << 20;
   size_t LargeTextLines = 20000;
-  size_t LargeLineBytes = 10000;
+  // A line beyond this many bytes goes to the line view. An edit a user types
+  // or pastes into keeps paragraphs of some thousand words editable; a box
+  // the program fills with results may take a lower bound.
+  size_t LargeLineBytes = 30000;
 
   std::string Text() const;
   // Fires OnChange when it differs. The toolkit's text view cannot hold the

@@ -35,6 +35,7 @@ struct MemoHost : ::testing::Test {
     Memo = new TAdvancedMemo(nullptr, Frame);
     Memo->SetAlign(alClient);
     Memo->LargeTextLines = 100;
+    Memo->LargeLineBytes = 10000;
     Frame->Show();
     Frame->Raise();
     EXPECT_TRUE(VxWaitFor([this] { return VxXShown(Frame); })) << "the window was not shown";
