@@ -944,10 +944,11 @@ void TSettingsContainer::ShowNoRowForForeignValue(int32_t AID) {
         foreign = true;
       break;
     case sckCodePageCombo:
-      // The text may name the code page in any of its forms.
+      // The text may name the code page in any of its forms; an empty text
+      // (a record declared with its number only) names none.
       if (auto* cb = dynamic_cast<TCodePageComboBox*>(w);
           cb && (cb->CodePage() != c.ValueInt ||
-                 (c.ValueStr != cb->CodePageAsStrId() && AsciiLowerCase(c.ValueStr) != AsciiLowerCase(cb->CodePageAsIsoString()) &&
+                 (!c.ValueStr.empty() && c.ValueStr != cb->CodePageAsStrId() && AsciiLowerCase(c.ValueStr) != AsciiLowerCase(cb->CodePageAsIsoString()) &&
                   c.ValueStr != cb->CodePageAsString() && c.ValueStr != std::to_string(cb->CodePage()))))
         foreign = true;
       break;
