@@ -35,7 +35,8 @@ class TAlignmentComboBoxBase : public TWinControl<TDropDownList> {
   TValue Alignment() const { return FAlignment; }
   // Selects the row of AValue; fires nothing.
   void SetAlignment(TValue AValue) {
-    if (AValue == FAlignment) return;
+    // Selected again when the box shows no row (an owner cleared it).
+    if (AValue == FAlignment && GetSelection() >= 0) return;
     if (static_cast<int>(AValue) < 0 || static_cast<int>(AValue) > 2) return;
     FAlignment = AValue;
     SetSelection(TTraits::LineOf(AValue));

@@ -104,7 +104,8 @@ void TCodePageComboBox::SetShowItems(bool AAutoDetect, bool AKeep) {
 }
 
 void TCodePageComboBox::SetCodePage(int32_t AValue) {
-  if (AValue == FCodePage) return;
+  // Selected again when the box shows no row (an owner cleared it).
+  if (AValue == FCodePage && GetSelection() >= 0) return;
   for (size_t i = 0; i < FRowIds.size(); ++i) {
     if (FRowIds[i] != AValue) continue;
     SetSelection(static_cast<int>(i));

@@ -18,7 +18,8 @@ TNotifyEvent* TFontStyleComboBox::FindNotifyEvent(const std::string& AName) {
 }
 
 void TFontStyleComboBox::SetFontStyleType(TFontStyleType AValue) {
-  if (AValue == FFontStyleType) return;
+  // Selected again when the box shows no row (an owner cleared it).
+  if (AValue == FFontStyleType && GetSelection() >= 0) return;
   FFontStyleType = AValue;
   const int row = FontStyleTypeToIndex(AValue);
   if (row >= 0 && static_cast<unsigned>(row) < GetCount()) SetSelection(row);

@@ -142,7 +142,7 @@ void TIDComboBox::SetItemCaption(int AIndex, const std::string& ACaption) {
 }
 
 void TIDComboBox::SetSelectedIntId(int32_t AValue) {
-  if (AValue == FSelectedIntId) return;
+  if (AValue == FSelectedIntId && Box()->GetSelection() >= 0) return;
   const int i = IndexOfIntId(AValue);
   if (i < 0 || i >= static_cast<int>(Box()->GetCount())) return;
   Box()->SetSelection(i);
@@ -151,7 +151,9 @@ void TIDComboBox::SetSelectedIntId(int32_t AValue) {
 }
 
 void TIDComboBox::SetSelectedStrId(const std::string& AValue) {
-  if (AValue == FSelectedStrId) return;
+  // The value held is selected again when the box shows no row (an owner
+  // cleared it for a value none of the rows stands for).
+  if (AValue == FSelectedStrId && Box()->GetSelection() >= 0) return;
   const int i = IndexOfStrId(AValue);
   if (i < 0 || i >= static_cast<int>(Box()->GetCount())) return;
   Box()->SetSelection(i);

@@ -156,7 +156,8 @@ void TIDComboBoxWithEdit::Changed(bool AFromEdit) {
 }
 
 void TIDComboBoxWithEdit::SetSelectedStrId(const std::string& AValue) {
-  if (AValue == FSelectedStrId) return;
+  // Selected again when the list shows no row (see TIDComboBox).
+  if (AValue == FSelectedStrId && FList->GetSelection() >= 0) return;
   const int i = IndexOfStrId(AValue);
   if (i < 0 || i >= static_cast<int>(FList->GetCount())) return;
   TIDComboBoxWithEditItem& row = FItems[static_cast<size_t>(i)];

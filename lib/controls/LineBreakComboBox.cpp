@@ -142,7 +142,8 @@ void TLineBreakComboBox::SetShowItems(bool AAutoDetect, bool AKeep, bool ASystem
 }
 
 void TLineBreakComboBox::SetLineBreak(int32_t AValue) {
-  if (AValue == FLineBreak) return;
+  // Selected again when the box shows no row (an owner cleared it).
+  if (AValue == FLineBreak && GetSelection() >= 0) return;
   for (size_t i = 0; i < FRowIds.size(); ++i) {
     if (FRowIds[i] != AValue) continue;
     SetSelection(static_cast<int>(i));

@@ -69,7 +69,8 @@ void TNumberComboBox::SelectStep(int64_t AStep) {
 }
 
 void TNumberComboBox::SetValue(int32_t AValue) {
-  if (AValue == FValue || AValue < FValueMin || AValue > FValueMax) return;
+  // The value held is selected again when the box shows no row.
+  if ((AValue == FValue && Box()->GetSelection() >= 0) || AValue < FValueMin || AValue > FValueMax) return;
   const int64_t offset = static_cast<int64_t>(AValue) - FValueMin;
   if (offset % FValueInterval != 0) return;  // no row shows it
   SelectStep(offset / FValueInterval);

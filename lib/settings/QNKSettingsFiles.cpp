@@ -105,11 +105,6 @@ std::string LocalText(const char* const (&ATexts)[SprLanguageCount], const std::
   return StrReplace(text, "<X>", AX);
 }
 
-bool IsRegularFile(const std::string& APath) {
-  std::error_code ec;
-  return fs::is_regular_file(APath, ec);
-}
-
 void AddSettingsFiles(TStrArray& AList, const std::string& AFolder, const std::string& AExt,
                       const std::string& AStartFileName) {
   std::error_code ec;
@@ -224,19 +219,28 @@ void TSettingsObj::SaveOnExit() {
 // ---------------------------------------------------------------------------
 // Loading
 
-bool TSettingsObj::ReadSettingsFile(TConfigSaver& ADoc, const std::string& AFileName, bool& AEmpty) {
+bool TSettingsObj::ReadSettingsFile(TConfigSaver& ADoc, const std::string& AFileName, bool& AEmpty,
+                                    std::string& AFailure) {
   AEmpty = false;
+  AFailure.clear();
   if (AFileName.empty()) return false;
+  // Every place is read by the settings document's one loader. A file that
+  // is there but cannot be read (no permission, a folder, a pipe) counts as
+  // none and the next place is tried: each place was read by the INI
+  // document's own reader, whose read error ended the search, so an
+  // unreadable start file in the program folder hid the user's own start
+  // file, and a pipe kept the program waiting for a writer. The reason of
+  // the first such file is kept for the message when no place gives one.
   // An empty file is what a save with every value at its default writes: it
-  // is read as an empty document (the document's reader refuses an empty
-  // file, so such a file of our own could never be loaded back).
+  // loads as an empty document.
   auto read = [&](const std::string& APath) {
-    std::error_code ec;
-    if (IsRegularFile(APath) && fs::file_size(APath, ec) == 0 && !ec) {
-      AEmpty = true;
+    if (ADoc.LoadConfigFile(APath)) {
+      AEmpty = ADoc.LoadedEmptyFile();
+      AFailure.clear();
       return true;
     }
-    return ADoc.LoadFromFile(APath);
+    if (ADoc.LoadFoundUnreadable() && AFailure.empty()) AFailure = ADoc.LoadError();
+    return false;
   };
   // A path (a file named on the command line, made absolute there, or one
   // picked in a file chooser) is read where it is and nowhere else. A bare
@@ -255,22 +259,58 @@ bool TSettingsObj::ReadSettingsFile(TConfigSaver& ADoc, const std::string& AFile
   return false;
 }
 
-bool TSettingsObj::HoldsOwnSection(TConfigSaver& ADoc) {
-  std::set<std::string> own;
-  for (const auto& t : FTabs) own.insert(t.IniSection);
-  for (const auto& c : FControls) own.insert(c.IniSection);
-  if (TabCodePage) own.insert(kSectionTextFiles);
-  if (TabAlwaysOnTop) own.insert(kSectionSystemIntegration);
-  if (TabSaveSettings) own.insert(kSectionSettings);
-  // The sections that the save handlers add (the window size, the main
-  // window's own keys): a save into a scratch document names them.
+// Whether the document holds at least one key that a load reads. Looking at
+// section names alone let a file with a section of the same name and none
+// of the keys ("[general]" "foo=bar") pass, and every setting it lacks went
+// back to its default.
+bool TSettingsObj::HoldsOwnSetting(TConfigSaver& ADoc) {
+  auto has = [&](const std::string& ASection, const std::string& AKey) {
+    return ADoc.IndexOfKey(ASection, AKey) >= 0;
+  };
+  auto hasAnyIn = [&](const std::string& ASection, const std::string& APrefix) {
+    for (const auto& sec : ADoc.Sections())
+      if (sec.Name == ASection)
+        for (const auto& e : sec.Entries)
+          if (e.Key.compare(0, APrefix.size(), APrefix) == 0) return true;
+    return false;
+  };
+  for (const auto& c : FControls) {
+    switch (c.ControlType) {
+      case rcSettingsContainer:
+      case rcFileListView:
+      case rcSaveSettingsContainer:
+        // They read keys of their own names from their section.
+        if (hasAnyIn(c.IniSection, "")) return true;
+        break;
+      case rcVirtualListView:
+        if (hasAnyIn(c.IniSection, c.IniKey + "|")) return true;
+        break;
+      case rcRawPanel:
+        break;
+      default:
+        if (has(c.IniSection, c.IniKey)) return true;
+    }
+  }
+  for (const auto& r : FItems) {
+    if (!r.Stored || r.IniKey.empty()) continue;
+    if (r.Tab >= 0 && r.Tab < GetCustomTabCount() && has(FTabs[r.Tab].IniSection, r.IniKey)) return true;
+    if (r.Tab == SOTabSave && TabSaveSettings && has(kSectionSettings, r.IniKey)) return true;
+  }
+  if (TabCodePage && (has(kSectionTextFiles, "codepage") || has(kSectionTextFiles, "bom"))) return true;
+  if (TabAlwaysOnTop && has(kSectionSystemIntegration, "alwaysontop")) return true;
+  if (TabSaveSettings && (has(kSectionSettings, "autosave") || has(kSectionSettings, "location") ||
+                          has(kSectionSettings, "windowsize")))
+    return true;
+  // The keys that the save handlers add (the window size, the main window's
+  // own keys) and that the load handlers read back: a save into a scratch
+  // document names them.
   if (OnSaveSettings) {
     TConfigSaver scratch;
     OnSaveSettings(scratch);
-    for (const auto& s : scratch.Sections()) own.insert(s.Name);
+    for (const auto& sec : scratch.Sections())
+      for (const auto& e : sec.Entries)
+        if (has(sec.Name, e.Key)) return true;
   }
-  for (const auto& s : ADoc.Sections())
-    if (own.count(s.Name)) return true;
   return false;
 }
 
@@ -376,23 +416,20 @@ bool TSettingsObj::LoadSettings(const std::string& AFileName, bool AShowMessage)
   std::string failure;
   {
     TConfigSaver doc;
-    // A settings file that exists but cannot be read (no permission, a read
-    // error) leaves the settings as they are and says why; at start the
-    // program then runs with its defaults instead of ending.
-    try {
-      ok = ReadSettingsFile(doc, AFileName, empty);
-    } catch (const EStreamError& e) {
-      failure = e.what();
-    }
-    // A file that holds no section this program writes (a program, a
-    // picture, a settings file of another program) would otherwise count as
-    // loaded: every key missing from it resets its setting to the default,
-    // so the user's settings were lost while success was reported. Such a
-    // file is refused with a message, also when it comes from the command
-    // line, and nothing changes.
+    // A settings file that exists but cannot be read (no permission, a
+    // folder, a pipe) and no other place giving one leaves the settings as
+    // they are and says why; at start the program then runs with its
+    // defaults instead of ending.
+    ok = ReadSettingsFile(doc, AFileName, empty, failure);
+    // A file that holds no key this program reads (a program, a picture, a
+    // settings file of another program) would otherwise count as loaded:
+    // every key missing from it resets its setting to the default, so the
+    // user's settings were lost while success was reported. Such a file is
+    // refused with a message, also when it comes from the command line, and
+    // nothing changes.
     // An empty file is the program's own (every value at its default) and
     // loads: the refusal of foreign files refused it too.
-    if (ok && !empty && !HoldsOwnSection(doc)) {
+    if (ok && !empty && !HoldsOwnSetting(doc)) {
       ok = false;
       refused = true;
       failure = LocalText(kNoSettingsInFile, ProgName) + "\n\n" + AFileName;

@@ -370,9 +370,9 @@ class TSettingsObj {
   void ReadItems(TConfigSaver& ADoc);
   // Finds and reads the settings file (see LoadSettings). AEmpty: the file
   // found is empty, as a save with every value at its default writes it.
-  bool ReadSettingsFile(TConfigSaver& ADoc, const std::string& AFileName, bool& AEmpty);
+  bool ReadSettingsFile(TConfigSaver& ADoc, const std::string& AFileName, bool& AEmpty, std::string& AFailure);
   // True when ADoc holds a section that a save of these settings writes.
-  bool HoldsOwnSection(TConfigSaver& ADoc);
+  bool HoldsOwnSetting(TConfigSaver& ADoc);
   void SaveProfile();
   void LoadProfile();
 };

@@ -13,7 +13,8 @@
 // with the system's reason, so that a caller can tell it from an empty file;
 // a folder, pipe, socket or device is refused the same way before anything is
 // read from it (a pipe would block, a device might never end). A file that
-// shrinks while being read gives the bytes that could be read.
+// shrinks while being read gives the bytes that could be read; one whose
+// stated size is 0 (files of /proc) is read to its end.
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -117,12 +118,38 @@ class TFileSource : public TByteSource {
                                                       : "Not a regular file");
     }
     FSize = st.st_size;
+    // A file whose stated size is 0 may still hold data (the files of /proc
+    // and /sys state 0 and are made as they are read): it is read to its end
+    // once, and served from memory. It used to load as an empty text.
+    if (FSize == 0) {
+      FHeld = true;
+      char buf[65536];
+      for (;;) {
+        const ssize_t r = ::read(FFd, buf, sizeof buf);
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) {
+          const int e = errno;
+          ::close(FFd);
+          FFd = -1;
+          throw EStreamError("Read error in file \"" + FFileName + "\": " + std::strerror(e));
+        }
+        if (r == 0 || FBytes.size() >= kHeldCap) break;
+        FBytes.append(buf, static_cast<size_t>(r));
+      }
+      FSize = static_cast<int64_t>(FBytes.size());
+    }
   }
   ~TFileSource() override {
     if (FFd >= 0) ::close(FFd);
   }
   int64_t Size() const override { return FSize; }
   size_t ReadAt(int64_t AOffset, char* ABuf, size_t AN) override {
+    if (FHeld) {
+      if (AOffset < 0 || AOffset >= FSize) return 0;
+      const size_t n = std::min(AN, FBytes.size() - static_cast<size_t>(AOffset));
+      std::memcpy(ABuf, FBytes.data() + AOffset, n);
+      return n;
+    }
     size_t got = 0;
     while (got < AN) {
       const ssize_t r = ::pread(FFd, ABuf + got, AN - got, static_cast<off_t>(AOffset + got));
@@ -137,9 +164,13 @@ class TFileSource : public TByteSource {
   }
 
  private:
+  // Files without a stated size are held up to this many bytes.
+  static constexpr size_t kHeldCap = size_t{1} << 30;
   std::string FFileName;
   int FFd = -1;
   int64_t FSize = 0;
+  bool FHeld = false;
+  std::string FBytes;
 };
 
 class TStreamSource : public TByteSource {

@@ -97,6 +97,61 @@ TEST(CommandLine, AnAlFileThatCannotBeReadAddsNothingAndTheWindowOpens) {
   }
 }
 
+// The program folder holds a start file that cannot be read (a pipe; one
+// without read permission, tried as the user nobody) and the user's folder
+// holds the user's start file: the program starts, opens its window, takes
+// the user's file and says nothing. A pipe held the start for ever (no
+// window came); the file without permission was reported and hid the user's
+// settings. (The program runs from a copy of itself in a folder of its own,
+// the program folder of this test.)
+TEST(StartFile, AProgramFolderStartFileThatCannotBeReadGivesWayToTheUsers) {
+  const fs::path root = VxProgramTempRoot() / "start-file";
+  fs::remove_all(root);
+  const fs::path programDir = root / "program";
+  fs::create_directories(programDir);
+  const fs::path program = programDir / "vorlix";
+  std::error_code ec;
+  fs::create_hard_link(std::string(VX_BINARY_DIR) + "/app/vorlix", program, ec);
+  if (ec) fs::copy_file(std::string(VX_BINARY_DIR) + "/app/vorlix", program, ec);
+  ASSERT_FALSE(ec) << ec.message();
+  VxOpenForOthers(VxProgramTempRoot());
+  VxOpenForOthers(root);
+  VxOpenForOthers(programDir);
+  std::string xauthority;
+  if (const char* x = std::getenv("XAUTHORITY"); x && *x) {
+    xauthority = (root / "Xauthority").string();
+    fs::copy_file(x, xauthority, fs::copy_options::overwrite_existing);
+    ASSERT_EQ(chmod(xauthority.c_str(), 0644), 0);
+  }
+  for (const bool pipe : {true, false}) {
+    SCOPED_TRACE(pipe ? "a pipe" : "no read permission");
+    const fs::path start = programDir / "start.vxs";
+    fs::remove(start);
+    if (pipe) {
+      ASSERT_EQ(mkfifo(start.c_str(), 0666), 0);
+    } else {
+      std::ofstream(start) << "[creator]\nlength=2-2\nnumber=2\n";
+      ASSERT_EQ(chmod(start.c_str(), 0), 0);
+    }
+    const fs::path config = root / (pipe ? "config-pipe" : "config-locked");
+    fs::create_directories(config / "Quendral" / "Vorlix");
+    std::ofstream(config / "Quendral" / "Vorlix" / "start.vxs") << "[creator]\nlength=4-5\nnumber=7\n";
+    for (const fs::path& d : {config, config / "Quendral", config / "Quendral" / "Vorlix"})
+      ASSERT_EQ(chmod(d.c_str(), 0777), 0);
+    const pid_t pid = VxStartRealProgram({{}, config, !pipe, xauthority}, program.string());
+    ASSERT_GT(pid, 0);
+    unsigned long window = 0;
+    EXPECT_TRUE(VxWaitFor([&] { return (window = VxXFindWindowOfProcess(pid, "Vorlix")) != 0; },
+                          kVxProcessStartWaitMs))
+        << "the program's window did not appear";
+    VxRunPendingEvents(500);
+    EXPECT_EQ(VxXFindWindowOfProcess(pid, "Error"), 0ul) << "an error box came";
+    EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "the program ended";
+    VxEndRealProgram(pid);
+  }
+  fs::remove_all(root, ec);
+}
+
 class Inputs : public ::testing::Test {
  protected:
   void TearDown() override { VxEndProgram(); }

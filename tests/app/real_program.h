@@ -26,9 +26,10 @@ struct VxRealProgramStart {
 };
 
 // The child's process id; the child ends with 126 when it could not become
-// nobody and with 127 when the program could not be started.
-inline pid_t VxStartRealProgram(const VxRealProgramStart& AStart) {
-  const std::string program = std::string(VX_BINARY_DIR) + "/app/vorlix";
+// nobody and with 127 when the program could not be started. AProgram names
+// another copy of the executable ("" is the built program).
+inline pid_t VxStartRealProgram(const VxRealProgramStart& AStart, const std::string& AProgram = "") {
+  const std::string program = AProgram.empty() ? std::string(VX_BINARY_DIR) + "/app/vorlix" : AProgram;
   const pid_t pid = ::fork();
   if (pid != 0) return pid;
   if (AStart.AsNobody && !VxBecomeNobody()) ::_exit(126);

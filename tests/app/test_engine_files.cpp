@@ -279,6 +279,16 @@ TEST_F(FilesTest, FilesInOtherCodePagesAreReadAsUTF8) {
   EXPECT_EQ(got, "");
   EXPECT_FALSE(ReadTextFileForMemo(Dir.string(), got));
   EXPECT_FALSE(ReadTextFileForMemo((Dir / "missing.txt").string(), got));
+  // A pipe fails at once; a link is read where it leads; a file whose stated
+  // size is 0 but that holds data (a file of /proc) is read to its end (it
+  // was read as an empty text).
+  ASSERT_EQ(::mkfifo((Dir / "pipe.txt").c_str(), 0600), 0);
+  EXPECT_FALSE(ReadTextFileForMemo((Dir / "pipe.txt").string(), got));
+  fs::create_symlink(Dir / "w1252.txt", Dir / "link.txt");
+  EXPECT_TRUE(ReadTextFileForMemo((Dir / "link.txt").string(), got));
+  EXPECT_EQ(got, "Ära ça\r\nStraße ½");
+  EXPECT_TRUE(ReadTextFileForMemo("/proc/self/status", got));
+  EXPECT_EQ(got.rfind("Name:", 0), 0u) << got;
   const TProgMessage m = LoadFailedMessage("/x/missing.txt");
   EXPECT_EQ(m.Caption, "Error");
   EXPECT_EQ(m.Text, "Loading Failed\n\n/x/missing.txt\n\n" + std::string(strerror(ENOENT)) + ".");

@@ -609,6 +609,21 @@ TEST_F(BoxValues, ASettingsPageShowsWhatItsRecordsHold) {
           P.S.ResetItem(item);
         }
         VxRunPendingEvents();
+        // A style or alignment item keeps a text no row stands for, and a
+        // save writes it as it was read: it used to take the row the box
+        // went on showing. (Checked before the rows are walked, which
+        // chooses each of them; a reset's value is the default, which a
+        // save leaves out.)
+        if (r.ItemType >= ctFontStyleComboBoxTextRight && r.ItemType <= ctAlignmentVerticalComboBoxTextRight &&
+            str == "nonsense" && std::string(source) != "reset") {
+          EXPECT_EQ(r.ValueStr, str) << what << ": the item does not keep its value";
+          ASSERT_TRUE(P.S.SaveSettings(2, P.File.string(), false));
+          std::ifstream in(P.File);
+          std::stringstream text;
+          text << in.rdbuf();
+          EXPECT_NE(("\n" + text.str()).find("\n" + r.IniKey + "=" + str + "\n"), std::string::npos)
+              << what << ": the save does not write it:\n" << text.str();
+        }
         ExpectShowsHeld(v, what);
         ExpectNoCriticals(what);
       }
@@ -746,6 +761,13 @@ TEST_F(BoxValues, ASettingsContainerShowsWhatItsRecordsHold) {
           C->ResetToDefaults();
         }
         VxRunPendingEvents();
+        // The record keeps the value it was given, and a save writes it as
+        // it was read: it used to take the row the box went on showing.
+        // (Before the rows are walked: that chooses each of them.)
+        EXPECT_EQ(r.ValueStr, str) << what << ": the record does not keep its value";
+        TDocINI saved;
+        C->SaveSettings(saved, false);
+        EXPECT_EQ(saved.ReadString("box", r.Key, "<none>"), str) << what << ": the save does not write it";
         ExpectShowsHeld(v, what);
         ExpectNoCriticals(what);
       }

@@ -496,6 +496,8 @@ std::vector<TCase> Cases() {
            D.Controls[ids->Check].ValueInt = 1;
            D.Controls[ids->Align].ValueStr = "center";
            D.Controls[ids->CodePage].ValueInt = ids->ChosenCodePage;
+           // Its text with it: a record whose text names no row shows none.
+           D.Controls[ids->CodePage].ValueStr = std::to_string(ids->ChosenCodePage);
            D.Controls[ids->CheckPanel].ValueInt = 1;
            D.Controls[ids->TimeShift].ValueStr = "-3d";
            D.Controls[ids->List].IntValues = D.Controls[ids->List].Children;

@@ -2,6 +2,7 @@
 // temporary configuration folder and a temporary program folder.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -191,6 +192,67 @@ TEST_F(ConfigTest, UnreadableFilesReadAsEmpty) {
               }
             }),
             "");
+}
+
+// Every loader and reader of the configuration folders, given in the program
+// folder a pipe, a folder, a link leading out of the folder and a link to a
+// file whose stated size is 0 but that holds data (a file of /proc): a pipe
+// or a folder reads as no file at once (the next folder is tried; a pipe
+// used to hold the settings loader for ever), a link is followed and its
+// file read to its end.
+TEST_F(ConfigTest, PipesFoldersLinksAndFilesWithoutAStatedSize) {
+  Write(UserDir() / "lang.cfg", "lang=de\n");
+  Write(UserDir() / "start.vxs", "[x]\nk=user\n");
+  Write(root / "elsewhere" / "start.vxs", "[x]\nk=elsewhere\n");
+  Write(root / "elsewhere" / "lang.cfg", "lang=fr\n");
+  struct Kind {
+    const char* Name;
+    std::function<void(const fs::path&, const char*)> Make;
+    const char* Value;  // the value read with the program folder first
+    const char* Key;    // the key read from start.vxs
+  };
+  const Kind kinds[] = {
+      {"a pipe", [](const fs::path& p, const char*) { ASSERT_EQ(::mkfifo(p.c_str(), 0666), 0); }, "de", "user"},
+      {"a folder", [](const fs::path& p, const char*) { fs::create_directories(p / "x"); }, "de", "user"},
+      {"a link out of the folder",
+       [this](const fs::path& p, const char* AName) { fs::create_symlink(root / "elsewhere" / AName, p); }, "fr",
+       "elsewhere"},
+  };
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(k.Name);
+    for (const char* name : {"lang.cfg", "start.vxs"}) {
+      fs::remove_all(app / name);
+      k.Make(app / name, name);
+    }
+    EXPECT_EQ(VxRunUnprivileged([&](VxChildChecks& c) {
+                ::alarm(60);  // a read that waits on the pipe ends the child
+                std::string v;
+                ReadConfigValue(v, "Vorlix", "lang.cfg", "lang", true);
+                c.Expect(v == k.Value, "ReadConfigValue gives " + v);
+                TConfigSaver dirs;
+                c.Expect(dirs.LoadFromConfigDirs("start.vxs", "Vorlix", true), "LoadFromConfigDirs loads");
+                c.Expect(dirs.ReadString("x", "k", "") == k.Key, "LoadFromConfigDirs reads " + dirs.ReadString("x", "k", ""));
+                TConfigSaver own;
+                const bool appLoaded = own.LoadFromAppDir("start.vxs");
+                c.Expect(appLoaded == (std::string(k.Key) == "elsewhere"), "LoadFromAppDir gives " +
+                                                                               std::to_string(appLoaded) + ": " +
+                                                                               own.LoadError());
+                std::string text = "x";
+                LoadAppDirConfigFile(text, "lang.cfg");
+                c.Expect(text == (std::string(k.Key) == "elsewhere" ? "lang=fr\n" : ""), "LoadAppDirConfigFile: " + text);
+              }),
+              "");
+  }
+  // A link to a file whose stated size is 0 but that holds data: read.
+  fs::remove_all(app / "status.vxs");
+  fs::create_symlink("/proc/self/status", app / "status.vxs");
+  fs::create_symlink("/proc/self/status", app / "status.cfg");
+  TConfigSaver d;
+  EXPECT_TRUE(d.LoadFromAppDir("status.vxs")) << d.LoadError();
+  EXPECT_FALSE(d.LoadedEmptyFile());
+  std::string text;
+  LoadAppDirConfigFile(text, "status.cfg");
+  EXPECT_EQ(text.rfind("Name:", 0), 0u) << text;
 }
 
 TEST_F(ConfigTest, DeleteUserFolder) {

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 #include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/uiaction.h>
@@ -463,6 +465,30 @@ TEST_F(ActionEditor, DefaultListAndWriteFailure) {
                                         "\n\nPossibly, the program does not have write access to the folder.");
   EXPECT_TRUE(e->Modified);
   EXPECT_EQ(ReadFile(Path("blocker")), "a file where the folder should be");
+}
+
+// A list file that cannot be read (a pipe, a folder) opens an empty editor
+// that says why and names no file: a save does not write over it. (Its read
+// error went up through the button that opened the editor.)
+TEST_F(ActionEditor, AListThatCannotBeReadIsNotWrittenOver) {
+  ASSERT_EQ(::mkfifo(Path("pipe.al").c_str(), 0600), 0);
+  fs::create_directories(Path("dir.al"));
+  for (const char* name : {"pipe.al", "dir.al"}) {
+    SCOPED_TRACE(name);
+    VxMessageBoxAnswerer answer(mrOk);
+    auto* e = Open(alListTypeFile, Path(name));
+    ASSERT_NE(e, nullptr);
+    ASSERT_EQ(answer.Requests.size(), 1u) << "the failure is not reported";
+    EXPECT_NE(answer.Requests[0].Text.find(Path(name)), std::string::npos) << answer.Requests[0].Text;
+    EXPECT_EQ(e->ListView->GetItemCount(), 0);
+    EXPECT_EQ(WxToStr(e->GetTitle()).find(name), std::string::npos) << "the editor names the file";
+    e->Close();
+    ASSERT_TRUE(VxWaitFor([&] { return !Editor; }));
+  }
+  struct stat st {};
+  ASSERT_EQ(::lstat(Path("pipe.al").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_TRUE(fs::is_directory(Path("dir.al")));
 }
 
 TEST_F(ActionEditor, ClosingAsksOnlyForUnsavedEdits) {

@@ -11,6 +11,10 @@
 #include <sstream>
 #include <string>
 
+#include <sys/stat.h>
+
+#include <functional>
+
 #include <wx/frame.h>
 #include <wx/uiaction.h>
 
@@ -28,6 +32,7 @@
 #include "VxLayout.h"
 #include "VxMenus.h"
 #include "VxServices.h"
+#include "VxWxString.h"
 
 namespace fs = std::filesystem;
 
@@ -325,6 +330,69 @@ TEST(ContainerActionLists, ListsInSubfoldersAreFoundAndNamedRelatively) {
   h.C->LoadSettings(load, false, false);
   EXPECT_EQ(h.S().ListFile, (h.Lists / "sub" / "deeper" / "y.al").string());
   EXPECT_EQ(h.Cell(0, 2), "8");
+}
+
+// Only lists that can be read are offered: no hidden list, no list in a
+// hidden folder, no link leading out of the list folder, no pipe and no
+// folder named like a list. A list that stops being readable after it was
+// offered (a pipe, a folder, a link out of the folder) loads nothing when it
+// is chosen: the chooser goes back to the list the rows show, the record
+// keeps that list, and the user is told why. (The record took the chosen
+// list while the rows stayed those of the old one, and the next save wrote
+// them into the old list's file; a pipe raised out of the change handler.)
+TEST(ContainerActionLists, OnlyListsThatCanBeReadAreOfferedAndChosen) {
+  ALHarness h;
+  std::ofstream(h.Lists / ".hidden.al") << "Sort 1\n";
+  fs::create_directories(h.Lists / ".hid");
+  std::ofstream(h.Lists / ".hid" / "x.al") << "Sort 1\n";
+  fs::create_symlink("../outside.al", h.Lists / "esc.al");
+  ASSERT_EQ(::mkfifo((h.Lists / "pipe.al").c_str(), 0600), 0);
+  fs::create_directories(h.Lists / "dir.al");
+  std::ofstream(h.Lists / "dir.al" / "in.al") << "Sort 1\n";
+  h.C->LoadActionListNames();
+  TIDComboBox* combo = h.W().ComboBox;
+  std::vector<std::string> ids;
+  for (int i = 0; i < combo->Count(); ++i) ids.push_back(combo->GetItemStrId(i));
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(ids, (std::vector<std::string>{"default", "dir.al/in.al", "mine.al", "other.al"}));
+
+  h.Choose("mine.al");
+  ASSERT_EQ(h.S().ListFile, (h.Lists / "mine.al").string());
+  struct Case {
+    const char* Name;
+    std::function<void(const fs::path&)> Make;
+    const char* Reason;
+  };
+  const Case cases[] = {
+      {"a pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "Not a regular file"},
+      {"a folder", [](const fs::path& p) { fs::create_directories(p); }, "Is a directory"},
+      {"a link out of the folder", [](const fs::path& p) { fs::create_symlink("../outside.al", p); }, "outside"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    // Offered while it was a list, then made unreadable.
+    fs::remove_all(h.Lists / "other.al");
+    std::ofstream(h.Lists / "other.al") << "Sort 5\n";
+    h.C->LoadActionListNames();
+    ASSERT_GE(combo->IndexOfStrId("other.al"), 0);
+    fs::remove(h.Lists / "other.al");
+    c.Make(h.Lists / "other.al");
+    VxMessageBoxAnswerer answer(mrOk);
+    h.Choose("other.al");
+    ASSERT_EQ(answer.Requests.size(), 1u) << "the failure is not reported";
+    EXPECT_NE(answer.Requests[0].Text.find(c.Reason), std::string::npos) << answer.Requests[0].Text;
+    EXPECT_EQ(combo->SelectedStrId(), "mine.al") << "the chooser shows another list than the rows";
+    EXPECT_EQ(WxToStr(combo->Box()->GetValue()), "mine");
+    EXPECT_EQ(h.C->Controls[static_cast<size_t>(h.ID)].ValueStr, "mine.al");
+    EXPECT_EQ(h.S().ListFile, (h.Lists / "mine.al").string());
+    ASSERT_EQ(h.W().ListView->GetItemCount(), 2);
+    EXPECT_EQ(h.Cell(0, 0), "Replace");
+    TDocINI ini;
+    h.C->SaveSettings(ini, true);
+    EXPECT_EQ(ini.ReadString("act", "list", ""), "mine.al");
+  }
+  EXPECT_EQ(ReadFile(h.Base / "outside.al"), "Sort 99\n");
+  EXPECT_EQ(ReadFile(h.Lists / "mine.al"), "Replace 1 a b -c\nSort 3\n");
 }
 
 TEST(ContainerActionLists, DeleteButtonAsksAndReports) {

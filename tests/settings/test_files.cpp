@@ -589,6 +589,82 @@ TEST_F(FilesTest, UnreadableStartFileIsReportedAndTheDefaultsStay) {
             "");
 }
 
+// A start file or profile in the program folder that cannot be read (no
+// permission, a pipe, a folder) gives way to the user's own file of the same
+// name, by every path that loads one by name; the user's file alone says
+// nothing of the other. With no other file the load fails, says why and
+// changes nothing, at once: a pipe is never waited on.
+TEST_F(FilesTest, AnUnreadableFileInTheProgramFolderGivesWayToTheUsersFile) {
+  for (const std::string kind : {"no permission", "pipe", "folder"}) {
+    SCOPED_TRACE(kind);
+    for (const char* name : {"start.vxs", "p.vxs"}) {
+      const fs::path f = app / name;
+      fs::remove_all(f);
+      if (kind == "no permission") {
+        Write(f, "[creator]\nlength=2-2\nnumber=2\n");
+        ASSERT_EQ(::chmod(f.c_str(), 0), 0);
+      } else if (kind == "pipe") {
+        ASSERT_EQ(::mkfifo(f.c_str(), 0666), 0);
+      } else {
+        fs::create_directories(f / "x");
+      }
+      Write(UserDir() / name, "[creator]\nlength=4-5\nnumber=7\n");
+    }
+    for (fs::path d = UserDir(); d != d.root_path(); d = d.parent_path()) VxOpenForOthers(d);
+    VxOpenForOthers(app);
+    struct Path {
+      const char* Name;
+      std::function<void(Program&)> Load;
+      bool Message;
+    };
+    const std::vector<Path> paths = {
+        {"start-up", [](Program& p) { p.s.LoadStartSettings(); }, false},
+        {"load start button", [](Program& p) { p.s.LoadButtonClick("bt_save_load_start"); }, true},
+        {"profile menu", [](Program& p) { p.s.LoadSettings("p", true); }, true},
+        {"load profile button",
+         [](Program& p) {
+           p.dialogs.comboAnswer = "p";
+           p.s.LoadButtonClick("bt_save_load_profile");
+         },
+         true},
+    };
+    EXPECT_EQ(VxRunUnprivileged([&](VxChildChecks& c) {
+                ::alarm(60);  // a load that waits on the pipe ends the child
+                for (const Path& path : paths) {
+                  Program p;
+                  path.Load(p);
+                  const std::string what = std::string(path.Name) + ": ";
+                  c.Expect(p.length.text == "4-5" && p.number.text == "7",
+                           what + "the user's file is loaded, got " + p.length.text + " and " + p.number.text);
+                  const size_t want = path.Message ? 1 : 0;
+                  c.Expect(p.dialogs.messages.size() == want,
+                           what + std::to_string(p.dialogs.messages.size()) + " messages" +
+                               (p.dialogs.messages.empty() ? "" : ": " + p.dialogs.messages[0].second));
+                  if (want == 1 && p.dialogs.messages.size() == 1)
+                    c.Expect(p.dialogs.messages[0] == std::make_pair(SprRes(1), SprRes(191)),
+                             what + "the message says it loaded: " + p.dialogs.messages[0].second);
+                }
+              }),
+              "");
+    // Without the user's files nothing loads and the reason is given.
+    fs::remove(UserDir() / "start.vxs");
+    fs::remove(UserDir() / "p.vxs");
+    EXPECT_EQ(VxRunUnprivileged([&](VxChildChecks& c) {
+                ::alarm(60);
+                Program p;
+                p.number.text = "9";
+                c.Expect(!p.s.LoadStartSettings(), "the start file counts as not loaded");
+                c.Expect(!p.s.LoadSettings("p", false), "the profile counts as not loaded");
+                c.Expect(p.number.text == "9", "the number is kept, got " + p.number.text);
+                c.Expect(p.dialogs.messages.size() == 2, std::to_string(p.dialogs.messages.size()) + " messages");
+                for (const auto& [caption, text] : p.dialogs.messages)
+                  c.Expect(caption == SprRes(8) && text.find(app.string()) != std::string::npos,
+                           "an error naming the file: " + text);
+              }),
+              "");
+  }
+}
+
 // A file that holds no section of these settings is refused with a message
 // and changes nothing, whether it is loaded by a command or named on the
 // command line; a file with only the save handlers' sections still loads.
@@ -602,6 +678,9 @@ TEST_F(FilesTest, AFileWithoutOwnSectionsIsRefusedAndChangesNothing) {
       {"ls.vxs", binary},
       {"text.vxs", "hello\nworld\n"},
       {"other.vxs", "[other]\nnumber=1\n"},
+      // Sections of the program's own names holding none of its keys.
+      {"keys.vxs", "[general]\nfoo=bar\n"},
+      {"creatorkeys.vxs", "[creator]\nfoo=bar\n[settings]\nfoo=1\n"},
   };
   for (const auto& c : refused) {
     const fs::path file = root / c.name;
@@ -622,6 +701,18 @@ TEST_F(FilesTest, AFileWithoutOwnSectionsIsRefusedAndChangesNothing) {
       EXPECT_EQ(p.dialogs.messages[0].second,
                 "This file holds none of the settings of Vorlix. Nothing has been changed.\n\n" + file.string());
     }
+  }
+  // A file whose stated size is 0 but that holds data is read, and refused
+  // for holding none of the settings (it loaded as an empty file, which
+  // reported success).
+  {
+    Program p;
+    p.number.text = "9";
+    EXPECT_FALSE(p.s.LoadSettings("/proc/self/status", true));
+    EXPECT_EQ(p.number.text, "9");
+    ASSERT_EQ(p.dialogs.messages.size(), 1u);
+    EXPECT_EQ(p.dialogs.messages[0].second,
+              "This file holds none of the settings of Vorlix. Nothing has been changed.\n\n/proc/self/status");
   }
   SetCommandLineArgs({(app / "vorlix").string()});
   // The sections that only the save handlers write count as the program's.

@@ -313,6 +313,22 @@ TEST(TextFilesLoad, MissingFileIsEmptyButAFileThatCannotBeReadRaises) {
     EXPECT_THROW(IsBinaryFile(odd.Path, 10000, 100000), EFOpenError) << odd.Path;
   }
 
+  // A file whose stated size is 0 but that holds data (made as it is read,
+  // as the files of /proc) is read to its end by every loader and by the
+  // detection; it loaded as an empty text.
+  {
+    struct stat st {};
+    ASSERT_EQ(::stat("/proc/self/status", &st), 0);
+    ASSERT_EQ(st.st_size, 0);
+    EXPECT_EQ(LoadTextFile("/proc/self/status").rfind("Name:", 0), 0u);
+    std::string part;
+    LoadTextFilePart(part, "/proc/self/status", 0, 5, 0);
+    EXPECT_EQ(part, "Name:");
+    LoadTextFileInCodePage(part, "/proc/self/status", 65001, 0, 0);
+    EXPECT_EQ(part.rfind("Name:", 0), 0u);
+    EXPECT_FALSE(IsBinaryFile("/proc/self/status", 0, 0));
+  }
+
   // No read permission: the system's reason reaches the caller (run as the
   // user nobody, as root reads anyway).
   const std::string locked = dir.Path("locked.txt");

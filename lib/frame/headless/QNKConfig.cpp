@@ -1,5 +1,7 @@
 #include "QNKConfig.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -159,15 +161,39 @@ bool TConfigSaver::SaveToAppDir(const std::string& AFileName) const {
   return SaveToFile(GetProgramFolder() + AFileName);
 }
 
-// A file of the configuration folders that cannot be read loads nothing and
-// gives false, as a missing one does; LoadError says why.
+// Reads the file's text through the text loader, which opens without
+// waiting (a pipe is refused before anything is read from it), refuses
+// folders and devices, and reads a file whose stated size is 0 to its end.
+// The INI document's own file reader read pipes and waited for a writer: a
+// pipe named start.vxs kept the program from ever showing its window.
 bool TConfigSaver::LoadConfigFile(const std::string& APath) {
-  try {
-    return LoadFromFile(APath);
-  } catch (const EStreamError& e) {
-    FLoadError = e.what();
+  FLoadError.clear();
+  FLoadedEmpty = false;
+  FUnreadable = false;
+  struct stat st {};
+  if (APath.empty() || ::stat(APath.c_str(), &st) != 0) {
+    FLoadError = "The file does not exist: " + APath;
     return false;
   }
+  std::string text;
+  try {
+    // One byte over the limit tells a file over it from one that fills it.
+    LoadTextFileInCodePage(text, APath, 65001, 0, MaxFileBytes + 1);
+  } catch (const EStreamError& e) {
+    FLoadError = e.what();
+    FUnreadable = true;
+    return false;
+  }
+  if (static_cast<int64_t>(text.size()) > MaxFileBytes) {
+    FLoadError = "The file is larger than 256 MiB: " + APath;
+    FUnreadable = true;
+    return false;
+  }
+  if (text.empty()) {
+    FLoadedEmpty = true;
+    return true;
+  }
+  return LoadFromString(text);
 }
 
 bool TConfigSaver::LoadFromUserDir(const std::string& AFileName, const std::string& AProgName) {

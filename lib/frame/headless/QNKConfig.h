@@ -63,7 +63,23 @@ class TConfigSaver : public TDocINI {
   // result of the last load tried.
   bool LoadFromConfigDirs(const std::string& AFileName, const std::string& AProgName, bool AAppDirFirst);
 
- private:
-  // LoadFromFile, with a file that cannot be read giving false.
+  // The one reader of settings files: every load above, the settings
+  // object's start file, profiles and chosen files go through it. True when
+  // the file was read (an empty file gives an empty document and
+  // LoadedEmptyFile). False, with nothing loaded and LoadError saying why,
+  // when it does not exist, is a folder, a pipe, a socket or a device (a pipe
+  // is never opened for reading: that waits for a writer), cannot be opened
+  // or read, or is larger than MaxFileBytes; nothing raises. A file whose
+  // stated size is 0 but that holds data (files of /proc) is read to its end.
+  // A link is followed: a settings file may be a link to the user's own copy.
   bool LoadConfigFile(const std::string& APath);
+  // Whether the last LoadConfigFile read an empty file.
+  bool LoadedEmptyFile() const { return FLoadedEmpty; }
+  // Whether the last LoadConfigFile found a file that exists but could not
+  // be read (LoadError says why), as opposed to no file at all.
+  bool LoadFoundUnreadable() const { return FUnreadable; }
+
+ private:
+  bool FLoadedEmpty = false;
+  bool FUnreadable = false;
 };

@@ -17,6 +17,7 @@
 #include "QNKControlHelpers.h"
 #include "QNKUtf8Chars.h"
 #include "QNKDialogs.h"
+#include "QNKFileFuncs.h"
 #include "RawPanel.h"
 #include "SettingsContainerActionListControls.h"
 #include "SplitterPanel.h"
@@ -416,7 +417,7 @@ void TSettingsContainerActionListEditorSpr::ShowEditor(int32_t AEditorID, int32_
       FActionListFile = AText;
       NameEdit->SetText(ListNameInFolder(AText));
       FUpdating = false;
-      LoadFile(AText);
+      if (!LoadFile(AText) && PathExists(AText)) FActionListFile.clear();
       FUpdating = true;
       break;
     default:
@@ -435,13 +436,26 @@ void TSettingsContainerActionListEditorSpr::ShowEditor(int32_t AEditorID, int32_
 }
 
 bool TSettingsContainerActionListEditorSpr::LoadFile(const std::string& AFileName) {
+  // The list is read first: one that cannot be read (no permission, a pipe,
+  // a folder) leaves the editor as it was, names no file to save into (a
+  // save would have written over what could not be read) and says why. Its
+  // read error went up through the button that opened the editor.
+  std::string text;
+  if (PathExists(AFileName)) {
+    try {
+      text = LoadActionListFile(AFileName);
+    } catch (const EStreamError& e) {
+      MessageDlg(Txt(8, "Error"), e.what(), mtError, mbOK);
+      return false;
+    }
+  }
   FUpdating = true;
   Memo->SetText("");
   ListView->Clear();
   FUpdating = false;
   FActionListFile = AFileName;
   if (!PathExists(AFileName)) return false;
-  SetText(LoadActionListFile(AFileName));
+  SetText(text);
   return true;
 }
 

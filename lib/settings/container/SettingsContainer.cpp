@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <wx/ctrlsub.h>
 #include <wx/dcclient.h>
 #include <wx/toplevel.h>
 
@@ -35,6 +36,8 @@
 #include "VirtualListView.h"
 #include "VxLayout.h"
 #include "VxMenus.h"
+#include "VxServices.h"
+#include "SettingsContainerDialogs.h"
 
 namespace {
 
@@ -831,7 +834,7 @@ void TSettingsContainer::UpdateControls() {
       case sckIDCombo: case sckIDComboLabel:
         if (auto* cb = dynamic_cast<TIDComboBox*>(w)) {
           cb->SetSelectedStrId(c.ValueStr);
-          c.ValueInt = cb->SelectedIntId();
+          if (cb->IndexOfStrId(c.ValueStr) >= 0) c.ValueInt = cb->SelectedIntId();
         }
         break;
       case sckTextCombo:
@@ -901,7 +904,7 @@ void TSettingsContainer::UpdateControls() {
       default:
         break;
     }
-    TakeShownValue(i);
+    ShowNoRowForForeignValue(i);
   }
   for (int32_t t = 0; t < TabCount(); ++t) SyncTabWindows(t);
   Loading = wasLoading;
@@ -909,82 +912,74 @@ void TSettingsContainer::UpdateControls() {
   Relayout();
 }
 
-void TSettingsContainer::TakeShownValue(int32_t AID) {
-  // A box given a value none of its rows stands for (a loaded "nonsense", a
-  // default no row has) goes on showing the row it showed: the record takes
-  // that row's value, so that it never holds what its box does not show.
-  // Nothing is reported: the value comes from storage, not from the user.
-  TSettingsContainerControl& c = Controls[AID];
+void TSettingsContainer::ShowNoRowForForeignValue(int32_t AID) {
+  // A box given a value none of its rows stands for (a loaded "justify", a
+  // default no row has) shows no row, and the record keeps the value, so
+  // that a save writes it as it was read. The record used to take the row
+  // the box went on showing, and the next save rewrote a value nobody had
+  // touched ("four" became "two", "justify" became "left").
+  const TSettingsContainerControl& c = Controls[AID];
   wxWindow* w = GetControl(AID);
+  bool foreign = false;
   switch (c.Kind) {
     case sckIDCombo: case sckIDComboLabel:
-      if (auto* cb = dynamic_cast<TIDComboBox*>(w); cb && cb->IndexOfStrId(c.ValueStr) < 0) {
-        c.ValueStr = cb->SelectedStrId();
-        c.ValueInt = cb->SelectedIntId();
-      }
+      if (auto* cb = dynamic_cast<TIDComboBox*>(w); cb && cb->IndexOfStrId(c.ValueStr) < 0)
+        foreign = true;
       break;
     case sckNumberCombo: case sckNumberComboLabel:
-      if (auto* cb = dynamic_cast<TNumberComboBox*>(w); cb && (cb->Value() != c.ValueInt || cb->ValueAsString() != c.ValueStr)) {
-        c.ValueStr = cb->ValueAsString();
-        c.ValueInt = cb->Value();
-      }
+      if (auto* cb = dynamic_cast<TNumberComboBox*>(w); cb && (cb->Value() != c.ValueInt || cb->ValueAsString() != c.ValueStr))
+        foreign = true;
       break;
     case sckFileFormatCombo: case sckFileFormatComboLabel:
       if (auto* cb = dynamic_cast<TFileFormatComboBox*>(w);
-          cb && AsciiUpperCase(cb->Extension()) != AsciiUpperCase(Trim(c.ValueStr))) {
-        c.ValueStr = cb->Extension();
-        c.ValueInt = 0;
-      }
+          cb && AsciiUpperCase(cb->Extension()) != AsciiUpperCase(Trim(c.ValueStr)))
+        foreign = true;
       break;
     case sckAlignmentCombo:
-      if (auto* cb = dynamic_cast<TAlignmentComboBox*>(w); cb && cb->AlignmentAsText() != c.ValueStr) {
-        c.ValueStr = cb->AlignmentAsText();
-        c.ValueInt = c.ValueStr == "right" ? 1 : c.ValueStr == "center" ? 2 : 0;
-      }
+      if (auto* cb = dynamic_cast<TAlignmentComboBox*>(w); cb && cb->AlignmentAsText() != c.ValueStr)
+        foreign = true;
       break;
     case sckSizeTypeCombo:
-      if (auto* cb = dynamic_cast<TSizeTypeComboBox*>(w); cb && cb->SizeTypeAsString() != c.ValueStr) {
-        c.ValueStr = cb->SizeTypeAsString();
-        c.ValueInt = static_cast<int32_t>(cb->SizeType());
-      }
+      if (auto* cb = dynamic_cast<TSizeTypeComboBox*>(w); cb && cb->SizeTypeAsString() != c.ValueStr)
+        foreign = true;
       break;
     case sckCodePageCombo:
-      // The text may name the code page in any of its forms.
+      // The text may name the code page in any of its forms; an empty text
+      // (a record declared with its number only) names none.
       if (auto* cb = dynamic_cast<TCodePageComboBox*>(w);
           cb && (cb->CodePage() != c.ValueInt ||
-                 (c.ValueStr != cb->CodePageAsStrId() && AsciiLowerCase(c.ValueStr) != AsciiLowerCase(cb->CodePageAsIsoString()) &&
-                  c.ValueStr != cb->CodePageAsString() && c.ValueStr != std::to_string(cb->CodePage())))) {
-        c.ValueStr = cb->CodePageAsStrId();
-        c.ValueInt = cb->CodePage();
-      }
+                 (!c.ValueStr.empty() && c.ValueStr != cb->CodePageAsStrId() && AsciiLowerCase(c.ValueStr) != AsciiLowerCase(cb->CodePageAsIsoString()) &&
+                  c.ValueStr != cb->CodePageAsString() && c.ValueStr != std::to_string(cb->CodePage()))))
+        foreign = true;
       break;
     case sckLineBreakCombo:
-      if (auto* cb = dynamic_cast<TLineBreakComboBox*>(w); cb && cb->LineBreak() != c.ValueInt) {
-        c.ValueStr = cb->LineBreakAsIsoString();
-        c.ValueInt = cb->LineBreak();
-      }
+      if (auto* cb = dynamic_cast<TLineBreakComboBox*>(w); cb && cb->LineBreak() != c.ValueInt)
+        foreign = true;
       break;
     case sckAdvancedLineBreakCombo:
-      if (auto* cb = dynamic_cast<TAdvancedLineBreakComboBox*>(w); cb && cb->IndexOfStrId(c.ValueStr) < 0) {
-        c.ValueStr = cb->SelectedStrId();
-        c.ValueInt = 0;
-      }
+      if (auto* cb = dynamic_cast<TAdvancedLineBreakComboBox*>(w); cb && cb->IndexOfStrId(c.ValueStr) < 0)
+        foreign = true;
       break;
     case sckCSVParamCombo:
-      if (auto* cb = dynamic_cast<TCSVParamComboBox*>(w); cb && cb->IndexOfStrId(c.ValueStr) < 0) {
-        c.ValueStr = cb->SelectedStrId();
-        c.ValueInt = 0;
-      }
+      if (auto* cb = dynamic_cast<TCSVParamComboBox*>(w); cb && cb->IndexOfStrId(c.ValueStr) < 0)
+        foreign = true;
       break;
     case sckTimeShiftEdit: case sckTimeShiftEditLabel:
-      if (auto* e = dynamic_cast<TTimeShiftEdit*>(w); e && e->Value() != c.ValueStr) {
-        c.ValueStr = e->Value();
-        c.ValueInt = 0;
-      }
+      if (auto* e = dynamic_cast<TTimeShiftEdit*>(w); e && e->Value() != c.ValueStr)
+        foreign = true;
       break;
     default:
       break;
   }
+  if (!foreign) return;
+  // The box of the control (a frame may hold it) shows no row.
+  std::function<wxItemContainerImmutable*(wxWindow*)> box = [&](wxWindow* AWin) -> wxItemContainerImmutable* {
+    if (auto* ic = dynamic_cast<wxItemContainerImmutable*>(AWin)) return ic;
+    for (wxWindow* child : AWin->GetChildren())
+      if (auto* ic = box(child)) return ic;
+    return nullptr;
+  };
+  if (wxItemContainerImmutable* ic = w ? box(w) : nullptr) ic->SetSelection(wxNOT_FOUND);
 }
 
 void TSettingsContainer::ControlChange(TComponent* Sender) {
@@ -993,6 +988,7 @@ void TSettingsContainer::ControlChange(TComponent* Sender) {
   if (tag < 0 || tag >= static_cast<intptr_t>(Controls.size())) return;
   int32_t id = static_cast<int32_t>(tag);
   TSettingsContainerControl& c = Controls[id];
+  const bool changedBefore = c.Changed;
   c.Changed = true;
   std::string s = kNoValue;
   int32_t n = 0;
@@ -1098,14 +1094,31 @@ void TSettingsContainer::ControlChange(TComponent* Sender) {
       // list (its value never becomes the "not given" marker, which a save
       // would write into the settings file).
       if (auto* cb = dynamic_cast<TIDComboBox*>(w); cb && cb->SelectedStrId() != kNoValue) {
-        n = cb->SelectedIntId();
-        s = cb->SelectedStrId();
+        const int32_t chosenInt = cb->SelectedIntId();
+        const std::string chosen = cb->SelectedStrId();
+        const bool loaded =
+            OnLoadActionList ? OnLoadActionList(id, chosenInt, chosen) : LoadActionListBuiltIn(id, chosenInt, chosen);
+        if (!loaded) {
+          // A list that does not load changes nothing: the chooser goes back
+          // to the list the views show and says why. The record used to
+          // take the chosen list while the views kept the old one, so that
+          // the next save wrote their rows into the old list's file.
+          const std::string reason = FActionListLoadError;
+          const bool was = Loading;
+          Loading = true;
+          cb->SetSelectedStrId(c.ValueStr);
+          if (cb->IndexOfStrId(c.ValueStr) < 0) cb->Box()->SetSelection(wxNOT_FOUND);
+          Loading = was;
+          c.Changed = changedBefore;
+          MessageDlg(SettingsContainerText(8, "Error"),
+                     reason.empty() ? SettingsContainerText(164, "File not found.") + "\n\n" + chosen : reason,
+                     mtError, mbOK);
+          return;
+        }
+        n = chosenInt;
+        s = chosen;
         c.ValueInt = n;
         c.ValueStr = s;
-        if (OnLoadActionList)
-          OnLoadActionList(id, n, s);
-        else
-          LoadActionListBuiltIn(id, n, s);
       }
       break;
     default:

@@ -159,9 +159,9 @@ class TSettingsContainer : public TWinControl<TFocusContainer<wxWindow>>, public
   bool Arranged() const { return FArranged; }
   virtual void Arrange();
   void UpdateControls();
-  // After a value was put into the box of control AID: a value no row of the
-  // box stands for is replaced in the record by the value of the row shown.
-  void TakeShownValue(int32_t AID);
+  // After a value was put into the box of control AID: for a value no row of
+  // the box stands for the box shows no row; the record keeps the value.
+  void ShowNoRowForForeignValue(int32_t AID);
   void ControlChange(TComponent* Sender);
 
   wxWindow* GetControl(int32_t AControlID) const;
@@ -211,6 +211,9 @@ class TSettingsContainer : public TWinControl<TFocusContainer<wxWindow>>, public
   // with types 6 and 7) into the action list of AControlID. This is the
   // built-in loading; the OnLoadActionList hook may replace it.
   bool LoadActionListBuiltIn(int32_t AControlID, int32_t AListType, const std::string& AListName);
+  // Why the last LoadActionListBuiltIn of a list file failed ("" when it did
+  // not fail there).
+  const std::string& ActionListLoadError() const { return FActionListLoadError; }
   // The handlers of the action-list views; the language layer adds the
   // buttons and the dialogs.
   virtual void ActionListCopy(int32_t AControlID);
@@ -260,6 +263,7 @@ class TSettingsContainer : public TWinControl<TFocusContainer<wxWindow>>, public
   std::vector<wxWeakRef<wxWindow>> FDialogs;
   std::vector<wxWindow*> FStacks;  // windows whose height is the sum of their children's
   std::vector<TSettingsContainerActionListWrapper> FActionListViews;
+  std::string FActionListLoadError;
   TMenuItem* FActionListMenu = nullptr;
   TMenuItem* FTabsMenu = nullptr;
   TClickLink FMenuItemLink;

@@ -1,6 +1,8 @@
 // The list views (kinds 35 and 37) and the action lists (kind 41) of the
 // settings container: their views, the shared action-list menu, loading and
 // converting lists between the row view and the text view.
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -10,6 +12,7 @@
 #include "PaddingButton.h"
 #include "QNKActionLists.h"
 #include "QNKControlHelpers.h"
+#include "QNKFileFuncs.h"
 #include "RawPanel.h"
 #include "SettingsContainer.h"
 #include "SettingsContainerDialogs.h"
@@ -226,17 +229,27 @@ void TSettingsContainer::LoadActionListNames() {
     std::vector<std::string> names;
     std::error_code ec;
     // The folder and its subfolders: a list in a subfolder is named relative
-    // to the folder ("sub/x"). Folders that cannot be read are left out.
+    // to the folder ("sub/x"). Folders that cannot be read are left out, and
+    // so are hidden lists and hidden folders, as the file finder leaves them.
+    // Only a list that can be read is offered: a file without read
+    // permission, a pipe, a folder named like a list, or a link leading out
+    // of the folder used to be offered, and choosing one loaded nothing.
     const auto options = fs::directory_options::skip_permission_denied;
     for (fs::recursive_directory_iterator it(folder, options, ec), end; !ec && it != end; it.increment(ec)) {
       std::error_code ec2;
+      if (it->path().filename().string().rfind('.', 0) == 0) {
+        if (it->is_directory(ec2)) it.disable_recursion_pending();
+        continue;
+      }
       if (!it->is_regular_file(ec2)) continue;
       const std::string full = it->path().string();
       if (full.compare(0, folder.size(), folder) != 0) continue;
       const std::string name = full.substr(folder.size());
       if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
         continue;
-      if (ActionListNameIsPlain(name)) names.push_back(name);
+      if (!ActionListNameIsPlain(name) || ActionListPath(wi, name).empty()) continue;
+      if (::access(full.c_str(), R_OK) != 0) continue;
+      names.push_back(name);
     }
     std::sort(names.begin(), names.end());
     const bool wasLoading = Loading;
@@ -311,9 +324,21 @@ bool TSettingsContainer::LoadActionListBuiltIn(int32_t AControlID, int32_t AList
       break;
     case kActionListTypeFile:
       // A list named by a settings value must be a file of the list folder.
+      FActionListLoadError.clear();
       path = ActionListPath(wi, AListName);
-      if (path.empty()) return false;
-      text = LoadActionListFile(path);
+      if (path.empty()) {
+        FActionListLoadError = "The list lies outside its folder: " + AListName;
+        return false;
+      }
+      // A list that cannot be read (no permission, a pipe, a folder) loads
+      // nothing and changes nothing: its read error went up through the
+      // chooser's change handler.
+      try {
+        text = LoadActionListFile(path);
+      } catch (const EStreamError& e) {
+        FActionListLoadError = e.what();
+        return false;
+      }
       break;
     case kActionListTextToRows: {
       const TSettingsContainerActionListWrapper* w = GetActionListWrapper(wi);

@@ -32,6 +32,33 @@
 
 namespace {
 
+// The style box shows the row of a style keyword (or of the integer of a
+// style, 0 to 3); any other text shows no row. Nothing is announced.
+void ShowStyleValue(TFontStyleComboBox* ABox, const std::string& AText) {
+  int32_t n = -1;
+  if (AText == "regular" || AText == "bold" || AText == "italic" || AText == "bold-italic")
+    ABox->SetFontStyleTypeAsString(AText);
+  else if (SOIsIntegerText(AText, n) && n >= 0 && n <= 3)
+    ABox->SetFontStyleTypeAsInt(n);
+  else
+    ABox->SetSelection(wxNOT_FOUND);
+}
+
+// The same for the two alignment boxes and their three texts.
+template <class TTraits>
+void ShowAlignmentValue(TAlignmentComboBoxBase<TTraits>* ABox, const std::string& AText) {
+  for (const char* t : TTraits::kTexts)
+    if (AText == t) {
+      ABox->SetAlignmentAsText(AText);
+      return;
+    }
+  int32_t n = -1;
+  if (SOIsIntegerText(AText, n) && n >= 0 && n <= 2)
+    ABox->SetAlignment(static_cast<typename TTraits::TValue>(n));
+  else
+    ABox->SetSelection(wxNOT_FOUND);
+}
+
 // A UI text by number; "" for a number outside the table.
 std::string Text(int32_t AIndex) {
   if (AIndex < 0 || AIndex >= SprResCount()) return std::string();
@@ -601,6 +628,7 @@ void TSOWindow::BuildItem(int32_t AIndex, wxWindow* AParent, TControlArranger& A
       c->SetSize(ScaleDesign(100), -1);
       c->SetTag(AIndex);
       c->SetFontStyleTypeAsInt(r.ValueInt);
+      ShowStyleValue(c, r.ValueStr);
       c->OnChange = change;
       control = c;
       component = c;
@@ -612,6 +640,7 @@ void TSOWindow::BuildItem(int32_t AIndex, wxWindow* AParent, TControlArranger& A
       c->SetSize(ScaleDesign(100), -1);
       c->SetTag(AIndex);
       if (r.ValueInt >= 0 && r.ValueInt <= 2) c->SetAlignment(static_cast<TAlignment>(r.ValueInt));
+      ShowAlignmentValue(c, r.ValueStr);
       c->OnChange = change;
       control = c;
       component = c;
@@ -623,6 +652,7 @@ void TSOWindow::BuildItem(int32_t AIndex, wxWindow* AParent, TControlArranger& A
       c->SetSize(ScaleDesign(100), -1);
       c->SetTag(AIndex);
       c->SetAlignment(AlignmentVerticalFromInt(r.ValueInt));
+      ShowAlignmentValue(c, r.ValueStr);
       c->OnChange = change;
       control = c;
       component = c;
@@ -1352,31 +1382,20 @@ void TSOWindow::SetItemControl(int32_t AIndex) {
       // The edit announces a new colour by itself.
       if (auto* c = Find<TColorEdit>("ce" + n)) c->SetColorAsHexColor(r.ValueStr);
       break;
+    // A text that is none of the rows shows no row, and the item keeps it: the
+    // item used to take the row the box went on showing, so that a value
+    // nobody touched ("justify") was saved as another ("left").
     case ctFontStyleComboBoxTextRight:
     case ctFontStyleComboBoxTextTop:
-      if (auto* c = Find<TFontStyleComboBox>("fs" + n)) {
-        const int before = c->FontStyleTypeAsInt();
-        c->SetFontStyleTypeAsString(r.ValueStr);
-        // A text that is none of the rows leaves the box as it was: the
-        // record takes the row the box shows.
-        if (c->FontStyleTypeAsInt() != before || c->FontStyleTypeAsString() != r.ValueStr) ItemControlChange(c);
-      }
+      if (auto* c = Find<TFontStyleComboBox>("fs" + n)) ShowStyleValue(c, r.ValueStr);
       break;
     case ctAlignmentComboBoxTextTop:
     case ctAlignmentComboBoxTextRight:
-      if (auto* c = Find<TAlignmentComboBox>("ac" + n)) {
-        const TAlignment before = c->Alignment();
-        c->SetAlignmentAsText(r.ValueStr);
-        if (c->Alignment() != before || c->AlignmentAsText() != r.ValueStr) ItemControlChange(c);
-      }
+      if (auto* c = Find<TAlignmentComboBox>("ac" + n)) ShowAlignmentValue(c, r.ValueStr);
       break;
     case ctAlignmentVerticalComboBoxTextTop:
     case ctAlignmentVerticalComboBoxTextRight:
-      if (auto* c = Find<TAlignmentVerticalComboBox>("av" + n)) {
-        const TAlignmentVertical before = c->Alignment();
-        c->SetAlignmentAsText(r.ValueStr);
-        if (c->Alignment() != before || c->AlignmentAsText() != r.ValueStr) ItemControlChange(c);
-      }
+      if (auto* c = Find<TAlignmentVerticalComboBox>("av" + n)) ShowAlignmentValue(c, r.ValueStr);
       break;
     case ctCharacterSetCheckBox: {
       const int32_t target = r.TargetIndex;

@@ -1,0 +1,128 @@
+#!/usr/bin/python3
+"""Every function of the settings, the program frame, the main program and
+the text-file loader that opens a file to read has a case: a test that gives
+it a file whose stated size is 0 but that holds data, a pipe, a folder, a file
+that cannot be read and a link leading out of its folder, or a stated reason
+why it needs none.
+
+The members are found from the sources, not listed by hand: every call of a
+primitive that opens a file to read (below) inside a function body makes that
+function a member. The cases are in file_readers.txt, one member a line:
+    <file>::<function> | test <TestSuite.TestName>
+    <file>::<function> | reason <why no case is needed>
+The check fails for a member without a line, a line whose member no longer
+reads a file, and a test that does not exist.
+"""
+import os
+import re
+import sys
+
+ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..")
+ROOT = os.path.abspath(ROOT)
+CASES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "file_readers.txt")
+# The folders scanned; the text loader's file with it.
+SCANNED = ["lib/settings", "lib/frame", "app"]
+EXTRA = ["lib/text/QNKTextFilesLoad.cpp"]
+# Calls that open a file to read: the loaders of the system, the settings
+# document's loaders, and the platform's and the C library's readers.
+PRIMITIVES = re.compile(
+    r"\b(LoadTextFile|LoadTextFilePart|LoadTextFileInCodePage|DetectFileCodePage|DetectCodePageAndBOM|"
+    r"IsBinaryFile|LoadFromFile|CreateFromFile|LoadConfigFile|LoadFromConfigDirs|LoadFromAppDir|"
+    r"LoadFromUserDir|LoadConfigText|LoadActionListFile|LoadUserConfigFile|LoadAppDirConfigFile|"
+    r"ReadUserConfigValue|ReadAppDirConfigValue|ReadConfigValue|LoadSettings|"
+    r"ifstream|fopen|wxFile|wxFFile|wxTextFile|wxFileInputStream|wxFFileInputStream|LoadFile)\b\s*[({<]"
+    r"|::open\s*\(|\bTFileSource\s+\w+\s*\(")
+DEFINITION = re.compile(r"^(?:[\w:<>,*&~ ]+?\s+[*&]?)?((?:[A-Za-z_]\w*::)*~?[A-Za-z_]\w*)\s*\(")
+
+
+def strip_comments(text):
+    text = re.sub(r"/\*.*?\*/", lambda m: "\n" * m.group(0).count("\n"), text, flags=re.S)
+    text = re.sub(r"//[^\n]*", "", text)
+    return re.sub(r'"(?:\\.|[^"\\])*"', '""', text)
+
+
+def members_of(path):
+    rel = os.path.relpath(path, ROOT)
+    lines = strip_comments(open(path, encoding="utf-8", errors="replace").read()).split("\n")
+    found = set()
+    stack = []  # (name, depth outside its body) of the functions whose bodies are open
+    pending = None  # a definition whose body has not opened yet
+    depth = 0
+    for line in lines:
+        text = line.strip()
+        m = DEFINITION.match(line.lstrip()) if line[:1] != " " or depth > 0 else None
+        # Inside a body (a class's), only a whole signature opening its body
+        # counts: a call spread over lines is no definition.
+        inner_ok = depth == 0 or (")" in text and text.endswith("{"))
+        if m and inner_ok and not re.match(r"(return|if|for|while|switch|catch|else|case|do|new|delete|throw)\b", text) \
+                and not text.endswith(";"):
+            pending = m.group(1)
+        if pending and "{" in line:
+            stack.append((pending, depth))
+            pending = None
+        elif pending and text.endswith(";"):
+            pending = None
+        if stack and PRIMITIVES.search(line):
+            found.add(rel + "::" + stack[-1][0])
+        depth += line.count("{") - line.count("}")
+        while stack and depth <= stack[-1][1]:
+            stack.pop()
+    return found
+
+
+def scan():
+    files = []
+    for d in SCANNED:
+        for base, _, names in os.walk(os.path.join(ROOT, d)):
+            files += [os.path.join(base, n) for n in names if n.endswith((".cpp", ".h"))]
+    files += [os.path.join(ROOT, f) for f in EXTRA]
+    members = set()
+    for f in sorted(files):
+        members |= members_of(f)
+    return members
+
+
+def tests_defined():
+    names = set()
+    for base, _, files in os.walk(os.path.join(ROOT, "tests")):
+        for n in files:
+            if n.endswith(".cpp"):
+                for m in re.finditer(r"\bTEST(?:_F)?\(\s*(\w+)\s*,\s*(\w+)\s*\)",
+                                     open(os.path.join(base, n), encoding="utf-8", errors="replace").read()):
+                    names.add(m.group(1) + "." + m.group(2))
+    return names
+
+
+def main():
+    members = scan()
+    cases = {}
+    problems = []
+    for n, line in enumerate(open(CASES, encoding="utf-8"), 1):
+        line = line.strip()
+        if not line or line.startswith("#"):
+            continue
+        member, _, rest = (p.strip() for p in line.partition("|"))
+        kind, _, what = rest.partition(" ")
+        if kind not in ("test", "reason") or not what.strip():
+            problems.append("file_readers.txt:%d: expected 'test <Suite.Name>' or 'reason <text>'" % n)
+        cases[member] = (kind, what.strip())
+    tests = tests_defined()
+    for m in sorted(members):
+        if m not in cases:
+            problems.append("no case for the file reader " + m)
+        elif cases[m][0] == "test":
+            for t in cases[m][1].split():
+                if t not in tests:
+                    problems.append("the case of %s names a test that does not exist: %s" % (m, t))
+    for m in sorted(set(cases) - members):
+        problems.append("file_readers.txt names %s, which reads no file (any more)" % m)
+    print("%d file readers found:" % len(members))
+    for m in sorted(members):
+        print("  %s | %s %s" % ((m,) + cases.get(m, ("-", ""))))
+    for p in problems:
+        print("FAIL: " + p)
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
