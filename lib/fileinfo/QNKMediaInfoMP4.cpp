@@ -194,12 +194,14 @@ void TMediaInfoMP4::WalkBoxes(int64_t AStart, int32_t ALevel, const std::string&
       WalkBoxes(content + 4, ALevel + 1, p, childEnd);
     } else if (p == "file > mdat") {
       // The payload is the size less the whole header (16 bytes after a
-      // 64-bit size, not 8).
+      // 64-bit size, not 8); a size of 0 reaches to the end of the file.
       // A box that runs past the end of the file (a download cut short)
-      // holds only the bytes present: its size as it stands inflated the
-      // bit rate.
-      if (size == 0 || size > uint64_t(fileSize - b))
-        MediaDataSize += uint64_t(fileSize - content);
+      // counts its declared size: with the movie header at the front the
+      // duration is the whole stream's, and the declared payload over it is
+      // the stream's rate. Counting only the bytes present showed a partly
+      // downloaded video at a fraction of its rate (13 for 1000 kbit/s).
+      if (size == 0)
+        MediaDataSize += uint64_t(std::max<int64_t>(0, fileSize - content));
       else
         MediaDataSize += size - uint64_t(headerLen);
     }
