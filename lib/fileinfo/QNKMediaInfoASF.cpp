@@ -226,7 +226,10 @@ bool TMediaInfoASF::ReadFromFile(const std::string& AFileName) {
                                ? 0
                                : data.PlayDuration - static_cast<uint64_t>(PrerollUnits);
     DurationExact = static_cast<double>(Units / 10000000u) + static_cast<double>(Units % 10000000u) / 10000000.0;
-    if (data.AudioSeen) {
+    // The tags of every valid file, with or without an audio stream: read
+    // only beside an audio stream, a video without sound showed no title
+    // (and, named .wma, the file name in its place).
+    {
       Title = Trim(data.TagData[1]);
       Artist = Trim(data.TagData[2]);
       Album = Trim(data.TagData[3]);
