@@ -216,8 +216,8 @@ bool TMediaInfoASF::ReadFromFile(const std::string& AFileName) {
     ChannelModeID = static_cast<uint8_t>(data.Channels);
     AudioSampleRate = static_cast<int32_t>(data.SampleRate);
     Bitrate = MediaBitRate(static_cast<double>(static_cast<uint64_t>(data.ByteRate) * 8 / 1000), 1000);
-    Width = static_cast<int32_t>(data.Width);
-    Height = static_cast<int32_t>(data.Height);
+    Width = MediaFitInt32(data.Width);
+    Height = MediaFitInt32(data.Height);
     // Play duration (100-nanosecond units) minus preroll (milliseconds),
     // subtracted as whole numbers so that an exact length stays exact (2.128 s
     // minus 0.128 s is 2 s, not a hair less); never below 0.

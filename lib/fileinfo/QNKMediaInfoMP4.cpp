@@ -320,7 +320,7 @@ void TMediaInfoMP4::ReadSTSZ() {
   if (s.Remaining() < 12) return;
   uint8_t d[12];
   if (!s.ReadExact(d, 12)) return;
-  const int32_t count = static_cast<int32_t>(GetDWordBE(d + 8));
+  const int32_t count = MediaFitInt32(GetDWordBE(d + 8));
   if (TrackKind == 0)
     VideoFrameCount = count;
   else if (TrackKind == 1)
@@ -337,8 +337,8 @@ void TMediaInfoMP4::ReadISPE() {
   if (!s.ReadExact(d, 12)) return;
   const uint32_t w = GetDWordBE(d + 4), h = GetDWordBE(d + 8);
   if (int64_t(Width) < int64_t(w) || int64_t(Height) < int64_t(h)) {
-    Width = static_cast<int32_t>(w);
-    Height = static_cast<int32_t>(h);
+    Width = MediaFitInt32(w);
+    Height = MediaFitInt32(h);
   }
   ++ImageCount;
 }

@@ -392,7 +392,7 @@ double TMediaInfoOGG::Duration() const {
     }
     case 2: return LastGranule > 0 ? double(LastGranule) / 48000.0 : 0;
     case 4: {
-      int32_t rate = static_cast<int32_t>(GetDWordLE(SpeexHeader + 36));
+      int32_t rate = MediaFitInt32(GetDWordLE(SpeexHeader + 36));
       return LastGranule > 0 && rate > 0 ? double(LastGranule) / rate : 0;
     }
     case 3: {
@@ -415,9 +415,9 @@ double TMediaInfoOGG::Duration() const {
 
 int32_t TMediaInfoOGG::SampleRate() const {
   switch (StreamKind) {
-    case 1: return static_cast<int32_t>(GetDWordLE(VorbisHeader + 12));
-    case 2: return static_cast<int32_t>(GetDWordLE(OpusHeader + 12));
-    case 4: return static_cast<int32_t>(GetDWordLE(SpeexHeader + 36));
+    case 1: return MediaFitInt32(GetDWordLE(VorbisHeader + 12));
+    case 2: return MediaFitInt32(GetDWordLE(OpusHeader + 12));
+    case 4: return MediaFitInt32(GetDWordLE(SpeexHeader + 36));
     default: return 0;
   }
 }
