@@ -296,8 +296,12 @@ int Run(int argc, char** argv) {
       continue;
     }
     double t[2] = {1e9, 1e9};
-    for (int round = 0; round < 3; ++round)
+    // Three rounds, or one when a fill is slow already (a control whose
+    // fill grows with the square of its rows takes minutes at 4N).
+    for (int round = 0; round < 3; ++round) {
       for (int k = 0; k < 2; ++k) t[k] = std::min(t[k], FillOnce(it->second, k == 0 ? n : 4 * n));
+      if (t[1] > 2.0) break;
+    }
     const double ratio = t[1] / std::max(t[0], 1e-6);
     const bool met = ratio <= 8.0 || t[1] < 0.02;
     ok = ok && met;
