@@ -34,6 +34,8 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -192,8 +194,16 @@ std::string OggStream(const std::string& AIdent, const std::string& AComments, s
   // The comment packet over as many pages as it needs (the reader joins the
   // pages' payloads).
   uint32_t seq = 1;
-  for (size_t at = 0; at < AComments.size(); at += 255 * 254)
-    f += audiofix::OggPage(AComments.substr(at, 255 * 254), 0, seq++, at > 0 ? 1 : 0);
+  for (size_t at = 0; at < AComments.size(); at += 255 * 254) {
+    if (at + 255 * 254 < AComments.size()) {
+      // A page the packet goes on behind: 254 lacing values of 255, none
+      // below (which would end the packet here).
+      f += std::string("OggS") + '\0' + char(at > 0 ? 1 : 0) + LE64(0) + LE32(1234) + LE32(seq++) + LE32(0) +
+           char(254) + std::string(254, '\xFF') + AComments.substr(at, 255 * 254);
+    } else {
+      f += audiofix::OggPage(AComments.substr(at), 0, seq++, at > 0 ? 1 : 0);
+    }
+  }
   const size_t per = (kFileSize - f.size()) / AN;
   const size_t each = std::min<size_t>(255 * 254, per - 27 - per / 255 - 1);
   for (size_t i = 0; i < AN; ++i) {
@@ -581,6 +591,145 @@ std::map<std::string, TCase> Cases() {
   return c;
 }
 
+// Structures a reader searches for by a marker, beyond the one each format's
+// case above repeats: each with the family and format the file must read as.
+struct TStructureCase {
+  std::string Family;
+  int Format;
+  TCase Case;
+};
+
+std::string PdfOffset(size_t AAt) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%010zu 00000 n \n", AAt);
+  return b;
+}
+
+std::map<std::string, TStructureCase> Structures() {
+  std::map<std::string, TStructureCase> c;
+  c["pdf-objstm"] = {"document", int(difPDF), {"pdf", "object streams without endobj and endstream", [](size_t n) {
+                       std::string s = "%PDF-1.5\n";
+                       for (size_t i = 0; i < n; ++i) s += "/ObjStm stream\nx\n";
+                       return s + "%" + Fill(s.size() + 2, 'x') + "\n";
+                     }}};
+  c["pdf-pages"] = {"document", int(difPDF), {"pdf", "page objects", [](size_t n) {
+                      std::string s = "%PDF-1.4\n";
+                      for (size_t i = 0; i < n; ++i) s += std::to_string(i + 1) + " 0 obj << /Type /Page >> endobj\n";
+                      return s + "%" + Fill(s.size() + 2, 'x') + "\n";
+                    }}};
+  // The information dictionary (N keys), the catalog and the metadata
+  // stream, read by number; none has its "endobj" or "endstream", so each
+  // is read on to the end of the file.
+  c["pdf-objects"] = {"document", int(difPDF), {"pdf", "dictionary keys, objects without endobj", [](size_t n) {
+                        std::string s = "%PDF-1.4\n";
+                        const size_t o1 = s.size();
+                        s += "1 0 obj\n<< /Title (T)";
+                        for (size_t i = 0; i < n; ++i) s += " /K" + std::to_string(i) + " (v)";
+                        s += " >>\n";
+                        const size_t o2 = s.size();
+                        s += "2 0 obj\n<< /Type /Catalog /Pages 4 0 R /Metadata 3 0 R >>\n";
+                        const size_t o3 = s.size();
+                        s += "3 0 obj\n<< /Length 60 >>\nstream\n<x:xmpmeta><dc:title>T</dc:title></x:xmpmeta>\n";
+                        s += "%" + Fill(s.size() + 240, 'x') + "\n";
+                        const size_t xref = s.size();
+                        s += "xref\n0 4\n0000000000 65535 f \n" + PdfOffset(o1) + PdfOffset(o2) + PdfOffset(o3) +
+                             "trailer\n<< /Size 4 /Info 1 0 R /Root 2 0 R >>\nstartxref\n" + std::to_string(xref) +
+                             "\n%%EOF\n";
+                        return s;
+                      }}};
+  // Entries of the information group whose closing brace is escaped: each is
+  // a "}}" that does not end the group.
+  c["rtf-info"] = {"document", int(difRTF), {"rtf", "information entries with escaped braces", [](size_t n) {
+                     std::string s = "{\\rtf1\\ansi\\ansicpg1252{\\info{\\title Der Titel}";
+                     for (size_t i = 0; i < n; ++i) s += "{\\comment a\\}}";
+                     s += "{\\author Me}}";
+                     while (s.size() < kFileSize) s += "Text text text text text text\\par\n";
+                     return s + "}";
+                   }}};
+  c["html-entities"] = {"document", int(difHTML), {"html", "character references in a meta value", [](size_t n) {
+                          std::string s = "<!DOCTYPE html><html><head><title>T</title><meta name=\"description\" content=\"";
+                          for (size_t i = 0; i < n; ++i) s += "&amp; & ";
+                          s += "\"></head><body>";
+                          while (s.size() < kFileSize) s += "<p>Text text text text text text</p>\n";
+                          return s + "</body></html>";
+                        }}};
+  return c;
+}
+
+// Every search a reader makes for a marker (find, rfind and the PDF reader's
+// FindFrom, with a literal or a named marker), found in the readers' sources
+// when the benchmark runs: the file, the marker as written, and where it is
+// measured: the names of the cases that repeat the structure it is searched
+// in (a format of the registry or a structure above), or, after "-", why no
+// repetition reaches it. A search in the sources without an entry here is a
+// miss, so a search added to a reader is measured once someone names its
+// case.
+struct TMarker {
+  const char* File;
+  const char* Marker;
+  const char* Cases;
+};
+
+const TMarker kMarkers[] = {
+    {"QNKAudioInfo.cpp", R"("  ")", "-inside one tag value already read"},
+    {"QNKAudioInfoFLAC.cpp", R"('=')", "-inside one comment field (the fields: aifFLAC, aifOGG)"},
+    {"QNKAudioInfoMP3.cpp", R"('(')", "-inside one genre text"},
+    {"QNKAudioInfoMP3.cpp", R"(')')", "-inside one genre text"},
+    {"QNKAudioInfoWAV.cpp", R"(" - ")", "-in the file name"},
+    {"QNKMediaInfoOGG.cpp", R"('=')", "-inside one comment field (the fields: aifOGG, aifOPUS, aifSPX)"},
+    {"QNKDocumentInfo.cpp", R"("\\ansicpg")", "rtf-info,difRTF"},
+    {"QNKDocumentInfo.cpp", R"("{\\info")", "rtf-info,difRTF"},
+    {"QNKDocumentInfo.cpp", R"("}}")", "rtf-info"},
+    {"QNKDocumentInfo.cpp", R"(' ')", "rtf-info"},
+    {"QNKDocumentInfo.cpp", R"(key)", "rtf-info"},
+    {"QNKDocumentInfo.cpp", R"('\\')", "rtf-info"},
+    {"QNKDocumentInfo.cpp", R"('&')", "html-entities"},
+    {"QNKDocumentInfo.cpp", R"(';')", "html-entities"},
+    {"QNKDocumentInfo.cpp", R"(ATag)", "difHTML"},
+    {"QNKDocumentInfoPDF.cpp", R"("/Page")", "pdf-pages"},
+    {"QNKDocumentInfoPDF.cpp", R"("/ObjStm")", "pdf-objstm"},
+    {"QNKDocumentInfoPDF.cpp", R"("stream")", "pdf-objstm,pdf-objects,difPDF"},
+    {"QNKDocumentInfoPDF.cpp", R"("endstream")", "pdf-objstm,pdf-objects"},
+    {"QNKDocumentInfoPDF.cpp", R"("endobj")", "pdf-objects"},
+    {"QNKDocumentInfoPDF.cpp", R"("obj")", "pdf-objects"},
+    {"QNKDocumentInfoPDF.cpp", R"("/Filter")", "pdf-objects,difPDF"},
+    {"QNKDocumentInfoPDF.cpp", R"("<<")", "pdf-objects,difPDF"},
+    {"QNKDocumentInfoPDF.cpp", R"(">>")", "difPDF"},
+    {"QNKDocumentInfoPDF.cpp", R"("trailer")", "difPDF"},
+    {"QNKDocumentInfoPDF.cpp", R"("startxref")", "difPDF"},
+    {"QNKDocumentInfoPDF.cpp", R"(kStartXRef)", "difPDF"},
+    {"QNKDocumentInfoPDF.cpp", R"(AMarker)", "pdf-objstm,pdf-objects,difPDF"},
+    {"QNKDocumentInfoPDF.cpp", R"(' ')", "difPDF"},
+    {"QNKDocumentInfoPDF.cpp", R"("%PDF-")", "-in the first 1024 bytes"},
+    {"QNKDocumentInfoPDF.cpp", R"("%%EOF")", "-in the last 34 bytes"},
+    {"QNKImageInfo.cpp", R"('\0')", "-in the first 257 bytes of the header"},
+    {"QNKImageInfo.cpp", R"('#')", "iifPBM,iifPGM,iifPPM"},
+    {"QNKImageInfoIcons.cpp", R"(' ')", "iifXBM"},
+    {"QNKImageInfoIcons.cpp", R"("\"#")", "iifXPM"},
+};
+
+// The searches of the reader sources: "file marker" for every find or rfind
+// call (an rfind at position 0 is a test of the beginning, no search) and
+// every FindFrom call.
+std::vector<std::pair<std::string, std::string>> ScanMarkers(const std::string& ADir) {
+  static const std::regex kFind(R"(\.(r?find)\(\s*('(?:[^'\\]|\\.)+'|"(?:[^"\\]|\\.)*"|[A-Za-z_]\w*)\s*(,\s*0\s*\))?)");
+  static const std::regex kFindFrom(R"(\bFindFrom\(\s*\w+\s*,\s*("(?:[^"\\]|\\.)*"|[A-Za-z_]\w*))");
+  std::set<std::pair<std::string, std::string>> found;
+  for (const auto& e : std::filesystem::directory_iterator(ADir)) {
+    if (e.path().extension() != ".cpp") continue;
+    std::ifstream in(e.path());
+    const std::string file = e.path().filename().string();
+    std::string line;
+    while (std::getline(in, line)) {
+      for (std::sregex_iterator m(line.begin(), line.end(), kFind), end; m != end; ++m)
+        if (!((*m)[1] == "rfind" && (*m)[3].matched)) found.insert({file, (*m)[2].str()});
+      for (std::sregex_iterator m(line.begin(), line.end(), kFindFrom), end; m != end; ++m)
+        found.insert({file, (*m)[1].str()});
+    }
+  }
+  return {found.begin(), found.end()};
+}
+
 // One read of AFile by the family's reader: its format member (or, for the
 // text and attribute readers, whether the read succeeded).
 int ReadOnce(const std::string& AFamily, const std::string& AFile) {
@@ -612,28 +761,11 @@ int ReadOnce(const std::string& AFamily, const std::string& AFile) {
   return at.ReadFromFile(AFile) && !at.Link.empty() ? 0 : -1;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const size_t n = argc > 1 ? std::max<size_t>(1, std::strtoul(argv[1], nullptr, 10)) : 2000;
-  const std::string only = argc > 2 ? argv[2] : "";  // one reader by its name
-  const auto cases = Cases();
-  const std::string dir = "/tmp/vx_bench_repeat_" + std::to_string(getpid());
-  std::filesystem::create_directories(dir);
-  bool ok = true;
-  std::printf("%-10s %-5s %-42s %8s %8s %8s     %6s %6s\n", "reader", "ext", "repeated", "N,1MB", "4N,1MB", "4N,4MB",
-              "(a)", "(b)");
-  for (const TRegistered& r : kRegistry) {
-    const std::string name = r.Name;
-    if (name == "iifUnknow" || name == "aifUnknow" || name == "vifUnknown" || name == "difUnknow") continue;
-    if (!only.empty() && name != only) continue;
-    const auto it = cases.find(name);
-    if (it == cases.end()) {
-      std::printf("%-10s no case for this format  <-- MISSED\n", r.Name);
-      ok = false;
-      continue;
-    }
-    const TCase& c = it->second;
+// Reads the N, the 4N and the large 4N file of a case, prints the line and
+// tells whether the case met its target.
+bool Measure(const std::string& AName, const std::string& AFamily, int AFormat, const TCase& c, size_t n,
+             const std::string& dir) {
+  {
     // Files: N at 1 MB, 4N at 1 MB, 4N at 4 MB.
     const size_t counts[3] = {n, 4 * n, 4 * n};
     const size_t bytes[3] = {1u << 20, 1u << 20, 4u << 20};
@@ -654,21 +786,87 @@ int main(int argc, char** argv) {
     for (int round = 0; round < 9; ++round) {
       for (int k = 0; k < 3; ++k) {
         const auto start = std::chrono::steady_clock::now();
-        const int got = ReadOnce(r.Family, files[k]);
+        const int got = ReadOnce(AFamily, files[k]);
         times[k] = std::min(times[k], std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        if (got != (c.Reads >= 0 ? c.Reads : r.Format)) right = false;
+        if (got != (c.Reads >= 0 ? c.Reads : AFormat)) right = false;
       }
       if (times[2] > 5.0) break;
     }
     const double sameSize = times[1] / std::max(times[0], 1e-6);
     const double grown = times[2] / std::max(times[0], 1e-6);
     const bool met = right && (sameSize <= 6.0 || times[1] < 0.002) && (grown <= 6.0 || times[2] < 0.002);
-    ok = ok && met;
-    std::printf("%-10s %-5s %-42s %8.2f %8.2f %8.2f ms  x%5.2f x%5.2f  (%zu, %zu, %zu bytes)%s%s\n", r.Name,
+    std::printf("%-13s %-5s %-42s %8.2f %8.2f %8.2f ms  x%5.2f x%5.2f  (%zu, %zu, %zu bytes)%s%s\n", AName.c_str(),
                 c.Ext.c_str(), c.Structure.c_str(), times[0] * 1000, times[1] * 1000, times[2] * 1000, sameSize, grown,
                 sizes[0], sizes[1], sizes[2], right ? "" : ", not read as its format", met ? "  ok" : "  <-- MISSED");
     std::fflush(stdout);
+    return met;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const size_t n = argc > 1 ? std::max<size_t>(1, std::strtoul(argv[1], nullptr, 10)) : 2000;
+  const std::string only = argc > 2 ? argv[2] : "";  // one reader or structure by its name
+  const auto cases = Cases();
+  const auto structures = Structures();
+  const std::string dir = "/tmp/vx_bench_repeat_" + std::to_string(getpid());
+  std::filesystem::create_directories(dir);
+  bool ok = true;
+  std::printf("%-13s %-5s %-42s %8s %8s %8s     %6s %6s\n", "reader", "ext", "repeated", "N,1MB", "4N,1MB", "4N,4MB",
+              "(a)", "(b)");
+  std::set<std::string> known;
+  for (const TRegistered& r : kRegistry) {
+    const std::string name = r.Name;
+    if (name == "iifUnknow" || name == "aifUnknow" || name == "vifUnknown" || name == "difUnknow") continue;
+    known.insert(name);
+    if (!only.empty() && name != only) continue;
+    const auto it = cases.find(name);
+    if (it == cases.end()) {
+      std::printf("%-13s no case for this format  <-- MISSED\n", r.Name);
+      ok = false;
+      continue;
+    }
+    ok = Measure(name, r.Family, r.Format, it->second, n, dir) && ok;
+  }
+  for (const auto& [name, sc] : structures) {
+    known.insert(name);
+    if (!only.empty() && name != only) continue;
+    ok = Measure(name, sc.Family, sc.Format, sc.Case, n, dir) && ok;
   }
   std::filesystem::remove_all(dir);
+
+  // Every search of the reader sources has its cases (or the reason it
+  // needs none), and every case it names exists.
+  const auto markers = ScanMarkers(std::string(VX_SOURCE_DIR) + "/lib/fileinfo");
+  std::printf("\n%zu searches for a marker in the reader sources:\n", markers.size());
+  if (markers.empty()) {
+    std::printf("  none found: the scan of %s/lib/fileinfo reads nothing  <-- MISSED\n", VX_SOURCE_DIR);
+    ok = false;
+  }
+  for (const auto& [file, marker] : markers) {
+    const TMarker* entry = nullptr;
+    for (const TMarker& m : kMarkers)
+      if (file == m.File && marker == m.Marker) entry = &m;
+    if (!entry) {
+      std::printf("  %-24s %-14s no case names this search  <-- MISSED\n", file.c_str(), marker.c_str());
+      ok = false;
+      continue;
+    }
+    std::string missing;
+    if (entry->Cases[0] != '-') {
+      std::string list = entry->Cases;
+      for (size_t from = 0; from <= list.size();) {
+        const size_t comma = std::min(list.find(',', from), list.size());
+        const std::string name = list.substr(from, comma - from);
+        if (!known.count(name)) missing += " " + name;
+        from = comma + 1;
+      }
+    }
+    std::printf("  %-24s %-14s %s%s\n", file.c_str(), marker.c_str(),
+                entry->Cases[0] == '-' ? entry->Cases + 1 : entry->Cases,
+                missing.empty() ? "" : ("  <-- MISSED: no case" + missing).c_str());
+    if (!missing.empty()) ok = false;
+  }
   return ok ? 0 : 1;
 }

@@ -360,7 +360,7 @@ bool TAudioInfo::ReadMonkeysAudio(const std::string& AFileName) {
   Comment = MediaTrim(m.Comment);
   DiscNumber = MediaTrim(m.DiscNumber);
   Channels = m.GetChannels();
-  SampleRate = static_cast<int32_t>(m.SampleRate);
+  SampleRate = MediaFitInt32(m.SampleRate);
   BitRate = MediaRoundToInt32(double(m.Bitrate) / 1024.0);
   // A file without a tag keeps its stream data and takes artist and title
   // from its name, as a file whose tag reader fails does (dropping the

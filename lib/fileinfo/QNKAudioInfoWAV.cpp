@@ -117,7 +117,7 @@ bool TWAVTag::ReadFromFile(const std::string& AFileName) {
   }
   if (!(haveFmt && haveData)) return false;
   ChannelCount = GetWordLE(fmt + 10);
-  SampleRate = static_cast<int32_t>(GetDWordLE(fmt + 12));
+  SampleRate = MediaFitInt32(GetDWordLE(fmt + 12));
   uint32_t byteRate = GetDWordLE(fmt + 16);
   // Bits per second from the byte rate. A rate that does not fit in the
   // 32-bit field gives no bit rate: taken modulo 2^32, a byte rate of

@@ -60,7 +60,7 @@ bool TWavePackTag::ReadV3(TStream& AStream) {
       if (AStream.Read(f, 16) < 16) return false;
       FormatTag = GetWordLE(f);
       ChannelCount = GetWordLE(f + 2);
-      SampleRate = static_cast<int32_t>(GetDWordLE(f + 4));
+      SampleRate = MediaFitInt32(GetDWordLE(f + 4));
       uint32_t bytesPerSec = GetDWordLE(f + 8);
       Bits = GetWordLE(f + 14);
       Bitrate = MediaBitRate(bytesPerSec / 125.0, 1000);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 #include "QNKBasic.h"
 #include "QNKByteArrays.h"
@@ -227,23 +228,50 @@ std::string StreamDataAt(const std::string& AText, size_t AKeyword) {
 // The page objects of a file that keeps its objects in compressed object
 // streams are counted there too: a scan of the raw bytes alone gave 0 pages
 // for every such file.
+//
+// The work is linear in the file's size: every search below moves forward
+// only. The next "endobj" and "endstream" are remembered and searched for
+// again only once the walk has passed them, and a stream's data end at its
+// "endstream" or at the next object stream's marker, whichever comes first.
+// Searched from each object stream to the end of the file, and copied to
+// there, a file of object streams without "endobj" or "endstream" took time
+// with the square of its size (a 2 MB file 92 s).
 int32_t CountPDFPagesWithObjectStreams(const std::string& ABytes, int64_t AMaxInflated) {
   int32_t count = CountPDFPages(ABytes);
   int64_t budget = AMaxInflated;
-  size_t from = 0;
-  for (;;) {
-    const size_t at = ABytes.find("/ObjStm", from);
-    if (at == std::string::npos || budget <= 0) break;
-    const size_t kw = ABytes.find("stream", at);
+  const std::string_view bytes(ABytes);
+  // The first occurrence of AMarker at or after AFrom, kept in ACache: a
+  // remembered hit at or after AFrom is still the first one.
+  auto nextOf = [&](std::string_view AMarker, size_t AFrom, size_t& ACache, bool& AKnown) {
+    if (!AKnown || (ACache != std::string::npos && ACache < AFrom)) {
+      ACache = bytes.find(AMarker, AFrom);
+      AKnown = true;
+    }
+    return ACache;
+  };
+  size_t endobjAt = 0, endstreamAt = 0;
+  bool endobjKnown = false, endstreamKnown = false;
+  size_t at = bytes.find("/ObjStm");
+  while (at != std::string::npos && budget > 0) {
+    const size_t kw = bytes.find("stream", at);
     if (kw == std::string::npos) break;
-    from = kw + 6;
+    const size_t next = bytes.find("/ObjStm", kw + 6);
     // The dictionary of an object stream ends before its data; a "/ObjStm"
     // that is far from any stream keyword belongs to something else.
-    if (ABytes.find("endobj", at) < kw) continue;
+    if (nextOf("endobj", at, endobjAt, endobjKnown) < kw) {
+      at = next;
+      continue;
+    }
+    size_t start = kw + 6;
+    if (start < bytes.size() && bytes[start] == '\r') ++start;
+    if (start < bytes.size() && bytes[start] == '\n') ++start;
+    const size_t end = std::min({nextOf("endstream", start, endstreamAt, endstreamKnown), next, bytes.size()});
     std::string data;
-    if (!InflatePDFStream(StreamDataAt(ABytes, kw), budget, data)) continue;
-    budget -= static_cast<int64_t>(data.size());
-    count += CountPDFPages(data);
+    if (start < end && InflatePDFStream(ABytes.substr(start, end - start), budget, data)) {
+      budget -= static_cast<int64_t>(data.size());
+      count += CountPDFPages(data);
+    }
+    at = next;
   }
   return count;
 }

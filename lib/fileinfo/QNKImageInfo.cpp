@@ -315,8 +315,8 @@ bool TImageInfo::ReadPNG(const std::string& AFileName) {
     const uint32_t len = GetDWordBE(h);
     if (std::memcmp(h + 4, "IHDR", 4) == 0) {
       if (!fs.ReadExact(h, 13)) break;
-      Width = static_cast<int32_t>(GetDWordBE(h));
-      Height = static_cast<int32_t>(GetDWordBE(h + 4));
+      Width = MediaFitInt32(GetDWordBE(h));
+      Height = MediaFitInt32(GetDWordBE(h + 4));
       const int32_t depth = h[8], type = h[9];
       switch (type) {
         case 0: ColorDepth = depth; ColorModel = 7; break;
@@ -369,8 +369,8 @@ bool TImageInfo::ReadJNG(const std::string& AFileName) {
   if (!fs.ReadExact(sig, 8) || std::memcmp(sig, "\x8BJNG\x0D\x0A\x1A\x0A", 8) != 0) return false;
   uint8_t d[24];  // offsets 8 to 31
   if (!fs.ReadExact(d, 24) || std::memcmp(d + 4, "JHDR", 4) != 0) return false;
-  Width = static_cast<int32_t>(GetDWordBE(d + 8));
-  Height = static_cast<int32_t>(GetDWordBE(d + 12));
+  Width = MediaFitInt32(GetDWordBE(d + 8));
+  Height = MediaFitInt32(GetDWordBE(d + 12));
   ColorDepth = d[17];
   switch (d[16]) {
     case 8: case 12: ColorModel = 7; break;
@@ -519,11 +519,11 @@ static void ReadTIFFDirectory(TImageInfo& AInfo, TTiffContext& C, int64_t AOffse
       value = den == 0 ? 0 : RoundI(double(num) / double(den));
     }
     switch (tag) {
-      case 256: AInfo.Width = static_cast<int32_t>(value); break;
-      case 257: AInfo.Height = static_cast<int32_t>(value); break;
+      case 256: AInfo.Width = MediaFitInt32(uint64_t(value)); break;
+      case 257: AInfo.Height = MediaFitInt32(uint64_t(value)); break;
       case 258:
         if (cnt == 1) {
-          AInfo.ColorDepth = static_cast<int32_t>(value);
+          AInfo.ColorDepth = MediaFitInt32(uint64_t(value));
         } else {
           const uint64_t bytes = uint64_t(cnt) * ExifTypeSize(type);
           // Per-channel depths: a handful of 16-bit values; more than 256
@@ -555,8 +555,8 @@ static void ReadTIFFDirectory(TImageInfo& AInfo, TTiffContext& C, int64_t AOffse
           default: break;
         }
         break;
-      case 282: AInfo.ResolutionX = static_cast<int32_t>(value); break;
-      case 283: AInfo.ResolutionY = static_cast<int32_t>(value); break;
+      case 282: AInfo.ResolutionX = MediaFitInt32(uint64_t(value)); break;
+      case 283: AInfo.ResolutionY = MediaFitInt32(uint64_t(value)); break;
       case 296:
         if (value == 2) AInfo.ResolutionUnit = resolutionUnitInch;
         else if (value == 3) AInfo.ResolutionUnit = resolutionUnitCentimeter;
@@ -627,8 +627,8 @@ bool TImageInfo::ReadPSD(const std::string& AFileName) {
   if (fs.GetSize() < 26) return false;
   uint8_t h[26];
   if (!fs.ReadExact(h, 26) || std::memcmp(h, "8BPS", 4) != 0) return false;
-  Height = static_cast<int32_t>(GetDWordBE(h + 14));
-  Width = static_cast<int32_t>(GetDWordBE(h + 18));
+  Height = MediaFitInt32(GetDWordBE(h + 14));
+  Width = MediaFitInt32(GetDWordBE(h + 18));
   ColorDepth = GetWordBE(h + 22);
   switch (GetWordBE(h + 24)) {
     case 0: ColorModel = 11; break;

@@ -89,8 +89,8 @@ bool ReadICODirectory(TImageInfo& AInfo, const std::string& AFileName, TImageInf
     fs.SetPosition(offset);
     const int64_t got = fs.Read(d, 26);
     if (got >= 26 && std::memcmp(d, "\x89PNG\x0D\x0A\x1A\x0A", 8) == 0) {
-      w = static_cast<int32_t>(GetDWordBE(d + 16));
-      hgt = static_cast<int32_t>(GetDWordBE(d + 20));
+      w = MediaFitInt32(GetDWordBE(d + 16));
+      hgt = MediaFitInt32(GetDWordBE(d + 20));
       bits = PNGBits(d[24], d[25]);
     } else if (got >= 16 && GetDWordLE(d) >= 12) {
       // A device-independent bitmap header: the colour and mask halves
@@ -253,8 +253,8 @@ bool TImageInfo::ReadJPEG2000(const std::string& AFileName) {
         if (!readRes()) return false;
       } else if (type == "ihdr" && AMode != 2) {
         if (!fs.ReadExact(b, 14)) return false;
-        Height = static_cast<int32_t>(GetDWordBE(b));
-        Width = static_cast<int32_t>(GetDWordBE(b + 4));
+        Height = MediaFitInt32(GetDWordBE(b));
+        Width = MediaFitInt32(GetDWordBE(b + 4));
         if (b[10] != 0xFF) ColorDepth = (b[10] & 0x7F) + 1;
       } else if (type == "colr" && AMode == 0) {
         if (!fs.ReadExact(b, 7)) return false;
@@ -268,8 +268,8 @@ bool TImageInfo::ReadJPEG2000(const std::string& AFileName) {
         }
       } else if (type == "phdr" && AMode == 2) {
         if (!fs.ReadExact(b, 14)) return false;
-        Height = static_cast<int32_t>(GetDWordBE(b + 2));
-        Width = static_cast<int32_t>(GetDWordBE(b + 6));
+        Height = MediaFitInt32(GetDWordBE(b + 2));
+        Width = MediaFitInt32(GetDWordBE(b + 6));
       }
       // Only a length of 0 ends the walk: a length of 1 to 7 still moves it
       // on, so no box is met twice.
@@ -295,7 +295,7 @@ bool TImageInfo::ReadJPEG2000(const std::string& AFileName) {
       if (!walk(0)) return false;
     } else if (type == "mhdr") {
       if (!fs.ReadExact(b, 4)) return false;
-      ImageCount = static_cast<int32_t>(GetDWordBE(b));
+      ImageCount = MediaFitInt32(GetDWordBE(b));
       // The boxes behind the page-collection header hold the image header.
       if (len > 0 && fileSize >= s + int64_t(len) + 8) {
         fs.SetPosition(s + len);

@@ -216,8 +216,8 @@ bool TMediaInfoASF::ReadFromFile(const std::string& AFileName) {
     ChannelModeID = static_cast<uint8_t>(data.Channels);
     AudioSampleRate = static_cast<int32_t>(data.SampleRate);
     Bitrate = MediaBitRate(static_cast<double>(static_cast<uint64_t>(data.ByteRate) * 8 / 1000), 1000);
-    Width = static_cast<int32_t>(data.Width);
-    Height = static_cast<int32_t>(data.Height);
+    Width = MediaFitInt32(data.Width);
+    Height = MediaFitInt32(data.Height);
     // Play duration (100-nanosecond units) minus preroll (milliseconds),
     // subtracted as whole numbers so that an exact length stays exact (2.128 s
     // minus 0.128 s is 2 s, not a hair less); never below 0.
@@ -226,7 +226,10 @@ bool TMediaInfoASF::ReadFromFile(const std::string& AFileName) {
                                ? 0
                                : data.PlayDuration - static_cast<uint64_t>(PrerollUnits);
     DurationExact = static_cast<double>(Units / 10000000u) + static_cast<double>(Units % 10000000u) / 10000000.0;
-    if (data.AudioSeen) {
+    // The tags of every valid file, with or without an audio stream: read
+    // only beside an audio stream, a video without sound showed no title
+    // (and, named .wma, the file name in its place).
+    {
       Title = Trim(data.TagData[1]);
       Artist = Trim(data.TagData[2]);
       Album = Trim(data.TagData[3]);

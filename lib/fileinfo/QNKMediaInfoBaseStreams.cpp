@@ -189,6 +189,8 @@ int32_t MediaBitRate(double AValue, double AUnitBits) {
   return static_cast<int32_t>(rounded);
 }
 
+int32_t MediaFitInt32(uint64_t AValue) { return AValue > uint64_t(INT32_MAX) ? 0 : static_cast<int32_t>(AValue); }
+
 int32_t MediaRoundToInt32(double AValue) {
   if (!(AValue == AValue)) return 0;
   double r = std::nearbyint(AValue);

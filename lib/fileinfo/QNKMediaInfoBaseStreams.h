@@ -120,6 +120,13 @@ inline uint64_t GetQWordBE(const uint8_t* p) { return (uint64_t(GetDWordBE(p)) <
 // the 32-bit range are capped and NaN gives 0.
 int32_t MediaRoundToInt32(double AValue);
 
+// An unsigned field of a file (a sample rate, a size, a count) as the signed
+// 32-bit number the readers show. A value that does not fit (above
+// 2,147,483,647) is no value a file can mean and gives 0, what a missing
+// value gives, as the bit-rate bound below does: converted as it stands, a
+// sample rate of 0xFFFFFFFF showed as -1.
+int32_t MediaFitInt32(uint64_t AValue);
+
 // The one bound on every reader's bit rate. AValue is the rate in units of
 // AUnitBits bits per second (1 for bit/s, 1000 or 1024 for kbit/s); the
 // result is AValue rounded (halves to the even neighbour). A rate that is not

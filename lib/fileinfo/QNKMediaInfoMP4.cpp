@@ -194,12 +194,14 @@ void TMediaInfoMP4::WalkBoxes(int64_t AStart, int32_t ALevel, const std::string&
       WalkBoxes(content + 4, ALevel + 1, p, childEnd);
     } else if (p == "file > mdat") {
       // The payload is the size less the whole header (16 bytes after a
-      // 64-bit size, not 8).
+      // 64-bit size, not 8); a size of 0 reaches to the end of the file.
       // A box that runs past the end of the file (a download cut short)
-      // holds only the bytes present: its size as it stands inflated the
-      // bit rate.
-      if (size == 0 || size > uint64_t(fileSize - b))
-        MediaDataSize += uint64_t(fileSize - content);
+      // counts its declared size: with the movie header at the front the
+      // duration is the whole stream's, and the declared payload over it is
+      // the stream's rate. Counting only the bytes present showed a partly
+      // downloaded video at a fraction of its rate (13 for 1000 kbit/s).
+      if (size == 0)
+        MediaDataSize += uint64_t(std::max<int64_t>(0, fileSize - content));
       else
         MediaDataSize += size - uint64_t(headerLen);
     }
@@ -318,7 +320,7 @@ void TMediaInfoMP4::ReadSTSZ() {
   if (s.Remaining() < 12) return;
   uint8_t d[12];
   if (!s.ReadExact(d, 12)) return;
-  const int32_t count = static_cast<int32_t>(GetDWordBE(d + 8));
+  const int32_t count = MediaFitInt32(GetDWordBE(d + 8));
   if (TrackKind == 0)
     VideoFrameCount = count;
   else if (TrackKind == 1)
@@ -335,8 +337,8 @@ void TMediaInfoMP4::ReadISPE() {
   if (!s.ReadExact(d, 12)) return;
   const uint32_t w = GetDWordBE(d + 4), h = GetDWordBE(d + 8);
   if (int64_t(Width) < int64_t(w) || int64_t(Height) < int64_t(h)) {
-    Width = static_cast<int32_t>(w);
-    Height = static_cast<int32_t>(h);
+    Width = MediaFitInt32(w);
+    Height = MediaFitInt32(h);
   }
   ++ImageCount;
 }

@@ -121,7 +121,7 @@ void TMediaInfoMatroska::Walk(TContext& ACtx, int64_t AEnd, int ADepth) {
         enter = true;
         break;
       case ebmlIdTimecodeScale:
-        ACtx.TimecodeScale = static_cast<int32_t>(static_cast<uint32_t>(EBMLDataToUInt(EBMLReadSmallData(s, z))));
+        ACtx.TimecodeScale = MediaFitInt32(EBMLDataToUInt(EBMLReadSmallData(s, z)));
         break;
       case ebmlIdDuration:
         ACtx.RawDuration = EBMLDataToFloat(EBMLReadSmallData(s, z));
@@ -133,14 +133,14 @@ void TMediaInfoMatroska::Walk(TContext& ACtx, int64_t AEnd, int ADepth) {
         break;
       }
       case ebmlIdPixelWidth:
-        Width = static_cast<int32_t>(static_cast<uint32_t>(EBMLDataToUInt(EBMLReadSmallData(s, z))));
+        Width = MediaFitInt32(EBMLDataToUInt(EBMLReadSmallData(s, z)));
         break;
       case ebmlIdPixelHeight:
-        Height = static_cast<int32_t>(static_cast<uint32_t>(EBMLDataToUInt(EBMLReadSmallData(s, z))));
+        Height = MediaFitInt32(EBMLDataToUInt(EBMLReadSmallData(s, z)));
         break;
       case ebmlIdChannels:
         AudioChannels = ChannelCountToAudioChannels(
-            static_cast<int32_t>(static_cast<uint32_t>(EBMLDataToUInt(EBMLReadSmallData(s, z)))));
+            MediaFitInt32(EBMLDataToUInt(EBMLReadSmallData(s, z))));
         break;
       case ebmlIdSamplingFrequency:
         AudioSampleRate = RoundHalfEvenInt32(EBMLDataToFloat(EBMLReadSmallData(s, z)));
@@ -156,7 +156,7 @@ void TMediaInfoMatroska::Walk(TContext& ACtx, int64_t AEnd, int ADepth) {
         break;
       }
       case ebmlIdTargetTypeValue:
-        ACtx.TargetTypeValue = static_cast<int32_t>(static_cast<uint32_t>(EBMLDataToUInt(EBMLReadSmallData(s, z))));
+        ACtx.TargetTypeValue = MediaFitInt32(EBMLDataToUInt(EBMLReadSmallData(s, z)));
         break;
       case ebmlIdTagName:
         ACtx.TagName = ReadStringData(s, z);

@@ -33,6 +33,8 @@ bool TOGGStream::ReadPagePayload(TStream& ADestination) {
     if (FSource->Read(buf + 27, buf[26]) < buf[26]) return false;
     int64_t payload = 0;
     for (int i = 0; i < buf[26]; ++i) payload += buf[27 + i];
+    LastLacingCount = buf[26];
+    std::memcpy(LastLacing, buf + 27, buf[26]);
     if (ADestination.CopyFrom(*FSource, payload) < payload) return false;
     ++PagesRead;
     return true;
@@ -172,16 +174,32 @@ void TMediaInfoOGG::ReadIdentHeader(TStream& AStream, uint8_t* AHeader, int32_t 
 
 void TMediaInfoOGG::ReadCommentHeader(TMemoryStream& M, ogg::TOGGStream& AOgg, TStream& ASource, bool AVorbis) {
   bool more = true;
-  // Makes sure ACount bytes follow the read position, appending pages while
-  // there are any.
+  // The comment header is one packet, from the start of AMem (the payload of
+  // its first page) to the first lacing value below 255; -1 while the pages
+  // read so far continue it. A length read from the packet counts only the
+  // bytes up to its end: a field whose length ran past it took the next
+  // page's audio bytes as its text.
+  int64_t packetEnd = -1;
+  auto notePage = [&](int64_t AStart) {
+    for (int32_t i = 0; i < AOgg.LastLacingCount && packetEnd < 0; ++i) {
+      AStart += AOgg.LastLacing[i];
+      if (AOgg.LastLacing[i] < 255) packetEnd = AStart;
+    }
+  };
+  notePage(0);
+  // Makes sure ACount bytes of the packet follow the read position,
+  // appending pages while the packet goes on and there are any.
   auto need = [&](int64_t ACount) {
-    while (more && M.GetSize() - M.GetPosition() < ACount) {
+    while (more && packetEnd < 0 && M.GetSize() - M.GetPosition() < ACount) {
       int64_t pos = M.GetPosition();
+      const int64_t start = M.GetSize();
       M.Seek(0, soFromEnd);
       more = AOgg.ReadPagePayload(M);
+      if (more) notePage(start);
       M.SetPosition(pos);
     }
-    return M.GetSize() - M.GetPosition() >= ACount;
+    const int64_t end = packetEnd < 0 ? M.GetSize() : std::min(packetEnd, M.GetSize());
+    return end - M.GetPosition() >= ACount;
   };
   Frames.clear();
   // Where the comment header's first page ends. A length that does not fit
@@ -374,7 +392,7 @@ double TMediaInfoOGG::Duration() const {
     }
     case 2: return LastGranule > 0 ? double(LastGranule) / 48000.0 : 0;
     case 4: {
-      int32_t rate = static_cast<int32_t>(GetDWordLE(SpeexHeader + 36));
+      int32_t rate = MediaFitInt32(GetDWordLE(SpeexHeader + 36));
       return LastGranule > 0 && rate > 0 ? double(LastGranule) / rate : 0;
     }
     case 3: {
@@ -397,9 +415,9 @@ double TMediaInfoOGG::Duration() const {
 
 int32_t TMediaInfoOGG::SampleRate() const {
   switch (StreamKind) {
-    case 1: return static_cast<int32_t>(GetDWordLE(VorbisHeader + 12));
-    case 2: return static_cast<int32_t>(GetDWordLE(OpusHeader + 12));
-    case 4: return static_cast<int32_t>(GetDWordLE(SpeexHeader + 36));
+    case 1: return MediaFitInt32(GetDWordLE(VorbisHeader + 12));
+    case 2: return MediaFitInt32(GetDWordLE(OpusHeader + 12));
+    case 4: return MediaFitInt32(GetDWordLE(SpeexHeader + 36));
     default: return 0;
   }
 }

@@ -24,6 +24,10 @@ class TOGGStream {
   bool ReadPage(uint8_t* AHeader, TStream* ADestination);
   const uint8_t* FirstPage() const { return FFirstPage; }
   int64_t PagesRead = 0;
+  // The lacing values of the page ReadPagePayload read last: a value below
+  // 255 ends a packet.
+  uint8_t LastLacing[255] = {};
+  int32_t LastLacingCount = 0;
 
  private:
   TStream* FSource;

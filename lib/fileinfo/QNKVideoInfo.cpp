@@ -236,8 +236,8 @@ bool TVideoInfo::ReadAVI(const std::string& AFileName) {
   const int32_t chunkSize = GetIntLE(b + 4);
   const int32_t usPerFrame = GetIntLE(b + 8);
   const int32_t totalFrames = GetIntLE(b + 24);
-  const int32_t width = GetIntLE(b + 40);
-  const int32_t height = GetIntLE(b + 44);
+  const int32_t width = MediaFitInt32(GetDWordLE(b + 40));
+  const int32_t height = MediaFitInt32(GetDWordLE(b + 44));
 
   int64_t pos = 32 + static_cast<int64_t>(chunkSize);
   int32_t extFrames = 0;
@@ -514,9 +514,9 @@ bool TVideoInfo::ReadMKV(const std::string& AFileName) {
               const uint64_t vz = EBMLReadVInt(f);
               const int64_t vEnd = EBMLAddSize(f.GetPosition(), vz);
               if (vid == ebmlIdPixelWidth)
-                w = static_cast<int32_t>(static_cast<uint32_t>(EBMLDataToUInt(EBMLReadSmallData(f, vz))));
+                w = MediaFitInt32(EBMLDataToUInt(EBMLReadSmallData(f, vz)));
               else if (vid == ebmlIdPixelHeight)
-                h = static_cast<int32_t>(static_cast<uint32_t>(EBMLDataToUInt(EBMLReadSmallData(f, vz))));
+                h = MediaFitInt32(EBMLDataToUInt(EBMLReadSmallData(f, vz)));
               vpos = vEnd;
             }
           }
@@ -544,7 +544,7 @@ bool TVideoInfo::ReadMKV(const std::string& AFileName) {
       if (id == ebmlIdDuration)
         rawDuration = EBMLDataToFloat(EBMLReadSmallData(f, z));
       else if (id == ebmlIdTimecodeScale)
-        timecodeScale = static_cast<int32_t>(static_cast<uint32_t>(EBMLDataToUInt(EBMLReadSmallData(f, z))));
+        timecodeScale = MediaFitInt32(EBMLDataToUInt(EBMLReadSmallData(f, z)));
       pos = childEnd;
     }
   }

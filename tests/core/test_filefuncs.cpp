@@ -442,6 +442,43 @@ int RunUnprivileged(const std::function<int()>& ABody) {
   });
 }
 
+// A real folder is counted once however many ways reach it. Symbolic links
+// are not followed, so only a bind mount reaches a folder twice: in a child
+// with a private mount namespace (root, as CI runs), the folder "shared" is
+// mounted at two places, and the top folder is mounted inside itself (a
+// loop). Each folder is counted once: without the record of visited folders
+// the file of "shared" counted twice and the loop was walked a thousand
+// levels deep.
+TEST_F(FileFuncs, FolderStatisticsCountAFolderReachedByBindMountsOnce) {
+  Write("top/one.txt", "123");
+  Write("shared/s.txt", "12345");
+  for (const char* d : {"top/a", "top/b", "top/loop"}) fs::create_directories(P(d));
+  const int code = RunInChild([&] {
+    alarm(30);
+    if (unshare(CLONE_NEWNS) != 0) return 80;
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return 81;
+    if (mount(P("shared").c_str(), P("top/a").c_str(), nullptr, MS_BIND, nullptr) != 0) return 82;
+    if (mount(P("shared").c_str(), P("top/b").c_str(), nullptr, MS_BIND, nullptr) != 0) return 82;
+    if (mount(P("top").c_str(), P("top/loop").c_str(), nullptr, MS_BIND, nullptr) != 0) return 82;
+    int32_t files = -1, folders = -1, depth = -1;
+    int64_t size = -1;
+    if (!GetFolderStats(P("top"), files, folders, size, depth, true, false)) return 83;
+    // one.txt and s.txt; "a" (or "b", whichever is listed first); the loop
+    // is the top folder itself and not entered.
+    if (files != 2 || size != 8) return 84;
+    if (folders != 1 || depth != 1) return 85;
+    int32_t filesAll, filesTop, foldersAll, foldersTop;
+    int64_t sizeAll, sizeTop;
+    if (!GetFolderStatsEx(P("top"), filesAll, filesTop, foldersAll, foldersTop, sizeAll, sizeTop, depth, false))
+      return 83;
+    if (filesAll != 2 || sizeAll != 8 || foldersAll != 1 || foldersTop != 3) return 86;
+    return 0;
+  });
+  EXPECT_EQ(code, 0) << "-1: the child hung or crashed; 80-82: no private bind mounts (needs root); 83: the "
+                        "statistics failed; 84: files or size counted twice; 85: a folder counted twice or the "
+                        "loop walked; 86: the same in the detailed statistics";
+}
+
 // A source that is no regular file is refused with its reason, without
 // waiting for a pipe's writer or reading a device without end. Each copy runs
 // in a child with a 30 s alarm (a hang ends there) that writes into a small

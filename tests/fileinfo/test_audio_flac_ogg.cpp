@@ -171,6 +171,31 @@ TEST(MediaInfoOGG, VorbisOpusSpeex) {
   EXPECT_FALSE(o.ReadFromFile(dir.Write("n.ogg", std::string(100, 'n'))));
 }
 
+// A comment packet that goes on over several pages (a picture of 150,000
+// bytes between the title and the artist): the pages that continue it (each
+// of 255-byte lacing values alone) are part of the packet, and the fields
+// behind the picture are read; the field lengths end where the packet ends.
+TEST(MediaInfoOGG, CommentPacketOverSeveralPages) {
+  TTempDir dir;
+  const std::string packet = "OpusTags" + VorbisComments("o", {"TITLE=Long", "METADATA_BLOCK_PICTURE=" +
+                                                                                 std::string(150000, 'P'),
+                                                                "ARTIST=Behind"});
+  auto continuedPage = [](const std::string& APayload, uint32_t ASeq, uint8_t AType) {
+    // 255 bytes for each lacing value and none below 255: the packet goes on.
+    return std::string("OggS") + '\0' + char(AType) + LE64(0) + LE32(1234) + LE32(ASeq) + LE32(0) +
+           char(APayload.size() / 255) + std::string(APayload.size() / 255, '\xFF') + APayload;
+  };
+  const size_t page = 255 * 250;
+  std::string file = OggPage(std::string("OpusHead\x01\x02", 10) + LE16(312) + LE32(48000) + LE16(0) + '\0', 0, 0, 2);
+  file += continuedPage(packet.substr(0, page), 1, 0) + continuedPage(packet.substr(page, page), 2, 1) +
+          OggPage(packet.substr(2 * page), 0, 3, 1) + OggPage(std::string(4000, 'd'), 480000, 4, 4);
+  TMediaInfoOGG o;
+  ASSERT_TRUE(o.ReadFromFile(dir.Write("long.opus", file)));
+  EXPECT_EQ(o.Title, "Long");
+  EXPECT_EQ(o.Artist, "Behind");
+  EXPECT_EQ(o.Frames.size(), 3u);
+}
+
 // A Vorbis comment with a malformed UTF-8 byte is still UTF-8: the byte
 // stands for its own code point, the rest keeps its letters (the whole
 // comment read as Windows-1252 gave "CafÃ©"). In Ogg and in FLAC alike.

@@ -354,3 +354,61 @@ TEST(ImageInfo, UnreadableFileGivesErrorText) {
             }),
             "");
 }
+
+// Every read starts from nothing: one reader object reads each sample after
+// each other one and gives what a fresh object gives for it. Among the
+// samples, files a reader starts on and then refuses, whose first bytes name
+// no format: an XBM with a width and no height (the reader had taken the
+// width and counted an image) and a PNG named file holding text. A refused
+// file of no format keeps nothing (a fresh object neither): without the
+// reset after a refusal the XBM kept 64 pixels and one image, and without
+// the reset at the start of a read a GIF read after a PNG kept its 72 dpi.
+TEST(ImageInfo, EveryReadStartsFromNothing) {
+  TTempDir dir;
+  TBytes gif;
+  gif.Str("GIF87a").LE16(3).LE16(2).U8(0x87).U8(0).U8(0).Zeros(3 * 256);
+  gif.U8(0x2C).LE16(0).LE16(0).LE16(3).LE16(2).U8(0).U8(0x3B);
+  TBytes tga;
+  tga.U8(0).U8(0).U8(10).Zeros(9).LE16(20).LE16(10).U8(24).U8(0);
+  const std::vector<std::pair<std::string, std::string>> samples = {
+      {"a.png", PNGHeader(10, 20, 8, 3, PHYs(2835, 2835, 1))},
+      {"b.jpg", JPEG(40, 30, 1, 96, 300)},
+      {"c.bmp", BMP(4, 6, 124, 0x73524742, 3780)},
+      {"cut.bmp", BMP(4, 6, 124, 0, 0).substr(0, 60)},
+      {"d.gif", gif.S},
+      {"e.ppm", "P6\n# comment\n640 480\n255\n" + std::string(32, '\xFF')},
+      {"f.tga", tga.S},
+      {"width-only.xbm", "#define x_width 64\n/* no height */\nstatic char x_bits[] = {0x00};\n"},
+      {"text.png", "This is a text, not a picture.\n"},
+  };
+  auto facts = [](const TImageInfo& I) {
+    char b[512];
+    std::snprintf(b, sizeof b, "format %d, %d x %d, depth %d, model %d, res %d/%d unit %d, images %d, quality %d, "
+                  "aspect %s %.4f, error \"%s\"",
+                  int(I.Format), I.Width, I.Height, I.ColorDepth, I.ColorModel, I.ResolutionX, I.ResolutionY,
+                  int(I.ResolutionUnit), I.ImageCount, I.Quality, I.AspectRatioStr.c_str(), I.AspectRatioFactor,
+                  I.Error.c_str());
+    return std::string(b);
+  };
+  std::vector<std::string> paths, fresh;
+  for (const auto& [name, bytes] : samples) {
+    paths.push_back(dir.File(name));
+    WriteFile(paths.back(), bytes);
+    TImageInfo f;
+    f.ReadFromFile(paths.back());
+    fresh.push_back(facts(f));
+  }
+  // The refused files of no format hold nothing.
+  for (const size_t i : {samples.size() - 2, samples.size() - 1}) {
+    TImageInfo f;
+    EXPECT_FALSE(f.ReadFromFile(paths[i]));
+    EXPECT_EQ(fresh[i], facts(TImageInfo())) << samples[i].first;
+  }
+  for (size_t a = 0; a < paths.size(); ++a)
+    for (size_t b = 0; b < paths.size(); ++b) {
+      TImageInfo o;
+      o.ReadFromFile(paths[a]);
+      o.ReadFromFile(paths[b]);
+      EXPECT_EQ(facts(o), fresh[b]) << samples[b].first << " read after " << samples[a].first;
+    }
+}

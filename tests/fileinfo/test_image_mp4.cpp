@@ -189,18 +189,25 @@ TEST(MediaInfoMP4, SixtyFourBitSizesKeepChildrenAndPayload) {
   struct TCase {
     const char* Name;
     std::string Moov, Mdat;
+    uint64_t DataSize = 750000;
+    int32_t Bitrate = 100;
   } cases[] = {{"32-bit", Box("moov", moovBody), Box("mdat", payload)},
                {"64-bit moov", box64("moov", moovBody), Box("mdat", payload)},
                {"64-bit mdat", Box("moov", moovBody), box64("mdat", payload)},
                {"64-bit both", box64("moov", moovBody), box64("mdat", payload)},
-               // An "mdat" whose size runs past the end (a cut download)
-               // counts the payload present.
+               // A fast-start file cut short (a partial download): the
+               // "mdat" declares 7,500,000 bytes and holds 100,000. The
+               // declared payload over the movie's 60 s is the stream's
+               // rate, 1000 kbit/s (the bytes present gave 13).
                {"mdat past the end", Box("moov", moovBody),
-                [&] {
-                  std::string m = Box("mdat", payload);
-                  m[0] = '\x7F';
-                  return m;
-                }()}};
+                [] {
+                  TBytes b;
+                  b.BE32(7500000 + 8).Str("mdat").Str(std::string(100000, 'x'));
+                  return b.S;
+                }(),
+                7500000, 1000},
+               // A size of 0 reaches to the end of the file.
+               {"mdat to the end", Box("moov", moovBody), std::string(4, '\0') + "mdat" + payload}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     TFile f(Ftyp("isom") + c.Moov + c.Mdat);
@@ -210,7 +217,7 @@ TEST(MediaInfoMP4, SixtyFourBitSizesKeepChildrenAndPayload) {
     EXPECT_EQ(m.Width, 640);
     EXPECT_EQ(m.Height, 480);
     EXPECT_DOUBLE_EQ(m.VideoFramesPerSecond, 25.0);
-    EXPECT_EQ(m.MediaDataSize, 750000u);
-    EXPECT_EQ(m.Bitrate, 100);
+    EXPECT_EQ(m.MediaDataSize, c.DataSize);
+    EXPECT_EQ(m.Bitrate, c.Bitrate);
   }
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "QNKDocumentInfoPDF.h"
+#include "VxHangGuard.h"
 #include "test_pdf_build.h"
 #include "test_video_bytes.h"
 
@@ -155,4 +156,29 @@ TEST(PDFInfo, HelperRules) {
   EXPECT_EQ(t.Index, (TIntArray{0, 5, 10, 2}));
   EXPECT_EQ(t.Prev, 1234);
   EXPECT_EQ(t.Root, 9);
+}
+
+// Object streams whose dictionary has no "endobj" and whose data have no
+// "endstream": each one's data end at the next object stream, and the page
+// objects of the one sound stream among them (and the one outside) are
+// counted. A search from every object stream to the end of the file, and a
+// copy of the rest of the file for each, took hours at this size; a sound
+// read takes a moment, and the guard ends the program long before.
+TEST(PDFInfo, ObjectStreamsWithoutEndsStayLinear) {
+  VxHangGuard guard(600);
+  const std::string objects = "3 0 4 40 5 80 << /Type /Page /Parent 2 0 R >> << /Type/Page >> << /Type /Page >>";
+  std::string packed(compressBound(objects.size()), '\0');
+  uLongf len = packed.size();
+  compress(reinterpret_cast<Bytef*>(packed.data()), &len, reinterpret_cast<const Bytef*>(objects.data()),
+           objects.size());
+  packed.resize(len);
+  std::string pdf = "%PDF-1.5\n1 0 obj << /Type /Page >> endobj\n";
+  pdf += "6 0 obj << /Type /ObjStm /N 3 /First 12 /Filter /FlateDecode >> stream\n" + packed + "\nendstream\n";
+  const std::string unit = "/ObjStm stream\nx\n";
+  pdf.reserve(pdf.size() + (8u << 20));
+  while (pdf.size() < (8u << 20)) pdf += unit;
+  EXPECT_EQ(CountPDFPagesWithObjectStreams(pdf, 64 << 20), 4);
+  // The sound stream behind the repeated ones is found too.
+  const std::string tail = "7 0 obj << /Type /ObjStm /N 3 /First 12 >> stream\n" + packed + "\nendstream\nendobj\n";
+  EXPECT_EQ(CountPDFPagesWithObjectStreams(pdf + tail, 64 << 20), 7);
 }

@@ -139,6 +139,10 @@ struct TField {
   // Further values tried besides 0, the largest value and a value past the
   // end of the file.
   std::vector<uint64_t> Extra;
+  // For a length: where the structure that holds the text ends (an Ogg
+  // packet inside its pages), when that is before the end of the file. A
+  // length that runs past it names no text either.
+  size_t TextEnd = 0;
   // Results the value itself decides (when set): the reader must read the
   // field whole.
   std::function<TFacts(uint64_t)> Reads;
@@ -250,6 +254,14 @@ std::string Impossible(const TFacts& AFacts) {
     if (it == AFacts.end()) continue;
     const long long v = std::atoll(it->second.c_str());
     if (v < 0 || v >= kImpossibleKbit) why += std::string(key) + "=" + it->second + " ";
+  }
+  // Counts and measures (a sample rate, a picture size, a page count): an
+  // unsigned field of the file that does not fit the signed result must not
+  // show as a negative number.
+  for (const char* key : {"rate", "width", "height", "depth", "resx", "images", "pages", "count", "dirs"}) {
+    auto it = AFacts.find(key);
+    if (it == AFacts.end()) continue;
+    if (std::atoll(it->second.c_str()) < 0) why += std::string(key) + "=" + it->second + " ";
   }
   for (const char* key : {"duration"}) {
     auto it = AFacts.find(key);
@@ -501,6 +513,17 @@ TSample MonkeySample() {
   return s;
 }
 
+// The lengths inside an Ogg comment packet end at the packet (APacketEnd in
+// the file), not at the end of the file: each is also tried with a value
+// that lands in the audio page behind the packet (a field of 11 bytes
+// declared as 40 read "Band", the framing byte and 28 bytes of audio as the
+// artist).
+void PacketLengths(TField& AField, size_t APacketEnd) {
+  if (AField.Name.find("length") == std::string::npos) return;
+  AField.TextEnd = APacketEnd;
+  AField.Extra.push_back(APacketEnd - AField.Offset - 4 + 28);
+}
+
 // Ogg Vorbis: identification header, comment header, one audio page.
 TSample OggSample() {
   TSample s;
@@ -527,6 +550,7 @@ TSample OggSample() {
   s.Raw(page);
   for (TField f : c.Fields) {
     f.Offset += at;
+    PacketLengths(f, at + c.Size());
     s.Fields.push_back(f);
   }
   s.Raw(audiofix::OggPage(std::string(4000, 'a'), 441000, 2, 4));
@@ -553,6 +577,7 @@ TSample OpusSample() {
   s.Raw(page);
   for (TField f : c.Fields) {
     f.Offset += at;
+    PacketLengths(f, at + c.Size());
     s.Fields.push_back(f);
   }
   s.Raw(audiofix::OggPage(std::string(4000, 'a'), 480000 + 312, 2, 4));
@@ -1242,7 +1267,7 @@ TSample OggFlacSample() {
   s.Raw(audiofix::OggPage(head, 0, 0, 2));
   // The sample count sits in the stream information of the first page.
   const size_t infoAt = 28 + 17;
-  Put(s.Bytes, TField{"", infoAt + 13, 5, eFlac36, {}, {}, {}}, 96000);
+  Put(s.Bytes, TField{"", infoAt + 13, 5, eFlac36, {}, {}, {}, 0}, 96000);
   TSample c;
   c.Raw(std::string(1, '\x84'));
   const size_t len = c.Add("comment block length", eBE, 3, 0, {"format", "duration", "rate", "channels"});
@@ -1489,7 +1514,9 @@ TEST(SizeFields, EverySizeAgainstTheBytesThatRemain) {
         // lies past the end of the file is dropped (or, where the tag is
         // refused, the name "case" of the file stands in); any other value
         // is bytes the reader took for text.
-        for (const char* k : v > bytes.size() ? kTextFacts : std::vector<const char*>{}) {
+        const bool pastText =
+            v > bytes.size() || (field.TextEnd != 0 && field.Offset + size_t(field.Width) + v > field.TextEnd);
+        for (const char* k : pastText ? kTextFacts : std::vector<const char*>{}) {
           const auto b = baseline.Facts.find(k);
           if (b == baseline.Facts.end()) continue;
           const std::string& got = o.Facts[k];

@@ -2,6 +2,7 @@
 // Media), RealMedia and Matroska.
 #include <gtest/gtest.h>
 
+#include "QNKAudioInfo.h"
 #include "QNKMediaInfoASF.h"
 #include "QNKMediaInfoMatroska.h"
 #include "QNKMediaInfoRM.h"
@@ -113,6 +114,35 @@ TEST(MediaInfoASF, VideoWithAndWithoutAudio) {
   EXPECT_EQ(asf.Height, 0);
   EXPECT_EQ(asf.DurationExact, 0);
   EXPECT_EQ(asf.ChannelModeID, 0);
+}
+
+// A video without an audio stream is valid, and its tags are read as any
+// valid file's: the content description's title "Silent" is its title, for
+// the ASF reader, and for the audio reader when the file is named .wma (not
+// the file name).
+TEST(MediaInfoASF, VideoWithoutAudioHasItsTags) {
+  TempDir dir;
+  const std::string title = U16("Silent") + LE16(0);
+  const std::string content =
+      AsfObject(kContentGuid, LE16(title.size()) + LE16(0) + LE16(0) + LE16(0) + LE16(0) + title);
+  const std::string ext = ExtContent({{"WM/AlbumTitle", 0, TextValue("Clips")}, {"WM/TrackNumber", 0, TextValue("4")}});
+  const std::string file = AsfFile({FileProps(50000000, 0), VideoStream(320, 240), content, ext});
+  for (const char* name : {"silent.wmv", "silent.wma"}) {
+    SCOPED_TRACE(name);
+    const std::string path = dir.Write(name, file);
+    TMediaInfoASF asf;
+    ASSERT_TRUE(asf.ReadFromFile(path));
+    EXPECT_TRUE(asf.Valid);
+    EXPECT_EQ(asf.Width, 320);
+    EXPECT_EQ(asf.Title, "Silent");
+    EXPECT_EQ(asf.Album, "Clips");
+    EXPECT_EQ(asf.Track, 4);
+    TAudioInfo a;
+    a.ReadFromFile(path);
+    EXPECT_EQ(a.Format, aifWMA);
+    EXPECT_EQ(a.Title, "Silent");
+    EXPECT_EQ(a.Album, "Clips");
+  }
 }
 
 TEST(MediaInfoASF, Tags) {
