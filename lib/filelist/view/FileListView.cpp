@@ -1762,14 +1762,21 @@ void TFileListView::EndMultiFolderSearch() {
 
 void TFileListView::SearchFolders(const TStrArray& AFolders) {
   BeginMultiFolderSearch();
-  try {
-    for (const std::string& f : AFolders) AddFolder(f);
-  } catch (...) {
-    // An error of a search ends all of them; the window goes, the error to the caller.
-    EndMultiFolderSearch();
-    throw;
+  // A folder whose search raises (one that cannot be listed) does not stop
+  // the others: every chosen folder is searched, the window goes, then the
+  // first error reaches the caller, as adding several files does. The first
+  // error used to end the whole choice, the folders after it never searched.
+  // (A cancellation in the progress window still skips the rest.)
+  std::exception_ptr error;
+  for (const std::string& f : AFolders) {
+    try {
+      AddFolder(f);
+    } catch (...) {
+      if (!error) error = std::current_exception();
+    }
   }
   EndMultiFolderSearch();
+  if (error) std::rethrow_exception(error);
 }
 
 void TFileListView::FreeSearchProgress() {
