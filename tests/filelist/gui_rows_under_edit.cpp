@@ -1070,3 +1070,39 @@ TEST(RowsUnderEdit, HandlersThatSortDuringAnEditLeaveEachValueWithItsItem) {
     }
   }
 }
+
+// The selection reports of a file list whose host sorts in the handler: a
+// click on a.txt, then Ctrl+A selects b.txt to d.txt as well; the first of
+// those reports sorts the list the other way. Every file is reported once,
+// at its index (the rows were read after the sort: b.txt came twice, then
+// a.txt, and d.txt never).
+TEST(RowsUnderEdit, ASelectionHandlerThatSortsHasEachFileReportedOnce) {
+  TNotesFileList l;
+  std::vector<std::string> reported;
+  bool armed = false;
+  l.L->OnSelectFileListItem = [&](TFileListView* S, int32_t, bool ASelected, int32_t AIndex, int32_t,
+                                  const std::string& AFileName) {
+    if (!ASelected) return;
+    const auto& items = S->Model().Items();
+    EXPECT_TRUE(AIndex >= 0 && AIndex < static_cast<int32_t>(items.size()) &&
+                items[static_cast<size_t>(AIndex)].FilePath == AFileName)
+        << "index " << AIndex << " does not hold " << AFileName;
+    reported.push_back(AFileName.substr(AFileName.rfind('/') + 1));
+    if (armed) {
+      armed = false;
+      l.SortDescending();
+    }
+  };
+  const wxRect r = l.L->GetCellRect(0, 0);
+  ASSERT_TRUE(VxClickAt(l.Rows(), wxPoint(r.x + 10, r.y + r.height / 2)));
+  ASSERT_TRUE(VxWaitFor([&] { return !reported.empty(); }));
+  VxRunPendingEvents();
+  ASSERT_EQ(reported, std::vector<std::string>{"a.txt"});
+  reported.clear();
+  armed = true;
+  ASSERT_TRUE(VxPressKey('A', wxMOD_CONTROL));
+  EXPECT_TRUE(VxWaitFor([&] { return reported.size() >= 3; })) << ::testing::PrintToString(reported);
+  VxRunPendingEvents();
+  std::sort(reported.begin(), reported.end());
+  EXPECT_EQ(reported, (std::vector<std::string>{"b.txt", "c.txt", "d.txt"}));
+}

@@ -70,6 +70,26 @@ CONTROL = re.compile(r"\b(if|for|while|switch|catch|do|else|try|return)\s*$")
 LAMBDA = re.compile(r"\]\s*(\([^()]*(\([^()]*\)[^()]*)*\))?\s*(mutable\s*)?(->\s*[\w:<>,\s*&]+)?$")
 
 
+def loop_head(code, p):
+    """True when the block at p is the body of a for or while loop (its
+    head may hold semicolons, so it is found back from the brace)."""
+    j = p - 1
+    while j >= 0 and code[j].isspace():
+        j -= 1
+    if j < 0 or code[j] != ")":
+        return False
+    depth = 0
+    while j >= 0:
+        if code[j] == ")":
+            depth += 1
+        elif code[j] == "(":
+            depth -= 1
+            if depth == 0:
+                break
+        j -= 1
+    return re.search(r"\b(for|while)\s*$", code[:max(j, 0)]) is not None
+
+
 def bodies(code):
     """(name, start, end, kind) of every function body and lambda body, and
     of every loop body (kind "loop"). A lambda handed straight to a call
@@ -87,7 +107,7 @@ def bodies(code):
                 before = head[:head.rfind("[")].rstrip() if "[" in head else ""
                 inline = before.endswith("(") or before.endswith(",")
                 kind, name = "func", outer[2] + ("/inline" if inline else "/lambda")
-            elif outer and re.match(r"(for|while)\s*\(", head) or outer and head == "do":
+            elif outer and (re.match(r"(for|while)\s*\(", head) or head == "do" or loop_head(code, p)):
                 kind, name = "loop", outer[2]
             elif outer:
                 kind, name = "block", ""

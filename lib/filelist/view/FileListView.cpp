@@ -665,15 +665,24 @@ void TFileListView::SyncSelection() {
         FReportedKeys.clear();
         for (const int32_t r : now) FReportedKeys.push_back(RowKeyOfRow(r));
         FReportedSelection = std::move(now);
-        for (const auto& [row, selected] : changes) {
-          const int32_t item = ItemIndexOfRow(row);
+        // The rows' items are taken before the first report: the host's
+        // handler may sort, add or remove files, and a row number read after
+        // it named another file (one file reported twice, another never).
+        std::vector<std::pair<uint64_t, int32_t>> reported;  // (row key, item index before)
+        reported.reserve(changes.size());
+        for (const auto& change : changes) {
+          const int32_t item = ItemIndexOfRow(change.first);
+          reported.emplace_back(item < 0 ? 0 : FModel->Items()[static_cast<size_t>(item)].RowKey, item);
+        }
+        for (size_t n = 0; n < changes.size(); ++n) {
+          const bool sel = changes[n].second;
+          const int32_t item = reported[n].first == 0 ? -1 : FModel->IndexOfRowKey(reported[n].first, reported[n].second);
           FLastSelectedIndex = item;
           if (!OnSelectFileListItem || item < 0) continue;
           const TFileListViewItem& it = FModel->Items()[static_cast<size_t>(item)];
           const int32_t id = it.ID;
           const std::string path = it.FilePath;
-          const bool sel = selected;
-          const int32_t r = row;
+          const int32_t r = FModel->RowOfItemIndex(item);
           GuardedCall([&] { OnSelectFileListItem(this, r, sel, item, id, path); });
         }
       },
