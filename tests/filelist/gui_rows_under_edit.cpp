@@ -1106,3 +1106,41 @@ TEST(RowsUnderEdit, ASelectionHandlerThatSortsHasEachFileReportedOnce) {
   std::sort(reported.begin(), reported.end());
   EXPECT_EQ(reported, (std::vector<std::string>{"b.txt", "c.txt", "d.txt"}));
 }
+
+// The reports of selected files that the filter hides, whose host sorts in
+// the handler: b.txt and c.txt selected by real clicks, then a filter hides
+// both; the first report sorts the list the other way. Each report names
+// its file at its index (the second came with the index c.txt had before
+// the sort).
+TEST(RowsUnderEdit, ALostSelectionHandlerThatSortsHasEachFileAtItsIndex) {
+  TNotesFileList l;
+  std::vector<std::string> reported;
+  bool armed = false;
+  l.L->OnSelectFileListItem = [&](TFileListView* S, int32_t, bool ASelected, int32_t AIndex, int32_t,
+                                  const std::string& AFileName) {
+    if (ASelected || !armed) return;
+    const auto& items = S->Model().Items();
+    EXPECT_TRUE(AIndex >= 0 && AIndex < static_cast<int32_t>(items.size()) &&
+                items[static_cast<size_t>(AIndex)].FilePath == AFileName)
+        << "index " << AIndex << " does not hold " << AFileName;
+    reported.push_back(AFileName.substr(AFileName.rfind('/') + 1));
+    if (reported.size() == 1) l.SortDescending();
+  };
+  const wxRect b = l.L->GetCellRect(1, 0), c = l.L->GetCellRect(2, 0);
+  ASSERT_TRUE(VxClickAt(l.Rows(), wxPoint(b.x + 10, b.y + b.height / 2)));
+  ASSERT_TRUE(VxClickAt(l.Rows(), wxPoint(c.x + 10, c.y + c.height / 2), wxMOD_SHIFT));
+  ASSERT_TRUE(VxWaitFor([&] { return l.L->GetSelectedItemCount() == 2; }));
+  VxRunPendingEvents();
+  armed = true;
+  TFileListViewFilterRec f;
+  f.ColumnType = flvColPath;
+  f.Value = ".*/[ad]\\.txt";
+  f.Operator = 3;  // a regular expression matching the whole path
+  l.L->Model().Filters = {f};
+  l.L->SetFilterOn(true);
+  l.L->Model().ApplyFilter();
+  EXPECT_TRUE(VxWaitFor([&] { return reported.size() >= 2; })) << ::testing::PrintToString(reported);
+  VxRunPendingEvents();
+  std::sort(reported.begin(), reported.end());
+  EXPECT_EQ(reported, (std::vector<std::string>{"b.txt", "c.txt"}));
+}

@@ -636,10 +636,14 @@ void TFileListView::FollowSelection() {
     for (const int32_t r : rows) SetItemState(r, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
   }
   FFocusKey = RowKeyOfRow(static_cast<int32_t>(FocusedRow()));
+  // A handler may sort, add or remove files: each item's index is found
+  // again before it is reported (one that is gone keeps what it had).
   for (const TLostSelection& l : lost) {
-    FLastSelectedIndex = l.Index;
+    const int32_t now = FModel->IndexOfRowKey(l.Key, l.Index);
+    const int32_t index = now >= 0 ? now : l.Index;
+    FLastSelectedIndex = index;
     if (!OnSelectFileListItem) continue;
-    GuardedCall([&] { OnSelectFileListItem(this, l.Row, false, l.Index, l.ID, l.Path); });
+    GuardedCall([&] { OnSelectFileListItem(this, l.Row, false, index, l.ID, l.Path); });
   }
 }
 
