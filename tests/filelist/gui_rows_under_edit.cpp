@@ -1144,3 +1144,35 @@ TEST(RowsUnderEdit, ALostSelectionHandlerThatSortsHasEachFileAtItsIndex) {
   std::sort(reported.begin(), reported.end());
   EXPECT_EQ(reported, (std::vector<std::string>{"b.txt", "c.txt"}));
 }
+
+// Rows dragged in a file list whose host sorts when the selection is
+// cleared before the move: b.txt dragged by the real mouse onto d.txt's row;
+// the deselection report sorts the list the other way. b.txt is the file
+// that moves (the index taken before the sort moved c.txt).
+TEST(RowsUnderEdit, DraggedRowsMoveTheirFilesWhenTheSelectionHandlerSorts) {
+  TNotesFileList l;
+  bool armed = false;
+  int moved = 0;
+  l.L->OnRearrangingDone = [&](TFileListView*) { ++moved; };
+  l.L->OnSelectFileListItem = [&](TFileListView*, int32_t, bool ASelected, int32_t, int32_t, const std::string&) {
+    if (ASelected || !armed) return;
+    armed = false;
+    l.SortDescending();
+  };
+  const auto cell = [&](int ARow) {
+    const wxRect r = l.L->GetCellRect(ARow, 0);
+    return l.Rows()->ClientToScreen(wxPoint(r.x + 10, r.y + r.height / 2));
+  };
+  ASSERT_TRUE(VxClickAt(l.Rows(), l.Rows()->ScreenToClient(cell(1))));
+  ASSERT_TRUE(VxWaitFor([&] { return l.L->GetSelectedItemCount() == 1; }));
+  VxRunPendingEvents();
+  armed = true;
+  ASSERT_TRUE(VxDragMouse(cell(1), cell(3)));
+  EXPECT_TRUE(VxWaitFor([&] { return moved > 0; }));
+  VxRunPendingEvents();
+  std::vector<std::string> order;
+  for (const auto& it : l.L->Model().Items()) order.push_back(it.FileName);
+  std::vector<std::string> others = order;
+  std::erase(others, "b.txt");
+  EXPECT_EQ(others, (std::vector<std::string>{"d.txt", "c.txt", "a.txt"})) << ::testing::PrintToString(order);
+}

@@ -1213,11 +1213,28 @@ void TFileListView::OpenFoldersOfSelection() {
 
 void TFileListView::MoveSelectedRows(int32_t ATargetRow) {
   if (!FAllowItemRearranging) return;
-  const TIntArray sel = SelectedItemIndexes();
+  TIntArray sel = SelectedItemIndexes();
   if (sel.empty()) return;
-  const int32_t target = ATargetRow < 0 ? -1 : ItemIndexOfRow(ATargetRow);
+  int32_t target = ATargetRow < 0 ? -1 : ItemIndexOfRow(ATargetRow);
+  // Clearing the selection reports it to the host, whose handler may sort,
+  // add or remove files: the items to move and the target are found again
+  // by their keys afterwards (the indexes taken before moved other files).
+  std::vector<uint64_t> keys;
+  keys.reserve(sel.size());
+  for (const int32_t i : sel) keys.push_back(FModel->Items()[static_cast<size_t>(i)].RowKey);
+  const uint64_t targetKey = target < 0 ? 0 : FModel->Items()[static_cast<size_t>(target)].RowKey;
   ClearSelection();
-  FModel->MoveItems(sel, target);
+  TIntArray now;
+  for (size_t n = 0; n < keys.size(); ++n) {
+    const int32_t i = FModel->IndexOfRowKey(keys[n], sel[n]);
+    if (i >= 0) now.push_back(i);
+  }
+  if (now.empty()) return;
+  if (target >= 0) {
+    target = FModel->IndexOfRowKey(targetKey, target);
+    if (target < 0) return;  // the target is gone: nothing to place the rows at
+  }
+  FModel->MoveItems(now, target);
   Refresh();
 }
 
