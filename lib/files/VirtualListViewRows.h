@@ -317,6 +317,11 @@ class TVirtualListViewRows {
   virtual bool HasSelectedItems() const;
   // Fires OnSelectVirtualListItem for the row's item.
   void RowSelectionChanged(int32_t ARow, bool ASelected);
+  // Reports the selection changes of rows (row, selected) through AReport,
+  // each item once at its row as it is when reported: a handler run by
+  // AReport may sort, add or remove items.
+  void ReportRowChanges(const std::vector<std::pair<int32_t, bool>>& AChanges,
+                        const std::function<void(int32_t ARow, bool ASelected)>& AReport);
   // Inverts the check state of a row's item (not for a disabled one) and
   // fires OnCheckItem; false when nothing changed.
   bool ToggleRowChecked(int32_t ARow);

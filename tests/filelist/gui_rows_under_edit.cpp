@@ -1176,3 +1176,36 @@ TEST(RowsUnderEdit, DraggedRowsMoveTheirFilesWhenTheSelectionHandlerSorts) {
   std::erase(others, "b.txt");
   EXPECT_EQ(others, (std::vector<std::string>{"d.txt", "c.txt", "a.txt"})) << ::testing::PrintToString(order);
 }
+
+// The same for the list view: a click on a.txt, then Ctrl+A; the first of
+// the new reports sorts the list the other way. Every item is reported
+// once, at its index.
+TEST(RowsUnderEdit, AListViewSelectionHandlerThatSortsHasEachItemReportedOnce) {
+  TNotesListView l;
+  l.L->SetMultiSelect(true);
+  std::vector<std::string> reported;
+  bool armed = false;
+  l.L->OnSelectVirtualListItem = [&](TVirtualListViewRows* S, int32_t, bool ASelected, int32_t AIndex, int32_t AID) {
+    if (!ASelected) return;
+    ASSERT_TRUE(AIndex >= 0 && AIndex < S->GetItemCount());
+    const auto& it = S->ItemRecords[static_cast<size_t>(AIndex)];
+    EXPECT_EQ(it.ID, AID) << "index " << AIndex << " does not hold item " << AID;
+    reported.push_back(it.StrCells.at(0));
+    if (armed) {
+      armed = false;
+      l.SortDescending();
+    }
+  };
+  const wxRect r = l.L->GetCellRect(0, 0);
+  ASSERT_TRUE(VxClickAt(l.Rows(), wxPoint(r.x + 10, r.y + r.height / 2)));
+  ASSERT_TRUE(VxWaitFor([&] { return !reported.empty(); }));
+  VxRunPendingEvents();
+  ASSERT_EQ(reported, std::vector<std::string>{"a.txt"});
+  reported.clear();
+  armed = true;
+  ASSERT_TRUE(VxPressKey('A', wxMOD_CONTROL));
+  EXPECT_TRUE(VxWaitFor([&] { return reported.size() >= 3; })) << ::testing::PrintToString(reported);
+  VxRunPendingEvents();
+  std::sort(reported.begin(), reported.end());
+  EXPECT_EQ(reported, (std::vector<std::string>{"b.txt", "c.txt", "d.txt"}));
+}

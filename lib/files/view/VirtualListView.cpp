@@ -403,12 +403,12 @@ void TVirtualListView::SyncSelection() {
     if (now == FReportedSelection) return;
     const auto changes = ListSelectionChanges(FReportedSelection, now);
     FReportedSelection = std::move(now);
-    for (const auto& [row, selected] : changes) {
-      if (row >= wxListCtrl::GetItemCount()) continue;
-      const int32_t r = row;
-      const bool sel = selected;
-      GuardedCall([&] { RowSelectionChanged(r, sel); });
-    }
+    std::vector<std::pair<int32_t, bool>> rows;
+    for (const auto& [row, selected] : changes)
+      if (row < wxListCtrl::GetItemCount()) rows.emplace_back(row, selected);
+    ReportRowChanges(rows, [this](int32_t ARow, bool ASelected) {
+      GuardedCall([&] { RowSelectionChanged(ARow, ASelected); });
+    });
   });
 }
 
