@@ -920,7 +920,43 @@ constexpr uint8_t kMarkEdit = 1;     // the item under the open cell editor
 constexpr uint8_t kMarkAsk = 2;      // a deletion is still to ask about it
 constexpr uint8_t kMarkCurrent = 4;  // the item an owner's handler is asked about
 constexpr uint8_t kMarkDrop = 8;     // a deletion removes it
+constexpr uint8_t kMarkHeld = 16;    // the item of a cell to come back to after the owner's handlers
+constexpr uint8_t kMarkSelOn = 32;   // a selection still to report for the item
+constexpr uint8_t kMarkSelOff = 64;  // a deselection still to report for the item
 }  // namespace
+
+void TVirtualListViewRows::ReportRowChanges(const std::vector<std::pair<int32_t, bool>>& AChanges,
+                                            const std::function<void(int32_t ARow, bool ASelected)>& AReport) {
+  // The items of the rows are marked first: the owner's handler may sort,
+  // add or remove items, and a row number read after it named another item
+  // (one item reported twice, another never). The marks travel with the
+  // items; each marked item is reported once, at its row as it is then.
+  constexpr uint8_t kBoth = kMarkSelOn | kMarkSelOff;
+  std::vector<int32_t> items;
+  items.reserve(AChanges.size());
+  for (const auto& [row, selected] : AChanges) {
+    const int32_t item = row >= 0 && row < FRowCount ? ItemIndexOfRow(row) : -1;
+    items.push_back(item);
+    if (item >= 0) ItemRecords[static_cast<size_t>(item)].ListMarks |= selected ? kMarkSelOn : kMarkSelOff;
+  }
+  const auto report = [&](int32_t AItem) {
+    TVirtualListViewItem& it = ItemRecords[static_cast<size_t>(AItem)];
+    const bool selected = (it.ListMarks & kMarkSelOn) != 0;
+    it.ListMarks &= static_cast<uint8_t>(~kBoth);
+    const int32_t row = RowOfItemIndex(AItem);
+    if (row >= 0 && row < FRowCount) AReport(row, selected);
+  };
+  try {
+    for (const int32_t item : items)
+      if (item >= 0 && item < GetItemCount() && (ItemRecords[static_cast<size_t>(item)].ListMarks & kBoth)) report(item);
+    // Items a handler moved away from the indexes taken: reported where they are now.
+    for (int32_t item = 0; item < GetItemCount(); ++item)
+      if (ItemRecords[static_cast<size_t>(item)].ListMarks & kBoth) report(item);
+  } catch (...) {
+    for (TVirtualListViewItem& it : ItemRecords) it.ListMarks &= static_cast<uint8_t>(~kBoth);
+    throw;
+  }
+}
 
 int32_t TVirtualListViewRows::FindMarked(uint8_t AMark, int32_t AHint) const {
   // The item where it was keeps the mark unless the rows moved: found at
@@ -944,6 +980,20 @@ void TVirtualListViewRows::MarkEditItem(int32_t AItem) {
 }
 
 int32_t TVirtualListViewRows::EditItemIndex(int32_t AHint) const { return FindMarked(kMarkEdit, AHint); }
+
+void TVirtualListViewRows::HoldCell(const TVirtualListViewCellInfo& ACellInfo) {
+  for (TVirtualListViewItem& it : ItemRecords) it.ListMarks &= static_cast<uint8_t>(~kMarkHeld);
+  if (ACellInfo.ItemIndex >= 0 && ACellInfo.ItemIndex < GetItemCount())
+    ItemRecords[static_cast<size_t>(ACellInfo.ItemIndex)].ListMarks |= kMarkHeld;
+}
+
+TVirtualListViewCellInfo TVirtualListViewRows::TakeHeldCell(const TVirtualListViewCellInfo& ACellInfo) {
+  const int32_t item = FindMarked(kMarkHeld, ACellInfo.ItemIndex);
+  for (TVirtualListViewItem& it : ItemRecords) it.ListMarks &= static_cast<uint8_t>(~kMarkHeld);
+  const int32_t row = item < 0 ? -1 : RowOfItemIndex(item);
+  if (row < 0 || row >= FRowCount) return TVirtualListViewCellInfo();
+  return CellInfoAt(row, ACellInfo.ColumnIndex);
+}
 
 bool TVirtualListViewRows::FollowEditItem(TVirtualListViewCellInfo& ACellInfo) const {
   const int32_t item = EditItemIndex(ACellInfo.ItemIndex);
@@ -1207,7 +1257,7 @@ TVirtualListViewCellInfo TVirtualListViewRows::NextEditableCell(const TVirtualLi
   return {};
 }
 
-bool TVirtualListViewRows::PrepareCellEdit(const TVirtualListViewCellInfo& ACellInfo, std::string& AStartText) {
+bool TVirtualListViewRows::PrepareCellEdit(TVirtualListViewCellInfo& ACellInfo, std::string& AStartText) {
   AStartText.clear();
   if (ACellInfo.EditType == vlvEditNone || ACellInfo.ListItem < 0 || ACellInfo.ItemIndex < 0 ||
       ACellInfo.ItemIndex >= GetItemCount() || !ItemRecords[static_cast<size_t>(ACellInfo.ItemIndex)].Enabled)
@@ -1215,8 +1265,33 @@ bool TVirtualListViewRows::PrepareCellEdit(const TVirtualListViewCellInfo& ACell
   std::string v;
   GetCellText(ACellInfo.ItemIndex, ACellInfo.ColumnIndex, v);
   bool canChange = true, showEditInput = true;
-  if (OnCellChangeInit)
-    OnCellChangeInit(this, ACellInfo, ACellInfo.ItemIndex, ACellInfo.ID, v, canChange, showEditInput);
+  if (OnCellChangeInit) {
+    // The handler may sort, add or remove items: the cell is found again by
+    // its item afterwards (its value went by the index taken before, to
+    // whichever item held it then, and the editor opened on the old row).
+    HoldCell(ACellInfo);
+    try {
+      OnCellChangeInit(this, ACellInfo, ACellInfo.ItemIndex, ACellInfo.ID, v, canChange, showEditInput);
+    } catch (...) {
+      for (TVirtualListViewItem& it : ItemRecords) it.ListMarks &= static_cast<uint8_t>(~kMarkHeld);
+      throw;
+    }
+    const TVirtualListViewCellInfo before = ACellInfo;
+    const int32_t item = FindMarked(kMarkHeld, before.ItemIndex);
+    TVirtualListViewCellInfo now = TakeHeldCell(before);
+    if (item < 0) return false;  // the item is gone
+    if (now.ListItem < 0) {
+      // Its row is hidden: no editor; a value the owner chose still goes to it.
+      if (showEditInput) return false;
+      now = before;
+      now.ListItem = -1;
+      now.ItemIndex = item;
+      now.ID = ItemRecords[static_cast<size_t>(item)].ID;
+      now.Tag = ItemRecords[static_cast<size_t>(item)].Tag;
+    }
+    now.Text = before.Text;
+    ACellInfo = now;
+  }
   if (IsNotGiven(v) || !canChange) return false;
   if (showEditInput) {
     if (ACellInfo.FormatType == vlvFormatShowOption) {

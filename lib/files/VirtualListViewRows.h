@@ -317,6 +317,11 @@ class TVirtualListViewRows {
   virtual bool HasSelectedItems() const;
   // Fires OnSelectVirtualListItem for the row's item.
   void RowSelectionChanged(int32_t ARow, bool ASelected);
+  // Reports the selection changes of rows (row, selected) through AReport,
+  // each item once at its row as it is when reported: a handler run by
+  // AReport may sort, add or remove items.
+  void ReportRowChanges(const std::vector<std::pair<int32_t, bool>>& AChanges,
+                        const std::function<void(int32_t ARow, bool ASelected)>& AReport);
   // Inverts the check state of a row's item (not for a disabled one) and
   // fires OnCheckItem; false when nothing changed.
   bool ToggleRowChecked(int32_t ARow);
@@ -345,7 +350,13 @@ class TVirtualListViewRows {
   // Start of editing: asks OnCellChangeInit. True when an editor is to open,
   // with AStartText its text; false when the edit was refused or the owner's
   // value was stored at once.
-  bool PrepareCellEdit(const TVirtualListViewCellInfo& ACellInfo, std::string& AStartText);
+  // ACellInfo follows its item when the handler moves it (its row is -1
+  // when the item is no longer shown).
+  bool PrepareCellEdit(TVirtualListViewCellInfo& ACellInfo, std::string& AStartText);
+  bool PrepareCellEdit(const TVirtualListViewCellInfo& ACellInfo, std::string& AStartText) {
+    TVirtualListViewCellInfo cell = ACellInfo;
+    return PrepareCellEdit(cell, AStartText);
+  }
   // Stores an editor's text (an option label becomes its key or number),
   // asking OnCellChange; then OnCellChangeDone and OnChange unless refused.
   // The text goes to the item ACellInfo names; a handler of OnCellChange
@@ -362,6 +373,12 @@ class TVirtualListViewRows {
   // item marked by MarkEditItem): item index, row, ID and tag. False when
   // the item is gone or no row shows it.
   bool FollowEditItem(TVirtualListViewCellInfo& ACellInfo) const;
+  // A cell to come back to after the owner's handlers ran (they may sort,
+  // add or remove items): HoldCell marks its item, TakeHeldCell gives the
+  // cell of that item in the same column where it now shows (cleared when
+  // it is gone or hidden) and removes the mark.
+  void HoldCell(const TVirtualListViewCellInfo& ACellInfo);
+  TVirtualListViewCellInfo TakeHeldCell(const TVirtualListViewCellInfo& ACellInfo);
 
   // ---- Export and import -------------------------------------------------
   void GetItemsAsStrArray2D(TStrArray2D& AData, bool AWithIDs, bool AWithChecked, bool AWithHeader) const;

@@ -223,6 +223,36 @@ TEST(FilterOptionsDialog, FormatsFileTypesNameAndSettingsReadBackAfterRealInput)
   EXPECT_EQ(d.UpdateFileListAfterFilterChange, anaOptAlways);
 }
 
+// Many formats: the window keeps its designed client size, 400 x 570 (635
+// with the file types), and the page scrolls over the rest. (The window grew
+// with its page: 789 high with 60 formats.)
+TEST(FilterOptionsDialog, ManyFormatsKeepTheDesignedSizeAndThePageScrolls) {
+  TStrArray formats;
+  for (int i = 1; i <= 60; ++i) formats.push_back("F" + std::to_string(i));
+  for (const bool fileTypes : {false, true}) {
+    SCOPED_TRACE(fileTypes ? "with file types" : "without file types");
+    TFileFilterOptionsDialog d;
+    d.StrCaption = "Filter";
+    d.FilterExtensionGeneral = Implode(formats, ",");
+    d.ShowFilterFileType = fileTypes;
+    d.ShowOptionOnlyTextFiles = true;
+    d.ShowOptionOnlyBinaryFiles = true;
+    RunFilter(d, [&](TFileFilterOptionsDialog* w) {
+      ASSERT_EQ(w->FormatPanel->Items().size(), 60u);
+      // Whatever the window does once its controls have their heights.
+      VxRunPendingEvents(200);
+      const wxRect screen = wxDisplay(w->Form).GetClientArea();
+      const int m = static_cast<int>(std::lround(ScreenPPI() * 1.4));
+      const int height = std::min(ScaleDesign(fileTypes ? 635 : 570), screen.height - m);
+      EXPECT_EQ(w->Form->GetClientSize(), wxSize(ScaleDesign(400), height));
+      auto* area = dynamic_cast<wxScrolledWindow*>(w->PageAreas.at(0).first);
+      ASSERT_NE(area, nullptr);
+      EXPECT_GT(area->GetVirtualSize().y, area->GetClientSize().y + 1) << "the page scrolls";
+      Click(w->CancelButton);
+    });
+  }
+}
+
 TEST(FilterOptionsDialog, TypedExtensionIsTrimmedAndEscapeCancels) {
   TFileFilterOptionsDialog d;
   d.FilterFileType = "audio,text";

@@ -832,3 +832,380 @@ TEST(RowsUnderEdit, HandlersThatChangeTheListLeaveItConsistent) {
       std::fflush(stdout);
     }
 }
+
+namespace {
+
+// Third table: the host's handlers of a cell edit sort the list while the
+// edit is worked. Files (items) a.txt to d.txt with the notes note-a to
+// note-d in an editable column "Note"; the cell of a.txt is double-clicked
+// for real, the keys pressed for real.
+struct TNotesList {
+  virtual ~TNotesList() {
+    Frame->Destroy();
+    VxRunPendingEvents();
+  }
+  virtual wxWindow* Rows() = 0;
+  virtual wxRect NoteRect(int ARow) = 0;
+  virtual bool Editing() = 0;
+  virtual wxWindow* Editor() = 0;
+  virtual int RowOf(const std::string& AName) = 0;
+  virtual std::string Note(const std::string& AName) = 0;
+  virtual void SortDescending() = 0;
+  // The handlers: OnCellChangeInit (value, show editor), OnCellChange, OnCellChangeDone.
+  std::function<void(std::string&, bool&)> Init;
+  std::function<void()> Change, Done;
+  void Show() {
+    Frame->SetClientSize(ScaleDesign(640), ScaleDesign(320));
+    Frame->Show();
+    EXPECT_TRUE(VxRaiseAndWait(Frame)) << "the list's window did not come on the screen";
+  }
+  wxFrame* Frame = nullptr;
+};
+
+struct TNotesFileList : TNotesList {
+  TFileListViewSpr* L;
+  TNotesFileList() {
+    Frame = new wxFrame(nullptr, wxID_ANY, "file list", wxPoint(0, 0));
+    L = new TFileListViewSpr(nullptr, Frame);
+    L->SetMultiSelect(true);
+    L->Model().CustomStrColumnCount = 1;
+    L->AddColumn(flvColCustomStr, 0, "Note", 120, 7, flvAlignLeft, flvEditText, flvFormatDefault, {}, false, false);
+    L->SetColumns({flvColName, flvColCustomStr});
+    L->SetUseThreads(false);
+    std::filesystem::create_directories(TempDir() + "/notes");
+    TStrArray files;
+    for (const char* n : {"a", "b", "c", "d"}) files.push_back(MakeFile(std::string("notes/") + n + ".txt", n));
+    L->Model().AddFiles(files, true);
+    for (int32_t i = 0; i < 4; ++i) L->SetCellValue(i, 1, "note-" + std::string(1, static_cast<char>('a' + i)));
+    L->OnCellChangeInit = [this](TFileListView*, const TFileListViewCellInfo&, int32_t, int32_t, std::string& AValue,
+                                 bool&, bool& AShow) {
+      if (Init) Init(AValue, AShow);
+    };
+    L->OnCellChange = [this](TFileListView*, const TFileListViewCellInfo&, int32_t, int32_t, const std::string&,
+                             const std::string&, bool&) {
+      if (Change) Change();
+    };
+    L->OnCellChangeDone = [this](TFileListView*) {
+      if (Done) Done();
+    };
+    Show();
+  }
+  wxWindow* Rows() override { return L->RowsWindow(); }
+  wxRect NoteRect(int ARow) override { return L->GetCellRect(ARow, 1); }
+  bool Editing() override { return L->Editing(); }
+  wxWindow* Editor() override { return L->CellEditor(); }
+  int RowOf(const std::string& AName) override {
+    const auto& items = L->Model().Items();
+    for (size_t i = 0; i < items.size(); ++i)
+      if (items[i].FileName == AName) return L->Model().RowOfItemIndex(static_cast<int32_t>(i));
+    return -1;
+  }
+  std::string Note(const std::string& AName) override {
+    for (const auto& it : L->Model().Items())
+      if (it.FileName == AName) return it.CustomStrings.at(0);
+    return "?";
+  }
+  void SortDescending() override { L->Sort(flvColName, 0, true); }
+};
+
+struct TNotesListView : TNotesList {
+  TVirtualListView* L;
+  TNotesListView() {
+    Frame = new wxFrame(nullptr, wxID_ANY, "list view", wxPoint(0, 0));
+    L = new TVirtualListView(nullptr, Frame);
+    L->AddColumn(vlvColCustomStr, 0, "Name", 150, 1);
+    L->AddColumn(vlvColCustomStr, 1, "Note", 150, 2, vlvAlignLeft, vlvEditText);
+    for (int32_t id = 1; id <= 4; ++id) {
+      const std::string n(1, static_cast<char>('a' + id - 1));
+      L->AddItem(id, {n + ".txt", "note-" + n}, {});
+    }
+    L->OnCellChangeInit = [this](TVirtualListViewRows*, const TVirtualListViewCellInfo&, int32_t, int32_t,
+                                 std::string& AValue, bool&, bool& AShow) {
+      if (Init) Init(AValue, AShow);
+    };
+    L->OnCellChange = [this](TVirtualListViewRows*, const TVirtualListViewCellInfo&, int32_t, int32_t,
+                             const std::string&, const std::string&, bool&) {
+      if (Change) Change();
+    };
+    L->OnCellChangeDone = [this](TVirtualListViewRows*) {
+      if (Done) Done();
+    };
+    Show();
+  }
+  wxWindow* Rows() override { return L->RowsWindow(); }
+  wxRect NoteRect(int ARow) override { return L->GetCellRect(ARow, 1); }
+  bool Editing() override { return L->Editing(); }
+  wxWindow* Editor() override { return L->CellEditor(); }
+  int RowOf(const std::string& AName) override {
+    for (size_t i = 0; i < L->ItemRecords.size(); ++i)
+      if (L->ItemRecords[i].StrCells.at(0) == AName) return L->RowOfItemIndex(static_cast<int32_t>(i));
+    return -1;
+  }
+  std::string Note(const std::string& AName) override {
+    for (const auto& it : L->ItemRecords)
+      if (it.StrCells.at(0) == AName) return it.StrCells.at(1);
+    return "?";
+  }
+  void SortDescending() override { L->SortDescending(vlvColCustomStr, 0); }
+};
+
+struct TNotesKind {
+  const char* Name;
+  std::function<std::unique_ptr<TNotesList>()> Make;
+};
+const TNotesKind kNotesKinds[] = {
+    {"TFileListView", [] { return std::make_unique<TNotesFileList>(); }},
+    {"TVirtualListView", [] { return std::make_unique<TNotesListView>(); }},
+};
+
+bool DoubleClickNote(TNotesList& AList, const std::string& AName) {
+  const wxRect r = AList.NoteRect(AList.RowOf(AName));
+  return VxDoubleClickAt(AList.Rows(), wxPoint(r.x + 10, r.y + r.height / 2));
+}
+
+// The row an open editor lies on.
+int EditorRow(TNotesList& AList) {
+  wxWindow* e = AList.Editor();
+  if (!e) return -1;
+  const int y = AList.Rows()->ScreenToClient(e->GetScreenPosition()).y + e->GetSize().y / 2;
+  for (int row = 0; row < 4; ++row) {
+    const wxRect r = AList.NoteRect(row);
+    if (y >= r.y && y < r.y + r.height) return row;
+  }
+  return -1;
+}
+
+}  // namespace
+
+TEST(RowsUnderEdit, HandlersThatSortDuringAnEditLeaveEachValueWithItsItem) {
+  for (const TNotesKind& kind : kNotesKinds) {
+    SCOPED_TRACE(kind.Name);
+    {
+      // OnCellChangeInit chooses the value with no editor shown, and
+      // OnCellChange sorts: the value goes to a.txt (it went to d.txt, which
+      // then held a.txt's index).
+      SCOPED_TRACE("a value chosen by OnCellChangeInit, OnCellChange sorting");
+      std::unique_ptr<TNotesList> l = kind.Make();
+      l->Init = [](std::string& AValue, bool& AShow) {
+        AValue = "CHOSEN";
+        AShow = false;
+      };
+      l->Change = [&] { l->SortDescending(); };
+      ASSERT_TRUE(DoubleClickNote(*l, "a.txt"));
+      ASSERT_TRUE(VxWaitFor([&] { return l->Note("a.txt") == "CHOSEN" || l->Note("d.txt") == "CHOSEN"; }));
+      VxRunPendingEvents();
+      EXPECT_EQ(l->Note("a.txt"), "CHOSEN");
+      EXPECT_EQ(l->Note("d.txt"), "note-d");
+      EXPECT_FALSE(l->Editing());
+    }
+    {
+      // OnCellChangeInit sorts and lets the editor open: it opens on a.txt,
+      // now the last row (it opened on the first row, then d.txt's, with
+      // a.txt's note, and Return stored it into d.txt).
+      SCOPED_TRACE("OnCellChangeInit sorting");
+      std::unique_ptr<TNotesList> l = kind.Make();
+      l->Init = [&](std::string&, bool&) { l->SortDescending(); };
+      ASSERT_TRUE(DoubleClickNote(*l, "a.txt"));
+      ASSERT_TRUE(VxWaitFor([&] { return l->Editing() && l->Editor(); }));
+      EXPECT_EQ(EditorRow(*l), l->RowOf("a.txt"));
+      ASSERT_TRUE(VxPressKey(WXK_END));
+      ASSERT_TRUE(VxTypeText("+"));
+      ASSERT_TRUE(VxPressKey(WXK_ESCAPE));
+      ASSERT_TRUE(VxWaitFor([&] { return !l->Editing(); }));
+      EXPECT_EQ(l->Note("a.txt"), "note-a");
+      EXPECT_EQ(l->Note("d.txt"), "note-d");
+    }
+    {
+      // OnCellChangeDone sorts; Return opens the next editor on b.txt, the
+      // file that was below, with its note (it opened on the row below by
+      // number, then c.txt, with b.txt's text, and stored that into c.txt).
+      SCOPED_TRACE("OnCellChangeDone sorting, Return");
+      std::unique_ptr<TNotesList> l = kind.Make();
+      l->Done = [&] { l->SortDescending(); };
+      ASSERT_TRUE(DoubleClickNote(*l, "a.txt"));
+      ASSERT_TRUE(VxWaitFor([&] { return l->Editing() && l->Editor(); }));
+      ASSERT_TRUE(VxPressKey('A', wxMOD_CONTROL));
+      ASSERT_TRUE(VxTypeText("X"));
+      ASSERT_TRUE(VxPressKey(WXK_RETURN));
+      ASSERT_TRUE(VxWaitFor([&] { return l->Note("a.txt") == "X"; }));
+      ASSERT_TRUE(VxWaitFor([&] { return l->Editing() && l->Editor(); })) << "no next editor";
+      auto* edit = dynamic_cast<wxTextCtrl*>(l->Editor());
+      ASSERT_NE(edit, nullptr);
+      EXPECT_EQ(WxToStr(edit->GetValue()), "note-b");
+      EXPECT_EQ(EditorRow(*l), l->RowOf("b.txt")) << "the next editor is not on b.txt";
+      ASSERT_TRUE(VxPressKey(WXK_END));
+      ASSERT_TRUE(VxTypeText("!"));
+      ASSERT_TRUE(VxWaitFor([&] { return edit->GetValue() == "note-b!"; }));
+      ASSERT_TRUE(VxPressKey(WXK_RETURN));
+      ASSERT_TRUE(VxWaitFor([&] { return l->Note("b.txt") == "note-b!" || l->Note("c.txt") == "note-b!"; }));
+      VxRunPendingEvents();
+      if (l->Editing()) {
+        ASSERT_TRUE(VxPressKey(WXK_ESCAPE));
+      }
+      ASSERT_TRUE(VxWaitFor([&] { return !l->Editing(); }));
+      EXPECT_EQ(l->Note("a.txt"), "X");
+      EXPECT_EQ(l->Note("b.txt"), "note-b!");
+      EXPECT_EQ(l->Note("c.txt"), "note-c");
+      EXPECT_EQ(l->Note("d.txt"), "note-d");
+    }
+    {
+      // OnCellChangeDone sorts; Tab goes on from a.txt's row as it is now,
+      // the last: no editor follows (one opened on c.txt, then in a.txt's
+      // old row's next).
+      SCOPED_TRACE("OnCellChangeDone sorting, Tab");
+      std::unique_ptr<TNotesList> l = kind.Make();
+      l->Done = [&] { l->SortDescending(); };
+      ASSERT_TRUE(DoubleClickNote(*l, "a.txt"));
+      ASSERT_TRUE(VxWaitFor([&] { return l->Editing() && l->Editor(); }));
+      ASSERT_TRUE(VxPressKey('A', wxMOD_CONTROL));
+      ASSERT_TRUE(VxTypeText("Y"));
+      ASSERT_TRUE(VxPressKey(WXK_TAB));
+      ASSERT_TRUE(VxWaitFor([&] { return l->Note("a.txt") == "Y"; }));
+      VxRunPendingEvents();
+      EXPECT_FALSE(l->Editing()) << "an editor opened on row " << EditorRow(*l);
+      if (l->Editing()) {
+        ASSERT_TRUE(VxPressKey(WXK_ESCAPE));
+      }
+      for (const char* n : {"b", "c", "d"}) EXPECT_EQ(l->Note(std::string(n) + ".txt"), std::string("note-") + n);
+    }
+  }
+}
+
+// The selection reports of a file list whose host sorts in the handler: a
+// click on a.txt, then Ctrl+A selects b.txt to d.txt as well; the first of
+// those reports sorts the list the other way. Every file is reported once,
+// at its index (the rows were read after the sort: b.txt came twice, then
+// a.txt, and d.txt never).
+TEST(RowsUnderEdit, ASelectionHandlerThatSortsHasEachFileReportedOnce) {
+  TNotesFileList l;
+  std::vector<std::string> reported;
+  bool armed = false;
+  l.L->OnSelectFileListItem = [&](TFileListView* S, int32_t, bool ASelected, int32_t AIndex, int32_t,
+                                  const std::string& AFileName) {
+    if (!ASelected) return;
+    const auto& items = S->Model().Items();
+    EXPECT_TRUE(AIndex >= 0 && AIndex < static_cast<int32_t>(items.size()) &&
+                items[static_cast<size_t>(AIndex)].FilePath == AFileName)
+        << "index " << AIndex << " does not hold " << AFileName;
+    reported.push_back(AFileName.substr(AFileName.rfind('/') + 1));
+    if (armed) {
+      armed = false;
+      l.SortDescending();
+    }
+  };
+  const wxRect r = l.L->GetCellRect(0, 0);
+  ASSERT_TRUE(VxClickAt(l.Rows(), wxPoint(r.x + 10, r.y + r.height / 2)));
+  ASSERT_TRUE(VxWaitFor([&] { return !reported.empty(); }));
+  VxRunPendingEvents();
+  ASSERT_EQ(reported, std::vector<std::string>{"a.txt"});
+  reported.clear();
+  armed = true;
+  ASSERT_TRUE(VxPressKey('A', wxMOD_CONTROL));
+  EXPECT_TRUE(VxWaitFor([&] { return reported.size() >= 3; })) << ::testing::PrintToString(reported);
+  VxRunPendingEvents();
+  std::sort(reported.begin(), reported.end());
+  EXPECT_EQ(reported, (std::vector<std::string>{"b.txt", "c.txt", "d.txt"}));
+}
+
+// The reports of selected files that the filter hides, whose host sorts in
+// the handler: b.txt and c.txt selected by real clicks, then a filter hides
+// both; the first report sorts the list the other way. Each report names
+// its file at its index (the second came with the index c.txt had before
+// the sort).
+TEST(RowsUnderEdit, ALostSelectionHandlerThatSortsHasEachFileAtItsIndex) {
+  TNotesFileList l;
+  std::vector<std::string> reported;
+  bool armed = false;
+  l.L->OnSelectFileListItem = [&](TFileListView* S, int32_t, bool ASelected, int32_t AIndex, int32_t,
+                                  const std::string& AFileName) {
+    if (ASelected || !armed) return;
+    const auto& items = S->Model().Items();
+    EXPECT_TRUE(AIndex >= 0 && AIndex < static_cast<int32_t>(items.size()) &&
+                items[static_cast<size_t>(AIndex)].FilePath == AFileName)
+        << "index " << AIndex << " does not hold " << AFileName;
+    reported.push_back(AFileName.substr(AFileName.rfind('/') + 1));
+    if (reported.size() == 1) l.SortDescending();
+  };
+  const wxRect b = l.L->GetCellRect(1, 0), c = l.L->GetCellRect(2, 0);
+  ASSERT_TRUE(VxClickAt(l.Rows(), wxPoint(b.x + 10, b.y + b.height / 2)));
+  ASSERT_TRUE(VxClickAt(l.Rows(), wxPoint(c.x + 10, c.y + c.height / 2), wxMOD_SHIFT));
+  ASSERT_TRUE(VxWaitFor([&] { return l.L->GetSelectedItemCount() == 2; }));
+  VxRunPendingEvents();
+  armed = true;
+  TFileListViewFilterRec f;
+  f.ColumnType = flvColPath;
+  f.Value = ".*/[ad]\\.txt";
+  f.Operator = 3;  // a regular expression matching the whole path
+  l.L->Model().Filters = {f};
+  l.L->SetFilterOn(true);
+  l.L->Model().ApplyFilter();
+  EXPECT_TRUE(VxWaitFor([&] { return reported.size() >= 2; })) << ::testing::PrintToString(reported);
+  VxRunPendingEvents();
+  std::sort(reported.begin(), reported.end());
+  EXPECT_EQ(reported, (std::vector<std::string>{"b.txt", "c.txt"}));
+}
+
+// Rows dragged in a file list whose host sorts when the selection is
+// cleared before the move: b.txt dragged by the real mouse onto d.txt's row;
+// the deselection report sorts the list the other way. b.txt is the file
+// that moves (the index taken before the sort moved c.txt).
+TEST(RowsUnderEdit, DraggedRowsMoveTheirFilesWhenTheSelectionHandlerSorts) {
+  TNotesFileList l;
+  bool armed = false;
+  int moved = 0;
+  l.L->OnRearrangingDone = [&](TFileListView*) { ++moved; };
+  l.L->OnSelectFileListItem = [&](TFileListView*, int32_t, bool ASelected, int32_t, int32_t, const std::string&) {
+    if (ASelected || !armed) return;
+    armed = false;
+    l.SortDescending();
+  };
+  const auto cell = [&](int ARow) {
+    const wxRect r = l.L->GetCellRect(ARow, 0);
+    return l.Rows()->ClientToScreen(wxPoint(r.x + 10, r.y + r.height / 2));
+  };
+  ASSERT_TRUE(VxClickAt(l.Rows(), l.Rows()->ScreenToClient(cell(1))));
+  ASSERT_TRUE(VxWaitFor([&] { return l.L->GetSelectedItemCount() == 1; }));
+  VxRunPendingEvents();
+  armed = true;
+  ASSERT_TRUE(VxDragMouse(cell(1), cell(3)));
+  EXPECT_TRUE(VxWaitFor([&] { return moved > 0; }));
+  VxRunPendingEvents();
+  std::vector<std::string> order;
+  for (const auto& it : l.L->Model().Items()) order.push_back(it.FileName);
+  std::vector<std::string> others = order;
+  std::erase(others, "b.txt");
+  EXPECT_EQ(others, (std::vector<std::string>{"d.txt", "c.txt", "a.txt"})) << ::testing::PrintToString(order);
+}
+
+// The same for the list view: a click on a.txt, then Ctrl+A; the first of
+// the new reports sorts the list the other way. Every item is reported
+// once, at its index.
+TEST(RowsUnderEdit, AListViewSelectionHandlerThatSortsHasEachItemReportedOnce) {
+  TNotesListView l;
+  l.L->SetMultiSelect(true);
+  std::vector<std::string> reported;
+  bool armed = false;
+  l.L->OnSelectVirtualListItem = [&](TVirtualListViewRows* S, int32_t, bool ASelected, int32_t AIndex, int32_t AID) {
+    if (!ASelected) return;
+    ASSERT_TRUE(AIndex >= 0 && AIndex < S->GetItemCount());
+    const auto& it = S->ItemRecords[static_cast<size_t>(AIndex)];
+    EXPECT_EQ(it.ID, AID) << "index " << AIndex << " does not hold item " << AID;
+    reported.push_back(it.StrCells.at(0));
+    if (armed) {
+      armed = false;
+      l.SortDescending();
+    }
+  };
+  const wxRect r = l.L->GetCellRect(0, 0);
+  ASSERT_TRUE(VxClickAt(l.Rows(), wxPoint(r.x + 10, r.y + r.height / 2)));
+  ASSERT_TRUE(VxWaitFor([&] { return !reported.empty(); }));
+  VxRunPendingEvents();
+  ASSERT_EQ(reported, std::vector<std::string>{"a.txt"});
+  reported.clear();
+  armed = true;
+  ASSERT_TRUE(VxPressKey('A', wxMOD_CONTROL));
+  EXPECT_TRUE(VxWaitFor([&] { return reported.size() >= 3; })) << ::testing::PrintToString(reported);
+  VxRunPendingEvents();
+  std::sort(reported.begin(), reported.end());
+  EXPECT_EQ(reported, (std::vector<std::string>{"b.txt", "c.txt", "d.txt"}));
+}

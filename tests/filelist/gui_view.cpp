@@ -1577,11 +1577,7 @@ TEST_F(FileListViewGui, ExportAndImportKeepNamesWithMarkupAndSeparatorCharacters
     ASSERT_TRUE(h.List->ExportFileListAs(file));
     Host h2;
     EXPECT_TRUE(h2.List->ImportFileLists({file}, false, true));
-    // A DIF list gives the quoted strings without < > | : ? or a quote.
-    TStrArray want = files;
-    if (std::string(ext) == "dif")
-      std::erase_if(want, [](const std::string& p) { return p.find_first_of("<>|:?\"") != std::string::npos; });
-    EXPECT_EQ(h2.Paths(), want);
+    EXPECT_EQ(h2.Paths(), files);
   }
   EXPECT_TRUE(answers.Requests.empty());
 }

@@ -301,6 +301,49 @@ TEST(FileListViewDialogs, FolderDialogSearchesEveryChosenFolderUnderOneProgressW
   EXPECT_EQ(h.List->InitialDir, dir.Sub("two"));
 }
 
+// A chosen folder that cannot be listed does not stop the folders after it:
+// "a|locked|b" with "locked" at mode 000, searched as a user other than root
+// (root lists any folder): a's and b's files are added, then the error is
+// shown once. (The error ended the choice after a: b was never searched.)
+// The display connection belongs to this process, so the user changes here
+// for the searches (the effective user "nobody") and back after, rather than
+// in a forked child.
+TEST(FileListViewDialogs, AFolderThatCannotBeListedDoesNotStopTheFoldersAfterIt) {
+  TTempDir dir("locked");
+  for (const char* f : {"a/a1.txt", "a/a2.txt", "b/b1.txt", "b/b2.txt"}) dir.File(f);
+  fs::create_directories(dir.Path / "locked");
+  ::chmod(dir.Sub("locked").c_str(), 0);
+  ::chmod(dir.Path.c_str(), 0755);
+  Host h;
+  VxMessageBoxAnswerer ok(mrOk);
+  TDirSelectDialog::TShowHook prev;
+  OnNextShow<TDirSelectDialog>(prev, [&](TDirSelectDialog* d) {
+    TypeInto(d->PathEdit, dir.Sub("a") + "|" + dir.Sub("locked") + "|" + dir.Sub("b"));
+    Click(d->OkButton);
+  });
+  // The input goes in as root (the input helper is a program of the
+  // display's user); the searches run as nobody.
+  const bool root = ::geteuid() == 0;
+  bool switched = false;
+  h.List->Model().OnSearchStart = [&](const std::string&, bool&) {
+    if (!root || switched) return;
+    switched = ::setegid(65534) == 0 && ::seteuid(65534) == 0;
+    EXPECT_TRUE(switched) << "could not become the user nobody";
+  };
+  h.PopupItem(15)->Click();
+  if (switched) {
+    EXPECT_EQ(::seteuid(0), 0);
+    EXPECT_EQ(::setegid(0), 0);
+  }
+  EXPECT_EQ(switched, root);
+  TDirSelectDialog::SetShowHook(prev);
+  ::chmod(dir.Sub("locked").c_str(), 0755);
+  EXPECT_EQ(h.Names(), (std::set<std::string>{"a1.txt", "a2.txt", "b1.txt", "b2.txt"}));
+  ASSERT_EQ(ok.Requests.size(), 1u) << "one error box";
+  EXPECT_NE(ok.Requests[0].Text.find(dir.Sub("locked")), std::string::npos) << ok.Requests[0].Text;
+  EXPECT_EQ(h.List->SearchProgress(), nullptr) << "the window goes with the search";
+}
+
 // The dialog opens on a folder that no longer exists and the user only
 // switches "Search Subfolders" off: OK keeps that choice, and the filter
 // change is reported before the error box names the missing folder.

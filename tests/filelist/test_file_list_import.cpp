@@ -119,12 +119,7 @@ TEST_F(FileListImport, EveryExportFormatReadsBackTheSameNames) {
     EXPECT_TRUE(N.ImportFileList(Out, false, true)) << Ext;
     TStrArray Back;
     for (const auto& It : N.Items()) Back.push_back(It.FilePath);
-    // A DIF list gives the quoted strings that hold none of < > | : ? or a
-    // quote (the file is not read as DIF).
-    TStrArray Want = Paths;
-    if (std::string(Ext) == "dif")
-      std::erase_if(Want, [](const std::string& P) { return P.find_first_of("<>|:?\"") != std::string::npos; });
-    EXPECT_EQ(Back, Want) << Ext;
+    EXPECT_EQ(Back, Paths) << Ext;
   }
   // The table readers by name, each finishing once when asked; a missing
   // file gives false and adds nothing, a broken one raises its error.
@@ -388,8 +383,8 @@ TEST_F(FileListImport, APathWithANulByteIsRefusedWhereverItEntersTheList) {
 // what it gives, and whether the import goes on to the next list or the
 // error raised while loading it reaches the caller (the rows of the list
 // before it still counted and announced). A DIF file is not read as DIF:
-// every quoted string in its whole text that starts with "/" and holds none
-// of < > | : ? or a quote is a path, trimmed, when it exists. A spreadsheet
+// every quoted string in its whole text (a quote inside written doubled)
+// that starts with "/" is a path, trimmed, when it exists. A spreadsheet
 // package that holds no sheet is a list of no paths.
 TEST_F(FileListImport, ListsBetweenOthersGiveTheirPathsOrRaiseTheirError) {
   const std::string L = Dir + "/lists/";
@@ -412,9 +407,9 @@ TEST_F(FileListImport, ListsBetweenOthersGiveTheirPathsOrRaiseTheirError) {
     TStrArray Found;
   } Cases[] = {
       {"a DIF whose only line is a quoted path", "only.dif", "\"" + Paths[4] + "\"\n", false, {Paths[4]}},
-      // The title's path too; not: a drive letter, "/" alone, a quote or a
-      // colon in the string, a missing file.
-      {"a DIF table", "table.dif", Table, false, {Paths[5], Paths[6]}},
+      // The title's path too, and a doubled quote or a colon in a string;
+      // not: a drive letter, "/" alone, a missing file.
+      {"a DIF table", "table.dif", Table, false, {Paths[5], Paths[6], Paths[1], Paths[2]}},
       {"an XLSX package without a sheet", "nosheet.xlsx", "", false, {}},
       {"an ODS package without content", "nosheet.ods", "", false, {}},
       {"an XLSX that is no package", "broken.xlsx", "PK\x03\x04 no spreadsheet", true, {}},
@@ -741,10 +736,7 @@ TEST_F(FileListImport, NamesWithLineBreaksSurviveEveryTableFormat) {
     ASSERT_TRUE(M.ExportFileListAs(Out, {{flvColName, 0}, {flvColPath, 0}}, "Breaks"));
     TFileListViewModel N;
     EXPECT_TRUE(N.ImportFileList(Out, false, true));
-    // DIF: a quoted string holding a quote is no path.
-    TStrArray Want = Names;
-    if (std::string(Ext) == "dif") std::erase_if(Want, [](const std::string& P) { return P.find('"') != std::string::npos; });
-    EXPECT_EQ(PathsOf(N), Want);
+    EXPECT_EQ(PathsOf(N), Names);
   }
 }
 
@@ -905,3 +897,54 @@ TEST_F(FileListImport, BareAmpersandsInAnHtmlListLeaveItsNameReadable) {
 }
 
 }  // namespace
+
+// The program's own exports give back every name as it was written, whatever
+// one name holds: a name that is no UTF-8 (Latin-1 bytes) made the whole
+// list count as another code page, and every accented UTF-8 name came back
+// as other characters (11 of 16 from a TXT list); a DIF list lost the names
+// holding < > | : ? or a quote. A list another program wrote in Latin-1
+// still gives the names it means.
+TEST_F(FileListImport, OwnExportsGiveBackEveryNameWhateverOneNameHolds) {
+  TStrArray Names;
+  for (const char* N : {"caf\xC3\xA9-utf8.txt", "no\xC2\xA0" "break.txt", "caf\xE9-latin1.txt", "colon:name.txt",
+                        "question?.txt", "pipe|name.txt", "quote\"name.txt", "less<than.txt", "greater>than.txt",
+                        "Gr\xC3\xBC\xC3\x9F" "e \xE6\x97\xA5\xE6\x9C\xAC.txt", "a&b.txt", "semi;colon,comma.txt",
+                        "it's.txt", "\xC3\xB1" "and\xC3\xBA.txt", "\xE2\x82\xAC" "uro.txt", "plain.txt"}) {
+    Names.push_back(Dir + "/files/" + N);
+    std::ofstream(Names.back()) << "x";
+  }
+  ASSERT_EQ(Names.size(), 16u);
+  for (const bool WithLatin1 : {true, false}) {
+    TStrArray Want = Names;
+    if (!WithLatin1) std::erase(Want, Names[2]);
+    TFileListViewModel M;
+    M.AddFiles(Want, true);
+    ASSERT_EQ(PathsOf(M), Want);
+    for (const char* Ext : {"filelist", "txt", "csv", "tsv", "xlsx", "ods", "dif", "html", "htm", "m3u", "m3u8"}) {
+      SCOPED_TRACE(std::string(Ext) + (WithLatin1 ? " with" : " without") + " the Latin-1 name");
+      const std::string Out = Dir + "/lists/own." + Ext;
+      ASSERT_TRUE(M.ExportFileListAs(Out, {{flvColName, 0}, {flvColPath, 0}}, "Own"));
+      TFileListViewModel N;
+      EXPECT_TRUE(N.ImportFileList(Out, false, true));
+      // Spreadsheets and pages hold their texts as UTF-8 only: the name that
+      // is no UTF-8 is written as other characters and names no file.
+      TStrArray Back = Want;
+      if (WithLatin1 && std::string("xlsx ods html htm").find(Ext) != std::string::npos) std::erase(Back, Names[2]);
+      EXPECT_EQ(PathsOf(N), Back);
+    }
+    // The playlists in direct mode take the names as written too.
+    for (const char* Ext : {"m3u", "m3u8"}) {
+      SCOPED_TRACE(std::string(Ext) + " direct");
+      TFileListViewModel N;
+      EXPECT_TRUE(N.ImportFileList(Dir + "/lists/own." + Ext, true, true));
+      EXPECT_EQ(PathsOf(N), Want);
+    }
+  }
+  // A list in Latin-1 written by another program: its names mean the files
+  // whose UTF-8 names hold those letters.
+  const std::string Foreign = Dir + "/lists/foreign.txt";
+  std::ofstream(Foreign, std::ios::binary) << Dir << "/files/caf\xE9-utf8.txt\n" << Dir << "/files/\xF1" "and\xFA.txt\n";
+  TFileListViewModel F;
+  EXPECT_TRUE(F.ImportFileList(Foreign, false, true));
+  EXPECT_EQ(PathsOf(F), (TStrArray{Names[0], Names[13]}));
+}

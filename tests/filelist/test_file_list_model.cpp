@@ -306,6 +306,35 @@ TEST_F(FileListModel, SortingByEveryKindOfKeyBothWays) {
   EXPECT_EQ(R, Before);
 }
 
+// A host whose dynamic column adds a file while the sort asks for the keys:
+// the sort goes on with the items as they are (it held a reference into the
+// item array across the handler, freed when the array grew) and every file,
+// the added one too, ends in the order of its key.
+TEST_F(FileListModel, ADynamicColumnThatAddsFilesWhileSortingKeepsEveryFile) {
+  TFileListViewModel M;
+  M.UseThreads = false;
+  TStrArray Files;
+  for (const char* N : {"c.dyn", "a.dyn", "b.dyn"}) {
+    Files.push_back(Dir + "/" + N);
+    std::ofstream(Files.back()) << N;
+  }
+  const std::string Extra = Dir + "/0.dyn";
+  std::ofstream(Extra) << "0";
+  M.AddFiles(Files, true);
+  bool Added = false;
+  M.OnFetchDynamicColumnContent = [&](int32_t, int32_t, const std::string& AFileName, int32_t&, std::string& AContent) {
+    AContent = AFileName.substr(AFileName.rfind('/') + 1);
+    if (!Added) {
+      Added = true;
+      M.AddFile(Extra, true);
+    }
+  };
+  M.SortAscending(flvColCustomDynamicContent, 0);
+  TStrArray Order;
+  for (const auto& It : M.Items()) Order.push_back(It.FileName);
+  EXPECT_EQ(Order, (TStrArray{"0.dyn", "a.dyn", "b.dyn", "c.dyn"}));
+}
+
 TEST_F(FileListModel, RowFilterShowsItemsSomeFilterAccepts) {
   TFileListViewModel M;
   for (auto& N : TextFiles()) M.AddFile(P(N), false);

@@ -140,6 +140,31 @@ TEST(SysIcons, ThemePicturesComeFirstInTheNameOrder) {
   fs::remove_all(other);
 }
 
+// A theme that has another of the folder names but no "folder" shows its
+// own picture: GTK's built-in "folder" was found first and hid it.
+TEST(SysIcons, AThemesFolderPictureComesBeforeTheToolkitsBuiltInOne) {
+  for (const char* name : {"directory-x-normal", "x-directory-normal", "gnome-fs-directory"}) {
+    SCOPED_TRACE(name);
+    const fs::path root = TempDir("vx_icons_folder");
+    WriteTheme(root, {{name, *wxGREEN}, {"text-x-generic", *wxBLUE}});
+    TSysIconsImageList list;
+    ASSERT_TRUE(list.SetIconTheme("vxtest", {root.string()}));
+    const int folder = list.GetFolderIconIndex("/anything");
+    ASSERT_GE(folder, 0);
+    EXPECT_EQ(CentreColour(list, folder), *wxGREEN);
+    fs::remove_all(root);
+  }
+  // A theme with no folder picture at all still gets the toolkit's one.
+  const fs::path root = TempDir("vx_icons_nofolder");
+  WriteTheme(root, {{"text-x-generic", *wxBLUE}});
+  TSysIconsImageList list;
+  ASSERT_TRUE(list.SetIconTheme("vxtest", {root.string()}));
+  const int folder = list.GetFolderIconIndex("/anything");
+  ASSERT_GE(folder, 0);
+  EXPECT_NE(CentreColour(list, folder), *wxBLUE);
+  fs::remove_all(root);
+}
+
 TEST(SysIcons, LtrRetryScalingAndAlphaMask) {
   const fs::path root = TempDir("vx_icons_ltr");
   WriteTheme(root, {});

@@ -22,6 +22,9 @@
 #include "QNKDocXLSXMinimal.h"
 #include "QNKTextFiles.h"
 #include "QNKUtf8Chars.h"
+#include "QNKUtf8Codec.h"
+#include <fstream>
+#include <iterator>
 #include <unistd.h>
 #include <functional>
 
@@ -124,6 +127,48 @@ bool PathExists(const std::string& APath) {
   struct stat St {};
   return IsPathName(APath) && stat(APath.c_str(), &St) == 0;
 }
+
+// The text of a list file as the import reads it. The lists the program
+// writes hold every name as its bytes, UTF-8 or not (a Linux name may be any
+// bytes). Loaded as a whole by the code-page detection, one name that is not
+// UTF-8 made the whole file count as another code page, and every accented
+// UTF-8 name came back as other characters, naming no file. So a file in a
+// code page of single bytes (no byte-order mark) is read as its bytes: a name
+// that is UTF-8, or that names a file as written, is taken as it is; any
+// other name is read in the detected code page, as a list another program
+// wrote in it. A file with a byte-order mark, in UTF-16, UTF-32 or UTF-7 is
+// read decoded as before.
+struct TListFileText {
+  std::string Text;
+  int CodePage = 0;  // 0: Text is the decoded text; otherwise Text holds the file's bytes in this code page
+
+  explicit TListFileText(const std::string& AFileName) {
+    // The load raises what cannot be read, with its reason, as before.
+    Text = LoadTextFile(AFileName);
+    std::ifstream In(AFileName, std::ios::binary);
+    if (!In) return;
+    std::string Bytes((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+    if (In.bad()) return;
+    const int Detected = DetectBufferCodePage(Bytes, true, 0);
+    if (Detected >= 100000 || Detected == 1200 || Detected == 1201 || Detected == 12000 || Detected == 12001 ||
+        Detected == 65000)
+      return;
+    Text.swap(Bytes);
+    CodePage = Detected;
+  }
+  // A text of the file (a title, an artist): as written when it is UTF-8,
+  // else read in the file's code page.
+  std::string Str(const std::string& A) const {
+    if (CodePage == 0 || vx_utf8::IsValid(A)) return A;
+    return TextBytesToUTF8(A, CodePage);
+  }
+  // A name found in the file: as written when it is UTF-8 or names a file
+  // or folder so, else read in the file's code page.
+  std::string Name(const std::string& A) const {
+    if (CodePage == 0 || vx_utf8::IsValid(A) || PathExists(A)) return A;
+    return TextBytesToUTF8(A, CodePage);
+  }
+};
 
 }  // namespace
 
@@ -246,28 +291,39 @@ std::string DecodeHTMLText(const std::string& A) {
 }
 
 // The quoted paths of a DIF file, taken from the whole text without reading
-// it as DIF: every match of "(/[^<>|:?"]+)" gives its group, the content of
-// a string in double quotes that starts with "/" and holds none of
-// < > | : ? or a quote (line breaks included). Found in one pass: a match
-// cannot start inside a run that failed, since the run holds no quote.
+// it as DIF: every string in double quotes (a quote inside one written
+// doubled, as the DIF writer writes it) whose content starts with "/"; line
+// breaks inside a string belong to it. A departure from the plain pattern
+// "(/[^<>|:?"]+)": a name may hold < > | : ? and quotes (Linux names may),
+// and read by the pattern a list the program exported as DIF lost every name
+// with one of them. A name the program exports must come back.
 TStrArray DIFQuotedPaths(const std::string& AText) {
-  static constexpr std::string_view Stop = "<>|:?\"";
   TStrArray Groups;
   const size_t N = AText.size();
   size_t I = 0;
-  while (I + 1 < N) {
-    if (AText[I] != '"' || AText[I + 1] != '/') {
+  while (I < N) {
+    if (AText[I] != '"') {
       ++I;
       continue;
     }
-    size_t J = I + 2;
-    while (J < N && Stop.find(AText[J]) == std::string_view::npos) ++J;
-    if (J < N && AText[J] == '"' && J > I + 2) {
-      Groups.push_back(AText.substr(I + 1, J - I - 1));
-      I = J + 1;
-    } else {
-      I = J;  // the next match can start at J at the earliest (a quote there opens one)
+    std::string S;
+    size_t J = I + 1;
+    bool Closed = false;
+    while (J < N) {
+      if (AText[J] == '"') {
+        if (J + 1 < N && AText[J + 1] == '"') {
+          S += '"';
+          J += 2;
+          continue;
+        }
+        Closed = true;
+        break;
+      }
+      S += AText[J++];
     }
+    if (!Closed) break;  // an unclosed string holds no path
+    if (S.size() > 1 && S[0] == '/') Groups.push_back(std::move(S));
+    I = J + 1;
   }
   return Groups;
 }
@@ -331,9 +387,22 @@ bool TFileListViewModel::ImportTableFileList(const std::string& AFileName, const
     Loaded(Doc, Doc.LoadFromFile(AFileName));
     return ImportFileListFromTable(Doc.Data());
   }
+  const TListFileText List(AFileName);
   TDocCSV Doc;
-  Doc.LoadFromText(LoadTextFile(AFileName));
-  return ImportFileListFromTable(Doc.Data());
+  Doc.LoadFromText(List.Text);
+  // A cell that is no UTF-8 is a name as written or one in the file's code
+  // page (the table is copied only then).
+  bool AllUTF8 = true;
+  for (const auto& Row : Doc.Data())
+    for (const auto& Cell : Row)
+      if (AllUTF8 && !vx_utf8::IsValid(Cell)) AllUTF8 = false;
+  if (AllUTF8) return ImportFileListFromTable(Doc.Data());
+  TStrArray2D Rows = Doc.Data();
+  std::string Path;
+  for (auto& Row : Rows)
+    for (auto& Cell : Row)
+      if (!vx_utf8::IsValid(Cell)) Cell = IsTablePath(Cell, Path) ? List.Name(Path) : List.Str(Cell);
+  return ImportFileListFromTable(Rows);
 }
 
 bool TFileListViewModel::ImportCSVFileList(const std::string& AFileName, bool /*ADirect*/, bool AFinish) {
@@ -368,8 +437,9 @@ bool TFileListViewModel::ImportHTMLFileList(const std::string& AFileName, bool /
   // Read by the pattern, a list the program exported lost every name with
   // one of those characters, or came back with "&amp;" in the name: a name
   // the program exports must come back.
-  for (const auto& G : HTMLElementTexts(LoadTextFile(AFileName))) {
-    const std::string Path = Trim(DecodeHTMLText(G));
+  const TListFileText List(AFileName);
+  for (const auto& G : HTMLElementTexts(List.Text)) {
+    const std::string Path = List.Name(Trim(DecodeHTMLText(G)));
     if (PathExists(Path)) AddFile(Path, false);
   }
   if (AFinish) FinishAdding();
@@ -379,8 +449,9 @@ bool TFileListViewModel::ImportHTMLFileList(const std::string& AFileName, bool /
 bool TFileListViewModel::ImportDIFFileList(const std::string& AFileName, bool /*ADirect*/, bool AFinish) {
   TListImport Import(*this, AFileName);
   if (!PathExists(AFileName)) return false;
-  for (const auto& G : DIFQuotedPaths(LoadTextFile(AFileName))) {
-    const std::string Path = Trim(G);
+  const TListFileText List(AFileName);
+  for (const auto& G : DIFQuotedPaths(List.Text)) {
+    const std::string Path = List.Name(Trim(G));
     if (PathExists(Path)) AddFile(Path, false);
   }
   if (AFinish) FinishAdding();
@@ -428,8 +499,9 @@ void PlaylistAudioValues(TFileListViewAudioInfo& A) {
 bool TFileListViewModel::ImportM3UFileList(const std::string& AFileName, bool ADirect, bool AFinish) {
   TListImport Import(*this, AFileName);
   if (!PathExists(AFileName)) return false;
+  const TListFileText List(AFileName);
   TStrArray Lines;
-  ExplodeByDetectedLineBreak(Lines, LoadTextFile(AFileName));
+  ExplodeByDetectedLineBreak(Lines, List.Text);
   std::string Artist, Title;
   double Duration = 0;
   BeginAddingLock();
@@ -450,8 +522,8 @@ bool TFileListViewModel::ImportM3UFileList(const std::string& AFileName, bool AD
         if (IsInt) Duration = static_cast<double>(std::stoll(D));
         const size_t Dash = T.find(" - ");
         if (Dash != std::string::npos) {
-          Artist = Trim(T.substr(0, Dash));
-          Title = Trim(T.substr(Dash + 3));
+          Artist = List.Str(Trim(T.substr(0, Dash)));
+          Title = List.Str(Trim(T.substr(Dash + 3)));
         }
         continue;
       }
@@ -463,7 +535,7 @@ bool TFileListViewModel::ImportM3UFileList(const std::string& AFileName, bool AD
         Title.clear();
         Duration = 0;
       } else if (ADirect) {
-        auto& A = FAudioInfos[FItems[AppendDirect(L)].AudioInfoIndex];
+        auto& A = FAudioInfos[FItems[AppendDirect(List.Name(L))].AudioInfoIndex];
         PlaylistAudioValues(A);
         A.Artist = Artist;
         A.Title = Title;
@@ -472,7 +544,7 @@ bool TFileListViewModel::ImportM3UFileList(const std::string& AFileName, bool AD
         Title.clear();
         Duration = 0;
       } else {
-        AddFile(L, false);
+        AddFile(List.Name(L), false);
       }
     }
   } catch (...) {
@@ -487,8 +559,9 @@ bool TFileListViewModel::ImportM3UFileList(const std::string& AFileName, bool AD
 bool TFileListViewModel::ImportEMPFileList(const std::string& AFileName, bool ADirect, bool AFinish) {
   TListImport Import(*this, AFileName);
   if (!PathExists(AFileName)) return false;
+  const TListFileText List(AFileName);
   TStrArray Lines;
-  ExplodeByDetectedLineBreak(Lines, LoadTextFile(AFileName));
+  ExplodeByDetectedLineBreak(Lines, List.Text);
   if (ADirect) BeginAddingLock();
   try {
     for (const auto& L : Lines) {
@@ -497,19 +570,19 @@ bool TFileListViewModel::ImportEMPFileList(const std::string& AFileName, bool AD
       if (F.size() < 8) continue;
       if (ADirect && !IsPathName(F[7])) continue;  // no entry: its name holds a NUL byte
       if (!ADirect) {
-        AddFile(F[7], false);
+        AddFile(List.Name(F[7]), false);
         continue;
       }
       // Empty artist and title fields keep what the record already holds.
-      auto& A = FAudioInfos[FItems[AppendDirect(F[7])].AudioInfoIndex];
+      auto& A = FAudioInfos[FItems[AppendDirect(List.Name(F[7]))].AudioInfoIndex];
       PlaylistAudioValues(A);
-      if (!F[0].empty()) A.Artist = F[0];
-      if (!F[1].empty()) A.Title = F[1];
+      if (!F[0].empty()) A.Artist = List.Str(F[0]);
+      if (!F[1].empty()) A.Title = List.Str(F[1]);
       A.DurationExact = TimeStrToSeconds(F[2], ":");
-      A.Album = F[3];
-      A.Track = F[4];
-      A.Year = F[5];
-      A.Genre = F[6];
+      A.Album = List.Str(F[3]);
+      A.Track = List.Str(F[4]);
+      A.Year = List.Str(F[5]);
+      A.Genre = List.Str(F[6]);
     }
   } catch (...) {
     if (ADirect) EndAddingLock();  // as in the M3U reader
@@ -605,12 +678,12 @@ bool TFileListViewModel::ImportTextFileList(const std::string& AFileName, bool A
     // Caught here, an unreadable list was skipped in silence: the import
     // answered false with no reason and a run of several lists stopped there
     // without a word.
-    const std::string Text = LoadTextFile(AFileName);
+    const TListFileText List(AFileName);
     Result = true;
     TStrArray Lines;
-    ExplodeByDetectedLineBreak(Lines, Text);
+    ExplodeByDetectedLineBreak(Lines, List.Text);
     for (const auto& L : Lines) {
-      std::string P = Trim(L);
+      std::string P = List.Name(Trim(L));
       if (PathExists(P)) AddFile(P, false);
     }
   }

@@ -1563,8 +1563,12 @@ void TFileListViewModel::Sort(TFileListViewColumnType AColumnType, int32_t AInde
   // not asked for dynamic content it would only throw away).
   const bool Random = SortType == flvSortTypeRandom;
   int32_t ItemIndex = 0;
-  for (auto& It : FItems) {
+  // By index: the host's OnFetchDynamicColumnContent may add or remove files
+  // while it is asked; a reference into the item array held across it was
+  // left pointing into freed memory when the array grew.
+  for (size_t I = 0; I < FItems.size(); ++I) {
     if (Random) break;
+    auto& It = FItems[I];
     const TItemRecords Rec = RecordsOf(It);
     const auto* Au = Rec.Audio;
     const auto* Im = Rec.Image;
@@ -1657,14 +1661,20 @@ void TFileListViewModel::Sort(TFileListViewColumnType AColumnType, int32_t AInde
         if (OnFetchDynamicColumnContent) {
           Content.clear();
           int32_t Id = It.ID;
-          OnFetchDynamicColumnContent(ItemIndex, AIndex, It.FilePath, Id, Content);
+          const std::string Path = It.FilePath;
+          OnFetchDynamicColumnContent(ItemIndex, AIndex, Path, Id, Content);
         }
-        Text(std::move(Content));
+        // The item at this index after the answer (the array may have moved).
+        if (I >= FItems.size()) break;
+        Kind = kText;
+        FItems[I].SortKeyText = std::move(Content);
         break;
       }
       default: Int(0); break;
     }
-    if (Kind == kText && SortIgnoreCase && SortType != flvSortTypeSystem) It.SortKeyText = UTF8UpperCase(It.SortKeyText);
+    if (I >= FItems.size()) break;
+    auto& Now = FItems[I];
+    if (Kind == kText && SortIgnoreCase && SortType != flvSortTypeSystem) Now.SortKeyText = UTF8UpperCase(Now.SortKeyText);
     ++ItemIndex;
   }
   // The quicksort works on a permutation of item indexes; the records move

@@ -170,7 +170,6 @@ int TFileFilterOptionsDialog::Execute() {
   if (Form && Form->IsShown()) return mrCancel;
   if (!Form) BuildForm();
   LayoutPages();
-  GrowToContent();
   const int result = ShowFileListTabbedForm(Form, OkButton, [this] { RunShowHook(this); });
   ReadBack();
   return result;
@@ -245,11 +244,15 @@ void TFileFilterOptionsDialog::BuildForm() {
   NeverRadio->SetName("NeverRadio");
   AskRadio->SetName("AskRadio");
 
-  // The controls take their final heights only once the form is shown.
+  // The controls take their final heights only once the form is shown: the
+  // pages' scrolled areas are fitted again then. The form keeps its designed
+  // size (400 x 570, 635 with the file types); a page whose controls need
+  // more room scrolls. (The form used to grow with the page, 789 high with
+  // 60 formats, past the designed size.)
   Form->Bind(wxEVT_SHOW, [this](wxShowEvent& e) {
     e.Skip();
     if (e.IsShown()) Form->CallAfter([this] {
-        if (Form && Form->IsShown()) GrowToContent();
+        if (Form && Form->IsShown()) LayoutPages();
       });
   });
 
@@ -266,22 +269,6 @@ void TFileFilterOptionsDialog::LayoutPages() {
     Realign(page);
   }
   for (const auto& [area, panel] : PageAreas) FitArea(area, panel);
-}
-
-void TFileFilterOptionsDialog::GrowToContent() {
-  // A page whose controls need more room than it has makes the form taller,
-  // as far as the screen allows (as the folder dialog does); the page
-  // scrolls over what still does not fit.
-  int missing = 0;
-  for (const auto& [area, panel] : PageAreas) missing = std::max(missing, StackedHeight(panel) - area->GetClientSize().y);
-  if (missing <= 0) return;
-  const wxRect screen = wxDisplay(Form).GetClientArea();
-  const int m = static_cast<int>(std::lround(ScreenPPI() * 1.4));
-  const wxSize s = Form->GetClientSize();
-  const int h = std::min(s.y + missing, std::max(s.y, screen.height - m));
-  if (h == s.y) return;
-  Form->SetClientSize(s.x, h);
-  LayoutPages();
 }
 
 void TFileFilterOptionsDialog::ReadBack() {

@@ -83,5 +83,4 @@ class TFileFilterOptionsDialog : public TDialogShowHook<TFileFilterOptionsDialog
   void BuildForm();
   void ReadBack();
   void LayoutPages();
-  void GrowToContent();
 };

@@ -636,10 +636,14 @@ void TFileListView::FollowSelection() {
     for (const int32_t r : rows) SetItemState(r, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
   }
   FFocusKey = RowKeyOfRow(static_cast<int32_t>(FocusedRow()));
+  // A handler may sort, add or remove files: each item's index is found
+  // again before it is reported (one that is gone keeps what it had).
   for (const TLostSelection& l : lost) {
-    FLastSelectedIndex = l.Index;
+    const int32_t now = FModel->IndexOfRowKey(l.Key, l.Index);
+    const int32_t index = now >= 0 ? now : l.Index;
+    FLastSelectedIndex = index;
     if (!OnSelectFileListItem) continue;
-    GuardedCall([&] { OnSelectFileListItem(this, l.Row, false, l.Index, l.ID, l.Path); });
+    GuardedCall([&] { OnSelectFileListItem(this, l.Row, false, index, l.ID, l.Path); });
   }
 }
 
@@ -665,15 +669,24 @@ void TFileListView::SyncSelection() {
         FReportedKeys.clear();
         for (const int32_t r : now) FReportedKeys.push_back(RowKeyOfRow(r));
         FReportedSelection = std::move(now);
-        for (const auto& [row, selected] : changes) {
-          const int32_t item = ItemIndexOfRow(row);
+        // The rows' items are taken before the first report: the host's
+        // handler may sort, add or remove files, and a row number read after
+        // it named another file (one file reported twice, another never).
+        std::vector<std::pair<uint64_t, int32_t>> reported;  // (row key, item index before)
+        reported.reserve(changes.size());
+        for (const auto& change : changes) {
+          const int32_t item = ItemIndexOfRow(change.first);
+          reported.emplace_back(item < 0 ? 0 : FModel->Items()[static_cast<size_t>(item)].RowKey, item);
+        }
+        for (size_t n = 0; n < changes.size(); ++n) {
+          const bool sel = changes[n].second;
+          const int32_t item = reported[n].first == 0 ? -1 : FModel->IndexOfRowKey(reported[n].first, reported[n].second);
           FLastSelectedIndex = item;
           if (!OnSelectFileListItem || item < 0) continue;
           const TFileListViewItem& it = FModel->Items()[static_cast<size_t>(item)];
           const int32_t id = it.ID;
           const std::string path = it.FilePath;
-          const bool sel = selected;
-          const int32_t r = row;
+          const int32_t r = FModel->RowOfItemIndex(item);
           GuardedCall([&] { OnSelectFileListItem(this, r, sel, item, id, path); });
         }
       },
@@ -1200,11 +1213,28 @@ void TFileListView::OpenFoldersOfSelection() {
 
 void TFileListView::MoveSelectedRows(int32_t ATargetRow) {
   if (!FAllowItemRearranging) return;
-  const TIntArray sel = SelectedItemIndexes();
+  TIntArray sel = SelectedItemIndexes();
   if (sel.empty()) return;
-  const int32_t target = ATargetRow < 0 ? -1 : ItemIndexOfRow(ATargetRow);
+  int32_t target = ATargetRow < 0 ? -1 : ItemIndexOfRow(ATargetRow);
+  // Clearing the selection reports it to the host, whose handler may sort,
+  // add or remove files: the items to move and the target are found again
+  // by their keys afterwards (the indexes taken before moved other files).
+  std::vector<uint64_t> keys;
+  keys.reserve(sel.size());
+  for (const int32_t i : sel) keys.push_back(FModel->Items()[static_cast<size_t>(i)].RowKey);
+  const uint64_t targetKey = target < 0 ? 0 : FModel->Items()[static_cast<size_t>(target)].RowKey;
   ClearSelection();
-  FModel->MoveItems(sel, target);
+  TIntArray now;
+  for (size_t n = 0; n < keys.size(); ++n) {
+    const int32_t i = FModel->IndexOfRowKey(keys[n], sel[n]);
+    if (i >= 0) now.push_back(i);
+  }
+  if (now.empty()) return;
+  if (target >= 0) {
+    target = FModel->IndexOfRowKey(targetKey, target);
+    if (target < 0) return;  // the target is gone: nothing to place the rows at
+  }
+  FModel->MoveItems(now, target);
   Refresh();
 }
 
@@ -1263,7 +1293,15 @@ void TFileListView::DoubleClick(wxMouseEvent& AEvent) {
   const bool editable = c.EditType != flvEditNone && c.ItemIndex >= 0;
   // An editable cell opens its editor (after the control's own handling of
   // the click) instead of the file; the host hears of the double click either way.
-  if (editable) CallAfter([this, c] { StartCellEdit(c); });
+  // The editor opens on the item double-clicked, wherever the host's
+  // OnDblClickItem (below) has moved it.
+  if (editable) {
+    const uint64_t key = FModel->Items()[static_cast<size_t>(c.ItemIndex)].RowKey;
+    CallAfter([this, c, key] {
+      const TFileListViewCellInfo now = CellOfRowKey(key, c.ItemIndex, c.VisibleColumn);
+      if (now.ItemIndex >= 0) StartCellEdit(now);
+    });
+  }
   std::string path;
   int32_t id, index, item;
   if (GetSelectedItemInfo(path, id, index, item)) {
@@ -1332,45 +1370,68 @@ TFileListViewCellInfo TFileListView::GetCellInfoAt(int X, int Y) const {
 
 wxWindow* TFileListView::CellEditor() const { return FEditor.Window(); }
 
+TFileListViewCellInfo TFileListView::CellOfRowKey(uint64_t AKey, int32_t AHint, int32_t AVisibleColumn) const {
+  const int32_t item = FModel->IndexOfRowKey(AKey, AHint);
+  const int32_t row = item < 0 ? -1 : FModel->RowOfItemIndex(item);
+  if (row < 0) return TFileListViewCellInfo();
+  const TFileListViewCellInfo c = CellInfoAt(row, AVisibleColumn);
+  return c.VisibleColumn < 0 ? TFileListViewCellInfo() : c;
+}
+
 void TFileListView::StartCellEdit(const TFileListViewCellInfo& ACellInfo) {
   if (ACellInfo.EditType == flvEditNone || ACellInfo.ItemIndex < 0 || ACellInfo.ListItem < 0 ||
-      ACellInfo.ListItem >= RowCount())
+      ACellInfo.ListItem >= RowCount() || ACellInfo.ItemIndex >= FModel->ItemCount())
     return;
-  std::string value = ACellInfo.Text;
+  // The host's handlers may sort, add or remove files: after each, the cell
+  // is found again by its item. The value chosen by OnCellChangeInit went by
+  // the item index taken before the handler, into whichever file held that
+  // index then, and the editor opened on the row the cell had been on.
+  TFileListViewCellInfo cell = ACellInfo;
+  const uint64_t key = FModel->Items()[static_cast<size_t>(cell.ItemIndex)].RowKey;
+  const auto refind = [&] {
+    const int32_t item = FModel->IndexOfRowKey(key, cell.ItemIndex);
+    if (item < 0) return false;
+    cell.ItemIndex = item;
+    cell.ListItem = FModel->RowOfItemIndex(item);
+    cell.ID = FModel->Items()[static_cast<size_t>(item)].ID;
+    return true;
+  };
+  std::string value = cell.Text;
   bool canChange = true, showEdit = true;
   if (OnCellChangeInit &&
-      !GuardedCall([&] { OnCellChangeInit(this, ACellInfo, ACellInfo.ItemIndex, ACellInfo.ID, value, canChange, showEdit); }))
+      !GuardedCall([&] { OnCellChangeInit(this, cell, cell.ItemIndex, cell.ID, value, canChange, showEdit); }))
     return;
-  if (IsNotGiven(value) || !canChange) return;
+  if (IsNotGiven(value) || !canChange || !refind()) return;
   if (!showEdit) {
-    if (value != ACellInfo.Text && OnCellChange)
-      GuardedCall([&] { OnCellChange(this, ACellInfo, ACellInfo.ItemIndex, ACellInfo.ID, ACellInfo.Text, value, canChange); });
+    if (value != cell.Text && OnCellChange)
+      GuardedCall([&] { OnCellChange(this, cell, cell.ItemIndex, cell.ID, cell.Text, value, canChange); });
     if (canChange) {
-      SetCellValue(ACellInfo.ItemIndex, ACellInfo.VisibleColumn, value);
+      if (refind()) SetCellValue(cell.ItemIndex, cell.VisibleColumn, value);
       Refresh();
       FireEvent(OnCellChangeDone, this);
     }
     return;
   }
+  // A row the filter now hides has no cell to edit.
+  if (cell.ListItem < 0 || cell.ListItem >= RowCount()) return;
   EndCellEdit();
-  const auto& col = FModel->ColumnInfos()[static_cast<size_t>(ACellInfo.ColumnIndex)];
-  const TListCellEditor::TKind kind = ACellInfo.EditType == flvEditText           ? TListCellEditor::ceText
-                                      : ACellInfo.EditType == flvEditDropDownList ? TListCellEditor::ceDropDownList
-                                                                                  : TListCellEditor::ceDropDown;
+  const auto& col = FModel->ColumnInfos()[static_cast<size_t>(cell.ColumnIndex)];
+  const TListCellEditor::TKind kind = cell.EditType == flvEditText           ? TListCellEditor::ceText
+                                      : cell.EditType == flvEditDropDownList ? TListCellEditor::ceDropDownList
+                                                                             : TListCellEditor::ceDropDown;
   const TListCellEditor::TAlign align = col.Alignment == flvAlignRight    ? TListCellEditor::caRight
                                         : col.Alignment == flvAlignCenter ? TListCellEditor::caCenter
                                                                           : TListCellEditor::caLeft;
   // An option column shows the text of the option its number stands for.
   const std::string shown =
-      IsOptionColumn(ACellInfo) ? FModel->GetOptionText(OptionNumberOf(value), ACellInfo.ColumnIndex) : value;
-  wxWindow* editor =
-      FEditor.Open(*this, ACellInfo.ListItem, ACellInfo.VisibleColumn, kind, align, shown, col.Options);
+      IsOptionColumn(cell) ? FModel->GetOptionText(OptionNumberOf(value), cell.ColumnIndex) : value;
+  wxWindow* editor = FEditor.Open(*this, cell.ListItem, cell.VisibleColumn, kind, align, shown, col.Options);
   // A drop-down editor's list shows 16 rows before it scrolls.
   if (auto* box = dynamic_cast<wxComboBox*>(editor)) ApplyDropDownCount(box, 16);
   editor->Bind(wxEVT_CHAR_HOOK, &TFileListView::EditorKey, this);
   editor->Bind(wxEVT_KILL_FOCUS, &TFileListView::EditorFocusLost, this);
-  FEditCellInfo = ACellInfo;
-  FEditRowKey = FModel->Items()[static_cast<size_t>(ACellInfo.ItemIndex)].RowKey;
+  FEditCellInfo = cell;
+  FEditRowKey = FModel->Items()[static_cast<size_t>(cell.ItemIndex)].RowKey;
   FEditing = true;
 }
 
@@ -1469,11 +1530,23 @@ void TFileListView::EditorKey(wxKeyEvent& AEvent) {
     EndCellEdit();
     return;
   }
+  // The commit runs the host's OnCellChange and OnCellChangeDone, which may
+  // sort, add or remove files: the next cell is the one of the item that was
+  // next when the key was pressed, found again after the handlers. (Taken by
+  // its row number, the next editor opened on whichever file then showed in
+  // that row, with the other file's text, and stored it there.)
   if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER) {
-    const TFileListViewCellInfo below = GetNextCellDown(FEditCellInfo);
+    if (!LocateEditItem()) {
+      EndCellEdit();
+      return;
+    }
+    TFileListViewCellInfo below = GetNextCellDown(FEditCellInfo);
+    const uint64_t belowKey = below.ItemIndex >= 0 ? FModel->Items()[static_cast<size_t>(below.ItemIndex)].RowKey : 0;
     CommitCellEdit();
     EndCellEdit();
     if (below.ItemIndex >= 0 && below.EditType != flvEditNone) {
+      below = CellOfRowKey(belowKey, below.ItemIndex, below.VisibleColumn);
+      if (below.ItemIndex < 0) return;
       EnsureVisible(below.ListItem + 1 < RowCount() ? below.ListItem + 1 : below.ListItem);
       StartCellEdit(below);
     }
@@ -1481,9 +1554,17 @@ void TFileListView::EditorKey(wxKeyEvent& AEvent) {
   }
   if (key == WXK_TAB) {
     const bool forward = !AEvent.ShiftDown();
-    const TFileListViewCellInfo from = FEditCellInfo;
+    if (!LocateEditItem()) {
+      EndCellEdit();
+      return;
+    }
+    const uint64_t fromKey = FEditRowKey;
+    const TFileListViewCellInfo edited = FEditCellInfo;
     CommitCellEdit();
     EndCellEdit();
+    // The search starts from the edited item's row as it is now.
+    const TFileListViewCellInfo from = CellOfRowKey(fromKey, edited.ItemIndex, edited.VisibleColumn);
+    if (from.ItemIndex < 0) return;
     // The next editable cell along the row, then in the next (previous) rows.
     TFileListViewCellInfo next = forward ? GetNextCellRight(from) : GetNextCellLeft(from);
     int32_t row = from.ListItem;
@@ -1762,14 +1843,21 @@ void TFileListView::EndMultiFolderSearch() {
 
 void TFileListView::SearchFolders(const TStrArray& AFolders) {
   BeginMultiFolderSearch();
-  try {
-    for (const std::string& f : AFolders) AddFolder(f);
-  } catch (...) {
-    // An error of a search ends all of them; the window goes, the error to the caller.
-    EndMultiFolderSearch();
-    throw;
+  // A folder whose search raises (one that cannot be listed) does not stop
+  // the others: every chosen folder is searched, the window goes, then the
+  // first error reaches the caller, as adding several files does. The first
+  // error used to end the whole choice, the folders after it never searched.
+  // (A cancellation in the progress window still skips the rest.)
+  std::exception_ptr error;
+  for (const std::string& f : AFolders) {
+    try {
+      AddFolder(f);
+    } catch (...) {
+      if (!error) error = std::current_exception();
+    }
   }
   EndMultiFolderSearch();
+  if (error) std::rethrow_exception(error);
 }
 
 void TFileListView::FreeSearchProgress() {

@@ -557,6 +557,9 @@ class TFileListView : public TWinControl<wxListCtrl> {
   // when that column does not exist.
   std::string GetCellText(int32_t AItemIndex, int32_t AVisibleColumn) const;
   TFileListViewCellInfo CellInfoAt(int32_t ARow, int32_t AVisibleColumn) const;
+  // The cell of the item with the row key in the visible column, where the
+  // item shows now; a cleared record when it is gone or hidden.
+  TFileListViewCellInfo CellOfRowKey(uint64_t AKey, int32_t AHint, int32_t AVisibleColumn) const;
   TFileListViewCellInfo GetCellInfoAt(int X, int Y) const;  // RowsWindow() coordinates
   wxRect GetCellRect(int32_t ARow, int32_t AVisibleColumn) const;  // RowsWindow() coordinates
   // The neighbour cells the editor's Enter and Tab move to: a cleared record

@@ -24,6 +24,8 @@ struct TGtkIconApi {
   using IntFn = int (*)(const void*);
   using PixelsFn = unsigned char* (*)(const void*);
   using UnrefFn = void (*)(void*);
+  using LookupFn = void* (*)(void*, const char*, int, int);
+  using FileNameFn = const char* (*)(void*);
 
   GetDefaultFn GetDefault = nullptr;
   NewFn New = nullptr;
@@ -34,6 +36,8 @@ struct TGtkIconApi {
         HasAlpha = nullptr;
   PixelsFn Pixels = nullptr;
   UnrefFn Unref = nullptr;
+  LookupFn Lookup = nullptr;
+  FileNameFn FileName = nullptr;
   bool Ok = false;
 
   template <class F>
@@ -55,6 +59,8 @@ struct TGtkIconApi {
     Take(HasAlpha, "gdk_pixbuf_get_has_alpha");
     Take(Pixels, "gdk_pixbuf_get_pixels");
     Take(Unref, "g_object_unref");
+    Take(Lookup, "gtk_icon_theme_lookup_icon");
+    Take(FileName, "gtk_icon_info_get_filename");
     Ok = GetDefault && New && SetSearchPath && SetCustomTheme && LoadIcon && Width && Height && Channels &&
          RowStride && BitsPerSample && HasAlpha && Pixels && Unref;
   }
@@ -143,6 +149,24 @@ bool TSysIconsImageList::LoadThemeIcon(const std::string& AIconName, int ASize, 
   return true;
 }
 
+bool TSysIconsImageList::ThemeHasIconFile(const std::string& AIconName, int ASize) const {
+  const TGtkIconApi& G = GtkIconApi();
+  if (!G.Ok || !G.Lookup || !G.FileName || AIconName.empty() || ASize <= 0) return false;
+  void* theme = FTheme ? FTheme : G.GetDefault();
+  if (!theme) return false;
+  for (const std::string& name : {AIconName, AIconName + "-ltr"}) {
+    void* info = G.Lookup(theme, name.c_str(), ASize, kLookupForceSvg);
+    if (!info) continue;
+    // The toolkit's own icons come from its resources, not from a file.
+    const char* file = G.FileName(info);
+    struct stat st;
+    const bool onDisk = file && ::stat(file, &st) == 0 && S_ISREG(st.st_mode);
+    G.Unref(info);
+    if (onDisk) return true;
+  }
+  return false;
+}
+
 int TSysIconsImageList::AddPicture(const wxImage& AImage) {
   const int index = Add(wxBitmap(AImage));
   return index >= 0 ? index : -1;
@@ -188,8 +212,18 @@ int TSysIconsImageList::GetIconIndex(const std::string& AName, int AKind) {
   wxImage img;
   bool loaded = false;
   if (AKind == iconKindFolder) {
-    for (const char* name : {"folder", "directory-x-normal", "x-directory-normal", "gnome-fs-directory"})
-      if ((loaded = LoadThemeIcon(name, IconSize, img))) break;
+    // The first name the theme has, in this order. GTK 3 also carries a
+    // built-in "folder", which its lookup finds for any theme: taken first,
+    // it hid a theme's "directory-x-normal". So the names the theme (or a
+    // theme it inherits) holds as files come first; the built-in pictures
+    // only when it has none.
+    static const char* const kFolderNames[] = {"folder", "directory-x-normal", "x-directory-normal",
+                                               "gnome-fs-directory"};
+    for (const char* name : kFolderNames)
+      if (ThemeHasIconFile(name, IconSize) && (loaded = LoadThemeIcon(name, IconSize, img))) break;
+    if (!loaded)
+      for (const char* name : kFolderNames)
+        if ((loaded = LoadThemeIcon(name, IconSize, img))) break;
   } else {
     if (iconName.empty()) {
       if (key == NoExtensionKey)

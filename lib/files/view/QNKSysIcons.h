@@ -46,6 +46,9 @@ class TSysIconsImageList : public wxImageList {
   // another size, and its alpha becomes a mask. False when the theme has
   // neither (or the toolkit's icon theme is not available).
   bool LoadThemeIcon(const std::string& AIconName, int ASize, wxImage& AImage) const;
+  // True when the theme (or one it inherits) holds the icon (or its "-ltr"
+  // form) as a file; the toolkit's built-in icons do not count.
+  bool ThemeHasIconFile(const std::string& AIconName, int ASize) const;
 
   // Uses the icon theme AThemeName found in ASearchPath (folders that hold
   // theme folders) in place of the screen's default theme. Pictures loaded

@@ -403,12 +403,12 @@ void TVirtualListView::SyncSelection() {
     if (now == FReportedSelection) return;
     const auto changes = ListSelectionChanges(FReportedSelection, now);
     FReportedSelection = std::move(now);
-    for (const auto& [row, selected] : changes) {
-      if (row >= wxListCtrl::GetItemCount()) continue;
-      const int32_t r = row;
-      const bool sel = selected;
-      GuardedCall([&] { RowSelectionChanged(r, sel); });
-    }
+    std::vector<std::pair<int32_t, bool>> rows;
+    for (const auto& [row, selected] : changes)
+      if (row < wxListCtrl::GetItemCount()) rows.emplace_back(row, selected);
+    ReportRowChanges(rows, [this](int32_t ARow, bool ASelected) {
+      GuardedCall([&] { RowSelectionChanged(ARow, ASelected); });
+    });
   });
 }
 
@@ -451,8 +451,15 @@ void TVirtualListView::DoubleClick(wxMouseEvent& AEvent) {
   HideEditor();
   TVirtualListViewCellInfo c;
   GetCellInfoAt(AEvent.GetPosition().x, AEvent.GetPosition().y, c);
-  if (c.EditType != vlvEditNone && c.ListItem >= 0)
-    CallAfter([this, c] { BeginEdit(c); });  // after the control's own handling of the click
+  // After the control's own handling of the click, on the item clicked
+  // wherever the owner's handlers of that handling have moved it.
+  if (c.EditType != vlvEditNone && c.ListItem >= 0) {
+    HoldCell(c);
+    CallAfter([this, c] {
+      const TVirtualListViewCellInfo now = TakeHeldCell(c);
+      if (now.ListItem >= 0) BeginEdit(now);
+    });
+  }
   AEvent.Skip();
 }
 
@@ -490,12 +497,15 @@ wxRect TVirtualListView::GetCellRect(int32_t ARow, int32_t AColumn) const {
   return ListCellRect(*this, ARow, AColumn);
 }
 
-void TVirtualListView::BeginEdit(const TVirtualListViewCellInfo& ACellInfo) {
-  if (ACellInfo.ListItem < 0 || ACellInfo.ListItem >= wxListCtrl::GetItemCount()) return;
+void TVirtualListView::BeginEdit(const TVirtualListViewCellInfo& ACell) {
+  if (ACell.ListItem < 0 || ACell.ListItem >= wxListCtrl::GetItemCount()) return;
   std::string start;
   bool open = false;
-  // An owner's handler that fails opens no editor.
+  // An owner's handler that fails opens no editor. The cell follows its item
+  // when OnCellChangeInit moves it.
+  TVirtualListViewCellInfo ACellInfo = ACell;
   if (!GuardedCall([&] { open = PrepareCellEdit(ACellInfo, start); }) || !open) return;
+  if (ACellInfo.ListItem < 0 || ACellInfo.ListItem >= wxListCtrl::GetItemCount()) return;
   HideEditor();
   const TVirtualListViewColumnInfo& col = ColumnInfos()[static_cast<size_t>(ACellInfo.ColumnInfoIndex)];
   const TListCellEditor::TKind kind = ACellInfo.EditType == vlvEditText           ? TListCellEditor::ceText
@@ -561,24 +571,39 @@ void TVirtualListView::EditorKey(wxKeyEvent& AEvent) {
     HideEditor();
     return;
   }
+  // Storing runs the owner's OnCellChange and OnCellChangeDone, which may
+  // sort, add or remove items: the next cell is that of the item that was
+  // next when the key was pressed (or, for Tab, is found from the edited
+  // item), where it is after the handlers. Taken by its row number, the next
+  // editor opened on whichever item then showed in that row.
+  if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER || key == WXK_TAB) &&
+      !TVirtualListViewRows::FollowEditItem(FEditCell)) {
+    HideEditor();
+    return;
+  }
   if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER) {
     TVirtualListViewCellInfo below;
     CellInfoBelow(FEditCell, below);
+    if (below.ListItem >= 0) HoldCell(below);
     EndEdit();
     HideEditor();
     if (below.ListItem >= 0) {
+      below = TakeHeldCell(below);
+      if (below.ListItem < 0) return;
       const long next = below.ListItem + 1 < wxListCtrl::GetItemCount() ? below.ListItem + 1 : below.ListItem;
       EnsureVisible(next);
-      // The rows may have changed under the edit: describe the cell afresh.
-      BeginEdit(CellInfoAt(below.ListItem, below.ColumnIndex));
+      BeginEdit(below);
     }
     return;
   }
   if (key == WXK_TAB) {
     const bool forward = !AEvent.ShiftDown();
-    const TVirtualListViewCellInfo from = FEditCell;
+    HoldCell(FEditCell);
+    const TVirtualListViewCellInfo edited = FEditCell;
     EndEdit();
     HideEditor();
+    const TVirtualListViewCellInfo from = TakeHeldCell(edited);
+    if (from.ListItem < 0) return;
     const TVirtualListViewCellInfo next = NextEditableCell(from, forward);
     if (next.ListItem >= 0) {
       EnsureVisible(next.ListItem);

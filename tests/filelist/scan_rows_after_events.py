@@ -1,0 +1,261 @@
+#!/usr/bin/python3
+"""Rows and indexes used after a host's handler ran.
+
+A host's handler (an On... std::function member of a list control or box)
+may sort, add or remove rows. A row number or an item index taken before it
+then names another item: a value stored there, a box toggled, an editor
+opened, a row selected, scrolled to or deleted reaches the wrong item.
+
+The scan lists every place in lib/files, lib/filelist and lib/controls where
+a function (or a lambda) calls an On... event, or one of the functions of
+the same source file that call one directly (the commit of a cell edit, for
+instance), and after that call uses a row or an index: a name holding Row,
+Index or ListItem, or one of row, rows, index, item, items, sel. Such a
+place is a member, named by file, function and the event (or the calling
+function) - no line numbers.
+
+Every member needs an entry in rows_after_events.txt beside this script:
+    <file> | <function> | <event> | case: <test file> :: <text of the case>
+    <file> | <function> | <event> | reason: <why the row or index is sound>
+A case's text must occur in the test file named (the test that runs the
+member with a handler that sorts, adds or removes rows). The check fails
+for a member without an entry, for an entry whose case is not found, and for
+an entry that names no member any more.
+
+Usage: scan_rows_after_events.py <source root> [-l]   (-l lists the members)
+"""
+import os
+import re
+import sys
+
+FOLDERS = ("lib/files", "lib/filelist", "lib/controls")
+
+
+def strip(src):
+    """The code without comments and with string and character literals blanked."""
+    out = []
+    i, n = 0, len(src)
+    while i < n:
+        c = src[i]
+        if src.startswith("//", i):
+            j = src.find("\n", i)
+            j = n if j < 0 else j
+            out.append(" " * (j - i))
+            i = j
+        elif src.startswith("/*", i):
+            j = src.find("*/", i + 2)
+            j = n if j < 0 else j + 2
+            out.append(re.sub(r"[^\n]", " ", src[i:j]))
+            i = j
+        elif src.startswith('R"', i) and (i == 0 or not (src[i - 1].isalnum() or src[i - 1] == "_")):
+            m = re.match(r'R"([^(]*)\(', src[i:])
+            end = src.find(")" + m.group(1) + '"', i)
+            j = end + len(m.group(1)) + 2
+            out.append('""' + re.sub(r"[^\n]", " ", src[i + 2:j]))
+            i = j
+        elif c in "\"'":
+            j = i + 1
+            while j < n and src[j] != c:
+                j += 2 if src[j] == "\\" else 1
+            j += 1
+            out.append(c + " " * (j - i - 2) + c)
+            i = j
+        else:
+            out.append(c)
+            i += 1
+    return "".join(out)
+
+
+CONTROL = re.compile(r"\b(if|for|while|switch|catch|do|else|try|return)\s*$")
+LAMBDA = re.compile(r"\]\s*(\([^()]*(\([^()]*\)[^()]*)*\))?\s*(mutable\s*)?(->\s*[\w:<>,\s*&]+)?$")
+
+
+def loop_head(code, p):
+    """True when the block at p is the body of a for or while loop (its
+    head may hold semicolons, so it is found back from the brace)."""
+    j = p - 1
+    while j >= 0 and code[j].isspace():
+        j -= 1
+    if j < 0 or code[j] != ")":
+        return False
+    depth = 0
+    while j >= 0:
+        if code[j] == ")":
+            depth += 1
+        elif code[j] == "(":
+            depth -= 1
+            if depth == 0:
+                break
+        j -= 1
+    return re.search(r"\b(for|while)\s*$", code[:max(j, 0)]) is not None
+
+
+def bodies(code):
+    """(name, start, end, kind) of every function body and lambda body, and
+    of every loop body (kind "loop"). A lambda handed straight to a call
+    (GuardedCall([&] { ... }), kind "inline") runs where it is written."""
+    stack, result, last = [], [], 0
+    for m in re.finditer(r"[{};]", code):
+        ch, p = m.group(), m.start()
+        if ch == ";":
+            last = p + 1
+            continue
+        if ch == "{":
+            head = code[last:p].strip()
+            outer = next((s for s in reversed(stack) if s[0] == "func"), None)
+            if outer and LAMBDA.search(head):
+                before = head[:head.rfind("[")].rstrip() if "[" in head else ""
+                inline = before.endswith("(") or before.endswith(",")
+                kind, name = "func", outer[2] + ("/inline" if inline else "/lambda")
+            elif outer and (re.match(r"(for|while)\s*\(", head) or head == "do" or loop_head(code, p)):
+                kind, name = "loop", outer[2]
+            elif outer:
+                kind, name = "block", ""
+            elif re.search(r"\b(namespace|extern|class|struct|union|enum)\b[^()]*$", head):
+                kind, name = "scope", ""
+            elif re.search(r"\)\s*(const|override|noexcept|final|\s|->[\w:<>,\s*&]+)*(:.*)?$", head, re.S) and \
+                    not CONTROL.search(head.split("(")[0]):
+                kind = "func"
+                q = re.search(r"([\w~]+(?:::[\w~]+)+)\s*\(", head) or re.search(r"([\w:~]+)\s*\(", head)
+                name = q.group(1) if q else head[:40]
+            else:
+                kind, name = "block", ""
+            stack.append((kind, p, name))
+            last = p + 1
+        else:
+            if stack:
+                kind, start, name = stack.pop()
+                if kind == "func":
+                    result.append((name, start, p, "inline" if name.endswith("/inline") else "func"))
+                elif kind == "loop":
+                    result.append((name, start, p, "loop"))
+            last = p + 1
+    return result
+
+
+EVENT = re.compile(r"(?<![\w.])(On[A-Z]\w*)\s*\(|\bFire\w*\s*\(\s*(On[A-Z]\w*)")
+CALL = re.compile(r"(?<![\w.>:])(?:this->)?([A-Z]\w*)\s*\(")
+USE = re.compile(r"\b\w*(?:Row|Index|ListItem)\w*\b|\b(?:row|rows|index|item|items|sel)\b")
+
+
+def call_end(code, k):
+    depth = 0
+    for j in range(k, len(code)):
+        if code[j] == "(":
+            depth += 1
+        elif code[j] == ")":
+            depth -= 1
+            if depth == 0:
+                return j
+    return len(code)
+
+
+def scan(root):
+    """The members: (file, function, event) -> the first use after the call."""
+    members = {}
+    for folder in FOLDERS:
+        sources = []
+        for dirpath, _, files in os.walk(os.path.join(root, folder)):
+            for f in sorted(files):
+                if f.endswith(".cpp"):
+                    path = os.path.join(dirpath, f)
+                    with open(path, encoding="utf-8") as fh:
+                        code = strip(fh.read())
+                    sources.append((os.path.relpath(path, root), code, bodies(code)))
+        # The functions of the folder that call an event, themselves or
+        # through another such function (by name).
+        firing = set()
+        grown = True
+        while grown:
+            grown = False
+            for rel, code, ranges in sources:
+                for n, s, e, k in ranges:
+                    short = n.split("/")[0].split("::")[-1]
+                    if k != "func" or short in firing:
+                        continue
+                    body = code[s:e]
+                    if EVENT.search(body) or any(m.group(1) in firing for m in CALL.finditer(body)):
+                        firing.add(short)
+                        grown = True
+        for rel, code, ranges in sources:
+            if True:
+                calls = []
+                for m in EVENT.finditer(code):
+                    calls.append((m.start(), m.group(1) or m.group(2), code.find("(", m.start())))
+                for m in CALL.finditer(code):
+                    if m.group(1) in firing and not m.group(1).startswith("On"):
+                        calls.append((m.start(), m.group(1) + "()", m.end() - 1))
+                for pos, event, paren in calls:
+                    inner = sorted((r for r in ranges if r[1] < pos < r[2]), key=lambda r: -r[1])
+                    if not inner:
+                        continue  # a declaration, not a call
+                    # What runs after the call: the rest of the function (or
+                    # lambda) it is in; through a lambda handed straight to a
+                    # call, the rest of the function around it; in a loop,
+                    # the whole loop body again (the next round).
+                    after = code[call_end(code, paren) + 1:inner[0][2]]
+                    name = inner[0][0]
+                    for r in inner:
+                        if r[3] == "loop":
+                            after += code[r[1]:r[2]]
+                            continue
+                        after += code[inner[0][2]:r[2]]
+                        name = r[0]
+                        if r[3] != "inline":
+                            break
+                    if event == name.split("/")[0].split("::")[-1] + "()":
+                        continue  # a recursive call names no other handler
+                    use = USE.search(after)
+                    if use:
+                        members.setdefault((rel, name, event), use.group())
+    return members
+
+
+def main(argv):
+    root = argv[1] if len(argv) > 1 else "."
+    here = os.path.dirname(os.path.abspath(__file__))
+    members = scan(root)
+    if "-l" in argv:
+        for (f, fn, ev), use in sorted(members.items()):
+            print(f"{f} | {fn} | {ev} | uses {use}")
+    entries = {}
+    problems = []
+    with open(os.path.join(here, "rows_after_events.txt"), encoding="utf-8") as fh:
+        for number, line in enumerate(fh, 1):
+            line = line.strip()
+            if not line or line.startswith("#"):
+                continue
+            parts = [p.strip() for p in line.split("|", 3)]
+            if len(parts) != 4:
+                problems.append(f"rows_after_events.txt:{number}: not four fields")
+                continue
+            key = tuple(parts[:3])
+            what = parts[3]
+            entries[key] = what
+            if what.startswith("case:"):
+                target, _, text = what[5:].partition("::")
+                target, text = target.strip(), text.strip()
+                test = os.path.join(root, "tests", target)
+                try:
+                    with open(test, encoding="utf-8") as th:
+                        found = text and text in th.read()
+                except OSError:
+                    found = False
+                if not found:
+                    problems.append(f"rows_after_events.txt:{number}: case \"{text}\" not found in tests/{target}")
+            elif not what.startswith("reason:") or len(what) < 20:
+                problems.append(f"rows_after_events.txt:{number}: neither a case nor a stated reason")
+    for key in sorted(members):
+        if key not in entries:
+            problems.append("no case and no reason: " + " | ".join(key) + f" (uses {members[key]} after the call)")
+    for key in sorted(entries):
+        if key not in members:
+            problems.append("entry for no member (gone or renamed): " + " | ".join(key))
+    for p in problems:
+        print(p)
+    print(f"{len(members)} members, {len(problems)} problems")
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
