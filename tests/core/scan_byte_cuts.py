@@ -16,7 +16,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from scan_file_writers import functions, test_names  # noqa: E402
+from scan_file_writers import check_table, functions  # noqa: E402
 
 LIMIT = r'(?:\d+|k\w+|A\w*(?:Max|Len|Width|Count|Limit)\w*|\w*(?:max|Max|limit|Limit|width|Width)\w*)'
 PATTERNS = [
@@ -62,30 +62,9 @@ def main():
             for label, text in hits:
                 print(f'    {label}: {text}')
         return 0
-    table = {}
-    for raw in open(os.path.join(os.path.dirname(os.path.abspath(__file__)), 'byte_cuts.txt'), encoding='utf-8'):
-        line = raw.strip()
-        if line and not line.startswith('#'):
-            key, _, what = line.partition('|')
-            table[key.strip()] = what.strip()
-    tests = test_names(root)
-    problems = []
-    for key, (line, hits) in sorted(found.items()):
-        what = table.get(key)
-        if what is None:
-            problems.append(f'{key} (line {line}) {hits[0][0]} ({hits[0][1]}) and has neither a case nor a reason')
-        elif what.startswith('case '):
-            for case in what[5:].split(','):
-                if case.strip() not in tests:
-                    problems.append(f'{key}: the case {case.strip()} does not exist')
-        elif not what.startswith('reason ') or len(what) < 20:
-            problems.append(f'{key}: "{what}" is neither a case nor a stated reason')
-    for key in sorted(set(table) - set(found)):
-        problems.append(f'{key}: listed, but the scan finds no such cut')
-    print(f'{len(found)} functions cut, pad or measure by bytes; {len(problems)} problems')
-    for p in problems:
-        print('  ' + p)
-    return 1 if problems else 0
+    return check_table(root, found, 'byte_cuts.txt',
+                       lambda key, line, hits: f'{key} (line {line}) {hits[0][0]} ({hits[0][1]}) and has neither a case nor a reason',
+                       'cut', 'functions cut, pad or measure by bytes')
 
 
 if __name__ == '__main__':

@@ -222,16 +222,12 @@ def test_names(root):
     return names
 
 
-def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', '..')
-    found = members(root)
-    if '--list' in sys.argv:
-        for key, (line, c) in sorted(found.items()):
-            print(f'{key}  (line {line}: {", ".join(c)})')
-        return 0
-    table_path = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'file_writers.txt')
+def check_table(root, found, table_name, unlisted, kind, summary):
+    """Compares the members a scan found (key -> (line, what)) with the table
+    beside this script, whose lines read "member | case Suite.Test[, ...]" or
+    "member | reason ...". Prints the problems; returns the exit code."""
     table = {}
-    for raw in open(table_path, encoding='utf-8'):
+    for raw in open(os.path.join(os.path.dirname(os.path.abspath(__file__)), table_name), encoding='utf-8'):
         line = raw.strip()
         if not line or line.startswith('#'):
             continue
@@ -239,10 +235,10 @@ def main():
         table[key.strip()] = what.strip()
     tests = test_names(root)
     problems = []
-    for key, (line, c) in sorted(found.items()):
+    for key, (line, what_found) in sorted(found.items()):
         what = table.get(key)
         if what is None:
-            problems.append(f'{key} (line {line}) writes a file ({", ".join(c)}) and has no save case')
+            problems.append(unlisted(key, line, what_found))
         elif what.startswith('case '):
             for case in what[5:].split(','):
                 if case.strip() not in tests:
@@ -250,11 +246,23 @@ def main():
         elif not what.startswith('reason ') or len(what) < 20:
             problems.append(f'{key}: "{what}" is neither a case nor a stated reason')
     for key in sorted(set(table) - set(found)):
-        problems.append(f'{key}: listed, but the scan finds no such file writer')
-    print(f'{len(found)} functions write files; {len(problems)} problems')
+        problems.append(f'{key}: listed, but the scan finds no such {kind}')
+    print(f'{len(found)} {summary}; {len(problems)} problems')
     for p in problems:
         print('  ' + p)
     return 1 if problems else 0
+
+
+def main():
+    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', '..')
+    found = members(root)
+    if '--list' in sys.argv:
+        for key, (line, c) in sorted(found.items()):
+            print(f'{key}  (line {line}: {", ".join(c)})')
+        return 0
+    return check_table(root, found, 'file_writers.txt',
+                       lambda key, line, c: f'{key} (line {line}) writes a file ({", ".join(c)}) and has no save case',
+                       'file writer', 'functions write files')
 
 
 if __name__ == '__main__':
