@@ -694,6 +694,7 @@ const std::map<std::string, const char*> kNoLink = {
     {"::SetBiDiMode", "sets the window's reading direction"},
     {"::SetParentBiDiMode", "sets the window's reading direction"},
     {"::SetMenuBiDiMode", "sets the menu's reading direction"},
+    {"::SetLinesAtReadingSide", "marks the window's own toolkit widget; keeps no other object"},
     {"::SetCheckedSilently", "sets a check box's state"},
     {"::SetMonospaceFont", "sets the control's font"},
     {"::SetHeaderLabelBold", "sets the label's font"},

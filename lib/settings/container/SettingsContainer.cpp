@@ -936,11 +936,13 @@ void TSettingsContainer::ShowNoRowForForeignValue(int32_t AID) {
         foreign = true;
       break;
     case sckAlignmentCombo:
-      if (auto* cb = dynamic_cast<TAlignmentComboBox*>(w); cb && cb->AlignmentAsText() != c.ValueStr)
+      // An empty text (a record declared without one) names the box's first
+      // row, as for the size unit below.
+      if (auto* cb = dynamic_cast<TAlignmentComboBox*>(w); cb && !c.ValueStr.empty() && cb->AlignmentAsText() != c.ValueStr)
         foreign = true;
       break;
     case sckSizeTypeCombo:
-      if (auto* cb = dynamic_cast<TSizeTypeComboBox*>(w); cb && cb->SizeTypeAsString() != c.ValueStr)
+      if (auto* cb = dynamic_cast<TSizeTypeComboBox*>(w); cb && !c.ValueStr.empty() && cb->SizeTypeAsString() != c.ValueStr)
         foreign = true;
       break;
     case sckCodePageCombo:
