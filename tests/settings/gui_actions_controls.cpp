@@ -222,6 +222,24 @@ TEST_F(ActionControls, PanelShowsExactlyTheInputsOfTheType) {
   EXPECT_FALSE(p->Scope1AllBox->GetValue());
 }
 
+// A choice that names the second parameter keeps that name over a language
+// switch and a change of the type's captions (the switch put the type's own
+// caption for parameter 2, "Geltungsbereich:", over the choice's
+// "Parameter:").
+TEST_F(ActionControls, AChoiceNamesTheSecondParameterInEveryLanguage) {
+  Types->ActionTypes[tMode].Param2CaptionText = 751;  // "Scope"
+  auto* p = NewPanel();
+  p->SetActionType(tMode);
+  p->Param1Choice->Change(1);  // "wrap" names parameter 2 "Parameter"
+  for (int language : {1, 0}) {
+    SprSetLanguage(language);
+    p->SetLanguage(language);
+    EXPECT_EQ(p->Param2Label->Caption(), SprRes(747) + ":") << "language " << language;
+    EXPECT_NE(p->Param2Label->Caption(), SprRes(751) + ":") << "language " << language;
+  }
+  SprSetLanguage(0);
+}
+
 TEST_F(ActionControls, ActionsShownAndReadBack) {
   auto* p = NewPanel();
   struct Case {

@@ -672,6 +672,17 @@ void TSettingsContainerActionListDialogActionConfigContainer::SetLanguage(int32_
     };
     label(Param1Label, t->Param1CaptionText);
     label(Param2Label, t->Param2CaptionText);
+    // A chosen choice that names the second parameter keeps its name: the
+    // type's caption put over it made the label read "Scope:" above the
+    // choice's parameter after a language switch.
+    for (int n : {1, 2}) {
+      if ((n == 1 ? t->Param1Kind : t->Param2Kind) != alParamChoice) continue;
+      int32_t kind = 0, p2Caption = -1;
+      const TIDComboBox* choice = n == 1 ? Param1Choice : Param2Choice;
+      if (ActionList->FindChoice(FActionType, choice->SelectedStrId(), kind, p2Caption) &&
+          (kind == 2 || kind == 3) && p2Caption >= 0)
+        Param2Label->SetCaption(TextOr(p2Caption) + ":");
+    }
     label(Scope1Label, t->Scope1CaptionText);
     label(Scope2Label, t->Scope2CaptionText);
     auto box = [](TCheckBoxML* ABox, int32_t AText) {
