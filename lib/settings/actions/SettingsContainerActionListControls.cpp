@@ -134,7 +134,7 @@ void TSettingsContainerActionListDialogActionTypeContainer::FillActionTypes(TAct
     TypeCombo->SetDropDownCount(20);
     TypeCombo->OnSelectionChange = [this](TComponent*, const std::string&, int32_t AIntID) { Choose(AIntID); };
     AddWithSides(FSizer, TypeCombo, SpacingLeft, SpacingRight);
-    FSizer->AddSpacer(3);
+    FSizer->AddSpacer(ScaleDesign(3));
   }
   FSilent = true;
   for (int32_t t = 0; t < ActionList->GetActionTypeCount(); ++t) {
@@ -240,8 +240,8 @@ TSettingsContainerActionListDialogActionConfigContainer::TSettingsContainerActio
     wxSizer* s = APanel->GetSizer();
     ALabel = new TLabel(this, APanel);
     ALabel->SetCaption("Param " + std::to_string(ANumber));
-    s->Add(ALabel, 0, wxEXPAND | wxTOP, 10);
-    s->AddSpacer(3);
+    s->Add(ALabel, 0, wxEXPAND | wxTOP, ScaleDesign(10));
+    s->AddSpacer(ScaleDesign(3));
     AMemo = new TAdvancedMemo(this, APanel, false);
     AMemo->SetMinSize(wxSize(-1, ScaleDesign(80)));
     s->Add(AMemo, 0, wxEXPAND);
@@ -260,8 +260,8 @@ TSettingsContainerActionListDialogActionConfigContainer::TSettingsContainerActio
   {
     wxSizer* s = OptionsPanel->GetSizer();
     OptionsLabel = new TLabel(this, OptionsPanel);
-    s->Add(OptionsLabel, 0, wxEXPAND | wxTOP, 10);
-    s->AddSpacer(3);
+    s->Add(OptionsLabel, 0, wxEXPAND | wxTOP, ScaleDesign(10));
+    s->AddSpacer(ScaleDesign(3));
     CaseBox = NewBox(this, OptionsPanel, "cb_case");
     RegexBox = NewBox(this, OptionsPanel, "cb_regex");
     MatchAllBox = NewBox(this, OptionsPanel, "cb_matchall");
@@ -269,7 +269,7 @@ TSettingsContainerActionListDialogActionConfigContainer::TSettingsContainerActio
     IncludeBox = NewBox(this, OptionsPanel, "cb_include");
     ExcludeBox = NewBox(this, OptionsPanel, "cb_exclude");
     for (TCheckBoxML* b : {CaseBox, RegexBox, MatchAllBox, RepeatBox, IncludeBox, ExcludeBox})
-      s->Add(b, 0, wxEXPAND | wxTOP, 2);
+      s->Add(b, 0, wxEXPAND | wxTOP, ScaleDesign(2));
   }
 
   // Scopes: a label, the edit, then the "all" box above the "selected" box.
@@ -279,14 +279,14 @@ TSettingsContainerActionListDialogActionConfigContainer::TSettingsContainerActio
     const std::string n = std::to_string(ANumber);
     ALabel = new TLabel(this, APanel);
     ALabel->SetCaption("Scope " + n);
-    s->Add(ALabel, 0, wxEXPAND | wxTOP, 10);
-    s->AddSpacer(3);
+    s->Add(ALabel, 0, wxEXPAND | wxTOP, ScaleDesign(10));
+    s->AddSpacer(ScaleDesign(3));
     AEdit = new TAdvancedEdit(this, APanel);
     s->Add(AEdit, 0, wxEXPAND);
     AAll = NewBox(this, APanel, "cb_scope_all" + n);
     ASelected = NewBox(this, APanel, "cb_scope_selected" + n);
-    s->Add(AAll, 0, wxEXPAND | wxTOP, 4);
-    s->Add(ASelected, 0, wxEXPAND | wxTOP, 2);
+    s->Add(AAll, 0, wxEXPAND | wxTOP, ScaleDesign(4));
+    s->Add(ASelected, 0, wxEXPAND | wxTOP, ScaleDesign(2));
     AAll->OnClick = [this](TComponent* Sender) { ScopeBoxClick(Sender); };
     ASelected->OnClick = [this](TComponent* Sender) { ScopeBoxClick(Sender); };
   };
