@@ -62,7 +62,17 @@ TControlArrangerAccess& WxControlArrangerAccess() {
 
 // ---- the arranger --------------------------------------------------------------------
 
-TControlArranger::TControlArranger() : Access(&WxControlArrangerAccess()) {}
+// The spacings and button sizes are design pixels at 96 ppi, made screen
+// pixels here once (unscaled, the buttons of a dialog at 144 ppi came out
+// narrower than their captions' padding and the rows stood too close).
+// Callers that set their own values give screen pixels.
+TControlArranger::TControlArranger()
+    : SpaceVertical(ScaleDesign(7)),
+      SpaceHorizontal(ScaleDesign(7)),
+      SpaceSection(ScaleDesign(18)),
+      ButtonMinWidth(ScaleDesign(75)),
+      ButtonPadding(ScaleDesign(13)),
+      Access(&WxControlArrangerAccess()) {}
 TControlArranger::~TControlArranger() = default;
 
 void TControlArranger::SetCursor(int ALeft, int ATop) {

@@ -52,12 +52,14 @@ class TControlArranger {
   int StartTop = 0;
   int CursorLeft = 0;
   int CursorTop = 0;
+  // Screen pixels; a new arranger holds 7, 7 and 18 design pixels scaled.
   int SpaceVertical = 7;
   int SpaceHorizontal = 7;
   int SpaceSection = 18;
   // Measures captions for FitButtonWidth in a bitmap canvas's default font
   // (not the control's own font). Owned; made on first use when empty.
   std::unique_ptr<TTextMeasurer> MeasureBitmap;
+  // Screen pixels; a new arranger holds 75 and 13 design pixels scaled.
   int ButtonMinWidth = 75;
   int ButtonPadding = 13;
   // Width of what was placed last on the current line; 0: nothing stands

@@ -75,6 +75,25 @@ std::string LocalizeKeepPlaceholder(const std::string& AText, int ALanguage) {
   return r;
 }
 
+std::string LocalizeSavePlaceholders(const std::string& AText, int ALanguage) {
+  if (AText.empty()) return AText;
+  std::string t = LocalizeKeepPlaceholder(AText, ALanguage);
+  if (t.find('%') == std::string::npos) return t;
+  for (const char* s : {"%ordner%/neu", "%carpeta%/nuevo", "%dossier%/nouveau"}) t = StrReplace(t, s, "%folder%/new");
+  for (const char* s : {"%ordner", "%dossier", "%carpeta"}) t = StrReplace(t, s, "%folder");
+  t = StrReplace(t, "%jjjj%", "%yyyy%");
+  t = StrReplace(t, "%jj%", "%yy%");
+  t = StrReplace(t, "%tt%", "%dd%");
+  t = StrReplace(t, "%t%", "%d%");
+  if (ALanguage == 1) {
+    t = StrReplace(t, "%yyyy%", "%jjjj%");
+    t = StrReplace(t, "%yy%", "%jj%");
+    t = StrReplace(t, "%dd%", "%tt%");
+    t = StrReplace(t, "%d%", "%t%");
+  }
+  return t;
+}
+
 // ---- TSaveSettingsBox ----------------------------------------------------------------
 
 TSaveSettingsBox::TSaveSettingsBox(TComponent* AOwner, wxWindow* AParent)
@@ -468,6 +487,13 @@ void TSaveSettingsContainer::SetStorageProfile(TSaveSettingsContainerStorageProf
   for (const std::string& f : FormatChoices(AValue)) formats.push_back(f);
   if (AValue == spImgAllFromFile || AValue == spImgAllNew) FFormatBox->SetDropDownCount(25);
   fill(FFormatBox, formats, formats.empty() ? -1 : 0);
+  // The boxes show the values the panel holds (and acts on): a "New"
+  // profile showed an empty folder, an empty name and its first format
+  // while the values stayed "<keep>", "%name%-1" and "<keep>". A fixed
+  // list without a row for the value shows no row.
+  FFolderBox->SetTextQuietly(FValFolder);
+  FNameBox->SetTextQuietly(FValName);
+  FFormatBox->SetTextQuietly(FValFormat);
   --FBuilding;
 }
 
@@ -551,9 +577,13 @@ void TSaveSettingsContainer::LoadSettings(const TDocINI& AIni, const std::string
 std::string TSaveSettingsContainer::CreateTargetFileName(const std::string& AOldFileName) {
   TFileNameCreatorObj& c = *FCreator;
   c.SetFileNameOld(AOldFileName);
-  c.SetFolderNew(FValFolder);
-  c.SetNameNew(FValName);
-  c.SetExtensionNew(FValFormat);
+  // The creator gets the patterns in the form the boxes show them: a value
+  // in another language's form ("%ordner%/neu", shown as "%folder%/new")
+  // made a folder literally named "%ordner%", since the creator knows only
+  // the English folder placeholders.
+  c.SetFolderNew(LocalizeSavePlaceholders(FValFolder, 0));
+  c.SetNameNew(LocalizeSavePlaceholders(FValName, 0));
+  c.SetExtensionNew(LocalizeSavePlaceholders(FValFormat, 0));
   c.FileNumber = FileInfoFileNumber;
   c.FileCount = FileInfoFileCount;
   c.KeepSubDirs = OptKeepSubDirs;

@@ -44,6 +44,11 @@ enum TSaveSettingsContainerStorageProfile {
 // "<beibehalten>", 4 Spanish "<preservar>", 6 French "<conserver>", else
 // "<keep>"); a text without "<" is returned unchanged.
 std::string LocalizeKeepPlaceholder(const std::string& AText, int ALanguage);
+// A folder, name or format pattern in the form of a library language: the
+// "<keep>" marker as above, the folder placeholders of every language in
+// their English form ("%ordner%/neu" gives "%folder%/new"), the date
+// placeholders in German form for language 1 and English for the others.
+std::string LocalizeSavePlaceholders(const std::string& AText, int ALanguage);
 
 // A pattern box: a combo box that reports each change of its text once.
 // Without AllowEditing it is a pure drop-down list (TSwitchableComboBox);

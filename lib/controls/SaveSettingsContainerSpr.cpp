@@ -40,22 +40,7 @@ TSaveSettingsContainerSpr::TSaveSettingsContainerSpr(TComponent* AOwner, wxWindo
     : TSaveSettingsContainer(AOwner, AParent) {}
 
 std::string TSaveSettingsContainerSpr::LocalizePlaceholders(const std::string& AText, int ALanguage) {
-  if (AText.empty()) return AText;
-  std::string t = LocalizeKeepPlaceholder(AText, ALanguage);
-  if (t.find('%') == std::string::npos) return t;
-  for (const char* s : {"%ordner%/neu", "%carpeta%/nuevo", "%dossier%/nouveau"}) t = StrReplace(t, s, "%folder%/new");
-  for (const char* s : {"%ordner", "%dossier", "%carpeta"}) t = StrReplace(t, s, "%folder");
-  t = StrReplace(t, "%jjjj%", "%yyyy%");
-  t = StrReplace(t, "%jj%", "%yy%");
-  t = StrReplace(t, "%tt%", "%dd%");
-  t = StrReplace(t, "%t%", "%d%");
-  if (ALanguage == 1) {
-    t = StrReplace(t, "%yyyy%", "%jjjj%");
-    t = StrReplace(t, "%yy%", "%jj%");
-    t = StrReplace(t, "%dd%", "%tt%");
-    t = StrReplace(t, "%d%", "%t%");
-  }
-  return t;
+  return LocalizeSavePlaceholders(AText, ALanguage);
 }
 
 void TSaveSettingsContainerSpr::LocalizeBox(TSaveSettingsBox* ABox, int ALanguage) {

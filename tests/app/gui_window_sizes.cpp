@@ -27,6 +27,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/dcclient.h>
 #include <wx/frame.h>
 #include <wx/listctrl.h>
 #include <wx/toplevel.h>
@@ -40,6 +41,7 @@
 #include "QNKBasic.h"
 #include "QNDProgObj.h"
 #include "QNDProgObjMenus.h"
+#include "DirTreeView.h"
 #include "QNKDirSelectDialog.h"
 #include "QNKFileFilterOptionsDialog.h"
 #include "QNKFileListViewColumnsDialog.h"
@@ -50,6 +52,7 @@
 #include "QNKSettingsWindow.h"
 #include "SettingsContainerActionListEditor.h"
 #include "SettingsContainerDialogs.h"
+#include "SettingsContainerSpr.h"
 #include "FileListViewSpr.h"
 #include "VxLayout.h"
 #include "gui_program_fixture.h"
@@ -123,7 +126,16 @@ struct TWindowCase {
   // At 96 pixels per inch only (a window cut down to the screen at 144).
   bool FirstAt96Only = false;
   std::string Why;  // why a window is not measured
+  // True for a measure that is no design size but one of the font or the
+  // toolkit's theme (at 96 and 144 ppi), which the density check leaves out.
+  std::function<bool(const std::string& AWhat, int AAt96, int AAt144)> NotADesignSize;
 };
+
+// The margin a settings container measured in its font, by pixels per inch.
+std::map<int, int>& ContainerMargins() {
+  static std::map<int, int> m;
+  return m;
+}
 
 // A modal dialog run by ARun: AWork gets it, then it is cancelled.
 TOpen Modal(std::function<void()> ARun) {
@@ -181,9 +193,9 @@ std::vector<TWindowCase> WindowCases() {
   fs::create_directories(folder / "a");
   std::vector<TWindowCase> cases;
   cases.push_back({"the main window", {"TForm", "Tprog"},
-                   [](const TWork& AWork) { AWork(prog); }, 515, 590, 450, 480,
-                   // (At 144 the program maximizes a window that it finds too big for the screen.)
-                   /*FirstAt96Only=*/true});
+                   // It fits the screen at 144 ppi as well and comes up at its size
+                   // (it came up maximized: its size in screen pixels was scaled again).
+                   [](const TWork& AWork) { AWork(prog); }, 515, 590, 450, 480});
   cases.push_back({"the settings window", {"TSOWindow"},
                    Modeless([] {
                      TSettingsObj& S = prog->KQ->Settings();
@@ -221,7 +233,9 @@ std::vector<TWindowCase> WindowCases() {
                        d.SetInitialDir(folder.string());
                        d.Execute();
                      }),
-                     400, fileTypes ? 635 : 570, 400, fileTypes ? 540 : 390});
+                     // As wide as the other variants once the filter button opened the
+                     // panel, so that the tree keeps its room beside it.
+                     fileTypes ? 700 : 600, fileTypes ? 635 : 570, fileTypes ? 700 : 600, fileTypes ? 540 : 390});
   cases.push_back({"the filter options dialog", {"TDirSelectForm"}, Modal([] {
                      TFileFilterOptionsDialog d;
                      d.Execute();
@@ -294,6 +308,65 @@ std::vector<TWindowCase> WindowCases() {
                                               (lists / "first.al").string(), 0, 0, 0));
                    }),
                    1100, 670, 550, 350, /*FirstAt96Only=*/true});
+  // A window the program's settings containers stand on: one record of
+  // every kind, an action list among them, on tabs of each type.
+  cases.push_back({"a settings container on a window", {}, Modeless([] {
+                     static TActionListObj types;
+                     if (types.GetActionTypeCount() == 0) {
+                       TActionListActionTypeRecord t;
+                       t.Name = "Sort";
+                       t.Param1Kind = alParamInt;
+                       types.AddActionType(t);
+                     }
+                     const fs::path base = VxProgramTempRoot() / "container";
+                     fs::create_directories(base / "actionlists");
+                     auto* frame = new wxFrame(nullptr, wxID_ANY, "settings container", wxPoint(0, 0),
+                                               wxSize(ScaleDesign(620), ScaleDesign(700)));
+                     auto* c = new TSettingsContainerSpr(nullptr, frame);
+                     c->ActionTypes = &types;
+                     c->ActionListBaseFolder = base.string();
+                     ::SetAlign(c, alClient);
+                     const int32_t tabs[3] = {c->AddTab("Labels", "lbl", scTabTypeLabel),
+                                              c->AddTab("Checks", "chk", scTabTypeCheckBox, true),
+                                              c->AddTab("Header", "hdr", scTabTypeHeader, true)};
+                     const int32_t list = c->AddListData({{1, "one", -1, "One"}, {2, "two", -1, "Two"}});
+                     int32_t listView = -1;
+                     for (int32_t k = 0; k < sckKindCount; ++k) {
+                       if (k == sckRadioGroupButton) continue;
+                       const int32_t id = c->AddControl(tabs[k % 3], k, "k" + std::to_string(k),
+                                                        "Kind " + std::to_string(k), "", 0);
+                       c->Controls[id].SpaceBefore = k % 2 == 0;
+                       if (k == sckIDCombo || k == sckIDComboLabel || k == sckTextCombo) c->Controls[id].ListDataIndex = list;
+                       if (k == sckNumberCombo || k == sckNumberComboLabel) c->Controls[id].IntValues = {0, 100, 10};
+                       if (k == sckMemo || k == sckMemoLabel) c->Controls[id].IntValues = {70};
+                       if (k == sckRadioGroup) c->AddRadioButton(id, "Choice A", "a", 1);
+                       if (k == sckListBox || k == sckListBox2) c->AddListChild(id, "Item x", "x");
+                       if (k == sckListView) {
+                         listView = id;
+                         c->AddListChild(id, "Column p", "p");
+                       }
+                       if (k == sckListViewButtons) c->SetDefault(id, std::to_string(listView), listView);
+                       if (k == sckActionList) c->SetDefault(id, "default", kActionListTypeDefault);
+                     }
+                     for (auto& t : c->Tabs) t.Open = t.DefaultOpen = true;
+                     frame->Show();
+                     c->Arrange();
+                     c->SetLanguage(0);
+                     // The margin on the reading side is the width of "ww" in the
+                     // container's font: a size of the font, not of the design.
+                     wxClientDC dc(c);
+                     ContainerMargins()[ScreenPPI()] = std::max(4, dc.GetTextExtent("ww").x - 2);
+                     return static_cast<wxTopLevelWindow*>(frame);
+                   })});
+  // Its action list shares its width out among its columns; that width
+  // holds the margin and the toolkit's scroll bars, which are no design
+  // sizes either.
+  cases.back().NotADesignSize = [](const std::string& AWhat, int A96, int A144) {
+    if (AWhat.find(" column ") != std::string::npos) return true;
+    const int m96 = ContainerMargins()[96], m144 = ContainerMargins()[144];
+    const bool side = AWhat.find("spacing left") != std::string::npos || AWhat.find("spacing right") != std::string::npos;
+    return side && (A96 == m96 || A96 == 2 * m96) && A144 * m96 == A96 * m144;
+  };
   cases.push_back({"the new-action dialog",
                    {"TSettingsContainerActionListNewActionDialogSpr"},
                    {},
@@ -410,6 +483,42 @@ TEST(FilterOptionsDialog, StacksItsOptionsInTheOrderTheyAreMade) {
   VxEndProgram();
 }
 
+// The folder dialog with its filter panel open from the start: the tree
+// keeps the room it has beside the panel after a click on the filter button,
+// also when the frame is dragged as narrow as it goes. (With the file types
+// the panel took 376 of the form's 400 pixels and left the tree 4.)
+TEST(FolderDialog, TheTreeKeepsItsRoomBesideAnOpenFilter) {
+  ASSERT_TRUE(VxWindowManagerRunning());
+  for (const int ppi : {96, 144}) {
+    ASSERT_NE(VxStartProgram(true, ppi), nullptr);
+    for (const bool fileTypes : {false, true}) {
+      SCOPED_TRACE(std::to_string(ppi) + " ppi" + (fileTypes ? ", file types" : ""));
+      TDirSelectDialog d(true);
+      d.FilterOptions = dsfoVisible;
+      d.ShowFilterFileType = fileTypes;
+      VxModalDialogWatch watch([&](wxDialog* ADialog) {
+        ASSERT_TRUE(VxWaitWindowSettled(ADialog));
+        EXPECT_GE(d.TreeView->GetSize().x, ScaleDesign(150)) << "beside a filter panel " << d.FilterPanel->GetSize().x;
+        // The buttons fitted to their captions keep the least width of the
+        // design (they were 75 pixels wide at 144 ppi).
+        EXPECT_GE(d.OkButton->GetSize().x, ScaleDesign(75));
+        EXPECT_GE(d.CancelButton->GetSize().x, ScaleDesign(75));
+        int x = 0, y = 0, fw = 0, fh = 0;
+        VxXWindowRect(VxXFrameOf(VxXWindowOf(ADialog->GetHandle())), x, y, fw, fh);
+        EXPECT_TRUE(VxDragFrameCorner(ADialog, wxPoint(x + 60, y + 60)));
+        EXPECT_TRUE(VxWaitFor([&] { return ADialog->GetClientSize().x == ADialog->GetMinClientSize().x; }))
+            << "the frame was not dragged to its least width";
+        VxRunPendingEvents(100);
+        EXPECT_GE(d.TreeView->GetSize().x, ScaleDesign(150)) << "after a drag, beside " << d.FilterPanel->GetSize().x;
+        ADialog->EndModal(wxID_CANCEL);
+      });
+      d.Execute();
+      EXPECT_TRUE(watch.Seen());
+    }
+    VxEndProgram();
+  }
+}
+
 // The design sizes inside a window, read from its controls: every spacing
 // a control keeps to its neighbours and the width of every column of a
 // list, by the control's place in the window's tree of children.
@@ -472,6 +581,7 @@ TEST(WindowDensities, SpacingsAndColumnWidthsAreScaledOnce) {
         ADD_FAILURE() << what << " is missing at 144 ppi";
         continue;
       }
+      if (c != cases.end() && c->NotADesignSize && c->NotADesignSize(what, v96, it->second)) continue;
       const double want = v96 * 1.5;
       EXPECT_LE(std::abs(it->second - want), 1.0)
           << what << ": " << v96 << " at 96 ppi, " << it->second << " at 144 ppi (want " << want << ")";

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -226,7 +227,9 @@ TEST(SaveSettingsContainer, StorageProfiles) {
   EXPECT_EQ(p->NameBox()->ItemsList(), (TStrArray{"%yyyy%-%mm%-%tt%", "%hh%-%ii%-%ss%", "%date% %time%"}));
   EXPECT_EQ(p->NameBox()->GetSelection(), wxNOT_FOUND);
   ASSERT_EQ(p->FormatBox()->GetCount(), 29u);
-  EXPECT_EQ(p->FormatBox()->GetSelection(), 0);
+  // The fixed list has no row for the value "<keep>": it shows none rather
+  // than a format the panel does not hold.
+  EXPECT_EQ(p->FormatBox()->GetSelection(), wxNOT_FOUND);
   EXPECT_EQ(p->FormatBox()->ItemsList()[16], "MNG - Multiple-Image Network Graphics");
   EXPECT_FALSE(p->AllowCustomFormat());
   EXPECT_FALSE(p->FormatBox()->AllowEditing());
@@ -546,4 +549,62 @@ TEST(SaveSettingsContainerSpr, Screenshots) {
     EXPECT_EQ(rc, 0) << "ImageMagick's import could not capture the screen";
   }
   SetScreenPPIOverride(0);
+}
+
+// What a box shows is what the panel holds and what makes the target file
+// name: a pattern in another language's form, loaded or set and then shown
+// in the interface language, makes the file the box shows; and a storage
+// profile's boxes show the values the panel keeps. (A loaded
+// "%ordner%/neu" showed "%folder%/new" but made a folder named "%ordner%";
+// a "New" profile showed an empty folder and name and "TXT" while it wrote
+// /in/a-1.png.)
+TEST(SaveSettingsContainerSpr, TheBoxesShowWhatMakesTheTarget) {
+  Host h;
+  struct Case {
+    const char* Name;
+    std::function<void(TSaveSettingsContainerSpr*)> Set;
+    int Language;
+    const char* Shown;
+    const char* Target;
+  };
+  const Case cases[] = {
+      {"loaded", [](TSaveSettingsContainerSpr* p) {
+         TDocINI ini;
+         ASSERT_TRUE(ini.LoadFromString("[save]\nfolder=%ordner%/neu\n"));
+         p->LoadSettings(ini, "save", true);
+       }, 0, "%folder%/new", "/in/new/a-1.txt"},
+      {"set", [](TSaveSettingsContainerSpr* p) { p->SetValFolder("%ordner%/neu"); }, 4, "%folder%/new",
+       "/in/new/a-1.txt"},
+      {"a sub-folder named in French", [](TSaveSettingsContainerSpr* p) { p->SetValFolder("%dossier%/x"); }, 1,
+       "%folder%/x", "/in/x/a-1.txt"},
+  };
+  for (const Case& c : cases) {
+    auto* p = new TSaveSettingsContainerSpr(nullptr, h.Panel);
+    c.Set(p);
+    p->SetLanguage(c.Language);
+    EXPECT_EQ(p->FolderBox()->Text(), c.Shown) << c.Name;
+    EXPECT_EQ(p->CreateTargetFileName("/in/a.txt"), c.Target) << c.Name;
+    p->Destroy();
+  }
+
+  for (int profile = spImgDefFromFile; profile <= spTextDocImgSpreadsheetDefNew; ++profile)
+    for (int language : {0, 1}) {
+      const std::string what = "profile " + std::to_string(profile) + ", language " + std::to_string(language);
+      auto* p = new TSaveSettingsContainerSpr(nullptr, h.Panel);
+      p->SetStorageProfile(static_cast<TSaveSettingsContainerStorageProfile>(profile));
+      p->SetLanguage(language);
+      EXPECT_EQ(p->CreateTargetFileName("/in/a.png"), "/in/a-1.png") << what;
+      for (TSaveSettingsBox* box : {p->FolderBox(), p->NameBox(), p->FormatBox()}) {
+        const std::string held = box == p->FolderBox() ? p->ValFolder()
+                                 : box == p->NameBox() ? p->ValName()
+                                                       : p->ValFormat();
+        const std::string shown = TSaveSettingsContainerSpr::LocalizePlaceholders(held, language);
+        if (box->AllowEditing())
+          EXPECT_EQ(box->Text(), shown) << what;
+        else  // a fixed list without a row for the value shows none
+          EXPECT_EQ(box->GetSelection(), box->FindString(StrToWx(shown), true)) << what;
+      }
+      p->Destroy();
+    }
+  VxRunPendingEvents();
 }

@@ -222,6 +222,36 @@ TEST_F(Arranger, AddBelowManySkipsNil) {
   EXPECT_EQ(A.LastHeight, 20);
 }
 
+// An arranger made on a screen at 144 ppi keeps the design's gaps and
+// button sizes 1.5 times as large (they stayed 7, 18, 75 and 13 pixels).
+TEST(ArrangerAt144, GapsAndButtonSizesAreScaled) {
+  SetScreenPPIOverride(144);
+  TFakeAccess access;
+  TControlArranger A;
+  A.Access = &access;
+  A.MeasureBitmap = std::make_unique<TSixPixels>();
+  std::deque<Fake> store;
+  auto make = [&](int w, int h, const std::string& caption) {
+    Fake& f = store.emplace_back();
+    f.W = w, f.H = h, f.Caption = caption;
+    return reinterpret_cast<TControl*>(&f);
+  };
+  TControl* a = make(50, 20, "");
+  TControl* b = make(50, 20, "");
+  TControl* ok = make(10, 20, "OK");
+  TControl* wide = make(10, 20, std::string(30, 'x'));
+  A.AddBelow(a);
+  A.AddRight(b);
+  EXPECT_EQ(TFakeAccess::F(b).L, 50 + ScaleDesign(7));
+  A.AddSectionSpace();
+  A.AddButtonBelow(ok);
+  EXPECT_EQ(TFakeAccess::F(ok).T, 20 + ScaleDesign(7) + ScaleDesign(18));
+  EXPECT_EQ(TFakeAccess::F(ok).W, ScaleDesign(75));
+  A.FitButtonWidth(wide);
+  EXPECT_EQ(TFakeAccess::F(wide).W, 6 * 30 + 2 * ScaleDesign(13));
+  SetScreenPPIOverride(0);
+}
+
 TEST(PathHelpers, CutFirstPathPart) {
   const std::pair<std::string, std::string> cases[] = {{"a/b/c", "b/c"}, {"/a", "a"}, {"a", "a"}, {"", ""}, {"a/", ""}};
   for (const auto& [in, out] : cases) {

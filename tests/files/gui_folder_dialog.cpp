@@ -313,11 +313,12 @@ TEST_F(FolderDialogTest, FormatsAndFileTypesInTheOptionsPanel) {
   EXPECT_EQ(d.FilterExtensionCurrent, "all");
 }
 
-// With the filter panel open from the start the form keeps the client
-// width of every other variant (400; it was widened by the panel to 600):
-// the panel lies wholly inside the form beside the tree, and a real click
-// on a folder chooses it.
-TEST_F(FolderDialogTest, OpenFilterPanelKeepsTheFormsWidth) {
+// With the filter panel open from the start the form is as wide as the
+// other variants become when the filter button opens the panel (600, 700
+// with the file types): the panel lies wholly inside the form beside the
+// tree, and a real click on a folder chooses it. (In a 400-pixel form the
+// three columns of file types left the tree 4 pixels.)
+TEST_F(FolderDialogTest, OpenFilterPanelLeavesTheTreeItsRoom) {
   for (const bool fileTypes : {false, true}) {
     SCOPED_TRACE(fileTypes ? "with file types" : "without file types");
     TDirSelectDialog d(true);
@@ -330,29 +331,23 @@ TEST_F(FolderDialogTest, OpenFilterPanelKeepsTheFormsWidth) {
       const wxRect tree = dlg->TreeView->GetScreenRect();
       const wxRect filter = dlg->FilterPanel->GetScreenRect();
       const wxRect client(dlg->Form->ClientToScreen(wxPoint(0, 0)), dlg->Form->GetClientSize());
-      EXPECT_EQ(client.width, ScaleDesign(400));
-      EXPECT_GT(tree.width, 0);
+      EXPECT_EQ(client.width, ScaleDesign(fileTypes ? 700 : 600));
+      EXPECT_GE(tree.width, ScaleDesign(150));
       EXPECT_FALSE(tree.Intersects(filter));
       EXPECT_TRUE(client.Contains(filter)) << "filter panel " << filter.x << "," << filter.width << " in "
                                            << client.x << "," << client.width;
       if (fileTypes) {
         EXPECT_GT(filter.width, ScaleDesign(300)) << "the three columns of file types";
       }
-      // (With the three columns of file types the panel leaves the tree a
-      // narrow strip until the user widens the form.)
-      if (!fileTypes) {
-        const wxTreeItemId gamma = dlg->TreeView->FindChild(dlg->TreeView->GetSelection(), "gamma");
-        ASSERT_TRUE(gamma.IsOk());
-        dlg->TreeView->EnsureVisible(gamma);
-        ASSERT_TRUE(VxClickAt(dlg->TreeView, NodePoint(dlg->TreeView, gamma)));
-        EXPECT_EQ(dlg->PathEdit->Text(), P("gamma"));
-      }
+      const wxTreeItemId gamma = dlg->TreeView->FindChild(dlg->TreeView->GetSelection(), "gamma");
+      ASSERT_TRUE(gamma.IsOk());
+      dlg->TreeView->EnsureVisible(gamma);
+      ASSERT_TRUE(VxClickAt(dlg->TreeView, NodePoint(dlg->TreeView, gamma)));
+      EXPECT_EQ(dlg->PathEdit->Text(), P("gamma"));
       EXPECT_TRUE(VxClickOn(dlg->OkButton));
     });
     EXPECT_TRUE(ok);
-    if (!fileTypes) {
-      EXPECT_EQ(d.SelectedDir, P("gamma"));
-    }
+    EXPECT_EQ(d.SelectedDir, P("gamma"));
   }
 }
 

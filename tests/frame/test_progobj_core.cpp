@@ -278,13 +278,27 @@ TEST_F(ProgObjTest, AlwaysOnTopAndAutoMaximize) {
   p.SetAlwaysOnTop(false);
   EXPECT_EQ(styles, (std::vector<TFormStyle>{fsSystemStayOnTop, fsNormal}));
 
-  form.Screen_ = {0, 0, 1024, 768, 96, 1};
-  form.Placement = {wsNormal, 0, 0, 900, 700, false};
-  p.AutoMaximize();
-  EXPECT_EQ(form.Placement.State, wsNormal);  // 700 + 50 < 768, 900 + 25 < 1024
-  form.Screen_.PixelsPerInch = 120;           // the same window is too big at 125 %
-  p.AutoMaximize();
-  EXPECT_EQ(form.Placement.State, wsMaximized);
+  // The window's size is in screen pixels; only the room kept around it
+  // (50 and 25 design pixels) is scaled.
+  struct Case {
+    int32_t Width, Height, PPI, ScreenWidth, ScreenHeight;
+    bool Maximized;
+  };
+  const Case cases[] = {
+      {900, 700, 96, 1024, 768, false},     // 700 + 50 < 768, 900 + 25 < 1024
+      {900, 719, 96, 1024, 768, true},      // 719 + 50 >= 768
+      {1000, 900, 144, 1920, 1200, false},  // the main window at 144 ppi fits (it was maximized)
+      {1000, 1126, 144, 1920, 1200, true},  // 1126 + 75 >= 1200
+      {1883, 900, 144, 1920, 1200, true},   // 1883 + 37.5 >= 1920
+      {900, 700, 120, 1024, 768, false},    // 700 + 62.5 < 768
+  };
+  for (const Case& c : cases) {
+    form.Screen_ = {0, 0, c.ScreenWidth, c.ScreenHeight, c.PPI, 1};
+    form.Placement = {wsNormal, 0, 0, c.Width, c.Height, false};
+    p.AutoMaximize();
+    EXPECT_EQ(form.Placement.State, c.Maximized ? wsMaximized : wsNormal)
+        << c.Width << "x" << c.Height << " at " << c.PPI << " ppi on " << c.ScreenWidth << "x" << c.ScreenHeight;
+  }
 }
 
 // ---------------------------------------------------------------------------

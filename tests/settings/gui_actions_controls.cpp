@@ -21,6 +21,7 @@
 #include "SettingsContainerActionListEditor.h"
 #include "SprResGlobal.h"
 #include "VirtualListView.h"
+#include "VxLayout.h"
 #include "gui_actions_fixture.h"
 
 namespace {
@@ -222,6 +223,24 @@ TEST_F(ActionControls, PanelShowsExactlyTheInputsOfTheType) {
   EXPECT_FALSE(p->Scope1AllBox->GetValue());
 }
 
+// A choice that names the second parameter keeps that name over a language
+// switch and a change of the type's captions (the switch put the type's own
+// caption for parameter 2, "Geltungsbereich:", over the choice's
+// "Parameter:").
+TEST_F(ActionControls, AChoiceNamesTheSecondParameterInEveryLanguage) {
+  Types->ActionTypes[tMode].Param2CaptionText = 751;  // "Scope"
+  auto* p = NewPanel();
+  p->SetActionType(tMode);
+  p->Param1Choice->Change(1);  // "wrap" names parameter 2 "Parameter"
+  for (int language : {1, 0}) {
+    SprSetLanguage(language);
+    p->SetLanguage(language);
+    EXPECT_EQ(p->Param2Label->Caption(), SprRes(747) + ":") << "language " << language;
+    EXPECT_NE(p->Param2Label->Caption(), SprRes(751) + ":") << "language " << language;
+  }
+  SprSetLanguage(0);
+}
+
 TEST_F(ActionControls, ActionsShownAndReadBack) {
   auto* p = NewPanel();
   struct Case {
@@ -310,6 +329,35 @@ TEST_F(ActionControls, ActionsGoIntoRowsAndText) {
   EXPECT_EQ(rows.IndexOfID(9), 2);
   EXPECT_TRUE(p->AddActionToMemo(&memo));
   EXPECT_EQ(memo.Text(), "replace ALL a b\nmode ALL wrap z");
+}
+
+// The new-action dialog and its action panel at 96 and 144 pixels per inch:
+// the gaps between a caption and what it names are design sizes, scaled to
+// the screen (they stayed 3 and 10 pixels at 144).
+TEST_F(ActionControls, NewActionDialogGapsAreScaled) {
+  for (const int ppi : {96, 144}) {
+    SetScreenPPIOverride(ppi);
+    TActionListEditorHost host;
+    auto* d = OpenNewActionDialog(Frame, host, 4, 7, Types.get(), 0, 0);
+    ASSERT_TRUE(VxWaitFor([&] { return VxXShown(d); })) << "the dialog was not shown";
+    d->ActionPanel->SetActionType(tReplace);
+    d->Layout();
+    VxRunPendingEvents(100);
+    auto gapBelow = [](wxWindow* AAbove, wxWindow* ABelow) {
+      return ABelow->GetScreenPosition().y - (AAbove->GetScreenPosition().y + AAbove->GetSize().y);
+    };
+    const std::string at = std::to_string(ppi) + " ppi";
+    ASSERT_EQ(d->TypeChooser->Mode, 1) << at;
+    EXPECT_EQ(gapBelow(d->TypeLabel, d->TypeChooser->TypeCombo), ScaleDesign(3)) << at;
+    TSettingsContainerActionListDialogActionConfigContainer* p = d->ActionPanel;
+    EXPECT_EQ(gapBelow(p->Param1Label, p->Param1Edit), ScaleDesign(3)) << at;
+    EXPECT_EQ(gapBelow(p->Scope1Label, p->Scope1Edit), ScaleDesign(3)) << at;
+    EXPECT_EQ(gapBelow(p->OptionsLabel, p->CaseBox), ScaleDesign(3) + ScaleDesign(2)) << at;
+    EXPECT_EQ(gapBelow(p->Scope1Edit, p->Scope1AllBox), ScaleDesign(4)) << at;
+    d->Destroy();
+    VxRunPendingEvents(100);
+  }
+  SetScreenPPIOverride(0);
 }
 
 TEST_F(ActionControls, NewActionDialogAddsToTheControlsView) {

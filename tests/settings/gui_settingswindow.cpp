@@ -1051,11 +1051,13 @@ TEST_F(SettingsWindow, FileListButtonHandsItsLinkedObjectOn) {
   SetFileListButtonHandler(std::move(previous));
 }
 
-// A language switch keeps the size the user gave the window: on the tallest
-// page, in a window made lower than the page, a switch to Russian and back
-// leaves the window's height alone (the page scrolls instead). The window
-// grew to the page's height at every switch before.
-TEST_F(SettingsWindow, LanguageSwitchKeepsTheWindowsSize) {
+// The pass after a language switch grows the window as every pass does:
+// on the tallest page, in a window made lower than the page, a switch to
+// Russian and back makes the window as high as the page needs (its next top,
+// a section space and 45 for the tab strip), and keeps its width. (The pass
+// after a switch skipped the growing; the pass the program runs afterwards
+// hid that.)
+TEST_F(SettingsWindow, LanguageSwitchGrowsTheWindowToThePage) {
   TSOWindow* w = Open(0);
   ASSERT_NE(w, nullptr);
   int32_t tallest = 0, tallestTop = 0;
@@ -1073,8 +1075,12 @@ TEST_F(SettingsWindow, LanguageSwitchKeepsTheWindowsSize) {
     Get<TRadioButton>("rb_language_" + std::to_string(language))->SetChecked(true);
     ASSERT_EQ(SprCurrentLanguage(), language);
     VxRunPendingEvents();
-    EXPECT_EQ(w->GetClientSize().y, user.y);
+    const int need = w->LastNextTop() + ScaleDesign(S.ControlArrangementSpaceVertical) + ScaleDesign(45);
+    EXPECT_TRUE(VxWaitFor([&] { return w->GetClientSize().y == need; }))
+        << "height " << w->GetClientSize().y << ", the page needs " << need;
     EXPECT_EQ(w->GetClientSize().x, user.x);
+    w->SetClientSize(user);  // lower again for the next switch
+    ASSERT_TRUE(VxWaitFor([&] { return VxSizeApplied(w) && w->GetClientSize() == user; }));
     Screenshot(w, language == 0 ? "settings_switched_back.png" : "settings_switched_ru.png");
   }
 }

@@ -185,11 +185,14 @@ void TDirSelectDialog::BuildForm() {
     SubFoldersCheckBox->Hide();
     FilterPanel->Hide();
   } else if (FilterOptions == dsfoVisible) {
-    // The filter panel is open from the start, beside the tree, in the
-    // form's width of every variant; the filter button stays (a click
-    // widens the form as in the other variants).
+    // The filter panel is open from the start, beside the tree; the form is
+    // as wide as the other variants become when the filter button opens the
+    // panel. (In the 400-pixel form the panel took 376 pixels with the file
+    // types and left the tree 4.) The filter button stays (a click widens
+    // the form as in the other variants).
     SubFoldersCheckBox->Hide();
     FilterPanel->Show();
+    WidenForFilterPanel();
   } else {
     SubFoldersCheckBox->Show();
     FilterPanel->Hide();
@@ -382,10 +385,19 @@ void TDirSelectDialog::ShowChosenFolder() {
     FChosenFolderToShow = false;
 }
 
+void TDirSelectDialog::WidenForFilterPanel() {
+  // The form grows by the filter panel's design width, and so does its
+  // least width: dragging the frame narrower squeezed the tree out again.
+  const int extra = ScaleDesign(ShowFilterFileType ? 300 : 200);
+  const wxSize least = Form->GetMinClientSize();
+  Form->SetMinClientSize(wxSize(least.x + extra, least.y));
+  const wxSize s = Form->GetClientSize();
+  Form->SetClientSize(s.x + extra, s.y);
+}
+
 void TDirSelectDialog::FilterButtonClick() {
   if (!Form) return;
-  const wxSize s = Form->GetClientSize();
-  Form->SetClientSize(s.x + ScaleDesign(ShowFilterFileType ? 300 : 200), s.y);
+  WidenForFilterPanel();
   SubFoldersCheckBox->Hide();
   FilterPanel->Show();
   FilterButton->Hide();

@@ -200,6 +200,8 @@ class TDirSelectDialog : public TDialogShowHook<TDirSelectDialog>, public TFileF
  private:
   void BuildForm();
   void BuildFilterPanel();
+  // The form and its least size grow by the filter panel's width.
+  void WidenForFilterPanel();
   void FormShow();
   void ControlChange(TComponent* Sender);
   void TreeSelectionChanged();

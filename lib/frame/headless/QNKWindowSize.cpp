@@ -72,7 +72,12 @@ TWindowSizeLoad ReadWindowSizeSection(const TDocINI& ADoc, const TScreenInfo& AS
 }
 
 bool WindowTooBigForScreen(int32_t AWidth, int32_t AHeight, const TScreenInfo& AScreen) {
-  const float s = static_cast<float>(AScreen.PixelsPerInch) / 96.0f;
-  if (static_cast<float>(AHeight) * s + 50.0f >= static_cast<float>(AScreen.Height)) return true;
-  return static_cast<float>(AWidth) * s + 25.0f >= static_cast<float>(AScreen.Width);
+  // The window's size is in screen pixels already (the form was scaled from
+  // its design when it was made); only the room kept for the frame and the
+  // desktop's panels is a design size. Scaling the window's size again made
+  // a main window that fits a 1920 x 1200 screen at 144 ppi come up
+  // maximized.
+  const float s = AScreen.PixelsPerInch > 0 ? static_cast<float>(AScreen.PixelsPerInch) / 96.0f : 1.0f;
+  if (static_cast<float>(AHeight) + 50.0f * s >= static_cast<float>(AScreen.Height)) return true;
+  return static_cast<float>(AWidth) + 25.0f * s >= static_cast<float>(AScreen.Width);
 }

@@ -79,7 +79,7 @@ bool WindowCoordinateOnScreen(int32_t AValue, int32_t AWindowExtent, int32_t ANe
 // (and for 96 or 0 ppi).
 int32_t UnscaledWindowValue(int32_t AValue, int32_t APixelsPerInch, bool AStartingUp);
 
-// The window is too big for the screen (height * scale + 50 >= screen height
-// or width * scale + 25 >= screen width, scale = ppi / 96): it comes up
-// maximized.
+// The window, AWidth x AHeight screen pixels, is too big for the screen
+// (height + 50 * scale >= screen height or width + 25 * scale >= screen
+// width, scale = ppi / 96): it comes up maximized.
 bool WindowTooBigForScreen(int32_t AWidth, int32_t AHeight, const TScreenInfo& AScreen);

@@ -134,7 +134,7 @@ void TSettingsContainerActionListDialogActionTypeContainer::FillActionTypes(TAct
     TypeCombo->SetDropDownCount(20);
     TypeCombo->OnSelectionChange = [this](TComponent*, const std::string&, int32_t AIntID) { Choose(AIntID); };
     AddWithSides(FSizer, TypeCombo, SpacingLeft, SpacingRight);
-    FSizer->AddSpacer(3);
+    FSizer->AddSpacer(ScaleDesign(3));
   }
   FSilent = true;
   for (int32_t t = 0; t < ActionList->GetActionTypeCount(); ++t) {
@@ -240,8 +240,8 @@ TSettingsContainerActionListDialogActionConfigContainer::TSettingsContainerActio
     wxSizer* s = APanel->GetSizer();
     ALabel = new TLabel(this, APanel);
     ALabel->SetCaption("Param " + std::to_string(ANumber));
-    s->Add(ALabel, 0, wxEXPAND | wxTOP, 10);
-    s->AddSpacer(3);
+    s->Add(ALabel, 0, wxEXPAND | wxTOP, ScaleDesign(10));
+    s->AddSpacer(ScaleDesign(3));
     AMemo = new TAdvancedMemo(this, APanel, false);
     AMemo->SetMinSize(wxSize(-1, ScaleDesign(80)));
     s->Add(AMemo, 0, wxEXPAND);
@@ -260,8 +260,8 @@ TSettingsContainerActionListDialogActionConfigContainer::TSettingsContainerActio
   {
     wxSizer* s = OptionsPanel->GetSizer();
     OptionsLabel = new TLabel(this, OptionsPanel);
-    s->Add(OptionsLabel, 0, wxEXPAND | wxTOP, 10);
-    s->AddSpacer(3);
+    s->Add(OptionsLabel, 0, wxEXPAND | wxTOP, ScaleDesign(10));
+    s->AddSpacer(ScaleDesign(3));
     CaseBox = NewBox(this, OptionsPanel, "cb_case");
     RegexBox = NewBox(this, OptionsPanel, "cb_regex");
     MatchAllBox = NewBox(this, OptionsPanel, "cb_matchall");
@@ -269,7 +269,7 @@ TSettingsContainerActionListDialogActionConfigContainer::TSettingsContainerActio
     IncludeBox = NewBox(this, OptionsPanel, "cb_include");
     ExcludeBox = NewBox(this, OptionsPanel, "cb_exclude");
     for (TCheckBoxML* b : {CaseBox, RegexBox, MatchAllBox, RepeatBox, IncludeBox, ExcludeBox})
-      s->Add(b, 0, wxEXPAND | wxTOP, 2);
+      s->Add(b, 0, wxEXPAND | wxTOP, ScaleDesign(2));
   }
 
   // Scopes: a label, the edit, then the "all" box above the "selected" box.
@@ -279,14 +279,14 @@ TSettingsContainerActionListDialogActionConfigContainer::TSettingsContainerActio
     const std::string n = std::to_string(ANumber);
     ALabel = new TLabel(this, APanel);
     ALabel->SetCaption("Scope " + n);
-    s->Add(ALabel, 0, wxEXPAND | wxTOP, 10);
-    s->AddSpacer(3);
+    s->Add(ALabel, 0, wxEXPAND | wxTOP, ScaleDesign(10));
+    s->AddSpacer(ScaleDesign(3));
     AEdit = new TAdvancedEdit(this, APanel);
     s->Add(AEdit, 0, wxEXPAND);
     AAll = NewBox(this, APanel, "cb_scope_all" + n);
     ASelected = NewBox(this, APanel, "cb_scope_selected" + n);
-    s->Add(AAll, 0, wxEXPAND | wxTOP, 4);
-    s->Add(ASelected, 0, wxEXPAND | wxTOP, 2);
+    s->Add(AAll, 0, wxEXPAND | wxTOP, ScaleDesign(4));
+    s->Add(ASelected, 0, wxEXPAND | wxTOP, ScaleDesign(2));
     AAll->OnClick = [this](TComponent* Sender) { ScopeBoxClick(Sender); };
     ASelected->OnClick = [this](TComponent* Sender) { ScopeBoxClick(Sender); };
   };
@@ -672,6 +672,17 @@ void TSettingsContainerActionListDialogActionConfigContainer::SetLanguage(int32_
     };
     label(Param1Label, t->Param1CaptionText);
     label(Param2Label, t->Param2CaptionText);
+    // A chosen choice that names the second parameter keeps its name: the
+    // type's caption put over it made the label read "Scope:" above the
+    // choice's parameter after a language switch.
+    for (int n : {1, 2}) {
+      if ((n == 1 ? t->Param1Kind : t->Param2Kind) != alParamChoice) continue;
+      int32_t kind = 0, p2Caption = -1;
+      const TIDComboBox* choice = n == 1 ? Param1Choice : Param2Choice;
+      if (ActionList->FindChoice(FActionType, choice->SelectedStrId(), kind, p2Caption) &&
+          (kind == 2 || kind == 3) && p2Caption >= 0)
+        Param2Label->SetCaption(TextOr(p2Caption) + ":");
+    }
     label(Scope1Label, t->Scope1CaptionText);
     label(Scope2Label, t->Scope2CaptionText);
     auto box = [](TCheckBoxML* ABox, int32_t AText) {

@@ -865,7 +865,7 @@ TSettingsContainerActionListNewActionDialogSpr::TSettingsContainerActionListNewA
   bold.SetWeight(wxFONTWEIGHT_BOLD);
   TypeLabel->SetFont(bold);
   top->Add(TypeLabel, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, ScaleDesign(10));
-  top->AddSpacer(3);
+  top->AddSpacer(ScaleDesign(3));
   TypeChooser = new TSettingsContainerActionListDialogActionTypeContainer(
       this, TopPanel, 1, ScaleDesign(10), ScaleDesign(10), [this](TComponent*, int32_t AType) {
         ActionPanel->SetActionType(AType);

@@ -262,11 +262,13 @@ const TSettingsContainerTabWindows* TSettingsContainer::GetTabWindows(int32_t AT
 
 void TSettingsContainer::Place(wxWindow* AControl, int32_t AID, bool ASpaceBefore, bool AIndent) {
   if (auto* comp = ComponentOf(AControl)) comp->SetTag(AID);
+  // Spacings are design pixels scaled to the screen; the margin is measured
+  // in the container's font and so already in screen pixels.
   TBorderSpacing bs;
-  bs.Top = ASpaceBefore ? 11 : 3;
-  bs.Bottom = 3;
+  bs.Top = ScaleDesign(ASpaceBefore ? 11 : 3);
+  bs.Bottom = ScaleDesign(3);
   bs.Left = FMargin;
-  bs.Right = 8;
+  bs.Right = ScaleDesign(8);
   if (AIndent) {
     if (FRightToLeft)
       bs.Right += FMargin;
@@ -297,7 +299,7 @@ void TSettingsContainer::BuildTab(int32_t ATabID) {
   ::SetAlign(w.Panel, alTop);
   w.Panel->Move(0, 1000000 + (++FPlaceCounter));  // tabs stand in their order
   Realign(FInner);
-  ::SetBorderSpacing(w.Panel, TBorderSpacing{0, 0, 0, 0, 1});
+  SetDesignBorderSpacing(w.Panel, 0, 0, 0, 1);
   FStacks.push_back(w.Panel);
   w.Header = new TRawPanel(this, w.Panel);
   ::SetAlign(w.Header, alTop);
@@ -310,14 +312,14 @@ void TSettingsContainer::BuildTab(int32_t ATabID) {
     w.OptionsButton->SetCaption(FStrCaptionOptionButtons);
     w.OptionsButton->SetAutoSize(true);
     ::SetAlign(w.OptionsButton, alRight);
-    ::SetBorderSpacing(w.OptionsButton, TBorderSpacing{0, 4, 2, 8, 2});
+    SetDesignBorderSpacing(w.OptionsButton, 4, 2, 8, 2);
     w.OptionsButton->OnClick = [this, ATabID](TComponent*) { SetTabOpen(ATabID, !Tabs[ATabID].Open); };
   } else {
     w.Marker = new TImageCheckBox(this, w.Header);
     w.Marker->SetIconSize(10);
     w.Marker->SetAutoSize(true);
     ::SetAlign(w.Marker, alRight);
-    ::SetBorderSpacing(w.Marker, TBorderSpacing{0, 4, 4, 8, 4});
+    SetDesignBorderSpacing(w.Marker, 4, 4, 8, 4);
     w.Marker->SetChecked(tab.Open);
     w.Marker->OnChange = [this, ATabID](TComponent*) {
       if (!Loading) SetTabOpen(ATabID, FTabWindows[ATabID].Marker->Checked());
@@ -349,15 +351,15 @@ void TSettingsContainer::BuildTab(int32_t ATabID) {
     headerText = w.HeaderLabel;
   }
   ::SetAlign(headerText, alClient);
-  ::SetBorderSpacing(headerText, TBorderSpacing{0, 8, 5, 4, 5});
+  SetDesignBorderSpacing(headerText, 8, 5, 4, 5);
   w.Header->OnClick = [this, ATabID](TComponent*) { SetTabOpen(ATabID, !Tabs[ATabID].Open); };
-  int headerHeight = headerText->GetBestSize().y + 10;
-  if (w.OptionsButton) headerHeight = std::max(headerHeight, w.OptionsButton->GetBestSize().y + 4);
+  int headerHeight = headerText->GetBestSize().y + ScaleDesign(10);
+  if (w.OptionsButton) headerHeight = std::max(headerHeight, w.OptionsButton->GetBestSize().y + ScaleDesign(4));
   w.Header->SetSize(-1, headerHeight);
   w.Content = new TRawPanel(this, w.Panel);
   ::SetAlign(w.Content, alTop);
   w.Content->SetBackgroundColour(ColourOf(ColorTabContentBackground));
-  ::SetBorderSpacing(w.Content, TBorderSpacing{0, 0, 0, 0, 0});
+  SetDesignBorderSpacing(w.Content, 0, 0, 0, 0);
   w.Content->Show(tab.Open);
   FStacks.push_back(w.Content);
   HookWheel(w.Header);
@@ -408,7 +410,7 @@ wxWindow* TSettingsContainer::BuildControl(int32_t AID, wxWindow* AParent, wxWin
       FStacks.push_back(p);
       if (p->GetContent()) {
         FStacks.push_back(p->GetContent());
-        ::SetBorderSpacing(p->GetContent(), TBorderSpacing{0, 0, 3, 0, 0});
+        SetDesignBorderSpacing(p->GetContent(), 0, 3, 0, 0);
       }
       ctrl = p;
       break;
@@ -422,7 +424,7 @@ wxWindow* TSettingsContainer::BuildControl(int32_t AID, wxWindow* AParent, wxWin
       FStacks.push_back(p);
       if (p->GetContent()) {
         FStacks.push_back(p->GetContent());
-        ::SetBorderSpacing(p->GetContent(), TBorderSpacing{0, 0, 3, 0, 0});
+        SetDesignBorderSpacing(p->GetContent(), 0, 3, 0, 0);
       }
       ctrl = p;
       break;
@@ -440,14 +442,14 @@ wxWindow* TSettingsContainer::BuildControl(int32_t AID, wxWindow* AParent, wxWin
       auto* e = new TEdit(this, row);
       e->SetTag(AID);
       ::SetAlign(e, alLeft);
-      e->SetSize(50, -1);
-      ::SetBorderSpacing(e, TBorderSpacing{0, 0, c.SpaceBefore ? 11 : 3, 8, 3});
+      e->SetSize(ScaleDesign(50), -1);
+      SetDesignBorderSpacing(e, 0, c.SpaceBefore ? 11 : 3, 8, 3);
       e->OnChange = change;
       auto* l = new TLabel(this, row);
       l->SetCaption(c.Caption);
       ::SetAlign(l, alClient);
-      ::SetBorderSpacing(l, TBorderSpacing{0, 0, c.SpaceBefore ? 11 : 3, 8, 3});
-      row->SetSize(-1, e->GetBestSize().y + (c.SpaceBefore ? 14 : 6));
+      SetDesignBorderSpacing(l, 0, c.SpaceBefore ? 11 : 3, 8, 3);
+      row->SetSize(-1, e->GetBestSize().y + ScaleDesign(c.SpaceBefore ? 14 : 6));
       FLabels[AID] = l;
       HookWheel(e);
       ctrl = e;
@@ -461,17 +463,17 @@ wxWindow* TSettingsContainer::BuildControl(int32_t AID, wxWindow* AParent, wxWin
       b->SetCaption(c.Caption);
       b->SetTag(AID);
       ::SetAlign(b, alLeft);
-      ::SetBorderSpacing(b, TBorderSpacing{0, follows ? 4 : 0, 0, 0, 2});
+      SetDesignBorderSpacing(b, follows ? 4 : 0, 0, 0, 2);
       b->SetLeft(follows ? static_cast<int>(row->GetChildren().size()) * 1000 : 0);
       b->OnClick = [this, AID](TComponent*) {
         if (OnButtonClick) OnButtonClick(this, AID);
       };
       HookWheel(b);
-      row->SetSize(-1, b->GetBestSize().y + 2);
+      row->SetSize(-1, b->GetBestSize().y + ScaleDesign(2));
       ctrl = b;
       if (follows) {
         TLayoutInfo& li = ::Layout(row);
-        li.BorderSpacing.Top = 4;
+        li.BorderSpacing.Top = ScaleDesign(4);
         Realign(row);
         FControls[AID] = ctrl;
         return nullptr;  // placed already
@@ -487,7 +489,7 @@ wxWindow* TSettingsContainer::BuildControl(int32_t AID, wxWindow* AParent, wxWin
       p->SetSize(-1, h);
       ::SetConstraints(p, TSizeConstraints{0, std::max(IntParam(c, 0) / 2, 35), 0, 0});
       p->SetShowButtonPlus(true);
-      p->ResizeAreaBottom = 11;
+      p->ResizeAreaBottom = ScaleDesign(11);
       p->SetTag(AID);
       p->OnButtonPlusClick = [this, AID](TComponent*) { MemoPanelExpand(AID); };
       p->OnResize = [this](TComponent*) {
@@ -495,7 +497,7 @@ wxWindow* TSettingsContainer::BuildControl(int32_t AID, wxWindow* AParent, wxWin
       };
       auto* m = new TAdvancedMemo(this, p, false);
       ::SetAlign(m, alClient);
-      ::SetBorderSpacing(m, TBorderSpacing{0, 0, 0, 0, 11});
+      SetDesignBorderSpacing(m, 0, 0, 0, 11);
       ApplyMonospace(m);
       m->SetTag(AID);
       m->OnChange = change;
@@ -763,7 +765,7 @@ void TSettingsContainer::Arrange() {
     // header (a memo's panel less, its resize area already gives some);
     // the last tab's last control keeps its ordinary spacing.
     if (lastPlaced && t + 1 < TabCount())
-      ::Layout(lastPlaced).BorderSpacing.Bottom = (lastKind == sckMemo || lastKind == sckMemoLabel) ? 4 : 6;
+      ::Layout(lastPlaced).BorderSpacing.Bottom = ScaleDesign((lastKind == sckMemo || lastKind == sckMemoLabel) ? 4 : 6);
   }
   FArranged = true;
   if (!FActionListViews.empty()) LoadActionListNames();

@@ -62,11 +62,11 @@ wxWindow* TSettingsContainer::BuildListViewButtons(int32_t AID, wxWindow* AParen
     b->SetAutoSize(true);
     b->SetTag(tag);
     ::SetAlign(b, alLeft);
-    ::SetBorderSpacing(b, TBorderSpacing{0, 0, 0, 4, 5});
+    SetDesignBorderSpacing(b, 0, 0, 4, 5);
     b->Move(tag * 1000, 0);  // left to right in tag order
     b->OnClick = [this, AID, tag](TComponent*) { ListButtonClick(AID, tag); };
     HookWheel(b);
-    h = std::max(h, b->GetBestSize().y + 5);
+    h = std::max(h, b->GetBestSize().y + ScaleDesign(5));
   }
   row->SetSize(-1, h);
   return row;
@@ -126,16 +126,16 @@ wxWindow* TSettingsContainer::BuildActionList(int32_t AID, wxWindow* AParent) {
   w.ComboBox->SetAllowEditing(false);
   w.ComboBox->OnChange = [this](TComponent* s) { ControlChange(s); };
   Place(w.ComboBox, AID, false, false);
-  ::Layout(w.ComboBox).BorderSpacing.Top = 9;
+  ::Layout(w.ComboBox).BorderSpacing.Top = ScaleDesign(9);
 
   w.Panel = new TExpandablePanel(this, AParent);
   w.Panel->SetSize(-1, al.Height > 0 ? al.Height : ScaleDesign(kActionListDefaultHeight));
   ::SetConstraints(w.Panel, TSizeConstraints{0, ScaleDesign(75), 0, 0});
-  w.Panel->ResizeAreaBottom = 7;
+  w.Panel->ResizeAreaBottom = ScaleDesign(7);
   Place(w.Panel, AID, false, false);
   {
     TLayoutInfo& li = ::Layout(w.Panel);
-    li.BorderSpacing.Top = 8;
+    li.BorderSpacing.Top = ScaleDesign(8);
     li.BorderSpacing.Bottom = 0;
   }
   w.Panel->OnResize = [this, wi](TComponent*) {
@@ -150,7 +150,7 @@ wxWindow* TSettingsContainer::BuildActionList(int32_t AID, wxWindow* AParent) {
   w.ListView->SetColumnAutoSize(true);
   w.ListView->AllowDublicates = true;
   ::SetAlign(w.ListView, alClient);
-  ::SetBorderSpacing(w.ListView, TBorderSpacing{0, 0, 0, 0, 7});
+  SetDesignBorderSpacing(w.ListView, 0, 0, 0, 7);
   const char* columns[5] = {"Action", "Scope", "Parameter 1", "Parameter 2", "Options"};
   const int widths[5] = {130, 140, 165, 165, 100};
   for (int32_t k = 0; k < 5; ++k)
@@ -168,7 +168,7 @@ wxWindow* TSettingsContainer::BuildActionList(int32_t AID, wxWindow* AParent) {
   w.Memo = new TAdvancedMemo(this, w.Panel, false);
   w.Memo->SetTag(AID);
   ::SetAlign(w.Memo, alClient);
-  ::SetBorderSpacing(w.Memo, TBorderSpacing{0, 0, 0, 0, 7});
+  SetDesignBorderSpacing(w.Memo, 0, 0, 0, 7);
   ApplyMonospace(w.Memo);
   w.Memo->OnChange = [this, AID](TComponent*) { ActionListTextChanged(AID); };
   w.Memo->Show(al.ViewMode == 1);
@@ -191,11 +191,11 @@ wxWindow* TSettingsContainer::BuildActionList(int32_t AID, wxWindow* AParent) {
     b->SetAutoSize(true);
     b->SetTag(tag);
     ::SetAlign(b, alLeft);
-    ::SetBorderSpacing(b, TBorderSpacing{0, 0, 3, 4, 2});
+    SetDesignBorderSpacing(b, 0, 3, 4, 2);
     b->Move(tag * 1000, 0);
     b->OnClick = [this](TComponent* s) { ActionListButtonClick(s); };
     HookWheel(b);
-    h = std::max(h, b->GetBestSize().y + 5);
+    h = std::max(h, b->GetBestSize().y + ScaleDesign(5));
   }
   w.ButtonRow->SetSize(-1, h);
   Place(w.ButtonRow, AID, false, false);

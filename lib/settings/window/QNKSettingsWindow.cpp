@@ -896,9 +896,6 @@ int32_t TSOWindow::ActivePageID() const {
 void TSOWindow::CaptionAndLayout() {
   if (!FSettings || FClosing) return;
   TSettingsObj& S = *FSettings;
-  // A change of the tab runs this pass too, with the language unchanged.
-  const bool languageSwitched = FLaidOutLanguage >= 0 && FLaidOutLanguage != static_cast<int>(S.GetLanguage());
-  FLaidOutLanguage = static_cast<int>(S.GetLanguage());
   Freeze();
   const bool rtl = SprLanguageIsRightToLeft(S.GetLanguage());
   SetLayoutDirection(rtl ? wxLayout_RightToLeft : wxLayout_LeftToRight);
@@ -942,14 +939,13 @@ void TSOWindow::CaptionAndLayout() {
       const int over = right + A.StartLeft - area->GetClientSize().x;
       if (right > 0 && over > 0) SetClientSize(GetClientSize().x + over, GetClientSize().y);
     }
-    // The window grows when the page does not fit; it never shrinks here.
-    // The heights are those of the window's inside (its client area): the
-    // 45 holds the tab strip and the page control's margins, while the title
-    // bar and the frame a window manager adds lie outside it. A language
-    // switch lays the page out again in the size the window has (the user
-    // may have made it lower than the page): the page scrolls instead.
+    // The window grows when the page does not fit, on every pass (a
+    // language switch too); it never shrinks here. The heights are those of
+    // the window's inside (its client area): the 45 holds the tab strip and
+    // the page control's margins, while the title bar and the frame a window
+    // manager adds lie outside it.
     const int need = A.GetNextTop() + ScaleDesign(45);
-    if (!languageSwitched && need > GetClientSize().y) {
+    if (need > GetClientSize().y) {
       SetClientSize(GetClientSize().x, A.GetNextTop() + A.SpaceSection + ScaleDesign(45));
       KeepInsideWorkArea(true);
     }

@@ -118,7 +118,6 @@ class TSOWindow : public TWinControl<wxFrame> {
   TSOWindowHandle* FHandle = nullptr;
   int FQuietItems = 0;
   int FLastNextTop = 0;
-  int FLaidOutLanguage = -1;  // the language of the last caption and layout pass
   bool FClosing = false;
   bool FKeepingInside = false;
 };
