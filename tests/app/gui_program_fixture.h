@@ -31,6 +31,7 @@
 #include "QNKDialogs.h"
 #include "QNKSplash.h"
 #include "VxLayout.h"
+#include "VxDialogs.h"
 #include "VxLineView.h"
 #include "u_prog.h"
 #include "VxMenuDriver.h"
@@ -199,3 +200,19 @@ inline bool VxChooseProgramMenuItem(const std::string& AName) {
   }
   return VxChooseProgramMenuItem(item);
 }
+
+// Answers the program's save dialogs with AFile while it lives.
+class TSaveAnswer {
+ public:
+  explicit TSaveAnswer(std::filesystem::path AFile) : FFile(std::move(AFile)) {
+    FPrevious = SetFileDialogHandler([this](TFileDialog& d) {
+      d.FileName = FFile.string();
+      return true;
+    });
+  }
+  ~TSaveAnswer() { SetFileDialogHandler(std::move(FPrevious)); }
+
+ private:
+  std::filesystem::path FFile;
+  TFileDialogHandler FPrevious;
+};

@@ -31,22 +31,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Answers the save dialog with AFile.
-class TSaveAnswer {
- public:
-  explicit TSaveAnswer(fs::path AFile) : FFile(std::move(AFile)) {
-    FPrevious = SetFileDialogHandler([this](TFileDialog& d) {
-      d.FileName = FFile.string();
-      return true;
-    });
-  }
-  ~TSaveAnswer() { SetFileDialogHandler(std::move(FPrevious)); }
-
- private:
-  fs::path FFile;
-  TFileDialogHandler FPrevious;
-};
-
 TStrArray Lines(const std::string& AText) {
   TStrArray r;
   std::istringstream in(AText);

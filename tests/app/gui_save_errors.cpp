@@ -47,22 +47,6 @@ std::set<std::string> Listing(const fs::path& AFolder) {
   return names;
 }
 
-// Answers the save dialog with AFile.
-class TSaveAnswer {
- public:
-  explicit TSaveAnswer(fs::path AFile) : FFile(std::move(AFile)) {
-    FPrevious = SetFileDialogHandler([this](TFileDialog& d) {
-      d.FileName = FFile.string();
-      return true;
-    });
-  }
-  ~TSaveAnswer() { SetFileDialogHandler(std::move(FPrevious)); }
-
- private:
-  fs::path FFile;
-  TFileDialogHandler FPrevious;
-};
-
 // Files of this process may not grow beyond ABytes while it lives; writes
 // beyond fail with EFBIG instead of raising SIGXFSZ.
 class TFileSizeLimit {
