@@ -551,6 +551,9 @@ TEST(ListOnlyComboBoxes, ChosenByRealClicksAndKeysWithoutATextField) {
        [](wxWindow* p) {
          auto* panel = new TSaveSettingsContainer(nullptr, p);
          panel->SetStorageProfile(spImgDefNew);
+         // A "New" profile holds "<keep>", which no row names (the box shows
+         // none); the keys start from a chosen format.
+         panel->SetValFormat("JPG");
          panel->SetSize(0, 0, 420, 300);
          return panel->FormatBox()->Box();
        },
@@ -644,6 +647,9 @@ TEST(SwitchableComboBoxes, SwitchingKeepsTheChoiceAndTypingNeedsEditing) {
        [](wxWindow* p) {
          auto* panel = new TSaveSettingsContainer(nullptr, p);
          panel->SetStorageProfile(spImgDefNew);
+         // A "New" profile holds "<keep>", which no row names (the box shows
+         // none); the keys start from a chosen format.
+         panel->SetValFormat("JPG");
          panel->SetSize(0, 0, 420, 300);
          panel->SetValFormat("PNG");
          return static_cast<TSwitchableComboBox*>(panel->FormatBox());
