@@ -2,6 +2,7 @@
 //
 // Input layout: byte 0 selects modifiers and the engine, then the pattern up to
 // the first byte 0xFF (or the end), then the text.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -93,7 +94,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = 0; i + 2 < text.size(); i += 3) t32.push_back(cp(text, i));
     TRegExprU re;
     RunEngine(re, p32, t32, mods);
-    if (re.ExecWhole(t32) && (re.GetMatchPos(0) != 1 || static_cast<size_t>(re.GetMatchLen(0)) != t32.size()))
+    // The engine's input ends at its first NUL, as for every engine.
+    const size_t wholeLen = std::min(t32.size(), t32.find(U'\0'));
+    if (re.ExecWhole(t32) && (re.GetMatchPos(0) != 1 || static_cast<size_t>(re.GetMatchLen(0)) != wholeLen))
       abort();
   }
   if (mods & 0x80) {
