@@ -220,9 +220,10 @@ void TSettingsObj::SaveOnExit() {
 // Loading
 
 bool TSettingsObj::ReadSettingsFile(TConfigSaver& ADoc, const std::string& AFileName, bool& AEmpty,
-                                    std::string& AFailure) {
+                                    std::string& AFailure, std::string& APathRead) {
   AEmpty = false;
   AFailure.clear();
+  APathRead.clear();
   if (AFileName.empty()) return false;
   // Every place is read by the settings document's one loader. A file that
   // is there but cannot be read (no permission, a folder, a pipe) counts as
@@ -237,6 +238,7 @@ bool TSettingsObj::ReadSettingsFile(TConfigSaver& ADoc, const std::string& AFile
     if (ADoc.LoadConfigFile(APath)) {
       AEmpty = ADoc.LoadedEmptyFile();
       AFailure.clear();
+      APathRead = APath;
       return true;
     }
     if (ADoc.LoadFoundUnreadable() && AFailure.empty()) AFailure = ADoc.LoadError();
@@ -420,7 +422,8 @@ bool TSettingsObj::LoadSettings(const std::string& AFileName, bool AShowMessage)
     // folder, a pipe) and no other place giving one leaves the settings as
     // they are and says why; at start the program then runs with its
     // defaults instead of ending.
-    ok = ReadSettingsFile(doc, AFileName, empty, failure);
+    std::string pathRead;
+    ok = ReadSettingsFile(doc, AFileName, empty, failure, pathRead);
     // A file that holds no key this program reads (a program, a picture, a
     // settings file of another program) would otherwise count as loaded:
     // every key missing from it resets its setting to the default, so the
@@ -432,7 +435,10 @@ bool TSettingsObj::LoadSettings(const std::string& AFileName, bool AShowMessage)
     if (ok && !empty && !HoldsOwnSetting(doc)) {
       ok = false;
       refused = true;
-      failure = LocalText(kNoSettingsInFile, ProgName) + "\n\n" + AFileName;
+      // The message names the file that was read: for a bare name (the
+      // start file, a profile) the user could not tell which of the
+      // settings folders held it.
+      failure = LocalText(kNoSettingsInFile, ProgName) + "\n\n" + pathRead;
     }
     if (ok) {
       ReadItems(doc);

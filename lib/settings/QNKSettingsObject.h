@@ -369,8 +369,10 @@ class TSettingsObj {
   void WriteItems(TConfigSaver& ADoc);
   void ReadItems(TConfigSaver& ADoc);
   // Finds and reads the settings file (see LoadSettings). AEmpty: the file
-  // found is empty, as a save with every value at its default writes it.
-  bool ReadSettingsFile(TConfigSaver& ADoc, const std::string& AFileName, bool& AEmpty, std::string& AFailure);
+  // found is empty, as a save with every value at its default writes it;
+  // APathRead: the path of the file read (empty when none was).
+  bool ReadSettingsFile(TConfigSaver& ADoc, const std::string& AFileName, bool& AEmpty, std::string& AFailure,
+                        std::string& APathRead);
   // True when ADoc holds a section that a save of these settings writes.
   bool HoldsOwnSetting(TConfigSaver& ADoc);
   void SaveProfile();

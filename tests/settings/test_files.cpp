@@ -714,6 +714,18 @@ TEST_F(FilesTest, AFileWithoutOwnSectionsIsRefusedAndChangesNothing) {
     EXPECT_EQ(p.dialogs.messages[0].second,
               "This file holds none of the settings of Vorlix. Nothing has been changed.\n\n/proc/self/status");
   }
+  // A start file found by its bare name in the user's settings folder: the
+  // message names where it lies (it named only "start.vxs").
+  {
+    SetCommandLineArgs({(app / "vorlix").string()});
+    Write(UserDir() / "start.vxs", "[general]\nfoo=bar\n");
+    Program p;
+    EXPECT_FALSE(p.s.LoadStartSettings());
+    ASSERT_EQ(p.dialogs.messages.size(), 1u);
+    EXPECT_EQ(p.dialogs.messages[0].second, "This file holds none of the settings of Vorlix. Nothing has been changed.\n\n" +
+                                                (UserDir() / "start.vxs").string());
+    EXPECT_EQ(ReadAll(UserDir() / "start.vxs"), "[general]\nfoo=bar\n");
+  }
   SetCommandLineArgs({(app / "vorlix").string()});
   // The sections that only the save handlers write count as the program's.
   Write(root / "window.vxs", "[windowsize]\nratio_creator=3333\n");
