@@ -56,6 +56,27 @@ class FileListModel : public ::testing::Test {
   }
   static void TearDownTestSuite() { Shell("rm -rf '" + Dir + "'"); }
   static std::string P(const std::string& AName) { return Dir + "/" + AName; }
+  // A folder ASub of one-byte files named ANames, all added to AModel, the
+  // filter switched on.
+  template <size_t N>
+  static void AddNewFiles(TFileListViewModel& AModel, const std::string& ASub, const char* const (&ANames)[N]) {
+    const std::string Sub = Dir + "/" + ASub;
+    mkdir(Sub.c_str(), 0755);
+    for (const char* Name : ANames) {
+      WriteFile(Sub + "/" + Name, 1);
+      AModel.AddFile(Sub + "/" + Name, false);
+    }
+    AModel.FinishAdding();
+    AModel.SetFilterOn(true);
+  }
+  // The file names of the rows shown, sorted by bytes.
+  static std::vector<std::string> ShownNames(const TFileListViewModel& AModel) {
+    std::vector<std::string> R;
+    for (int32_t Row = 0; Row < AModel.RowCount(); ++Row)
+      R.push_back(AModel.Items()[AModel.ItemIndexOfRow(Row)].FileName);
+    std::sort(R.begin(), R.end());
+    return R;
+  }
   static std::string Dir;
 };
 std::string FileListModel::Dir;
@@ -385,22 +406,10 @@ TEST_F(FileListModel, RowFilterShowsItemsSomeFilterAccepts) {
 // used to be upper-cased, so "\\d" became "\\D"), letters beyond ASCII fold
 // too, and a search that runs out of steps shows its item and says so.
 TEST_F(FileListModel, RegexRowFilterIgnoringCaseKeepsThePatternAndReportsARunOut) {
-  const std::string Sub = Dir + "/rx";
-  mkdir(Sub.c_str(), 0755);
-  const char* Names[] = {"a1.txt", "ab.txt", "a b.txt", "\xC3\xA4.txt", "\xC3\x84.txt", "AB.txt"};
+  const char* const Names[] = {"a1.txt", "ab.txt", "a b.txt", "\xC3\xA4.txt", "\xC3\x84.txt", "AB.txt"};
   TFileListViewModel M;
-  for (const char* N : Names) {
-    WriteFile(Sub + "/" + N, 1);
-    M.AddFile(Sub + "/" + N, false);
-  }
-  M.FinishAdding();
-  M.SetFilterOn(true);
-  auto shown = [&] {
-    std::vector<std::string> R;
-    for (int32_t Row = 0; Row < M.RowCount(); ++Row) R.push_back(M.Items()[M.ItemIndexOfRow(Row)].FileName);
-    std::sort(R.begin(), R.end());
-    return R;
-  };
+  AddNewFiles(M, "rx", Names);
+  auto shown = [&] { return ShownNames(M); };
   using V = std::vector<std::string>;
   struct Case {
     std::string Pattern;
@@ -460,23 +469,13 @@ TEST_F(FileListModel, RegexRowFilterIgnoringCaseKeepsThePatternAndReportsARunOut
 // "😀"). Without Ignore Case the plain pattern used to run on the byte
 // engine, so that "a_.txt" and "aä.txt" showed only with Ignore Case.
 TEST_F(FileListModel, RegexRowFilterIgnoreCaseChangesOnlyCase) {
-  const std::string Sub = Dir + "/chars";
-  mkdir(Sub.c_str(), 0755);
-  const char* Names[] = {"a_.txt", "a\xC3\xA4.txt", "A_.txt", "ab.txt", "a1.txt", "a\xF0\x9F\x98\x80.txt"};
+  const char* const Names[] = {"a_.txt", "a\xC3\xA4.txt", "A_.txt", "ab.txt", "a1.txt", "a\xF0\x9F\x98\x80.txt"};
   TFileListViewModel M;
-  for (const char* N : Names) {
-    WriteFile(Sub + "/" + N, 1);
-    M.AddFile(Sub + "/" + N, false);
-  }
-  M.FinishAdding();
-  M.SetFilterOn(true);
+  AddNewFiles(M, "chars", Names);
   auto shown = [&](const std::string& APattern, bool AIgnoreCase) {
     M.Filters = {{flvColPath, APattern, 3, AIgnoreCase, 0}};
     M.ApplyFilter();
-    std::vector<std::string> R;
-    for (int32_t Row = 0; Row < M.RowCount(); ++Row) R.push_back(M.Items()[M.ItemIndexOfRow(Row)].FileName);
-    std::sort(R.begin(), R.end());
-    return R;
+    return ShownNames(M);
   };
   using V = std::vector<std::string>;
   const struct {
