@@ -67,6 +67,14 @@ const TStrArray2D& Table() {
   return rows;
 }
 
+// The table saved by a table document of type TDoc.
+template <class TDoc>
+bool SaveTableAs(const std::string& AFileName) {
+  TDoc doc;
+  doc.SetData(Table());
+  return doc.SaveToFile(AFileName);
+}
+
 template <class TDoc>
 bool Paragraphs(const std::string& AFileName) {
   TDoc doc;
@@ -140,24 +148,9 @@ TEST(SaveNeighbours, DocumentWriters) {
                 {"CSV as XLSX", "xlsx", [](const std::string& f) { return CSVFamily("xlsx", f); }},
                 {"CSV as ODS", "ods", [](const std::string& f) { return CSVFamily("ods", f); }},
                 {"CSV as DIF", "dif", [](const std::string& f) { return CSVFamily("dif", f); }},
-                {"DIF", "dif",
-                 [](const std::string& f) {
-                   TDocDIF doc;
-                   doc.SetData(Table());
-                   return doc.SaveToFile(f);
-                 }},
-                {"XLSX", "xlsx",
-                 [](const std::string& f) {
-                   TDocXLSXMinimal doc;
-                   doc.SetData(Table());
-                   return doc.SaveToFile(f);
-                 }},
-                {"ODS", "ods",
-                 [](const std::string& f) {
-                   TDocODSMinimal doc;
-                   doc.SetData(Table());
-                   return doc.SaveToFile(f);
-                 }},
+                {"DIF", "dif", SaveTableAs<TDocDIF>},
+                {"XLSX", "xlsx", SaveTableAs<TDocXLSXMinimal>},
+                {"ODS", "ods", SaveTableAs<TDocODSMinimal>},
                 {"INI", "ini",
                  [](const std::string& f) {
                    TDocINI doc;
