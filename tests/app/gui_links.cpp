@@ -28,6 +28,7 @@
 #include <wx/panel.h>
 #include <wx/weakref.h>
 
+#include "../platform/VxCommandLines.h"
 #include "../platform/VxGuiTestMain.h"
 #include "../platform/VxMenuDriver.h"
 #include "CollapsiblePanel.h"
@@ -733,16 +734,10 @@ std::vector<std::pair<std::string, std::string>> MembersFromCode() {
   std::vector<std::pair<std::string, std::string>> list;
   const std::string cmd = std::string("/usr/bin/python3 ") + VX_SOURCE_DIR + "/tests/app/links_from_code.py " +
                           VX_SOURCE_DIR;
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return list;
-  char buf[1024];
-  while (std::fgets(buf, sizeof buf, p)) {
-    std::string line(buf);
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+  for (const std::string& line : VxCommandLines(cmd)) {
     const size_t tab = line.find('\t');
     if (tab != std::string::npos) list.emplace_back(line.substr(0, tab), line.substr(tab + 1));
   }
-  ::pclose(p);
   return list;
 }
 
@@ -797,12 +792,7 @@ std::vector<std::vector<std::string>> MembersByTypeFromCode() {
   std::vector<std::vector<std::string>> list;
   const std::string cmd = std::string("/usr/bin/python3 ") + VX_SOURCE_DIR + "/tests/app/links_from_code.py " +
                           VX_SOURCE_DIR + " --members";
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return list;
-  char buf[2048];
-  while (std::fgets(buf, sizeof buf, p)) {
-    std::string line(buf);
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+  for (const std::string& line : VxCommandLines(cmd)) {
     std::vector<std::string> fields;
     size_t from = 0;
     for (size_t tab; (tab = line.find('\t', from)) != std::string::npos; from = tab + 1)
@@ -810,7 +800,6 @@ std::vector<std::vector<std::string>> MembersByTypeFromCode() {
     fields.push_back(line.substr(from));
     if (fields.size() == 3) list.push_back(fields);
   }
-  ::pclose(p);
   return list;
 }
 

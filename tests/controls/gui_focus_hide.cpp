@@ -19,6 +19,7 @@
 #include <wx/panel.h>
 
 #include "../app/vx_waits.h"
+#include "../platform/VxCommandLines.h"
 #include "../platform/VxGuiTestMain.h"
 #include "AdvancedMemo.h"
 #include "SplitterPanel.h"
@@ -88,17 +89,11 @@ std::vector<std::string> ClassesFromCode() {
   std::vector<std::string> list;
   const std::string cmd = std::string("/usr/bin/python3 ") + VX_SOURCE_DIR +
                           "/tests/controls/hiding_controls_from_code.py " + VX_SOURCE_DIR;
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return list;
-  char buf[1024];
-  while (std::fgets(buf, sizeof buf, p)) {
-    std::string line(buf);
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+  for (const std::string& line : VxCommandLines(cmd)) {
     // Class, way; the place is left out of the key.
     const size_t second = line.find('\t', line.find('\t') + 1);
     if (second != std::string::npos) list.push_back(line.substr(0, second));
   }
-  ::pclose(p);
   return list;
 }
 
