@@ -22,6 +22,24 @@ inline size_t DecodeUtf8(const std::string& s, size_t i, uint32_t& cp) {
   return d.Len;
 }
 
+// Walks s one character at a time and calls AEach(cp, start) with the
+// character's code point and the byte position where it starts; a byte that
+// does not start a well-formed sequence is one character U+FFFD.
+template <class TEach>
+inline void EachUtf8Char(const std::string& s, TEach&& AEach) {
+  size_t i = 0;
+  while (i < s.size()) {
+    uint32_t cp = 0;
+    size_t len = DecodeUtf8(s, i, cp);
+    if (len == 0) {
+      cp = 0xFFFD;
+      len = 1;
+    }
+    AEach(cp, i);
+    i += len;
+  }
+}
+
 // UTF-8 to UTF-16. When offsets is given it receives, for every unit, the byte
 // position in s where the unit's character starts, plus s.size() at the end.
 inline std::u16string Utf8ToUtf16(const std::string& s, std::vector<int64_t>* offsets = nullptr) {
@@ -31,14 +49,7 @@ inline std::u16string Utf8ToUtf16(const std::string& s, std::vector<int64_t>* of
     offsets->clear();
     offsets->reserve(s.size() + 1);
   }
-  size_t i = 0;
-  while (i < s.size()) {
-    uint32_t cp = 0;
-    size_t len = DecodeUtf8(s, i, cp);
-    if (len == 0) {
-      cp = 0xFFFD;
-      len = 1;
-    }
+  EachUtf8Char(s, [&](uint32_t cp, size_t i) {
     if (cp >= 0x10000) {
       cp -= 0x10000;
       r.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
@@ -51,8 +62,7 @@ inline std::u16string Utf8ToUtf16(const std::string& s, std::vector<int64_t>* of
       r.push_back(static_cast<char16_t>(cp));
       if (offsets) offsets->push_back(static_cast<int64_t>(i));
     }
-    i += len;
-  }
+  });
   if (offsets) offsets->push_back(static_cast<int64_t>(s.size()));
   return r;
 }
@@ -88,18 +98,10 @@ inline std::u32string Utf8ToUtf32(const std::string& s, std::vector<int64_t>* of
     offsets->clear();
     offsets->reserve(s.size() + 1);
   }
-  size_t i = 0;
-  while (i < s.size()) {
-    uint32_t cp = 0;
-    size_t len = DecodeUtf8(s, i, cp);
-    if (len == 0) {
-      cp = 0xFFFD;
-      len = 1;
-    }
+  EachUtf8Char(s, [&](uint32_t cp, size_t i) {
     r.push_back(static_cast<char32_t>(cp));
     if (offsets) offsets->push_back(static_cast<int64_t>(i));
-    i += len;
-  }
+  });
   if (offsets) offsets->push_back(static_cast<int64_t>(s.size()));
   return r;
 }
@@ -120,17 +122,8 @@ inline std::string Utf32ToUtf8(const std::u32string& s) { return Utf32ToUtf8(s.d
 // UTF-8 text of code points below 256 to single bytes (ISO-8859-1).
 inline std::string Utf8ToLatin1(const std::string& s) {
   std::string r;
-  size_t i = 0;
-  while (i < s.size()) {
-    uint32_t cp = 0;
-    size_t len = DecodeUtf8(s, i, cp);
-    if (len == 0) {
-      cp = '?';
-      len = 1;
-    }
-    r.push_back(static_cast<char>(cp < 256 ? cp : '?'));
-    i += len;
-  }
+  // An invalid byte comes as U+FFFD, beyond 255: a '?' too.
+  EachUtf8Char(s, [&](uint32_t cp, size_t) { r.push_back(static_cast<char>(cp < 256 ? cp : '?')); });
   return r;
 }
 
