@@ -185,6 +185,16 @@ std::string FollowLinks(const std::string& APath) {
   return APath;
 }
 
+int ReadToEnd(int AFd, const std::function<bool(const char* ABytes, size_t ACount)>& AChunk) {
+  char buf[65536];
+  for (;;) {
+    const ssize_t r = ::read(AFd, buf, sizeof buf);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return errno;
+    if (r == 0 || !AChunk(buf, static_cast<size_t>(r))) return 0;
+  }
+}
+
 namespace {
 
 // Copies the rest of AFrom into ATo from ATo's current position; 0, or -1

@@ -126,3 +126,9 @@ int FileReadError(const std::string& AFileName);
 
 // The system's text for an error number ("No space left on device").
 std::string SystemErrorText(int AError);
+
+// Reads the open file AFd from where it stands to its end in chunks of up to
+// 64 KiB, handing each to AChunk (bytes, count); when AChunk gives false the
+// read stops there. An interrupted read is tried again. 0, or the system's
+// error number of a read that failed. The file stays open.
+int ReadToEnd(int AFd, const std::function<bool(const char* ABytes, size_t ACount)>& AChunk);

@@ -579,24 +579,18 @@ bool ReadSpecialFile(const std::string& AFileName, std::string& ABytes) {
   ABytes.clear();
   const int fd = ::open(AFileName.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throw EFOpenError("Unable to open file \"" + AFileName + "\": " + std::strerror(errno));
-  char buf[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int err = errno;
-      ::close(fd);
-      throw EStreamError("Read error in file \"" + AFileName + "\": " + std::strerror(err));
-    }
-    if (n == 0) break;
-    if (static_cast<int64_t>(ABytes.size()) + n > TDocINI::MaxFileBytes) {
-      ::close(fd);
+  bool tooLarge = false;
+  const int err = ReadToEnd(fd, [&](const char* ABytesRead, size_t ACount) {
+    if (static_cast<int64_t>(ABytes.size() + ACount) > TDocINI::MaxFileBytes) {
+      tooLarge = true;
       return false;
     }
-    ABytes.append(buf, static_cast<size_t>(n));
-  }
+    ABytes.append(ABytesRead, ACount);
+    return true;
+  });
   ::close(fd);
-  return true;
+  if (err != 0) throw EStreamError("Read error in file \"" + AFileName + "\": " + std::strerror(err));
+  return !tooLarge;
 }
 
 }  // namespace

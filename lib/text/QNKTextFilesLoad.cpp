@@ -123,18 +123,15 @@ class TFileSource : public TByteSource {
     // once, and served from memory. It used to load as an empty text.
     if (FSize == 0) {
       FHeld = true;
-      char buf[65536];
-      for (;;) {
-        const ssize_t r = ::read(FFd, buf, sizeof buf);
-        if (r < 0 && errno == EINTR) continue;
-        if (r < 0) {
-          const int e = errno;
-          ::close(FFd);
-          FFd = -1;
-          throw EStreamError("Read error in file \"" + FFileName + "\": " + std::strerror(e));
-        }
-        if (r == 0 || FBytes.size() >= kHeldCap) break;
-        FBytes.append(buf, static_cast<size_t>(r));
+      const int e = ReadToEnd(FFd, [this](const char* ABytes, size_t ACount) {
+        if (FBytes.size() >= kHeldCap) return false;
+        FBytes.append(ABytes, ACount);
+        return true;
+      });
+      if (e != 0) {
+        ::close(FFd);
+        FFd = -1;
+        throw EStreamError("Read error in file \"" + FFileName + "\": " + std::strerror(e));
       }
       FSize = static_cast<int64_t>(FBytes.size());
     }
