@@ -39,6 +39,7 @@
 #include <string>
 #include <vector>
 
+#include "../bench_growth.h"
 #include "QNKAttributeInfo.h"
 #include "QNKAudioInfo.h"
 #include "QNKDocumentInfo.h"
@@ -769,7 +770,6 @@ bool Measure(const std::string& AName, const std::string& AFamily, int AFormat, 
     // Files: N at 1 MB, 4N at 1 MB, 4N at 4 MB.
     const size_t counts[3] = {n, 4 * n, 4 * n};
     const size_t bytes[3] = {1u << 20, 1u << 20, 4u << 20};
-    double times[3] = {1e9, 1e9, 1e9};
     size_t sizes[3] = {0, 0, 0};
     std::string files[3];
     bool right = true;
@@ -781,20 +781,17 @@ bool Measure(const std::string& AName, const std::string& AFamily, int AFormat, 
       std::ofstream f(files[k], std::ios::binary | std::ios::trunc);
       f.write(data.data(), std::streamsize(data.size()));
     }
-    // The three files in turn, nine rounds: a pause of the machine then
-    // slows one read of each file rather than all reads of one.
-    for (int round = 0; round < 9; ++round) {
-      for (int k = 0; k < 3; ++k) {
-        const auto start = std::chrono::steady_clock::now();
-        const int got = ReadOnce(AFamily, files[k]);
-        times[k] = std::min(times[k], std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        if (got != (c.Reads >= 0 ? c.Reads : AFormat)) right = false;
-      }
-      if (times[2] > 5.0) break;
-    }
-    const double sameSize = times[1] / std::max(times[0], 1e-6);
-    const double grown = times[2] / std::max(times[0], 1e-6);
-    const bool met = right && (sameSize <= 6.0 || times[1] < 0.002) && (grown <= 6.0 || times[2] < 0.002);
+    // The three files in turn, nine rounds.
+    const auto times = BestOfRounds<3>(9, 5.0, [&](size_t k) {
+      const auto start = std::chrono::steady_clock::now();
+      const int got = ReadOnce(AFamily, files[k]);
+      const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      if (got != (c.Reads >= 0 ? c.Reads : AFormat)) right = false;
+      return took;
+    });
+    const double sameSize = Growth(times[0], times[1]);
+    const double grown = Growth(times[0], times[2]);
+    const bool met = right && GrowthMet(times[0], times[1], 6.0, 0.002) && GrowthMet(times[0], times[2], 6.0, 0.002);
     std::printf("%-13s %-5s %-42s %8.2f %8.2f %8.2f ms  x%5.2f x%5.2f  (%zu, %zu, %zu bytes)%s%s\n", AName.c_str(),
                 c.Ext.c_str(), c.Structure.c_str(), times[0] * 1000, times[1] * 1000, times[2] * 1000, sameSize, grown,
                 sizes[0], sizes[1], sizes[2], right ? "" : ", not read as its format", met ? "  ok" : "  <-- MISSED");

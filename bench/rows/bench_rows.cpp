@@ -36,6 +36,7 @@
 #include <wx/frame.h>
 #include <wx/init.h>
 
+#include "../bench_growth.h"
 #include "AdvancedComboBox.h"
 #include "AdvancedMemo.h"
 #include "DirTreeView.h"
@@ -295,15 +296,11 @@ int Run(int argc, char** argv) {
       }
       continue;
     }
-    double t[2] = {1e9, 1e9};
     // Three rounds, or one when a fill is slow already (a control whose
     // fill grows with the square of its rows takes minutes at 4N).
-    for (int round = 0; round < 3; ++round) {
-      for (int k = 0; k < 2; ++k) t[k] = std::min(t[k], FillOnce(it->second, k == 0 ? n : 4 * n));
-      if (t[1] > 2.0) break;
-    }
-    const double ratio = t[1] / std::max(t[0], 1e-6);
-    const bool met = ratio <= 8.0 || t[1] < 0.02;
+    const auto t = BestOfRounds<2>(3, 2.0, [&](size_t k) { return FillOnce(it->second, k == 0 ? n : 4 * n); });
+    const double ratio = Growth(t[0], t[1]);
+    const bool met = GrowthMet(t[0], t[1], 8.0, 0.02);
     ok = ok && met;
     std::printf("%-28s %8.1f ms %8.1f ms %6.2fx%s\n", name.c_str(), t[0] * 1000, t[1] * 1000, ratio,
                 met ? "  ok" : "  <-- MISSED");
