@@ -28,6 +28,10 @@ import os
 import re
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import cpp_source  # noqa: E402
+from cpp_source import strip_line_comment  # noqa: E402
+
 ARGS = [a for a in sys.argv[1:] if not a.startswith("--")]
 MEMBERS = "--members" in sys.argv[1:]
 ROOT = ARGS[0] if ARGS else os.path.join(os.path.dirname(__file__), "..", "..")
@@ -40,17 +44,13 @@ POINTER = r"(?:" + OBJECT + r"\s*\*|unique_ptr<\s*" + OBJECT + r"\s*>)"
 METHOD = re.compile(r"^\s*(?:virtual\s+|static\s+|inline\s+)*[\w:<>,\s\*&]+?[\s\*&](\w+)\s*\(([^)]*)\)?")
 
 
-def strip_comment(line):
-    return line.split("//", 1)[0]
-
-
 def scan(path, rel, out):
     stack = []  # (class name, brace depth at open, access)
     depth = 0
     with open(path, encoding="utf-8", errors="replace") as f:
         lines = f.readlines()
     for i, raw in enumerate(lines, 1):
-        line = strip_comment(raw)
+        line = strip_line_comment(raw)
         m = CLASS.match(line)
         if m:
             stack.append([m.group(2), depth + 1, "public" if m.group(1) == "struct" else "private"])
@@ -99,7 +99,7 @@ def member_lines(path, rel, out):
     with open(path, encoding="utf-8", errors="replace") as f:
         lines = f.readlines()
     for i, raw in enumerate(lines, 1):
-        line = strip_comment(raw)
+        line = strip_line_comment(raw)
         m = CLASS.match(line)
         if m:
             stack.append([m.group(2), depth + 1])
@@ -137,7 +137,7 @@ def callback_lines(path, rel, out):
     with open(path, encoding="utf-8", errors="replace") as f:
         lines = f.readlines()
     for i, raw in enumerate(lines, 1):
-        line = strip_comment(raw)
+        line = strip_line_comment(raw)
         m = CLASS.match(line)
         if m:
             stack.append([m.group(2), depth + 1])
@@ -181,15 +181,8 @@ def made_with_self(name, where, sources):
 def list_members():
     out = []
     sources = {}
-    for folder in FOLDERS:
-        for base, dirs, files in os.walk(os.path.join(ROOT, folder)):
-            dirs.sort()
-            for name in sorted(files):
-                if name.endswith((".h", ".cpp")):
-                    path = os.path.join(base, name)
-                    rel = os.path.relpath(path, ROOT)
-                    with open(path, encoding="utf-8", errors="replace") as f:
-                        sources[rel] = f.read()
+    for path, rel in cpp_source.source_files(ROOT, FOLDERS):
+        sources[rel] = cpp_source.read(path)
     texts = list(sources.values())
     for text in texts:
         weak_aliases.update(re.findall(r"using\s+(\w+)\s*=\s*wxWeakRef<", text))
@@ -212,13 +205,8 @@ def main():
     if MEMBERS:
         return list_members()
     out = set()
-    for folder in FOLDERS:
-        for base, dirs, files in os.walk(os.path.join(ROOT, folder)):
-            dirs.sort()
-            for name in sorted(files):
-                if name.endswith(".h"):
-                    path = os.path.join(base, name)
-                    scan(path, os.path.relpath(path, ROOT), out)
+    for path, rel in cpp_source.source_files(ROOT, FOLDERS, (".h",)):
+        scan(path, rel, out)
     seen = {}
     for member, where in sorted(out):
         seen.setdefault(member, where)

@@ -13,6 +13,10 @@ import os
 import re
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import cpp_source  # noqa: E402
+from cpp_source import strip_line_comment  # noqa: E402
+
 ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..")
 FOLDERS = ["lib", "app"]
 CLASS = re.compile(r"^\s*(?:class|struct)\s+(?:\[\[\w+\]\]\s+)?(\w+)(?:<[^{;]*?>)?(?:\s+final)?\s*(?::[^{;]*)?\{")
@@ -22,16 +26,12 @@ DEFINITION = re.compile(r"^[\w:<>,\s\*&~]*?\b(\w+)::~?\w+\s*\([^;]*$")
 SELF_HIDE = re.compile(r"(?:^|[;{}):]|\belse)\s*(?:this->)?(?:Hide\s*\(\s*\)|Show\s*\(\s*false\s*\)|Enable\s*\(\s*false\s*\))")
 
 
-def strip_comment(line):
-    return line.split("//", 1)[0]
-
-
 def scan_header(path, rel, out):
     stack = []
     depth = 0
     with open(path, encoding="utf-8", errors="replace") as f:
         for i, raw in enumerate(f, 1):
-            line = strip_comment(raw)
+            line = strip_line_comment(raw)
             m = CLASS.match(line)
             if m:
                 stack.append((m.group(1), depth + 1))
@@ -49,7 +49,7 @@ def scan_source(path, rel, out):
     depth = 0
     with open(path, encoding="utf-8", errors="replace") as f:
         for i, raw in enumerate(f, 1):
-            line = strip_comment(raw)
+            line = strip_line_comment(raw)
             if depth == 0:
                 d = DEFINITION.match(line)
                 if d:
@@ -67,17 +67,10 @@ def scan_source(path, rel, out):
 
 def main():
     out = []
-    for folder in FOLDERS:
-        for base, dirs, files in os.walk(os.path.join(ROOT, folder)):
-            dirs.sort()
-            for name in sorted(files):
-                path = os.path.join(base, name)
-                rel = os.path.relpath(path, ROOT)
-                if name.endswith(".h"):
-                    scan_header(path, rel, out)
-                elif name.endswith(".cpp"):
-                    scan_header(path, rel, out)
-                    scan_source(path, rel, out)
+    for path, rel in cpp_source.source_files(ROOT, FOLDERS):
+        scan_header(path, rel, out)
+        if path.endswith(".cpp"):
+            scan_source(path, rel, out)
     seen = {}
     for cls, way, where in out:
         seen.setdefault((cls, way), where)

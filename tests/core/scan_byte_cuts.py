@@ -16,6 +16,8 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+import cpp_source  # noqa: E402
 from scan_file_writers import check_table, functions  # noqa: E402
 
 LIMIT = r'(?:\d+|k\w+|A\w*(?:Max|Len|Width|Count|Limit)\w*|\w*(?:max|Max|limit|Limit|width|Width)\w*)'
@@ -33,23 +35,18 @@ PATTERNS = [
 
 def members(root):
     out = {}
-    for top in ('lib', 'app'):
-        for folder, dirs, files in os.walk(os.path.join(root, top)):
-            dirs.sort()
-            for f in sorted(files):
-                if not f.endswith(('.cpp', '.h')) or f.startswith('QNKRegExpr'):
-                    continue
-                path = os.path.join(folder, f)
-                rel = os.path.relpath(path, root)
-                for name, line, body in functions(path):
-                    hits = []
-                    for pattern, label in PATTERNS:
-                        for m in re.finditer(pattern, body):
-                            text = body[max(0, body.rfind('\n', 0, m.start()) + 1):body.find('\n', m.end())].strip()
-                            hits.append((label, text))
-                    if hits:
-                        key = rel + ':' + name
-                        out.setdefault(key, (line, []))[1].extend(hits)
+    for path, rel in cpp_source.source_files(root, ['lib', 'app']):
+        if os.path.basename(path).startswith('QNKRegExpr'):
+            continue
+        for name, line, body in functions(path):
+            hits = []
+            for pattern, label in PATTERNS:
+                for m in re.finditer(pattern, body):
+                    text = body[max(0, body.rfind('\n', 0, m.start()) + 1):body.find('\n', m.end())].strip()
+                    hits.append((label, text))
+            if hits:
+                key = rel + ':' + name
+                out.setdefault(key, (line, []))[1].extend(hits)
     return out
 
 

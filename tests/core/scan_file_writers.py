@@ -22,6 +22,9 @@ import os
 import re
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+import cpp_source  # noqa: E402
+
 PRIMITIVES = [
     (r'\bofstream\b', 'ofstream'),
     (r'\bfstream\b', 'fstream'),
@@ -43,54 +46,10 @@ HELPERS = [
 HELPER_RE = re.compile(r'(?<![\w~])(' + '|'.join(HELPERS) + r')\s*[({]|\bTDocPackageParts\s+\w+')
 
 
-def strip(text):
-    """Comments and the contents of character literals removed; string
-    literals kept (a mode "w" matters), line breaks kept."""
-    out = []
-    i, n = 0, len(text)
-    while i < n:
-        c = text[i]
-        if text.startswith('//', i):
-            j = text.find('\n', i)
-            i = n if j < 0 else j
-        elif text.startswith('/*', i):
-            j = text.find('*/', i + 2)
-            j = n if j < 0 else j + 2
-            out.append('\n' * text.count('\n', i, j))
-            i = j
-        elif c == 'R' and text.startswith('R"', i):
-            m = re.match(r'R"([^(\s]*)\(', text[i:])
-            if not m:
-                out.append(c)
-                i += 1
-                continue
-            end = text.find(')' + m.group(1) + '"', i)
-            end = n if end < 0 else end + len(m.group(1)) + 2
-            out.append('""' + '\n' * text.count('\n', i, end))
-            i = end
-        elif c == '"':
-            j = i + 1
-            while j < n and text[j] != '"':
-                j += 2 if text[j] == '\\' else 1
-            lit = text[i:j + 1].replace('{', ' ').replace('}', ' ')
-            out.append(lit)
-            i = j + 1
-        elif c == "'":
-            j = i + 1
-            while j < n and text[j] != "'":
-                j += 2 if text[j] == '\\' else 1
-            out.append("' '")
-            i = j + 1
-        else:
-            out.append(c)
-            i += 1
-    return ''.join(out)
-
-
 def functions(path):
     """(qualified name, first line, body) of each function defined in path,
     also inside namespaces and classes."""
-    text = strip(open(path, encoding='utf-8', errors='replace').read())
+    text = cpp_source.strip(cpp_source.read(path), keep_strings=True)
     result = []
     stack = []  # (kind, name)
     i, n = 0, len(text)
@@ -170,23 +129,15 @@ WRITER_VERB = r'(Save|Export|Write|Copy|Delete|Remove|Pack|Zip|Store)'
 def members(root):
     out = {}
     bodies = {}
-    for top in ('lib', 'app'):
-        for folder, dirs, files in os.walk(os.path.join(root, top)):
-            dirs.sort()
-            for f in sorted(files):
-                if not f.endswith(('.cpp', '.h')):
-                    continue
-                path = os.path.join(folder, f)
-                rel = os.path.relpath(path, root)
-                # The regular-expression engines write no files.
-                for name, line, body in functions(path):
-                    bodies.setdefault(rel + ':' + name, []).append((line, body))
-                    c = calls(body, name)
-                    if c:
-                        key = rel + ':' + name
-                        # Overloads share one line of the table.
-                        prev = out.get(key)
-                        out[key] = (line if prev is None else prev[0], sorted(set(c) | set(prev[1] if prev else [])))
+    for path, rel in cpp_source.source_files(root, ['lib', 'app']):
+        for name, line, body in functions(path):
+            bodies.setdefault(rel + ':' + name, []).append((line, body))
+            c = calls(body, name)
+            if c:
+                key = rel + ':' + name
+                # Overloads share one line of the table.
+                prev = out.get(key)
+                out[key] = (line if prev is None else prev[0], sorted(set(c) | set(prev[1] if prev else [])))
     # A function that calls a writer of the program writes too: followed
     # until no new one turns up.
     while True:
@@ -211,17 +162,6 @@ def members(root):
     return out
 
 
-def test_names(root):
-    names = set()
-    for folder, dirs, files in os.walk(os.path.join(root, 'tests')):
-        for f in files:
-            if f.endswith('.cpp'):
-                text = open(os.path.join(folder, f), encoding='utf-8', errors='replace').read()
-                for m in re.finditer(r'\bTEST(?:_F|_P)?\s*\(\s*(\w+)\s*,\s*(\w+)\s*\)', text):
-                    names.add(m.group(1) + '.' + m.group(2))
-    return names
-
-
 def check_table(root, found, table_name, unlisted, kind, summary):
     """Compares the members a scan found (key -> (line, what)) with the table
     beside this script, whose lines read "member | case Suite.Test[, ...]" or
@@ -233,7 +173,7 @@ def check_table(root, found, table_name, unlisted, kind, summary):
             continue
         key, _, what = line.partition('|')
         table[key.strip()] = what.strip()
-    tests = test_names(root)
+    tests = cpp_source.test_names(root)
     problems = []
     for key, (line, what_found) in sorted(found.items()):
         what = table.get(key)

@@ -13,9 +13,12 @@ matches (the list stays the sources' own).
 
 Usage: check_reader_int32.py SOURCE_DIR [-v]
 """
-import pathlib
+import os
 import re
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import cpp_source  # noqa: E402
 
 UNSIGNED = r"(?:GetDWord(?:LE|BE)|ReadDWord(?:LE|BE)|[\w.>-]*\bDWord\(\)|[\w.>-]*\bW32|[\w.>-]*\bRead32|static_cast<uint32_t>)"
 PATTERNS = [
@@ -43,19 +46,19 @@ ALLOWED = [
 
 
 def main():
-    root = pathlib.Path(sys.argv[1]) / "lib" / "fileinfo"
+    root = os.path.join(sys.argv[1], "lib", "fileinfo")
     verbose = "-v" in sys.argv
     found, bad = [], []
     used = set()
-    for path in sorted(root.glob("*.cpp")):
-        for no, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
-            code = line.split("//")[0]
+    for path, name in cpp_source.source_files(root, [""], (".cpp",)):
+        for no, line in enumerate(cpp_source.read(path).splitlines(), 1):
+            code = cpp_source.strip_line_comment(line)
             if not any(p.search(code) for p in PATTERNS):
                 continue
-            found.append((path.name, no, line.strip()))
-            reason = next((i for i, (f, t, _) in enumerate(ALLOWED) if f == path.name and t in line), None)
+            found.append((name, no, line.strip()))
+            reason = next((i for i, (f, t, _) in enumerate(ALLOWED) if f == name and t in line), None)
             if reason is None:
-                bad.append(f"{path.name}:{no}: {line.strip()}")
+                bad.append(f"{name}:{no}: {line.strip()}")
             else:
                 used.add(reason)
     stale = [f"{f}: {t}" for i, (f, t, _) in enumerate(ALLOWED) if i not in used]

@@ -28,42 +28,10 @@ import os
 import re
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import cpp_source  # noqa: E402
+
 FOLDERS = ("lib/files", "lib/filelist", "lib/controls")
-
-
-def strip(src):
-    """The code without comments and with string and character literals blanked."""
-    out = []
-    i, n = 0, len(src)
-    while i < n:
-        c = src[i]
-        if src.startswith("//", i):
-            j = src.find("\n", i)
-            j = n if j < 0 else j
-            out.append(" " * (j - i))
-            i = j
-        elif src.startswith("/*", i):
-            j = src.find("*/", i + 2)
-            j = n if j < 0 else j + 2
-            out.append(re.sub(r"[^\n]", " ", src[i:j]))
-            i = j
-        elif src.startswith('R"', i) and (i == 0 or not (src[i - 1].isalnum() or src[i - 1] == "_")):
-            m = re.match(r'R"([^(]*)\(', src[i:])
-            end = src.find(")" + m.group(1) + '"', i)
-            j = end + len(m.group(1)) + 2
-            out.append('""' + re.sub(r"[^\n]", " ", src[i + 2:j]))
-            i = j
-        elif c in "\"'":
-            j = i + 1
-            while j < n and src[j] != c:
-                j += 2 if src[j] == "\\" else 1
-            j += 1
-            out.append(c + " " * (j - i - 2) + c)
-            i = j
-        else:
-            out.append(c)
-            i += 1
-    return "".join(out)
 
 
 CONTROL = re.compile(r"\b(if|for|while|switch|catch|do|else|try|return)\s*$")
@@ -155,13 +123,9 @@ def scan(root):
     members = {}
     for folder in FOLDERS:
         sources = []
-        for dirpath, _, files in os.walk(os.path.join(root, folder)):
-            for f in sorted(files):
-                if f.endswith(".cpp"):
-                    path = os.path.join(dirpath, f)
-                    with open(path, encoding="utf-8") as fh:
-                        code = strip(fh.read())
-                    sources.append((os.path.relpath(path, root), code, bodies(code)))
+        for path, rel in cpp_source.source_files(root, [folder], (".cpp",)):
+            code = cpp_source.strip(cpp_source.read(path))
+            sources.append((rel, code, bodies(code)))
         # The functions of the folder that call an event, themselves or
         # through another such function (by name).
         firing = set()

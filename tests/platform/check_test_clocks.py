@@ -27,6 +27,9 @@ import os
 import re
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import cpp_source  # noqa: E402
+
 # (path under tests/, a regular expression the fault's text matches): why a
 # clock's value may decide there.
 ALLOWED = {
@@ -48,47 +51,6 @@ RETURN = re.compile(r"\breturn\b")
 IDENT = re.compile(r"[A-Za-z_]\w*")
 KEYWORDS = {"if", "for", "while", "return", "switch", "case", "else", "do", "auto", "const", "static", "std",
             "chrono", "constexpr", "using", "new", "delete", "sizeof", "true", "false", "this"}
-
-
-def strip(text):
-    """The code with comments, string and character literals blanked (lines kept)."""
-    out = []
-    i, n = 0, len(text)
-
-    def blank(s):
-        return "".join(c if c == "\n" else " " for c in s)
-
-    while i < n:
-        c = text[i]
-        if text.startswith("//", i):
-            j = text.find("\n", i)
-            j = n if j < 0 else j
-            out.append(blank(text[i:j]))
-            i = j
-        elif text.startswith("/*", i):
-            j = text.find("*/", i + 2)
-            j = n if j < 0 else j + 2
-            out.append(blank(text[i:j]))
-            i = j
-        elif c == 'R' and i + 1 < n and text[i + 1] == '"' and (i == 0 or not (text[i - 1].isalnum() or text[i - 1] == '_')):
-            k = text.find("(", i + 2)
-            delim = text[i + 2:k]
-            end = text.find(")" + delim + '"', k)
-            end = n if end < 0 else end + len(delim) + 2
-            out.append('""' + blank(text[i + 2:end]))
-            i = end
-        elif c in "\"'" and not (c == "'" and re.search(r"(?<![\w.])\d[\w']*$", text[max(0, i - 40):i])):
-            # (a quote after a number is a digit separator: 1'000)
-            j = i + 1
-            while j < n and text[j] != c and text[j] != "\n":
-                j += 2 if text[j] == "\\" else 1
-            j = min(j + 1, n)
-            out.append(c + blank(text[i + 1:j - 1]) + c if j - i >= 2 else blank(text[i:j]))
-            i = j
-        else:
-            out.append(c)
-            i += 1
-    return "".join(out)
 
 
 def blocks(code):
@@ -163,7 +125,7 @@ INIT = re.compile(r"([A-Za-z_]\w*)\s*[({]")
 
 
 def check_file(path, rel, verbose):
-    code = strip(open(path, encoding="utf-8", errors="replace").read())
+    code = cpp_source.strip(cpp_source.read(path))
     line_of = lambda pos: code.count("\n", 0, pos) + 1
     pairs = blocks(code)
     reads = [m.start() for m in CLOCK_READ.finditer(code)]
@@ -247,25 +209,19 @@ def main():
     verbose = "-v" in sys.argv[1:]
     root = os.path.abspath(args[0] if args else os.path.join(os.path.dirname(__file__), ".."))
     total_reads, total_faults = 0, 0
-    for folder, dirs, files in os.walk(root):
-        dirs.sort()
-        for f in sorted(files):
-            if not f.endswith((".cpp", ".h", ".hpp", ".cc")):
+    for path, rel in cpp_source.source_files(root, [""], (".cpp", ".h", ".hpp", ".cc")):
+        listed, faults = check_file(path, rel, verbose)
+        seen = set()
+        for line, text in listed:
+            if line in seen:
                 continue
-            path = os.path.join(folder, f)
-            rel = os.path.relpath(path, root)
-            listed, faults = check_file(path, rel, verbose)
-            seen = set()
-            for line, text in listed:
-                if line in seen:
-                    continue
-                seen.add(line)
-                total_reads += 1
-                if verbose:
-                    print(f"{rel}:{line}: reads a clock: {text}")
-            for line, where, text in faults:
-                total_faults += 1
-                print(f"{rel}:{line}: a clock's value reaches {where}: {text}")
+            seen.add(line)
+            total_reads += 1
+            if verbose:
+                print(f"{rel}:{line}: reads a clock: {text}")
+        for line, where, text in faults:
+            total_faults += 1
+            print(f"{rel}:{line}: a clock's value reaches {where}: {text}")
     print(f"{total_reads} lines read a clock under {root}; {total_faults} of their values reach a verdict")
     if total_faults:
         print("A test's verdict must not depend on a measured time: show \"never waits\" by an order of events "

@@ -17,6 +17,9 @@ import os
 import re
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import cpp_source  # noqa: E402
+
 ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..")
 ROOT = os.path.abspath(ROOT)
 CASES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "file_readers.txt")
@@ -35,15 +38,9 @@ PRIMITIVES = re.compile(
 DEFINITION = re.compile(r"^(?:[\w:<>,*&~ ]+?\s+[*&]?)?((?:[A-Za-z_]\w*::)*~?[A-Za-z_]\w*)\s*\(")
 
 
-def strip_comments(text):
-    text = re.sub(r"/\*.*?\*/", lambda m: "\n" * m.group(0).count("\n"), text, flags=re.S)
-    text = re.sub(r"//[^\n]*", "", text)
-    return re.sub(r'"(?:\\.|[^"\\])*"', '""', text)
-
-
 def members_of(path):
     rel = os.path.relpath(path, ROOT)
-    lines = strip_comments(open(path, encoding="utf-8", errors="replace").read()).split("\n")
+    lines = cpp_source.strip(cpp_source.read(path)).split("\n")
     found = set()
     stack = []  # (name, depth outside its body) of the functions whose bodies are open
     pending = None  # a definition whose body has not opened yet
@@ -71,26 +68,12 @@ def members_of(path):
 
 
 def scan():
-    files = []
-    for d in SCANNED:
-        for base, _, names in os.walk(os.path.join(ROOT, d)):
-            files += [os.path.join(base, n) for n in names if n.endswith((".cpp", ".h"))]
+    files = [path for path, _ in cpp_source.source_files(ROOT, SCANNED)]
     files += [os.path.join(ROOT, f) for f in EXTRA]
     members = set()
     for f in sorted(files):
         members |= members_of(f)
     return members
-
-
-def tests_defined():
-    names = set()
-    for base, _, files in os.walk(os.path.join(ROOT, "tests")):
-        for n in files:
-            if n.endswith(".cpp"):
-                for m in re.finditer(r"\bTEST(?:_F)?\(\s*(\w+)\s*,\s*(\w+)\s*\)",
-                                     open(os.path.join(base, n), encoding="utf-8", errors="replace").read()):
-                    names.add(m.group(1) + "." + m.group(2))
-    return names
 
 
 def main():
@@ -106,7 +89,7 @@ def main():
         if kind not in ("test", "reason") or not what.strip():
             problems.append("file_readers.txt:%d: expected 'test <Suite.Name>' or 'reason <text>'" % n)
         cases[member] = (kind, what.strip())
-    tests = tests_defined()
+    tests = cpp_source.test_names(ROOT)
     for m in sorted(members):
         if m not in cases:
             problems.append("no case for the file reader " + m)

@@ -1,0 +1,100 @@
+"""What the checks of the sources under tests/ share: finding the C++ files of
+some folders, reading their code without comments and literals, and the names
+of the test cases.
+
+A check in a folder below tests/ imports it with
+
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+    import cpp_source
+"""
+import os
+import re
+
+
+def source_files(root, folders, endings=(".cpp", ".h")):
+    """(path, path relative to root) of every file below the folders of root
+    (names relative to root; "" for root itself) whose name ends with one of
+    endings: folder by folder, each walked in sorted order."""
+    found = []
+    for folder in folders:
+        for base, dirs, files in os.walk(os.path.join(root, folder)):
+            dirs.sort()
+            for name in sorted(files):
+                if name.endswith(endings):
+                    path = os.path.join(base, name)
+                    found.append((path, os.path.relpath(path, root)))
+    return found
+
+
+def read(path):
+    """The text of a source file (a byte that is no UTF-8 read as U+FFFD)."""
+    with open(path, encoding="utf-8", errors="replace") as f:
+        return f.read()
+
+
+def strip_line_comment(line):
+    """One line without its // comment, for the checks that read line by line."""
+    return line.split("//", 1)[0]
+
+
+# A quote after a number is a digit separator (1'000), no character literal.
+_DIGITS_BEFORE = re.compile(r"(?<![\w.])\d[\w']*$")
+
+
+def _blank(s):
+    return "".join(c if c == "\n" else " " for c in s)
+
+
+def strip(text, keep_strings=False):
+    """The code with comments and the contents of string and character
+    literals blanked: every character but a line break becomes a space, so
+    lines and columns stay where they were. A raw string literal becomes "".
+    With keep_strings the contents of ordinary string literals stay (a mode
+    "w" matters), but their braces are blanked (they open no block)."""
+    out = []
+    i, n = 0, len(text)
+    while i < n:
+        c = text[i]
+        if text.startswith("//", i):
+            j = text.find("\n", i)
+            j = n if j < 0 else j
+            out.append(_blank(text[i:j]))
+            i = j
+        elif text.startswith("/*", i):
+            j = text.find("*/", i + 2)
+            j = n if j < 0 else j + 2
+            out.append(_blank(text[i:j]))
+            i = j
+        elif c == "R" and text.startswith('R"', i) and (i == 0 or not (text[i - 1].isalnum() or text[i - 1] == "_")):
+            k = text.find("(", i + 2)
+            delim = text[i + 2:k]
+            end = text.find(")" + delim + '"', k)
+            end = n if end < 0 else end + len(delim) + 2
+            out.append('""' + _blank(text[i + 2:end]))
+            i = end
+        elif c in "\"'" and not (c == "'" and _DIGITS_BEFORE.search(text[max(0, i - 40):i])):
+            j = i + 1
+            while j < n and text[j] != c and text[j] != "\n":
+                j += 2 if text[j] == "\\" else 1
+            j = min(j + 1, n)
+            if j - i < 2:
+                out.append(_blank(text[i:j]))
+            elif c == '"' and keep_strings:
+                out.append(text[i:j].replace("{", " ").replace("}", " "))
+            else:
+                out.append(c + _blank(text[i + 1:j - 1]) + c)
+            i = j
+        else:
+            out.append(c)
+            i += 1
+    return "".join(out)
+
+
+def test_names(root):
+    """"Suite.Name" of every TEST, TEST_F and TEST_P in the .cpp files below
+    root/tests."""
+    names = set()
+    for path, _ in source_files(root, ["tests"], (".cpp",)):
+        for m in re.finditer(r"\bTEST(?:_F|_P)?\s*\(\s*(\w+)\s*,\s*(\w+)\s*\)", read(path)):
+            names.add(m.group(1) + "." + m.group(2))
+    return names
