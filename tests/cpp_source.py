@@ -37,6 +37,27 @@ def strip_line_comment(line):
     return line.split("//", 1)[0]
 
 
+def code_lines(path):
+    """The lines of a source file (with their line ends), each without its //
+    comment."""
+    with open(path, encoding="utf-8", errors="replace") as f:
+        return [strip_line_comment(raw) for raw in f]
+
+
+def closing(code, at, pair="()"):
+    """Where the partner of the opening bracket at code[at] stands (pair: the
+    opening and the closing bracket); len(code) when it has none."""
+    depth = 0
+    for j in range(at, len(code)):
+        if code[j] == pair[0]:
+            depth += 1
+        elif code[j] == pair[1]:
+            depth -= 1
+            if depth == 0:
+                return j
+    return len(code)
+
+
 # A quote after a number is a digit separator (1'000), no character literal.
 _DIGITS_BEFORE = re.compile(r"(?<![\w.])\d[\w']*$")
 

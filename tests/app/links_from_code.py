@@ -30,7 +30,6 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import cpp_source  # noqa: E402
-from cpp_source import strip_line_comment  # noqa: E402
 
 ARGS = [a for a in sys.argv[1:] if not a.startswith("--")]
 MEMBERS = "--members" in sys.argv[1:]
@@ -47,10 +46,7 @@ METHOD = re.compile(r"^\s*(?:virtual\s+|static\s+|inline\s+)*[\w:<>,\s\*&]+?[\s\
 def scan(path, rel, out):
     stack = []  # (class name, brace depth at open, access)
     depth = 0
-    with open(path, encoding="utf-8", errors="replace") as f:
-        lines = f.readlines()
-    for i, raw in enumerate(lines, 1):
-        line = strip_line_comment(raw)
+    for i, line in enumerate(cpp_source.code_lines(path), 1):
         m = CLASS.match(line)
         if m:
             stack.append([m.group(2), depth + 1, "public" if m.group(1) == "struct" else "private"])
@@ -96,10 +92,7 @@ def member_lines(path, rel, out):
     stack = []
     depth = 0
     paren = 0
-    with open(path, encoding="utf-8", errors="replace") as f:
-        lines = f.readlines()
-    for i, raw in enumerate(lines, 1):
-        line = strip_line_comment(raw)
+    for i, line in enumerate(cpp_source.code_lines(path), 1):
         m = CLASS.match(line)
         if m:
             stack.append([m.group(2), depth + 1])
@@ -134,10 +127,7 @@ def callback_lines(path, rel, out):
     stack = []  # classes whose bodies are open (inline code in headers)
     depth = 0
     current = None  # the class of the member function being read
-    with open(path, encoding="utf-8", errors="replace") as f:
-        lines = f.readlines()
-    for i, raw in enumerate(lines, 1):
-        line = strip_line_comment(raw)
+    for i, line in enumerate(cpp_source.code_lines(path), 1):
         m = CLASS.match(line)
         if m:
             stack.append([m.group(2), depth + 1])

@@ -15,7 +15,6 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import cpp_source  # noqa: E402
-from cpp_source import strip_line_comment  # noqa: E402
 
 ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..")
 FOLDERS = ["lib", "app"]
@@ -29,40 +28,36 @@ SELF_HIDE = re.compile(r"(?:^|[;{}):]|\belse)\s*(?:this->)?(?:Hide\s*\(\s*\)|Sho
 def scan_header(path, rel, out):
     stack = []
     depth = 0
-    with open(path, encoding="utf-8", errors="replace") as f:
-        for i, raw in enumerate(f, 1):
-            line = strip_line_comment(raw)
-            m = CLASS.match(line)
-            if m:
-                stack.append((m.group(1), depth + 1))
-            elif stack:
-                o = OVERRIDE.search(line)
-                if o:
-                    out.append((stack[-1][0], "overrides " + o.group(1), rel + ":" + str(i)))
-            depth += line.count("{") - line.count("}")
-            while stack and depth < stack[-1][1]:
-                stack.pop()
+    for i, line in enumerate(cpp_source.code_lines(path), 1):
+        m = CLASS.match(line)
+        if m:
+            stack.append((m.group(1), depth + 1))
+        elif stack:
+            o = OVERRIDE.search(line)
+            if o:
+                out.append((stack[-1][0], "overrides " + o.group(1), rel + ":" + str(i)))
+        depth += line.count("{") - line.count("}")
+        while stack and depth < stack[-1][1]:
+            stack.pop()
 
 
 def scan_source(path, rel, out):
     current = None  # class of the member function being read
     depth = 0
-    with open(path, encoding="utf-8", errors="replace") as f:
-        for i, raw in enumerate(f, 1):
-            line = strip_line_comment(raw)
-            if depth == 0:
-                d = DEFINITION.match(line)
-                if d:
-                    current = d.group(1)
-                elif line.strip() and not line.startswith(" ") and "{" not in line:
-                    current = None if not line.strip().startswith(":") else current
-            # A call on the object itself, not on another window
-            # (ptr->Hide(), x.Show(false) do not match).
-            if current and (depth > 0 or "{" in line) and SELF_HIDE.search(line):
-                out.append((current, "hides itself", rel + ":" + str(i)))
-            depth += line.count("{") - line.count("}")
-            if depth <= 0:
-                depth = 0
+    for i, line in enumerate(cpp_source.code_lines(path), 1):
+        if depth == 0:
+            d = DEFINITION.match(line)
+            if d:
+                current = d.group(1)
+            elif line.strip() and not line.startswith(" ") and "{" not in line:
+                current = None if not line.strip().startswith(":") else current
+        # A call on the object itself, not on another window
+        # (ptr->Hide(), x.Show(false) do not match).
+        if current and (depth > 0 or "{" in line) and SELF_HIDE.search(line):
+            out.append((current, "hides itself", rel + ":" + str(i)))
+        depth += line.count("{") - line.count("}")
+        if depth <= 0:
+            depth = 0
 
 
 def main():

@@ -83,15 +83,7 @@ def functions(path):
         fm = re.search(r'([~\w:]+(?:operator\s*\S+?)?)\s*\(', flat)
         is_func = fm and '=' not in flat[:fm.start()] and not re.match(r'^(enum|if|for|while|switch|return)\b', flat)
         # The block: up to its matching brace.
-        depth, j = 0, i
-        while j < n:
-            if text[j] == '{':
-                depth += 1
-            elif text[j] == '}':
-                depth -= 1
-                if depth == 0:
-                    break
-            j += 1
+        j = cpp_source.closing(text, i, '{}')
         if is_func:
             name = fm.group(1)
             owners = [s[1] for s in stack if s[0] == 'class' and s[1]]

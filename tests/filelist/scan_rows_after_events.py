@@ -106,18 +106,6 @@ CALL = re.compile(r"(?<![\w.>:])(?:this->)?([A-Z]\w*)\s*\(")
 USE = re.compile(r"\b\w*(?:Row|Index|ListItem)\w*\b|\b(?:row|rows|index|item|items|sel)\b")
 
 
-def call_end(code, k):
-    depth = 0
-    for j in range(k, len(code)):
-        if code[j] == "(":
-            depth += 1
-        elif code[j] == ")":
-            depth -= 1
-            if depth == 0:
-                return j
-    return len(code)
-
-
 def scan(root):
     """The members: (file, function, event) -> the first use after the call."""
     members = {}
@@ -157,7 +145,7 @@ def scan(root):
                     # lambda) it is in; through a lambda handed straight to a
                     # call, the rest of the function around it; in a loop,
                     # the whole loop body again (the next round).
-                    after = code[call_end(code, paren) + 1:inner[0][2]]
+                    after = code[cpp_source.closing(code, paren) + 1:inner[0][2]]
                     name = inner[0][0]
                     for r in inner:
                         if r[3] == "loop":

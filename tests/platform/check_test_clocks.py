@@ -76,15 +76,7 @@ def enclosing(pairs, pos):
 
 def balanced(code, open_at):
     """The text between the parenthesis at open_at and its partner."""
-    depth = 0
-    for j in range(open_at, len(code)):
-        if code[j] == "(":
-            depth += 1
-        elif code[j] == ")":
-            depth -= 1
-            if depth == 0:
-                return code[open_at + 1:j]
-    return code[open_at + 1:]
+    return code[open_at + 1:cpp_source.closing(code, open_at)]
 
 
 def pieces(code):
