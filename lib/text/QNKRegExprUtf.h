@@ -40,31 +40,39 @@ inline void EachUtf8Char(const std::string& s, TEach&& AEach) {
   }
 }
 
-// UTF-8 to UTF-16. When offsets is given it receives, for every unit, the byte
-// position in s where the unit's character starts, plus s.size() at the end.
-inline std::u16string Utf8ToUtf16(const std::string& s, std::vector<int64_t>* offsets = nullptr) {
-  std::u16string r;
+// UTF-8 to the units of TString: APut(r, cp) appends the units of one
+// character to r and gives how many it appended. When offsets is given it
+// receives, for every unit, the byte position in s where the unit's
+// character starts, plus s.size() at the end.
+template <class TString, class TPut>
+inline TString Utf8ToUnits(const std::string& s, std::vector<int64_t>* offsets, TPut&& APut) {
+  TString r;
   r.reserve(s.size());
   if (offsets) {
     offsets->clear();
     offsets->reserve(s.size() + 1);
   }
   EachUtf8Char(s, [&](uint32_t cp, size_t i) {
-    if (cp >= 0x10000) {
-      cp -= 0x10000;
-      r.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-      r.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-      if (offsets) {
-        offsets->push_back(static_cast<int64_t>(i));
-        offsets->push_back(static_cast<int64_t>(i));
-      }
-    } else {
-      r.push_back(static_cast<char16_t>(cp));
-      if (offsets) offsets->push_back(static_cast<int64_t>(i));
-    }
+    const size_t units = APut(r, cp);
+    if (offsets) offsets->insert(offsets->end(), units, static_cast<int64_t>(i));
   });
   if (offsets) offsets->push_back(static_cast<int64_t>(s.size()));
   return r;
+}
+
+// UTF-8 to UTF-16 (a character beyond U+FFFF becomes a surrogate pair, both
+// units with the character's byte position in offsets; see Utf8ToUnits).
+inline std::u16string Utf8ToUtf16(const std::string& s, std::vector<int64_t>* offsets = nullptr) {
+  return Utf8ToUnits<std::u16string>(s, offsets, [](std::u16string& r, uint32_t cp) -> size_t {
+    if (cp < 0x10000) {
+      r.push_back(static_cast<char16_t>(cp));
+      return 1;
+    }
+    cp -= 0x10000;
+    r.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+    r.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+    return 2;
+  });
 }
 
 inline void AppendUtf8(std::string& out, uint32_t cp) { vx_utf8::Append(out, cp); }
@@ -89,21 +97,12 @@ inline std::string Utf16ToUtf8(const char16_t* p, size_t count) {
 inline std::string Utf16ToUtf8(const std::u16string& s) { return Utf16ToUtf8(s.data(), s.size()); }
 
 // UTF-8 to code points, one unit per character (invalid bytes become
-// U+FFFD). When offsets is given it receives, for every unit, the byte
-// position in s where the character starts, plus s.size() at the end.
+// U+FFFD); offsets as for Utf8ToUnits.
 inline std::u32string Utf8ToUtf32(const std::string& s, std::vector<int64_t>* offsets = nullptr) {
-  std::u32string r;
-  r.reserve(s.size());
-  if (offsets) {
-    offsets->clear();
-    offsets->reserve(s.size() + 1);
-  }
-  EachUtf8Char(s, [&](uint32_t cp, size_t i) {
+  return Utf8ToUnits<std::u32string>(s, offsets, [](std::u32string& r, uint32_t cp) -> size_t {
     r.push_back(static_cast<char32_t>(cp));
-    if (offsets) offsets->push_back(static_cast<int64_t>(i));
+    return 1;
   });
-  if (offsets) offsets->push_back(static_cast<int64_t>(s.size()));
-  return r;
 }
 
 // Code points [from, from + count) to UTF-8; a surrogate or a value beyond
