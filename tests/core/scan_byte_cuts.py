@@ -18,7 +18,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
 import cpp_source  # noqa: E402
-from scan_file_writers import check_table, functions  # noqa: E402
+from scan_file_writers import functions, run_scan  # noqa: E402
 
 LIMIT = r'(?:\d+|k\w+|A\w*(?:Max|Len|Width|Count|Limit)\w*|\w*(?:max|Max|limit|Limit|width|Width)\w*)'
 PATTERNS = [
@@ -50,18 +50,14 @@ def members(root):
     return out
 
 
+def listing(key, line, hits):
+    return f'{key}  (line {line})' + ''.join(f'\n    {label}: {text}' for label, text in hits)
+
+
 def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', '..')
-    found = members(root)
-    if '--list' in sys.argv:
-        for key, (line, hits) in sorted(found.items()):
-            print(f'{key}  (line {line})')
-            for label, text in hits:
-                print(f'    {label}: {text}')
-        return 0
-    return check_table(root, found, 'byte_cuts.txt',
-                       lambda key, line, hits: f'{key} (line {line}) {hits[0][0]} ({hits[0][1]}) and has neither a case nor a reason',
-                       'cut', 'functions cut, pad or measure by bytes')
+    return run_scan(members, listing, 'byte_cuts.txt',
+                    lambda key, line, hits: f'{key} (line {line}) {hits[0][0]} ({hits[0][1]}) and has neither a case nor a reason',
+                    'cut', 'functions cut, pad or measure by bytes')
 
 
 if __name__ == '__main__':

@@ -185,16 +185,24 @@ def check_table(root, found, table_name, unlisted, kind, summary):
     return 1 if problems else 0
 
 
-def main():
+def run_scan(scan, listing, table_name, unlisted, kind, summary):
+    """The command line of a scan of this folder: <source root> [--list].
+    scan(root) gives the members (key -> (line, what)); with --list each is
+    printed (listing(key, line, what) gives its text), otherwise they are
+    compared with the table (see check_table). Returns the exit code."""
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', '..')
-    found = members(root)
+    found = scan(root)
     if '--list' in sys.argv:
-        for key, (line, c) in sorted(found.items()):
-            print(f'{key}  (line {line}: {", ".join(c)})')
+        for key, (line, what) in sorted(found.items()):
+            print(listing(key, line, what))
         return 0
-    return check_table(root, found, 'file_writers.txt',
-                       lambda key, line, c: f'{key} (line {line}) writes a file ({", ".join(c)}) and has no save case',
-                       'file writer', 'functions write files')
+    return check_table(root, found, table_name, unlisted, kind, summary)
+
+
+def main():
+    return run_scan(members, lambda key, line, c: f'{key}  (line {line}: {", ".join(c)})', 'file_writers.txt',
+                    lambda key, line, c: f'{key} (line {line}) writes a file ({", ".join(c)}) and has no save case',
+                    'file writer', 'functions write files')
 
 
 if __name__ == '__main__':
