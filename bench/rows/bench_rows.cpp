@@ -56,6 +56,14 @@ namespace {
 
 std::string Row(int AIndex) { return "Row " + std::to_string(AIndex); }
 
+// Rows 0 to ARows - 1 as TStrArray or wxArrayString.
+template <class TList>
+TList Rows(int ARows) {
+  TList rows;
+  for (int i = 0; i < ARows; ++i) rows.push_back(Row(i));
+  return rows;
+}
+
 // Folders and files for the tree and the file list, made once per count.
 fs::path Scratch() {
   static const fs::path p = fs::temp_directory_path() / ("vx_bench_rows_" + std::to_string(::getpid()));
@@ -145,17 +153,13 @@ std::map<std::string, TFill> Cases() {
   };
   c["TTextComboBox"] = [](wxWindow* AParent, int ARows) {
     auto* b = new TTextComboBox(nullptr, AParent);
-    TStrArray items;
-    for (int i = 0; i < ARows; ++i) items.push_back(Row(i));
-    b->SetItems(items);
+    b->SetItems(Rows<TStrArray>(ARows));
     b->SetSelection(ARows - 1);
     return b;
   };
   auto comboBox = [](wxWindow* AParent, int ARows) {
     auto* b = new TAdvancedComboBox(nullptr, AParent);
-    wxArrayString rows;
-    for (int i = 0; i < ARows; ++i) rows.Add(Row(i));
-    b->Append(rows);
+    b->Append(Rows<wxArrayString>(ARows));
     b->SetSelection(ARows - 1);
     return static_cast<wxWindow*>(b);
   };
@@ -163,17 +167,13 @@ std::map<std::string, TFill> Cases() {
   c["TAdvancedComboBox"] = comboBox;
   c["TDropDownList"] = [](wxWindow* AParent, int ARows) {
     auto* b = new TDropDownList(AParent);
-    wxArrayString rows;
-    for (int i = 0; i < ARows; ++i) rows.Add(Row(i));
-    static_cast<wxItemContainer*>(b)->Append(rows);
+    static_cast<wxItemContainer*>(b)->Append(Rows<wxArrayString>(ARows));
     b->SetSelection(ARows - 1);
     return b;
   };
   c["TAdvancedMemo"] = [](wxWindow* AParent, int ARows) {
     auto* m = new TAdvancedMemo(nullptr, AParent);
-    TStrArray lines;
-    for (int i = 0; i < ARows; ++i) lines.push_back(Row(i));
-    m->SetLines(lines);
+    m->SetLines(Rows<TStrArray>(ARows));
     m->ShowPosition(m->GetLastPosition());
     return m;
   };
