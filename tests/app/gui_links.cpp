@@ -589,6 +589,53 @@ std::vector<TLinkCase> LinkCases() {
                      wxTheApp->SetTopWindow(previousTop);
                    }});
 
+  // A frame's menu bar renews the frame's least size when its height
+  // changes (a handler on the bar that reads the frame). Handed back
+  // (SetMenuBar(nullptr)), the bar belongs to the caller again: the frame
+  // no longer counts its height, and the bar, kept past the frame, reads no
+  // freed frame when it is sized. Replaced by another bar, the frame counts
+  // the new one.
+  cases.push_back({"frame and its menu bar handed back", [](TOrder o) {
+                     auto* form = new TForm(nullptr, "TLinksBar");
+                     form->SetMinClientSize(wxSize(200, 120));
+                     auto makeBar = [] {
+                       auto* bar = new wxMenuBar;
+                       bar->Append(new wxMenu, "File");
+                       return bar;
+                     };
+                     const int bare = form->GetMinSize().y;
+                     wxMenuBar* bar = makeBar();
+                     form->SetMenuBar(bar);
+                     form->Show();
+                     ASSERT_TRUE(VxRaiseAndWait(form));
+                     VxRunPendingEvents();
+                     ASSERT_GT(MenuBarHeightOf(bar), 0);
+                     EXPECT_EQ(form->GetMinSize().y, bare + MenuBarHeightOf(bar));
+                     form->SetMenuBar(nullptr);  // handed back: the caller owns the bar
+                     EXPECT_EQ(form->GetMinSize().y, bare) << "the frame still counts a bar it no longer has";
+                     auto sizeBar = [](wxMenuBar* ABar) {
+                       wxSizeEvent e(wxSize(300, 40), ABar->GetId());
+                       e.SetEventObject(ABar);
+                       ABar->GetEventHandler()->ProcessEvent(e);
+                     };
+                     if (o == LinkedFirst) {
+                       form->Destroy();
+                       VxRunPendingEvents();
+                       sizeBar(bar);  // read the freed frame
+                       delete bar;
+                       return;
+                     }
+                     delete bar;
+                     // Another bar: the frame counts it, and its sizes reach the frame.
+                     wxMenuBar* next = makeBar();
+                     form->SetMenuBar(next);
+                     VxRunPendingEvents();
+                     EXPECT_EQ(form->GetMinSize().y, bare + MenuBarHeightOf(next));
+                     sizeBar(next);
+                     form->Destroy();
+                     VxRunPendingEvents();
+                   }});
+
   // A main menu applied to a frame that goes first: Rebuild read the freed
   // frame. The menu going first leaves the frame's keys to the frame.
   cases.push_back({"main menu and the frame it was applied to", [](TOrder o) {
@@ -677,6 +724,7 @@ const std::map<std::string, const char*> kLinkOfMember = {
     {"TSettingsObj::RegisterComboBox", "program object and a registered combo box"},
     {"TSettingsObj::RegisterControl", "program object and a registered combo box"},
     {"TSettingsObj::AddStoredPanelPosition", "program object and a registered combo box"},
+    {"TFrameSizing::SetMenuBar", "frame and its menu bar handed back"},
 };
 
 // The members the code lists that keep no link, and why.
@@ -715,7 +763,6 @@ const std::map<std::string, const char*> kNoLink = {
     {"TFileListView::AddFilesClick", "a click handler (the sender), not a setter"},
     {"TProgObjMenus::MenuLinkClick", "a click handler (the sender), not a setter"},
     {"TQNDProgObj::MenuLinkClick", "a click handler (the sender), not a setter"},
-    {"TFrameSizing::SetMenuBar", "the frame takes the menu bar over and frees it"},
     {"TRawPanel::AddChild", "the toolkit's parent and child, freed with the parent"},
     {"TSettingsContainerActionListDialogActionConfigContainer::AddActionToList", "writes a row into the list"},
     {"TSettingsContainerActionListDialogActionConfigContainer::AddActionToMemo", "writes a line into the memo"},
