@@ -835,6 +835,7 @@ const std::map<std::string, const char*> kMemberReason = {
     {"host-owner", "the program object's dialog service, owned beside the settings object for its whole life"},
     {"caller-call", "the file list's model, handed to a dialog the list creates, runs and frees within one "
                     "call"},
+    {"copies", "a handler that captures copies of plain values (no pointer, no reference, not this)"},
     {"os-handle", "a handle of the system or the toolkit (a folder listing, the icon theme) that the object "
                   "opened and closes itself"},
 };
