@@ -13,8 +13,9 @@ code does not bear out:
                    the class makes it itself (M = new ..., or a maker call)
   modal            the class makes it and runs a modal call (ShowModal)
   on-child         the callback is put on an object made in the same source
-                   file (new, or a local made there), or on a parameter's
-                   control made with the same form
+                   file (new, or a local made there), on a parameter's
+                   control made with the same form, or on a child of the
+                   window it captures
   on-owned, main-window-handler
                    the callback is put on a member the capturing class holds
                    by value, by unique pointer, or makes with new
@@ -133,10 +134,11 @@ def rule(code, member, kind, where):
     if code in ("on-child",):
         t = re.escape(callback_target(name))
         return any_match(r"\b" + t + r"\s*(?:=|\{|\()\s*(?:new\b|[A-Z]\w*\s*\()|[\*&]\s*" + t + r"\s*[,)=]"
-                         r"|\b" + t + r"\s*=\s*\w+\s*(?:->|\.)", line_file) or makes(callback_target(name), files)
+                         r"|\b" + t + r"\s*=\s*\w+\s*(?:->|\.)|\*\s*" + t + r"\s*:\s*\w+\s*->\s*GetChildren\s*\(",
+                         line_file) or makes(callback_target(name), files)
     if code in ("on-owned", "main-window-handler"):
         t = re.escape(callback_target(name))
-        return any_match(r"(?:unique_ptr\s*<[^;]*>|\b[A-Z]\w*(?:<[^;*&]*>)?)\s+" + t + r"\s*(?:[;{=]|$)", files) \
+        return any_match(r"(?:unique_ptr\s*<[^;]*>|\b(?:[A-Z]|wx)\w*(?:<[^;*&]*>)?)\s+" + t + r"\s*(?:[;{=]|$)", files) \
             or makes(callback_target(name), files) or any_match(r"\b" + t + r"\s*=\s*\w*Named\w*|FindComponent", files)
     if code in ("scoped", "stream", "caller-call"):
         if kind.startswith("callback"):
