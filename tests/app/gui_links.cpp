@@ -636,6 +636,37 @@ std::vector<TLinkCase> LinkCases() {
                      VxRunPendingEvents();
                    }});
 
+  // The host puts a bar of its own on the frame a main menu was applied to:
+  // the menu's next Rebuild hands the host's bar back instead of freeing it
+  // (the host still holds it), and frees the menu's own bar.
+  cases.push_back({"main menu and a bar the host puts on its frame", [](TOrder o) {
+                     auto* frame = new TForm(nullptr, "TLinksMenuBar");
+                     auto menu = std::make_unique<TMainMenu>();
+                     auto* file = new TMenuItem(menu.get());
+                     file->Caption = "File";
+                     menu->Add(file);
+                     menu->Apply(frame);
+                     auto* hostBar = new wxMenuBar;
+                     hostBar->Append(new wxMenu, "Host");
+                     hostBar->Append(new wxMenu, "Second");
+                     frame->SetMenuBar(hostBar);
+                     if (o == LinkedFirst) {
+                       frame->SetMenuBar(nullptr);
+                       delete hostBar;
+                       menu->Rebuild();
+                       EXPECT_EQ(frame->GetMenuBar()->GetMenuCount(), 1u);
+                     } else {
+                       menu->Rebuild();  // freed the host's bar
+                       EXPECT_EQ(hostBar->GetMenuCount(), 2u);
+                       EXPECT_EQ(hostBar->GetFrame(), nullptr);
+                       delete hostBar;
+                       menu.reset();
+                       EXPECT_NE(frame->GetMenuBar(), nullptr);
+                     }
+                     frame->Destroy();
+                     VxRunPendingEvents();
+                   }});
+
   // A main menu applied to a frame that goes first: Rebuild read the freed
   // frame. The menu going first leaves the frame's keys to the frame.
   cases.push_back({"main menu and the frame it was applied to", [](TOrder o) {
