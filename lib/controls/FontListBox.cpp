@@ -157,6 +157,7 @@ void TFontListBox::SetCount(int AValue) {
   if (AValue == FCount) return;
   if (OwnerData) FCount = std::max(AValue, 0);
   FRows.assign(static_cast<size_t>(FCount), TFontListBoxItemInfoRec{});
+  ++FCountChanges;
   FItemIndex = -1;
   FItemsPerPage = 0;
   FSubTitleHeight = 0;
@@ -300,22 +301,32 @@ int TFontListBox::ItemAtY(int AY) const {
   return -1;
 }
 
+bool TFontListBox::AskRow(int AIndex, std::string& AName, std::string& AText, std::string& ASubTitle,
+                          TFontStyles& AStyles) {
+  const unsigned counts = FCountChanges;
+  if (OwnerData && OnData) OnData(this, AName, AText, ASubTitle, AStyles, AIndex);
+  // The handler may set a new count, which rebuilds the row cache: a row
+  // (or a reference into the cache) taken before it is no longer this row.
+  return FCountChanges == counts && AIndex < FCount;
+}
+
 std::string TFontListBox::RowName(int AIndex) {
-  TFontListBoxItemInfoRec& r = FRows[static_cast<size_t>(AIndex)];
   // A row learns its name when it is drawn; a row reached by the keys
   // before it was drawn (Page Down, End) asks for it now.
   if (OwnerData && OnData) {
     std::string n, t, s;
     TFontStyles st = 0;
-    OnData(this, n, t, s, st, AIndex);
-    r.RowFontName = n;
+    if (!AskRow(AIndex, n, t, s, st)) return n;
+    FRows[static_cast<size_t>(AIndex)].RowFontName = n;
   }
-  return r.RowFontName;
+  return FRows[static_cast<size_t>(AIndex)].RowFontName;
 }
 
 void TFontListBox::NotifySelection() {
   if (FItemIndex < 0 || FItemIndex >= FCount) return;
+  const unsigned counts = FCountChanges;
   const std::string name = RowName(FItemIndex);
+  if (FCountChanges != counts) return;  // the rows were replaced: the selection went with them
   if (name == InitialFontName) return;
   InitialFontName = name;
   FireEvent(OnSelectFont, this, InitialFontName);
@@ -428,17 +439,17 @@ void TFontListBox::PaintTo(wxDC& ADC, int AWidth, int AHeight) {
   if (FItemsPerPage == 0 && FSubTitleHeight > 0 && FCount > 0) {
     int sum = 0;
     for (int i = FCount - 1; i >= 0; --i) {
-      TFontListBoxItemInfoRec& r = FRows[static_cast<size_t>(i)];
-      if (r.RowHeight == 0) {
+      if (FRows[static_cast<size_t>(i)].RowHeight == 0) {
         std::string n, t, s;
         TFontStyles st = 0;
-        if (OwnerData && OnData) OnData(this, n, t, s, st, i);
+        if (!AskRow(i, n, t, s, st)) return;  // new rows: they are painted afresh
+        TFontListBoxItemInfoRec& r = FRows[static_cast<size_t>(i)];
         if (r.RowFontName.empty()) r.RowFontName = n;
         ADC.SetFont(RowFont(r.RowFontName, FFontSize, 0));
         const int lh = ADC.GetTextExtent("Wg").y;
         r.RowHeight = 3 * FSpacingBetweenItems + FSubTitleHeight + static_cast<int>(LinesOf(t).size()) * lh;
       }
-      sum += r.RowHeight;
+      sum += FRows[static_cast<size_t>(i)].RowHeight;
       if (sum > AHeight) break;
       ++FItemsPerPage;
     }
@@ -463,10 +474,9 @@ void TFontListBox::PaintTo(wxDC& ADC, int AWidth, int AHeight) {
   int y = 0;
   wxRect currentBand;  // where the current row is drawn, empty when not
   for (int i = FTopIndex; i < FCount; ++i) {
-    TFontListBoxItemInfoRec& r = FRows[static_cast<size_t>(i)];
     const int top = y;
-    const int h = r.RowHeight > 0 ? r.RowHeight : AHeight - y;
-    if (r.RowSelected) {
+    const int h = FRows[static_cast<size_t>(i)].RowHeight > 0 ? FRows[static_cast<size_t>(i)].RowHeight : AHeight - y;
+    if (FRows[static_cast<size_t>(i)].RowSelected) {
       ADC.SetBrush(wxBrush(ToWx(FEffectiveHighlight)));
       ADC.DrawRectangle(0, y, AWidth, std::max(h - 1, 0));
     } else {
@@ -475,10 +485,12 @@ void TFontListBox::PaintTo(wxDC& ADC, int AWidth, int AHeight) {
     }
     y += FSpacingBetweenItems;
     TFontStyles styles = 0;
-    if (OwnerData) {
-      if (OnData) OnData(this, name, sample, subtitle, styles, i);
-      r.RowFontName = name;
+    if (OwnerData && !AskRow(i, name, sample, subtitle, styles)) {
+      Refresh();  // new rows: they are painted afresh
+      return;
     }
+    TFontListBoxItemInfoRec& r = FRows[static_cast<size_t>(i)];
+    if (OwnerData) r.RowFontName = name;
     if (FShowFont) {
       ADC.SetFont(RowFont(r.RowFontName, FFontSize, styles));
       ADC.SetTextForeground(ToWx(FFontColor));

@@ -116,6 +116,9 @@ class TFontListBox : public TWinControl<wxWindow> {
  private:
   void ForgetRowHeights();
   std::string RowName(int AIndex);
+  // Asks the owner for row AIndex (OnData); false when the handler set a
+  // new count, so that the row asked for is no longer there as it was.
+  bool AskRow(int AIndex, std::string& AName, std::string& AText, std::string& ASubTitle, TFontStyles& AStyles);
   void UpdateScrollRange();
   void ScrollBarChanged();
   void DoWheel(TShiftState AShift, int AWheelDelta);
@@ -133,6 +136,7 @@ class TFontListBox : public TWinControl<wxWindow> {
   TColor FFontColor = 0;
   int FFontSize = 0;
   int FCount = 0;
+  unsigned FCountChanges = 0;  // each new count rebuilds the row cache
   TColor FBackgroundColor = 0xFFFFFF;
   TColor FHighlightColor = 0xFFEBD7;
   TColor FEffectiveHighlight = 0xFFEBD7;

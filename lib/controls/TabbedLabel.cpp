@@ -121,8 +121,12 @@ void TTabbedLabel::Paint() {
 void TTabbedLabel::MouseDown(int X, int) {
   const int tab = TabbedLabelTabAt(FDrawing, X);
   if (tab < 0) return;
+  // The handler may change the tabs (a page removed) or choose another tab
+  // (the tab panel shows its page, its host may turn back to another one):
+  // what it chose stands. Otherwise the clicked tab becomes the selected one.
+  const unsigned changes = FTabChanges;
   FireEvent(OnTabClick, this, tab);
-  FS.TabIndex = tab;
+  if (FTabChanges == changes && tab < TabCount()) FS.TabIndex = tab;
   Refresh();
 }
 
@@ -164,6 +168,7 @@ void TTabbedLabel::SetTabs(const TStrArray& AValue) {
   if (AValue == FS.Tabs) return;
   FS.Tabs = AValue;
   if (!FS.Tabs.empty()) FS.TabIndex = 0;
+  ++FTabChanges;
   Changed(false);
   Update();
 }
@@ -171,6 +176,7 @@ void TTabbedLabel::SetTabs(const TStrArray& AValue) {
 void TTabbedLabel::SetTabIndex(int AValue) {
   if (AValue == FS.TabIndex) return;
   FS.TabIndex = AValue;
+  ++FTabChanges;
   Changed(false);
 }
 

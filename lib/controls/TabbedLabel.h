@@ -118,4 +118,7 @@ class TTabbedLabel : public TWinControl<TNoFocusControl<wxWindow>> {
   wxAlignment FAlignment = wxALIGN_LEFT;
   bool FAutoSize = false;
   wxStockCursor FCursor = wxCURSOR_HAND;
+  // Counts the changes of the tabs and of the selected tab, so that a click
+  // can tell whether the click handler chose for itself.
+  unsigned FTabChanges = 0;
 };

@@ -208,6 +208,8 @@ void BindShortCuts(wxFrame* AFrame) {
 }  // namespace
 
 TMainMenu::~TMainMenu() {
+  // A bar of the menu that no frame shows any more (the host replaced it).
+  if (FBar && !FBar->GetFrame()) delete FBar.get();
   for (auto it = MenuOfFrame().begin(); it != MenuOfFrame().end();)
     it = it->second == this ? MenuOfFrame().erase(it) : std::next(it);
 }
@@ -234,8 +236,11 @@ void TMainMenu::Rebuild() {
     bar->Append(top->BuildWxMenu(), StrToWx(top->Caption));
   }
   wxMenuBar* old = FFrame->GetMenuBar();
-  FFrame->SetMenuBar(bar);
-  delete old;
+  FFrame->SetMenuBar(bar);  // detaches the bar shown so far
+  // Only the menu's own bar goes; a bar the host put on the frame is handed
+  // back to it (it may hold it still).
+  if (FBar && (FBar.get() == old || !FBar->GetFrame())) delete FBar.get();
+  FBar = bar;
   // The old bar's menus are gone, open or not.
   OpenMenusOfFrame().erase(FFrame);
   BindCommands(FFrame);

@@ -78,6 +78,10 @@ class TMainMenu : public TMenuItem {
   // the menu only when the menu's owner is the frame), and the reference
   // then reads nullptr (with the bare pointer Rebuild read the freed frame).
   wxWeakRef<wxFrame> FFrame;
+  // The bar the menu built last. The frame frees it; once the host put a bar
+  // of its own on the frame, the menu's bar is no longer the frame's and the
+  // menu frees it, and the host's bar stays the host's.
+  wxWeakRef<wxMenuBar> FBar;
 };
 
 // Shows a popup menu of AMenu's children at the mouse position (modal),

@@ -102,17 +102,27 @@ template <class TBase>
 class TFrameSizing<TBase, true> : public TWindowSizing<TBase> {
  public:
   using TWindowSizing<TBase>::TWindowSizing;
+  // The bar's sizes reach the frame only while it is the frame's bar: one
+  // handed back (SetMenuBar(nullptr), DetachMenuBar) or replaced belongs to
+  // the caller again and may outlive the frame, and the frame no longer
+  // counts its height.
   void SetMenuBar(wxMenuBar* AMenuBar) override {
-    TWindowSizing<TBase>::SetMenuBar(AMenuBar);
-    if (!AMenuBar) return;
-    AMenuBar->Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
-      RenewMenuBarHint();
-      e.Skip();
-    });
+    const bool same = AMenuBar == this->GetMenuBar();
+    TWindowSizing<TBase>::SetMenuBar(AMenuBar);  // detaches the old bar (DetachMenuBar)
+    if (AMenuBar && !same) AMenuBar->Bind(wxEVT_SIZE, &TFrameSizing::MenuBarSized, this);
+    RenewMenuBarHint();
+  }
+  void DetachMenuBar() override {
+    if (wxMenuBar* bar = this->GetMenuBar()) bar->Unbind(wxEVT_SIZE, &TFrameSizing::MenuBarSized, this);
+    TWindowSizing<TBase>::DetachMenuBar();
     RenewMenuBarHint();
   }
 
  protected:
+  void MenuBarSized(wxSizeEvent& e) {
+    RenewMenuBarHint();
+    e.Skip();
+  }
   void RenewMenuBarHint() {
     if (this->FMinClientSize.y > 0 && MenuBarHeightOf(this->GetMenuBar()) != this->FHintedExtraHeight)
       this->SetMinSize(this->GetMinSize());

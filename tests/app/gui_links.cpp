@@ -590,6 +590,84 @@ std::vector<TLinkCase> LinkCases() {
                      wxTheApp->SetTopWindow(previousTop);
                    }});
 
+  // A frame's menu bar renews the frame's least size when its height
+  // changes (a handler on the bar that reads the frame). Handed back
+  // (SetMenuBar(nullptr)), the bar belongs to the caller again: the frame
+  // no longer counts its height, and the bar, kept past the frame, reads no
+  // freed frame when it is sized. Replaced by another bar, the frame counts
+  // the new one.
+  cases.push_back({"frame and its menu bar handed back", [](TOrder o) {
+                     auto* form = new TForm(nullptr, "TLinksBar");
+                     form->SetMinClientSize(wxSize(200, 120));
+                     auto makeBar = [] {
+                       auto* bar = new wxMenuBar;
+                       bar->Append(new wxMenu, "File");
+                       return bar;
+                     };
+                     const int bare = form->GetMinSize().y;
+                     wxMenuBar* bar = makeBar();
+                     form->SetMenuBar(bar);
+                     form->Show();
+                     ASSERT_TRUE(VxRaiseAndWait(form));
+                     VxRunPendingEvents();
+                     ASSERT_GT(MenuBarHeightOf(bar), 0);
+                     EXPECT_EQ(form->GetMinSize().y, bare + MenuBarHeightOf(bar));
+                     form->SetMenuBar(nullptr);  // handed back: the caller owns the bar
+                     EXPECT_EQ(form->GetMinSize().y, bare) << "the frame still counts a bar it no longer has";
+                     auto sizeBar = [](wxMenuBar* ABar) {
+                       wxSizeEvent e(wxSize(300, 40), ABar->GetId());
+                       e.SetEventObject(ABar);
+                       ABar->GetEventHandler()->ProcessEvent(e);
+                     };
+                     if (o == LinkedFirst) {
+                       form->Destroy();
+                       VxRunPendingEvents();
+                       sizeBar(bar);  // read the freed frame
+                       delete bar;
+                       return;
+                     }
+                     delete bar;
+                     // Another bar: the frame counts it, and its sizes reach the frame.
+                     wxMenuBar* next = makeBar();
+                     form->SetMenuBar(next);
+                     VxRunPendingEvents();
+                     EXPECT_EQ(form->GetMinSize().y, bare + MenuBarHeightOf(next));
+                     sizeBar(next);
+                     form->Destroy();
+                     VxRunPendingEvents();
+                   }});
+
+  // The host puts a bar of its own on the frame a main menu was applied to:
+  // the menu's next Rebuild hands the host's bar back instead of freeing it
+  // (the host still holds it), and frees the menu's own bar.
+  cases.push_back({"main menu and a bar the host puts on its frame", [](TOrder o) {
+                     auto* frame = new TForm(nullptr, "TLinksMenuBar");
+                     auto menu = std::make_unique<TMainMenu>();
+                     auto* file = new TMenuItem(menu.get());
+                     file->Caption = "File";
+                     menu->Add(file);
+                     menu->Apply(frame);
+                     auto* hostBar = new wxMenuBar;
+                     hostBar->Append(new wxMenu, "Host");
+                     hostBar->Append(new wxMenu, "Second");
+                     frame->SetMenuBar(hostBar);
+                     if (o == LinkedFirst) {
+                       frame->SetMenuBar(nullptr);
+                       delete hostBar;
+                       menu->Rebuild();
+                       EXPECT_EQ(frame->GetMenuBar()->GetMenuCount(), 1u);
+                     } else {
+                       menu->Rebuild();  // freed the host's bar
+                       EXPECT_EQ(hostBar->GetMenuCount(), 2u);
+                       EXPECT_EQ(hostBar->GetFrame(), nullptr);
+                       delete hostBar;
+                       menu.reset();
+                       EXPECT_NE(frame->GetMenuBar(), nullptr);
+                     }
+                     frame->Destroy();
+                     VxRunPendingEvents();
+                   }});
+
   // A main menu applied to a frame that goes first: Rebuild read the freed
   // frame. The menu going first leaves the frame's keys to the frame.
   cases.push_back({"main menu and the frame it was applied to", [](TOrder o) {
@@ -678,6 +756,7 @@ const std::map<std::string, const char*> kLinkOfMember = {
     {"TSettingsObj::RegisterComboBox", "program object and a registered combo box"},
     {"TSettingsObj::RegisterControl", "program object and a registered combo box"},
     {"TSettingsObj::AddStoredPanelPosition", "program object and a registered combo box"},
+    {"TFrameSizing::SetMenuBar", "frame and its menu bar handed back"},
 };
 
 // The members the code lists that keep no link, and why.
@@ -716,7 +795,6 @@ const std::map<std::string, const char*> kNoLink = {
     {"TFileListView::AddFilesClick", "a click handler (the sender), not a setter"},
     {"TProgObjMenus::MenuLinkClick", "a click handler (the sender), not a setter"},
     {"TQNDProgObj::MenuLinkClick", "a click handler (the sender), not a setter"},
-    {"TFrameSizing::SetMenuBar", "the frame takes the menu bar over and frees it"},
     {"TRawPanel::AddChild", "the toolkit's parent and child, freed with the parent"},
     {"TSettingsContainerActionListDialogActionConfigContainer::AddActionToList", "writes a row into the list"},
     {"TSettingsContainerActionListDialogActionConfigContainer::AddActionToMemo", "writes a line into the memo"},
@@ -783,6 +861,7 @@ const std::map<std::string, const char*> kMemberReason = {
     {"host-owner", "the program object's dialog service, owned beside the settings object for its whole life"},
     {"caller-call", "the file list's model, handed to a dialog the list creates, runs and frees within one "
                     "call"},
+    {"copies", "a handler that captures copies of plain values (no pointer, no reference, not this)"},
     {"os-handle", "a handle of the system or the toolkit (a folder listing, the icon theme) that the object "
                   "opened and closes itself"},
 };

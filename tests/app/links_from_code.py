@@ -18,7 +18,10 @@ or "callback"; "pointer made-with-self" when the class's code makes the
 object with itself (this) as its parent or owner, so that it goes with the
 class's object; "callback on-self" when a class stores a lambda capturing
 only this in a callback member of its own. A callback is named
-"Class::<target>.<callback>" after the class whose code stores it.
+"Class::<target>.<callback>" after the class whose code stores it; a handler
+bound on another object's events (a lambda that captures something, or a
+member function with this) is named "Class::<target>.Bind(<event>)", "callback
+on-self" when it captures only the object it is bound on.
 
 The links check (gui_links.cpp) runs a case for every member listed, or names
 why a member keeps no link it could outlive; a new member that is neither
@@ -80,6 +83,10 @@ MEMBER = re.compile(r"^\s*(?:mutable\s+|inline\s+|const\s+)*(?P<type>[\w:<>,\s\*
 CONTAINER = re.compile(r"^\s*(?:mutable\s+)?(?:std::)?(?:vector|map|set|unordered_map|unordered_set|deque|list|array|pair)"
                        r"<(?P<args>.*)>\s*(?P<name>\w+)\s*(=[^;]*|\{[^;]*\})?;\s*$")
 DEFINITION = re.compile(r"^(?:[\w:<>,\*&~]+\s+)*?[\*&]?(\w+)(?:<[^>]*>)?::~?\w+\s*\(")
+# A handler bound on another object's events (the toolkit keeps it with that
+# object): a lambda that captures something, or a member function with this.
+BIND = re.compile(r"(?P<lhs>(?:[\w\]\[]+(?:->|\.))+)\s*Bind\s*\(\s*(?P<evt>[\w:]+)\s*,\s*"
+                  r"(?:\[(?P<cap>[^\]]+)\]\s*\(|&[\w:]+\s*,\s*(?P<self>this)\s*\))")
 CALLBACK = re.compile(r"(?P<lhs>(?:[\w\]\[]+(?:->|\.))*On\w+|(?:[\w\]\[]+(?:->|\.))*\w+)\s*=\s*\[(?P<cap>[^\]]+)\]\s*\(")
 
 
@@ -138,6 +145,15 @@ def callback_lines(path, rel, out):
             elif re.match(r"^\S", line) and not line.startswith(("}", "#")) and "(" in line:
                 current = None  # a free function
         owner = stack[-1][0] if stack else current
+        for b in BIND.finditer(line):
+            target = re.sub(r"\[[^\]]*\]", "[]", b.group("lhs")).replace("->", ".").rstrip(".")
+            if target in ("this", "*this") or target.startswith("this."):
+                continue  # bound on the object itself
+            cap = [c.strip() for c in (b.group("cap") or "this").split(",")]
+            kind = "callback"
+            if cap == [target.split(".")[-1]]:
+                kind = "callback on-self"  # a handler on the object that captures only that object
+            out.append((owner or "", target + ".Bind(" + b.group("evt") + ")", kind, rel + ":" + str(i)))
         for c in CALLBACK.finditer(line):
             lhs, cap = c.group("lhs"), c.group("cap").strip()
             if not cap or lhs.startswith(("auto", "const")) or re.match(r"^\w+$", lhs) and not lhs.startswith("On") \

@@ -308,6 +308,56 @@ TEST_F(FontListBoxTest, KeysSelectMoveAndNotifyOnce) {
   EXPECT_TRUE(std::none_of(L->Rows().begin(), L->Rows().end(), [](const auto& r) { return r.RowSelected; }));
 }
 
+// The owner's OnData handler may set a new count (it loads more fonts when
+// a row is asked for): the row cache is then rebuilt, and the row asked for
+// is gone with the selection. Asked for by a key, by the paint and by its
+// page estimate, the list neither writes into the old cache nor reports the
+// old row's font.
+TEST_F(FontListBoxTest, AHandlerThatSetsANewCountLeavesNoOldRowBehind) {
+  struct Case {
+    const char* Name;
+    int Row;  // the row whose question makes the host set a new count
+    std::function<void(TFontListBox*)> Ask;
+  };
+  const std::vector<Case> cases = {
+      {"End key", 39, [](TFontListBox* l) { l->KeyDown(WXK_END, 0); }},
+      {"Down key", 0, [](TFontListBox* l) { l->KeyDown(WXK_DOWN, 0); }},
+      {"paint", 2, [](TFontListBox* l) { PaintList(l); }},
+      // A subtitle drawn, the next paint estimates the page from the last
+      // row up, asking for rows not drawn yet.
+      {"page estimate", 39, [](TFontListBox* l) {
+         PaintList(l);
+         PaintList(l);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    L->OnData = nullptr;
+    L->SetCount(0);
+    L->SetCount(40);
+    Selected.clear();
+    bool grown = false;
+    L->OnData = [&, this](TComponent*, std::string& AName, std::string& ASample, std::string& ASub, TFontStyles&,
+                          int AIndex) {
+      AName = Names[static_cast<size_t>(AIndex) % Names.size()];
+      ASample = "Sample";
+      ASub = AName;
+      // The host grows the list far beyond the cache's room.
+      if (AIndex == c.Row && !grown) {
+        grown = true;
+        L->SetCount(500);
+      }
+    };
+    c.Ask(L);
+    ASSERT_TRUE(grown);
+    EXPECT_EQ(L->Count(), 500);
+    EXPECT_EQ(L->ItemIndex(), -1);
+    EXPECT_TRUE(Selected.empty()) << Selected.front();
+    EXPECT_TRUE(std::none_of(L->Rows().begin(), L->Rows().end(), [](const auto& r) { return r.RowSelected; }));
+    EXPECT_TRUE(std::all_of(L->Rows().begin(), L->Rows().end(), [](const auto& r) { return r.RowFontName.empty(); }));
+  }
+}
+
 TEST_F(FontListBoxTest, MouseAndWheel) {
   L->SetCount(6);
   PaintList(L);

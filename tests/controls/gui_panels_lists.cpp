@@ -170,6 +170,42 @@ TEST(TabbedLabel, EveryButtonPicksATab) {
   EXPECT_EQ(changes, (std::vector<int>{2, 1}));
 }
 
+// The host's handler of a tab change runs inside the click on the strip: it
+// may turn back to another page or free a page, so that the tabs move. What
+// it chose stands, and the strip marks the page the panel shows.
+TEST(TabPanel, AHandlerThatChangesTheTabsIsNotUndoneByTheClick) {
+  struct Case {
+    const char* Name;
+    int Shown;  // the page shown after the click on the third tab
+    int Tabs;
+  };
+  const std::vector<Case> cases = {{"turns back to the first page", 0, 3}, {"frees the first page", 1, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Host h;
+    auto* p = new TTabPanel(nullptr, h.Panel);
+    SetBounds(p, 10, 10, 500, 300);
+    TTabPanelTab* first = p->AddTab("One");
+    p->AddTab("Two");
+    TTabPanelTab* third = p->AddTab("Three");
+    p->OnTabChange = [&](TComponent*, int i) {
+      if (i != 2) return;
+      if (c.Tabs == 3)
+        p->SetTabIndex(0);
+      else
+        delete first;
+    };
+    TTabbedLabel* s = p->Strip();
+    ASSERT_TRUE(VxWaitClickable(s));
+    ClickAt(s, TextX(s, 2) + 3, s->GetSize().y / 2);
+    EXPECT_EQ(p->TabCount(), c.Tabs);
+    EXPECT_EQ(p->TabIndex(), c.Shown);
+    EXPECT_EQ(s->TabIndex(), c.Shown);
+    EXPECT_EQ(p->GetTab(s->TabIndex()) == third, c.Tabs == 2);
+    p->OnTabChange = nullptr;
+  }
+}
+
 // A page made elsewhere and then moved onto a tab panel joins its pages with
 // a tab; moved on, it keeps its tab in the panel it left.
 TEST(TabPanel, PageMovedOntoThePanelGetsATab) {

@@ -106,9 +106,60 @@ CALL = re.compile(r"(?<![\w.>:])(?:this->)?([A-Z]\w*)\s*\(")
 USE = re.compile(r"\b\w*(?:Row|Index|ListItem)\w*\b|\b(?:row|rows|index|item|items|sel)\b")
 
 
+FUNCTION_ALIAS = re.compile(r"\busing\s+(\w+)\s*=\s*std::function\s*<")
+
+
+def callback_types(root):
+    """std::function and every alias of it in lib/ (TNotifyEvent, ...Proc)."""
+    names = set()
+    for path, _ in cpp_source.source_files(root, ["lib"]):
+        names.update(FUNCTION_ALIAS.findall(cpp_source.read(path)))
+    return names
+
+
+def callback_params(code, start, types):
+    """The parameters of the function (or lambda) whose body opens at start
+    that are callbacks: a std::function or an alias of it, by value or by
+    reference. A host's handler handed in as a parameter is called as such."""
+    j = start - 1
+    while j >= 0 and code[j] != ")":
+        if code[j] in ";}{":
+            return set()
+        j -= 1
+    depth, k = 0, j
+    while k >= 0:
+        if code[k] == ")":
+            depth += 1
+        elif code[k] == "(":
+            depth -= 1
+            if depth == 0:
+                break
+        k -= 1
+    params, depth, cur = [], 0, ""
+    for ch in code[k + 1:j]:
+        if ch in "<([":
+            depth += 1
+        elif ch in ">)]":
+            depth -= 1
+        if ch == "," and depth == 0:
+            params.append(cur)
+            cur = ""
+        else:
+            cur += ch
+    params.append(cur)
+    names = set()
+    for prm in params:
+        prm = prm.split("=")[0].strip()
+        m = re.match(r"(?:const\s+)?(?:std::)?(\w+)\s*(<.*>)?\s*(?:const\s*)?[&*]*\s*(\w+)$", prm, re.S)
+        if m and (m.group(1) == "function" and (m.group(2) or "") or m.group(1) in types):
+            names.add(m.group(3))
+    return names
+
+
 def scan(root):
     """The members: (file, function, event) -> the first use after the call."""
     members = {}
+    types = callback_types(root)
     for folder in FOLDERS:
         sources = []
         for path, rel in cpp_source.source_files(root, [folder], (".cpp",)):
@@ -137,6 +188,15 @@ def scan(root):
                 for m in CALL.finditer(code):
                     if m.group(1) in firing and not m.group(1).startswith("On"):
                         calls.append((m.start(), m.group(1) + "()", m.end() - 1))
+                # A handler handed in as a parameter, called in the body.
+                for n, s_, e_, k in ranges:
+                    if k == "loop":
+                        continue
+                    for prm in callback_params(code, s_, types):
+                        for m in re.finditer(r"(?<![\w.>:])" + prm + r"\s*\(", code[s_:e_]):
+                            if m.group().startswith("On"):
+                                continue  # already an event by its name
+                            calls.append((s_ + m.start(), prm + "(param)", s_ + m.end() - 1))
                 for pos, event, paren in calls:
                     inner = sorted((r for r in ranges if r[1] < pos < r[2]), key=lambda r: -r[1])
                     if not inner:
