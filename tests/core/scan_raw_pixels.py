@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Lists every place of lib/controls, lib/settings, lib/files/view and app
-that gives a layout a number of pixels written in the code without scaling
+"""Lists every place of lib/controls, lib/settings, lib/files/view,
+lib/filelist/view, lib/filelist/dialogs and app that gives a layout a
+number of pixels written in the code without scaling
 it from the 96-ppi design to the screen (ScaleDesign), and checks each
 against the table raw_pixels.txt beside this script: the test that measures
 it at 96 and at 144 pixels per inch ("case Suite.Test", which must exist in
@@ -30,7 +31,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scan_file_writers import check_table, functions, strip  # noqa: E402
 
-FOLDERS = ('lib/controls', 'lib/settings', 'lib/files/view', 'app')
+FOLDERS = ('lib/controls', 'lib/settings', 'lib/files/view', 'lib/filelist/view', 'lib/filelist/dialogs', 'app')
 PIXEL = r'(?:Spacing|Padding|Width|Height|Size|Margin|Indent|Gap|Border|Area|Offset|Space|Thickness)'
 LAYOUT_CALLS = re.compile(
     r'\b(?:SetSize|SetMinSize|SetMaxSize|SetClientSize|SetMinClientSize|SetMaxClientSize|SetInitialSize|'
