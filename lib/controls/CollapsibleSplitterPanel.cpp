@@ -101,9 +101,9 @@ void TCollapsibleSplitterPanel::AlignSides(bool AReversed) {
   const wxSize cs = GetClientSize();
   DisableAlign(this);
   if (horizontal)
-    FSplitter->SetSize(5, cs.y);
+    FSplitter->SetSize(ScaleDesign(5), cs.y);
   else
-    FSplitter->SetSize(cs.x, 5);
+    FSplitter->SetSize(cs.x, ScaleDesign(5));
   FSplitter->SetCursor(wxCursor(horizontal ? wxCURSOR_SIZEWE : wxCURSOR_SIZENS));
   // Clear the alignments first so that every control joins its group anew.
   ::SetAlign(A, alNone);

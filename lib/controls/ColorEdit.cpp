@@ -71,7 +71,7 @@ TColorEdit::TColorEdit(TComponent* AOwner, wxWindow* AParent)
     ArrangeChildren();
     e.Skip();
   });
-  SetSize(100, PreferredSize().y);
+  SetSize(ScaleDesign(100), PreferredSize().y);
   ArrangeChildren();
   SetColorAsTColor(0xFFFFFF);
 }
@@ -141,7 +141,7 @@ void TColorEdit::SetRightToLeft(bool ARightToLeft) {
 }
 
 wxSize TColorEdit::PreferredSize() const {
-  const wxSize e = FEdit ? FEdit->GetBestSize() : wxSize(80, 25);
+  const wxSize e = FEdit ? FEdit->GetBestSize() : wxSize(ScaleDesign(80), ScaleDesign(25));
   // An edit that is not shown yet may report less than a line of its font.
   const int line = FEdit ? CanvasTextHeight(FEdit->GetFont(), "Wg") + ScaleDesign(12) : 0;
   return wxSize(0, std::max(e.y, line));

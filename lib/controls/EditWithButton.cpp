@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "VxApplication.h"
+#include "VxLayout.h"
 
 namespace {
+// Design pixels between the edit and the button.
 constexpr int kButtonGap = 3;
 }
 
@@ -16,7 +18,7 @@ TEditWithButton::TEditWithButton(TComponent* AOwner, wxWindow* AParent) : TCompo
   FButton->OnClick = [this](TComponent*) { ButtonClick(); };
   FEdit = new TEdit(this, this);
   FEdit->OnChange = [this](TComponent*) { EditChanged(); };
-  SetSize(100, ContentHeight());
+  SetSize(ScaleDesign(100), ContentHeight());
   ArrangeNow();
 }
 
@@ -47,10 +49,11 @@ int TEditWithButton::ContentHeight() const { return FEdit ? FEdit->GetBestSize()
 void TEditWithButton::ArrangeChildren(int AWidth, int AHeight) {
   if (!FEdit || !FButton) return;
   const int bw = std::max(AHeight, FButton->GetBestSize().x);
-  const int ew = std::max(AWidth - bw - kButtonGap, 1);
+  const int gap = ScaleDesign(kButtonGap);
+  const int ew = std::max(AWidth - bw - gap, 1);
   if (Flipped()) {
     FButton->SetSize(0, 0, bw, AHeight);
-    FEdit->SetSize(bw + kButtonGap, 0, ew, AHeight);
+    FEdit->SetSize(bw + gap, 0, ew, AHeight);
   } else {
     FEdit->SetSize(0, 0, ew, AHeight);
     FButton->SetSize(AWidth - bw, 0, bw, AHeight);

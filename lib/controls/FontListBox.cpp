@@ -8,6 +8,7 @@
 
 #include "QNKBasic.h"
 #include "VxApplication.h"
+#include "VxLayout.h"
 
 namespace {
 
@@ -27,13 +28,16 @@ constexpr int kTextIndent = 8;
 }  // namespace
 
 TFontListBox::TFontListBox(TComponent* AOwner, wxWindow* AParent)
-    : TWinControl<wxWindow>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxSize(100, 100),
+    : TWinControl<wxWindow>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxSize(ScaleDesign(100), ScaleDesign(100)),
                             wxBORDER_THEME | wxWANTS_CHARS) {
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   FScrollBar = new wxScrollBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_VERTICAL);
   FScrollBar->SetScrollbar(0, 1, 1, FLargeChange);
   FScrollPage = FLargeChange;
   FEffectiveHighlight = FHighlightColor;
+  // The spacings are screen sizes; their defaults are design pixels.
+  FSpacingBetweenItems = ScaleDesign(8);
+  FSpacingInItems = ScaleDesign(4);
   OnMouseWheel = [this](TComponent*, TShiftState AShift, int ADelta) { DoWheel(AShift, ADelta); };
 
   auto scrolled = [this](wxScrollEvent& e) {
@@ -465,8 +469,8 @@ void TFontListBox::PaintTo(wxDC& ADC, int AWidth, int AHeight) {
   auto writeLines = [&](const TStrArray& ALines, int AY, int ALineHeight) {
     for (size_t j = 0; j < ALines.size(); ++j) {
       const wxString line = StrToWx(ALines[j]);
-      int x = drawLeft + kTextIndent;
-      if (FRightToLeft) x = drawRight - kTextIndent - ADC.GetTextExtent(line).x;
+      int x = drawLeft + ScaleDesign(kTextIndent);
+      if (FRightToLeft) x = drawRight - ScaleDesign(kTextIndent) - ADC.GetTextExtent(line).x;
       ADC.DrawText(line, x, AY + static_cast<int>(j) * ALineHeight);
     }
   };

@@ -61,7 +61,7 @@ TFontNameEditSpr::TFontNameEditSpr(TComponent* AOwner, wxWindow* AParent)
     ArrangeChildren();
     e.Skip();
   });
-  SetSize(100, PreferredSize().y);
+  SetSize(ScaleDesign(100), PreferredSize().y);
   ArrangeChildren();
 }
 
@@ -96,7 +96,7 @@ void TFontNameEditSpr::SetFocus() { FEdit->SetFocus(); }
 bool TFontNameEditSpr::Focused() const { return FEdit->HasFocus(); }
 
 wxSize TFontNameEditSpr::PreferredSize() const {
-  const wxSize e = FEdit ? FEdit->GetBestSize() : wxSize(80, 25);
+  const wxSize e = FEdit ? FEdit->GetBestSize() : wxSize(ScaleDesign(80), ScaleDesign(25));
   // An edit that is not shown yet may report less than a line of its font.
   const int line = FEdit ? CanvasTextHeight(FEdit->GetFont(), "Wg") + ScaleDesign(12) : 0;
   return wxSize(0, std::max(e.y, line));
@@ -132,5 +132,5 @@ void TFontNameEditSpr::DoSetSize(int AX, int AY, int AWidth, int AHeight, int AS
 
 void TFontNameEditSpr::ArrangeChildren() {
   if (!FEdit || !FButton) return;
-  ArrangeEditAndDotsButton(FEdit, FButton, GetClientSize(), kSpacing, FRightToLeft);
+  ArrangeEditAndDotsButton(FEdit, FButton, GetClientSize(), ScaleDesign(kSpacing), FRightToLeft);
 }

@@ -5,11 +5,14 @@
 #include "DropDownCount.h"
 #include "QNKUtf8Chars.h"
 #include "VxApplication.h"
+#include "VxLayout.h"
 
 TIDComboBoxWithEditList::TIDComboBoxWithEditList(TComponent* AOwner, wxWindow* AParent)
     : TWinControl<TDropDownList>(AOwner, AParent) {}
 
 TIDComboBoxWithEdit::TIDComboBoxWithEdit(TComponent* AOwner, wxWindow* AParent) : TCompositeControl(AOwner, AParent) {
+  // The spacing is a screen size; its default is 5 design pixels.
+  FControlSpacing = ScaleDesign(5);
   FList = new TIDComboBoxWithEditList(this, this);
   FList->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { Changed(false); });
   ApplyDropDownCount(FList, FDropDownCount);
@@ -18,7 +21,7 @@ TIDComboBoxWithEdit::TIDComboBoxWithEdit(TComponent* AOwner, wxWindow* AParent) 
   FEdit->OnChange = [this](TComponent*) {
     if (FQuiet == 0) Changed(true);
   };
-  SetSize(100, ContentHeight());
+  SetSize(ScaleDesign(100), ContentHeight());
   ArrangeNow();
 }
 

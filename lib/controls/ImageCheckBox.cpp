@@ -49,7 +49,9 @@ std::vector<TImageCheckBoxShape> ImageCheckBoxShapes(TImageCheckBoxIconType ATyp
 }
 
 TImageCheckBox::TImageCheckBox(TComponent* AOwner, wxWindow* AParent)
-    : TWinControl<wxWindow>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxSize(25, 25), wxBORDER_NONE) {
+    : TWinControl<wxWindow>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxSize(ScaleDesign(25), ScaleDesign(25)), wxBORDER_NONE) {
+  // The marker's size is a screen size; its default is 11 design pixels.
+  FIconSize = ScaleDesign(11);
   Bind(wxEVT_PAINT, [this](wxPaintEvent&) { Paint(); });
   // The press is handled here only: no further handling of it. The second
   // press of a quick double click toggles again.

@@ -9,7 +9,7 @@
 
 namespace {
 const TCharSet Separators(",;");
-constexpr int BoxSpacing = 2;  // above and below every check box
+constexpr int BoxSpacing = 2;  // design pixels above and below every check box
 }  // namespace
 
 std::vector<TOptionsPanelItem> ParseOptions(const std::string& AChecked, const std::string& AValues,
@@ -106,7 +106,7 @@ void TOptionsPanel::BuildCheckBoxes() {
     cb->SetValue(it.Checked);
     cb->SetTag(i);
     TBorderSpacing sp;
-    sp.Top = sp.Bottom = BoxSpacing;
+    sp.Top = sp.Bottom = ScaleDesign(BoxSpacing);
     ::SetBorderSpacing(cb, sp);
     TSizeConstraints c;
     c.MinWidth = std::max(0, FixedControlWidth);
@@ -118,7 +118,7 @@ void TOptionsPanel::BuildCheckBoxes() {
   // Rows are as high as their check boxes.
   for (TRawPanel* r : FRows) {
     int h = 0;
-    for (wxWindow* c : r->GetChildren()) h = std::max(h, c->GetBestSize().y + 2 * BoxSpacing);
+    for (wxWindow* c : r->GetChildren()) h = std::max(h, c->GetBestSize().y + 2 * ScaleDesign(BoxSpacing));
     const wxRect b = r->GetRect();
     r->SetSize(b.x, b.y, b.width, h);
   }

@@ -3,7 +3,13 @@
 #include "TextFitting.h"
 #include "VxLayout.h"
 
-TPaddingButton::TPaddingButton(TComponent* AOwner, wxWindow* AParent) : TButton(AOwner, AParent) { AdjustSize(); }
+TPaddingButton::TPaddingButton(TComponent* AOwner, wxWindow* AParent) : TButton(AOwner, AParent) {
+  // The paddings are screen sizes; their defaults are 12 and 3 design
+  // pixels.
+  FPaddingHorizontal = ScaleDesign(12);
+  FPaddingVertical = ScaleDesign(3);
+  AdjustSize();
+}
 
 void TPaddingButton::SetAutoSize(bool AAutoSize) {
   if (AAutoSize == FAutoSize) return;

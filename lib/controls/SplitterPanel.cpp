@@ -6,7 +6,7 @@
 #include "VxLayout.h"
 
 namespace {
-constexpr int DefaultThickness = 5;
+constexpr int DefaultThickness = 5;  // design pixels
 }
 
 int RoundHalfEven(double AValue) { return static_cast<int>(std::nearbyint(AValue)); }
@@ -60,7 +60,7 @@ int TSplitterPanelCore::PanelSize() const {
   return FOrientation == soHorizontal ? GetClientSize().x : GetClientSize().y;
 }
 
-int TSplitterPanelCore::SplitterThickness() const { return FSplitter ? SizeOf(FSplitter) : DefaultThickness; }
+int TSplitterPanelCore::SplitterThickness() const { return FSplitter ? SizeOf(FSplitter) : ScaleDesign(DefaultThickness); }
 
 void TSplitterPanelCore::SetSideASize(int ASize) {
   wxWindow* a = FSides[0];
@@ -152,10 +152,10 @@ void TSplitterPanelCore::PlaceSide(wxWindow* ASide, int AIndex) {
   }
   const wxSize cs = GetClientSize();
   if (FOrientation == soHorizontal) {
-    FSplitter->SetSize(DefaultThickness, cs.y);
+    FSplitter->SetSize(ScaleDesign(DefaultThickness), cs.y);
     FSplitter->SetCursor(wxCursor(wxCURSOR_SIZEWE));
   } else {
-    FSplitter->SetSize(cs.x, DefaultThickness);
+    FSplitter->SetSize(cs.x, ScaleDesign(DefaultThickness));
     FSplitter->SetCursor(wxCursor(wxCURSOR_SIZENS));
   }
   ::SetAlign(FSplitter, sideAAlign);

@@ -7,6 +7,7 @@
 
 #include "DropDownCount.h"
 #include "VxDropDownList.h"
+#include "VxLayout.h"
 
 TSwitchableComboBox::TSwitchableComboBox(TComponent* AOwner, wxWindow* AParent, bool AAllowEditing)
     : TCompositeControl(AOwner, AParent), FAllowEditing(AAllowEditing) {
@@ -135,7 +136,7 @@ void TSwitchableComboBox::ArrangeChildren(int AWidth, int AHeight) {
 
 int TSwitchableComboBox::ContentHeight() const { return FBox ? FBox->GetBestSize().y : 0; }
 
-wxSize TSwitchableComboBox::DoGetBestSize() const { return FBox ? FBox->GetBestSize() : wxSize(100, 25); }
+wxSize TSwitchableComboBox::DoGetBestSize() const { return FBox ? FBox->GetBestSize() : wxSize(ScaleDesign(100), ScaleDesign(25)); }
 
 bool TSwitchableComboBox::SetFont(const wxFont& AFont) {
   const bool changed = TCompositeControl::SetFont(AFont);

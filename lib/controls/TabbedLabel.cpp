@@ -76,6 +76,9 @@ TTabbedLabel::TTabbedLabel(TComponent* AOwner, wxWindow* AParent)
                             wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE) {
   FBorderColor = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW);
   FDrawing.LastTabRight = ScaleDesign(250);
+  // The spacing between tabs is a screen size; its default is 15 design
+  // pixels.
+  FS.TabSpacing = ScaleDesign(15);
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   SetCursor(wxCursor(wxCURSOR_HAND));
   Bind(wxEVT_PAINT, [this](wxPaintEvent&) { Paint(); });

@@ -5,6 +5,7 @@
 #include "QNKBasic.h"
 #include "QNKUtf8Chars.h"
 #include "VxApplication.h"
+#include "VxLayout.h"
 
 namespace {
 constexpr int kBoxGap = 3;
@@ -35,7 +36,7 @@ TTimeShiftEdit::TTimeShiftEdit(TComponent* AOwner, wxWindow* AParent) : TComposi
   FUnitBox->AddItem("Years", "y", 6);
   FUnitBox->EndUpdate();
   SetValue("0h");
-  SetSize(100, ContentHeight());
+  SetSize(ScaleDesign(100), ContentHeight());
   ArrangeNow();
 }
 
@@ -92,10 +93,11 @@ int TTimeShiftEdit::ContentHeight() const {
 void TTimeShiftEdit::ArrangeChildren(int AWidth, int AHeight) {
   if (!FEdit || !FUnitBox) return;
   const int bw = std::max(UnitBoxWidthFor(AWidth), 1);
-  const int ew = std::max(AWidth - bw - kBoxGap, 1);
+  const int gap = ScaleDesign(kBoxGap);  // design pixels
+  const int ew = std::max(AWidth - bw - gap, 1);
   if (Flipped()) {
     FUnitBox->SetSize(0, 0, bw, AHeight);
-    FEdit->SetSize(bw + kBoxGap, 0, ew, AHeight);
+    FEdit->SetSize(bw + gap, 0, ew, AHeight);
   } else {
     FEdit->SetSize(0, 0, ew, AHeight);
     FUnitBox->SetSize(AWidth - bw, 0, bw, AHeight);

@@ -289,7 +289,7 @@ TIntArray TVirtualListViewRows::ColumnWidthsFor(int32_t AControlWidth) const {
     widths.push_back(FColumnInfos[static_cast<size_t>(info)].Width);
     sum += widths.back();
   }
-  const int64_t avail = static_cast<int64_t>(AControlWidth) - 30;
+  const int64_t avail = static_cast<int64_t>(AControlWidth) - DoGetKeptBackWidth();
   // Nothing to share (no declared width, or no room): the declared widths.
   if (!FColumnAutoSize || sum <= 0 || avail <= 0) return widths;
   const double ratio = static_cast<double>(sum) / static_cast<double>(avail);
@@ -304,7 +304,7 @@ void TVirtualListViewRows::UpdateColumns(bool ACaptions, bool AWidths) {
     // Nothing to share: the columns keep the widths they have.
     int64_t sum = 0;
     for (int32_t info : FColumnMap) sum += FColumnInfos[static_cast<size_t>(info)].Width;
-    if (sum <= 0 || controlWidth <= 30) AWidths = false;
+    if (sum <= 0 || controlWidth <= DoGetKeptBackWidth()) AWidths = false;
   }
   for (size_t i = 0; i < FColumnMap.size(); ++i) {
     const int32_t col = static_cast<int32_t>(i);

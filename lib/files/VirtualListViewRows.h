@@ -232,7 +232,8 @@ class TVirtualListViewRows {
   // Copies captions and/or widths from the records to the control's columns.
   void UpdateColumns(bool ACaptions, bool AWidths);
   // The widths the visible columns get in a control AControlWidth wide: the
-  // declared ones, or with ColumnAutoSize the control width less 30 shared in
+  // declared ones, or with ColumnAutoSize the control width less the kept-back
+  // width (DoGetKeptBackWidth, 30 design pixels) shared in
   // their ratio (the declared ones when nothing is left to share).
   TIntArray ColumnWidthsFor(int32_t AControlWidth) const;
   void ClearColumnsAndItems();
@@ -416,6 +417,10 @@ class TVirtualListViewRows {
   virtual void DoSetColumnWidth(int32_t /*AColumn*/, int32_t /*AWidth*/) {}
   virtual void DoClearColumns() {}
   virtual int32_t DoGetControlWidth() const { return 0; }  // border included
+  // The width kept back from the control's when ColumnAutoSize shares it out
+  // (room for the border and a vertical scroll bar): 30 design pixels, in
+  // the units DoGetControlWidth gives.
+  virtual int32_t DoGetKeptBackWidth() const { return 30; }
 
   void FireChange() {
     if (OnChange) OnChange(this);

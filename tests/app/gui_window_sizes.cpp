@@ -42,6 +42,12 @@
 #include "QNDProgObj.h"
 #include "QNDProgObjMenus.h"
 #include "DirTreeView.h"
+#include "FontListBox.h"
+#include "IDComboBoxWithEdit.h"
+#include "ImageCheckBox.h"
+#include "PaddingButton.h"
+#include "StyleSplitter.h"
+#include "TabbedLabel.h"
 #include "QNKDirSelectDialog.h"
 #include "QNKFileFilterOptionsDialog.h"
 #include "QNKFileListViewColumnsDialog.h"
@@ -520,8 +526,9 @@ TEST(FolderDialog, TheTreeKeepsItsRoomBesideAnOpenFilter) {
 }
 
 // The design sizes inside a window, read from its controls: every spacing
-// a control keeps to its neighbours and the width of every column of a
-// list, by the control's place in the window's tree of children.
+// a control keeps to its neighbours, the width of every column of a list
+// and the paddings, spacings and marker sizes controls keep, by the
+// control's place in the window's tree of children.
 using TMeasures = std::map<std::string, int>;
 
 void CollectMeasures(wxWindow* AWindow, const std::string& APath, TMeasures& AMeasures) {
@@ -532,6 +539,20 @@ void CollectMeasures(wxWindow* AWindow, const std::string& APath, TMeasures& AMe
     for (const auto& [side, v] : spacings)
       if (v != 0) AMeasures[APath + " spacing " + side] = v;
   }
+  // The design sizes a control keeps as properties (screen pixels once
+  // made): paddings, spacings, a marker's size, a splitter's least size.
+  if (auto* b = dynamic_cast<TPaddingButton*>(AWindow)) {
+    AMeasures[APath + " padding horizontal"] = b->PaddingHorizontal();
+    AMeasures[APath + " padding vertical"] = b->PaddingVertical();
+  }
+  if (auto* m = dynamic_cast<TImageCheckBox*>(AWindow)) AMeasures[APath + " marker size"] = m->IconSize();
+  if (auto* t = dynamic_cast<TTabbedLabel*>(AWindow)) AMeasures[APath + " tab spacing"] = t->TabSpacing();
+  if (auto* e = dynamic_cast<TIDComboBoxWithEdit*>(AWindow)) AMeasures[APath + " control spacing"] = e->ControlSpacing();
+  if (auto* f = dynamic_cast<TFontListBox*>(AWindow)) {
+    AMeasures[APath + " spacing between items"] = f->SpacingBetweenItems();
+    AMeasures[APath + " spacing in items"] = f->SpacingInItems();
+  }
+  if (auto* sp = dynamic_cast<TStyleSplitter*>(AWindow)) AMeasures[APath + " least size"] = sp->MinSize;
   if (auto* list = dynamic_cast<wxListCtrl*>(AWindow); list && list->InReportView())
     for (int i = 0; i < list->GetColumnCount(); ++i)
       AMeasures[APath + " column " + std::to_string(i) + " width"] = list->GetColumnWidth(i);
@@ -543,8 +564,9 @@ void CollectMeasures(wxWindow* AWindow, const std::string& APath, TMeasures& AMe
   }
 }
 
-// At 144 pixels per inch every spacing and column width is the one at 96
-// scaled by 1.5 (within rounding), not scaled a second time (2.25).
+// At 144 pixels per inch every spacing, column width, padding and marker
+// size is the one at 96 scaled by 1.5 (within rounding): neither left
+// unscaled nor scaled a second time (2.25).
 TEST(WindowDensities, SpacingsAndColumnWidthsAreScaledOnce) {
   ASSERT_TRUE(VxWindowManagerRunning());
   std::map<std::string, std::map<int, TMeasures>> measured;

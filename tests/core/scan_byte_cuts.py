@@ -1,13 +1,21 @@
 #!/usr/bin/env python3
 """Lists every function of lib/ and app/ that cuts, pads or measures a text
 by a byte count (a cut to a fixed length, a length compared with a limit, a
-printf width, padding up to a width), and checks each against the table
+printf width, padding up to a width) or cuts it at a computed position (a
+substr, erase or resize, or an index, at a position computed from a length,
+a count or a search), and checks each against the table
 byte_cuts.txt beside this script: the test that feeds the function ä, €,
 😀, 选 and a no-break space ("case Suite.Test", which must exist in tests/),
 or the reason the count is right in bytes ("reason ..."). The check fails
 for a member without a line, for a case that does not exist and for a line
 whose member is gone. The regular-expression engines are left out (they
 work on bytes or UTF-16 units by design).
+
+A cut at a position that a search for an ASCII character or text returned
+(plus a constant) falls on a character boundary whatever the text holds, so
+such a cut is no member; any other computed position is (a position one
+before a found delimiter, a common prefix counted in bytes, a length minus a
+count).
 
 Usage: scan_byte_cuts.py <source root> [--list]
 """
@@ -33,6 +41,79 @@ PATTERNS = [
 ]
 
 
+FINDS = r'\.(?:r?find|find_first_of|find_last_of|find_first_not_of|find_last_not_of)\('
+# A search whose result (and that plus a constant or plus the searched text's
+# length) is a character boundary: a whole text found (it starts with a lead
+# byte), or an ASCII character or set found. LastFolderSep looks for "/\\".
+SEARCH = (r'(?:\.r?find\(|\.find_(?:first|last)_of\(\s*(?:\' \'|"[ -~]*")|'
+          r'\.find_first_not_of\(\s*(?:\' \'|"[ -~]*")|\bLastFolderSep\()')
+
+
+def argument(body, start):
+    """The text of the call's first argument, from start (just after the
+    opening parenthesis) up to the first top-level comma or the closing
+    parenthesis, and whether it was the only argument."""
+    depth, i = 0, start
+    while i < len(body):
+        c = body[i]
+        if c in '([{':
+            depth += 1
+        elif c in ')]}':
+            if depth == 0:
+                return body[start:i].strip(), True
+            depth -= 1
+        elif c == ',' and depth == 0:
+            return body[start:i].strip(), False
+        elif c == ';':
+            break
+        i += 1
+    return body[start:i].strip(), False
+
+
+def found_positions(body):
+    """Names assigned the result of a search for an ASCII character or text
+    (optionally plus a constant): every cut there falls on a boundary."""
+    return set(re.findall(r'\b(\w+)\s*=\s*(?:\([^;]*\)\s*\?\s*)?[\w.\->\[\]()]*?' + SEARCH + r'[^;]*?\)\s*(?:\+\s*\d+\s*)?[;,):]',
+                          body))
+
+
+def computed_cuts(body):
+    """(label, position text, match start) of each cut at a computed
+    position that is not a found ASCII delimiter (see above)."""
+    safe = found_positions(body)
+    lengths = set(re.findall(r'\b(\w+)\s*=\s*[^;=]*?(?:\.size\(\)|\.length\(\)|\bstrlen\(|' + FINDS + r')', body))
+    out = []
+
+    def is_computed(pos):
+        if re.fullmatch(r'\d+|\w+::npos', pos):
+            return False
+        m = re.fullmatch(r'(?:static_cast<\w+>\()?(\w+)\)?(?:\s*\+\s*(?:\d+|\w+\.size\(\)))?', pos)
+        if m and m.group(1) in safe:
+            return False
+        if re.fullmatch(r'[\w.\->]+' + SEARCH + r'[^;]*\)', pos):
+            return False
+        return True
+
+    for m in re.finditer(r'\.substr\(\s*0\s*,', body):
+        pos, _ = argument(body, m.end())
+        if is_computed(pos):
+            out.append(('cut at a computed position', m.start()))
+    for m in re.finditer(r'\.(erase|resize)\(', body):
+        pos, only = argument(body, m.end())
+        if not only or 'begin()' in pos or 'end()' in pos:
+            continue
+        if re.fullmatch(r'\w+', pos) and re.search(r'\bauto\s*&?\s*' + pos + r'\s*=', body):
+            continue  # an iterator or a key, not a position
+        names = set(re.findall(r'\w+', pos))
+        if ('size' in names or 'length' in names or 'find' in pos or names & lengths or names & safe) and is_computed(pos):
+            out.append(('cut at a computed position', m.start()))
+    for m in re.finditer(r'\b\w+\[', body):
+        pos, only = argument(body, m.end())
+        if only and re.search(r'size\(\)|length\(\)|\bfind', pos) and is_computed(pos):
+            out.append(('index at a computed position', m.start()))
+    return out
+
+
 def members(root):
     out = {}
     for path, rel in cpp_source.source_files(root, ['lib', 'app']):
@@ -44,6 +125,9 @@ def members(root):
                 for m in re.finditer(pattern, body):
                     text = body[max(0, body.rfind('\n', 0, m.start()) + 1):body.find('\n', m.end())].strip()
                     hits.append((label, text))
+            for label, start in computed_cuts(body):
+                text = body[max(0, body.rfind('\n', 0, start) + 1):body.find('\n', start)].strip()
+                hits.append((label, text))
             if hits:
                 key = rel + ':' + name
                 out.setdefault(key, (line, []))[1].extend(hits)

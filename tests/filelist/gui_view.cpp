@@ -208,6 +208,26 @@ TEST_F(FileListViewGui, ColumnAutoSizeSharesTheWidthAndKeepsItWhenThereIsNothing
   EXPECT_EQ(L->AutoSizedWidths(10).size(), 3u);
 }
 
+// The room kept back is 25 design pixels, scaled like the list's width: at
+// 144 pixels per inch a list 438 wide shares out 438 - 38.
+TEST_F(FileListViewGui, ColumnAutoSizeKeepsBackScaledRoom) {
+  Host h;
+  TFileListView* L = h.List;
+  L->SetColumns({flvColName, flvColSize, flvColPath});
+  auto& infos = L->Model().ColumnInfos();
+  infos[static_cast<size_t>(L->ColumnIndexes()[0])].Width = 100;
+  infos[static_cast<size_t>(L->ColumnIndexes()[1])].Width = 100;
+  infos[static_cast<size_t>(L->ColumnIndexes()[2])].Width = 200;
+  const struct {
+    int PPI, ListWidth;
+  } cases[] = {{96, 425}, {144, 438}};
+  for (const auto& c : cases) {
+    SetScreenPPIOverride(c.PPI);
+    EXPECT_EQ(L->AutoSizedWidths(c.ListWidth), (TIntArray{100, 100, 200})) << c.PPI << " ppi";
+  }
+  SetScreenPPIOverride(0);
+}
+
 // An edited name reaches the host through OnCellChange; the list itself
 // renames nothing (the host that wants the file renamed does it there).
 // Enter moves the editor down, Tab along the row and on to the next row's

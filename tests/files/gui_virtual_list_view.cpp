@@ -703,6 +703,36 @@ TEST(VirtualListView, ColumnAutoSizeFollowsTheControlWidth) {
   EXPECT_EQ(h.List->GetColumnWidth(1), w1);
 }
 
+// The width kept back for the border and the scroll bar is 30 design
+// pixels, scaled to the screen like the control's width: at 144 pixels per
+// inch a control 1.5 times as wide shares out 1.5 times the same room.
+TEST(VirtualListView, ColumnAutoSizeKeepsBackScaledRoom) {
+  const struct {
+    int PPI, ControlWidth;
+  } cases[] = {{96, 530}, {144, 545}};  // 530 - 30 and 545 - 45 both leave 500
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.PPI) + " ppi");
+    SetScreenPPIOverride(c.PPI);
+    {
+      Host h;
+      h.List->AddColumn(vlvColCustomStr, 0, "a", 100, 1);
+      h.List->AddColumn(vlvColCustomStr, 1, "b", 300, 2);
+      const auto allocatedWidth = [&] {
+        int x = 0, y = 0, w = 0, hh = 0;
+        return VxWidgetScreenRect(h.List->GetHandle(), x, y, w, hh) ? w : -1;
+      };
+      h.List->SetSize(c.ControlWidth, 200);
+      h.List->SetColumnAutoSize(true);
+      VxWaitFor([&] { return allocatedWidth() == c.ControlWidth; }, 30000);
+      VxRunPendingEvents();
+      ASSERT_EQ(h.List->GetSize().x, c.ControlWidth);
+      EXPECT_EQ(h.List->GetColumnWidth(0), 125);
+      EXPECT_EQ(h.List->GetColumnWidth(1), 375);
+    }
+    SetScreenPPIOverride(0);
+  }
+}
+
 // What the X server shows of the list's rows window (ImageMagick's import
 // reads the screen; a missing import fails the test). The rows window's own
 // place on the screen, as the X server has it (not mirrored right to left):

@@ -330,3 +330,27 @@ TEST(ContainerStorage, GroupCaptionsCountActiveCheckBoxTabs) {
   d.UpdateTabCaptions(false);
   EXPECT_EQ(d.Tabs[g].Caption, "Group");
 }
+
+// The count is cut off with the whole character before "(", never a part of
+// it: the caption stays valid UTF-8 whatever letter stands there.
+TEST(ContainerStorage, GroupCaptionCountCutsWholeCharacters) {
+  const struct {
+    const char* Caption;
+    const char* Expected;
+  } cases[] = {
+      {"\xE9\x80\x89 (9)", "\xE9\x80\x89 (1)"},                 // 选 and the count this function added
+      {"Gruppe \xE9\x80\x89(9)", "Gruppe  (1)"},                     // 选 right before "("
+      {"\xF0\x9F\x98\x80(9)", " (1)"},                               // 😀
+      {"a\xC3\xA4(9)", "a (1)"},                                       // ä
+      {"Summe \xE2\x82\xAC(9)", "Summe  (1)"},                        // €
+      {"a\xC2\xA0(9)", "a (1)"},                                       // a no-break space
+  };
+  for (const auto& c : cases) {
+    TSettingsContainerData d;
+    const int32_t g = d.AddTab(c.Caption, "", scTabTypeHeader, false, 1);
+    const int32_t a = d.AddTab("A", "", scTabTypeCheckBox);
+    d.Tabs[a].Active = true;
+    d.UpdateTabCaptions(true);
+    EXPECT_EQ(d.Tabs[g].Caption, c.Expected) << c.Caption;
+  }
+}

@@ -893,7 +893,9 @@ TIntArray TFileListView::AutoSizedWidths(int32_t AListWidth) const {
     widths.push_back(FModel->ColumnInfos()[static_cast<size_t>(i)].Width);
     sum += widths.back();
   }
-  const int32_t room = AListWidth - 25;
+  // 25 design pixels kept back (for the scroll bar), scaled like the
+  // list's width.
+  const int32_t room = AListWidth - ScaleDesign(25);
   // Nothing to share (no width, or no room): the record widths stay.
   if (sum <= 0 || room <= 0) return widths;
   const double factor = static_cast<double>(sum) / room;

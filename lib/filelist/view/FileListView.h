@@ -434,8 +434,9 @@ class TFileListView : public TWinControl<wxListCtrl> {
   void NormalizeColumnPositions();
   // Locks the renewal of the list columns (the language layer re-captions many columns at once).
   void SetColumnsLocked(bool AValue) { FColumnsLocked = AValue; }
-  // The widths ColumnAutoSize gives the shown columns in a list AListWidth wide;
-  // the record widths when there is nothing to share.
+  // The widths ColumnAutoSize gives the shown columns in a list AListWidth
+  // (screen pixels) wide, less 25 design pixels; the record widths when
+  // there is nothing to share.
   TIntArray AutoSizedWidths(int32_t AListWidth) const;
 
   // ---- sorting (the model sorts; the rows show the new order at once)

@@ -358,8 +358,10 @@ void TVirtualListView::DoClearColumns() {
 }
 
 // The whole width of the control, border and scroll bar included: the 30
-// pixels kept back when widths are shared out make room for those.
+// design pixels kept back when widths are shared out make room for those.
 int32_t TVirtualListView::DoGetControlWidth() const { return GetSize().x; }
+// The control's width is the screen's, so the kept-back width is scaled to it.
+int32_t TVirtualListView::DoGetKeptBackWidth() const { return ScaleDesign(30); }
 
 // ---------------------------------------------------------------------------
 // Selection

@@ -92,6 +92,7 @@ class TVirtualListView : public TWinControl<wxListCtrl>, public TVirtualListView
   void DoSetColumnWidth(int32_t AColumn, int32_t AWidth) override;
   void DoClearColumns() override;
   int32_t DoGetControlWidth() const override;
+  int32_t DoGetKeptBackWidth() const override;
 
  private:
   void MouseDown(wxMouseEvent& AEvent);

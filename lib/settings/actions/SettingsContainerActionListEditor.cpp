@@ -208,7 +208,7 @@ void TSettingsContainerActionListEditorSpr::Build() {
   ::SetBorderSpacing(TabPanel, {0, ScaleDesign(8), ScaleDesign(5), 0, 0});
   TabPanel->SetTabsStartPosition(0);
   TabPanel->SetTabsDrawBorders(false);
-  TabPanel->SetTabsSpacing(7);
+  TabPanel->SetTabsSpacing(ScaleDesign(7));
   TabPanel->SetTabsSpacingSidewards(true);
   ListTab = TabPanel->AddTab("List");
   TextTab = TabPanel->AddTab("Text");

@@ -350,8 +350,14 @@ std::vector<int32_t> TSettingsContainerData::UpdateTabCaptions(bool AShowNumberO
     for (int32_t i = g + 1; i < n && Tabs[i].Level != 1; ++i)
       if (Tabs[i].Active && Tabs[i].TabType == scTabTypeCheckBox) ++count;
     std::string base = Tabs[g].Caption;
+    // The caption up to the character before the first "(" (the blank this
+    // function puts before the count); a whole character, however many
+    // bytes it takes.
     const size_t p = base.find('(');
-    if (p != std::string::npos) base = base.substr(0, p == 0 ? 0 : p - 1);
+    if (p != std::string::npos) {
+      const size_t chars = UTF8Length(std::string_view(base).substr(0, p));
+      base.resize(chars == 0 ? 0 : UTF8CharToByteIndex(base, chars - 1));
+    }
     if (count > 0 && AShowNumberOfCheckedTabs) base += " (" + std::to_string(count) + ")";
     if (base != Tabs[g].Caption) {
       Tabs[g].Caption = base;

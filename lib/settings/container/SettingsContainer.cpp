@@ -316,7 +316,7 @@ void TSettingsContainer::BuildTab(int32_t ATabID) {
     w.OptionsButton->OnClick = [this, ATabID](TComponent*) { SetTabOpen(ATabID, !Tabs[ATabID].Open); };
   } else {
     w.Marker = new TImageCheckBox(this, w.Header);
-    w.Marker->SetIconSize(10);
+    w.Marker->SetIconSize(ScaleDesign(10));
     w.Marker->SetAutoSize(true);
     ::SetAlign(w.Marker, alRight);
     SetDesignBorderSpacing(w.Marker, 4, 4, 8, 4);
@@ -666,7 +666,7 @@ wxWindow* TSettingsContainer::BuildControl(int32_t AID, wxWindow* AParent, wxWin
       for (int32_t child : c.Children)
         if (ValidControl(child))
           lb->AddItem(Controls[child].Caption, child, std::string(), true, Controls[child].CaptionTextIndex);
-      lb->SetSize(-1, std::max<int>(1, static_cast<int>(c.Children.size())) * (GetCharHeight() + 8) + 4);
+      lb->SetSize(-1, std::max<int>(1, static_cast<int>(c.Children.size())) * (GetCharHeight() + ScaleDesign(8)) + ScaleDesign(4));
       lb->OnRearrangingDone = [this, AID](TComponent*) { ListBoxChange(AID); };
       ctrl = lb;
       break;

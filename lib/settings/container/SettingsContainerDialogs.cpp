@@ -68,7 +68,7 @@ TSettingsContainerMemoDialogSpr::TSettingsContainerMemoDialogSpr(TComponent* AOw
   ButtonOK->Move(0, 0);  // left of Discard Changes
   ::SetBorderSpacing(ButtonOK, TBorderSpacing{0, 0, 0, ScaleDesign(10), ScaleDesign(10)});
   const int buttonHeight = std::max(ButtonOK->GetBestSize().y, ButtonDiscard->GetBestSize().y);
-  bottom->SetSize(0, 0, ScaleDesign(500), buttonHeight + 10);
+  bottom->SetSize(0, 0, ScaleDesign(500), buttonHeight + ScaleDesign(10));
   Memo = new TAdvancedMemo(this, body, false);
   ::SetAlign(Memo, alClient);
   ::SetBorderSpacing(Memo, TBorderSpacing{0, ScaleDesign(10), ScaleDesign(10), ScaleDesign(10), ScaleDesign(2)});
@@ -225,7 +225,7 @@ bool TSettingsContainerVirtualListViewDialog::Execute() {
     });
     const int w = ScaleDesign(400);
     Form->SetMinClientSize(wxSize(w, ScaleDesign(100)));
-    Form->SetClientSize(w, std::min(fieldsHeight + ButtonOK->GetSize().y + 40, ScaleDesign(500)));
+    Form->SetClientSize(w, std::min(fieldsHeight + ButtonOK->GetSize().y + ScaleDesign(40), ScaleDesign(500)));
     Realign(Form);
     placeButtons();
     CentreOnMainForm(Form);

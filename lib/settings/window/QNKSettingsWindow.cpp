@@ -568,8 +568,8 @@ void TSOWindow::BuildItem(int32_t AIndex, wxWindow* AParent, TControlArranger& A
     case ctResetButton:
     case ctFileListButton: {
       auto* c = new TPaddingButton(this, AParent);
-      c->SetPaddingHorizontal(12);
-      c->SetPaddingVertical(4);
+      c->SetPaddingHorizontal(ScaleDesign(12));
+      c->SetPaddingVertical(ScaleDesign(4));
       c->SetTag(AIndex);
       if (type == ctTextDialogButton)
         c->OnClick = [this](TComponent* S) {
@@ -693,8 +693,8 @@ void TSOWindow::BuildStandardPages(TControlArranger& A) {
   auto button = [this, &A](wxWindow* AParent, const std::string& AName, TNotifyEvent AClick) {
     auto* b = new TPaddingButton(this, AParent);
     b->SetName(AName);
-    b->SetPaddingHorizontal(12);
-    b->SetPaddingVertical(4);
+    b->SetPaddingHorizontal(ScaleDesign(12));
+    b->SetPaddingVertical(ScaleDesign(4));
     b->OnClick = std::move(AClick);
     A.AddBelow(b);
     return b;

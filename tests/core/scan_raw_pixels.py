@@ -1,0 +1,156 @@
+#!/usr/bin/env python3
+"""Lists every place of lib/controls, lib/settings, lib/files/view,
+lib/filelist/view, lib/filelist/dialogs and app that gives a layout a
+number of pixels written in the code without scaling
+it from the 96-ppi design to the screen (ScaleDesign), and checks each
+against the table raw_pixels.txt beside this script: the test that measures
+it at 96 and at 144 pixels per inch ("case Suite.Test", which must exist in
+tests/), or the reason the number is no design size ("reason ..."). The
+check fails for a member without a line, for a case that does not exist and
+for a line whose member is gone.
+
+Members:
+- a layout call (a size, a least or greatest size, a place, a spacer, a
+  column width, a border spacing, a sizer border) with an integer literal of 2 or more
+  outside ScaleDesign(...), in a function ("file:function");
+- a setter of a pixel property (a spacing, padding, width, height, size,
+  margin, indent, gap, border, area, offset, thickness) called with such a literal
+  ("file:function");
+- a pixel field's default or a pixel constant given such a literal
+  ("file:name").
+0 and 1 are left out (no room, or a line's width, the same at every density),
+and so are divisors and factors ("/ 2", "2 * h"): they share out or repeat
+a size that is scaled already.
+
+Usage: scan_raw_pixels.py <source root> [--list]
+"""
+import os
+import re
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from scan_file_writers import check_table, functions, strip  # noqa: E402
+
+FOLDERS = ('lib/controls', 'lib/settings', 'lib/files/view', 'lib/filelist/view', 'lib/filelist/dialogs', 'app')
+PIXEL = r'(?:Spacing|Padding|Width|Height|Size|Margin|Indent|Gap|Border|Area|Offset|Space|Thickness)'
+LAYOUT_CALLS = re.compile(
+    r'\b(?:SetSize|SetMinSize|SetMaxSize|SetClientSize|SetMinClientSize|SetMaxClientSize|SetInitialSize|'
+    r'SetSizeHints|AddSpacer|SetColumnWidth|SetBounds|SetBorderSpacing|wxSize|AppendColumn|InsertColumn)\s*\(|'
+    r'\bAdd\s*\((?=[^;]*\bwx(?:ALL|LEFT|RIGHT|TOP|BOTTOM)\b)')
+FIELDS = re.compile(r'(?:\.|->)\s*(?:Around|Left|Top|Right|Bottom|MinWidth|MinHeight|MaxWidth|MaxHeight)\s*=(?!=)')
+SETTER = re.compile(r'\bSet(?!Font|Design|Size\b|MinSize\b|MaxSize\b|ClientSize\b|MinClientSize\b|MaxClientSize\b|'
+                    r'InitialSize\b|SizeHints\b|BorderSpacing\b)\w*' + PIXEL + r'\w*\s*\(')
+DECLARATION = re.compile(r'^\s*(?:static\s+)?(?:constexpr\s+|const\s+)?(?:int|int32_t|long)\s+(\w*' + PIXEL +
+                         r'\w*)\s*(?:=\s*|\{\s*)(\d+)\s*[;},]', re.M)
+# Calls that scale their arguments from the design: ScaleDesign itself,
+# SetDesignBorderSpacing, and the font dialog's Spacing.
+SCALED = re.compile(r'\b(?:ScaleDesign|SetDesignBorderSpacing|Spacing)\s*\(')
+
+
+def call_text(body, start):
+    """The call from start (its name) to its closing parenthesis."""
+    depth, i = 0, body.find('(', start)
+    while 0 <= i < len(body):
+        c = body[i]
+        if c == '(':
+            depth += 1
+        elif c == ')':
+            depth -= 1
+            if depth == 0:
+                return body[start:i + 1]
+        elif c == ';':
+            break
+        i += 1
+    return body[start:i]
+
+
+def unscaled_literals(text):
+    """Integer literals of 2 or more outside the scaling calls and outside
+    string literals."""
+    out, i = [], 0
+    t = re.sub(r'"(?:[^"\\]|\\.)*"', '""', text)
+    while True:
+        m = SCALED.search(t, i)
+        if not m:
+            break
+        depth, j = 0, m.end() - 1
+        while j < len(t):
+            depth += {'(': 1, ')': -1}.get(t[j], 0)
+            if depth == 0:
+                break
+            j += 1
+        t = t[:m.start()] + 'S' + t[j + 1:]
+        i = m.start() + 1
+    # A divisor or a factor ("/ 2", "2 * h") shares out or repeats a size
+    # and is no number of pixels.
+    for m in re.finditer(r'(?<![\w.])(?<!/\s)(?<!/)(\d+)(?![\w.])(?!\s*\*)', t):
+        if int(m.group(1)) > 1:
+            out.append(m.group(1))
+    return out
+
+
+def scaled_where_used(path, text, decl):
+    """True when a declared pixel number never reaches a layout unscaled:
+    the constructor replaces the default with the same number scaled (the
+    name is assigned or initialised from ScaleDesign(number) in the file or
+    its header or source), or every use of the name there is ScaleDesign's
+    argument."""
+    name = decl.group(1)
+    stem = os.path.splitext(path)[0]
+    texts = [text] + [strip(open(stem + ext, encoding='utf-8', errors='replace').read())
+                      for ext in ('.h', '.cpp') if stem + ext != path and os.path.exists(stem + ext)]
+    assigned = re.compile(r'\b' + name + r'\s*(?:=|\(|\{)\s*ScaleDesign\s*\(\s*' + decl.group(2) + r'\s*\)')
+    if any(assigned.search(t) for t in texts):
+        return True
+    uses = [(t, m.start()) for t in texts for m in re.finditer(r'\b' + name + r'\b', t)
+            if not (t is text and m.start() == decl.start(1))]
+    return bool(uses) and all(re.search(r'ScaleDesign\s*\(\s*[\w.\->]*$', t[:i]) for t, i in uses)
+
+
+def members(root):
+    out = {}
+    for top in FOLDERS:
+        for folder, dirs, files in os.walk(os.path.join(root, top)):
+            dirs.sort()
+            for f in sorted(files):
+                if not f.endswith(('.cpp', '.h')):
+                    continue
+                path = os.path.join(folder, f)
+                rel = os.path.relpath(path, root)
+                for name, line, body in functions(path):
+                    hits = []
+                    for m in list(LAYOUT_CALLS.finditer(body)) + list(SETTER.finditer(body)):
+                        text = call_text(body, m.start())
+                        if unscaled_literals(text[text.find('('):]):
+                            hits.append(' '.join(text.split()))
+                    for m in FIELDS.finditer(body):
+                        text = body[m.start():body.find(';', m.end())]
+                        if unscaled_literals(text[text.find('=') + 1:]):
+                            hits.append(' '.join(text.split()))
+                    if hits:
+                        out.setdefault(rel + ':' + name, (line, []))[1].extend(hits)
+                text = strip(open(path, encoding='utf-8', errors='replace').read())
+                for m in DECLARATION.finditer(text):
+                    if int(m.group(2)) > 1 and not scaled_where_used(path, text, m):
+                        line = text.count('\n', 0, m.start()) + 1
+                        out.setdefault(rel + ':' + m.group(1), (line, []))[1].append(' '.join(m.group(0).split()))
+    return out
+
+
+def main():
+    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', '..')
+    found = members(root)
+    if '--list' in sys.argv:
+        for key, (line, hits) in sorted(found.items()):
+            print(f'{key}  (line {line})')
+            for text in hits:
+                print(f'    {text}')
+        return 0
+    return check_table(root, found, 'raw_pixels.txt',
+                       lambda key, line, hits: f'{key} (line {line}) gives unscaled pixels ({hits[0]}) '
+                                               'and has neither a case nor a reason',
+                       'unscaled pixel number', 'places give a layout unscaled pixels')
+
+
+if __name__ == '__main__':
+    sys.exit(main())
