@@ -352,6 +352,11 @@ bool CopyFileWithFlags(const std::string& ASource, const std::string& ATarget, b
 
   struct stat after, srcAfter;
   if (::stat(target.c_str(), &after) != 0 || ::fstat(g.Source, &srcAfter) != 0) return false;
+  // A file whose stated size is 0 before and after the copy but that held
+  // data (a /proc or /sys file: the system states no size for it) was read
+  // to its end; its copy used to be reported as failed, with the data
+  // written.
+  if (srcStat.st_size == 0 && srcAfter.st_size == 0) return true;
   return after.st_size == srcAfter.st_size;
 }
 

@@ -59,7 +59,8 @@ bool HasSubFolders(const std::string& AFolder);
 // exists but may not be written is refused, as a file that cannot be created.
 // A source that is no regular file (a pipe, a device) is refused, with
 // ARaiseErrors as EFOpenError "Unable to open file "…": Not a regular file".
-// True when the target exists afterwards with the source's size. With
+// True when the target exists afterwards with the source's size (any size
+// for a source whose stated size is 0, a /proc file, read to its end). With
 // ARaiseErrors, failures to open, create or write raise EFOpenError,
 // EFCreateError or EWriteError; otherwise they give false.
 bool CopyFileWithFlags(const std::string& ASource, const std::string& ATarget, bool ARaiseErrors, int32_t AFlags);
