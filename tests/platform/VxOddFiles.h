@@ -35,7 +35,7 @@ struct VxOddFile {
 
 class VxOddFiles {
  public:
-  // The files are named odd.<kind><AExt> inside the folder "inside" of a
+  // The files are named <kind><AExt> inside the folder "inside" of a
   // temporary folder; the link leads to ../outside<AExt>, which holds AOutside.
   explicit VxOddFiles(const std::string& ATag, const std::string& AExt = "",
                       const std::string& AOutside = "outside\n") {
@@ -54,7 +54,14 @@ class VxOddFiles {
     fs::create_symlink(fs::path("..") / ("outside" + AExt), Inside / ("link" + AExt));
     VxOpenForOthers(Root);
     VxOpenForOthers(Inside);
-    FAll = {{VxOdd::ProcFile, "a /proc file of stated size 0", "/proc/self/status", false},
+    // With an extension (a reader that chooses its format by the name) the
+    // /proc file is reached through a link of that name.
+    std::string proc = "/proc/self/status";
+    if (!AExt.empty()) {
+      fs::create_symlink(proc, Inside / ("status" + AExt));
+      proc = (Inside / ("status" + AExt)).string();
+    }
+    FAll = {{VxOdd::ProcFile, "a /proc file of stated size 0", proc, false},
             {VxOdd::Pipe, "a pipe without a writer", pipe, false},
             {VxOdd::Folder, "a folder", (Inside / ("folder" + AExt)).string(), false},
             {VxOdd::Locked, "a file that may not be read", locked.string(), true},
