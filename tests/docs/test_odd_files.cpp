@@ -4,6 +4,9 @@
 // once), a folder, a file that may not be read and a link out of its folder.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -73,4 +76,25 @@ TEST(DocReaders, OddFilesAreReadOrRefused) {
   };
   for (const VxReaderCase& c : cases)
     for (const VxOddFile& f : odd.All()) EXPECT_EQ(VxReadOddFile(c, f), "");
+}
+
+// The packer reads each file it packs: a file is packed with what it holds,
+// the others are refused (false or an exception), and the pipe at once.
+TEST(DocReaders, OddFilesArePackedOrRefused) {
+  VxHangGuard guard;
+  VxOddFiles odd("zip", "", "outside\n");
+  const std::filesystem::path archives = odd.Root / "archives";
+  std::filesystem::create_directories(archives);
+  ::chmod(archives.c_str(), 0777);
+  const VxReaderCase c{"TZipperFilelist::ZipFiles",
+                       [&](const std::string& p) {
+                         const std::string name = std::filesystem::path(p).filename().string();
+                         const std::string zip = (archives / (name + ".zip")).string();
+                         std::filesystem::remove(zip);
+                         TZipperFilelist z({p}, zip);
+                         if (!z.ZipFiles()) return std::string();
+                         return TZipFileExtractor(zip).GetFileContent(name);
+                       },
+                       "Name:", "outside"};
+  for (const VxOddFile& f : odd.All()) EXPECT_EQ(VxReadOddFile(c, f), "");
 }
