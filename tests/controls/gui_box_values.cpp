@@ -750,8 +750,8 @@ void ExpectRadiosShowRecords(TSettingsPage& P, wxWindow* AWindow, const std::str
 
 // Each box the page built, its record given each value a row stands for and
 // values none stands for, through the record and a refresh of its control
-// (what a change of the record from code does), a settings load and a
-// reset; every radio group and radio-style check box through a load and a
+// (what a change of the record from code does), a settings load (also
+// followed by a switch to German) and a reset; every radio group and radio-style check box through a load and a
 // reset. After each, every box and every radio button of the page shows
 // what its record holds.
 TEST_F(BoxValues, ASettingsPageShowsWhatItsRecordsHold) {
@@ -775,7 +775,7 @@ TEST_F(BoxValues, ASettingsPageShowsWhatItsRecordsHold) {
       values.emplace_back(r.ValueStr, r.ValueInt);
     }
     values.emplace_back("nonsense", 12345);
-    for (const char* source : {"record", "load", "reset"}) {
+    for (const char* source : {"record", "load", "load, then German", "reset"}) {
       for (const auto& [str, num] : values) {
         const std::string what = name + " | " + source + "(\"" + str + "\")";
         if (std::string(source) == "record") {
@@ -784,6 +784,11 @@ TEST_F(BoxValues, ASettingsPageShowsWhatItsRecordsHold) {
           w->RefreshItemControl(item, false);
         } else if (std::string(source) == "load") {
           P.LoadWith(r.IniKey, str);
+        } else if (std::string(source) == "load, then German") {
+          // A value read in one language stays the value when the
+          // language changes, and the box shows that value.
+          P.LoadWith(r.IniKey, str);
+          P.S.SetLanguage(1);
         } else {
           r.DefaultStr = str;
           r.DefaultInt = num;
@@ -807,6 +812,7 @@ TEST_F(BoxValues, ASettingsPageShowsWhatItsRecordsHold) {
         }
         ExpectShowsHeld(v, what);
         ExpectNoCriticals(what);
+        if (std::string(source) == "load, then German") P.S.SetLanguage(0);
       }
     }
   }
@@ -871,8 +877,9 @@ TEST_F(BoxValues, AClickInOneRadioGroupLeavesTheOthersAsTheyAre) {
 // A settings container with a record of every kind it has (an action list,
 // which needs its owner's types, aside): each record whose control holds a
 // box with rows, given each value a row stands for and a value none stands
-// for, through its record and UpdateControls, through LoadSettings and
-// through ResetToDefaults; the radio group through the same. After each the
+// for, through its record and UpdateControls, through LoadSettings (also
+// followed by a switch to German) and through ResetToDefaults; the radio
+// group through the same. After each the
 // box shows the row of the value its record holds, or none, and the radio
 // group's checked button is the one of its value.
 TEST_F(BoxValues, ASettingsContainerShowsWhatItsRecordsHold) {
@@ -928,7 +935,7 @@ TEST_F(BoxValues, ASettingsContainerShowsWhatItsRecordsHold) {
       values.emplace_back(r.ValueStr, r.ValueInt);
     }
     values.emplace_back("nonsense", 12345);
-    for (const char* source : {"record", "load", "reset"}) {
+    for (const char* source : {"record", "load", "load, then German", "reset"}) {
       for (const auto& [str, num] : values) {
         const std::string what = name + " | " + source + "(\"" + str + "\", " + std::to_string(num) + ")";
         if (std::string(source) == "record") {
@@ -937,6 +944,12 @@ TEST_F(BoxValues, ASettingsContainerShowsWhatItsRecordsHold) {
           C->UpdateControls();
         } else if (std::string(source) == "load") {
           load(r.Key, str);
+        } else if (std::string(source) == "load, then German") {
+          // A value read in one language stays the value when the
+          // language changes, and the box shows that value.
+          load(r.Key, str);
+          SprSetLanguage(1);
+          C->SetLanguage(1);
         } else {
           C->SetDefault(id, str, num);
           C->ResetToDefaults();
@@ -951,6 +964,10 @@ TEST_F(BoxValues, ASettingsContainerShowsWhatItsRecordsHold) {
         EXPECT_EQ(saved.ReadString("box", r.Key, "<none>"), str) << what << ": the save does not write it";
         ExpectShowsHeld(v, what);
         ExpectNoCriticals(what);
+        if (std::string(source) == "load, then German") {
+          SprSetLanguage(0);
+          C->SetLanguage(0);
+        }
       }
     }
   }
