@@ -75,12 +75,22 @@ void TIDComboBox::Clear() {
 }
 
 void TIDComboBox::BeginUpdate() {
-  if (FUpdateDepth++ == 0) Freeze();
+  if (FUpdateDepth++ == 0) {
+    FShowedNoRow = Box()->GetSelection() == wxNOT_FOUND;
+    Freeze();
+  }
 }
 
 void TIDComboBox::EndUpdate() {
   if (FUpdateDepth == 0) return;
-  if (--FUpdateDepth == 0) Thaw();
+  if (--FUpdateDepth == 0) {
+    Thaw();
+    // A box that showed no row (its owner's value is none of the rows) shows
+    // none after the update either, unless the update chose a row: thawing
+    // the toolkit's list put back the row it had last shown, so that after a
+    // language switch the box showed a row its owner's value is not.
+    if (FShowedNoRow && Box()->GetSelection() != wxNOT_FOUND) Box()->SetSelection(wxNOT_FOUND);
+  }
   Refresh();
 }
 
@@ -146,6 +156,7 @@ void TIDComboBox::SetSelectedIntId(int32_t AValue) {
   const int i = IndexOfIntId(AValue);
   if (i < 0 || i >= static_cast<int>(Box()->GetCount())) return;
   Box()->SetSelection(i);
+  FShowedNoRow = false;
   FSelectedIntId = AValue;
   FSelectedStrId = FItems[i].StrId;
 }
@@ -157,6 +168,7 @@ void TIDComboBox::SetSelectedStrId(const std::string& AValue) {
   const int i = IndexOfStrId(AValue);
   if (i < 0 || i >= static_cast<int>(Box()->GetCount())) return;
   Box()->SetSelection(i);
+  FShowedNoRow = false;
   FSelectedStrId = AValue;
   FSelectedIntId = FItems[i].IntId;
 }
@@ -207,6 +219,7 @@ void TIDComboBox::SortItems() {
 void TIDComboBox::Change(int AIndex) {
   if (AIndex < 0 || AIndex >= Count()) return;
   if (Box()->GetSelection() != AIndex && AIndex < static_cast<int>(Box()->GetCount())) Box()->SetSelection(AIndex);
+  FShowedNoRow = false;
   FSelectedIntId = FItems[AIndex].IntId;
   FSelectedStrId = FItems[AIndex].StrId;
   if (OnSelectionChange) OnSelectionChange(this, FItems[AIndex].StrId, FItems[AIndex].IntId);

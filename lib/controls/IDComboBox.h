@@ -87,4 +87,6 @@ class TIDComboBox : public TSwitchableComboBox {
   std::string FSelectedStrId = NotGivenStr();
   bool FSorted = false;
   int FUpdateDepth = 0;
+  // The box showed no row when the outermost update began (BeginUpdate).
+  bool FShowedNoRow = false;
 };

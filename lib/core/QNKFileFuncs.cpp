@@ -190,6 +190,12 @@ int ReadToEnd(int AFd, const std::function<bool(const char* ABytes, size_t ACoun
   for (;;) {
     const ssize_t r = ::read(AFd, buf, sizeof buf);
     if (r < 0 && errno == EINTR) continue;
+    if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      // Opened without waiting and a writer is there with nothing written
+      // yet: from here on the reads wait for its data.
+      ::fcntl(AFd, F_SETFL, ::fcntl(AFd, F_GETFL) & ~O_NONBLOCK);
+      continue;
+    }
     if (r < 0) return errno;
     if (r == 0 || !AChunk(buf, static_cast<size_t>(r))) return 0;
   }
@@ -362,6 +368,11 @@ bool CopyFileWithFlags(const std::string& ASource, const std::string& ATarget, b
 
   struct stat after, srcAfter;
   if (::stat(target.c_str(), &after) != 0 || ::fstat(g.Source, &srcAfter) != 0) return false;
+  // A file whose stated size is 0 before and after the copy but that held
+  // data (a /proc or /sys file: the system states no size for it) was read
+  // to its end; its copy used to be reported as failed, with the data
+  // written.
+  if (srcStat.st_size == 0 && srcAfter.st_size == 0) return true;
   return after.st_size == srcAfter.st_size;
 }
 

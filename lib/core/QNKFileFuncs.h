@@ -59,7 +59,8 @@ bool HasSubFolders(const std::string& AFolder);
 // exists but may not be written is refused, as a file that cannot be created.
 // A source that is no regular file (a pipe, a device) is refused, with
 // ARaiseErrors as EFOpenError "Unable to open file "…": Not a regular file".
-// True when the target exists afterwards with the source's size. With
+// True when the target exists afterwards with the source's size (any size
+// for a source whose stated size is 0, a /proc file, read to its end). With
 // ARaiseErrors, failures to open, create or write raise EFOpenError,
 // EFCreateError or EWriteError; otherwise they give false.
 bool CopyFileWithFlags(const std::string& ASource, const std::string& ATarget, bool ARaiseErrors, int32_t AFlags);
@@ -129,6 +130,8 @@ std::string SystemErrorText(int AError);
 
 // Reads the open file AFd from where it stands to its end in chunks of up to
 // 64 KiB, handing each to AChunk (bytes, count); when AChunk gives false the
-// read stops there. An interrupted read is tried again. 0, or the system's
+// read stops there. An interrupted read is tried again; a file opened without
+// waiting whose read would wait (a pipe whose writer has written nothing yet)
+// is switched to waiting reads. 0, or the system's
 // error number of a read that failed. The file stays open.
 int ReadToEnd(int AFd, const std::function<bool(const char* ABytes, size_t ACount)>& AChunk);

@@ -575,9 +575,14 @@ namespace {
 // there are more than TDocINI::MaxFileBytes. An error of opening or reading
 // raises EFOpenError or EStreamError with the system's reason, as the text
 // loader does.
+// The file is opened without waiting: a pipe that no program writes to is
+// empty at once (a blocking open waited for a writer that might never come,
+// and held the caller with it). Once the first read finds a writer there
+// (nothing to read yet, but no end either), the reads wait for its data up
+// to its end.
 bool ReadSpecialFile(const std::string& AFileName, std::string& ABytes) {
   ABytes.clear();
-  const int fd = ::open(AFileName.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(AFileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) throw EFOpenError("Unable to open file \"" + AFileName + "\": " + std::strerror(errno));
   bool tooLarge = false;
   const int err = ReadToEnd(fd, [&](const char* ABytesRead, size_t ACount) {

@@ -110,6 +110,32 @@ TFileStream::TFileStream(const std::string& AFileName) {
     throw EFOpenError("Unable to open file \"" + AFileName + "\"");
   }
   FSize = st.st_size;
+  if (FSize == 0) {
+    // A file whose stated size is 0 may still hold data (a /proc or /sys
+    // file: the system states no size for it); it read as empty, so every
+    // reader found nothing in it. Its bytes are read here, to its end, and
+    // the stream reads them from memory.
+    char buf[65536];
+    for (;;) {
+      const ssize_t r = ::read(FHandle, buf, sizeof buf);
+      if (r < 0 && errno == EINTR) continue;
+      if (r < 0) {
+        const int err = errno;
+        ::close(FHandle);
+        FHandle = -1;
+        throw EReadError("Read error in file \"" + AFileName + "\": " + std::strerror(err));
+      }
+      if (r == 0) break;
+      if (FHeld.size() + static_cast<size_t>(r) > kMaxUnstatedSize) {
+        ::close(FHandle);
+        FHandle = -1;
+        throw EReadError("File \"" + AFileName + "\" states no size and holds more than 64 MiB");
+      }
+      FHeld.append(buf, static_cast<size_t>(r));
+    }
+    FSize = static_cast<int64_t>(FHeld.size());
+    FHeldInMemory = true;
+  }
 }
 
 TFileStream::~TFileStream() {
@@ -128,6 +154,11 @@ std::unique_ptr<TFileStream> OpenMediaFile(const std::string& AFileName) {
 int64_t TFileStream::Read(void* ABuffer, int64_t ACount) {
   if (ACount <= 0 || FPosition >= FSize) return 0;
   ACount = std::min(ACount, FSize - FPosition);
+  if (FHeldInMemory) {
+    std::memcpy(ABuffer, FHeld.data() + FPosition, static_cast<size_t>(ACount));
+    FPosition += ACount;
+    return ACount;
+  }
   int64_t done = 0;
   auto* p = static_cast<char*>(ABuffer);
   while (done < ACount) {

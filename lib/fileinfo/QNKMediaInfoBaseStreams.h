@@ -63,7 +63,9 @@ class TStream {
 };
 
 // A file opened read-only by its UTF-8 name. The constructor raises
-// EFOpenError (lib/core/QNKFileFuncs.h) when the file cannot be opened.
+// EFOpenError (lib/core/QNKFileFuncs.h) when the file cannot be opened. A
+// file whose stated size is 0 (a /proc file) is read to its end at once and
+// held in memory (EReadError when that read fails or passes 64 MiB).
 class TFileStream : public TStream {
  public:
   explicit TFileStream(const std::string& AFileName);
@@ -75,9 +77,12 @@ class TFileStream : public TStream {
   int64_t GetSize() override { return FSize; }
 
  private:
+  static constexpr size_t kMaxUnstatedSize = 64u << 20;
   int FHandle = -1;
   int64_t FSize = 0;
   int64_t FPosition = 0;
+  std::string FHeld;  // the bytes of a file whose stated size is 0
+  bool FHeldInMemory = false;
 };
 
 // The file opened for reading, or nullptr when it is no regular file or

@@ -27,6 +27,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../app/vx_waits.h"
@@ -37,6 +38,11 @@
 #include "AlignmentVerticalComboBox.h"
 #include "CSVParamComboBox.h"
 #include "CodePageComboBox.h"
+#include "ColorEdit.h"
+#include "DateTimeEdit.h"
+#include "EditWithButton.h"
+#include "FontNameEditSpr.h"
+#include "TimeShiftEdit.h"
 #include "FileFormatComboBox.h"
 #include "FontStyleComboBoxSpr.h"
 #include "IDComboBox.h"
@@ -53,6 +59,7 @@
 #include "CheckBoxML.h"
 #include "VxLayout.h"
 #include "SizeTypeComboBox.h"
+#include "TextComboBox.h"
 #include "SprResGlobal.h"
 #include "VxWinControl.h"
 
@@ -133,10 +140,22 @@ void ChooseRow(wxComboBox* ABox, int AIndex) {
 // A box under test: the toolkit box that shows its rows, the value it holds
 // now, and whether it has a text field of its own.
 struct TBoxView {
+  TBoxView() = default;
+  TBoxView(wxComboBox* ABox, std::function<std::string()> AHeld, bool AEditable)
+      : Box(ABox), Held(std::move(AHeld)), Editable(AEditable) {}
   wxComboBox* Box = nullptr;
   std::function<std::string()> Held;
   bool Editable = false;
+  // The box's language step, for a box whose rows a language switch
+  // captions anew (0 English, 1 German, 2 Arabic); empty for a box whose
+  // rows its host gives.
+  std::function<void(int)> Switch;
 };
+
+// A caption of the language: "<text>" in English, "<text>-de", "<text>-ar".
+std::string InLanguage(int ALanguage, const std::string& AText) {
+  return AText + (ALanguage == 1 ? "-de" : ALanguage == 2 ? "-ar" : "");
+}
 
 // The value each row stands for: each row chosen in turn, the held value
 // read after it. The box is left with some row chosen.
@@ -249,6 +268,10 @@ std::vector<TKind> Kinds() {
   kinds.push_back({"code page", [](wxWindow* p, TBoxView& v, std::vector<TSetter>& s) {
                      auto* c = new TCodePageComboBox(nullptr, p);
                      v = {c, [c] { return std::to_string(c->CodePage()); }, false};
+                     v.Switch = [c](int l) {
+                       c->CaptionFunction = [l](int32_t id, bool) { return InLanguage(l, std::to_string(id)); };
+                       c->UpdateItems();
+                     };
                      s.push_back({"SetCodePage", [c](const std::string& x) { c->SetCodePage(std::atoi(x.c_str())); }});
                      s.push_back({"SetCodePageAsString", [c](const std::string& x) { c->SetCodePageAsString(x); }});
                    }, {"12345", "nonsense"}});
@@ -261,6 +284,10 @@ std::vector<TKind> Kinds() {
   kinds.push_back({"line break", [](wxWindow* p, TBoxView& v, std::vector<TSetter>& s) {
                      auto* c = new TLineBreakComboBox(nullptr, p);
                      v = {c, [c] { return std::to_string(c->LineBreak()); }, false};
+                     v.Switch = [c](int l) {
+                       SprSetLanguage(l);
+                       c->UpdateItems();
+                     };
                      s.push_back({"SetLineBreak", [c](const std::string& x) { c->SetLineBreak(std::atoi(x.c_str())); }});
                    }, {"999"}});
   kinds.push_back({"line break, all rows", [](wxWindow* p, TBoxView& v, std::vector<TSetter>& s) {
@@ -272,32 +299,55 @@ std::vector<TKind> Kinds() {
   kinds.push_back({"advanced line break", [](wxWindow* p, TBoxView& v, std::vector<TSetter>& s) {
                      auto* c = new TAdvancedLineBreakComboBox(nullptr, p);
                      v = {c->List(), [c] { return c->SelectedStrId(); }, false};
+                     v.Switch = [c](int l) {
+                       SprSetLanguage(l);
+                       c->UpdateItems();
+                     };
                      s.push_back({"SetSelectedStrId", [c](const std::string& x) { c->SetSelectedStrId(x); }});
                    }, {"nonsense"}});
   kinds.push_back({"CSV parameter", [](wxWindow* p, TBoxView& v, std::vector<TSetter>& s) {
                      auto* c = new TCSVParamComboBox(nullptr, p);
                      v = {c->List(), [c] { return c->SelectedStrId(); }, false};
+                     v.Switch = [c](int l) {
+                       SprSetLanguage(l);
+                       c->UpdateItems();
+                     };
                      s.push_back({"SetSelectedStrId", [c](const std::string& x) { c->SetSelectedStrId(x); }});
                    }, {"nonsense"}});
   kinds.push_back({"font style", [](wxWindow* p, TBoxView& v, std::vector<TSetter>& s) {
                      auto* c = new TFontStyleComboBoxSpr(nullptr, p);
                      c->SetLanguage();
                      v = {c, [c] { return c->FontStyleTypeAsString(); }, false};
+                     v.Switch = [c](int l) {
+                       SprSetLanguage(l);
+                       c->SetLanguage();
+                     };
                      s.push_back({"SetFontStyleTypeAsString", [c](const std::string& x) { c->SetFontStyleTypeAsString(x); }});
                    }, {"nonsense"}});
   kinds.push_back({"size type", [](wxWindow* p, TBoxView& v, std::vector<TSetter>& s) {
                      auto* c = new TSizeTypeComboBox(nullptr, p);
                      v = {c, [c] { return c->SizeTypeAsString(); }, false};
+                     v.Switch = [c](int l) { c->SetStrBestUnit(InLanguage(l, "best")); };
                      s.push_back({"SetSizeTypeAsString", [c](const std::string& x) { c->SetSizeTypeAsString(x); }});
                    }, {"nonsense"}});
   kinds.push_back({"alignment", [](wxWindow* p, TBoxView& v, std::vector<TSetter>& s) {
                      auto* c = new TAlignmentComboBox(nullptr, p);
                      v = {c, [c] { return c->AlignmentAsText(); }, false};
+                     v.Switch = [c](int l) {
+                       c->SetStrAlignLeft(InLanguage(l, "left"));
+                       c->SetStrAlignRight(InLanguage(l, "right"));
+                       c->SetStrAlignCenter(InLanguage(l, "center"));
+                     };
                      s.push_back({"SetAlignmentAsText", [c](const std::string& x) { c->SetAlignmentAsText(x); }});
                    }, {"nonsense"}});
   kinds.push_back({"vertical alignment", [](wxWindow* p, TBoxView& v, std::vector<TSetter>& s) {
                      auto* c = new TAlignmentVerticalComboBox(nullptr, p);
                      v = {c, [c] { return c->AlignmentAsText(); }, false};
+                     v.Switch = [c](int l) {
+                       c->SetStrAlignTop(InLanguage(l, "top"));
+                       c->SetStrAlignBottom(InLanguage(l, "bottom"));
+                       c->SetStrAlignCenter(InLanguage(l, "center"));
+                     };
                      s.push_back({"SetAlignmentAsText", [c](const std::string& x) { c->SetAlignmentAsText(x); }});
                    }, {"nonsense"}});
   for (const auto profile : {ffpImgDefFromFile, ffpImgAllNew, ffpTextDefNew}) {
@@ -306,10 +356,19 @@ std::vector<TKind> Kinds() {
                        auto* c = new TFileFormatComboBox(nullptr, p);
                        c->SetProfile(profile);
                        v = {c->Box(), [c] { return c->Extension(); }, c->AllowEditing()};
+                       v.Switch = [c](int l) { c->SetLanguage(l); };
                        s.push_back({"SetExtension", [c](const std::string& x) { c->SetExtension(x); }});
                      },
                      {"XYZ", "TXT", "PNG"}});
   }
+  kinds.push_back({"text combo box", [](wxWindow* p, TBoxView& v, std::vector<TSetter>& s) {
+                     auto* c = new TTextComboBox(nullptr, p);
+                     c->SetItems({"<tab>", "<space>", "x"});
+                     // The text as the box holds it: placeholders as its rows name them.
+                     v = {c, [c] { return c->GetTextRaw(); }, true};
+                     v.Switch = [c](int l) { c->SetLanguage(l); };
+                     s.push_back({"SetTextRaw", [c](const std::string& x) { c->SetTextRaw(x); }});
+                   }, {"nonsense", "<tabs>"}});
   for (const bool editable : {false, true}) {
     kinds.push_back({std::string("number") + (editable ? ", editable" : ", list only"),
                      [editable](wxWindow* p, TBoxView& v, std::vector<TSetter>& s) {
@@ -343,6 +402,128 @@ TEST_F(BoxValues, EveryListBoxShowsTheValueItsSetterGave) {
         ExpectShowsHeld(v, what);
         ExpectNoCriticals(what);
       }
+    }
+  }
+}
+
+// Each box kind whose rows a language switch captions anew, each of its
+// setters, each value none of its rows stands for, then a switch to each
+// language: the box holds the value it was given, and shows no row (or, with
+// a text field, the value's text), never the row another value has.
+TEST_F(BoxValues, AValueNoRowNamesStaysThroughALanguageSwitch) {
+  THost h;
+  int switched = 0;
+  for (const TKind& k : Kinds()) {
+    TBoxView v;
+    std::vector<TSetter> setters;
+    k.Make(h.Panel, v, setters);
+    ASSERT_NE(v.Box, nullptr) << k.Name;
+    if (!v.Switch) continue;
+    ++switched;
+    for (const TSetter& s : setters) {
+      for (const std::string& value : k.Foreign) {
+        for (const int language : {1, 2, 0}) {
+          const std::string what =
+              k.Name + " | " + s.Name + "(\"" + value + "\"), then language " + std::to_string(language);
+          v.Switch(0);
+          s.Set(value);
+          const std::string held = v.Held();
+          v.Switch(language);
+          EXPECT_EQ(v.Held(), held) << what << ": the switch changed the value";
+          ExpectShowsHeld(v, what);
+          ExpectNoCriticals(what);
+        }
+      }
+    }
+    v.Switch(0);
+  }
+  SprSetLanguage(0);
+  EXPECT_GE(switched, 12) << "the box kinds with a language step";
+}
+
+// ---- the edits that hold a value of their own -------------------------------------------------
+
+// An edit whose value has a form of its own (a colour, a date, a time
+// shift, a font or a path): made on a parent; its setter; the value it then
+// holds, as text; the text it shows.
+struct TEditKind {
+  std::string Name;
+  std::function<void(wxWindow*, std::function<void(const std::string&)>&, std::function<std::string()>&,
+                     std::function<std::string()>&)>
+      Make;
+  std::vector<std::string> Values;  // values in range, out of range and of no form
+};
+
+std::vector<TEditKind> EditKinds() {
+  using TSet = std::function<void(const std::string&)>;
+  using TGet = std::function<std::string()>;
+  return {
+      {"colour edit",
+       [](wxWindow* p, TSet& set, TGet& held, TGet& shown) {
+         auto* c = new TColorEdit(nullptr, p);
+         set = [c](const std::string& x) { c->SetColorAsHexColor(x); };
+         held = [c] { return c->ColorAsHexColor(); };
+         shown = [c] { return WxToStr(c->Edit()->GetValue()); };
+       },
+       {"#102030", "#FFFFFF", "#1020304", "#GGHHII", "102030", "nonsense", ""}},
+      {"date-time edit",
+       [](wxWindow* p, TSet& set, TGet& held, TGet& shown) {
+         auto* c = new TDateTimeEdit(nullptr, p, "de_DE.UTF-8");
+         set = [c](const std::string& x) { c->SetDateTimeAsYYYYMMDDHHIISSStringWithoutSeparator(x); };
+         held = [c] { return c->DateTimeAsYYYYMMDDHHIISSStringWithoutSeparator(); };
+         shown = [c] { return c->Text(); };
+       },
+       {"20240229123456", "20230229123456", "20241301000000", "20240101256161", "99999999999999", "2024", "nonsense"}},
+      {"time shift edit",
+       [](wxWindow* p, TSet& set, TGet& held, TGet& shown) {
+         auto* c = new TTimeShiftEdit(nullptr, p);
+         set = [c](const std::string& x) { c->SetValue(x); };
+         held = [c] { return c->Value(); };
+         shown = [c] {
+           return WxToStr(c->NumberEdit()->GetValue()) + " | " + WxToStr(c->UnitBox()->Box()->GetValue());
+         };
+       },
+       {"5d", "-3h", "99999999999999999999y", "5q", "xd", "d", "nonsense"}},
+      {"edit with button",
+       [](wxWindow* p, TSet& set, TGet& held, TGet& shown) {
+         auto* c = new TEditWithButton(nullptr, p);
+         set = [c](const std::string& x) { c->SetValue(x); };
+         held = [c] { return c->Value(); };
+         shown = [c] { return WxToStr(c->Edit()->GetValue()); };
+       },
+       {"/in/a.txt", "", "\xC3\xA4 \xE2\x82\xAC"}},
+      {"font name edit",
+       [](wxWindow* p, TSet& set, TGet& held, TGet& shown) {
+         auto* c = new TFontNameEditSpr(nullptr, p);
+         set = [c](const std::string& x) { c->SetFontName(x); };
+         held = [c] { return c->FontName(); };
+         shown = [c] { return WxToStr(c->Edit()->GetValue()); };
+       },
+       {"DejaVu Sans", "No Such Font 4711", ""}},
+  };
+}
+
+// Each edit given each value through its setter shows what it holds: a
+// fresh edit given the held value shows the same text and holds the same
+// value (so the text shown is that of the value held, whatever the value
+// given was).
+TEST_F(BoxValues, EveryEditShowsTheValueItsSetterGave) {
+  THost h;
+  for (const TEditKind& k : EditKinds()) {
+    std::function<void(const std::string&)> set, freshSet;
+    std::function<std::string()> held, shown, freshHeld, freshShown;
+    k.Make(h.Panel, set, held, shown);
+    k.Make(h.Panel, freshSet, freshHeld, freshShown);
+    for (const std::string& value : k.Values) {
+      const std::string what = k.Name + " | set \"" + value + "\"";
+      set(value);
+      const std::string nowHeld = held(), nowShown = shown();
+      freshSet(nowHeld);
+      EXPECT_EQ(freshHeld(), nowHeld) << what << ": its value given again is another value";
+      EXPECT_EQ(freshShown(), nowShown) << what << ": it shows \"" << nowShown << "\" holding \"" << nowHeld
+                                        << "\", which shows as \"" << freshShown() << "\"";
+      Findings().push_back(what + ": holds \"" + nowHeld + "\", shows \"" + nowShown + "\"");
+      ExpectNoCriticals(what);
     }
   }
 }
@@ -569,8 +750,8 @@ void ExpectRadiosShowRecords(TSettingsPage& P, wxWindow* AWindow, const std::str
 
 // Each box the page built, its record given each value a row stands for and
 // values none stands for, through the record and a refresh of its control
-// (what a change of the record from code does), a settings load and a
-// reset; every radio group and radio-style check box through a load and a
+// (what a change of the record from code does), a settings load (also
+// followed by a switch to German) and a reset; every radio group and radio-style check box through a load and a
 // reset. After each, every box and every radio button of the page shows
 // what its record holds.
 TEST_F(BoxValues, ASettingsPageShowsWhatItsRecordsHold) {
@@ -594,7 +775,7 @@ TEST_F(BoxValues, ASettingsPageShowsWhatItsRecordsHold) {
       values.emplace_back(r.ValueStr, r.ValueInt);
     }
     values.emplace_back("nonsense", 12345);
-    for (const char* source : {"record", "load", "reset"}) {
+    for (const char* source : {"record", "load", "load, then German", "reset"}) {
       for (const auto& [str, num] : values) {
         const std::string what = name + " | " + source + "(\"" + str + "\")";
         if (std::string(source) == "record") {
@@ -603,6 +784,11 @@ TEST_F(BoxValues, ASettingsPageShowsWhatItsRecordsHold) {
           w->RefreshItemControl(item, false);
         } else if (std::string(source) == "load") {
           P.LoadWith(r.IniKey, str);
+        } else if (std::string(source) == "load, then German") {
+          // A value read in one language stays the value when the
+          // language changes, and the box shows that value.
+          P.LoadWith(r.IniKey, str);
+          P.S.SetLanguage(1);
         } else {
           r.DefaultStr = str;
           r.DefaultInt = num;
@@ -626,6 +812,7 @@ TEST_F(BoxValues, ASettingsPageShowsWhatItsRecordsHold) {
         }
         ExpectShowsHeld(v, what);
         ExpectNoCriticals(what);
+        if (std::string(source) == "load, then German") P.S.SetLanguage(0);
       }
     }
   }
@@ -690,8 +877,9 @@ TEST_F(BoxValues, AClickInOneRadioGroupLeavesTheOthersAsTheyAre) {
 // A settings container with a record of every kind it has (an action list,
 // which needs its owner's types, aside): each record whose control holds a
 // box with rows, given each value a row stands for and a value none stands
-// for, through its record and UpdateControls, through LoadSettings and
-// through ResetToDefaults; the radio group through the same. After each the
+// for, through its record and UpdateControls, through LoadSettings (also
+// followed by a switch to German) and through ResetToDefaults; the radio
+// group through the same. After each the
 // box shows the row of the value its record holds, or none, and the radio
 // group's checked button is the one of its value.
 TEST_F(BoxValues, ASettingsContainerShowsWhatItsRecordsHold) {
@@ -747,7 +935,7 @@ TEST_F(BoxValues, ASettingsContainerShowsWhatItsRecordsHold) {
       values.emplace_back(r.ValueStr, r.ValueInt);
     }
     values.emplace_back("nonsense", 12345);
-    for (const char* source : {"record", "load", "reset"}) {
+    for (const char* source : {"record", "load", "load, then German", "reset"}) {
       for (const auto& [str, num] : values) {
         const std::string what = name + " | " + source + "(\"" + str + "\", " + std::to_string(num) + ")";
         if (std::string(source) == "record") {
@@ -756,6 +944,12 @@ TEST_F(BoxValues, ASettingsContainerShowsWhatItsRecordsHold) {
           C->UpdateControls();
         } else if (std::string(source) == "load") {
           load(r.Key, str);
+        } else if (std::string(source) == "load, then German") {
+          // A value read in one language stays the value when the
+          // language changes, and the box shows that value.
+          load(r.Key, str);
+          SprSetLanguage(1);
+          C->SetLanguage(1);
         } else {
           C->SetDefault(id, str, num);
           C->ResetToDefaults();
@@ -770,6 +964,10 @@ TEST_F(BoxValues, ASettingsContainerShowsWhatItsRecordsHold) {
         EXPECT_EQ(saved.ReadString("box", r.Key, "<none>"), str) << what << ": the save does not write it";
         ExpectShowsHeld(v, what);
         ExpectNoCriticals(what);
+        if (std::string(source) == "load, then German") {
+          SprSetLanguage(0);
+          C->SetLanguage(0);
+        }
       }
     }
   }

@@ -2,6 +2,7 @@
 // deletion, files; python3's configparser reads what we write.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -320,25 +321,30 @@ TEST(DocINI, Files) {
 }
 
 // Any file that exists is read: a pipe whose writer sends a settings text
-// (it used to be refused as a file that does not exist), and a device.
+// (it used to be refused as a file that does not exist), and a device. The
+// load does not wait for a writer (the odd-files case gives it a pipe that
+// nobody writes to); it reads a writer that is there to its end.
 TEST(DocINI, PipesAndDevicesAreRead) {
   const fs::path dir = TempDir("fifo");
   const std::string fifo = (dir / "settings.ini").string();
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   std::atomic<bool> loaded{false};
   std::atomic<bool> written{false};
-  // The writer waits for a reader (at most 30 s, less once the load has
-  // ended), sends the text and closes the pipe.
+  // The writer is there before the load: it opens the pipe for reading and
+  // writing (which waits for no reader) and sends the text; once the load
+  // has taken every byte (at most 30 s) it closes the pipe, the end of the
+  // text.
+  const int fd = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+  ASSERT_GE(fd, 0);
+  const std::string text = "\xEF\xBB\xBF[s]\nk=v\xC3\xA4\n";
+  written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
   std::thread writer([&] {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    int fd = -1;
-    while (fd < 0 && !loaded && std::chrono::steady_clock::now() < end) {
-      fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-      if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    int left = 1;
+    while (left > 0 && !loaded && std::chrono::steady_clock::now() < end) {
+      if (::ioctl(fd, FIONREAD, &left) != 0) break;
+      if (left > 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    if (fd < 0) return;
-    const std::string text = "\xEF\xBB\xBF[s]\nk=v\xC3\xA4\n";
-    written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
     ::close(fd);
   });
   TDocINI d;

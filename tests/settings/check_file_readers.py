@@ -1,6 +1,6 @@
 #!/usr/bin/python3
-"""Every function of the settings, the program frame, the main program and
-the text-file loader that opens a file to read has a case: a test that gives
+"""Every function of the library (lib/) and the program (app/) that opens a
+file to read has a case: a test that gives
 it a file whose stated size is 0 but that holds data, a pipe, a folder, a file
 that cannot be read and a link leading out of its folder, or a stated reason
 why it needs none.
@@ -23,18 +23,24 @@ import cpp_source  # noqa: E402
 ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..")
 ROOT = os.path.abspath(ROOT)
 CASES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "file_readers.txt")
-# The folders scanned; the text loader's file with it.
-SCANNED = ["lib/settings", "lib/frame", "app"]
-EXTRA = ["lib/text/QNKTextFilesLoad.cpp"]
+# The folders scanned: the whole library and the program.
+SCANNED = ["lib", "app"]
+EXTRA = []
 # Calls that open a file to read: the loaders of the system, the settings
-# document's loaders, and the platform's and the C library's readers.
+# document's loaders, the ZIP reader, and the platform's, the C++ and the C
+# library's readers (a stream declared first and opened later counts too).
 PRIMITIVES = re.compile(
     r"\b(LoadTextFile|LoadTextFilePart|LoadTextFileInCodePage|DetectFileCodePage|DetectCodePageAndBOM|"
     r"IsBinaryFile|LoadFromFile|CreateFromFile|LoadConfigFile|LoadFromConfigDirs|LoadFromAppDir|"
     r"LoadFromUserDir|LoadConfigText|LoadActionListFile|LoadUserConfigFile|LoadAppDirConfigFile|"
     r"ReadUserConfigValue|ReadAppDirConfigValue|ReadConfigValue|LoadSettings|"
-    r"ifstream|fopen|wxFile|wxFFile|wxTextFile|wxFileInputStream|wxFFileInputStream|LoadFile)\b\s*[({<]"
-    r"|::open\s*\(|\bTFileSource\s+\w+\s*\(")
+    r"ifstream|fopen|wxFile|wxFFile|wxTextFile|wxFileInputStream|wxFFileInputStream|LoadFile|zip_open|"
+    r"TZipFileExtractor|TFileStream)\b\s*[({<]"
+    r"|::open\s*\(|\bTFileSource\s+\w+\s*\(|\b(?:std::)?ifstream\s+\w+\s*[;({]"
+    r"|\b(?:TZipFileExtractor|TFileStream)\s+\w+\s*[;({]")
+# An open that only writes (a new file, a temporary one) or that opens a
+# folder to flush it reads nothing.
+WRITE_ONLY = re.compile(r"::open\s*\([^;]*\b(O_WRONLY|O_TMPFILE|O_CREAT)\b|O_RDONLY\s*\|\s*O_DIRECTORY\s*[,|]")
 DEFINITION = re.compile(r"^(?:[\w:<>,*&~ ]+?\s+[*&]?)?((?:[A-Za-z_]\w*::)*~?[A-Za-z_]\w*)\s*\(")
 
 
@@ -59,7 +65,7 @@ def members_of(path):
             pending = None
         elif pending and text.endswith(";"):
             pending = None
-        if stack and PRIMITIVES.search(line):
+        if stack and PRIMITIVES.search(line) and not WRITE_ONLY.search(line):
             found.add(rel + "::" + stack[-1][0])
         depth += line.count("{") - line.count("}")
         while stack and depth <= stack[-1][1]:
