@@ -1145,6 +1145,22 @@ TEST_F(MainWindow, EveryKeyOfTheLoadHandlersIsTakenAtOnce) {
   }
 }
 
+// A file holding only a key that the program's save writes only at another
+// value than its default (the number range) is one of its settings files:
+// it was refused as holding none of them while the range stood at its
+// default.
+TEST_F(MainWindow, AKeySavedOnlyAwayFromItsDefaultLoadsOnItsOwn) {
+  Tprog* p = Start();
+  ASSERT_NE(p, nullptr);
+  ASSERT_EQ(p->RandNumbers(), "1-20");
+  const fs::path f = VxProgramTempRoot() / "range_only.vxs";
+  std::ofstream(f, std::ios::binary) << "[syllablelist]\nrand_numbers=5-9\n";
+  VxMessageBoxAnswerer boxes;
+  EXPECT_TRUE(p->KQ->Settings().LoadSettings(f.string(), false));
+  EXPECT_EQ(p->RandNumbers(), "5-9");
+  for (const auto& r : boxes.Requests) ADD_FAILURE() << "a message: " << r.Text;
+}
+
 // A profile loaded while the program runs places the splitters by its
 // ratios at once, whether the load changes the window's size or not, and
 // they keep the ratios through the next resize.
