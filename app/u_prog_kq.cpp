@@ -86,6 +86,9 @@ void Tprog::BindProgObjEvents() {
   };
   KQ->OnSettingsSave = [this](TConfigSaver& S) { KQSettingsSave(S); };
   KQ->OnSettingsLoad = [this](TConfigSaver& S) { KQSettingsLoad(S); };
+  // The number range is saved only when it differs from its default, and
+  // read back whatever it is.
+  KQ->Settings().AddLoadHandlerKey("syllablelist", "rand_numbers");
   KQ->OnSettingsReset = [this](TQNDProgObjCore*) { KQSettingsReset(KQ); };
   KQ->OnWindowSizeSave = [this](const std::string& ASection, TConfigSaver& S) { KQWindowSizeSave(ASection, S); };
   KQ->OnWindowSizeLoad = [this](const std::string& ASection, TConfigSaver& S) { KQWindowSizeLoad(ASection, S); };

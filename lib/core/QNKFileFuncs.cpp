@@ -510,6 +510,52 @@ int SaveFileBytesError(const std::string& AFileName, const std::string& ABytes, 
   return r;
 }
 
+// The save of SaveFileThroughTemporary onto ATarget, an existing file in a
+// folder that takes no new file: AWrite writes a scratch file of the
+// temporary folder (with the target's extension AExt), whose bytes are then
+// written into the target in place. False, with the error noted, when the
+// writer fails or the target cannot be written; the scratch file is gone.
+bool SaveThroughScratchInPlace(const std::string& ATarget, const std::string& AExt,
+                               const std::function<bool(const std::string& ATempFile)>& AWrite) {
+  std::error_code ec;
+  const std::filesystem::path tmp = std::filesystem::temp_directory_path(ec);
+  std::string scratch = (ec ? std::string("/tmp") : tmp.string()) + "/.vx" + std::to_string(::getpid()) +
+                        "-XXXXXX" + AExt;
+  const int fd = ::mkstemps(scratch.data(), static_cast<int>(AExt.size()));
+  if (fd < 0) {
+    NoteFileSaveError(errno);
+    return false;
+  }
+  ::close(fd);
+  bool ok = false;
+  try {
+    ok = AWrite(scratch);
+  } catch (...) {
+    ok = false;
+  }
+  std::string bytes;
+  int error = ok ? 0 : EIO;
+  if (ok) {
+    const int in = ::open(scratch.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) error = errno;
+    char buf[65536];
+    while (in >= 0) {
+      const ssize_t r = ::read(in, buf, sizeof buf);
+      if (r < 0 && errno == EINTR) continue;
+      if (r < 0) error = errno;
+      if (r <= 0) break;
+      bytes.append(buf, static_cast<size_t>(r));
+    }
+    if (in >= 0) ::close(in);
+  }
+  ::unlink(scratch.c_str());
+  if (error != 0) {
+    NoteFileSaveError(error);
+    return false;
+  }
+  return SaveFileBytes(ATarget, bytes, error, true);
+}
+
 }  // namespace
 
 bool SaveFileBytes(const std::string& ATarget, const std::string& ABytes, int& AError, bool AInPlaceAllowed) {
@@ -544,7 +590,14 @@ bool SaveFileThroughTemporary(const std::string& AFileName,
   std::string temp = (folder.empty() ? std::string() : folder.string() + "/") + ".vx" +
                      std::to_string(::getpid()) + "-XXXXXX" + ext;
   const int fd = ::mkstemps(temp.data(), static_cast<int>(ext.size()));
-  if (fd < 0) return fail(errno);
+  if (fd < 0) {
+    const int refused = errno;
+    // The folder takes no new file: a writable existing file is written in
+    // place, as SaveFileBytes writes it. The writer makes the file in the
+    // temporary folder, and its bytes then go into the target.
+    if (!exists || (refused != EACCES && refused != EPERM)) return fail(refused);
+    return SaveThroughScratchInPlace(target, ext, AWrite);
+  }
   ::close(fd);
   // The mode the file ends with: the replaced file's (a new mode could open a
   // private file to others), else that of a new file (0666 less the umask).

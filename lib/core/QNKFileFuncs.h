@@ -107,7 +107,9 @@ bool SaveFileBytes(const std::string& ATarget, const std::string& ABytes, int& A
 // link and the file it names gets the new content (a dangling link's file is
 // made), an existing file keeps its permissions (a new one gets those of a
 // new file), and nothing but the target changes beside it; a missing folder
-// fails the save. False when AWrite reports failure or throws,
+// fails the save. In a folder that takes no new file, a writable existing
+// target is written in place (the writer's file is then made in the
+// temporary folder). False when AWrite reports failure or throws,
 // or when the target is a folder or no regular file, or the file cannot be
 // put in place; the old file then stays as it was and the temporary file is
 // gone.

@@ -305,7 +305,11 @@ bool TSettingsObj::HoldsOwnSetting(TConfigSaver& ADoc) {
     return true;
   // The keys that the save handlers add (the window size, the main window's
   // own keys) and that the load handlers read back: a save into a scratch
-  // document names them.
+  // document names them, except those it writes only at other values (a
+  // file holding only "rand_numbers=5-9" was refused while the range stood
+  // at its default), which the program names itself.
+  for (const auto& [section, key] : FLoadHandlerKeys)
+    if (has(section, key)) return true;
   if (OnSaveSettings) {
     TConfigSaver scratch;
     OnSaveSettings(scratch);

@@ -14,6 +14,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "QNKConfig.h"
@@ -216,6 +217,13 @@ class TSettingsObj {
   TSettingsButtonClickNotification OnButtonClick;
   TSettingsLoadOrSaveNotification OnSaveSettings;
   TSettingsLoadOrSaveNotification OnLoadSettings;
+  // Names a key that OnLoadSettings reads although OnSaveSettings writes it
+  // only at some values (a value other than its default): a file holding it
+  // is one of this program's settings files, whatever the current value
+  // (the keys a save writes at the current values are found by a save).
+  void AddLoadHandlerKey(const std::string& ASection, const std::string& AKey) {
+    FLoadHandlerKeys.emplace_back(ASection, AKey);
+  }
   TSettingsResetNotification OnResetSettings;
   TTabCustomControlChangeNotification OnCustomControlChange;
   // Called by SetAlwaysOnTop so that the owner applies the window style;
@@ -359,6 +367,7 @@ class TSettingsObj {
   std::vector<TSOTabRec> FTabs;
   std::vector<TSOItemRec> FItems;
   std::vector<TSOControlRec> FControls;
+  std::vector<std::pair<std::string, std::string>> FLoadHandlerKeys;  // see AddLoadHandlerKey
   std::vector<TSOStoredPanelRec> FStoredPanels;
   std::unique_ptr<ISOWindow> FWindow;
   std::vector<std::unique_ptr<ISORegisteredControl>> FOwnedControls;

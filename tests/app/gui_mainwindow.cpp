@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -1143,6 +1144,43 @@ TEST_F(MainWindow, EveryKeyOfTheLoadHandlersIsTakenAtOnce) {
       EXPECT_EQ(it->second.Shown(), it->second.Want) << key;
     }
   }
+}
+
+// A file holding only a key that the program's save leaves out as things
+// stand is one of its settings files: the number range (written only away
+// from its default) and every key that a save with the defaults written
+// adds (the window's maximized state). Each was refused as holding none of
+// the program's settings.
+TEST_F(MainWindow, AKeySavedOnlyAtSomeValuesLoadsOnItsOwn) {
+  Tprog* p = Start();
+  ASSERT_NE(p, nullptr);
+  ASSERT_EQ(p->RandNumbers(), "1-20");
+  TSettingsObj& S = p->KQ->Settings();
+  const auto saved = [&] {
+    TConfigSaver d;
+    S.OnSaveSettings(d);
+    std::set<std::string> keys;
+    for (const auto& section : d.Sections())
+      for (const auto& e : section.Entries) keys.insert(section.Name + "/" + e.Key + "=" + e.Value);
+    return keys;
+  };
+  const std::set<std::string> now = saved();
+  p->KQ->SetSettingsSaveNoDefaultValues(false);
+  std::set<std::string> alone{"syllablelist/rand_numbers=5-9"};
+  for (const std::string& k : saved())
+    if (!now.count(k)) alone.insert(k);
+  p->KQ->SetSettingsSaveNoDefaultValues(true);
+  EXPECT_TRUE(alone.count("windowsize/maximized=0")) << ::testing::PrintToString(alone);
+  for (const std::string& k : alone) {
+    SCOPED_TRACE(k);
+    const size_t slash = k.find('/');
+    const fs::path f = VxProgramTempRoot() / "one_key.vxs";
+    std::ofstream(f, std::ios::binary | std::ios::trunc) << "[" << k.substr(0, slash) << "]\n" << k.substr(slash + 1) << "\n";
+    VxMessageBoxAnswerer boxes;
+    EXPECT_TRUE(S.LoadSettings(f.string(), false));
+    for (const auto& r : boxes.Requests) ADD_FAILURE() << "a message: " << r.Text;
+  }
+  EXPECT_EQ(p->RandNumbers(), "5-9");
 }
 
 // A profile loaded while the program runs places the splitters by its

@@ -589,14 +589,17 @@ TEST_F(FileFuncs, SaveOntoAFullFileSystemGivesTheSystemsReason) {
 }
 
 // A writable file in a folder the user cannot write to: no temporary file can
-// be made beside it, so the file is written in place, and the result is real.
-// A file the user cannot write fails with "Permission denied". As root, in a
-// child that has given up root.
+// be made beside it, so the file is written in place, and the result is real,
+// also when a writer makes the file under a name of its own
+// (SaveFileThroughTemporary, which used to fail there). A file the user
+// cannot write fails with "Permission denied". As root, in a child that has
+// given up root.
 TEST_F(FileFuncs, WritableFileInAReadOnlyFolderIsWrittenInPlace) {
   Write("ro/mine.txt", "old content that is longer");
+  Write("ro/export.csv", "old content that is longer");
   Write("ro/locked.txt", "locked");
-  fs::permissions(P("ro/mine.txt"), fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec &
-                                        ~fs::perms::others_exec);
+  for (const char* f : {"ro/mine.txt", "ro/export.csv"})
+    fs::permissions(P(f), fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec & ~fs::perms::others_exec);
   fs::permissions(P("ro/locked.txt"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   fs::permissions(P("ro"), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
@@ -606,13 +609,28 @@ TEST_F(FileFuncs, WritableFileInAReadOnlyFolderIsWrittenInPlace) {
     int error = 0;
     if (!SaveFileBytes(P("ro/mine.txt"), "new", error)) return 71;
     if (SaveFileBytes(P("ro/locked.txt"), "new", error)) return 72;
-    return error == EACCES ? 0 : 73;
+    if (error != EACCES) return 73;
+    std::string scratchExt;
+    const auto writeTable = [&](const std::string& ATemp) {
+      scratchExt = fs::path(ATemp).extension().string();
+      std::ofstream out(ATemp, std::ios::binary | std::ios::trunc);
+      out << "a,b\n";
+      return static_cast<bool>(out.flush());
+    };
+    if (!SaveFileThroughTemporary(P("ro/export.csv"), writeTable)) return 74;
+    if (scratchExt != ".csv") return 75;
+    ClearFileSaveError();
+    if (SaveFileThroughTemporary(P("ro/locked.txt"), writeTable)) return 76;
+    return LastFileSaveError() == EACCES ? 0 : 77;
   });
   EXPECT_EQ(code, 0) << "70: the folder is writable; 71: the in-place save failed; 72: the locked file was "
-                        "written; 73: another reason than EACCES; 100+: could not give up root";
+                        "written; 73: another reason than EACCES; 74: the save through a temporary file failed; "
+                        "75: the writer's file lost the extension; 76: the locked file was written through a "
+                        "temporary file; 77: another reason than EACCES; 100+: could not give up root";
   EXPECT_EQ(Read("ro/mine.txt"), "new");
+  EXPECT_EQ(Read("ro/export.csv"), "a,b\n");
   EXPECT_EQ(Read("ro/locked.txt"), "locked");
-  EXPECT_EQ(CountEntries("ro"), 2u);
+  EXPECT_EQ(CountEntries("ro"), 3u);
 }
 
 }  // namespace

@@ -1107,42 +1107,65 @@ TEST(RowsUnderEdit, ASelectionHandlerThatSortsHasEachFileReportedOnce) {
   EXPECT_EQ(reported, (std::vector<std::string>{"b.txt", "c.txt", "d.txt"}));
 }
 
-// The reports of selected files that the filter hides, whose host sorts in
-// the handler: b.txt and c.txt selected by real clicks, then a filter hides
-// both; the first report sorts the list the other way. Each report names
-// its file at its index (the second came with the index c.txt had before
-// the sort).
-TEST(RowsUnderEdit, ALostSelectionHandlerThatSortsHasEachFileAtItsIndex) {
-  TNotesFileList l;
-  std::vector<std::string> reported;
-  bool armed = false;
-  l.L->OnSelectFileListItem = [&](TFileListView* S, int32_t, bool ASelected, int32_t AIndex, int32_t,
-                                  const std::string& AFileName) {
-    if (ASelected || !armed) return;
-    const auto& items = S->Model().Items();
-    EXPECT_TRUE(AIndex >= 0 && AIndex < static_cast<int32_t>(items.size()) &&
-                items[static_cast<size_t>(AIndex)].FilePath == AFileName)
-        << "index " << AIndex << " does not hold " << AFileName;
-    reported.push_back(AFileName.substr(AFileName.rfind('/') + 1));
-    if (reported.size() == 1) l.SortDescending();
+// The reports of selected files that the filter hides, whose host sorts or
+// removes files in the handler: b.txt and c.txt selected by real clicks,
+// then a filter hides both; the first report sorts the list the other way,
+// or removes c.txt. Each report names its file at its index (the second
+// came with the index c.txt had before the sort; after the removal it came
+// for c.txt with the index that then held d.txt); a file the handler
+// removed is not reported.
+TEST(RowsUnderEdit, ALostSelectionHandlerThatSortsOrRemovesHasEachFileAtItsIndex) {
+  struct TCase {
+    const char* Name;
+    bool Remove;  // the first report removes c.txt (else it sorts)
+    std::vector<std::string> Reported;
   };
-  const wxRect b = l.L->GetCellRect(1, 0), c = l.L->GetCellRect(2, 0);
-  ASSERT_TRUE(VxClickAt(l.Rows(), wxPoint(b.x + 10, b.y + b.height / 2)));
-  ASSERT_TRUE(VxClickAt(l.Rows(), wxPoint(c.x + 10, c.y + c.height / 2), wxMOD_SHIFT));
-  ASSERT_TRUE(VxWaitFor([&] { return l.L->GetSelectedItemCount() == 2; }));
-  VxRunPendingEvents();
-  armed = true;
-  TFileListViewFilterRec f;
-  f.ColumnType = flvColPath;
-  f.Value = ".*/[ad]\\.txt";
-  f.Operator = 3;  // a regular expression matching the whole path
-  l.L->Model().Filters = {f};
-  l.L->SetFilterOn(true);
-  l.L->Model().ApplyFilter();
-  EXPECT_TRUE(VxWaitFor([&] { return reported.size() >= 2; })) << ::testing::PrintToString(reported);
-  VxRunPendingEvents();
-  std::sort(reported.begin(), reported.end());
-  EXPECT_EQ(reported, (std::vector<std::string>{"b.txt", "c.txt"}));
+  const TCase cases[] = {
+      {"the handler sorts", false, {"b.txt", "c.txt"}},
+      {"the handler removes c.txt", true, {"b.txt"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TNotesFileList l;
+    std::vector<std::string> reported;
+    bool armed = false;
+    l.L->OnSelectFileListItem = [&](TFileListView* S, int32_t, bool ASelected, int32_t AIndex, int32_t,
+                                    const std::string& AFileName) {
+      if (ASelected || !armed) return;
+      const auto& items = S->Model().Items();
+      EXPECT_TRUE(AIndex >= 0 && AIndex < static_cast<int32_t>(items.size()) &&
+                  items[static_cast<size_t>(AIndex)].FilePath == AFileName)
+          << "index " << AIndex << " does not hold " << AFileName;
+      reported.push_back(AFileName.substr(AFileName.rfind('/') + 1));
+      if (reported.size() > 1) return;
+      if (c.Remove) {
+        for (size_t i = 0; i < items.size(); ++i)
+          if (items[i].FileName == "c.txt") {
+            S->RemoveItem(static_cast<int32_t>(i));
+            break;
+          }
+      } else {
+        l.SortDescending();
+      }
+    };
+    const wxRect b = l.L->GetCellRect(1, 0), cc = l.L->GetCellRect(2, 0);
+    ASSERT_TRUE(VxClickAt(l.Rows(), wxPoint(b.x + 10, b.y + b.height / 2)));
+    ASSERT_TRUE(VxClickAt(l.Rows(), wxPoint(cc.x + 10, cc.y + cc.height / 2), wxMOD_SHIFT));
+    ASSERT_TRUE(VxWaitFor([&] { return l.L->GetSelectedItemCount() == 2; }));
+    VxRunPendingEvents();
+    armed = true;
+    TFileListViewFilterRec f;
+    f.ColumnType = flvColPath;
+    f.Value = ".*/[ad]\\.txt";
+    f.Operator = 3;  // a regular expression matching the whole path
+    l.L->Model().Filters = {f};
+    l.L->SetFilterOn(true);
+    l.L->Model().ApplyFilter();
+    EXPECT_TRUE(VxWaitFor([&] { return reported.size() >= c.Reported.size(); })) << ::testing::PrintToString(reported);
+    VxRunPendingEvents(150);  // a while for further reports, which must not come
+    std::sort(reported.begin(), reported.end());
+    EXPECT_EQ(reported, c.Reported);
+  }
 }
 
 // Rows dragged in a file list whose host sorts when the selection is

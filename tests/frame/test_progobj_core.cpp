@@ -420,6 +420,44 @@ TEST_F(ProgObjTest, WindowSizeSection) {
   EXPECT_EQ(form.Placement.Top, 2);
 }
 
+// A settings file holding only one of the window-size keys is one of the
+// program's settings files, also when the save leaves that key out at the
+// values the window has (a single-border window that is not maximized, with
+// defaults left out: the save writes its place only). It loads and its key
+// is applied; the maximized state and the size were refused as holding
+// none of the program's settings.
+TEST_F(ProgObjTest, AFileHoldingOnlyOneWindowSizeKeyLoads) {
+  struct TCase {
+    const char* Line;
+    std::function<bool(const TWindowPlacement&)> Applied;
+  };
+  const TCase cases[] = {
+      {"maximized=1", [](const TWindowPlacement& W) { return W.State == wsMaximized; }},
+      {"width=500", [](const TWindowPlacement& W) { return W.Width == 500; }},
+      {"height=400", [](const TWindowPlacement& W) { return W.Height == 400; }},
+      {"top=30", [](const TWindowPlacement& W) { return W.Top == 30; }},
+      {"left=40", [](const TWindowPlacement& W) { return W.Left == 40; }},
+  };
+  ASSERT_EQ(std::size(cases), std::size(WindowSizeKeys)) << "a key the load reads has no case";
+  const fs::path file = root / "size.vxs";
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Line);
+    FakeForm form;
+    form.Placement = {wsNormal, 100, 80, 800, 600, true};
+    TestProgObj p;
+    p.SetOwnerForm(&form);
+    p.SetSettingsSaveNoDefaultValues(true);
+    {
+      TConfigSaver d;
+      p.Settings().OnSaveSettings(d);
+      ASSERT_EQ(d.SaveToString(), "[windowsize]\ntop=80\nleft=100\n");
+    }
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << "[windowsize]\n" << c.Line << "\n";
+    EXPECT_TRUE(p.Settings().LoadSettings(file.string(), false));
+    EXPECT_TRUE(c.Applied(form.Placement));
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Settings wrappers
 

@@ -735,6 +735,22 @@ TEST_F(FilesTest, AFileWithoutOwnSectionsIsRefusedAndChangesNothing) {
   EXPECT_TRUE(q.s.LoadSettings((root / "window.vxs").string(), false));
   EXPECT_EQ(q.number.text, "6");
   EXPECT_TRUE(q.dialogs.messages.empty());
+  // A key the load handler reads but a save writes only at another value
+  // (here never: the value stands at its default) counts once the program
+  // names it; another key of its section does not.
+  Write(root / "range.vxs", "[syllablelist]\nrand_numbers=5-9\n");
+  Write(root / "rangeother.vxs", "[syllablelist]\nfoo=5-9\n");
+  Program h;
+  std::string range = "1-20";
+  h.s.OnSaveSettings = [&](TConfigSaver& d) {
+    if (range != "1-20") d.WriteString("syllablelist", "rand_numbers", range);
+  };
+  h.s.OnLoadSettings = [&](TConfigSaver& d) { range = d.ReadString("syllablelist", "rand_numbers", range); };
+  h.s.AddLoadHandlerKey("syllablelist", "rand_numbers");
+  EXPECT_FALSE(h.s.LoadSettings((root / "rangeother.vxs").string(), false));
+  EXPECT_EQ(range, "1-20");
+  EXPECT_TRUE(h.s.LoadSettings((root / "range.vxs").string(), false));
+  EXPECT_EQ(range, "5-9");
   // In German the refusal speaks German.
   SprSetLanguage(1);
   Program g;

@@ -578,7 +578,7 @@ void TFileListView::SelectedItemsRemoving(const std::function<bool(int32_t)>& AR
     if (item < 0 || !ARemoved(item)) continue;
     const TFileListViewItem& it = items[static_cast<size_t>(item)];
     if (it.RowKey != FReportedKeys[i]) continue;
-    FRemovedSelection.push_back({row, item, it.ID, it.FilePath, it.RowKey});
+    FRemovedSelection.push_back({row, item, it.ID, it.FilePath, it.RowKey, true});
   }
 }
 
@@ -636,14 +636,24 @@ void TFileListView::FollowSelection() {
     for (const int32_t r : rows) SetItemState(r, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
   }
   FFocusKey = RowKeyOfRow(static_cast<int32_t>(FocusedRow()));
-  // A handler may sort, add or remove files: each item's index is found
-  // again before it is reported (one that is gone keeps what it had).
-  for (const TLostSelection& l : lost) {
+  ReportLostSelection(lost);
+}
+
+void TFileListView::ReportLostSelection(const std::vector<TLostSelection>& ALost) {
+  // A handler may sort, add or remove files: each item is found again by
+  // its key before it is reported, at its index and row as they are then
+  // (one the filter hides: the row it left). A file a removal took is reported with the index and row it had; one
+  // that a handler removed in the meantime is not reported (the index it
+  // had names another file now, as the row does).
+  for (const TLostSelection& l : ALost) {
     const int32_t now = FModel->IndexOfRowKey(l.Key, l.Index);
+    if (now < 0 && !l.Taken) continue;
     const int32_t index = now >= 0 ? now : l.Index;
+    const int32_t shown = now >= 0 ? FModel->RowOfItemIndex(now) : -1;
+    const int32_t row = shown >= 0 ? shown : l.Row;
     FLastSelectedIndex = index;
     if (!OnSelectFileListItem) continue;
-    GuardedCall([&] { OnSelectFileListItem(this, l.Row, false, index, l.ID, l.Path); });
+    GuardedCall([&] { OnSelectFileListItem(this, row, false, index, l.ID, l.Path); });
   }
 }
 

@@ -807,8 +807,12 @@ class TFileListView : public TWinControl<wxListCtrl> {
     int32_t Row, Index, ID;
     std::string Path;
     uint64_t Key;
+    bool Taken = false;  // a removal took the item before any report
   };
   std::vector<TLostSelection> FRemovedSelection;
+  // Reports each lost selection, finding its item again after every host
+  // handler (a handler may sort, add or remove files).
+  void ReportLostSelection(const std::vector<TLostSelection>& ALost);
   // RemoveSelected and RemoveNotSelected clear the selection of the rows they keep.
   bool FClearSelectionOnRemoval = false;
   TListSelectionSync FSelectionSync;

@@ -55,6 +55,10 @@ TQNDProgObjCore::TQNDProgObjCore()
   };
   s.OnLoadSettings = [this](TConfigSaver& ADoc) { SettingsLoad(ADoc); };
   s.OnSaveSettings = [this](TConfigSaver& ADoc) { SettingsSave(ADoc); };
+  // A file holding only a window-size key that the save writes at some
+  // values only (the maximized state, a single-border window's size) is one
+  // of the program's settings files.
+  for (const char* key : WindowSizeKeys) s.AddLoadHandlerKey(WindowSizeSection, key);
   s.OnResetSettings = [this](TSettingsObj&) { SettingsReset(); };
   s.OnButtonClick = [this](int32_t AID) { SettingsButtonClick(AID); };
   s.OnApplyAlwaysOnTop = [this](bool AValue) { SetAlwaysOnTop(AValue); };

@@ -8,6 +8,10 @@
 class TDocINI;
 
 inline constexpr const char* WindowSizeSection = "windowsize";
+// The keys of the section that ReadWindowSizeSection reads. A save leaves
+// some of them out (maximized while the window is not and defaults are left
+// out, the size of a single-border window), a load reads them all the same.
+inline constexpr const char* WindowSizeKeys[] = {"maximized", "top", "left", "width", "height"};
 
 enum TWindowState : int32_t { wsNormal, wsMinimized, wsMaximized };
 
