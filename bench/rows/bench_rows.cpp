@@ -4,19 +4,18 @@
 // rows takes about four times as long at 4N; one that does work for each row
 // over all rows takes sixteen times.
 //
-// The controls are found in the library's headers when the benchmark runs:
-// every class that derives from a toolkit control that shows rows (list,
-// virtual list box, tree, drop-down list, combo box, list box, text control),
-// from another such class, or from a window class while declaring a way to
-// give it rows (AddItem, SetCount, SetLines, MakeBox). Each has a case below
-// that fills it, or the reason it has no rows of its own to fill; a class
-// without one is a miss, so a control added to the library is measured once
+// The controls come from tests/controls/scan_row_controls.py, which lists
+// every window class of the library and the program and checks each against
+// tests/controls/row_controls.txt: "case" when it is filled here, or the
+// reason it has no rows of its own to fill (that check is a test of its
+// own). The benchmark fills every class marked "case"; one without a fill
+// below is a miss, so a control added to the library is measured once
 // someone writes its case.
 //
 // Usage (needs a display): xvfb-run -a bench_rows [N [class]]
 // Exits 1 when a control takes more than 8 times as long at 4N as at N, or
-// when a control found in the headers has no case. Times below 20 ms at 4N
-// count as met (the fixed cost of a window).
+// when a control marked "case" has no fill. Times below 20 ms at 4N count
+// as met (the fixed cost of a window).
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,8 +26,6 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <regex>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -39,15 +36,18 @@
 #include "../bench_growth.h"
 #include "AdvancedComboBox.h"
 #include "AdvancedMemo.h"
+#include "ColumnLabel.h"
 #include "DirTreeView.h"
 #include "FileListView.h"
 #include "FontListBox.h"
 #include "IDComboBox.h"
 #include "IDComboBoxWithEdit.h"
 #include "NumberComboBox.h"
+#include "OptionsPanel.h"
 #include "TextComboBox.h"
 #include "VirtualListBox.h"
 #include "VirtualListView.h"
+#include "VxLineView.h"
 #include "VxDropDownList.h"
 
 namespace fs = std::filesystem;
@@ -183,74 +183,51 @@ std::map<std::string, TFill> Cases() {
     t->SetRoot(dir.string());
     return t;
   };
+  c["TLineView"] = [](wxWindow* AParent, int ARows) {
+    auto* v = new TLineView(nullptr, AParent);
+    std::string text;
+    for (int i = 0; i < ARows; ++i) text += Row(i) + "\n";
+    v->SetText(std::move(text));
+    v->ScrollToEnd();
+    return v;
+  };
+  c["TColumnLabel"] = [](wxWindow* AParent, int ARows) {
+    auto* l = new TColumnLabel(nullptr, AParent);
+    std::string caption;
+    for (int i = 0; i < ARows; ++i) caption += Row(i) + "\t" + std::to_string(i) + "\n";
+    l->SetCaption(caption);
+    return l;
+  };
+  c["TOptionsPanel"] = [](wxWindow* AParent, int ARows) {
+    auto* o = new TOptionsPanel(nullptr, AParent);
+    std::string values, captions;
+    for (int i = 0; i < ARows; ++i) {
+      values += (i ? "," : "") + std::to_string(i);
+      captions += (i ? "," : "") + Row(i);
+    }
+    o->SetColumns(4);
+    o->SetOptions(std::to_string(ARows - 1), values, captions);
+    return o;
+  };
   return c;
 }
 
-// Classes that show rows but have none of their own to fill here.
-const std::map<std::string, std::string> kNoCase = {
-    {"TEdit", "one line of text"},
-    {"TAdvancedEdit", "one line of text"},
-    {"TDateTimeEdit", "one line of text"},
-    {"TSwitchableComboBox", "the base of the ID and number boxes, measured through them"},
-    {"TIDComboBoxWithEditList", "the list inside TIDComboBoxWithEdit, measured there"},
-    {"TCodePageComboBox", "its rows are the fixed list of code pages"},
-    {"TLineBreakComboBox", "its rows are the fixed list of line breaks"},
-    {"TAdvancedLineBreakComboBox", "its rows are the fixed list of line breaks (rows of TIDComboBoxWithEdit)"},
-    {"TCSVParamComboBox", "its rows are the fixed CSV parameters (rows of TIDComboBoxWithEdit)"},
-    {"TSizeTypeComboBox", "its rows are the fixed size units"},
-    {"TAlignmentComboBoxBase", "its rows are the fixed alignments"},
-    {"TAlignmentComboBox", "its rows are the fixed alignments"},
-    {"TAlignmentVerticalComboBox", "its rows are the fixed alignments"},
-    {"TFontStyleComboBox", "its rows are the fixed font styles"},
-    {"TFontStyleComboBoxSpr", "its rows are the fixed font styles"},
-    {"TFileFormatComboBox", "its rows are the fixed file formats (rows of TSwitchableComboBox)"},
-    {"TSaveSettingsBox", "its rows are the saved profiles of one folder (rows of TSwitchableComboBox)"},
-};
-
-// The classes of the library's headers that show rows.
-std::set<std::string> ScanRowControls(const std::string& ALibDir) {
-  static const std::regex kHead(R"(class\s+(T\w+)\s*(?:final\s*)?:\s*([^{;]+)\{)");
-  static const std::regex kRoots(
-      R"(\bwx(ListCtrl|VListBox|HtmlListBox|TreeCtrl|BitmapComboBox|ComboBox|OwnerDrawnComboBox|Choice|ListBox|CheckListBox|DataViewCtrl|Grid|TextCtrl)\b)");
-  static const std::regex kWindow(R"(\bwx\w+|\bTWinControl\b|\bTCompositeControl\b)");
-  static const std::regex kGivesRows(R"(\b(AddItem|SetCount|SetLines|MakeBox)\s*\()");
-  struct TClass {
-    std::string Bases;
-    bool GivesRows;
-  };
-  std::map<std::string, TClass> classes;
-  for (const auto& e : fs::recursive_directory_iterator(ALibDir)) {
-    if (e.path().extension() != ".h") continue;
-    std::ifstream in(e.path());
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    for (std::sregex_iterator m(text.begin(), text.end(), kHead), end; m != end; ++m) {
-      // The class body: from its brace to the matching one.
-      size_t at = size_t(m->position(0) + m->length(0)), depth = 1;
-      const size_t from = at;
-      while (at < text.size() && depth > 0) {
-        if (text[at] == '{') ++depth;
-        else if (text[at] == '}') --depth;
-        ++at;
-      }
-      const std::string body = text.substr(from, at - from);
-      classes[(*m)[1].str()] = {(*m)[2].str(), std::regex_search(body, kGivesRows)};
-    }
+// The classes marked "case" in the list of window classes, from the scan
+// of the sources; empty when the scan cannot run.
+std::vector<std::string> ScannedCases(const std::string& ASourceDir) {
+  const std::string command =
+      "/usr/bin/python3 '" + ASourceDir + "/tests/controls/scan_row_controls.py' '" + ASourceDir + "' --cases";
+  std::vector<std::string> names;
+  FILE* scan = ::popen(command.c_str(), "r");
+  if (!scan) return names;
+  char line[512];
+  while (std::fgets(line, sizeof line, scan)) {
+    std::string name(line);
+    while (!name.empty() && (name.back() == '\n' || name.back() == '\r')) name.pop_back();
+    if (!name.empty()) names.push_back(name);
   }
-  std::set<std::string> rows;
-  for (bool grew = true; grew;) {
-    grew = false;
-    for (const auto& [name, c] : classes) {
-      if (rows.count(name)) continue;
-      bool is = std::regex_search(c.Bases, kRoots) || (c.GivesRows && std::regex_search(c.Bases, kWindow));
-      for (const std::string& r : rows)
-        if (!is && std::regex_search(c.Bases, std::regex("\\b" + r + "\\b"))) is = true;
-      if (is) {
-        rows.insert(name);
-        grew = true;
-      }
-    }
-  }
-  return rows;
+  if (::pclose(scan) != 0) names.clear();
+  return names;
 }
 
 // One fill and paint; seconds.
@@ -275,25 +252,20 @@ int Run(int argc, char** argv) {
   const std::string only = argc > 2 ? argv[2] : "";
   const auto cases = Cases();
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
-  const auto found = ScanRowControls(std::string(VX_SOURCE_DIR) + "/lib");
+  const auto found = ScannedCases(VX_SOURCE_DIR);
   bool ok = true;
   if (found.empty()) {
-    std::printf("no control found: the scan of %s/lib reads nothing  <-- MISSED\n", VX_SOURCE_DIR);
+    std::printf("no control found: the scan of %s reads nothing  <-- MISSED\n", VX_SOURCE_DIR);
     ok = false;
   }
-  std::printf("%zu controls that show rows in the library's headers; N = %d\n", found.size(), n);
+  std::printf("%zu controls that show rows in the library's sources; N = %d\n", found.size(), n);
   std::printf("%-28s %10s %10s %7s\n", "control", "N", "4N", "ratio");
   for (const std::string& name : found) {
     if (!only.empty() && name != only) continue;
     const auto it = cases.find(name);
     if (it == cases.end()) {
-      const auto why = kNoCase.find(name);
-      if (why != kNoCase.end()) {
-        std::printf("%-28s no rows of its own: %s\n", name.c_str(), why->second.c_str());
-      } else {
-        std::printf("%-28s no case for this control  <-- MISSED\n", name.c_str());
-        ok = false;
-      }
+      std::printf("%-28s no fill for this control  <-- MISSED\n", name.c_str());
+      ok = false;
       continue;
     }
     // Three rounds, or one when a fill is slow already (a control whose
@@ -307,8 +279,8 @@ int Run(int argc, char** argv) {
     std::fflush(stdout);
   }
   for (const auto& [name, fill] : cases)
-    if (!found.count(name)) {
-      std::printf("%-28s has a case but the scan did not find it  <-- MISSED\n", name.c_str());
+    if (std::find(found.begin(), found.end(), name) == found.end()) {
+      std::printf("%-28s has a fill but is not marked \"case\" in the list  <-- MISSED\n", name.c_str());
       ok = false;
     }
   std::error_code ec;

@@ -8,6 +8,7 @@
 #include <wx/display.h>
 #include <wx/weakref.h>
 
+#include "VxDropDownList.h"
 #include "VxServices.h"
 
 namespace {
@@ -373,8 +374,4 @@ int DropDownWholeRows(wxComboBox* ABox) {
   return menu ? WholeRowsOf(menu) : 0;
 }
 
-void HoldDropDownRows(wxComboBox* ABox, bool AHold) {
-  const TGtk& g = Gtk();
-  if (!ABox || !Counts().count(ABox) || !g.Ok || !ABox->GetHandle()) return;
-  g.ObjectSet(ABox->GetHandle(), "wrap-width", AHold ? 0 : 1, nullptr);
-}
+void HoldDropDownRows(wxComboBox* ABox, bool AHold) { HoldComboRows(ABox, AHold); }

@@ -1,6 +1,8 @@
 #include "IDComboBox.h"
 
 #include "ComboBoxLines.h"
+#include "DropDownCount.h"
+#include "VxDropDownList.h"
 #include "QNKUtf8Chars.h"
 #include "VxApplication.h"
 
@@ -69,21 +71,28 @@ bool TIDComboBox::DeleteItemById(const std::string& AStrId, int32_t AIntId) {
 
 void TIDComboBox::Clear() {
   FItems.clear();
-  Box()->Clear();
+  {
+    TComboRowsHeld held(Box());
+    Box()->Clear();
+  }
   FSelectedIntId = -1;
   FSelectedStrId = NotGivenStr();
 }
 
 void TIDComboBox::BeginUpdate() {
+  // The rows added until the end of the update are laid out in the list
+  // once, not once for every row added (see HoldComboRows).
   if (FUpdateDepth++ == 0) {
     FShowedNoRow = Box()->GetSelection() == wxNOT_FOUND;
     Freeze();
+    HoldComboRows(Box(), true);
   }
 }
 
 void TIDComboBox::EndUpdate() {
   if (FUpdateDepth == 0) return;
   if (--FUpdateDepth == 0) {
+    HoldComboRows(Box(), false);
     Thaw();
     // A box that showed no row (its owner's value is none of the rows) shows
     // none after the update either, unless the update chose a row: thawing
@@ -210,6 +219,7 @@ void TIDComboBox::SortItems() {
   }
   QuickSort(keys, 0, n - 1);
   Freeze();
+  TComboRowsHeld held(Box());
   for (int i = 0; i < n; ++i) Box()->SetString(static_cast<unsigned>(i), StrToWx(FItems[i].SortKey));
   const int sel = IndexOfIds(FSelectedIntId, FSelectedStrId);
   if (sel >= 0) ShowSelectedLineAgain(Box(), sel);

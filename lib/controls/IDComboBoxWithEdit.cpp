@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "DropDownCount.h"
+#include "VxDropDownList.h"
 #include "QNKUtf8Chars.h"
 #include "VxApplication.h"
 #include "VxLayout.h"
@@ -85,18 +86,29 @@ int TIDComboBoxWithEdit::AddItem(const std::string& ACaption, const std::string&
 
 void TIDComboBoxWithEdit::Clear() {
   FItems.clear();
-  FList->Clear();
+  {
+    TComboRowsHeld held(FList);
+    FList->Clear();
+  }
   FSelectedIntId = -1;
   FSelectedStrId = NotGivenStr();
 }
 
 void TIDComboBoxWithEdit::BeginUpdate() {
-  if (FUpdateDepth++ == 0) FList->Freeze();
+  // The rows added until the end of the update are laid out in the list
+  // once, not once for every row added (see HoldComboRows).
+  if (FUpdateDepth++ == 0) {
+    FList->Freeze();
+    HoldComboRows(FList, true);
+  }
 }
 
 void TIDComboBoxWithEdit::EndUpdate() {
   if (FUpdateDepth == 0) return;
-  if (--FUpdateDepth == 0) FList->Thaw();
+  if (--FUpdateDepth == 0) {
+    HoldComboRows(FList, false);
+    FList->Thaw();
+  }
   Refresh();
 }
 
@@ -217,6 +229,7 @@ void TIDComboBoxWithEdit::SortItems() {
   };
   sort(sort, 0, n - 1);
   FList->Freeze();
+  TComboRowsHeld held(FList);
   for (int i = 0; i < n; ++i) {
     FItems[static_cast<size_t>(i)] = rows[static_cast<size_t>(i)].second;
     FList->SetString(static_cast<unsigned>(i), StrToWx(FItems[static_cast<size_t>(i)].SortKey));

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "DropDownCount.h"
+#include "VxDropDownList.h"
 #include "QNKBasic.h"
 #include "VxApplication.h"
 
@@ -88,11 +89,25 @@ TTextComboBox::TTextComboBox(TComponent* AOwner, wxWindow* AParent)
   });
 }
 
+int TTextComboBox::DoInsertItems(const wxArrayStringsAdapter& AItems, unsigned APos, void** AData,
+                                 wxClientDataType AType) {
+  TComboRowsHeld held(AItems.GetCount() > 1 ? this : nullptr);
+  return TWinControl<wxComboBox>::DoInsertItems(AItems, APos, AData, AType);
+}
+
+void TTextComboBox::DoClear() {
+  TComboRowsHeld held(this);
+  TWinControl<wxComboBox>::DoClear();
+}
+
 void TTextComboBox::SetItems(const TStrArray& AItems) {
   FConverting = true;
   const wxString text = GetValue();
   wxComboBox::Clear();
-  for (const std::string& item : AItems) Append(StrToWx(item));
+  wxArrayString rows;
+  rows.reserve(AItems.size());
+  for (const std::string& item : AItems) rows.Add(StrToWx(item));
+  Append(rows);
   ChangeValue(text);
   FConverting = false;
   ApplyAutoComplete();

@@ -81,6 +81,12 @@ class TTextComboBox : public TWinControl<wxComboBox> {
   // start (length 0) and the box is repainted.
   void SetLayoutDirection(wxLayoutDirection ADirection) override;
 
+ protected:
+  // Rows inserted or cleared many at a time are laid out in the list once.
+  int DoInsertItems(const wxArrayStringsAdapter& AItems, unsigned APos, void** AData,
+                    wxClientDataType AType) override;
+  void DoClear() override;
+
  private:
   void ApplyAutoComplete();
   int FLanguage = 0;

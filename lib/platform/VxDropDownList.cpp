@@ -2,6 +2,8 @@
 
 #include "VxServices.h"
 
+#include <map>
+
 #include <wx/button.h>
 #include <wx/toplevel.h>
 
@@ -21,6 +23,9 @@ struct TListGtk {
   unsigned long (*TextRendererType)() = nullptr;                     // gtk_cell_renderer_text_get_type
   void (*ObjectSet)(P, const char*, ...) = nullptr;                  // g_object_set
   void (*ListFree)(P) = nullptr;                                     // g_list_free
+  P (*GetPopupAccessible)(P) = nullptr;                              // gtk_combo_box_get_popup_accessible
+  P (*AccessibleGetWidget)(P) = nullptr;                             // gtk_accessible_get_widget
+  P (*GetModel)(P) = nullptr;                                        // gtk_combo_box_get_model
   bool Ok = false;
 };
 
@@ -37,14 +42,61 @@ const TListGtk& ListGtk() {
     t.TextRendererType = ToolkitFunction<decltype(t.TextRendererType)>("gtk_cell_renderer_text_get_type");
     t.ObjectSet = ToolkitFunction<decltype(t.ObjectSet)>("g_object_set");
     t.ListFree = ToolkitFunction<decltype(t.ListFree)>("g_list_free");
-    t.Ok = t.Forall && t.ToggleButtonType && t.ContainerType && t.IsA && t.Connect && t.Disconnect && t.GetCells &&
+    t.GetPopupAccessible = ToolkitFunction<decltype(t.GetPopupAccessible)>("gtk_combo_box_get_popup_accessible");
+    t.AccessibleGetWidget = ToolkitFunction<decltype(t.AccessibleGetWidget)>("gtk_accessible_get_widget");
+    t.GetModel = ToolkitFunction<decltype(t.GetModel)>("gtk_combo_box_get_model");
+    t.Ok = t.GetPopupAccessible && t.AccessibleGetWidget && t.GetModel && t.Forall && t.ToggleButtonType && t.ContainerType && t.IsA && t.Connect && t.Disconnect && t.GetCells &&
            t.TextRendererType && t.ObjectSet && t.ListFree;
     return t;
   }();
   return g;
 }
 
+// How many holds each box's rows are under (HoldComboRows).
+std::map<const wxComboBox*, int>& RowHolds() {
+  static std::map<const wxComboBox*, int> m;
+  return m;
+}
+
+// The box's drop-down list (the toolkit's menu, which stands whether popped
+// up or not); nullptr when there is none.
+P ListOf(wxComboBox* ABox) {
+  const TListGtk& g = ListGtk();
+  P acc = g.Ok && ABox->GetHandle() ? g.GetPopupAccessible(ABox->GetHandle()) : nullptr;
+  return acc ? g.AccessibleGetWidget(acc) : nullptr;
+}
+
 }  // namespace
+
+void HoldComboRows(wxComboBox* ABox, bool AHold) {
+  if (!ABox || !ListGtk().Ok || !ABox->GetHandle()) return;
+  auto it = RowHolds().find(ABox);
+  if (it == RowHolds().end()) {
+    if (!AHold) return;
+    // A box held once is known until it goes.
+    it = RowHolds().emplace(ABox, 0).first;
+    ABox->Bind(wxEVT_DESTROY, [ABox](wxWindowDestroyEvent& e) {
+      if (e.GetEventObject() == ABox) RowHolds().erase(ABox);
+      e.Skip();
+    });
+  }
+  if (AHold ? it->second++ > 0 : it->second == 0 || --it->second > 0) return;
+  // The list without the box's rows leaves them alone; given them again, it
+  // builds itself from all of them at once.
+  P list = ListOf(ABox);
+  if (list) ListGtk().ObjectSet(list, "model", AHold ? nullptr : ListGtk().GetModel(ABox->GetHandle()), nullptr);
+}
+
+int TDropDownList::DoInsertItems(const wxArrayStringsAdapter& AItems, unsigned APos, void** AData,
+                                 wxClientDataType AType) {
+  TComboRowsHeld held(AItems.GetCount() > 1 ? this : nullptr);
+  return wxBitmapComboBox::DoInsertItems(AItems, APos, AData, AType);
+}
+
+void TDropDownList::DoClear() {
+  TComboRowsHeld held(this);
+  wxBitmapComboBox::DoClear();
+}
 
 TDropDownList::TDropDownList(wxWindow* AParent, wxWindowID AId, const wxString& AValue, const wxPoint& APos,
                              const wxSize& ASize, int ACount, const wxString AChoices[], long AStyle)

@@ -14,6 +14,30 @@
 #pragma once
 #include <wx/bmpcbox.h>
 
+class wxComboBox;
+
+// Rows inserted into or cleared from a toolkit combo box many at a time.
+// The toolkit's drop-down list follows the box's rows one by one: each row
+// added or removed updates every row the list holds (and a list laid out as
+// a column, as the boxes with a count of rows lay theirs, is built anew), so
+// a fill of R rows one by one does about R * R / 2 steps. Between a hold
+// and its release the list leaves the rows alone; it is built once, from
+// all the rows, when the outermost hold ends. Holds nest; a release without
+// a hold does nothing.
+void HoldComboRows(wxComboBox* ABox, bool AHold);
+
+// Holds ABox's rows for as long as it lives (nothing for nullptr).
+class TComboRowsHeld {
+ public:
+  explicit TComboRowsHeld(wxComboBox* ABox) : FBox(ABox) { HoldComboRows(FBox, true); }
+  ~TComboRowsHeld() { HoldComboRows(FBox, false); }
+  TComboRowsHeld(const TComboRowsHeld&) = delete;
+  TComboRowsHeld& operator=(const TComboRowsHeld&) = delete;
+
+ private:
+  wxComboBox* FBox;
+};
+
 class TDropDownList : public wxBitmapComboBox {
  public:
   // The toolkit combo box's own constructor arguments; the style always
@@ -26,6 +50,11 @@ class TDropDownList : public wxBitmapComboBox {
   ~TDropDownList() override;
 
  protected:
+  // Rows inserted or cleared many at a time are taken into the drop-down
+  // list once (HoldComboRows).
+  int DoInsertItems(const wxArrayStringsAdapter& AItems, unsigned APos, void** AData,
+                    wxClientDataType AType) override;
+  void DoClear() override;
   // Its key presses go to the input method of the window, not of a text
   // field it does not have.
   int GTKIMFilterKeypress(GdkEventKey* AEvent) const override { return wxWindow::GTKIMFilterKeypress(AEvent); }

@@ -1,5 +1,7 @@
 #include "VxStdCtrls.h"
 
+#include "VxDropDownList.h"
+
 // The one GTK 3 call used here (its headers are not part of the build; the
 // toolkit links the library).
 extern "C" {
@@ -292,11 +294,27 @@ void TComboBox::SetItemIndex(int AIndex) {
   --FQuiet;
 }
 
+int TComboBox::DoInsertItems(const wxArrayStringsAdapter& AItems, unsigned APos, void** AData,
+                             wxClientDataType AType) {
+  TComboRowsHeld held(AItems.GetCount() > 1 ? this : nullptr);
+  return TWinControl<wxComboBox>::DoInsertItems(AItems, APos, AData, AType);
+}
+
+void TComboBox::DoClear() {
+  TComboRowsHeld held(this);
+  TWinControl<wxComboBox>::DoClear();
+}
+
 void TComboBox::SetItems(const TStrArray& AItems) {
   ++FQuiet;
   const wxString keep = GetValue();
   Clear();
-  for (const std::string& s : AItems) Append(StrToWx(s));
+  // One insertion of every row: a box that lays its list out anew for each
+  // insertion does that once.
+  wxArrayString rows;
+  rows.reserve(AItems.size());
+  for (const std::string& s : AItems) rows.Add(StrToWx(s));
+  Append(rows);
   ChangeValue(keep);
   --FQuiet;
 }

@@ -136,6 +136,14 @@ class TComboBox : public TWinControl<wxComboBox> {
   TNotifyEvent* FindNotifyEvent(const std::string& AName) override;
   bool SetProperty(const std::string& AName, const std::string& AValue) override;
 
+ protected:
+  // Rows inserted or cleared many at a time (SetItems, the toolkit's Append
+  // or Set of a list of rows, Clear) are taken into the drop-down list once
+  // (HoldComboRows).
+  int DoInsertItems(const wxArrayStringsAdapter& AItems, unsigned APos, void** AData,
+                    wxClientDataType AType) override;
+  void DoClear() override;
+
  private:
   int FQuiet = 0;
 };

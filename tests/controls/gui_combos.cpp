@@ -12,6 +12,7 @@
 
 #include "../app/vx_waits.h"
 #include "../platform/VxGuiTestMain.h"
+#include "AdvancedComboBox.h"
 #include "AlignmentComboBox.h"
 #include "AlignmentVerticalComboBox.h"
 #include "CodePageComboBox.h"
@@ -28,6 +29,7 @@
 #include "SizeTypeComboBox.h"
 #include "TextComboBox.h"
 #include "VxBiDi.h"
+#include "VxServices.h"
 #include "VxX11.h"
 
 namespace {
@@ -64,6 +66,180 @@ TSaveSettingsContainer* SavePanelOf(wxComboBox* ABox) {
 }
 
 }  // namespace
+
+// ---- Filling a box with many rows --------------------------------------------
+
+namespace {
+
+// Counts the work of a box's drop-down list (the toolkit's menu, which
+// stands whether popped up or not) while rows come into the box: for every
+// row inserted, the rows the list held then. A list that follows the rows
+// one by one updates each row it holds for every row inserted (one laid out
+// as a column, as the boxes with a count lay theirs, is even built anew): a
+// fill of R rows makes about R * R / 2. A list built once from all the rows
+// holds none of them while they come.
+class TListWork {
+ public:
+  long long Count = 0;
+  explicit TListWork(wxComboBox* ABox) {
+    using P = void*;
+    auto accessible = ToolkitFunction<P (*)(P)>("gtk_combo_box_get_popup_accessible");
+    auto widget = ToolkitFunction<P (*)(P)>("gtk_accessible_get_widget");
+    auto model = ToolkitFunction<P (*)(P)>("gtk_combo_box_get_model");
+    auto connect = ToolkitFunction<unsigned long (*)(P, const char*, P, P, P, int)>("g_signal_connect_data");
+    P acc = accessible && widget && model && connect ? accessible(ABox->GetHandle()) : nullptr;
+    FList = acc ? widget(acc) : nullptr;
+    FModel = FList ? model(ABox->GetHandle()) : nullptr;
+    EXPECT_NE(FModel, nullptr) << "the box has no drop-down list to watch";
+    if (FModel) FHandler = connect(FModel, "row-inserted", reinterpret_cast<P>(&Inserted), this, nullptr, 1 /* after */);
+  }
+  ~TListWork() {
+    auto disconnect = ToolkitFunction<void (*)(void*, unsigned long)>("g_signal_handler_disconnect");
+    if (FModel && FHandler && disconnect) disconnect(FModel, FHandler);
+  }
+  TListWork(const TListWork&) = delete;
+  TListWork& operator=(const TListWork&) = delete;
+  // The rows the list holds now.
+  unsigned Rows() const {
+    auto children = ToolkitFunction<void* (*)(void*)>("gtk_container_get_children");
+    auto length = ToolkitFunction<unsigned (*)(void*)>("g_list_length");
+    auto release = ToolkitFunction<void (*)(void*)>("g_list_free");
+    if (!FList || !children || !length || !release) return 0;
+    void* list = children(FList);
+    const unsigned n = length(list);
+    release(list);
+    return n;
+  }
+
+ private:
+  static void Inserted(void*, void*, void*, void* ASelf) {
+    auto* self = static_cast<TListWork*>(ASelf);
+    self->Count += self->Rows();
+  }
+  void* FList = nullptr;
+  void* FModel = nullptr;
+  unsigned long FHandler = 0;
+};
+
+int WrapWidth(wxComboBox* ABox) {
+  auto get = ToolkitFunction<void (*)(void*, const char*, ...)>("g_object_get");
+  int w = -1;
+  if (get) get(ABox->GetHandle(), "wrap-width", &w, nullptr);
+  return w;
+}
+
+struct TFillCase {
+  const char* Name;
+  // Makes the box under AParent; gives the toolkit's box and fills it
+  // with ARows rows ("Row 0", "Row 1", ...), selecting the last.
+  std::function<wxComboBox*(wxWindow* AParent)> Make;
+  std::function<void(int ARows)> Fill;
+};
+
+std::string RowText(int AIndex) { return "Row " + std::to_string(AIndex); }
+
+}  // namespace
+
+TEST(ComboBoxes, AFillOfManyRowsBuildsTheListOnceAndKeepsRowsAndSelection) {
+  Host h;
+  TIDComboBox* id = nullptr;
+  TIDComboBoxWithEdit* idEdit = nullptr;
+  TTextComboBox* text = nullptr;
+  TAdvancedComboBox* adv = nullptr;
+  TDropDownList* drop = nullptr;
+  const std::vector<TFillCase> cases = {
+      {"TIDComboBox between BeginUpdate and EndUpdate",
+       [&](wxWindow* p) { return (id = new TIDComboBox(nullptr, p))->Box(); },
+       [&](int n) {
+         id->BeginUpdate();
+         id->Clear();
+         for (int i = 0; i < n; ++i) id->AddItem(RowText(i), "s" + std::to_string(i), i);
+         id->EndUpdate();
+         id->SetSelectedIntId(n - 1);
+       }},
+      {"TIDComboBox as a list without editing",
+       [&](wxWindow* p) {
+         id = new TIDComboBox(nullptr, p);
+         id->SetAllowEditing(false);
+         return id->Box();
+       },
+       [&](int n) {
+         id->BeginUpdate();
+         id->Clear();
+         for (int i = 0; i < n; ++i) id->AddItem(RowText(i), "s" + std::to_string(i), i);
+         id->EndUpdate();
+         id->SetSelectedIntId(n - 1);
+       }},
+      {"TIDComboBoxWithEdit between BeginUpdate and EndUpdate",
+       [&](wxWindow* p) { return (idEdit = new TIDComboBoxWithEdit(nullptr, p))->List(); },
+       [&](int n) {
+         idEdit->BeginUpdate();
+         idEdit->Clear();
+         for (int i = 0; i < n; ++i) idEdit->AddItem(RowText(i), "s" + std::to_string(i), i, false);
+         idEdit->EndUpdate();
+         idEdit->SetSelectedIntId(n - 1);
+       }},
+      {"TTextComboBox::SetItems",
+       [&](wxWindow* p) { return text = new TTextComboBox(nullptr, p); },
+       [&](int n) {
+         TStrArray rows;
+         for (int i = 0; i < n; ++i) rows.push_back(RowText(i));
+         text->SetItems(rows);
+         text->SetSelection(n - 1);
+       }},
+      {"TAdvancedComboBox::SetItems",
+       [&](wxWindow* p) { return adv = new TAdvancedComboBox(nullptr, p); },
+       [&](int n) {
+         TStrArray rows;
+         for (int i = 0; i < n; ++i) rows.push_back(RowText(i));
+         adv->SetItems(rows);
+         adv->SetSelection(n - 1);
+       }},
+      {"TDropDownList without a count: Clear and the toolkit's Append of a list of rows",
+       [&](wxWindow* p) { return drop = new TDropDownList(p); },
+       [&](int n) {
+         drop->Clear();
+         wxArrayString rows;
+         for (int i = 0; i < n; ++i) rows.Add(StrToWx(RowText(i)));
+         static_cast<wxItemContainer*>(drop)->Append(rows);
+         drop->SetSelection(n - 1);
+       }},
+      {"TAdvancedComboBox: Clear and the toolkit's Append of a list of rows",
+       [&](wxWindow* p) { return adv = new TAdvancedComboBox(nullptr, p); },
+       [&](int n) {
+         adv->Clear();
+         wxArrayString rows;
+         for (int i = 0; i < n; ++i) rows.Add(StrToWx(RowText(i)));
+         adv->Append(rows);
+         adv->SetSelection(n - 1);
+       }},
+  };
+  h.Show();
+  constexpr int kRows = 300;
+  for (const TFillCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    wxComboBox* box = c.Make(h.Panel);
+    const bool counted = AppliedDropDownCount(box) > 0;
+    // A first fill, then a second one over it (which clears the first rows).
+    for (const int rows : {kRows / 2, kRows}) {
+      TListWork work(box);
+      c.Fill(rows);
+      ASSERT_EQ(box->GetCount(), static_cast<unsigned>(rows));
+      EXPECT_EQ(Line(box, 0), RowText(0));
+      EXPECT_EQ(Line(box, rows / 2), RowText(rows / 2));
+      EXPECT_EQ(Line(box, rows - 1), RowText(rows - 1));
+      EXPECT_EQ(box->GetSelection(), rows - 1);
+      EXPECT_EQ(WxToStr(box->GetValue()), RowText(rows - 1));
+      // A list with a count is laid out as a column, so that it opens under the box.
+      EXPECT_EQ(WrapWidth(box), counted ? 1 : 0);
+      // The list shows every row, built once from all of them, not
+      // followed row by row.
+      EXPECT_EQ(work.Rows(), static_cast<unsigned>(rows));
+      EXPECT_LE(work.Count, 4 * kRows) << "rows the list held while " << rows << " rows came into the box";
+    }
+    (box->GetParent() == h.Panel ? box : box->GetParent())->Destroy();
+  }
+}
 
 // ---- ID combo box ---------------------------------------------------------
 
