@@ -29,7 +29,9 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from scan_file_writers import check_table, functions, strip  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+from cpp_source import strip  # noqa: E402
+from scan_file_writers import check_table, functions  # noqa: E402
 
 FOLDERS = ('lib/controls', 'lib/settings', 'lib/files/view', 'lib/filelist/view', 'lib/filelist/dialogs', 'app')
 PIXEL = r'(?:Spacing|Padding|Width|Height|Size|Margin|Indent|Gap|Border|Area|Offset|Space|Thickness)'

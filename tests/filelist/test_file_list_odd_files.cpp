@@ -41,3 +41,41 @@ TEST(FileListImportReaders, OddFilesAreReadOrRefused) {
   }
   fs::remove(named);
 }
+
+// The "only text files" and "only binary files" filters look at what a
+// regular file holds: the /proc file and the file behind the link are text,
+// the pipe and the folder hold no content of their own and count as not
+// binary without being read (the pipe returns at once), and a file that may
+// not be read raises its read error instead of passing as text.
+TEST(FileListContentFilter, OddFilesAreJudgedByWhatTheyHold) {
+  VxHangGuard guard(300);
+  VxOddFiles odd("filelist_content", "", "outside\n");
+  for (const VxOddFile& f : odd.All()) {
+    const auto check = [&](VxChildChecks& c) {
+      for (const bool onlyText : {true, false}) {
+        TFileListViewModel m;
+        m.AddOnlyTextFiles = onlyText;
+        m.AddOnlyBinaryFiles = !onlyText;
+        const std::string what = std::string(f.Name) + (onlyText ? ", only text" : ", only binary");
+        if (f.Kind == VxOdd::Locked) {
+          bool raised = false;
+          try {
+            m.ContentFilterPasses(f.Path);
+          } catch (const std::exception&) {
+            raised = true;
+          }
+          c.Expect(raised, what + ": the read error is raised");
+        } else {
+          c.Expect(m.ContentFilterPasses(f.Path) == onlyText, what + (onlyText ? ": passes" : ": is refused"));
+        }
+      }
+    };
+    if (f.Unprivileged) {
+      EXPECT_EQ(VxRunUnprivileged(check), "") << f.Name;
+    } else {
+      VxChildChecks c;
+      check(c);
+      EXPECT_EQ(c.Failures, "") << f.Name;
+    }
+  }
+}
