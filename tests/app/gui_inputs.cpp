@@ -44,6 +44,7 @@
 #include "SprResGlobal.h"
 #include "VxServices.h"
 #include "gui_program_fixture.h"
+#include "gui_settings_window_driver.h"
 #include "u_prog.h"
 #include "u_prog_engine.h"
 #include "u_prog_settings.h"
@@ -155,6 +156,24 @@ TEST(StartFile, AProgramFolderStartFileThatCannotBeReadGivesWayToTheUsers) {
 class Inputs : public ::testing::Test {
  protected:
   void TearDown() override { VxEndProgram(); }
+  // The program started, its Creator tab clicked, and AList (when given)
+  // typed over the syllable list.
+  static Tprog* StartOnCreator(const std::string& AList = "") {
+    Tprog* p = VxStartProgram();
+    if (!p) return nullptr;
+    EXPECT_TRUE(VxClickTab(p->pc, 0));
+    EXPECT_TRUE(VxWaitClickable(p->cb_laenge));
+    if (!AList.empty()) {
+      EXPECT_TRUE(VxTypeLinesOver(p->m_silben, AList));
+      EXPECT_EQ(p->m_silben->Text(), AList);
+    }
+    return p;
+  }
+  // AText typed over the result box, as the words a run left there.
+  static void TypeResult(const std::string& AText) {
+    ASSERT_TRUE(VxTypeLinesOver(prog->m_creator_out, AText));
+    ASSERT_EQ(prog->m_creator_out->Text(), AText);
+  }
 };
 
 // The words of a run could not be held by the result box (1,000 words of
@@ -163,19 +182,16 @@ class Inputs : public ::testing::Test {
 // bound, and the result box keeps its text, also with "clear the result
 // before creating" on. The length message names syllables.
 TEST_F(Inputs, CreateRefusesARunWhoseWordsCouldNotBeHeld) {
-  Tprog* p = VxStartProgram();
-  ASSERT_NE(p, nullptr);
-  p->pc->SetActivePageIndex(0);
-  ASSERT_TRUE(VxWaitClickable(p->cb_laenge));
   std::string longSyllable;
   for (int i = 0; i < 150; ++i) longSyllable += "ba";
-  p->m_silben->SetText("1000 ba\n1000 an\n0001 " + longSyllable);
+  Tprog* p = StartOnCreator("1000 ba\n1000 an\n0001 " + longSyllable);
+  ASSERT_NE(p, nullptr);
   const std::string old = "0500 OLD words\n";
   for (const bool clear : {false, true}) {
     SCOPED_TRACE(clear ? "cleared before creating" : "added to");
-    p->KQ->Settings().ItemControlChange(psiClearListBeforeCreation, TSOControlValue{"", clear, 0});
+    VxChangeSettings({{psiClearListBeforeCreation, clear}});
     ASSERT_EQ(p->Settings().GetSettingsItemValueBool(psiClearListBeforeCreation, !clear), clear);
-    p->m_creator_out->SetText(old);
+    TypeResult(old);
     ASSERT_TRUE(VxReplaceTextIn(p->cb_laenge, "1000"));
     ASSERT_TRUE(VxReplaceTextIn(p->cb_anzahl, "1000"));
     VxMessageBoxAnswerer boxes;
@@ -193,7 +209,7 @@ TEST_F(Inputs, CreateRefusesARunWhoseWordsCouldNotBeHeld) {
   // A length beyond its limit (the 32-bit range), also where no word is
   // made (the number of words is 0): the message counts syllables. Within
   // it, the result box's size bounds the length, as above.
-  p->KQ->Settings().ItemControlChange(psiClearListBeforeCreation, TSOControlValue{"", false, 0});
+  VxChangeSettings({{psiClearListBeforeCreation, false}});
   ASSERT_TRUE(VxReplaceTextIn(p->cb_laenge, "2147483648"));
   ASSERT_TRUE(VxReplaceTextIn(p->cb_anzahl, "0"));
   VxMessageBoxAnswerer boxes;
@@ -210,13 +226,10 @@ TEST_F(Inputs, CreateRefusesARunWhoseWordsCouldNotBeHeld) {
 // never the message of a number beyond its limit, and a "-5 " typed as the
 // number is no silent run of no words. The result box keeps its text.
 TEST_F(Inputs, ATrailingBlankInLengthOrNumberIsNoNumber) {
-  Tprog* p = VxStartProgram();
+  Tprog* p = StartOnCreator("0010 ba\n0010 an\n");
   ASSERT_NE(p, nullptr);
-  p->pc->SetActivePageIndex(0);
-  ASSERT_TRUE(VxWaitClickable(p->cb_laenge));
-  p->m_silben->SetText("0010 ba\n0010 an\n");
   const std::string old = "old words\n";
-  p->m_creator_out->SetText(old);
+  TypeResult(old);
   const std::string lengthText = SprRes(SprResProgBase + 40);
   const std::string numberText = SprRes(SprResProgBase + 39);
   ASSERT_EQ(lengthText,
@@ -248,13 +261,13 @@ TEST_F(Inputs, ATrailingBlankInLengthOrNumberIsNoNumber) {
 // the cut text; the syllable list stays as it was. A shorter alphabet pasted
 // the same way becomes the list.
 TEST_F(Inputs, APastedAlphabetBeyondWhatTheEditHoldsIsNotCutInSilence) {
-  Tprog* p = VxStartProgram();
+  Tprog* p = StartOnCreator();
   ASSERT_NE(p, nullptr);
   std::string alphabet;
   for (int i = 0; i < 100001; ++i) alphabet += static_cast<char>('A' + i % 26);
   for (const size_t length : {alphabet.size(), size_t{40}}) {
     SCOPED_TRACE(length);
-    p->m_silben->SetText("0500 OLD");
+    ASSERT_TRUE(VxTypeLinesOver(p->m_silben, "0500 OLD"));
     ASSERT_TRUE(ClipboardSetText(alphabet.substr(0, length)));
     std::string inEdit;
     VxRunTimeDialogAnswer paste([&](wxDialog*, TComponent* AForm) {
@@ -300,11 +313,8 @@ TEST_F(Inputs, APastedAlphabetBeyondWhatTheEditHoldsIsNotCutInSilence) {
 // laying out the box (the hang guard ends such a run).
 TEST_F(Inputs, TheMissingPositionsOfALongWordAreNamedInABoxOnTheScreen) {
   VxHangGuard guard(600);
-  Tprog* p = VxStartProgram();
+  Tprog* p = StartOnCreator("10B BA\n10E AB");
   ASSERT_NE(p, nullptr);
-  p->pc->SetActivePageIndex(0);
-  ASSERT_TRUE(VxWaitClickable(p->cb_laenge));
-  p->m_silben->SetText("10B BA\n10E AB");
   const wxRect screen = wxDisplay(0u).GetGeometry();
   std::string named;
   for (int i = 2; i <= 101; ++i) named += std::to_string(i) + " ";
@@ -342,7 +352,8 @@ TEST_F(Inputs, TheMissingPositionsOfALongWordAreNamedInABoxOnTheScreen) {
   }
 }
 
-// One word of 100,000 syllables from the numbers 1 to 100,000: a line of
+// One word of 100,000 syllables from the numbers 1 to 100,000 (the random
+// list of numbers): a line of
 // about 490,000 digits. The result box shows it in its line view, which lays
 // out only the piece on the screen: the toolkit's own text view gets none of
 // it (it laid the line out as a whole for more than five minutes, and again
@@ -351,14 +362,19 @@ TEST_F(Inputs, TheMissingPositionsOfALongWordAreNamedInABoxOnTheScreen) {
 // it again, and the copy command copies the whole word.
 TEST_F(Inputs, ALongWordIsShownAndScrolledWithoutLayingOutItsWholeLine) {
   VxHangGuard guard(600);
-  Tprog* p = VxStartProgram();
+  Tprog* p = StartOnCreator();
   ASSERT_NE(p, nullptr);
-  p->pc->SetActivePageIndex(0);
-  ASSERT_TRUE(VxWaitClickable(p->cb_laenge));
-  std::string list;
-  for (int i = 1; i <= 100000; ++i) list += "0001 " + std::to_string(i) + "\n";
-  p->m_silben->SetText(list);
-  p->m_creator_out->SetText("");
+  // Syllable Lists → Random List Numbers, the range typed into its dialog.
+  VxRunTimeDialogAnswer range([](wxDialog*, TComponent* AForm) {
+    auto* edit = dynamic_cast<wxTextCtrl*>(AForm ? AForm->FindComponent("ed_input") : nullptr);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(VxReplaceTextIn(edit, "1-100000"));
+  });
+  ASSERT_TRUE(VxChooseProgramMenuItem("m_silbenliste_zufall_zahlen"));
+  ASSERT_TRUE(VxWaitFor([&] { return range.Clicked; }, 30000)) << "the range dialog stayed open";
+  ASSERT_TRUE(VxWaitFor([&] { return p->m_silben->Text().find(" 100000\n") != std::string::npos; }, 30000))
+      << "no list of the numbers";
+  ASSERT_TRUE(p->m_creator_out->Text().empty());
   ASSERT_TRUE(VxReplaceTextIn(p->cb_laenge, "100000"));
   ASSERT_TRUE(VxReplaceTextIn(p->cb_anzahl, "1"));
   VxMessageBoxAnswerer boxes;

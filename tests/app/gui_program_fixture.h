@@ -16,8 +16,10 @@
 //                      program object saves on close) and waits until it is
 //                      gone;
 //   VxEndProgram()     destroys the window without asking (end of a test);
-//   VxChooseProgramMenuItem(name)  chooses a menu item by real input.
+//   VxChooseProgramMenuItem(name)  chooses a menu item by real input;
+//   VxTypeLinesOver(box, text)     types a text of lines over a box's text.
 #pragma once
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -199,6 +201,21 @@ inline bool VxChooseProgramMenuItem(const std::string& AName) {
     return false;
   }
   return VxChooseProgramMenuItem(item);
+}
+
+// Types AText over the whole text of ABox as a user does: the focus into
+// the box, Ctrl+A, then the keys of each line with Return between the lines.
+inline bool VxTypeLinesOver(wxWindow* ABox, const std::string& AText) {
+  if (!VxFocus(ABox) || !VxPressKey('a', wxMOD_CONTROL, ABox)) return false;
+  if (AText.empty()) return VxPressKey(WXK_DELETE, wxMOD_NONE, ABox);
+  for (size_t start = 0; start <= AText.size();) {
+    const size_t end = std::min(AText.find('\n', start), AText.size());
+    if (end > start && !VxTypeText(AText.substr(start, end - start))) return false;
+    if (end == AText.size()) break;
+    if (!VxPressKey(WXK_RETURN, wxMOD_NONE, ABox)) return false;
+    start = end + 1;
+  }
+  return true;
 }
 
 // Answers the program's save dialogs with AFile while it lives.

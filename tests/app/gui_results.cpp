@@ -16,6 +16,7 @@
 
 #include "../platform/VxGuiTestMain.h"
 #include "gui_program_fixture.h"
+#include "gui_settings_window_driver.h"
 #include "QNDProgObj.h"
 #include "QNKBasic.h"
 #include "QNKDialogs.h"
@@ -49,25 +50,19 @@ TStrArray Elements(const std::string& ATable) {
   return r;
 }
 
-// Checks the radio button of a settings radio group by its key.
-void CheckRadio(TSettingsObj& ASettings, const std::string& AKey) {
-  for (int32_t i = 0; i < ASettings.ItemCount(); ++i)
-    if (ASettings.Item(i).ItemType == ctRadioGroupButton && ASettings.Item(i).RadioKey == AKey) {
-      ASettings.ItemControlChange(i, TSOControlValue{"", true, 0});
-      return;
-    }
-  ADD_FAILURE() << "no radio button " << AKey;
-}
-
-// Puts the text into the Counter's input (as a paste does) and clicks
-// Count; the shown table.
+// Types the text over the Counter's input, empties the result box (its
+// menu's Clear), clicks Count; the shown table.
 std::string CountText(const std::string& AText) {
   if (prog->pc->ActivePageIndex() != 1) {
     EXPECT_TRUE(VxClickTab(prog->pc, 1));
   }
   EXPECT_TRUE(VxWaitClickable(prog->m_counter_in));
-  prog->m_counter_in->SetText(AText);
-  prog->m_counter_out->SetText("");
+  EXPECT_TRUE(VxReplaceTextIn(prog->m_counter_in, AText));
+  EXPECT_EQ(prog->m_counter_in->Text(), AText);
+  if (!prog->m_counter_out->Text().empty()) {
+    EXPECT_TRUE(VxChooseProgramMenuItem("pm_counter_out_clear"));
+    EXPECT_TRUE(VxWaitFor([] { return prog->m_counter_out->Text().empty(); })) << "Clear left the table";
+  }
   EXPECT_TRUE(VxClickOn(prog->bt_count));
   EXPECT_TRUE(VxWaitFor([] { return !prog->m_counter_out->Text().empty(); })) << "Count wrote no table";
   return prog->m_counter_out->Text();
@@ -115,7 +110,7 @@ TEST_F(Results, ResultAsListBeforeAnyCountSaysSoAndKeepsTheList) {
   }
   EXPECT_EQ(p->m_silben->Text(), typed);
   // Counted, the result becomes the list: "A" 3 of 4, "B" 1 of 4.
-  p->KQ->Settings().ItemControlChange(psiAddDeleteOld, TSOControlValue{"", true, 0});
+  VxChangeSettings({{psiAddDeleteOld, true}});
   CountText("aaab");
   {
     VxMessageBoxAnswerer boxes;
@@ -133,7 +128,9 @@ TEST_F(Results, NumberRangeTakesDecimalAndDollarHexadecimalOnly) {
   Tprog* p = VxStartProgram();
   ASSERT_NE(p, nullptr);
   const std::string list = "0100 ka\n0100 lo";
-  p->m_silben->SetText(list);
+  ASSERT_TRUE(VxWaitClickable(p->m_silben));
+  ASSERT_TRUE(VxTypeLinesOver(p->m_silben, list));
+  ASSERT_EQ(p->m_silben->Text(), list);
   auto typeRange = [&](const std::string& ARange) {
     std::string shownDefault;
     VxRunTimeDialogAnswer answer([&](wxDialog*, TComponent* f) {
@@ -153,7 +150,7 @@ TEST_F(Results, NumberRangeTakesDecimalAndDollarHexadecimalOnly) {
     EXPECT_EQ(p->m_silben->Text(), list);
     EXPECT_EQ(p->RandNumbers(), "1-20");
   }
-  p->KQ->Settings().ItemControlChange(psiAddDeleteOld, TSOControlValue{"", true, 0});
+  VxChangeSettings({{psiAddDeleteOld, true}});
   EXPECT_EQ(typeRange("$1-$3"), "1-20");
   const TStrArray lines = Lines(p->m_silben->Text());
   ASSERT_EQ(lines.size(), 3u);
@@ -170,9 +167,8 @@ TEST_F(Results, NumberRangeTakesDecimalAndDollarHexadecimalOnly) {
 TEST_F(Results, ATextFileInACodePageThatCannotHoldTheTextSaysSo) {
   Tprog* p = VxStartProgram();
   ASSERT_NE(p, nullptr);
-  TSettingsObj& s = p->KQ->Settings();
-  s.ItemControlChange(psiFileEncoding, TSOControlValue{"win1251", false, 1251});
-  s.ItemControlChange(psiFileBOM, TSOControlValue{"", true, 0});
+  // Settings → Storage Format: WINDOWS-1251 with the byte-order mark.
+  VxChangeSettings({{psiFileEncoding, VxCodePage{1251}}, {psiFileBOM, true}});
   ASSERT_EQ(p->Settings().GetSettingsItemValueInt(psiFileEncoding, 0), 1251);
   ASSERT_TRUE(p->Settings().GetSettingsItemValueBool(psiFileBOM, false));
   ASSERT_TRUE(VxChooseProgramMenuItem("m_silbenliste_zufall_georg"));
@@ -199,8 +195,8 @@ TEST_F(Results, ATextFileInACodePageThatCannotHoldTheTextSaysSo) {
   // The words are not kept by that file: closing asks first.
   EXPECT_TRUE(p->HasUnkeptResult());
   // In UTF-8 the same save writes every word and says nothing.
-  s.ItemControlChange(psiFileEncoding, TSOControlValue{"utf8", false, 65001});
-  s.ItemControlChange(psiFileBOM, TSOControlValue{"", false, 0});
+  VxChangeSettings({{psiFileEncoding, VxCodePage{65001}}, {psiFileBOM, false}});
+  ASSERT_EQ(p->Settings().GetSettingsItemValueInt(psiFileEncoding, 0), 65001);
   {
     VxMessageBoxAnswerer boxes;
     TSaveAnswer answer(file);
@@ -218,12 +214,10 @@ TEST_F(Results, ATextFileInACodePageThatCannotHoldTheTextSaysSo) {
 TEST_F(Results, CaseBlindFiltersFindTheSharpSAsTheCountWroteIt) {
   Tprog* p = VxStartProgram();
   ASSERT_NE(p, nullptr);
-  TSettingsObj& s = p->KQ->Settings();
-  CheckRadio(s, "digrams");
+  VxChangeSettings({VxSettingsRadio("digrams")});
   ASSERT_EQ(p->Settings().GetSettingsItemValueInt(psiCountType, -1), 2);
   ASSERT_TRUE(p->Settings().GetSettingsItemValueBool(psiCombineLowUp, false));
-  CheckRadio(s, "occurence");
-  s.ItemControlChange(psiOnlyElementsCase, TSOControlValue{"", false, 0});
+  VxChangeSettings({VxSettingsRadio("occurence"), {psiOnlyElementsCase, false}});
   const std::string text = "Stra\u00DFe Fu\u00DF Gr\u00FC\u00DFe";
   struct {
     int32_t Filter;
@@ -237,9 +231,9 @@ TEST_F(Results, CaseBlindFiltersFindTheSharpSAsTheCountWroteIt) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Text);
-    s.ItemControlChange(c.Filter, TSOControlValue{c.Text, false, 0});
+    VxChangeSettings({{c.Filter, c.Text}});
     EXPECT_EQ(Elements(CountText(text)), c.Elements);
-    s.ItemControlChange(c.Filter, TSOControlValue{"", false, 0});
+    VxChangeSettings({{c.Filter, ""}});
   }
 }
 
@@ -294,9 +288,8 @@ std::vector<TLineEdges> LaidOutLineEdges(TAdvancedMemo* ABox) {
 TEST_F(Results, ResultRowsStartAtTheInterfacesReadingSide) {
   Tprog* p = VxStartProgram();
   ASSERT_NE(p, nullptr);
-  TSettingsObj& s = p->KQ->Settings();
-  CheckRadio(s, "words");
-  CheckRadio(s, "freq_down");
+  VxChangeSettings({VxSettingsRadio("words")});
+  VxChangeSettings({VxSettingsRadio("freq_down")});
   // A box much wider than its rows, so that the two sides are far apart.
   p->Move(0, 0);
   p->SetClientSize(wxSize(1400, 1000));
@@ -306,10 +299,9 @@ TEST_F(Results, ResultRowsStartAtTheInterfacesReadingSide) {
            VxClickable(p->bt_count);
   })) << "the box stayed narrow";
   const std::string text = "\u05E2\u05D5\u05DC\u05DD \u05E2\u05D5\u05DC\u05DD \u05E9\u05DC\u05D5\u05DD hello";
-  for (const int language : {0, 13}) {
+  for (const SprLanguageId language : {SprLanguageId(0), SprLanguageId(13)}) {
     SCOPED_TRACE(language == 0 ? "English" : "Arabic");
-    p->KQ->SettingsLanguageChange(language);
-    VxRunPendingEvents();
+    ChooseLanguageInTheSettingsWindow(language);
     const std::string table = CountText(text);
     const TStrArray lines = Lines(table);
     ASSERT_EQ(lines.size(), 4u);  // two Hebrew words, HELLO, the total
@@ -342,6 +334,5 @@ TEST_F(Results, ResultRowsStartAtTheInterfacesReadingSide) {
     EXPECT_EQ(table.find("\u200E"), std::string::npos);
     EXPECT_EQ(table.find("\u200F"), std::string::npos);
   }
-  p->KQ->SettingsLanguageChange(0);
-  VxRunPendingEvents();
+  ChooseLanguageInTheSettingsWindow(0);
 }

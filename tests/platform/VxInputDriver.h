@@ -325,41 +325,57 @@ inline bool VxPressKey(int AKey, int AModifiers = wxMOD_NONE, wxWindow* AFocusIn
 }
 
 // Types AText (UTF-8, any script) into the control that has the focus.
-// ASCII goes through the toolkit's simulator; other characters through
-// xdotool, which maps each character to a spare key code; the event loop
-// runs meanwhile so that the program sees each mapping while it is valid.
+// ASCII goes through the toolkit's simulator, a line break as Return. Any
+// other character is typed as a keyboard layout that has it gives it: its
+// key symbol is put on a spare key, the key is pressed once the program's
+// toolkit has taken the new map (a key pressed before gave nothing, and the
+// character was lost), and the symbol comes off once the program has read
+// the key's release.
 inline bool VxTypeText(const std::string& AText) {
   using namespace vx_input_detail;
-  bool ascii = true;
-  for (unsigned char c : AText) ascii = ascii && c < 0x80 && c != '\n';
-  // Every character's key is released once at least.
-  unsigned long characters = 0;
-  for (unsigned char c : AText) characters += (c & 0xC0) != 0x80;
-  const unsigned long before = VxInputReleasesSeen();
-  if (ascii) {
-    wxUIActionSimulator sim;
-    sim.Text(AText.c_str());
-    WaitForReleases(before, characters);
-    Pump(120);
-    return true;
+  for (size_t i = 0; i < AText.size();) {
+    const auto c = static_cast<unsigned char>(AText[i]);
+    if (c == '\n') {
+      const unsigned long before = VxInputReleasesSeen();
+      wxUIActionSimulator().Char(WXK_RETURN);
+      WaitForReleases(before, 1);
+      ++i;
+      continue;
+    }
+    if (c < 0x80) {
+      size_t end = i;
+      while (end < AText.size() && static_cast<unsigned char>(AText[end]) < 0x80 && AText[end] != '\n') ++end;
+      const unsigned long before = VxInputReleasesSeen();
+      wxUIActionSimulator().Text(AText.substr(i, end - i).c_str());
+      WaitForReleases(before, static_cast<unsigned long>(end - i));
+      i = end;
+      continue;
+    }
+    // One character of two to four bytes.
+    const size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+    unsigned codePoint = c & (c >= 0xF0 ? 0x07 : c >= 0xE0 ? 0x0F : 0x1F);
+    for (size_t k = 1; k < length && i + k < AText.size(); ++k)
+      codePoint = (codePoint << 6) | (static_cast<unsigned char>(AText[i + k]) & 0x3F);
+    const int key = VxXMapSpareKey(codePoint);
+    if (!key) {
+      ADD_FAILURE() << "keys: no spare key code for U+" << std::hex << codePoint;
+      return false;
+    }
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!VxToolkitKnowsKey(key, codePoint) && std::chrono::steady_clock::now() < end) Pump(2);
+    if (!VxToolkitKnowsKey(key, codePoint)) {
+      VxXUnmapSpareKey(key);
+      ADD_FAILURE() << "keys: the program did not take the key map for U+" << std::hex << codePoint;
+      return false;
+    }
+    const unsigned long before = VxInputReleasesSeen();
+    VxXPressKeyCode(key);
+    WaitForReleases(before, 1);
+    Pump(0);
+    VxXUnmapSpareKey(key);
+    i += length;
   }
-  std::string quoted = "'";
-  for (char c : AText) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  quoted += "'";
-  std::atomic<bool> done{false};
-  int status = 0;
-  std::thread t([&] {
-    status = std::system(("xdotool type --clearmodifiers --delay 12 " + quoted + " >/dev/null 2>&1").c_str());
-    done = true;
-  });
-  while (!done) Pump(10);
-  t.join();
-  if (status == 0) WaitForReleases(before, characters);
   Pump(120);
-  if (status != 0) {
-    ADD_FAILURE() << "keys: xdotool could not type the text (is it installed?)";
-    return false;
-  }
   return true;
 }
 

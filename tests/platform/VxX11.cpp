@@ -42,6 +42,17 @@ _GdkDisplay* gdk_display_get_default();
 void gdk_display_sync(_GdkDisplay* display);
 // The X test extension's fake button press (libXtst is loaded with wx).
 int XTestFakeButtonEvent(Display* display, unsigned int button, int is_press, unsigned long delay);
+int XTestFakeKeyEvent(Display* display, unsigned int keycode, int is_press, unsigned long delay);
+// The toolkit's keyboard map, asked which keys give a key symbol.
+struct _GdkKeymap;
+struct VxGdkKeymapKey {
+  unsigned int keycode;
+  int group;
+  int level;
+};
+_GdkKeymap* gdk_keymap_get_for_display(_GdkDisplay* display);
+int gdk_keymap_get_entries_for_keyval(_GdkKeymap* keymap, unsigned int keyval, VxGdkKeymapKey** keys, int* n_keys);
+void g_free(void* mem);
 }
 
 namespace {
@@ -443,3 +454,68 @@ bool VxXRequestCornerResize(unsigned long AClient, unsigned long AFrame, int x, 
 }
 
 bool VxXWaitResizeEnded() { return WaitForCrossing(NotifyUngrab); }
+
+namespace {
+// The key symbol of a Unicode character: Latin-1 characters have their own
+// code as key symbol, every other character 0x01000000 plus its code.
+KeySym SymbolOf(unsigned ACodePoint) {
+  return (ACodePoint >= 0x20 && ACodePoint < 0x7F) || (ACodePoint >= 0xA0 && ACodePoint <= 0xFF)
+             ? ACodePoint
+             : 0x01000000u + ACodePoint;
+}
+}  // namespace
+
+int VxXMapSpareKey(unsigned ACodePoint) {
+  Display* d = Connection();
+  if (!d) return 0;
+  // A key code without symbols, the same one every time.
+  static const int spare = [d] {
+    int low = 0, high = 0, perCode = 0;
+    XDisplayKeycodes(d, &low, &high);
+    KeySym* map = XGetKeyboardMapping(d, static_cast<KeyCode>(low), high - low + 1, &perCode);
+    int found = 0;
+    for (int code = high; code >= low && map && !found; --code) {
+      bool empty = true;
+      for (int i = 0; i < perCode; ++i) empty = empty && map[(code - low) * perCode + i] == NoSymbol;
+      if (empty) found = code;
+    }
+    if (map) XFree(map);
+    return found;
+  }();
+  if (!spare) return 0;
+  KeySym symbols[2] = {SymbolOf(ACodePoint), SymbolOf(ACodePoint)};
+  XChangeKeyboardMapping(d, spare, 2, symbols, 1);
+  XSync(d, False);
+  return spare;
+}
+
+bool VxToolkitKnowsKey(int AKeyCode, unsigned ACodePoint) {
+  _GdkDisplay* display = gdk_display_get_default();
+  _GdkKeymap* keymap = display ? gdk_keymap_get_for_display(display) : nullptr;
+  if (!keymap) return false;
+  VxGdkKeymapKey* keys = nullptr;
+  int count = 0;
+  bool known = false;
+  if (gdk_keymap_get_entries_for_keyval(keymap, static_cast<unsigned int>(SymbolOf(ACodePoint)), &keys, &count)) {
+    for (int i = 0; i < count; ++i)
+      known = known || (static_cast<int>(keys[i].keycode) == AKeyCode && keys[i].group == 0 && keys[i].level == 0);
+    g_free(keys);
+  }
+  return known;
+}
+
+void VxXPressKeyCode(int AKeyCode) {
+  Display* d = Connection();
+  if (!d) return;
+  XTestFakeKeyEvent(d, static_cast<unsigned int>(AKeyCode), True, 0);
+  XTestFakeKeyEvent(d, static_cast<unsigned int>(AKeyCode), False, 0);
+  XSync(d, False);
+}
+
+void VxXUnmapSpareKey(int AKeyCode) {
+  Display* d = Connection();
+  if (!d || !AKeyCode) return;
+  KeySym none[2] = {NoSymbol, NoSymbol};
+  XChangeKeyboardMapping(d, AKeyCode, 2, none, 1);
+  XSync(d, False);
+}

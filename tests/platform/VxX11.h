@@ -21,6 +21,19 @@ bool VxTurnOffKeyRepeat();
 // two clicks then arrive as two single ones.)
 void VxXDoubleClick(int AXButton);
 
+// A character that no key of the keyboard gives, typed as a user's
+// keyboard layout with that character gives it: VxXMapSpareKey puts the
+// character's key symbol on a key code that has none and returns that key
+// code (0 when there is none spare); VxToolkitKnowsKey tells when the
+// program's toolkit has taken the new map (it reads the server's notice of
+// the change in its event loop: a key pressed before would give nothing);
+// VxXPressKeyCode presses and releases the key; VxXUnmapSpareKey takes the
+// symbol off again once the program has read the release.
+int VxXMapSpareKey(unsigned ACodePoint);
+bool VxToolkitKnowsKey(int AKeyCode, unsigned ACodePoint);
+void VxXPressKeyCode(int AKeyCode);
+void VxXUnmapSpareKey(int AKeyCode);
+
 // The number of key and button releases the X server has delivered to this
 // program so far (counted as the toolkit reads them, before it handles
 // them). Input helpers wait for their releases to arrive instead of waiting
