@@ -119,3 +119,22 @@ def test_names(root):
         for m in re.finditer(r"\bTEST(?:_F|_P)?\s*\(\s*(\w+)\s*,\s*(\w+)\s*\)", read(path)):
             names.add(m.group(1) + "." + m.group(2))
     return names
+
+
+# The head of a class or struct with bases: "class TX final : public TY<...> {".
+_CLASS_HEAD = re.compile(r"\b(?:class|struct)\s+(?:\[\[\w+\]\]\s*)?((?:\w+::)*\w+)\s*(?:final\s*)?:(?!:)\s*([^{;]*)\{")
+_BASE_KEYWORDS = {"public", "protected", "private", "virtual"}
+
+
+def classes(root, folders=("lib", "app")):
+    """name -> (file relative to root, names in its base list, body text) of
+    every class and struct with bases in the headers and sources below the
+    folders (comments and literals blanked); the first definition of a name
+    counts."""
+    out = {}
+    for path, rel in source_files(root, folders, (".h", ".cpp", ".hpp")):
+        text = strip(read(path))
+        for m in _CLASS_HEAD.finditer(text):
+            bases = [t for t in re.findall(r"\b[A-Za-z_]\w*\b", m.group(2)) if t not in _BASE_KEYWORDS]
+            out.setdefault(m.group(1), (rel, bases, text[m.end():closing(text, m.end() - 1, "{}") + 1]))
+    return out

@@ -20,6 +20,9 @@ import os
 import re
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import cpp_source  # noqa: E402
+
 # Classes of the toolkit that are no windows; any other toolkit class a
 # class derives from counts as a window (an unknown one needs a line too).
 NOT_WINDOWS = re.compile(
@@ -34,23 +37,6 @@ ROW_ROOTS = re.compile(
     r'EditableListBox|DataViewCtrl|DataViewListCtrl|DataViewTreeCtrl|Grid|TextCtrl|StyledTextCtrl|RichTextCtrl|'
     r'VScrolledWindow|HVScrolledWindow)$')
 ROW_ROOT_NAMES = {'wx' + n for n in ROW_ROOTS.pattern[len('wx('):-len(')$')].split('|')}
-HEAD = re.compile(r'\b(?:class|struct)\s+((?:\w+::)*\w+)\s*(?:final\s*)?:(?!:)\s*([^{;]*)\{')
-TOKEN = re.compile(r'\b[A-Za-z_]\w*\b')
-KEYWORDS = {'public', 'protected', 'private', 'virtual'}
-
-
-def strip_comments(text):
-    text = re.sub(r'/\*.*?\*/', lambda m: '\n' * m.group(0).count('\n'), text, flags=re.S)
-    return re.sub(r'//[^\n]*', '', text)
-
-
-def body_of(text, start):
-    """The text of a class body whose opening brace ends at start."""
-    depth, at = 1, start
-    while at < len(text) and depth:
-        depth += {'{': 1, '}': -1}.get(text[at], 0)
-        at += 1
-    return text[start:at]
 
 
 # A data member of a type: "Type* FName;", "Type FName{...}", "Type& FName =".
@@ -60,20 +46,7 @@ def holds(body, type_name):
 
 def classes(root):
     """name -> (file, base tokens, body) for every class and struct with bases."""
-    out = {}
-    for top in ('lib', 'app'):
-        for folder, dirs, files in os.walk(os.path.join(root, top)):
-            dirs.sort()
-            for f in sorted(files):
-                if not f.endswith(('.h', '.cpp', '.hpp')):
-                    continue
-                path = os.path.join(folder, f)
-                with open(path, encoding='utf-8', errors='replace') as fh:
-                    text = strip_comments(fh.read())
-                for m in HEAD.finditer(text):
-                    tokens = [t for t in TOKEN.findall(m.group(2)) if t not in KEYWORDS]
-                    out.setdefault(m.group(1), (os.path.relpath(path, root), tokens, body_of(text, m.end())))
-    return out
+    return cpp_source.classes(root)
 
 
 def members(root):

@@ -18,6 +18,9 @@ import os
 import re
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import cpp_source  # noqa: E402
+
 ROOT = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", ".."))
 HERE = os.path.dirname(os.path.abspath(__file__))
 CHECK = os.path.join(HERE, "gui_box_values.cpp")
@@ -27,22 +30,9 @@ BASES = {"wxComboBox", "wxBitmapComboBox", "wxOwnerDrawnComboBox", "wxChoice", "
          "wxSpinCtrlDouble", "TComboBox", "TDropDownList", "TEdit", "TSwitchableComboBox", "TIDComboBoxWithEdit",
          "TEditWithButton"}
 NAMED = re.compile(r"(ComboBox|Edit)(Spr|With\w*)?$")
-CLASS = re.compile(r"^\s*(?:template\s*<[^>]*>\s*)?(?:class|struct)\s+(?:\[\[\w+\]\]\s*)?([A-Za-z_]\w*)\s*(?:final\s*)?"
-                   r":\s*([^{;]+)\{", re.M)
-
 
 def classes():
-    found = {}
-    for d in ("lib", "app"):
-        for base, _, names in os.walk(os.path.join(ROOT, d)):
-            for n in names:
-                if n.endswith((".h", ".cpp")):
-                    text = open(os.path.join(base, n), encoding="utf-8", errors="replace").read()
-                    for m in CLASS.finditer(text):
-                        parents = set(re.findall(r"[A-Za-z_]\w*", m.group(2))) - {"public", "protected", "private",
-                                                                                 "virtual"}
-                        found[m.group(1)] = (os.path.relpath(os.path.join(base, n), ROOT), parents)
-    return found
+    return {name: (rel, set(bases)) for name, (rel, bases, _) in cpp_source.classes(ROOT).items()}
 
 
 def members(found):
