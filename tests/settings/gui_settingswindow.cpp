@@ -903,10 +903,8 @@ TEST_F(SettingsWindowInProgram, LoadFileRefusesAFileWithoutSettings) {
   ASSERT_NE(p, nullptr);
   ASSERT_TRUE(VxReplaceTextIn(p->cb_laenge, "2-4"));
   ASSERT_TRUE(VxReplaceTextIn(p->cb_anzahl, "9"));
-  ASSERT_TRUE(VxChooseProgramMenuItem("m_settings_save"));
-  TSOWindow* w = nullptr;
-  ASSERT_TRUE(VxWaitFor([&] { return (w = SettingsWindowOf(p->KQ->Settings())) != nullptr && VxXShown(w); }))
-      << "the settings window did not open";
+  TSOWindow* w = OpenSettingsWindow("m_settings_save");
+  ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->ActivePageID(), SOTabSave);
   auto* load = dynamic_cast<TButton*>(w->FindComponent("bt_save_load_file"));
   ASSERT_NE(load, nullptr);
@@ -916,7 +914,7 @@ TEST_F(SettingsWindowInProgram, LoadFileRefusesAFileWithoutSettings) {
     ASSERT_TRUE(VxClickOn(load));
     EXPECT_TRUE(drive.Join());
   }
-  VxWaitFor([&] { return !boxes.Requests.empty(); });
+  ASSERT_TRUE(VxWaitFor([&] { return !boxes.Requests.empty(); })) << "no message came";
   ASSERT_EQ(boxes.Requests.size(), 1u);
   EXPECT_EQ(boxes.Requests[0].Caption, "Error");
   EXPECT_EQ(boxes.Requests[0].Text,
