@@ -21,8 +21,32 @@
 #include "VxStdCtrls.h"
 #include "gui_program_fixture.h"
 
+// True once the settings window AWindow is shown by the X server in the size
+// it took for its page: the window is shown first and grows to its page
+// afterwards, and until the X server and the toolkit have applied that size
+// its controls are not yet where a click will find them.
+inline bool SettingsWindowSettled(TSOWindow* AWindow) {
+  return AWindow && VxXShown(AWindow) && VxSizeApplied(AWindow);
+}
+
+// Brings AWindow's top-level window to the front, as the user's click on it
+// would with a window manager, and waits until a click on AWindow would
+// reach it: the raise is a request the X server carries out later.
+inline bool RaiseForClick(wxWindow* AWindow) {
+  wxWindow* top = AWindow ? wxGetTopLevelParent(AWindow) : nullptr;
+  if (!top) {
+    ADD_FAILURE() << "raise: no window";
+    return false;
+  }
+  top->Raise();
+  if (VxWaitClickable(AWindow)) return true;
+  ADD_FAILURE() << "raise: " << top->GetName().utf8_string() << " did not come to the front";
+  return false;
+}
+
 // The settings window opened as a user opens it on a page (by a menu item of
-// the Settings menu, or by the Settings button of the Creator tab).
+// the Settings menu, or by the Settings button of the Creator tab), once it
+// is shown in its size.
 inline TSOWindow* OpenSettingsWindow(const std::string& AMenuItem) {
   TSettingsObj& S = prog->KQ->Settings();
   if (AMenuItem.empty()) {
@@ -31,8 +55,8 @@ inline TSOWindow* OpenSettingsWindow(const std::string& AMenuItem) {
     return nullptr;
   }
   TSOWindow* w = nullptr;
-  if (!VxWaitFor([&] { return (w = SettingsWindowOf(S)) != nullptr && VxXShown(w); }, 30000)) {
-    ADD_FAILURE() << "the settings window did not open";
+  if (!VxWaitFor([&] { return SettingsWindowSettled(w = SettingsWindowOf(S)); }, 30000)) {
+    ADD_FAILURE() << "the settings window did not open in its size";
     return nullptr;
   }
   VxRunPendingEvents();

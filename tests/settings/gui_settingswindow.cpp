@@ -23,6 +23,7 @@
 
 #include "../platform/VxGuiTestMain.h"
 #include "../app/gui_program_fixture.h"
+#include "../app/gui_settings_window_driver.h"
 #include "../platform/VxDialogDriver.h"
 #include "../platform/VxInputDriver.h"
 #include "AlignmentComboBox.h"
@@ -826,10 +827,8 @@ TEST_F(SettingsWindowInProgram, ChangesReachTheMainWindow) {
   ASSERT_NE(p, nullptr);
   TSettingsObj& S = p->KQ->Settings();
   // The Settings button of the Creator tab opens the creator page.
-  ASSERT_TRUE(VxClickOn(p->bt_settings_creator));
-  TSOWindow* w = nullptr;
-  ASSERT_TRUE(VxWaitFor([&] { return (w = SettingsWindowOf(S)) != nullptr && VxXShown(w); }))
-      << "the settings window did not open";
+  TSOWindow* w = OpenSettingsWindow("");
+  ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->ActivePageID(), p->SettingsPageCreator);
   Screenshot(w, "settings_creator.png");
   // Words side by side with "-" between them.
@@ -838,11 +837,14 @@ TEST_F(SettingsWindowInProgram, ChangesReachTheMainWindow) {
   ASSERT_TRUE(beside && between);
   ASSERT_FALSE(beside->Checked());
   ASSERT_TRUE(VxClickOn(beside));
+  ASSERT_TRUE(VxWaitFor([&] { return p->KQ->GetSettingsItemValueBool(11, false); }))
+      << "the click on the check box did not reach the setting";
   ASSERT_TRUE(VxReplaceTextIn(between, "-"));
-  EXPECT_TRUE(p->KQ->GetSettingsItemValueBool(11, false));
+  ASSERT_TRUE(VxWaitFor([&] { return p->KQ->GetSettingsItemValueStr(12, "") == "-"; }))
+      << "the text typed did not reach the setting";
   // Back in the main window (brought to the front as the user's click on it
   // would with a window manager): four words, Create.
-  p->Raise();
+  ASSERT_TRUE(RaiseForClick(p->bt_create));
   p->m_creator_out->SetText("");
   ASSERT_TRUE(VxReplaceTextIn(p->cb_anzahl, "4"));
   ASSERT_TRUE(VxClickOn(p->bt_create));
@@ -851,40 +853,45 @@ TEST_F(SettingsWindowInProgram, ChangesReachTheMainWindow) {
   EXPECT_EQ(out.find('\n') == std::string::npos || out.find('\n') + 1 == out.size(), true) << out;
   EXPECT_GE(std::count(out.begin(), out.end(), '-'), 3) << out;
   // The font size reaches the memos at once.
-  w->Raise();
   auto* tabs = dynamic_cast<wxNotebook*>(wxWindow::FindWindowByName("pc", w));
   ASSERT_NE(tabs, nullptr);
+  ASSERT_TRUE(RaiseForClick(tabs));
   ASSERT_TRUE(VxClickTab(tabs, 0));
   auto* size = dynamic_cast<TEdit*>(w->FindComponent("ed2"));
   ASSERT_NE(size, nullptr);
   ASSERT_TRUE(VxReplaceTextIn(size, "21"));
-  VxWaitFor([&] { return p->m_creator_out->GetFont().GetPointSize() == 21; });
-  EXPECT_EQ(p->m_creator_out->GetFont().GetPointSize(), 21);
-  // The counter page from the Counter tab's button.
-  p->Raise();
+  EXPECT_TRUE(VxWaitFor([&] { return p->m_creator_out->GetFont().GetPointSize() == 21; }))
+      << "the memo's font size is " << p->m_creator_out->GetFont().GetPointSize();
+  // The counter page from the Counter tab's button: the same window, on that
+  // page, in the size it took for it.
+  ASSERT_TRUE(RaiseForClick(p->pc));
   ASSERT_TRUE(VxClickTab(p->pc, 1));
   ASSERT_TRUE(VxClickOn(p->bt_settings_counter));
-  VxWaitFor([&] { return SettingsWindowOf(S) == w && w->ActivePageID() == p->SettingsPageCounter; });
+  EXPECT_TRUE(VxWaitFor([&] {
+    return SettingsWindowOf(S) == w && w->ActivePageID() == p->SettingsPageCounter && SettingsWindowSettled(w);
+  })) << "the settings window did not show the counter page in its size";
   EXPECT_EQ(SettingsWindowOf(S), w);
   EXPECT_EQ(w->ActivePageID(), p->SettingsPageCounter);
   Screenshot(w, "settings_counter.png");
   // Switching the language in the window re-captions the main window (the
   // language page's tab may lie beyond the tab strip's scrolled part, so the
-  // page is chosen in code; the language is a click).
+  // page is chosen in code; the language is a click, once the window has
+  // taken the page's size).
   w->SelectPage(SOTabLanguage);
   w->CaptionAndLayout();
-  w->Raise();
+  ASSERT_TRUE(VxWaitFor([&] { return SettingsWindowSettled(w); })) << "the language page did not settle";
   auto* de = dynamic_cast<TRadioButton*>(w->FindComponent("rb_language_1"));
   ASSERT_NE(de, nullptr);
+  ASSERT_TRUE(RaiseForClick(de));
   ASSERT_TRUE(VxClickOn(de));
-  VxWaitFor([&] { return p->KQ->Language() == 1; });
-  EXPECT_EQ(p->KQ->Language(), 1);
+  EXPECT_TRUE(VxWaitFor([&] { return p->KQ->Language() == 1; })) << "the click did not switch the language";
   EXPECT_EQ(p->tab_creator->Caption(), SprRes(976));
+  // The switch re-captions and lays out the window again.
+  ASSERT_TRUE(VxWaitFor([&] { return SettingsWindowSettled(w); })) << "the language page did not settle";
   auto* en = dynamic_cast<TRadioButton*>(w->FindComponent("rb_language_0"));
   ASSERT_NE(en, nullptr);
   ASSERT_TRUE(VxClickOn(en));
-  VxWaitFor([&] { return p->KQ->Language() == 0; });
-  EXPECT_EQ(p->KQ->Language(), 0);
+  EXPECT_TRUE(VxWaitFor([&] { return p->KQ->Language() == 0; })) << "the click did not switch the language back";
   EXPECT_EQ(p->tab_creator->Caption(), "Creator");
 }
 
@@ -896,10 +903,8 @@ TEST_F(SettingsWindowInProgram, LoadFileRefusesAFileWithoutSettings) {
   ASSERT_NE(p, nullptr);
   ASSERT_TRUE(VxReplaceTextIn(p->cb_laenge, "2-4"));
   ASSERT_TRUE(VxReplaceTextIn(p->cb_anzahl, "9"));
-  ASSERT_TRUE(VxChooseProgramMenuItem("m_settings_save"));
-  TSOWindow* w = nullptr;
-  ASSERT_TRUE(VxWaitFor([&] { return (w = SettingsWindowOf(p->KQ->Settings())) != nullptr && VxXShown(w); }))
-      << "the settings window did not open";
+  TSOWindow* w = OpenSettingsWindow("m_settings_save");
+  ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->ActivePageID(), SOTabSave);
   auto* load = dynamic_cast<TButton*>(w->FindComponent("bt_save_load_file"));
   ASSERT_NE(load, nullptr);
@@ -909,7 +914,7 @@ TEST_F(SettingsWindowInProgram, LoadFileRefusesAFileWithoutSettings) {
     ASSERT_TRUE(VxClickOn(load));
     EXPECT_TRUE(drive.Join());
   }
-  VxWaitFor([&] { return !boxes.Requests.empty(); });
+  ASSERT_TRUE(VxWaitFor([&] { return !boxes.Requests.empty(); })) << "no message came";
   ASSERT_EQ(boxes.Requests.size(), 1u);
   EXPECT_EQ(boxes.Requests[0].Caption, "Error");
   EXPECT_EQ(boxes.Requests[0].Text,
