@@ -53,6 +53,32 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The X server's key of this display copied into ADir where the user nobody
+// may read it ("" when the display needs no key).
+std::string XAuthorityForOthers(const fs::path& ADir) {
+  const char* x = std::getenv("XAUTHORITY");
+  if (!x || !*x) return "";
+  const std::string copy = (ADir / "Xauthority").string();
+  fs::copy_file(x, copy, fs::copy_options::overwrite_existing);
+  EXPECT_EQ(chmod(copy.c_str(), 0644), 0);
+  return copy;
+}
+
+// The started program opens its window, shows no error box and keeps
+// running; then it is ended.
+void ExpectWindowWithoutErrorBox(pid_t APid) {
+  EXPECT_TRUE(VxWaitFor([&] { return VxXFindWindowOfProcess(APid, "Vorlix") != 0; }, kVxProcessStartWaitMs))
+      << "the program's window did not appear";
+  VxRunPendingEvents(500);
+  EXPECT_EQ(VxXFindWindowOfProcess(APid, "Error"), 0ul) << "an error box came";
+  EXPECT_EQ(waitpid(APid, nullptr, WNOHANG), 0) << "the program ended";
+  VxEndRealProgram(APid);
+}
+
+}  // namespace
+
 
 // "al=<file>" with a file that exists but cannot be read adds nothing, as a
 // missing or empty one: the start goes on and opens the window; no error
@@ -68,13 +94,7 @@ TEST(CommandLine, AnAlFileThatCannotBeReadAddsNothingAndTheWindowOpens) {
   const fs::path secret = root / "secret.txt";
   std::ofstream(secret) << "text only its owner may read\n";
   ASSERT_EQ(chmod(secret.c_str(), 0200), 0);
-  // The X server's key of this display, readable by the user nobody.
-  std::string xauthority;
-  if (const char* x = std::getenv("XAUTHORITY"); x && *x) {
-    xauthority = (root / "Xauthority").string();
-    fs::copy_file(x, xauthority, fs::copy_options::overwrite_existing);
-    ASSERT_EQ(chmod(xauthority.c_str(), 0644), 0);
-  }
+  const std::string xauthority = XAuthorityForOthers(root);
   const struct {
     std::string Value;
     bool AsNobody;
@@ -87,14 +107,7 @@ TEST(CommandLine, AnAlFileThatCannotBeReadAddsNothingAndTheWindowOpens) {
     ASSERT_EQ(chmod(config.c_str(), 0777), 0);
     const pid_t pid = VxStartRealProgram({{"al=" + c.Value}, config, c.AsNobody, xauthority});
     ASSERT_GT(pid, 0);
-    unsigned long window = 0;
-    EXPECT_TRUE(VxWaitFor([&] { return (window = VxXFindWindowOfProcess(pid, "Vorlix")) != 0; },
-                          kVxProcessStartWaitMs))
-        << "the program's window did not appear";
-    VxRunPendingEvents(500);
-    EXPECT_EQ(VxXFindWindowOfProcess(pid, "Error"), 0ul) << "an error box came";
-    EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "the program ended";
-    VxEndRealProgram(pid);
+    ExpectWindowWithoutErrorBox(pid);
   }
 }
 
@@ -118,12 +131,7 @@ TEST(StartFile, AProgramFolderStartFileThatCannotBeReadGivesWayToTheUsers) {
   VxOpenForOthers(VxProgramTempRoot());
   VxOpenForOthers(root);
   VxOpenForOthers(programDir);
-  std::string xauthority;
-  if (const char* x = std::getenv("XAUTHORITY"); x && *x) {
-    xauthority = (root / "Xauthority").string();
-    fs::copy_file(x, xauthority, fs::copy_options::overwrite_existing);
-    ASSERT_EQ(chmod(xauthority.c_str(), 0644), 0);
-  }
+  const std::string xauthority = XAuthorityForOthers(root);
   for (const bool pipe : {true, false}) {
     SCOPED_TRACE(pipe ? "a pipe" : "no read permission");
     const fs::path start = programDir / "start.vxs";
@@ -141,14 +149,7 @@ TEST(StartFile, AProgramFolderStartFileThatCannotBeReadGivesWayToTheUsers) {
       ASSERT_EQ(chmod(d.c_str(), 0777), 0);
     const pid_t pid = VxStartRealProgram({{}, config, !pipe, xauthority}, program.string());
     ASSERT_GT(pid, 0);
-    unsigned long window = 0;
-    EXPECT_TRUE(VxWaitFor([&] { return (window = VxXFindWindowOfProcess(pid, "Vorlix")) != 0; },
-                          kVxProcessStartWaitMs))
-        << "the program's window did not appear";
-    VxRunPendingEvents(500);
-    EXPECT_EQ(VxXFindWindowOfProcess(pid, "Error"), 0ul) << "an error box came";
-    EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "the program ended";
-    VxEndRealProgram(pid);
+    ExpectWindowWithoutErrorBox(pid);
   }
   fs::remove_all(root, ec);
 }

@@ -138,6 +138,15 @@ struct TFillCase {
 
 std::string RowText(int AIndex) { return "Row " + std::to_string(AIndex); }
 
+// Fills ABox through its SetItems with ARows rows and selects the last.
+template <class TBox>
+void FillBySetItems(TBox* ABox, int ARows) {
+  TStrArray rows;
+  for (int i = 0; i < ARows; ++i) rows.push_back(RowText(i));
+  ABox->SetItems(rows);
+  ABox->SetSelection(ARows - 1);
+}
+
 }  // namespace
 
 TEST(ComboBoxes, AFillOfManyRowsBuildsTheListOnceAndKeepsRowsAndSelection) {
@@ -181,20 +190,10 @@ TEST(ComboBoxes, AFillOfManyRowsBuildsTheListOnceAndKeepsRowsAndSelection) {
        }},
       {"TTextComboBox::SetItems",
        [&](wxWindow* p) { return text = new TTextComboBox(nullptr, p); },
-       [&](int n) {
-         TStrArray rows;
-         for (int i = 0; i < n; ++i) rows.push_back(RowText(i));
-         text->SetItems(rows);
-         text->SetSelection(n - 1);
-       }},
+       [&](int n) { FillBySetItems(text, n); }},
       {"TAdvancedComboBox::SetItems",
        [&](wxWindow* p) { return adv = new TAdvancedComboBox(nullptr, p); },
-       [&](int n) {
-         TStrArray rows;
-         for (int i = 0; i < n; ++i) rows.push_back(RowText(i));
-         adv->SetItems(rows);
-         adv->SetSelection(n - 1);
-       }},
+       [&](int n) { FillBySetItems(adv, n); }},
       {"TDropDownList without a count: Clear and the toolkit's Append of a list of rows",
        [&](wxWindow* p) { return drop = new TDropDownList(p); },
        [&](int n) {

@@ -193,16 +193,22 @@ TEST_F(FileListViewGui, ColumnsShownReorderedAndSortedByHeaderClicks) {
   EXPECT_FALSE(back[2].Visible);
 }
 
-TEST_F(FileListViewGui, ColumnAutoSizeSharesTheWidthAndKeepsItWhenThereIsNothingToShare) {
-  Host h;
-  TFileListView* L = h.List;
+// The list shows name, size and path, 100, 100 and 200 wide.
+void ShowNameSizeAndPathColumns(TFileListView* L) {
   L->SetColumns({flvColName, flvColSize, flvColPath});
   auto& infos = L->Model().ColumnInfos();
   infos[static_cast<size_t>(L->ColumnIndexes()[0])].Width = 100;
   infos[static_cast<size_t>(L->ColumnIndexes()[1])].Width = 100;
   infos[static_cast<size_t>(L->ColumnIndexes()[2])].Width = 200;
+}
+
+TEST_F(FileListViewGui, ColumnAutoSizeSharesTheWidthAndKeepsItWhenThereIsNothingToShare) {
+  Host h;
+  TFileListView* L = h.List;
+  ShowNameSizeAndPathColumns(L);
   EXPECT_EQ(L->AutoSizedWidths(425), (TIntArray{100, 100, 200}));
   EXPECT_EQ(L->AutoSizedWidths(225), (TIntArray{50, 50, 100}));
+  auto& infos = L->Model().ColumnInfos();
   for (int i = 0; i < 3; ++i) infos[static_cast<size_t>(L->ColumnIndexes()[static_cast<size_t>(i)])].Width = 0;
   EXPECT_EQ(L->AutoSizedWidths(425), (TIntArray{0, 0, 0}));
   EXPECT_EQ(L->AutoSizedWidths(10).size(), 3u);
@@ -213,11 +219,7 @@ TEST_F(FileListViewGui, ColumnAutoSizeSharesTheWidthAndKeepsItWhenThereIsNothing
 TEST_F(FileListViewGui, ColumnAutoSizeKeepsBackScaledRoom) {
   Host h;
   TFileListView* L = h.List;
-  L->SetColumns({flvColName, flvColSize, flvColPath});
-  auto& infos = L->Model().ColumnInfos();
-  infos[static_cast<size_t>(L->ColumnIndexes()[0])].Width = 100;
-  infos[static_cast<size_t>(L->ColumnIndexes()[1])].Width = 100;
-  infos[static_cast<size_t>(L->ColumnIndexes()[2])].Width = 200;
+  ShowNameSizeAndPathColumns(L);
   const struct {
     int PPI, ListWidth;
   } cases[] = {{96, 425}, {144, 438}};
