@@ -194,7 +194,7 @@ TEST_F(FileListViewGui, ColumnsShownReorderedAndSortedByHeaderClicks) {
 }
 
 // The list shows name, size and path, 100, 100 and 200 wide.
-void ShowNameSizeAndPathColumns(TFileListView* L) {
+static void ShowNameSizeAndPathColumns(TFileListView* L) {
   L->SetColumns({flvColName, flvColSize, flvColPath});
   auto& infos = L->Model().ColumnInfos();
   infos[static_cast<size_t>(L->ColumnIndexes()[0])].Width = 100;
