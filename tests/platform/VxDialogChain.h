@@ -2,7 +2,8 @@
 // the box that reports how the load went; a question, then the next one),
 // typed with real keys from a thread of its own while the test's thread sits
 // in the program's modal loops. Each step waits until a window that was not
-// there before is the active one (the window manager gave it the focus),
+// there before is the active one (the window manager gave it the focus) and
+// is shown with the X server's keyboard focus in it,
 // notes which window it stands over (WM_TRANSIENT_FOR) and whether the
 // window AOver then stands in front of ABehind, and types the step's keys
 // into it at once; the next step starts as soon as they are typed. So the
@@ -139,9 +140,8 @@ class VxDialogChain {
   }
   // AWindow is shown on the screen. A query that gave no answer (the X
   // server or the process table too busy to run it) counts as shown: only
-  // the X server's word that the window is gone or not viewable
-  // counts as closed, so that a missed answer does not pass for the keys'
-  // effect.
+  // the X server's word that the window is gone or not viewable counts as
+  // closed, so that a missed answer does not pass for the keys' effect.
   static bool Shown(unsigned long AWindow) {
     const std::string info = Output("xwininfo -id " + std::to_string(AWindow) + " 2>&1");
     if (info.find("IsViewable") != std::string::npos) return true;
@@ -157,8 +157,8 @@ class VxDialogChain {
   // AWindow is ready for a user's keys: the window manager made it the
   // active one, the X server shows it and sends the keys to it.
   static bool Ready(unsigned long AWindow) {
-    return ActiveWindow() == AWindow && FocusWindow() == AWindow && Output("xwininfo -id " +
-           std::to_string(AWindow) + " 2>/dev/null").find("IsViewable") != std::string::npos;
+    const std::string info = Output("xwininfo -id " + std::to_string(AWindow) + " 2>/dev/null");
+    return ActiveWindow() == AWindow && FocusWindow() == AWindow && info.find("IsViewable") != std::string::npos;
   }
   static void Sh(const std::string& ACommand) {
     if (std::system(ACommand.c_str()) != 0) {
