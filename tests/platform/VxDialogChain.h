@@ -2,7 +2,8 @@
 // the box that reports how the load went; a question, then the next one),
 // typed with real keys from a thread of its own while the test's thread sits
 // in the program's modal loops. Each step waits until a window that was not
-// there before is the active one (the window manager gave it the focus),
+// there before is the active one (the window manager gave it the focus) and
+// is shown with the X server's keyboard focus in it,
 // notes which window it stands over (WM_TRANSIENT_FOR) and whether the
 // window AOver then stands in front of ABehind, and types the step's keys
 // into it at once; the next step starts as soon as they are typed. So the
@@ -137,10 +138,27 @@ class VxDialogChain {
     }
     return front >= 0 && behind >= 0 && front > behind;
   }
-  // AWindow is shown on the screen.
+  // AWindow is shown on the screen. A query that gave no answer (the X
+  // server or the process table too busy to run it) counts as shown: only
+  // the X server's word that the window is gone or not viewable counts as
+  // closed, so that a missed answer does not pass for the keys' effect.
   static bool Shown(unsigned long AWindow) {
-    return Output("xwininfo -id " + std::to_string(AWindow) + " 2>/dev/null").find("IsViewable") !=
-           std::string::npos;
+    const std::string info = Output("xwininfo -id " + std::to_string(AWindow) + " 2>&1");
+    if (info.find("IsViewable") != std::string::npos) return true;
+    return info.find("No such window") == std::string::npos && info.find("BadWindow") == std::string::npos &&
+           info.find("Map State:") == std::string::npos;
+  }
+  // The window that holds the keyboard focus, as the X server delivers the
+  // keys (the client window around the focused one, as xdotool reports it).
+  static unsigned long FocusWindow() {
+    const std::string out = Output("xdotool getwindowfocus 2>/dev/null");
+    return out.empty() ? 0 : std::strtoul(out.c_str(), nullptr, 10);
+  }
+  // AWindow is ready for a user's keys: the window manager made it the
+  // active one, the X server shows it and sends the keys to it.
+  static bool Ready(unsigned long AWindow) {
+    const std::string info = Output("xwininfo -id " + std::to_string(AWindow) + " 2>/dev/null");
+    return ActiveWindow() == AWindow && FocusWindow() == AWindow && info.find("IsViewable") != std::string::npos;
   }
   static void Sh(const std::string& ACommand) {
     if (std::system(ACommand.c_str()) != 0) {
@@ -181,11 +199,30 @@ class VxDialogChain {
         std::string shown;
         for (const unsigned long c : Windows(Output("xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null")))
           shown += (shown.empty() ? "" : ", ") + std::to_string(c) + (known.count(c) ? "" : " (new)");
+        // The previous step's window still shown means its keys were not
+        // taken; gone, the program did not bring up the next one.
+        const std::string before =
+            i == 0 ? std::string()
+                   : "; step " + std::to_string(i - 1) + "'s window " + std::to_string(FResults.back().Window) +
+                         (Shown(FResults.back().Window) ? " is still shown" : " is closed");
         FFailure = "step " + std::to_string(i) + ": no new window became active in 30 s (active: " +
-                   std::to_string(ActiveWindow()) + "; shown, bottom first: " + shown + ")";
+                   std::to_string(ActiveWindow()) + ", focus: " + std::to_string(FocusWindow()) +
+                   "; shown, bottom first: " + shown + before + ")";
         break;
       }
       known.insert(w);
+      // The keys go out once the window shows and holds the keyboard focus:
+      // the window manager names the active window as it hands over the
+      // focus, and keys typed into a window before the X server maps it or
+      // sends it the keys go to the window behind it.
+      const auto ready_end = clock::now() + std::chrono::seconds(30);
+      while (clock::now() < ready_end && !Ready(w)) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      if (!Ready(w)) {
+        FFailure = "step " + std::to_string(i) + ": window " + std::to_string(w) +
+                   " became active but did not show with the keyboard focus in 30 s (active: " +
+                   std::to_string(ActiveWindow()) + ", focus: " + std::to_string(FocusWindow()) + ")";
+        break;
+      }
       TResult r;
       r.Window = w;
       r.TransientFor = TransientForOf(w);

@@ -88,6 +88,21 @@ class VxDialogDriver {
     return id;
   }
 
+  // The window that holds the keyboard focus (the client window around the
+  // focused one, as xdotool reports it).
+  static std::string FocusWindow() { return Output("xdotool getwindowfocus 2>/dev/null"); }
+  // Keys go where the X server has the focus: a window of the program that
+  // took it back after the dialog got it (a raise of the window behind it
+  // that the program carries out late) would get the dialog's keys. The
+  // focus is given back to the dialog, as a user clicks into it, and the
+  // step waits until the X server has it there.
+  static void KeepFocusOn(const std::string& AId) {
+    if (FocusWindow() == AId) return;
+    std::fprintf(stderr, "dialog driver: the keyboard focus left the dialog (now %s); given back\n",
+                 FocusWindow().c_str());
+    Sh("xdotool windowfocus --sync " + AId + " >/dev/null 2>&1");
+  }
+
   bool Run(const std::string& ATitle, const TSteps& ASteps) {
     // The dialog's window, found by its exact title.
     std::string id;
@@ -103,6 +118,7 @@ class VxDialogDriver {
       Sh("xdotool windowfocus --sync " + id + " >/dev/null 2>&1");
       Sh("sleep 0.4");
       for (const std::string& step : ASteps) {
+        if (step.rfind("read:", 0) != 0) KeepFocusOn(id);
         if (step.rfind("key:", 0) == 0)
           Sh("xdotool key --clearmodifiers --delay 40 " + Quote(step.substr(4)) + " >/dev/null 2>&1");
         else if (step.rfind("type:", 0) == 0)
