@@ -815,6 +815,12 @@ TEST_F(MainWindow, SplashAndInformationHeaderShowTheProgramsOwnPictures) {
   // screen at its place; a real click on it closes it.
   TSplashScreen* s = CurrentSplashScreen();
   ASSERT_NE(s, nullptr) << "no splash screen at start";
+  // The splash also closes by itself when its time is up (its own tests try
+  // that). On a busy machine the time could pass before the click below and
+  // leave s pointing at a window that is gone, so its clock stops here: this
+  // case tries the click.
+  s->SplashTimer->SetEnabled(false);
+  const wxWeakRef<TSplashScreen> splashAlive(s);
   ASSERT_TRUE(VxWaitFor([&] { return VxXShown(s); })) << "the splash was not shown";
   EXPECT_EQ(s->GetClientSize(), splashPicture.GetSize());
   const wxRect display = wxGetClientDisplayRect();
@@ -830,6 +836,7 @@ TEST_F(MainWindow, SplashAndInformationHeaderShowTheProgramsOwnPictures) {
   EXPECT_GE(VxPictureShownShare(screen, splashPicture, s->SplashImage->GetScreenPosition()), 0.95);
   screen.GetSubImage(sr.Intersect(wxRect(screen.GetSize())))
       .SaveFile(wxString::FromUTF8(VxScreenshotDir() + "/program_splash.png"), wxBITMAP_TYPE_PNG);
+  ASSERT_TRUE(splashAlive) << "the splash closed before the click";
   ASSERT_TRUE(VxClickOn(s->SplashImage));
   EXPECT_TRUE(VxWaitFor([] { return CurrentSplashScreen() == nullptr; }, 30000));
 
