@@ -8,7 +8,6 @@
 #include <wx/display.h>
 #include <wx/weakref.h>
 
-#include "VxDropDownList.h"
 #include "VxServices.h"
 
 namespace {
@@ -373,5 +372,3 @@ int DropDownWholeRows(wxComboBox* ABox) {
   P menu = PopupWidget(ABox);
   return menu ? WholeRowsOf(menu) : 0;
 }
-
-void HoldDropDownRows(wxComboBox* ABox, bool AHold) { HoldComboRows(ABox, AHold); }

@@ -21,8 +21,3 @@ int DropDownRowHeight(wxComboBox* ABox);
 // The number of rows of ABox's popped-up list that are shown whole (0 when
 // not popped up, -1 when it cannot be told).
 int DropDownWholeRows(wxComboBox* ABox);
-// Many rows changed at once: called with true before and false after, the
-// list of a box with a count is built once instead of once for each row
-// (such a list is laid out as a column, which the toolkit builds anew for
-// every row added). The same as HoldComboRows (VxDropDownList.h).
-void HoldDropDownRows(wxComboBox* ABox, bool AHold);

@@ -71,10 +71,7 @@ bool TIDComboBox::DeleteItemById(const std::string& AStrId, int32_t AIntId) {
 
 void TIDComboBox::Clear() {
   FItems.clear();
-  {
-    TComboRowsHeld held(Box());
-    Box()->Clear();
-  }
+  Box()->Clear();
   FSelectedIntId = -1;
   FSelectedStrId = NotGivenStr();
 }

@@ -86,10 +86,7 @@ int TIDComboBoxWithEdit::AddItem(const std::string& ACaption, const std::string&
 
 void TIDComboBoxWithEdit::Clear() {
   FItems.clear();
-  {
-    TComboRowsHeld held(FList);
-    FList->Clear();
-  }
+  FList->Clear();
   FSelectedIntId = -1;
   FSelectedStrId = NotGivenStr();
 }

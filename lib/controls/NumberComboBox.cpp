@@ -37,7 +37,8 @@ int64_t TNumberComboBox::StepCount() const {
 void TNumberComboBox::BuildItems() {
   FUpdating = true;
   Freeze();
-  HoldDropDownRows(Box(), true);
+  // Both kinds of box take the cleared rows and the appended list into the
+  // drop-down list once each (TComboRowsHeldOnFill).
   Box()->Clear();
   const int64_t steps = StepCount();
   const int64_t shown = RowsShown();
@@ -46,7 +47,6 @@ void TNumberComboBox::BuildItems() {
   wxArrayString rows;
   for (int64_t i = FFirstStep; i < last; ++i) rows.Add(StrToWx(std::to_string(FValueMin + i * FValueInterval)));
   Box()->Append(rows);
-  HoldDropDownRows(Box(), false);
   Thaw();
   FUpdating = false;
 }

@@ -35,9 +35,12 @@ void TSwitchableComboBox::MakeBox(const wxArrayString& ALines, int ASelected, co
     if (w == old) hadFocus = true;
   const wxSize size = GetClientSize();
   // A drop-down list is the toolkit's combo box without a text field; the
-  // plain combo box keeps one even when it is made read-only.
-  FBox = FAllowEditing ? new wxComboBox(this, wxID_ANY, wxString(), wxPoint(0, 0), size, ALines, 0)
-                       : new TDropDownList(this, wxID_ANY, wxString(), wxPoint(0, 0), size, ALines);
+  // plain combo box keeps one even when it is made read-only. Either takes
+  // rows inserted many at a time or cleared into its list once.
+  if (FAllowEditing)
+    FBox = new TComboRowsHeldOnFill<wxComboBox>(this, wxID_ANY, wxString(), wxPoint(0, 0), size, ALines, 0);
+  else
+    FBox = new TDropDownList(this, wxID_ANY, wxString(), wxPoint(0, 0), size, ALines);
   // Tab goes from the text field to the next control: the box's button is
   // clicked only. Left in the toolkit's focus chain, it took the focus as a
   // stop of its own that the program's windows know nothing of (no control
@@ -136,7 +139,9 @@ void TSwitchableComboBox::ArrangeChildren(int AWidth, int AHeight) {
 
 int TSwitchableComboBox::ContentHeight() const { return FBox ? FBox->GetBestSize().y : 0; }
 
-wxSize TSwitchableComboBox::DoGetBestSize() const { return FBox ? FBox->GetBestSize() : wxSize(ScaleDesign(100), ScaleDesign(25)); }
+wxSize TSwitchableComboBox::DoGetBestSize() const {
+  return FBox ? FBox->GetBestSize() : wxSize(ScaleDesign(100), ScaleDesign(25));
+}
 
 bool TSwitchableComboBox::SetFont(const wxFont& AFont) {
   const bool changed = TCompositeControl::SetFont(AFont);

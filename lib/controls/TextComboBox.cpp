@@ -4,7 +4,6 @@
 #include <cctype>
 
 #include "DropDownCount.h"
-#include "VxDropDownList.h"
 #include "QNKBasic.h"
 #include "VxApplication.h"
 
@@ -66,8 +65,8 @@ const TPlaceholders& PlaceholdersOf(int ALanguage) {
 }  // namespace
 
 TTextComboBox::TTextComboBox(TComponent* AOwner, wxWindow* AParent)
-    : TWinControl<wxComboBox>(AOwner, AParent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0, nullptr,
-                              0) {
+    : TWinControl<TComboRowsHeldOnFill<wxComboBox>>(AOwner, AParent, wxID_ANY, wxString(), wxDefaultPosition,
+                                                    wxDefaultSize, 0, nullptr, 0) {
   // A choice from the list writes the text too, so the text event alone
   // reports both a choice and typing, once each.
   Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
@@ -87,17 +86,6 @@ TTextComboBox::TTextComboBox(TComponent* AOwner, wxWindow* AParent)
     SetItemIndex(next);
     Change();
   });
-}
-
-int TTextComboBox::DoInsertItems(const wxArrayStringsAdapter& AItems, unsigned APos, void** AData,
-                                 wxClientDataType AType) {
-  TComboRowsHeld held(AItems.GetCount() > 1 ? this : nullptr);
-  return TWinControl<wxComboBox>::DoInsertItems(AItems, APos, AData, AType);
-}
-
-void TTextComboBox::DoClear() {
-  TComboRowsHeld held(this);
-  TWinControl<wxComboBox>::DoClear();
 }
 
 void TTextComboBox::SetItems(const TStrArray& AItems) {
@@ -225,7 +213,7 @@ void TTextComboBox::Change() {
 
 void TTextComboBox::SetLayoutDirection(wxLayoutDirection ADirection) {
   const wxLayoutDirection before = GetLayoutDirection();
-  TWinControl<wxComboBox>::SetLayoutDirection(ADirection);
+  TWinControl<TComboRowsHeldOnFill<wxComboBox>>::SetLayoutDirection(ADirection);
   if (GetLayoutDirection() == before) return;
   long from = 0, to = 0;
   GetSelection(&from, &to);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "QNKTypes.h"
+#include "VxDropDownList.h"
 #include "VxWinControl.h"
 
 #include <wx/combobox.h>
@@ -17,7 +18,9 @@
 using TTextComboBoxChangeNotification =
     std::function<void(TComponent* Sender, const std::string& ATextRaw, const std::string& ATextReplaced)>;
 
-class TTextComboBox : public TWinControl<wxComboBox> {
+// Its rows inserted many at a time or cleared are laid out in the list once
+// (TComboRowsHeldOnFill).
+class TTextComboBox : public TWinControl<TComboRowsHeldOnFill<wxComboBox>> {
  public:
   TTextComboBox(TComponent* AOwner, wxWindow* AParent);
 
@@ -80,12 +83,6 @@ class TTextComboBox : public TWinControl<wxComboBox> {
   // A change of reading direction: the edit part's selection shrinks to its
   // start (length 0) and the box is repainted.
   void SetLayoutDirection(wxLayoutDirection ADirection) override;
-
- protected:
-  // Rows inserted or cleared many at a time are laid out in the list once.
-  int DoInsertItems(const wxArrayStringsAdapter& AItems, unsigned APos, void** AData,
-                    wxClientDataType AType) override;
-  void DoClear() override;
 
  private:
   void ApplyAutoComplete();

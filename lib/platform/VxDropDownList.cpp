@@ -27,6 +27,7 @@ struct TListGtk {
   P (*AccessibleGetWidget)(P) = nullptr;                             // gtk_accessible_get_widget
   P (*GetModel)(P) = nullptr;                                        // gtk_combo_box_get_model
   bool Ok = false;
+  bool HoldOk = false;  // the calls HoldComboRows makes
 };
 
 const TListGtk& ListGtk() {
@@ -45,8 +46,9 @@ const TListGtk& ListGtk() {
     t.GetPopupAccessible = ToolkitFunction<decltype(t.GetPopupAccessible)>("gtk_combo_box_get_popup_accessible");
     t.AccessibleGetWidget = ToolkitFunction<decltype(t.AccessibleGetWidget)>("gtk_accessible_get_widget");
     t.GetModel = ToolkitFunction<decltype(t.GetModel)>("gtk_combo_box_get_model");
-    t.Ok = t.GetPopupAccessible && t.AccessibleGetWidget && t.GetModel && t.Forall && t.ToggleButtonType && t.ContainerType && t.IsA && t.Connect && t.Disconnect && t.GetCells &&
+    t.Ok = t.Forall && t.ToggleButtonType && t.ContainerType && t.IsA && t.Connect && t.Disconnect && t.GetCells &&
            t.TextRendererType && t.ObjectSet && t.ListFree;
+    t.HoldOk = t.GetPopupAccessible && t.AccessibleGetWidget && t.GetModel && t.ObjectSet;
     return t;
   }();
   return g;
@@ -62,14 +64,14 @@ std::map<const wxComboBox*, int>& RowHolds() {
 // up or not); nullptr when there is none.
 P ListOf(wxComboBox* ABox) {
   const TListGtk& g = ListGtk();
-  P acc = g.Ok && ABox->GetHandle() ? g.GetPopupAccessible(ABox->GetHandle()) : nullptr;
+  P acc = g.HoldOk && ABox->GetHandle() ? g.GetPopupAccessible(ABox->GetHandle()) : nullptr;
   return acc ? g.AccessibleGetWidget(acc) : nullptr;
 }
 
 }  // namespace
 
 void HoldComboRows(wxComboBox* ABox, bool AHold) {
-  if (!ABox || !ListGtk().Ok || !ABox->GetHandle()) return;
+  if (!ABox || !ListGtk().HoldOk || !ABox->GetHandle()) return;
   auto it = RowHolds().find(ABox);
   if (it == RowHolds().end()) {
     if (!AHold) return;
@@ -87,26 +89,15 @@ void HoldComboRows(wxComboBox* ABox, bool AHold) {
   if (list) ListGtk().ObjectSet(list, "model", AHold ? nullptr : ListGtk().GetModel(ABox->GetHandle()), nullptr);
 }
 
-int TDropDownList::DoInsertItems(const wxArrayStringsAdapter& AItems, unsigned APos, void** AData,
-                                 wxClientDataType AType) {
-  TComboRowsHeld held(AItems.GetCount() > 1 ? this : nullptr);
-  return wxBitmapComboBox::DoInsertItems(AItems, APos, AData, AType);
-}
-
-void TDropDownList::DoClear() {
-  TComboRowsHeld held(this);
-  wxBitmapComboBox::DoClear();
-}
-
 TDropDownList::TDropDownList(wxWindow* AParent, wxWindowID AId, const wxString& AValue, const wxPoint& APos,
                              const wxSize& ASize, int ACount, const wxString AChoices[], long AStyle)
-    : wxBitmapComboBox(AParent, AId, AValue, APos, ASize, ACount, AChoices, AStyle | wxCB_READONLY) {
+    : TComboRowsHeldOnFill(AParent, AId, AValue, APos, ASize, ACount, AChoices, AStyle | wxCB_READONLY) {
   Init();
 }
 
 TDropDownList::TDropDownList(wxWindow* AParent, wxWindowID AId, const wxString& AValue, const wxPoint& APos,
                              const wxSize& ASize, const wxArrayString& ALines, long AStyle)
-    : wxBitmapComboBox(AParent, AId, AValue, APos, ASize, ALines, AStyle | wxCB_READONLY) {
+    : TComboRowsHeldOnFill(AParent, AId, AValue, APos, ASize, ALines, AStyle | wxCB_READONLY) {
   Init();
 }
 

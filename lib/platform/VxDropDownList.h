@@ -38,7 +38,27 @@ class TComboRowsHeld {
   wxComboBox* FBox;
 };
 
-class TDropDownList : public wxBitmapComboBox {
+// A toolkit combo box (TBase) whose rows inserted many at a time (the
+// toolkit's Append or Set of a list of rows) or cleared are taken into its
+// drop-down list once (HoldComboRows).
+template <class TBase>
+class TComboRowsHeldOnFill : public TBase {
+ public:
+  using TBase::TBase;
+
+ protected:
+  int DoInsertItems(const wxArrayStringsAdapter& AItems, unsigned APos, void** AData,
+                    wxClientDataType AType) override {
+    TComboRowsHeld held(AItems.GetCount() > 1 ? this : nullptr);
+    return TBase::DoInsertItems(AItems, APos, AData, AType);
+  }
+  void DoClear() override {
+    TComboRowsHeld held(this);
+    TBase::DoClear();
+  }
+};
+
+class TDropDownList : public TComboRowsHeldOnFill<wxBitmapComboBox> {
  public:
   // The toolkit combo box's own constructor arguments; the style always
   // gains wxCB_READONLY.
@@ -50,11 +70,6 @@ class TDropDownList : public wxBitmapComboBox {
   ~TDropDownList() override;
 
  protected:
-  // Rows inserted or cleared many at a time are taken into the drop-down
-  // list once (HoldComboRows).
-  int DoInsertItems(const wxArrayStringsAdapter& AItems, unsigned APos, void** AData,
-                    wxClientDataType AType) override;
-  void DoClear() override;
   // Its key presses go to the input method of the window, not of a text
   // field it does not have.
   int GTKIMFilterKeypress(GdkEventKey* AEvent) const override { return wxWindow::GTKIMFilterKeypress(AEvent); }

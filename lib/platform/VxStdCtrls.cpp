@@ -1,7 +1,5 @@
 #include "VxStdCtrls.h"
 
-#include "VxDropDownList.h"
-
 // The one GTK 3 call used here (its headers are not part of the build; the
 // toolkit links the library).
 extern "C" {
@@ -269,7 +267,8 @@ void TEdit::SetText(const std::string& A) {
 
 TNotifyEvent* TEdit::FindNotifyEvent(const std::string& AName) { return AName == "OnChange" ? &OnChange : nullptr; }
 
-TComboBox::TComboBox(TComponent* AOwner, wxWindow* AParent) : TWinControl<wxComboBox>(AOwner, AParent, wxID_ANY, "") {
+TComboBox::TComboBox(TComponent* AOwner, wxWindow* AParent)
+    : TWinControl<TComboRowsHeldOnFill<wxComboBox>>(AOwner, AParent, wxID_ANY, "") {
   Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
     if (FQuiet == 0) FireEvent(OnChange, this);
   });
@@ -292,17 +291,6 @@ void TComboBox::SetItemIndex(int AIndex) {
   ++FQuiet;
   SetSelection(AIndex);
   --FQuiet;
-}
-
-int TComboBox::DoInsertItems(const wxArrayStringsAdapter& AItems, unsigned APos, void** AData,
-                             wxClientDataType AType) {
-  TComboRowsHeld held(AItems.GetCount() > 1 ? this : nullptr);
-  return TWinControl<wxComboBox>::DoInsertItems(AItems, APos, AData, AType);
-}
-
-void TComboBox::DoClear() {
-  TComboRowsHeld held(this);
-  TWinControl<wxComboBox>::DoClear();
 }
 
 void TComboBox::SetItems(const TStrArray& AItems) {

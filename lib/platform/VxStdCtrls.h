@@ -19,6 +19,7 @@
 #include <wx/textctrl.h>
 
 #include "QNKTypes.h"
+#include "VxDropDownList.h"
 #include "VxServices.h"
 #include "VxWinControl.h"
 
@@ -123,7 +124,9 @@ class TEdit : public TWinControl<wxTextCtrl> {
   TNotifyEvent* FindNotifyEvent(const std::string& AName) override;
 };
 
-class TComboBox : public TWinControl<wxComboBox> {
+// Its rows inserted many at a time (SetItems, the toolkit's Append or Set of
+// a list of rows) or cleared are taken into the drop-down list once.
+class TComboBox : public TWinControl<TComboRowsHeldOnFill<wxComboBox>> {
  public:
   TComboBox(TComponent* AOwner, wxWindow* AParent);
   std::string Text() const { return WxToStr(GetValue()); }
@@ -135,14 +138,6 @@ class TComboBox : public TWinControl<wxComboBox> {
   TNotifyEvent OnChange;
   TNotifyEvent* FindNotifyEvent(const std::string& AName) override;
   bool SetProperty(const std::string& AName, const std::string& AValue) override;
-
- protected:
-  // Rows inserted or cleared many at a time (SetItems, the toolkit's Append
-  // or Set of a list of rows, Clear) are taken into the drop-down list once
-  // (HoldComboRows).
-  int DoInsertItems(const wxArrayStringsAdapter& AItems, unsigned APos, void** AData,
-                    wxClientDataType AType) override;
-  void DoClear() override;
 
  private:
   int FQuiet = 0;
