@@ -235,11 +235,11 @@ void TMainMenu::Rebuild() {
     if (!top->Visible || top->IsSeparator()) continue;
     bar->Append(top->BuildWxMenu(), StrToWx(top->Caption));
   }
-  wxMenuBar* old = FFrame->GetMenuBar();
   FFrame->SetMenuBar(bar);  // detaches the bar shown so far
-  // Only the menu's own bar goes; a bar the host put on the frame is handed
-  // back to it (it may hold it still).
-  if (FBar && (FBar.get() == old || !FBar->GetFrame())) delete FBar.get();
+  // Only the menu's own bar goes (no frame shows it now, whether it was
+  // shown until now or the host had replaced it); a bar the host put on the
+  // frame is handed back to it (it may hold it still).
+  if (FBar && !FBar->GetFrame()) delete FBar.get();
   FBar = bar;
   // The old bar's menus are gone, open or not.
   OpenMenusOfFrame().erase(FFrame);
