@@ -537,16 +537,15 @@ bool SaveThroughScratchInPlace(const std::string& ATarget, const std::string& AE
   int error = ok ? 0 : EIO;
   if (ok) {
     const int in = ::open(scratch.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) error = errno;
-    char buf[65536];
-    while (in >= 0) {
-      const ssize_t r = ::read(in, buf, sizeof buf);
-      if (r < 0 && errno == EINTR) continue;
-      if (r < 0) error = errno;
-      if (r <= 0) break;
-      bytes.append(buf, static_cast<size_t>(r));
+    if (in < 0) {
+      error = errno;
+    } else {
+      error = ReadToEnd(in, [&](const char* ABytes, size_t ACount) {
+        bytes.append(ABytes, ACount);
+        return true;
+      });
+      ::close(in);
     }
-    if (in >= 0) ::close(in);
   }
   ::unlink(scratch.c_str());
   if (error != 0) {

@@ -115,23 +115,20 @@ TFileStream::TFileStream(const std::string& AFileName) {
     // file: the system states no size for it); it read as empty, so every
     // reader found nothing in it. Its bytes are read here, to its end, and
     // the stream reads them from memory.
-    char buf[65536];
-    for (;;) {
-      const ssize_t r = ::read(FHandle, buf, sizeof buf);
-      if (r < 0 && errno == EINTR) continue;
-      if (r < 0) {
-        const int err = errno;
-        ::close(FHandle);
-        FHandle = -1;
-        throw EReadError("Read error in file \"" + AFileName + "\": " + std::strerror(err));
+    bool tooLarge = false;
+    const int err = ReadToEnd(FHandle, [&](const char* ABytes, size_t ACount) {
+      if (FHeld.size() + ACount > kMaxUnstatedSize) {
+        tooLarge = true;
+        return false;
       }
-      if (r == 0) break;
-      if (FHeld.size() + static_cast<size_t>(r) > kMaxUnstatedSize) {
-        ::close(FHandle);
-        FHandle = -1;
-        throw EReadError("File \"" + AFileName + "\" states no size and holds more than 64 MiB");
-      }
-      FHeld.append(buf, static_cast<size_t>(r));
+      FHeld.append(ABytes, ACount);
+      return true;
+    });
+    if (err != 0 || tooLarge) {
+      ::close(FHandle);
+      FHandle = -1;
+      throw EReadError(err != 0 ? "Read error in file \"" + AFileName + "\": " + std::strerror(err)
+                                : "File \"" + AFileName + "\" states no size and holds more than 64 MiB");
     }
     FSize = static_cast<int64_t>(FHeld.size());
     FHeldInMemory = true;
