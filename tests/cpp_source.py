@@ -138,3 +138,17 @@ def classes(root, folders=("lib", "app")):
             bases = [t for t in re.findall(r"\b[A-Za-z_]\w*\b", m.group(2)) if t not in _BASE_KEYWORDS]
             out.setdefault(m.group(1), (rel, bases, text[m.end():closing(text, m.end() - 1, "{}") + 1]))
     return out
+
+
+def table_lines(path):
+    """(line number, key, text) of every line "key | text" of a table file
+    beside a scan, both parts stripped; blank lines and lines that start
+    with "#" are left out."""
+    out = []
+    with open(path, encoding="utf-8") as f:
+        for n, raw in enumerate(f, 1):
+            line = raw.strip()
+            if line and not line.startswith("#"):
+                key, _, text = line.partition("|")
+                out.append((n, key.strip(), text.strip()))
+    return out

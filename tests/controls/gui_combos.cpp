@@ -138,6 +138,18 @@ struct TFillCase {
 
 std::string RowText(int AIndex) { return "Row " + std::to_string(AIndex); }
 
+// Fills the ID box ABox with ARows rows added one by one between
+// BeginUpdate and EndUpdate (AMore: AddItem's further arguments), and
+// selects the last.
+template <class TBox, class... TMore>
+void FillBetweenUpdates(TBox* ABox, int ARows, TMore... AMore) {
+  ABox->BeginUpdate();
+  ABox->Clear();
+  for (int i = 0; i < ARows; ++i) ABox->AddItem(RowText(i), "s" + std::to_string(i), i, AMore...);
+  ABox->EndUpdate();
+  ABox->SetSelectedIntId(ARows - 1);
+}
+
 // Fills ABox through its SetItems with ARows rows and selects the last.
 template <class TBox>
 void FillBySetItems(TBox* ABox, int ARows) {
@@ -159,35 +171,17 @@ TEST(ComboBoxes, AFillOfManyRowsBuildsTheListOnceAndKeepsRowsAndSelection) {
   const std::vector<TFillCase> cases = {
       {"TIDComboBox between BeginUpdate and EndUpdate",
        [&](wxWindow* p) { return (id = new TIDComboBox(nullptr, p))->Box(); },
-       [&](int n) {
-         id->BeginUpdate();
-         id->Clear();
-         for (int i = 0; i < n; ++i) id->AddItem(RowText(i), "s" + std::to_string(i), i);
-         id->EndUpdate();
-         id->SetSelectedIntId(n - 1);
-       }},
+       [&](int n) { FillBetweenUpdates(id, n); }},
       {"TIDComboBox as a list without editing",
        [&](wxWindow* p) {
          id = new TIDComboBox(nullptr, p);
          id->SetAllowEditing(false);
          return id->Box();
        },
-       [&](int n) {
-         id->BeginUpdate();
-         id->Clear();
-         for (int i = 0; i < n; ++i) id->AddItem(RowText(i), "s" + std::to_string(i), i);
-         id->EndUpdate();
-         id->SetSelectedIntId(n - 1);
-       }},
+       [&](int n) { FillBetweenUpdates(id, n); }},
       {"TIDComboBoxWithEdit between BeginUpdate and EndUpdate",
        [&](wxWindow* p) { return (idEdit = new TIDComboBoxWithEdit(nullptr, p))->List(); },
-       [&](int n) {
-         idEdit->BeginUpdate();
-         idEdit->Clear();
-         for (int i = 0; i < n; ++i) idEdit->AddItem(RowText(i), "s" + std::to_string(i), i, false);
-         idEdit->EndUpdate();
-         idEdit->SetSelectedIntId(n - 1);
-       }},
+       [&](int n) { FillBetweenUpdates(idEdit, n, false); }},
       {"TTextComboBox::SetItems",
        [&](wxWindow* p) { return text = new TTextComboBox(nullptr, p); },
        [&](int n) { FillBySetItems(text, n); }},

@@ -73,14 +73,7 @@ def members(root):
 
 
 def table(here):
-    lines = {}
-    for raw in open(os.path.join(here, 'row_controls.txt'), encoding='utf-8'):
-        line = raw.strip()
-        if not line or line.startswith('#'):
-            continue
-        key, _, what = line.partition('|')
-        lines[key.strip()] = what.strip()
-    return lines
+    return {key: what for _, key, what in cpp_source.table_lines(os.path.join(here, 'row_controls.txt'))}
 
 
 def bench_fills(root):

@@ -50,11 +50,7 @@ def main():
     cased = {c for c in boxes if re.search(r"\bnew\s+" + c + r"\s*\(", check)}
     reasons = {}
     problems = []
-    for n, line in enumerate(open(REASONS, encoding="utf-8"), 1):
-        line = line.strip()
-        if not line or line.startswith("#"):
-            continue
-        cls, _, rest = (p.strip() for p in line.partition("|"))
+    for n, cls, rest in cpp_source.table_lines(REASONS):
         kind, _, what = rest.partition(" ")
         if kind != "reason" or not what.strip():
             problems.append("value_boxes.txt:%d: expected '<Class> | reason <text>'" % n)

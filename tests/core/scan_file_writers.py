@@ -158,13 +158,8 @@ def check_table(root, found, table_name, unlisted, kind, summary):
     """Compares the members a scan found (key -> (line, what)) with the table
     beside this script, whose lines read "member | case Suite.Test[, ...]" or
     "member | reason ...". Prints the problems; returns the exit code."""
-    table = {}
-    for raw in open(os.path.join(os.path.dirname(os.path.abspath(__file__)), table_name), encoding='utf-8'):
-        line = raw.strip()
-        if not line or line.startswith('#'):
-            continue
-        key, _, what = line.partition('|')
-        table[key.strip()] = what.strip()
+    table = {key: what for _, key, what in
+             cpp_source.table_lines(os.path.join(os.path.dirname(os.path.abspath(__file__)), table_name))}
     tests = cpp_source.test_names(root)
     problems = []
     for key, (line, what_found) in sorted(found.items()):

@@ -86,11 +86,7 @@ def main():
     members = scan()
     cases = {}
     problems = []
-    for n, line in enumerate(open(CASES, encoding="utf-8"), 1):
-        line = line.strip()
-        if not line or line.startswith("#"):
-            continue
-        member, _, rest = (p.strip() for p in line.partition("|"))
+    for n, member, rest in cpp_source.table_lines(CASES):
         kind, _, what = rest.partition(" ")
         if kind not in ("test", "reason") or not what.strip():
             problems.append("file_readers.txt:%d: expected 'test <Suite.Name>' or 'reason <text>'" % n)
