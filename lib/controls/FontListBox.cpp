@@ -479,7 +479,9 @@ void TFontListBox::PaintTo(wxDC& ADC, int AWidth, int AHeight) {
   wxRect currentBand;  // where the current row is drawn, empty when not
   for (int i = FTopIndex; i < FCount; ++i) {
     const int top = y;
-    const int h = FRows[static_cast<size_t>(i)].RowHeight > 0 ? FRows[static_cast<size_t>(i)].RowHeight : AHeight - y;
+    // Read before OnData runs below (a new count there rebuilds the rows).
+    const int rowHeight = FRows[static_cast<size_t>(i)].RowHeight;
+    const int h = rowHeight > 0 ? rowHeight : AHeight - y;
     if (FRows[static_cast<size_t>(i)].RowSelected) {
       ADC.SetBrush(wxBrush(ToWx(FEffectiveHighlight)));
       ADC.DrawRectangle(0, y, AWidth, std::max(h - 1, 0));

@@ -49,7 +49,8 @@ std::vector<TImageCheckBoxShape> ImageCheckBoxShapes(TImageCheckBoxIconType ATyp
 }
 
 TImageCheckBox::TImageCheckBox(TComponent* AOwner, wxWindow* AParent)
-    : TWinControl<wxWindow>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxSize(ScaleDesign(25), ScaleDesign(25)), wxBORDER_NONE) {
+    : TWinControl<wxWindow>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxSize(ScaleDesign(25), ScaleDesign(25)),
+                            wxBORDER_NONE) {
   // The marker's size is a screen size; its default is 11 design pixels.
   FIconSize = ScaleDesign(11);
   Bind(wxEVT_PAINT, [this](wxPaintEvent&) { Paint(); });

@@ -60,7 +60,9 @@ int TSplitterPanelCore::PanelSize() const {
   return FOrientation == soHorizontal ? GetClientSize().x : GetClientSize().y;
 }
 
-int TSplitterPanelCore::SplitterThickness() const { return FSplitter ? SizeOf(FSplitter) : ScaleDesign(DefaultThickness); }
+int TSplitterPanelCore::SplitterThickness() const {
+  return FSplitter ? SizeOf(FSplitter) : ScaleDesign(DefaultThickness);
+}
 
 void TSplitterPanelCore::SetSideASize(int ASize) {
   wxWindow* a = FSides[0];

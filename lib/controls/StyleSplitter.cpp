@@ -12,7 +12,8 @@
 #include "VxForms.h"
 
 TStyleSplitter::TStyleSplitter(TComponent* AOwner, wxWindow* AParent)
-    : TWinControl<TNoFocusControl<wxWindow>>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxSize(ScaleDesign(5), ScaleDesign(100)), wxBORDER_NONE) {
+    : TWinControl<TNoFocusControl<wxWindow>>(AOwner, AParent, wxID_ANY, wxDefaultPosition,
+                                             wxSize(ScaleDesign(5), ScaleDesign(100)), wxBORDER_NONE) {
   // The least size is a screen size; its default is 30 design pixels.
   MinSize = ScaleDesign(30);
   SetBackgroundStyle(wxBG_STYLE_PAINT);

@@ -642,9 +642,10 @@ void TFileListView::FollowSelection() {
 void TFileListView::ReportLostSelection(const std::vector<TLostSelection>& ALost) {
   // A handler may sort, add or remove files: each item is found again by
   // its key before it is reported, at its index and row as they are then
-  // (one the filter hides: the row it left). A file a removal took is reported with the index and row it had; one
-  // that a handler removed in the meantime is not reported (the index it
-  // had names another file now, as the row does).
+  // (one the filter hides: the row it left). A file a removal took is
+  // reported with the index and row it had; one that a handler removed in
+  // the meantime is not reported (the index it had names another file now,
+  // as the row does).
   for (const TLostSelection& l : ALost) {
     const int32_t now = FModel->IndexOfRowKey(l.Key, l.Index);
     if (now < 0 && !l.Taken) continue;

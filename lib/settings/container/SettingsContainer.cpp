@@ -666,7 +666,8 @@ wxWindow* TSettingsContainer::BuildControl(int32_t AID, wxWindow* AParent, wxWin
       for (int32_t child : c.Children)
         if (ValidControl(child))
           lb->AddItem(Controls[child].Caption, child, std::string(), true, Controls[child].CaptionTextIndex);
-      lb->SetSize(-1, std::max<int>(1, static_cast<int>(c.Children.size())) * (GetCharHeight() + ScaleDesign(8)) + ScaleDesign(4));
+      lb->SetSize(-1, std::max<int>(1, static_cast<int>(c.Children.size())) * (GetCharHeight() + ScaleDesign(8)) +
+                          ScaleDesign(4));
       lb->OnRearrangingDone = [this, AID](TComponent*) { ListBoxChange(AID); };
       ctrl = lb;
       break;
