@@ -1071,6 +1071,29 @@ TEST(RowsUnderEdit, HandlersThatSortDuringAnEditLeaveEachValueWithItsItem) {
   }
 }
 
+namespace {
+
+// A real click on a.txt's row, then Ctrl+A with the handler armed (its host
+// sorts at the first report): a.txt is reported for the click, then b.txt,
+// c.txt and d.txt once each.
+template <class TList>
+void ClickFirstThenSelectAll(TList& l, std::vector<std::string>& reported, bool& armed) {
+  const wxRect r = l.L->GetCellRect(0, 0);
+  ASSERT_TRUE(VxClickAt(l.Rows(), wxPoint(r.x + 10, r.y + r.height / 2)));
+  ASSERT_TRUE(VxWaitFor([&] { return !reported.empty(); }));
+  VxRunPendingEvents();
+  ASSERT_EQ(reported, std::vector<std::string>{"a.txt"});
+  reported.clear();
+  armed = true;
+  ASSERT_TRUE(VxPressKey('A', wxMOD_CONTROL));
+  EXPECT_TRUE(VxWaitFor([&] { return reported.size() >= 3; })) << ::testing::PrintToString(reported);
+  VxRunPendingEvents();
+  std::sort(reported.begin(), reported.end());
+  EXPECT_EQ(reported, (std::vector<std::string>{"b.txt", "c.txt", "d.txt"}));
+}
+
+}  // namespace
+
 // The selection reports of a file list whose host sorts in the handler: a
 // click on a.txt, then Ctrl+A selects b.txt to d.txt as well; the first of
 // those reports sorts the list the other way. Every file is reported once,
@@ -1093,18 +1116,7 @@ TEST(RowsUnderEdit, ASelectionHandlerThatSortsHasEachFileReportedOnce) {
       l.SortDescending();
     }
   };
-  const wxRect r = l.L->GetCellRect(0, 0);
-  ASSERT_TRUE(VxClickAt(l.Rows(), wxPoint(r.x + 10, r.y + r.height / 2)));
-  ASSERT_TRUE(VxWaitFor([&] { return !reported.empty(); }));
-  VxRunPendingEvents();
-  ASSERT_EQ(reported, std::vector<std::string>{"a.txt"});
-  reported.clear();
-  armed = true;
-  ASSERT_TRUE(VxPressKey('A', wxMOD_CONTROL));
-  EXPECT_TRUE(VxWaitFor([&] { return reported.size() >= 3; })) << ::testing::PrintToString(reported);
-  VxRunPendingEvents();
-  std::sort(reported.begin(), reported.end());
-  EXPECT_EQ(reported, (std::vector<std::string>{"b.txt", "c.txt", "d.txt"}));
+  ClickFirstThenSelectAll(l, reported, armed);
 }
 
 // The reports of selected files that the filter hides, whose host sorts or
@@ -1219,16 +1231,5 @@ TEST(RowsUnderEdit, AListViewSelectionHandlerThatSortsHasEachItemReportedOnce) {
       l.SortDescending();
     }
   };
-  const wxRect r = l.L->GetCellRect(0, 0);
-  ASSERT_TRUE(VxClickAt(l.Rows(), wxPoint(r.x + 10, r.y + r.height / 2)));
-  ASSERT_TRUE(VxWaitFor([&] { return !reported.empty(); }));
-  VxRunPendingEvents();
-  ASSERT_EQ(reported, std::vector<std::string>{"a.txt"});
-  reported.clear();
-  armed = true;
-  ASSERT_TRUE(VxPressKey('A', wxMOD_CONTROL));
-  EXPECT_TRUE(VxWaitFor([&] { return reported.size() >= 3; })) << ::testing::PrintToString(reported);
-  VxRunPendingEvents();
-  std::sort(reported.begin(), reported.end());
-  EXPECT_EQ(reported, (std::vector<std::string>{"b.txt", "c.txt", "d.txt"}));
+  ClickFirstThenSelectAll(l, reported, armed);
 }
