@@ -56,8 +56,14 @@ class VxDialogChain {
   // AOver and ABehind: X windows of the program (the window the dialogs
   // should stand over, the one it should stand in front of); both count as
   // known, as every window of an earlier step does.
+  //
+  // The window that is active now counts as known too. It is read here, in
+  // the test's thread, before the test's click: read by the chain's own
+  // thread, on a busy machine its first answer came after the click, when
+  // the first dialog already was the active window; the dialog then counted
+  // as known, and the chain waited for another one that never came.
   VxDialogChain(unsigned long AOver, unsigned long ABehind, std::vector<TSteps> ASteps)
-      : FOver(AOver), FBehind(ABehind), FSteps(std::move(ASteps)) {
+      : FOver(AOver), FBehind(ABehind), FActiveBefore(VxXActiveWindow()), FSteps(std::move(ASteps)) {
     FThread = std::thread([this] { Run(); });
   }
   ~VxDialogChain() {
@@ -178,7 +184,7 @@ class VxDialogChain {
   }
 
   void Run() {
-    std::set<unsigned long> known{FOver, FBehind, ActiveWindow()};
+    std::set<unsigned long> known{FOver, FBehind, FActiveBefore};
     using clock = std::chrono::steady_clock;
     for (size_t i = 0; i < FSteps.size() && FFailure.empty(); ++i) {
       // The step's window: the next one the window manager makes active.
@@ -264,7 +270,7 @@ class VxDialogChain {
     FDone = true;
   }
 
-  unsigned long FOver, FBehind;
+  unsigned long FOver, FBehind, FActiveBefore;
   std::vector<TSteps> FSteps;
   std::thread FThread;
   std::atomic<bool> FDone{false};
