@@ -46,9 +46,12 @@ HELPERS = [
 HELPER_RE = re.compile(r'(?<![\w~])(' + '|'.join(HELPERS) + r')\s*[({]|\bTDocPackageParts\s+\w+')
 
 
-def functions(path):
+def functions(path, skip_preprocessor=False):
     """(qualified name, first line, body) of each function defined in path,
-    also inside namespaces and classes."""
+    also inside namespaces and classes. With skip_preprocessor the lines of
+    the preprocessor ("#include ...") are no part of a block's head: without
+    it a namespace that follows the includes is not recognised, and the
+    functions in it are missed."""
     text = cpp_source.strip(cpp_source.read(path), keep_strings=True)
     result = []
     stack = []  # (kind, name)
@@ -66,6 +69,8 @@ def functions(path):
             i += 1
             continue
         head = text[last:i]
+        if skip_preprocessor:
+            head = re.sub(r'^[ \t]*#.*$', '', head, flags=re.M)
         flat = ' '.join(head.split())
         flat = re.sub(r'^\s*(public|private|protected)\s*:', '', flat).strip()
         m = re.match(r'^(?:template\s*<.*>\s*)?(?:inline\s+)?namespace\b\s*([\w:]*)', flat)
