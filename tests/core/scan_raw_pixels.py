@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Lists every place of lib/controls, lib/settings, lib/files/view,
-lib/filelist/view, lib/filelist/dialogs and app that gives a layout a
+lib/filelist/view, lib/filelist/dialogs, lib/frame, lib/platform and app
+(every folder that holds controls) that gives a layout a
 number of pixels written in the code without scaling
 it from the 96-ppi design to the screen (ScaleDesign), and checks each
 against the table raw_pixels.txt beside this script: the test that measures
@@ -17,7 +18,15 @@ Members:
   margin, indent, gap, border, area, offset, thickness) called with such a literal
   ("file:function");
 - a pixel field's default or a pixel constant given such a literal
-  ("file:name").
+  ("file:name"); a field its class scales where it uses it
+  (ScaleDesign(Name)) holds design pixels and is left out;
+- such a literal added to or taken from a size: a call that measures one
+  (a size, an extent, a width or height, a character's height, a text's
+  width) or a name whose last part names one (cell.width, ext.x, AHeight,
+  w, h), as "cell.width - 8", "GetCharHeight() + 4", "4 + h" or "w += 2"
+  ("file:function (sum)").
+A file's own short name for ScaleDesign (a function whose body is just
+"return ScaleDesign(its argument);") scales as ScaleDesign does.
 0 and 1 are left out (no room, or a line's width, the same at every density),
 and so are divisors and factors ("/ 2", "2 * h"): they share out or repeat
 a size that is scaled already.
