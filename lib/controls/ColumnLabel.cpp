@@ -71,7 +71,7 @@ std::vector<TColumnLabelCell> LayoutColumnLabel(const TStrArray2D& ACells, const
 }
 
 TColumnLabel::TColumnLabel(TComponent* AOwner, wxWindow* AParent)
-    : TWinControl<wxWindow>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxSize(100, 21), wxBORDER_NONE) {
+    : TWinControl<wxWindow>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxSize(ScaleDesign(100), ScaleDesign(21)), wxBORDER_NONE) {
   Bind(wxEVT_PAINT, [this](wxPaintEvent&) { Paint(); });
   SetCaption("");
 }

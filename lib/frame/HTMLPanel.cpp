@@ -115,7 +115,7 @@ TOpenURLHandler SetOpenURLHandler(TOpenURLHandler AHandler) {
 }
 
 THTMLPanel::THTMLPanel(TComponent* AOwner, wxWindow* AParent)
-    : TWinControl<TNoFocusControl<wxWindow>>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxSize(250, 50),
+    : TWinControl<TNoFocusControl<wxWindow>>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxSize(ScaleDesign(250), ScaleDesign(50)),
                             wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE) {
   FLastWidth = GetSize().x;
   Bind(wxEVT_PAINT, [this](wxPaintEvent&) {

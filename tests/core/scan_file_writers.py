@@ -46,12 +46,14 @@ HELPERS = [
 HELPER_RE = re.compile(r'(?<![\w~])(' + '|'.join(HELPERS) + r')\s*[({]|\bTDocPackageParts\s+\w+')
 
 
-def functions(path, skip_preprocessor=False):
+def functions(path, skip_preprocessor=False, with_head=False):
     """(qualified name, first line, body) of each function defined in path,
     also inside namespaces and classes. With skip_preprocessor the lines of
     the preprocessor ("#include ...") are no part of a block's head: without
     it a namespace that follows the includes is not recognised, and the
-    functions in it are missed."""
+    functions in it are missed. With with_head a body starts with the
+    function's head (its parameters' defaults and a constructor's
+    initializers)."""
     text = cpp_source.strip(cpp_source.read(path), keep_strings=True)
     result = []
     stack = []  # (kind, name)
@@ -95,7 +97,7 @@ def functions(path, skip_preprocessor=False):
             if owners and '::' not in name:
                 name = '::'.join(owners) + '::' + name
             line = text.count('\n', 0, i) + 1
-            result.append((name, line, text[i:j + 1]))
+            result.append((name, line, (head + ' ' if with_head else '') + text[i:j + 1]))
         i = j + 1
         last = i
         # a function body or an initializer ends the declaration

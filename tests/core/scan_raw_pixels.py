@@ -172,7 +172,7 @@ def members(root):
                     continue
                 path = os.path.join(folder, f)
                 rel = os.path.relpath(path, root)
-                for name, line, body in functions(path, skip_preprocessor=True):
+                for name, line, body in functions(path, skip_preprocessor=True, with_head=True):
                     hits = []
                     for m in list(LAYOUT_CALLS.finditer(body)) + list(SETTER.finditer(body)):
                         text = call_text(body, m.start())
