@@ -233,7 +233,7 @@ std::vector<std::string> ClassesFromCode() {
   for (const std::string& line : VxCommandLines(cmd)) {
     std::istringstream in(line);
     std::string name;
-    if (in >> name && name.size() > 1 && name[0] == 'T') list.push_back(name);
+    if (in >> name) list.push_back(name);
   }
   return list;
 }
