@@ -44,7 +44,7 @@ std::vector<TColumnLabelCell> LayoutColumnLabel(const TStrArray2D& ACells, const
       for (size_t j = 0; j < ACells[i].size(); ++j) {
         if (widths.size() <= j) widths.resize(j + 1, 0);
         const bool skip = i < ASkip.size() && j < ASkip[i].size() && ASkip[i][j];
-        if (!skip) widths[j] = std::max(widths[j], AMeasurer.TextWidth(ACells[i][j]) + 20);
+        if (!skip) widths[j] = std::max(widths[j], AMeasurer.TextWidth(ACells[i][j]) + ScaleDesign(20));
       }
     starts.resize(widths.size(), 0);
     for (size_t j = 1; j < widths.size(); ++j) starts[j] = starts[j - 1] + widths[j - 1];
@@ -71,7 +71,7 @@ std::vector<TColumnLabelCell> LayoutColumnLabel(const TStrArray2D& ACells, const
 }
 
 TColumnLabel::TColumnLabel(TComponent* AOwner, wxWindow* AParent)
-    : TWinControl<wxWindow>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxSize(100, 21), wxBORDER_NONE) {
+    : TWinControl<wxWindow>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxSize(ScaleDesign(100), ScaleDesign(21)), wxBORDER_NONE) {
   Bind(wxEVT_PAINT, [this](wxPaintEvent&) { Paint(); });
   SetCaption("");
 }
@@ -115,7 +115,7 @@ void TColumnLabel::SetAutoSize(bool AValue) {
 }
 
 int TColumnLabel::PreferredHeight() const {
-  if (FCells.empty()) return 21;
+  if (FCells.empty()) return ScaleDesign(21);
   return static_cast<int>(FCells.size()) * TFontTextMeasurer(GetFont()).TextHeight("Wg");
 }
 

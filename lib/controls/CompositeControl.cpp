@@ -6,7 +6,7 @@
 #include "VxServices.h"
 
 TCompositeControl::TCompositeControl(TComponent* AOwner, wxWindow* AParent)
-    : TWinControl<TFocusContainer<wxPanel>>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxSize(100, 25),
+    : TWinControl<TFocusContainer<wxPanel>>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxSize(ScaleDesign(100), ScaleDesign(25)),
                            wxTAB_TRAVERSAL | wxBORDER_NONE) {
   Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
     ArrangeNow();

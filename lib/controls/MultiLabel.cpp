@@ -16,8 +16,10 @@ bool BlankOnly(const std::string& AText) {
 
 std::string Fit(const std::string& ACaption, TMultiLabelWordWrapType AType, int AWidth, const std::string& ACenter,
                 const std::string& AOther, const TTextMeasurer& M) {
-  const int room = !BlankOnly(ACenter) ? AWidth / 2 - M.TextWidth(ACenter) / 2 - 10 : AWidth - M.TextWidth(AOther) - 10;
-  if (room <= 10) return "...";
+  // A gap of 10 design pixels to the other captions.
+  const int gap = ScaleDesign(10);
+  const int room = !BlankOnly(ACenter) ? AWidth / 2 - M.TextWidth(ACenter) / 2 - gap : AWidth - M.TextWidth(AOther) - gap;
+  if (room <= gap) return "...";
   if (AType == mwtDotsRight) {
     if (M.TextWidth(ACaption) > room) return ShortenTextToWidth(ACaption, room, M, "...");
     return ACaption;
@@ -36,14 +38,14 @@ TMultiLabelDrawing MultiLabelLayout(int AWidth, const std::string& ALeft, const 
   std::string first = ARightToLeft ? ARight : ALeft, second = ARightToLeft ? ALeft : ARight, center = ACenter;
   TMultiLabelWordWrapType t1 = ARightToLeft ? AWrapRight : AWrapLeft, t2 = ARightToLeft ? AWrapLeft : AWrapRight;
   if (t1 == mwtDotsRightAndHideOthers) {
-    if (M.TextWidth(first) + 10 > AWidth - M.TextWidth(second)) {
+    if (M.TextWidth(first) + ScaleDesign(10) > AWidth - M.TextWidth(second)) {
       second.clear();
       center.clear();
     }
     t1 = mwtDotsRight;
   }
   if (t2 == mwtDotsRightAndHideOthers) {
-    if (M.TextWidth(second) + 10 > AWidth - M.TextWidth(first)) {
+    if (M.TextWidth(second) + ScaleDesign(10) > AWidth - M.TextWidth(first)) {
       first.clear();
       center.clear();
     }

@@ -2,9 +2,10 @@
 
 #include "VxApplication.h"
 #include "VxForms.h"
+#include "VxLayout.h"
 
 TRawPanel::TRawPanel(TComponent* AOwner, wxWindow* AParent)
-    : TWinControl<TFocusContainer<wxWindow>>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxSize(100, 100), wxBORDER_NONE) {
+    : TWinControl<TFocusContainer<wxWindow>>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxSize(ScaleDesign(100), ScaleDesign(100)), wxBORDER_NONE) {
   // Every press is a click, the second press of a double click included.
   BindMousePresses(this, [this](TMouseButton b, wxMouseEvent& e) {
     MouseDown(b, ShiftStateOf(e), e.GetX(), e.GetY());

@@ -7,10 +7,11 @@
 
 #include "VxApplication.h"
 #include "VxForms.h"
+#include "VxLayout.h"
 #include "VxServices.h"
 
 TStretchImage::TStretchImage(TComponent* AOwner, wxWindow* AParent)
-    : TWinControl<TNoFocusControl<wxWindow>>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxSize(100, 100), wxBORDER_NONE),
+    : TWinControl<TNoFocusControl<wxWindow>>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxSize(ScaleDesign(100), ScaleDesign(100)), wxBORDER_NONE),
       BorderColor(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW)) {
   Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
     wxPaintDC dc(this);

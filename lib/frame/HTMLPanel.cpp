@@ -115,7 +115,7 @@ TOpenURLHandler SetOpenURLHandler(TOpenURLHandler AHandler) {
 }
 
 THTMLPanel::THTMLPanel(TComponent* AOwner, wxWindow* AParent)
-    : TWinControl<TNoFocusControl<wxWindow>>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxSize(250, 50),
+    : TWinControl<TNoFocusControl<wxWindow>>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxSize(ScaleDesign(250), ScaleDesign(50)),
                             wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE) {
   FLastWidth = GetSize().x;
   Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
@@ -167,14 +167,14 @@ THTMLLayoutParams THTMLPanel::Params() const {
   THTMLLayoutParams p;
   p.Width = GetSize().x;
   p.LineHeight = LineHeight;
-  p.ParagraphHeight = ParagraphHeight;
-  p.ParagraphHeight2 = ParagraphHeight2;
+  p.ParagraphHeight = ScaleDesign(ParagraphHeight);
+  p.ParagraphHeight2 = ScaleDesign(ParagraphHeight2);
   p.LinkColor = LinkColor.IsOk() ? (LinkColor.Red() << 16) | (LinkColor.Green() << 8) | LinkColor.Blue() : 0x0000FF;
-  p.Padding = Padding;
-  p.PaddingTop = PaddingTop;
-  p.PaddingRight = PaddingRight;
-  p.PaddingBottom = PaddingBottom;
-  p.PaddingLeft = PaddingLeft;
+  p.Padding = ScaleDesign(Padding);
+  p.PaddingTop = ScaleDesign(PaddingTop);
+  p.PaddingRight = ScaleDesign(PaddingRight);
+  p.PaddingBottom = ScaleDesign(PaddingBottom);
+  p.PaddingLeft = ScaleDesign(PaddingLeft);
   p.StartX = StartX;
   p.StartY = StartY;
   p.EndX = EndX;

@@ -43,7 +43,9 @@ class THTMLPanel : public TWinControl<TNoFocusControl<wxWindow>> {
   // height follows at once.
   void SetHTML(const std::string& AValue);
 
-  // Layout properties; after changing them call Changed().
+  // Layout properties; after changing them call Changed(). The paragraph
+  // spacings and the paddings are design pixels (at 96 pixels per inch),
+  // scaled to the screen when the text is laid out.
   int LineHeight = 0;
   int ParagraphHeight = 10;
   int ParagraphHeight2 = 10;

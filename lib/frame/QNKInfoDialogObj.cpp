@@ -411,7 +411,7 @@ void InfoDialogMinClientSize(int APPI, int AWorkWidth, int AWorkHeight, int ADec
 // ---- the window ------------------------------------------------------------------------
 
 TScrollBox::TScrollBox(TComponent* AOwner, wxWindow* AParent)
-    : TWinControl<TFocusContainer<wxScrolledWindow>>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxSize(200, 200),
+    : TWinControl<TFocusContainer<wxScrolledWindow>>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxSize(ScaleDesign(200), ScaleDesign(200)),
                                     wxVSCROLL | wxBORDER_NONE) {
   SetScrollRate(0, 1);
   ShowScrollbars(wxSHOW_SB_NEVER, wxSHOW_SB_DEFAULT);

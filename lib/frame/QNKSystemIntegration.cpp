@@ -72,7 +72,7 @@ TColumnLabel* CreateStatusLabel(TComponent* AOwner, wxWindow* AParent, const std
   auto* l = new TColumnLabel(AOwner, AParent);
   l->SetFormattingEnabled(true);
   ACounter += S(ATop);
-  l->SetSize(0, ACounter, AParent->GetClientSize().x, 21);
+  l->SetSize(0, ACounter, AParent->GetClientSize().x, S(21));
   l->SetCaption(ACaption);
   ACounter += l->GetSize().y + S(ABottom);
   return l;
@@ -135,7 +135,7 @@ TButton* CreateDialogButton(TComponent* AOwner, TButtonRow& ARow, const std::str
 
 TButton* CreatePaddingButton(TComponent* AOwner, TButtonRow& ARow, const std::string& ACaption) {
   auto* b = new TPaddingButton(AOwner, ARow.Panel);
-  b->SetPaddingVertical(4);
+  b->SetPaddingVertical(S(4));
   b->SetCaption(ACaption);
   PlaceButton(ARow, b, false);
   return b;

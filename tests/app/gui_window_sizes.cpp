@@ -408,6 +408,32 @@ TEST_P(WindowSizes, EveryWindowOfTheCodeIsInTheTable) {
   for (const std::string& cls : code) EXPECT_TRUE(named.count(cls)) << "the window class " << cls << " has no case";
 }
 
+// Every shown control inside AWindow that is smaller than its least size:
+// the least size its layout record gives (its constraints), or, for one a
+// sizer places, the least size the sizer gives it at least.
+std::vector<std::string> SqueezedControls(wxWindow* AWindow, const std::string& APath = "") {
+  std::vector<std::string> out;
+  int k = 0;
+  for (wxWindow* c : AWindow->GetChildren()) {
+    if (c->IsTopLevel()) continue;
+    const std::string path = APath + "/" + std::to_string(k++) + ":" + c->GetName().utf8_string();
+    if (!c->IsShown()) continue;
+    wxSize least(0, 0);
+    if (const TLayoutInfo* L = GetLayout(c)) least = wxSize(L->Constraints.MinWidth, L->Constraints.MinHeight);
+    if (c->GetContainingSizer()) {
+      const wxSize m = c->GetEffectiveMinSize();
+      least = wxSize(std::max(least.x, m.x), std::max(least.y, m.y));
+    }
+    const wxSize now = c->GetSize();
+    if (now.x < least.x || now.y < least.y)
+      out.push_back(path + " " + std::to_string(now.x) + "x" + std::to_string(now.y) + " below its least size " +
+                    std::to_string(least.x) + "x" + std::to_string(least.y));
+    const std::vector<std::string> inner = SqueezedControls(c, path);
+    out.insert(out.end(), inner.begin(), inner.end());
+  }
+  return out;
+}
+
 TEST_P(WindowSizes, FirstAndLeastClientSizes) {
   const bool at96 = GetParam() == 96;
   for (const TWindowCase& c : WindowCases()) {
@@ -424,6 +450,7 @@ TEST_P(WindowSizes, FirstAndLeastClientSizes) {
           << "the window manager put no title bar around the window";
       VxRunPendingEvents(100);
       const wxSize first = w->GetClientSize();
+      EXPECT_EQ(SqueezedControls(w), std::vector<std::string>{}) << "at the first size";
       if (at96 || !c.FirstAt96Only) {
         if (c.FirstWidth > 0) {
           EXPECT_EQ(first.x, ScaleDesign(c.FirstWidth)) << "first client width";
@@ -443,6 +470,8 @@ TEST_P(WindowSizes, FirstAndLeastClientSizes) {
       EXPECT_TRUE(VxWaitFor(held))
           << "least client size " << w->GetClientSize().x << "x" << w->GetClientSize().y << ", not " << least.x
           << "x" << least.y;
+      VxRunPendingEvents(100);
+      EXPECT_EQ(SqueezedControls(w), std::vector<std::string>{}) << "at the least size";
     });
     VxRunPendingEvents(100);
   }

@@ -107,6 +107,23 @@ TEST(ColumnLabel, LayoutOfRowsAndColumns) {
   EXPECT_EQ(off[0], (C{"\\b\\cFF0000 Warning", 0, 0, false, 0}));
 }
 
+// The room after a column's widest cell and the height of a label without
+// rows are design pixels, scaled to the screen once.
+TEST(ColumnLabel, ColumnGapAndEmptyHeightAreDesignSizes) {
+  Host h;
+  const TFixed m;
+  for (const int ppi : {96, 144}) {
+    SetScreenPPIOverride(ppi);
+    SCOPED_TRACE(std::to_string(ppi) + " ppi");
+    const TStrArray2D cells{{"Name", "Value"}, {"Alpha", "1"}};
+    EXPECT_EQ(LayoutColumnLabel(cells, {{0, 0}, {0, 0}}, 0, false, m)[1].X, 50 + ScaleDesign(20));
+    auto* l = new TColumnLabel(nullptr, h.Panel);
+    EXPECT_EQ(l->GetSize().y, ScaleDesign(21));
+    l->Destroy();
+  }
+  SetScreenPPIOverride(0);
+}
+
 TEST(ColumnLabel, CaptionCellsAndHeight) {
   Host h;
   auto* l = new TColumnLabel(nullptr, h.Panel);

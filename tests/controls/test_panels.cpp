@@ -10,6 +10,7 @@
 #include "SplitterPanel.h"
 #include "TabbedLabel.h"
 #include "VirtualListBox.h"
+#include "VxLayout.h"
 
 namespace {
 
@@ -99,6 +100,27 @@ TEST(TabbedLabelLayout, BoxOutlinesOpenAtTheSelectedTab) {
   EXPECT_EQ(f.Texts[1].X, 50 + 15);
   EXPECT_EQ(f.TabRights, (TIntArray{50, 100}));
   EXPECT_EQ(TabbedLabelPreferredWidth(s, Regular), 107);
+}
+
+// The gap a caption keeps to the others is 10 design pixels, scaled to the
+// screen: at 144 pixels per inch a caption that fits with a 10-pixel gap but
+// not with a 15-pixel one is cut, or hides the others.
+TEST(MultiLabelLayout, TheGapToTheOtherCaptionsIsADesignSize) {
+  const std::string L = "abcdefghijklmnopqrst";  // 200 pixels
+  for (const int ppi : {96, 144}) {
+    SetScreenPPIOverride(ppi);
+    SCOPED_TRACE(std::to_string(ppi) + " ppi");
+    const int gap = ScaleDesign(10);
+    // Cut with dots: the room is the width less the other caption ("r", 10) and the gap.
+    EXPECT_EQ(MultiLabelLayout(210 + gap, L, "", "r", mwtDotsRight, mwtNone, false, Regular).First.Text, L);
+    EXPECT_NE(MultiLabelLayout(209 + gap, L, "", "r", mwtDotsRight, mwtNone, false, Regular).First.Text, L);
+    // Hiding the others: the first caption and the gap beside the second.
+    EXPECT_EQ(MultiLabelLayout(210 + gap, L, "", "r", mwtDotsRightAndHideOthers, mwtNone, false, Regular).Second.Text,
+              "r");
+    EXPECT_EQ(MultiLabelLayout(209 + gap, L, "", "r", mwtDotsRightAndHideOthers, mwtNone, false, Regular).Second.Text,
+              "");
+  }
+  SetScreenPPIOverride(0);
 }
 
 TEST(MultiLabelLayout, FittingAndHiding) {

@@ -46,9 +46,14 @@ HELPERS = [
 HELPER_RE = re.compile(r'(?<![\w~])(' + '|'.join(HELPERS) + r')\s*[({]|\bTDocPackageParts\s+\w+')
 
 
-def functions(path):
+def functions(path, skip_preprocessor=False, with_head=False):
     """(qualified name, first line, body) of each function defined in path,
-    also inside namespaces and classes."""
+    also inside namespaces and classes. With skip_preprocessor the lines of
+    the preprocessor ("#include ...") are no part of a block's head: without
+    it a namespace that follows the includes is not recognised, and the
+    functions in it are missed. With with_head a body starts with the
+    function's head (its parameters' defaults and a constructor's
+    initializers)."""
     text = cpp_source.strip(cpp_source.read(path), keep_strings=True)
     result = []
     stack = []  # (kind, name)
@@ -66,6 +71,8 @@ def functions(path):
             i += 1
             continue
         head = text[last:i]
+        if skip_preprocessor:
+            head = re.sub(r'^[ \t]*#.*$', '', head, flags=re.M)
         flat = ' '.join(head.split())
         flat = re.sub(r'^\s*(public|private|protected)\s*:', '', flat).strip()
         m = re.match(r'^(?:template\s*<.*>\s*)?(?:inline\s+)?namespace\b\s*([\w:]*)', flat)
@@ -90,7 +97,7 @@ def functions(path):
             if owners and '::' not in name:
                 name = '::'.join(owners) + '::' + name
             line = text.count('\n', 0, i) + 1
-            result.append((name, line, text[i:j + 1]))
+            result.append((name, line, (head + ' ' if with_head else '') + text[i:j + 1]))
         i = j + 1
         last = i
         # a function body or an initializer ends the declaration

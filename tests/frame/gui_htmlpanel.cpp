@@ -12,6 +12,7 @@
 #include "../platform/VxGuiTestMain.h"
 #include "VxServices.h"
 #include "VxStdCtrls.h"
+#include "VxLayout.h"
 
 namespace {
 
@@ -86,6 +87,26 @@ TEST(HTMLPanel, HeightFollowsContentAndWidth) {
   h.panel->AutoCreateLineBreaks = true;
   h.panel->SetHTML("a\nb");
   EXPECT_EQ(h.panel->HTML(), "a<p>b");
+}
+
+// The room a paragraph leaves below itself is given in design pixels and
+// scaled to the screen once: a paragraph is as much taller than a line
+// break at 144 pixels per inch as 1.5 times that at 96.
+TEST(HTMLPanel, ParagraphSpacingsAreDesignSizes) {
+  for (const int ppi : {96, 144}) {
+    SetScreenPPIOverride(ppi);
+    SCOPED_TRACE(std::to_string(ppi) + " ppi");
+    THost h;
+    h.panel->ParagraphHeight = 12;
+    h.panel->ParagraphHeight2 = 6;
+    h.panel->SetHTML("a<br>b");
+    const int lineBreak = h.panel->ContentHeight();
+    h.panel->SetHTML("a<p>b");
+    EXPECT_EQ(h.panel->ContentHeight() - lineBreak, ScaleDesign(12));
+    h.panel->SetHTML("a<p2>b");
+    EXPECT_EQ(h.panel->ContentHeight() - lineBreak, ScaleDesign(6));
+  }
+  SetScreenPPIOverride(0);
 }
 
 TEST(HTMLPanel, LinksOpenOrFireAndHintsShow) {

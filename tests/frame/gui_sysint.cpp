@@ -8,10 +8,12 @@
 #include <wx/dialog.h>
 
 #include "ColumnLabel.h"
+#include "PaddingButton.h"
 #include "QNKDialogs.h"
 #include "QNKSystemIntegration.h"
 #include "RawPanel.h"
 #include "SprResGlobal.h"
+#include "VxLayout.h"
 #include "VxStdCtrls.h"
 #include "../platform/VxGuiTestMain.h"
 #include "../platform/VxInputDriver.h"
@@ -90,6 +92,31 @@ TEST_F(TSysInt, SendToDialogOnLinuxStaysInactive) {
   });
   ShowContextMenuDialog("Vorlix", "Vorlix", "Vorlix", "/usr/bin/vorlix");
   EXPECT_EQ(shown, 1);
+}
+
+// The buttons beside a status line keep a vertical padding of 4 design
+// pixels and a status line without text is 21 high, scaled to the screen
+// once (at 144 pixels per inch: 6 and 32).
+TEST_F(TSysInt, PaddingsAndStatusLinesAreDesignSizes) {
+  for (const int ppi : {96, 144}) {
+    SetScreenPPIOverride(ppi);
+    SCOPED_TRACE(std::to_string(ppi) + " ppi");
+    int shown = 0;
+    SetSystemIntegrationDialogHook([&](wxDialog* d) {
+      ++shown;
+      d->CallAfter([d] {
+        auto* add = Find<TPaddingButton>(d, "bt_sendto_add");
+        ASSERT_TRUE(add);
+        EXPECT_EQ(add->PaddingVertical(), ScaleDesign(4));
+        auto* empty = new TColumnLabel(nullptr, d);
+        EXPECT_EQ(empty->GetSize().y, ScaleDesign(21));
+        d->Close();
+      });
+    });
+    ShowContextMenuDialog("Vorlix", "Vorlix", "Vorlix", "/usr/bin/vorlix");
+    EXPECT_EQ(shown, 1);
+  }
+  SetScreenPPIOverride(0);
 }
 
 TEST_F(TSysInt, AutostartAndAssociationsStopAtTheAdministratorQuestion) {

@@ -308,6 +308,31 @@ TEST(ContainerLanguage, DestroyingTheContainerClosesItsOpenDialogs) {
     EXPECT_TRUE(top == h.Frame || !top->IsShown()) << WxToStr(top->GetLabel());
 }
 
+// The row dialog at 96 and 144 pixels per inch: its field panel is as high
+// as its fields and their spacings below them (5 design pixels each), so
+// that no field is cut off or pushed under the buttons. (At 144 the panel
+// counted 5 pixels per field where the spacing is 8.)
+TEST(RowDialog, TheFieldPanelHoldsItsFieldsAtBothDensities) {
+  for (const int ppi : {96, 144}) {
+    SetScreenPPIOverride(ppi);
+    SCOPED_TRACE(std::to_string(ppi) + " ppi");
+    TSettingsContainerVirtualListViewDialog d;
+    d.Caption = "Row";
+    d.AddField(1, "Name", "x");
+    d.AddField(1, "Place", "y");
+    d.AddField(2, "First", "1");
+    d.AddField(2, "Second", "0");
+    d.Execute();
+    ASSERT_TRUE(VxWaitFor([&] { return VxXShown(d.Form); }));
+    VxRunPendingEvents(100);
+    EXPECT_EQ(d.FieldPanel->GetSize().y, StackedHeight(d.FieldPanel));
+    EXPECT_EQ(VxLayoutProblems(d.Form), std::vector<std::string>{});
+    d.Form->Destroy();
+    VxRunPendingEvents(50);
+  }
+  SetScreenPPIOverride(0);
+}
+
 // The row dialog in German: the heading above the first check box reads
 // "Options" in every language; Cancel and then OK stand at the right end,
 // each 6 pixels left of what follows, as high as a button is; every field

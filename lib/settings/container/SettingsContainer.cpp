@@ -85,7 +85,7 @@ void EnsureCodePageVocabulary() {
 }  // namespace
 
 TSettingsContainer::TSettingsContainer(TComponent* AOwner, wxWindow* AParent)
-    : TWinControl<TFocusContainer<wxWindow>>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxSize(150, 300), wxBORDER_NONE) {
+    : TWinControl<TFocusContainer<wxWindow>>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxSize(ScaleDesign(150), ScaleDesign(300)), wxBORDER_NONE) {
   EnsureCodePageVocabulary();
   ScreenPixelsPerInch = ScreenPPI();
   FScrollBox = new TScrolledArea(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL | wxBORDER_NONE);

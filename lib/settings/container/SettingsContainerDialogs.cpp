@@ -150,7 +150,7 @@ bool TSettingsContainerVirtualListViewDialog::Execute() {
       ::SetAlign(w, alTop);
       ::SetBorderSpacing(w, TBorderSpacing{0, 0, 0, 0, ScaleDesign(5)});
       w->Move(0, ++order * 1000);
-      fieldsHeight += w->GetSize().y + 5;
+      fieldsHeight += w->GetSize().y + ScaleDesign(5);
     };
     auto boldLabel = [&](const std::string& ACaption) {
       auto* l = new TLabel(Form, FieldPanel);
