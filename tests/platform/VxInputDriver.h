@@ -7,7 +7,8 @@
 // point is not on the control (hidden, covered by another of our windows,
 // off the screen), a key press while the focus is not where the test says it
 // must be. They return false then, so a test may stop early; it fails either
-// way.
+// way. A click follows its control when the window moves while the pointer
+// goes there, and fails the test when its press still landed beside it.
 //
 //   VxClickOn(button);                       left click in the middle
 //   VxClickAt(list, {12, 40}, wxMOD_CONTROL); Ctrl+click at a client point
@@ -24,6 +25,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -116,6 +118,14 @@ inline void WaitForReleases(unsigned long ABefore, unsigned long ACount) {
   while (VxInputReleasesSeen() < ABefore + ACount && std::chrono::steady_clock::now() < end) Pump(2);
 }
 
+// Called by VxClickAtScreen after its last look at the control, right
+// before the press: a test of the driver moves the window there, as only
+// another X client (a window manager) could.
+inline std::function<void()>& BeforePress() {
+  static std::function<void()> hook;
+  return hook;
+}
+
 // The keys held for a click with modifiers.
 inline void Modifiers(wxUIActionSimulator& ASim, int AModifiers, bool ADown) {
   const int keys[] = {WXK_CONTROL, WXK_SHIFT, WXK_ALT};
@@ -186,14 +196,52 @@ inline bool VxClickTarget(wxWindow* AWindow, wxPoint APoint, wxPoint& AScreen) {
 }
 
 // A real click at the screen point AScreen, which must show AWindow.
+//
+// The window may move while the pointer goes there: the program's start-up
+// centring, or a window manager's placement, moves a window just shown, and
+// a click at the point checked before would land beside the control (on a
+// neighbour, or on nothing). So the point goes with the control: once the
+// pointer is there and the program has handled what came meanwhile, the
+// control is looked up again, and when it moved, the point is taken to the
+// same place on it, checked again and the pointer moves there again. From
+// the last look to the press nothing runs the program's events, so the
+// program cannot move the window in between. The click is sent once; the
+// test fails when its press still reached its window beside the control.
 inline bool VxClickAtScreen(wxWindow* AWindow, wxPoint AScreen, int AModifiers = wxMOD_NONE,
                             int AButton = wxMOUSE_BTN_LEFT, bool ADouble = false) {
   using namespace vx_input_detail;
   if (!VxScreenClickTarget(AWindow, AScreen)) return false;
+  wxRect place = VxScreenRectOf(AWindow);
+  const wxPoint onControl = AScreen - place.GetPosition();
+  // The simulator runs the program's pending events when it is made and
+  // after each pointer move.
   wxUIActionSimulator sim;
-  sim.MouseMove(AScreen);
-  Pump(30);
+  for (int move = 1;; ++move) {
+    sim.MouseMove(AScreen);
+    Pump(30);
+    // The moves the program asked for meanwhile are done in the X server.
+    VxSyncToolkitDisplay();
+    const wxRect now = VxScreenRectOf(AWindow);
+    if (now == place && wxGetMousePosition() == AScreen) break;
+    if (move == 5) {
+      ADD_FAILURE() << "click: " << Describe(AWindow) << " moved away each time the pointer came (last at "
+                    << now.x << "," << now.y << "); no click was sent";
+      return false;
+    }
+    place = now;
+    AScreen = place.GetPosition() + onControl;
+    if (!VxScreenClickTarget(AWindow, AScreen)) return false;
+  }
+  // Where the control lies in its top-level X window, whose own coordinates
+  // the press will carry.
+  const unsigned long topWindow = VxXWindowOf(wxGetTopLevelParent(AWindow)->GetHandle());
+  int tx = 0, ty = 0, tw = 0, th = 0;
+  const bool known = VxXWindowRect(topWindow, tx, ty, tw, th);
+  const wxRect inTop(place.x - tx, place.y - ty, place.width, place.height);
+  const wxPoint pointInTop = AScreen - wxPoint(tx, ty);
+  if (BeforePress()) BeforePress()();
   const unsigned long before = VxInputReleasesSeen();
+  const unsigned long pressesBefore = VxButtonPressesSeen();
   Modifiers(sim, AModifiers, true);
   if (ADouble)
     DoubleClick(AButton);
@@ -201,6 +249,18 @@ inline bool VxClickAtScreen(wxWindow* AWindow, wxPoint AScreen, int AModifiers =
     sim.MouseClick(AButton);
   Modifiers(sim, AModifiers, false);
   WaitForReleases(before, ADouble ? 2 : 1);
+  // A press that went to the control's window beside the control: the
+  // window moved from under the pointer after the last look (a press that
+  // another window took, one that grabbed the pointer, is not judged here).
+  const VxXButtonPress press = VxLastButtonPress();
+  if (known && VxButtonPressesSeen() != pressesBefore && press.Window == topWindow &&
+      !inTop.Contains(press.X, press.Y)) {
+    ADD_FAILURE() << "click: the press meant for (" << pointInTop.x << "," << pointInTop.y << ") of the window of "
+                  << Describe(AWindow) << " reached it at (" << press.X << "," << press.Y
+                  << "), beside the control: the window moved after the last look";
+    Pump(80);
+    return false;
+  }
   Pump(80);
   return true;
 }

@@ -1,6 +1,7 @@
 #include "VxX11.h"
 
 #include <chrono>
+#include <cmath>
 #include <string>
 #include <thread>
 
@@ -78,7 +79,32 @@ void VxXDoubleClick(int AXButton) {
 namespace {
 unsigned long gReleases = 0;
 unsigned long gInputEvents = 0;
+unsigned long gPresses = 0;
+VxXButtonPress gLastPress;
 int gInputOpcode = -1;  // the input extension's major opcode
+
+// The leading members of the input extension's device event (XI 2's
+// XIDeviceEvent, whose header is not installed): the window the event went
+// to and the pointer's place, on the screen and in that window.
+struct TXIDeviceEventStart {
+  int type;
+  unsigned long serial;
+  Bool send_event;
+  Display* display;
+  int extension;
+  int evtype;
+  Time time;
+  int deviceid;
+  int sourceid;
+  int detail;
+  Window root;
+  Window event;
+  Window child;
+  double root_x;
+  double root_y;
+  double event_x;
+  double event_y;
+};
 
 int CountInput(void* AXEvent, void*, void*) {
   const auto* e = static_cast<const XEvent*>(AXEvent);
@@ -87,6 +113,10 @@ int CountInput(void* AXEvent, void*, void*) {
     ++gInputEvents;
   } else if (e->type == KeyPress || e->type == ButtonPress || e->type == MotionNotify) {
     ++gInputEvents;
+    if (e->type == ButtonPress) {
+      ++gPresses;
+      gLastPress = {e->xbutton.window, e->xbutton.x, e->xbutton.y};
+    }
   } else if (e->type == GenericEvent && e->xcookie.extension == gInputOpcode) {
     // The toolkit takes its input through the input extension (XI 2):
     // XI_KeyPress is 2, XI_KeyRelease 3, XI_ButtonPress 4, XI_ButtonRelease
@@ -94,6 +124,12 @@ int CountInput(void* AXEvent, void*, void*) {
     const int type = e->xcookie.evtype;
     if (type == 3 || type == 5) ++gReleases;
     if (type >= 2 && type <= 6) ++gInputEvents;
+    if (type == 4) {
+      ++gPresses;
+      // The toolkit has read the event's data before the filters see it.
+      if (const auto* d = static_cast<const TXIDeviceEventStart*>(e->xcookie.data))
+        gLastPress = {d->event, static_cast<int>(std::floor(d->event_x)), static_cast<int>(std::floor(d->event_y))};
+    }
   }
   return 0;
 }
@@ -117,6 +153,16 @@ unsigned long VxInputReleasesSeen() {
 unsigned long VxInputEventsSeen() {
   InstallInputCount();
   return gInputEvents;
+}
+
+unsigned long VxButtonPressesSeen() {
+  InstallInputCount();
+  return gPresses;
+}
+
+VxXButtonPress VxLastButtonPress() {
+  InstallInputCount();
+  return gLastPress;
 }
 
 bool VxTurnOffKeyRepeat() {

@@ -44,6 +44,17 @@ unsigned long VxInputReleasesSeen();
 // pointer motions the X server has delivered to this program so far; the
 // first call (of this or of VxInputReleasesSeen) starts the count.
 unsigned long VxInputEventsSeen();
+// The button presses the X server has delivered to this program so far
+// (counted as VxInputReleasesSeen counts), and the last of them: the X
+// window it went to and its point in that window (the window's own
+// coordinates, which a later move of the window leaves as they were).
+struct VxXButtonPress {
+  unsigned long Window = 0;
+  int X = 0;
+  int Y = 0;
+};
+unsigned long VxButtonPressesSeen();
+VxXButtonPress VxLastButtonPress();
 
 // The X window of a toolkit widget (a GtkWidget*), 0 while it has none.
 unsigned long VxXWindowOf(void* AGtkWidget);

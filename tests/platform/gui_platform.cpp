@@ -492,3 +492,69 @@ TEST(InputDriver, AClickOnACoveredControlFailsAndReachesItOnceOnTop) {
   under->Destroy();
   VxRunPendingEvents();
 }
+
+// A window that moves while the test's pointer goes to its control (the
+// program's start-up centring, a window manager's placement): the click
+// follows the control instead of landing where it was, is sent once, and
+// the test fails where the click cannot reach the control. The neighbour
+// lies where the target's middle comes to be after the move.
+TEST(InputDriver, AClickFollowsAControlWhoseWindowMovesBeforeThePress) {
+  enum TMover { OnceOnArrival, OnEveryArrival, BeforeThePress };
+  struct TCase {
+    const char* what;
+    TMover mover;
+    const char* failure;  // nullptr: the click succeeds
+    int targetClicks;
+    int neighbourClicks;
+  };
+  const TCase cases[] = {
+      {"moves once as the pointer arrives", OnceOnArrival, nullptr, 1, 0},
+      {"moves each time the pointer arrives", OnEveryArrival, "moved away each time the pointer came", 0, 0},
+      {"moves after the last look, before the press", BeforeThePress, "beside the control", 0, 1},
+  };
+  constexpr int kMove = 50;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "moving", wxPoint(200, 400), wxSize(300, 250));
+    auto* target = new wxButton(frame, wxID_ANY, "Target", wxPoint(20, 20), wxSize(120, 40));
+    auto* neighbour = new wxButton(frame, wxID_ANY, "Neighbour", wxPoint(20, 70), wxSize(120, 40));
+    new wxWindow(frame, wxID_ANY, wxPoint(200, 200), wxSize(5, 5));
+    int targetClicks = 0, neighbourClicks = 0, moves = 0;
+    target->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { ++targetClicks; });
+    neighbour->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { ++neighbourClicks; });
+    auto moveUp = [&] {
+      frame->Move(frame->GetPosition().x, frame->GetPosition().y - kMove);
+      ++moves;
+    };
+    frame->Show();
+    ASSERT_TRUE(VxWaitWindowSettled(frame));
+    // The pointer starts away from the window.
+    ASSERT_TRUE(VxMovePointer(wxPoint(5, 5)));
+    // The program moves its window as it handles the pointer's arrival over
+    // the control.
+    if (c.mover != BeforeThePress)
+      frame->Bind(wxEVT_IDLE, [&, mover = c.mover](wxIdleEvent& AEvent) {
+        AEvent.Skip();
+        if ((mover == OnEveryArrival || moves == 0) && VxScreenRectOf(target).Contains(wxGetMousePosition())) moveUp();
+      });
+    else
+      vx_input_detail::BeforePress() = [&] {
+        moveUp();
+        VxSyncToolkitDisplay();
+      };
+    if (c.failure) {
+      bool clicked = true;
+      EXPECT_NONFATAL_FAILURE(clicked = VxClickOn(target), c.failure);
+      EXPECT_FALSE(clicked);
+    } else {
+      EXPECT_TRUE(VxClickOn(target));
+    }
+    vx_input_detail::BeforePress() = nullptr;
+    EXPECT_GE(moves, 1) << "the window never moved";
+    VxWaitFor([&] { return targetClicks == c.targetClicks && neighbourClicks == c.neighbourClicks; });
+    EXPECT_EQ(targetClicks, c.targetClicks);
+    EXPECT_EQ(neighbourClicks, c.neighbourClicks);
+    frame->Destroy();
+    VxRunPendingEvents();
+  }
+}
