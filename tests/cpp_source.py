@@ -111,6 +111,68 @@ def strip(text, keep_strings=False):
     return "".join(out)
 
 
+def without_preprocessor(code):
+    """code with its preprocessor lines ("#include <...>", "#if ...", a
+    "#define" with its continued lines) blanked, lines kept in place."""
+    return re.sub(r"^[ \t]*#(?:[^\n]*\\\n)*[^\n]*", lambda m: _blank(m.group()), code, flags=re.M)
+
+
+def functions(path, with_head=False):
+    """(qualified name, first line, body) of each function defined in path,
+    also inside namespaces and classes. The lines of the preprocessor
+    ("#include ...", "#if ...") are no part of a block's head, so a namespace
+    that follows the includes is read as one and the functions in it are
+    found. With with_head a body starts with the function's head (its
+    parameters' defaults and a constructor's initializers)."""
+    text = strip(read(path), keep_strings=True)
+    result = []
+    stack = []  # (kind, name)
+    i, n = 0, len(text)
+    last = 0  # start of the current declaration
+    while i < n:
+        c = text[i]
+        if c in ';}':
+            if c == '}' and stack:
+                stack.pop()
+            last = i + 1
+            i += 1
+            continue
+        if c != '{':
+            i += 1
+            continue
+        head = text[last:i]
+        head = without_preprocessor(head)
+        flat = ' '.join(head.split())
+        flat = re.sub(r'^\s*(public|private|protected)\s*:', '', flat).strip()
+        m = re.match(r'^(?:template\s*<.*>\s*)?(?:inline\s+)?namespace\b\s*([\w:]*)', flat)
+        mc = re.match(r'^(?:template\s*<.*>\s*)?(class|struct|union)\s+(?:\[\[.*?\]\]\s*)?(\w+)[^()]*$', flat)
+        if m or flat.startswith('extern "C"'):
+            stack.append(('ns', m.group(1) if m else ''))
+            last = i + 1
+            i += 1
+            continue
+        if mc:
+            stack.append(('class', mc.group(2)))
+            last = i + 1
+            i += 1
+            continue
+        fm = re.search(r'([~\w:]+(?:operator\s*\S+?)?)\s*\(', flat)
+        is_func = fm and '=' not in flat[:fm.start()] and not re.match(r'^(enum|if|for|while|switch|return)\b', flat)
+        # The block: up to its matching brace.
+        j = closing(text, i, '{}')
+        if is_func:
+            name = fm.group(1)
+            owners = [s[1] for s in stack if s[0] == 'class' and s[1]]
+            if owners and '::' not in name:
+                name = '::'.join(owners) + '::' + name
+            line = text.count('\n', 0, i) + 1
+            result.append((name, line, (head + ' ' if with_head else '') + text[i:j + 1]))
+        i = j + 1
+        last = i
+        # a function body or an initializer ends the declaration
+    return result
+
+
 def test_names(root):
     """"Suite.Name" of every TEST, TEST_F and TEST_P in the .cpp files below
     root/tests."""
