@@ -44,6 +44,35 @@ def code_lines(path):
         return [strip_line_comment(raw) for raw in f]
 
 
+def namespace_depths(lines):
+    """For each of the lines (code without comments), how many namespace and
+    extern "C" blocks are open where it starts. A reader that counts braces
+    line by line takes a line at that depth for one at file level: the
+    functions and classes in a namespace are read as those outside one."""
+    out = []
+    opened = []  # the brace depth each open namespace's block stands at
+    depth = 0
+    pending = False  # a namespace keyword whose block has not opened yet
+    for line in lines:
+        out.append(len(opened))
+        for m in re.finditer(r'\bnamespace\b|\bextern\s*"C"|[{};]', line):
+            t = m.group()
+            if t == "{":
+                depth += 1
+                if pending:
+                    opened.append(depth)
+                    pending = False
+            elif t == "}":
+                if opened and opened[-1] == depth:
+                    opened.pop()
+                depth -= 1
+            elif t == ";":
+                pending = False  # "using namespace x;", "namespace fs = ...;"
+            else:
+                pending = True
+    return out
+
+
 def closing(code, at, pair="()"):
     """Where the partner of the opening bracket at code[at] stands (pair: the
     opening and the closing bracket); len(code) when it has none."""
