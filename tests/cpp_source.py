@@ -1,6 +1,6 @@
 """What the checks of the sources under tests/ share: finding the C++ files of
-some folders, reading their code without comments and literals, and the names
-of the test cases.
+some folders, reading their code without comments and literals, the functions
+a file defines (also in namespaces), and the names of the test cases.
 
 A check in a folder below tests/ imports it with
 
