@@ -1,6 +1,6 @@
 """What the checks of the sources under tests/ share: finding the C++ files of
-some folders, reading their code without comments and literals, and the names
-of the test cases.
+some folders, reading their code without comments and literals, the functions
+a file defines (also in namespaces), and the names of the test cases.
 
 A check in a folder below tests/ imports it with
 
@@ -42,6 +42,35 @@ def code_lines(path):
     comment."""
     with open(path, encoding="utf-8", errors="replace") as f:
         return [strip_line_comment(raw) for raw in f]
+
+
+def namespace_depths(lines):
+    """For each of the lines (code without comments), how many namespace and
+    extern "C" blocks are open where it starts. A reader that counts braces
+    line by line takes a line at that depth for one at file level: the
+    functions and classes in a namespace are read as those outside one."""
+    out = []
+    opened = []  # the brace depth each open namespace's block stands at
+    depth = 0
+    pending = False  # a namespace keyword whose block has not opened yet
+    for line in lines:
+        out.append(len(opened))
+        for m in re.finditer(r'\bnamespace\b|\bextern\s*"C"|[{};]', line):
+            t = m.group()
+            if t == "{":
+                depth += 1
+                if pending:
+                    opened.append(depth)
+                    pending = False
+            elif t == "}":
+                if opened and opened[-1] == depth:
+                    opened.pop()
+                depth -= 1
+            elif t == ";":
+                pending = False  # "using namespace x;", "namespace fs = ...;"
+            else:
+                pending = True
+    return out
 
 
 def closing(code, at, pair="()"):
@@ -109,6 +138,68 @@ def strip(text, keep_strings=False):
             out.append(c)
             i += 1
     return "".join(out)
+
+
+def without_preprocessor(code):
+    """code with its preprocessor lines ("#include <...>", "#if ...", a
+    "#define" with its continued lines) blanked, lines kept in place."""
+    return re.sub(r"^[ \t]*#(?:[^\n]*\\\n)*[^\n]*", lambda m: _blank(m.group()), code, flags=re.M)
+
+
+def functions(path, with_head=False):
+    """(qualified name, first line, body) of each function defined in path,
+    also inside namespaces and classes. The lines of the preprocessor
+    ("#include ...", "#if ...") are no part of a block's head, so a namespace
+    that follows the includes is read as one and the functions in it are
+    found. With with_head a body starts with the function's head (its
+    parameters' defaults and a constructor's initializers)."""
+    text = strip(read(path), keep_strings=True)
+    result = []
+    stack = []  # (kind, name)
+    i, n = 0, len(text)
+    last = 0  # start of the current declaration
+    while i < n:
+        c = text[i]
+        if c in ';}':
+            if c == '}' and stack:
+                stack.pop()
+            last = i + 1
+            i += 1
+            continue
+        if c != '{':
+            i += 1
+            continue
+        head = text[last:i]
+        head = without_preprocessor(head)
+        flat = ' '.join(head.split())
+        flat = re.sub(r'^\s*(public|private|protected)\s*:', '', flat).strip()
+        m = re.match(r'^(?:template\s*<.*>\s*)?(?:inline\s+)?namespace\b\s*([\w:]*)', flat)
+        mc = re.match(r'^(?:template\s*<.*>\s*)?(class|struct|union)\s+(?:\[\[.*?\]\]\s*)?(\w+)[^()]*$', flat)
+        if m or flat.startswith('extern "C"'):
+            stack.append(('ns', m.group(1) if m else ''))
+            last = i + 1
+            i += 1
+            continue
+        if mc:
+            stack.append(('class', mc.group(2)))
+            last = i + 1
+            i += 1
+            continue
+        fm = re.search(r'([~\w:]+(?:operator\s*\S+?)?)\s*\(', flat)
+        is_func = fm and '=' not in flat[:fm.start()] and not re.match(r'^(enum|if|for|while|switch|return)\b', flat)
+        # The block: up to its matching brace.
+        j = closing(text, i, '{}')
+        if is_func:
+            name = fm.group(1)
+            owners = [s[1] for s in stack if s[0] == 'class' and s[1]]
+            if owners and '::' not in name:
+                name = '::'.join(owners) + '::' + name
+            line = text.count('\n', 0, i) + 1
+            result.append((name, line, (head + ' ' if with_head else '') + text[i:j + 1]))
+        i = j + 1
+        last = i
+        # a function body or an initializer ends the declaration
+    return result
 
 
 def test_names(root):

@@ -49,11 +49,12 @@ METHOD = re.compile(r"^\s*(?:virtual\s+|static\s+|inline\s+)*[\w:<>,\s\*&]+?[\s\
 def scan(path, rel, out):
     stack = []  # (class name, brace depth at open, access)
     depth = 0
-    for i, line in enumerate(cpp_source.code_lines(path), 1):
+    lines = cpp_source.code_lines(path)
+    for i, (line, level) in enumerate(zip(lines, cpp_source.namespace_depths(lines)), 1):
         m = CLASS.match(line)
         if m:
             stack.append([m.group(2), depth + 1, "public" if m.group(1) == "struct" else "private"])
-        elif not stack and depth == 0:
+        elif not stack and depth == level:
             mm = METHOD.match(line)
             if mm and "operator" not in line and "using " not in line and "typedef" not in line:
                 name, params = mm.group(1), mm.group(2)
@@ -134,11 +135,12 @@ def callback_lines(path, rel, out):
     stack = []  # classes whose bodies are open (inline code in headers)
     depth = 0
     current = None  # the class of the member function being read
-    for i, line in enumerate(cpp_source.code_lines(path), 1):
+    lines = cpp_source.code_lines(path)
+    for i, (line, level) in enumerate(zip(lines, cpp_source.namespace_depths(lines)), 1):
         m = CLASS.match(line)
         if m:
             stack.append([m.group(2), depth + 1])
-        if depth == 0 and not stack:
+        if depth == level and not stack:
             d = DEFINITION.match(line)
             if d:
                 current = d.group(1)

@@ -163,6 +163,26 @@ TEST(SaveNeighbours, DocumentWriters) {
                    settings.ProgName = "Vorlix";
                    return settings.SaveSettings(2, f, false);
                  }},
+                // An entry that deflating would not shrink makes the packer
+                // rewrite its archive with the entry stored.
+                {"package with an entry that does not shrink", "zip",
+                 [](const std::string& f) {
+                   const fs::path parts = Scratch().string() + "-parts";
+                   const fs::path scratch = Scratch().string() + "-pack";
+                   fs::create_directories(parts);
+                   fs::create_directories(scratch);
+                   std::string noise(20000, '\0');
+                   uint32_t x = 50;
+                   for (char& c : noise) c = static_cast<char>((x = x * 1664525u + 1013904223u) >> 24);
+                   std::ofstream(parts / "noise.bin", std::ios::binary) << noise;
+                   std::ofstream(parts / "text.xml") << "<t>" + std::string(5000, 'x') + "</t>";
+                   const bool ok = DocPackFiles({(parts / "noise.bin").string(), (parts / "text.xml").string()},
+                                                parts.string() + "/", f, false, scratch.string());
+                   std::error_code ec;
+                   fs::remove_all(parts, ec);
+                   fs::remove_all(scratch, ec);
+                   return ok;
+                 }},
             }),
             "");
 }

@@ -44,8 +44,9 @@ def scan_header(path, rel, out):
 def scan_source(path, rel, out):
     current = None  # class of the member function being read
     depth = 0
-    for i, line in enumerate(cpp_source.code_lines(path), 1):
-        if depth == 0:
+    lines = cpp_source.code_lines(path)
+    for i, (line, level) in enumerate(zip(lines, cpp_source.namespace_depths(lines)), 1):
+        if depth <= level:
             d = DEFINITION.match(line)
             if d:
                 current = d.group(1)
@@ -53,7 +54,7 @@ def scan_source(path, rel, out):
                 current = None if not line.strip().startswith(":") else current
         # A call on the object itself, not on another window
         # (ptr->Hide(), x.Show(false) do not match).
-        if current and (depth > 0 or "{" in line) and SELF_HIDE.search(line):
+        if current and (depth > level or "{" in line) and SELF_HIDE.search(line):
             out.append((current, "hides itself", rel + ":" + str(i)))
         depth += line.count("{") - line.count("}")
         if depth <= 0:

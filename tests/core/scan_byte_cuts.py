@@ -26,7 +26,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
 import cpp_source  # noqa: E402
-from scan_file_writers import functions, run_scan  # noqa: E402
+from scan_file_writers import run_scan  # noqa: E402
 
 LIMIT = r'(?:\d+|k\w+|A\w*(?:Max|Len|Width|Count|Limit)\w*|\w*(?:max|Max|limit|Limit|width|Width)\w*)'
 PATTERNS = [
@@ -119,7 +119,7 @@ def members(root):
     for path, rel in cpp_source.source_files(root, ['lib', 'app']):
         if os.path.basename(path).startswith('QNKRegExpr'):
             continue
-        for name, line, body in functions(path):
+        for name, line, body in cpp_source.functions(path):
             hits = []
             for pattern, label in PATTERNS:
                 for m in re.finditer(pattern, body):

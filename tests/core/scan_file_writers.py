@@ -46,64 +46,6 @@ HELPERS = [
 HELPER_RE = re.compile(r'(?<![\w~])(' + '|'.join(HELPERS) + r')\s*[({]|\bTDocPackageParts\s+\w+')
 
 
-def functions(path, skip_preprocessor=False, with_head=False):
-    """(qualified name, first line, body) of each function defined in path,
-    also inside namespaces and classes. With skip_preprocessor the lines of
-    the preprocessor ("#include ...") are no part of a block's head: without
-    it a namespace that follows the includes is not recognised, and the
-    functions in it are missed. With with_head a body starts with the
-    function's head (its parameters' defaults and a constructor's
-    initializers)."""
-    text = cpp_source.strip(cpp_source.read(path), keep_strings=True)
-    result = []
-    stack = []  # (kind, name)
-    i, n = 0, len(text)
-    last = 0  # start of the current declaration
-    while i < n:
-        c = text[i]
-        if c in ';}':
-            if c == '}' and stack:
-                stack.pop()
-            last = i + 1
-            i += 1
-            continue
-        if c != '{':
-            i += 1
-            continue
-        head = text[last:i]
-        if skip_preprocessor:
-            head = re.sub(r'^[ \t]*#.*$', '', head, flags=re.M)
-        flat = ' '.join(head.split())
-        flat = re.sub(r'^\s*(public|private|protected)\s*:', '', flat).strip()
-        m = re.match(r'^(?:template\s*<.*>\s*)?(?:inline\s+)?namespace\b\s*([\w:]*)', flat)
-        mc = re.match(r'^(?:template\s*<.*>\s*)?(class|struct|union)\s+(?:\[\[.*?\]\]\s*)?(\w+)[^()]*$', flat)
-        if m or flat.startswith('extern "C"'):
-            stack.append(('ns', m.group(1) if m else ''))
-            last = i + 1
-            i += 1
-            continue
-        if mc:
-            stack.append(('class', mc.group(2)))
-            last = i + 1
-            i += 1
-            continue
-        fm = re.search(r'([~\w:]+(?:operator\s*\S+?)?)\s*\(', flat)
-        is_func = fm and '=' not in flat[:fm.start()] and not re.match(r'^(enum|if|for|while|switch|return)\b', flat)
-        # The block: up to its matching brace.
-        j = cpp_source.closing(text, i, '{}')
-        if is_func:
-            name = fm.group(1)
-            owners = [s[1] for s in stack if s[0] == 'class' and s[1]]
-            if owners and '::' not in name:
-                name = '::'.join(owners) + '::' + name
-            line = text.count('\n', 0, i) + 1
-            result.append((name, line, (head + ' ' if with_head else '') + text[i:j + 1]))
-        i = j + 1
-        last = i
-        # a function body or an initializer ends the declaration
-    return result
-
-
 def calls(body, own_name):
     found = []
     for pattern, label in PRIMITIVES:
@@ -129,7 +71,7 @@ def members(root):
     out = {}
     bodies = {}
     for path, rel in cpp_source.source_files(root, ['lib', 'app']):
-        for name, line, body in functions(path):
+        for name, line, body in cpp_source.functions(path):
             bodies.setdefault(rel + ':' + name, []).append((line, body))
             c = calls(body, name)
             if c:

@@ -39,8 +39,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
-from cpp_source import source_files, strip  # noqa: E402
-from scan_file_writers import check_table, functions  # noqa: E402
+from cpp_source import functions, source_files, strip  # noqa: E402
+from scan_file_writers import check_table  # noqa: E402
 
 FOLDERS = ('lib/controls', 'lib/settings', 'lib/files/view', 'lib/filelist/view', 'lib/filelist/dialogs', 'lib/frame',
            'lib/platform', 'app')
@@ -137,7 +137,7 @@ def scaling_functions(root):
     names = set()
     for top in FOLDERS:
         for path, _ in source_files(root, [top]):
-            for name, _, body in functions(path, skip_preprocessor=True):
+            for name, _, body in functions(path):
                 if re.fullmatch(r'\{\s*return\s+ScaleDesign\s*\(\s*\w+\s*\)\s*;\s*\}', body):
                     names.add(name.split('::')[-1])
     return names
@@ -172,7 +172,7 @@ def members(root):
                     continue
                 path = os.path.join(folder, f)
                 rel = os.path.relpath(path, root)
-                for name, line, body in functions(path, skip_preprocessor=True, with_head=True):
+                for name, line, body in functions(path, with_head=True):
                     hits = []
                     for m in list(LAYOUT_CALLS.finditer(body)) + list(SETTER.finditer(body)):
                         text = call_text(body, m.start())

@@ -72,6 +72,17 @@ TEST(TextInfo, ByteOrderMarkAndFirstChars) {
   EXPECT_EQ(longText.Chars, 200);
   EXPECT_EQ(longText.FirstChars, body.substr(3, 147));
 
+  // The first 150 characters are cut after a whole character, whatever
+  // number of bytes each takes.
+  for (const std::string c : {"\xC3\xA4", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xE9\x80\x89", "\xC2\xA0"}) {
+    std::string many, first;
+    for (int i = 0; i < 70; ++i) many += "a" + c + "b";
+    for (int i = 0; i < 50; ++i) first += "a" + c + "b";
+    TTextInfo wide(dir.Write("wide.txt", many));
+    EXPECT_EQ(wide.Chars, 210) << c;
+    EXPECT_EQ(wide.FirstChars, first) << c;
+  }
+
   // UTF-16 LE with a byte-order mark is decoded before counting.
   TTextInfo u16(dir.Write("u16.txt", std::string("\xFF\xFE", 2) + U16("ab cd\n")));
   EXPECT_TRUE(u16.BOM);

@@ -69,7 +69,9 @@ def bodies(code):
             last = p + 1
             continue
         if ch == "{":
-            head = code[last:p].strip()
+            # The preprocessor's lines before a head (the includes before
+            # the first namespace, an #if before a function) are no part of it.
+            head = cpp_source.without_preprocessor(code[last:p]).strip()
             outer = next((s for s in reversed(stack) if s[0] == "func"), None)
             if outer and LAMBDA.search(head):
                 before = head[:head.rfind("[")].rstrip() if "[" in head else ""

@@ -133,6 +133,41 @@ TEST_F(HTMLLayout, WordWrapAtBlanksAndInsideLongWords) {
   EXPECT_EQ(Measurer.Chars(r.Items[1].Text), 4);
 }
 
+// A wrapped line ends after a whole character, whatever number of bytes each
+// takes: the lines, put together, give the text back, each line is whole
+// UTF-8 and no wider than the panel. A no-break space is no break.
+TEST_F(HTMLLayout, WrapCutsOnlyBetweenCharacters) {
+  Params.Width = 100;
+  const auto whole = [](const std::string& AText) {
+    for (size_t i = 0; i < AText.size();) {
+      const auto c = static_cast<unsigned char>(AText[i]);
+      const size_t len = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
+      if (len == 0 || i + len > AText.size()) return false;
+      for (size_t k = 1; k < len; ++k)
+        if ((static_cast<unsigned char>(AText[i + k]) & 0xC0) != 0x80) return false;
+      i += len;
+    }
+    return true;
+  };
+  for (const std::string c : {"\xC3\xA4", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xE9\x80\x89", "\xC2\xA0"}) {
+    std::string text;
+    for (int i = 0; i < 12; ++i) text += "x" + c + c;
+    const auto r = Run(text);
+    std::string back;
+    for (const auto& i : r.Items) {
+      EXPECT_TRUE(whole(i.Text)) << c << ": " << Texts(r);
+      EXPECT_LE(Measurer.Chars(i.Text), 10) << c << ": " << Texts(r);
+      back += i.Text;
+    }
+    EXPECT_GE(r.Items.size(), 4u) << c;
+    EXPECT_EQ(back, text) << c;
+  }
+  // The no-break space holds its neighbours together: the line breaks
+  // inside the word only where it must (after as many characters as fit).
+  auto r = Run("aaaaaa\xC2\xA0" "bbbbbb");
+  EXPECT_EQ(Texts(r), "aaaaaa\xC2\xA0" "bb|bbbb");
+}
+
 TEST_F(HTMLLayout, WrappedLinkGivesOneAreaPerLine) {
   Params.Width = 100;
   auto r = Run("xx <a=example.org/p>aaa bbb ccc ddd</a> <hint=tip>zz</hint>");

@@ -41,35 +41,18 @@ PRIMITIVES = re.compile(
 # An open that only writes (a new file, a temporary one) or that opens a
 # folder to flush it reads nothing.
 WRITE_ONLY = re.compile(r"::open\s*\([^;]*\b(O_WRONLY|O_TMPFILE|O_CREAT)\b|O_RDONLY\s*\|\s*O_DIRECTORY\s*[,|]")
-DEFINITION = re.compile(r"^(?:[\w:<>,*&~ ]+?\s+[*&]?)?((?:[A-Za-z_]\w*::)*~?[A-Za-z_]\w*)\s*\(")
 
 
 def members_of(path):
+    """file::function of every function of path (read by the shared function
+    reader, so also those in a namespace and those whose head spans lines)
+    with a call that opens a file to read in its head or body (a definition
+    of one of the loaders counts)."""
     rel = os.path.relpath(path, ROOT)
-    lines = cpp_source.strip(cpp_source.read(path)).split("\n")
     found = set()
-    stack = []  # (name, depth outside its body) of the functions whose bodies are open
-    pending = None  # a definition whose body has not opened yet
-    depth = 0
-    for line in lines:
-        text = line.strip()
-        m = DEFINITION.match(line.lstrip()) if line[:1] != " " or depth > 0 else None
-        # Inside a body (a class's), only a whole signature opening its body
-        # counts: a call spread over lines is no definition.
-        inner_ok = depth == 0 or (")" in text and text.endswith("{"))
-        if m and inner_ok and not re.match(r"(return|if|for|while|switch|catch|else|case|do|new|delete|throw)\b", text) \
-                and not text.endswith(";"):
-            pending = m.group(1)
-        if pending and "{" in line:
-            stack.append((pending, depth))
-            pending = None
-        elif pending and text.endswith(";"):
-            pending = None
-        if stack and PRIMITIVES.search(line) and not WRITE_ONLY.search(line):
-            found.add(rel + "::" + stack[-1][0])
-        depth += line.count("{") - line.count("}")
-        while stack and depth <= stack[-1][1]:
-            stack.pop()
+    for name, _, body in cpp_source.functions(path, with_head=True):
+        if any(PRIMITIVES.search(line) and not WRITE_ONLY.search(line) for line in body.split("\n")):
+            found.add(rel + "::" + name)
     return found
 
 
