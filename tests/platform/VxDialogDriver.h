@@ -8,12 +8,19 @@
 //   EXPECT_TRUE(drive.Join());
 //
 // A dialog that the keys did not close is ended from the event loop, so a
-// failing test ends instead of hanging in the modal loop.
+// failing test ends instead of hanging in the modal loop. The driver's waits
+// are measured by the clock and end well within the time after which the
+// modal-dialog guard (VxModalDialogLimitMs) would end the dialog: on a busy
+// machine each turn of a wait takes much longer than its pause, and a wait
+// counted in turns outlasted the guard, which then ended the dialog before
+// the driver's second try or its own cancel.
 //
 // A step may also read a property of the dialog's window from the X server
 // (what the toolkit asked of the window manager), e.g. "read:_MOTIF_WM_HINTS";
 // Read() gives xprop's line for it after Join().
 #pragma once
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -100,24 +107,44 @@ class VxDialogDriver {
     if (FocusWindow() == AId) return;
     std::fprintf(stderr, "dialog driver: the keyboard focus left the dialog (now %s); given back\n",
                  FocusWindow().c_str());
-    Sh("xdotool windowfocus --sync " + AId + " >/dev/null 2>&1");
+    Focus(AId);
+  }
+  // Gives the keyboard focus to the window AId and waits until the X server
+  // has it there, for a few seconds at most: xdotool's own wait for it has
+  // no end, and a program that takes the focus back at once would hold the
+  // driver in it.
+  static void Focus(const std::string& AId) {
+    const long ms = std::max(1000, VxModalDialogLimitMs / 12);
+    Sh("timeout " + std::to_string(ms / 1000) + "." + std::to_string(ms % 1000 / 100) + " xdotool windowfocus --sync " +
+       AId + " >/dev/null 2>&1");
   }
 
   bool Run(const std::string& ATitle, const TSteps& ASteps) {
+    // The driver's waits are bounded by the clock, within the guard's limit
+    // (VxModalDialogLimitMs): the window is looked for as long as that
+    // limit, since the guard's time starts only with the dialog; from the
+    // moment the window is found, each of the two tries waits for it to
+    // close until the end of its third of the limit, and the last third is
+    // left to the driver's own cancel.
+    using clock = std::chrono::steady_clock;
+    const auto third = std::chrono::milliseconds(VxModalDialogLimitMs / 3);
     // The dialog's window, found by its exact title.
     std::string id;
-    for (int i = 0; i < 150 && id.empty(); ++i) {
+    for (const clock::time_point end = clock::now() + 3 * third; id.empty() && clock::now() < end;) {
       id = FindWindow(ATitle);
       if (id.empty()) Sh("sleep 0.2");
     }
+    const clock::time_point found = clock::now();
     bool ok = !id.empty();
     // Two tries: without a window manager the focus is given by hand, and
     // the dialog needs a moment to build its widgets before it takes keys.
     for (int attempt = 0; ok && attempt < 2; ++attempt) {
       if (attempt > 0 && FindWindow(ATitle).empty()) break;
-      Sh("xdotool windowfocus --sync " + id + " >/dev/null 2>&1");
+      const clock::time_point end = found + third * (1 + attempt);
+      Focus(id);
       Sh("sleep 0.4");
       for (const std::string& step : ASteps) {
+        if (clock::now() >= end) break;
         if (step.rfind("read:", 0) != 0) KeepFocusOn(id);
         if (step.rfind("key:", 0) == 0)
           Sh("xdotool key --clearmodifiers --delay 40 " + Quote(step.substr(4)) + " >/dev/null 2>&1");
@@ -129,16 +156,16 @@ class VxDialogDriver {
       }
       // The program may be busy right after the dialog closed (saving) and
       // unmap the window only when it is back in its event loop.
-      for (int i = 0; i < 150; ++i) {
+      do {
         if (FindWindow(ATitle).empty()) return true;
         Sh("sleep 0.2");
-      }
+      } while (clock::now() < end);
     }
     // The keys went astray: the dialog is cancelled with Escape, as a user
     // would, and ended from the event loop as well, so that the test goes on
     // (and fails) instead of hanging in the modal loop.
     if (!id.empty() && !FindWindow(ATitle).empty()) {
-      Sh("xdotool windowfocus --sync " + id + " >/dev/null 2>&1");
+      Focus(id);
       Sh("xdotool key --clearmodifiers Escape >/dev/null 2>&1");
     }
     // (The toolkit's file choosers are not among its top-level windows: the

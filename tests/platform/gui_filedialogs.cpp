@@ -3,6 +3,7 @@
 // extension the chosen filter's extension, many dialogs in a row raise no
 // toolkit assertion, and a toolkit assertion in the program is a line on
 // standard error, not a box.
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -160,6 +161,79 @@ TEST(RealFileDialogs, AChooserThatNothingAnswersFailsTheTestAndIsEnded) {
   VxModalDialogLimitMs = limit;
   EXPECT_FALSE(chosen);
   EXPECT_TRUE(VxOpenModalDialogs().empty());
+}
+
+// The driver's keys reach no window of the program: the keyboard focus is
+// taken from the chooser to another program's window once the driver gave it
+// ("steal"), or it never arrives and the keys go nowhere ("hold"). The
+// driver's xdotool is replaced, through PATH, by a script that passes each
+// command on to the real one and brings that about. The guard's limit is
+// short, as a busy machine makes each turn of the driver's waits long: the
+// driver gives the focus back and closes the chooser with its keys, or ends
+// the chooser itself, before the guard does.
+TEST(RealFileDialogs, TheDriverAnswersOrEndsAChooserWhoseKeysGoAstrayBeforeTheGuardDoes) {
+  struct TCase {
+    const char* Mode;
+    bool Chosen;
+  };
+  const TCase cases[] = {{"steal", true}, {"hold", false}};
+  const fs::path file = TestDir() / "astray.txt";
+  Write(file, "text\n");
+  const fs::path shims = TestDir() / "xdotool-shim";
+  fs::create_directories(shims);
+  Write(shims / "xdotool",
+        "#!/bin/sh\n"
+        "case \"$VX_SHIM_MODE:$1\" in\n"
+        "  hold:windowfocus) exec sleep 60 ;;\n"
+        "  hold:key|hold:type) exit 0 ;;\n"
+        "esac\n"
+        "/usr/bin/xdotool \"$@\"; rc=$?\n"
+        "if [ \"$VX_SHIM_MODE:$1\" = steal:windowfocus ] && mkdir \"$VX_SHIM_MARK\" 2>/dev/null; then\n"
+        "  /usr/bin/xdotool windowfocus --sync \"$VX_SHIM_TO\"\n"
+        "fi\n"
+        "exit $rc\n");
+  fs::permissions(shims / "xdotool", fs::perms::owner_all);
+  // The other program's window.
+  std::string other, pid;
+  if (FILE* p = popen("xmessage -geometry +1200+900 -title 'Vx Other Program' other >/dev/null 2>&1 & echo $!", "r")) {
+    char buf[32] = {};
+    if (fgets(buf, sizeof buf, p)) pid = std::to_string(std::atol(buf));
+    pclose(p);
+  }
+  if (FILE* p = popen("timeout 30 xdotool search --sync --onlyvisible --name '^Vx Other Program$' | head -n 1", "r")) {
+    char buf[32] = {};
+    if (fgets(buf, sizeof buf, p)) other = std::to_string(std::atol(buf));
+    pclose(p);
+  }
+  if (other.empty() || other == "0") {
+    EXPECT_EQ(std::system(("kill " + pid + " 2>/dev/null").c_str()), 0);
+    FAIL() << "xmessage did not show its window";
+  }
+  const std::string path = std::getenv("PATH");
+  const int limit = VxModalDialogLimitMs;
+  VxModalDialogLimitMs = 24000;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Mode);
+    std::error_code ec;
+    fs::remove(TestDir() / "stolen", ec);
+    setenv("VX_SHIM_MODE", c.Mode, 1);
+    setenv("VX_SHIM_MARK", (TestDir() / "stolen").c_str(), 1);
+    setenv("VX_SHIM_TO", other.c_str(), 1);
+    setenv("PATH", (shims.string() + ":" + path).c_str(), 1);
+    TOpenDialog od;
+    od.Title = "Vx Keys Astray";
+    od.Filter = kOpenFilter;
+    VxDialogDriver drive(od.Title, VxDialogDriver::TypeLocation(file.string()));
+    EXPECT_EQ(od.Execute(), c.Chosen);
+    EXPECT_EQ(drive.Join(), c.Chosen);
+    setenv("PATH", path.c_str(), 1);
+    if (c.Chosen) {
+      EXPECT_EQ(od.FileName, file.string());
+    }
+    EXPECT_TRUE(VxOpenModalDialogs().empty());
+  }
+  VxModalDialogLimitMs = limit;
+  EXPECT_EQ(std::system(("kill " + pid).c_str()), 0);
 }
 
 TEST(ToolkitAssertions, AreWrittenToStandardErrorWithoutABox) {
