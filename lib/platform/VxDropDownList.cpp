@@ -30,6 +30,8 @@ struct TListGtk {
   void (*ObjectGet)(P, const char*, ...) = nullptr;                  // g_object_get
   int (*EventType)(P) = nullptr;                                     // gdk_event_get_event_type
   int (*EventButton)(P, unsigned*) = nullptr;                        // gdk_event_get_button
+  P (*GetArea)(P) = nullptr;                                         // gtk_cell_layout_get_area
+  unsigned (*BlockMatched)(P, int, unsigned, unsigned, P, P, P) = nullptr;  // g_signal_handlers_block_matched
   bool Ok = false;
   bool HoldOk = false;  // the calls HoldComboRows makes
 };
@@ -53,6 +55,8 @@ const TListGtk& ListGtk() {
     t.ObjectGet = ToolkitFunction<decltype(t.ObjectGet)>("g_object_get");
     t.EventType = ToolkitFunction<decltype(t.EventType)>("gdk_event_get_event_type");
     t.EventButton = ToolkitFunction<decltype(t.EventButton)>("gdk_event_get_button");
+    t.GetArea = ToolkitFunction<decltype(t.GetArea)>("gtk_cell_layout_get_area");
+    t.BlockMatched = ToolkitFunction<decltype(t.BlockMatched)>("g_signal_handlers_block_matched");
     t.Ok = t.Forall && t.ToggleButtonType && t.ContainerType && t.IsA && t.Connect && t.Disconnect && t.GetCells &&
            t.TextRendererType && t.ObjectSet && t.ListFree;
     t.HoldOk = t.GetPopupAccessible && t.AccessibleGetWidget && t.GetModel && t.ObjectSet;
@@ -193,6 +197,15 @@ void ListOnlyWhenOpen(wxComboBox* ABox) {
   s.Open = PopupShown(ABox);
   g.Connect(ABox->GetHandle(), "popup", reinterpret_cast<P>(&PopupAsked), ABox, nullptr, 0);
   g.Forall(ABox->GetHandle(), &WatchButtons, ABox);
+  // The list looks up the row of every cell it measures or draws by walking
+  // all its rows, to set the row's sensitivity: an opening list of R rows,
+  // measured row by row, walked R * R rows. Every row of these boxes can be
+  // chosen, and the toolkit sets each row's sensitivity anyway when the
+  // list opens, so the list's lookup is left out.
+  constexpr int kMatchData = 1 << 4;  // G_SIGNAL_MATCH_DATA
+  P area = g.GetArea && g.BlockMatched ? g.GetArea(ABox->GetHandle()) : nullptr;
+  P list = ListOf(ABox);
+  if (area && list) g.BlockMatched(area, kMatchData, 0, 0, nullptr, nullptr, list);
   g.Connect(ABox->GetHandle(), "notify::popup-shown", reinterpret_cast<P>(&ListShownChanged), ABox, nullptr,
             1 /* after */);
   UpdateList(ABox, s);
