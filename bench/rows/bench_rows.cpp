@@ -1,6 +1,7 @@
 // Every control that shows rows, filled with N rows (10,000 by default) and
 // with 4N: the time from creating the control to the first paint of its
-// last rows, the best of three fills. A control whose work is linear in its
+// last rows (for a combo box, to its list opened and closed once), the best
+// of three fills. A control whose work is linear in its
 // rows takes about four times as long at 4N; one that does work for each row
 // over all rows takes sixteen times.
 //
@@ -38,6 +39,7 @@
 #include "AdvancedMemo.h"
 #include "ColumnLabel.h"
 #include "DirTreeView.h"
+#include "DropDownCount.h"
 #include "FileListView.h"
 #include "FontListBox.h"
 #include "IDComboBox.h"
@@ -230,7 +232,30 @@ std::vector<std::string> ScannedCases(const std::string& ASourceDir) {
   return names;
 }
 
-// One fill and paint; seconds.
+// The toolkit's combo box of AWindow (itself or a child), nullptr when none.
+wxComboBox* ComboBoxIn(wxWindow* AWindow) {
+  if (auto* box = dynamic_cast<wxComboBox*>(AWindow)) return box;
+  for (wxWindow* child : AWindow->GetChildren())
+    if (wxComboBox* box = ComboBoxIn(child)) return box;
+  return nullptr;
+}
+
+// Opens a combo box's drop-down list, waits until it is shown (a minute at
+// most) and closes it again.
+void OpenAndCloseList(wxComboBox* ABox) {
+  ABox->Popup();
+  const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (DropDownListHeight(ABox) == 0 && std::chrono::steady_clock::now() < until) {
+    wxTheApp->Yield(true);
+    ::usleep(1000);
+  }
+  if (DropDownListHeight(ABox) == 0) std::printf("(the list of a %d-row box did not open)\n", static_cast<int>(ABox->GetCount()));
+  ABox->Dismiss();
+  wxTheApp->Yield(true);
+}
+
+// One fill and paint (for a combo box also the opening and closing of its
+// list); seconds.
 double FillOnce(const TFill& AFill, int ARows) {
   auto* frame = new wxFrame(nullptr, wxID_ANY, "rows", wxPoint(0, 0), wxSize(500, 400));
   frame->Show();
@@ -241,6 +266,7 @@ double FillOnce(const TFill& AFill, int ARows) {
   w->Refresh();
   w->Update();
   wxTheApp->Yield(true);
+  if (wxComboBox* box = ComboBoxIn(w)) OpenAndCloseList(box);
   const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   frame->Destroy();
   wxTheApp->Yield(true);

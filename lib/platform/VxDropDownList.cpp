@@ -6,6 +6,7 @@
 
 #include <wx/button.h>
 #include <wx/toplevel.h>
+#include <wx/weakref.h>
 
 namespace {
 
@@ -26,6 +27,11 @@ struct TListGtk {
   P (*GetPopupAccessible)(P) = nullptr;                              // gtk_combo_box_get_popup_accessible
   P (*AccessibleGetWidget)(P) = nullptr;                             // gtk_accessible_get_widget
   P (*GetModel)(P) = nullptr;                                        // gtk_combo_box_get_model
+  void (*ObjectGet)(P, const char*, ...) = nullptr;                  // g_object_get
+  int (*EventType)(P) = nullptr;                                     // gdk_event_get_event_type
+  int (*EventButton)(P, unsigned*) = nullptr;                        // gdk_event_get_button
+  P (*GetArea)(P) = nullptr;                                         // gtk_cell_layout_get_area
+  unsigned (*BlockMatched)(P, int, unsigned, unsigned, P, P, P) = nullptr;  // g_signal_handlers_block_matched
   bool Ok = false;
   bool HoldOk = false;  // the calls HoldComboRows makes
 };
@@ -46,6 +52,11 @@ const TListGtk& ListGtk() {
     t.GetPopupAccessible = ToolkitFunction<decltype(t.GetPopupAccessible)>("gtk_combo_box_get_popup_accessible");
     t.AccessibleGetWidget = ToolkitFunction<decltype(t.AccessibleGetWidget)>("gtk_accessible_get_widget");
     t.GetModel = ToolkitFunction<decltype(t.GetModel)>("gtk_combo_box_get_model");
+    t.ObjectGet = ToolkitFunction<decltype(t.ObjectGet)>("g_object_get");
+    t.EventType = ToolkitFunction<decltype(t.EventType)>("gdk_event_get_event_type");
+    t.EventButton = ToolkitFunction<decltype(t.EventButton)>("gdk_event_get_button");
+    t.GetArea = ToolkitFunction<decltype(t.GetArea)>("gtk_cell_layout_get_area");
+    t.BlockMatched = ToolkitFunction<decltype(t.BlockMatched)>("g_signal_handlers_block_matched");
     t.Ok = t.Forall && t.ToggleButtonType && t.ContainerType && t.IsA && t.Connect && t.Disconnect && t.GetCells &&
            t.TextRendererType && t.ObjectSet && t.ListFree;
     t.HoldOk = t.GetPopupAccessible && t.AccessibleGetWidget && t.GetModel && t.ObjectSet;
@@ -54,10 +65,30 @@ const TListGtk& ListGtk() {
   return g;
 }
 
-// How many holds each box's rows are under (HoldComboRows).
-std::map<const wxComboBox*, int>& RowHolds() {
-  static std::map<const wxComboBox*, int> m;
+// What a box's drop-down list holds: the holds its rows are under
+// (HoldComboRows), whether it is built only for as long as it is open
+// (ListOnlyWhenOpen) and open now, and whether it holds the box's rows.
+struct TListState {
+  int Holds = 0;
+  bool OnlyWhenOpen = false;
+  bool Open = false;
+  bool Built = true;  // a toolkit box's list follows its rows from the start
+};
+
+std::map<const wxComboBox*, TListState>& ListStates() {
+  static std::map<const wxComboBox*, TListState> m;
   return m;
+}
+
+// The state of ABox's list, known from the first call until the box goes.
+TListState& ListState(wxComboBox* ABox) {
+  auto it = ListStates().find(ABox);
+  if (it != ListStates().end()) return it->second;
+  ABox->Bind(wxEVT_DESTROY, [ABox](wxWindowDestroyEvent& e) {
+    if (e.GetEventObject() == ABox) ListStates().erase(ABox);
+    e.Skip();
+  });
+  return ListStates().emplace(ABox, TListState()).first->second;
 }
 
 // The box's drop-down list (the toolkit's menu, which stands whether popped
@@ -68,25 +99,125 @@ P ListOf(wxComboBox* ABox) {
   return acc ? g.AccessibleGetWidget(acc) : nullptr;
 }
 
+// Gives ABox's list the box's rows, or takes them away, as its state asks.
+// The list without the rows leaves them alone (nothing happens in it for a
+// row inserted or deleted); given them, it builds itself from all of them
+// at once. It is changed only when it has to be: each change of the rows it
+// is given builds or empties it anew.
+void UpdateList(wxComboBox* ABox, TListState& AState) {
+  const bool build = AState.Holds == 0 && (!AState.OnlyWhenOpen || AState.Open);
+  if (build == AState.Built) return;
+  P list = ListOf(ABox);
+  if (!list) return;
+  AState.Built = build;
+  ListGtk().ObjectSet(list, "model", build ? ListGtk().GetModel(ABox->GetHandle()) : nullptr, nullptr);
+}
+
+bool PopupShown(wxComboBox* ABox) {
+  int shown = 0;
+  if (ListGtk().ObjectGet && ABox->GetHandle()) ListGtk().ObjectGet(ABox->GetHandle(), "popup-shown", &shown, nullptr);
+  return shown != 0;
+}
+
+// Once the toolkit is done with the list: a list not shown (closed, or not
+// opened after all) lets its rows go. A row chosen by a click is reported
+// by its row after the list has closed, so not at once.
+void LetRowsGoWhenClosed(wxComboBox* ABox) {
+  wxWeakRef<wxComboBox> alive(ABox);
+  ABox->CallAfter([alive] {
+    if (!alive || PopupShown(alive.get())) return;
+    auto it = ListStates().find(alive.get());
+    if (it == ListStates().end()) return;
+    it->second.Open = false;
+    UpdateList(alive.get(), it->second);
+  });
+}
+
+// Before the toolkit opens the list: it is built from the rows, so that it
+// opens with all of them.
+void ListOpening(wxComboBox* ABox) {
+  auto it = ListStates().find(ABox);
+  if (it == ListStates().end()) return;
+  it->second.Open = true;
+  UpdateList(ABox, it->second);
+  LetRowsGoWhenClosed(ABox);
+}
+
+// The box's "popup" (a key or code opens the list).
+void PopupAsked(P, P ABox) { ListOpening(static_cast<wxComboBox*>(ABox)); }
+
+// An event of the box's button, before the button sees it: a press of the
+// first mouse button opens the list there and then, without the box's
+// "popup".
+int ButtonEvent(P, P AEvent, P ABox) {
+  const TListGtk& g = ListGtk();
+  constexpr int kButtonPress = 4;  // GDK_BUTTON_PRESS
+  unsigned button = 0;
+  if (g.EventType(AEvent) == kButtonPress && g.EventButton(AEvent, &button) && button == 1)
+    ListOpening(static_cast<wxComboBox*>(ABox));
+  return 0;
+}
+
+// Watches every button inside the box (the toolkit's box has one).
+void WatchButtons(P AChild, P ABox) {
+  const TListGtk& g = ListGtk();
+  if (g.IsA(AChild, g.ToggleButtonType()))
+    g.Connect(AChild, "event", reinterpret_cast<P>(&ButtonEvent), ABox, nullptr, 0);
+  else if (g.IsA(AChild, g.ContainerType()))
+    g.Forall(AChild, &WatchButtons, ABox);
+}
+
+// The list shown or hidden.
+void ListShownChanged(P, P, P ABox) {
+  auto* box = static_cast<wxComboBox*>(ABox);
+  if (!PopupShown(box)) LetRowsGoWhenClosed(box);
+}
+
 }  // namespace
 
 void HoldComboRows(wxComboBox* ABox, bool AHold) {
   if (!ABox || !ListGtk().HoldOk || !ABox->GetHandle()) return;
-  auto it = RowHolds().find(ABox);
-  if (it == RowHolds().end()) {
-    if (!AHold) return;
-    // A box held once is known until it goes.
-    it = RowHolds().emplace(ABox, 0).first;
-    ABox->Bind(wxEVT_DESTROY, [ABox](wxWindowDestroyEvent& e) {
-      if (e.GetEventObject() == ABox) RowHolds().erase(ABox);
-      e.Skip();
-    });
-  }
-  if (AHold ? it->second++ > 0 : it->second == 0 || --it->second > 0) return;
-  // The list without the box's rows leaves them alone; given them again, it
-  // builds itself from all of them at once.
+  if (!AHold && !ListStates().count(ABox)) return;
+  TListState& s = ListState(ABox);
+  if (AHold)
+    ++s.Holds;
+  else if (s.Holds > 0)
+    --s.Holds;
+  else
+    return;
+  UpdateList(ABox, s);
+}
+
+void ListOnlyWhenOpen(wxComboBox* ABox) {
+  const TListGtk& g = ListGtk();
+  if (!ABox || !g.HoldOk || !g.Ok || !g.ObjectGet || !g.EventType || !g.EventButton || !ABox->GetHandle()) return;
+  TListState& s = ListState(ABox);
+  if (s.OnlyWhenOpen) return;
+  s.OnlyWhenOpen = true;
+  s.Open = PopupShown(ABox);
+  g.Connect(ABox->GetHandle(), "popup", reinterpret_cast<P>(&PopupAsked), ABox, nullptr, 0);
+  g.Forall(ABox->GetHandle(), &WatchButtons, ABox);
+  // The list looks up the row of every cell it measures or draws by walking
+  // all its rows, to set the row's sensitivity: an opening list of R rows,
+  // measured row by row, walked R * R rows. Every row of these boxes can be
+  // chosen, and the toolkit sets each row's sensitivity anyway when the
+  // list opens, so the list's lookup is left out.
+  constexpr int kMatchData = 1 << 4;  // G_SIGNAL_MATCH_DATA
+  P area = g.GetArea && g.BlockMatched ? g.GetArea(ABox->GetHandle()) : nullptr;
   P list = ListOf(ABox);
-  if (list) ListGtk().ObjectSet(list, "model", AHold ? nullptr : ListGtk().GetModel(ABox->GetHandle()), nullptr);
+  if (area && list) g.BlockMatched(area, kMatchData, 0, 0, nullptr, nullptr, list);
+  g.Connect(ABox->GetHandle(), "notify::popup-shown", reinterpret_cast<P>(&ListShownChanged), ABox, nullptr,
+            1 /* after */);
+  UpdateList(ABox, s);
+}
+
+void DropComboList(wxComboBox* ABox) {
+  if (!ABox || !ListGtk().HoldOk || !ABox->GetHandle()) return;
+  auto it = ListStates().find(ABox);
+  const bool built = it == ListStates().end() || it->second.Built;
+  if (it != ListStates().end()) ListStates().erase(it);
+  P list = built ? ListOf(ABox) : nullptr;
+  if (list) ListGtk().ObjectSet(list, "model", nullptr, nullptr);
 }
 
 TDropDownList::TDropDownList(wxWindow* AParent, wxWindowID AId, const wxString& AValue, const wxPoint& APos,

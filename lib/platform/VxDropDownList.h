@@ -22,9 +22,22 @@ class wxComboBox;
 // a column, as the boxes with a count of rows lay theirs, is built anew), so
 // a fill of R rows one by one does about R * R / 2 steps. Between a hold
 // and its release the list leaves the rows alone; it is built once, from
-// all the rows, when the outermost hold ends. Holds nest; a release without
-// a hold does nothing.
+// all the rows, when the outermost hold ends (and the list is open, for a
+// box whose list is built only then). Holds nest; a release without a hold
+// does nothing.
 void HoldComboRows(wxComboBox* ABox, bool AHold);
+
+// ABox's drop-down list holds the box's rows only while it is open: it is
+// built from all of them when it opens (by a click, a key or code) and let
+// go once it has closed. A closed box then does no work in its list for a
+// row inserted or deleted (one by one, at a clear, or when the box goes),
+// which the toolkit's list does for every row it holds; what the box shows
+// and its keys, which work on the rows, not on the list, stay the same.
+void ListOnlyWhenOpen(wxComboBox* ABox);
+
+// Lets ABox's list go, open or not, for good: for a box about to go, whose
+// rows the toolkit then deletes one by one.
+void DropComboList(wxComboBox* ABox);
 
 // Holds ABox's rows for as long as it lives (nothing for nullptr).
 class TComboRowsHeld {
@@ -38,24 +51,66 @@ class TComboRowsHeld {
   wxComboBox* FBox;
 };
 
-// A toolkit combo box (TBase) whose rows inserted many at a time (the
-// toolkit's Append or Set of a list of rows) or cleared are taken into its
-// drop-down list once (HoldComboRows).
+// A toolkit combo box (TBase) whose drop-down list holds its rows only while
+// it is open (ListOnlyWhenOpen), and whose rows inserted many at a time (the
+// toolkit's Append or Set of a list of rows) or cleared are taken into an
+// open list once (HoldComboRows).
 template <class TBase>
 class TComboRowsHeldOnFill : public TBase {
  public:
   using TBase::TBase;
+  ~TComboRowsHeldOnFill() override { DropComboList(this); }
+
+  // The toolkit's box counts its rows by walking them all, and asks for the
+  // count at every row appended: a fill of R rows one by one walked about
+  // R * R / 2 rows. The count is kept here, from the first time it is
+  // asked, as rows come and go (while they change, the toolkit's box counts
+  // them itself).
+  unsigned int GetCount() const override {
+    if (FChanging) return TBase::GetCount();
+    if (FCount < 0) FCount = static_cast<long>(TBase::GetCount());
+    return static_cast<unsigned int>(FCount);
+  }
 
  protected:
   int DoInsertItems(const wxArrayStringsAdapter& AItems, unsigned APos, void** AData,
                     wxClientDataType AType) override {
     TComboRowsHeld held(AItems.GetCount() > 1 ? this : nullptr);
-    return TBase::DoInsertItems(AItems, APos, AData, AType);
+    const long before = Changing();
+    const int r = TBase::DoInsertItems(AItems, APos, AData, AType);
+    Changed(before < 0 || r == wxNOT_FOUND ? -1 : before + static_cast<long>(AItems.GetCount()));
+    return r;
+  }
+  void DoDeleteOneItem(unsigned int AIndex) override {
+    const long before = Changing();
+    TBase::DoDeleteOneItem(AIndex);
+    Changed(before > 0 ? before - 1 : -1);
   }
   void DoClear() override {
     TComboRowsHeld held(this);
+    Changing();
     TBase::DoClear();
+    Changed(-1);
   }
+
+ private:
+  // Rows about to change: the count known before (-1 when none); the count
+  // after, should the toolkit fail half-way, is counted anew.
+  long Changing() {
+    const long before = FCount;
+    FCount = -1;
+    FChanging = true;
+    return before;
+  }
+  void Changed(long ACount) {
+    FChanging = false;
+    FCount = ACount;
+  }
+
+  mutable bool FChanging = false;
+  mutable long FCount = -1;  // the rows, -1 when not known
+  // Set up once the toolkit's box stands (members are made after the base).
+  bool FListOnlyWhenOpen = (ListOnlyWhenOpen(this), true);
 };
 
 class TDropDownList : public TComboRowsHeldOnFill<wxBitmapComboBox> {

@@ -225,12 +225,123 @@ TEST(ComboBoxes, AFillOfManyRowsBuildsTheListOnceAndKeepsRowsAndSelection) {
       EXPECT_EQ(WxToStr(box->GetValue()), RowText(rows - 1));
       // A list with a count is laid out as a column, so that it opens under the box.
       EXPECT_EQ(WrapWidth(box), counted ? 1 : 0);
-      // The list shows every row, built once from all of them, not
-      // followed row by row.
-      EXPECT_EQ(work.Rows(), static_cast<unsigned>(rows));
+      // The closed list holds none of the rows (it is built from all of
+      // them when it opens: ComboBoxes.AClosedListDoesNoWorkForItsRows), so
+      // it did not follow them row by row.
+      EXPECT_EQ(work.Rows(), 0u);
       EXPECT_LE(work.Count, 4 * kRows) << "rows the list held while " << rows << " rows came into the box";
     }
     (box->GetParent() == h.Panel ? box : box->GetParent())->Destroy();
+  }
+}
+
+namespace {
+
+// Counts the work of a box's drop-down list (the toolkit's menu) while rows
+// come into the box one by one, the list opens and closes, and the box goes:
+// every row the list builds, and for every row deleted from the box the
+// rows the list held then. A closed list that follows the rows builds a row
+// for each row inserted (one laid out as a column builds itself anew each
+// time: about R * R / 2 rows for R) and, when the box goes and its rows are
+// deleted one by one, steps over every row it still holds for each (about
+// R * R / 2 again). Model and list are held here, so that they can be
+// watched while the box goes.
+class TListBuilds {
+ public:
+  long long Built = 0, HeldAtDelete = 0;
+  explicit TListBuilds(wxComboBox* ABox) {
+    auto accessible = ToolkitFunction<P (*)(P)>("gtk_combo_box_get_popup_accessible");
+    auto widget = ToolkitFunction<P (*)(P)>("gtk_accessible_get_widget");
+    auto model = ToolkitFunction<P (*)(P)>("gtk_combo_box_get_model");
+    auto ref = ToolkitFunction<P (*)(P)>("g_object_ref");
+    auto connect = ToolkitFunction<unsigned long (*)(P, const char*, P, P, P, int)>("g_signal_connect_data");
+    P acc = accessible && widget && model && ref && connect ? accessible(ABox->GetHandle()) : nullptr;
+    FList = acc ? ref(widget(acc)) : nullptr;
+    FModel = FList ? ref(model(ABox->GetHandle())) : nullptr;
+    EXPECT_NE(FModel, nullptr) << "the box has no drop-down list to watch";
+    if (!FModel) return;
+    FInsert = connect(FList, "insert", reinterpret_cast<P>(&Inserted), this, nullptr, 0);
+    FDelete = connect(FModel, "row-deleted", reinterpret_cast<P>(&Deleted), this, nullptr, 0);
+  }
+  ~TListBuilds() {
+    auto disconnect = ToolkitFunction<void (*)(P, unsigned long)>("g_signal_handler_disconnect");
+    auto unref = ToolkitFunction<void (*)(P)>("g_object_unref");
+    if (FModel && disconnect && unref) {
+      disconnect(FList, FInsert);
+      disconnect(FModel, FDelete);
+      unref(FModel);
+      unref(FList);
+    }
+  }
+  TListBuilds(const TListBuilds&) = delete;
+  TListBuilds& operator=(const TListBuilds&) = delete;
+  // The rows the list holds now.
+  unsigned Rows() const {
+    auto children = ToolkitFunction<P (*)(P)>("gtk_container_get_children");
+    auto length = ToolkitFunction<unsigned (*)(P)>("g_list_length");
+    auto release = ToolkitFunction<void (*)(P)>("g_list_free");
+    if (!FList || !children || !length || !release) return 0;
+    P list = children(FList);
+    const unsigned n = length(list);
+    release(list);
+    return n;
+  }
+
+ private:
+  using P = void*;
+  static void Inserted(P, P, int, P ASelf) { ++static_cast<TListBuilds*>(ASelf)->Built; }
+  static void Deleted(P, P, P ASelf) {
+    auto* self = static_cast<TListBuilds*>(ASelf);
+    self->HeldAtDelete += self->Rows();
+  }
+  P FList = nullptr;
+  P FModel = nullptr;
+  unsigned long FInsert = 0, FDelete = 0;
+};
+
+}  // namespace
+
+TEST(ComboBoxes, AClosedListDoesNoWorkForItsRows) {
+  Host h;
+  // Every kind of toolkit box the library makes: with a text field or
+  // without, with a count of rows (a list laid out as a column) or without.
+  const std::vector<std::pair<const char*, std::function<wxComboBox*(wxWindow*)>>> cases = {
+      {"TComboBox", [](wxWindow* p) { return new TComboBox(nullptr, p); }},
+      {"TAdvancedComboBox", [](wxWindow* p) { return new TAdvancedComboBox(nullptr, p); }},
+      {"TTextComboBox", [](wxWindow* p) { return new TTextComboBox(nullptr, p); }},
+      {"TDropDownList", [](wxWindow* p) { return new TDropDownList(p); }},
+      {"TIDComboBox", [](wxWindow* p) { return (new TIDComboBox(nullptr, p))->Box(); }},
+      {"TIDComboBoxWithEdit", [](wxWindow* p) { return (new TIDComboBoxWithEdit(nullptr, p))->List(); }},
+  };
+  h.Show();
+  constexpr int kRows = 120;
+  for (const auto& [name, make] : cases) {
+    SCOPED_TRACE(name);
+    wxComboBox* box = make(h.Panel);
+    wxWindow* outer = box->GetParent() == h.Panel ? static_cast<wxWindow*>(box) : box->GetParent();
+    outer->SetSize(10, 10, 220, -1);
+    TListBuilds work(box);
+    // Rows one by one, as the toolkit's Append of a single row adds them.
+    for (int i = 0; i < kRows; ++i) static_cast<wxItemContainer*>(box)->Append(StrToWx(RowText(i)));
+    box->SetSelection(kRows - 1);
+    ASSERT_EQ(box->GetCount(), static_cast<unsigned>(kRows));
+    EXPECT_EQ(WxToStr(box->GetValue()), RowText(kRows - 1));
+    // A click on the arrow opens the list with every row.
+    ASSERT_TRUE(VxWaitClickable(outer));
+    ASSERT_TRUE(VxClickAt(box, wxPoint(box->GetSize().x - 8, box->GetSize().y / 2)));
+    ASSERT_TRUE(VxWaitFor([box] { return DropDownListHeight(box) > 0; }, 30000)) << "no list opened";
+    EXPECT_EQ(work.Rows(), static_cast<unsigned>(kRows));
+    VxPressKey(WXK_ESCAPE);
+    ASSERT_TRUE(VxWaitFor([box] { return DropDownListHeight(box) == 0; }, 30000));
+    VxRunPendingEvents(100);
+    EXPECT_EQ(box->GetSelection(), kRows - 1);
+    EXPECT_EQ(WxToStr(box->GetValue()), RowText(kRows - 1));
+    // The box goes with its rows.
+    delete outer;
+    // The list built its rows once, when it opened, and no row while it
+    // was closed or when the rows went.
+    EXPECT_EQ(work.Built, kRows);
+    EXPECT_EQ(work.HeldAtDelete, 0);
   }
 }
 
