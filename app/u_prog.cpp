@@ -561,6 +561,10 @@ void UProgRegister() {
 
 namespace {
 
+// The start-up centrings still waiting to place a main window (a window
+// closed early leaves its own until its next turn).
+int gCentringsPending = 0;
+
 // The main window opens centred on the screen, its menu bar and its frame
 // included. The description centres it while it is streamed, when the menu
 // bar is not there yet and the window manager has not framed it: that put
@@ -572,7 +576,10 @@ namespace {
 // put it.
 class TCentreWhenFramed : public wxTimer {
  public:
-  explicit TCentreWhenFramed(Tprog* AForm) : FForm(AForm), FShownAt(AForm->GetPosition()) { Start(50); }
+  explicit TCentreWhenFramed(Tprog* AForm) : FForm(AForm), FShownAt(AForm->GetPosition()) {
+    ++gCentringsPending;
+    Start(50);
+  }
   void Notify() override {
     // Counted from the moment the window is mapped: a busy machine may take
     // many seconds to show it. A window that never comes stops after a minute.
@@ -604,6 +611,7 @@ class TCentreWhenFramed : public wxTimer {
  private:
   void Finish() {
     Stop();
+    --gCentringsPending;
     // The timer goes when the program is idle, not inside its own call.
     wxTheApp->CallAfter([this] { delete this; });
   }
@@ -621,6 +629,10 @@ void CentreMainWindowAtStart(Tprog* AForm) {
 }
 
 }  // namespace
+
+bool MainWindowPlacementPending() {
+  return gCentringsPending > 0;
+}
 
 bool CreateAndShowMainWindow(std::string& AError) {
   prog = nullptr;

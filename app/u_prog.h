@@ -154,6 +154,10 @@ void UProgRegister();
 // cannot be created. When the program object ends the program at start-up,
 // the window is destroyed unshown.
 bool CreateAndShowMainWindow(std::string& AError);
+// True while the main window, just shown, may still be moved to its start-up
+// place (centred once its frame has stood still); false once that is done
+// or not needed.
+bool MainWindowPlacementPending();
 
 // Registers the main window's stored form description (and what it needs:
 // the component classes of the controls and of the program object).

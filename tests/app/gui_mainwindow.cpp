@@ -170,6 +170,27 @@ TEST_F(MainWindow, StartsWithBothTabsCaptionsSettingsAndTheEnglishList) {
 
 // The splitters between the halves of both tabs are drawn without dots:
 // the bar shows one colour from edge to edge.
+// Without a stored place the program centres its window once it has been
+// framed, a moment after it is shown; the start returns only after that, so
+// a drag or a picture at once sees the window where it stays (with the
+// splash left open the start returns soonest).
+TEST_F(MainWindow, StartReturnsOnceTheWindowHasItsStartPlace) {
+  for (const bool closeSplash : {false, true}) {
+    SCOPED_TRACE(closeSplash ? "splash closed" : "splash left open");
+    fs::remove(StartFile());
+    Tprog* p = VxStartProgram(closeSplash);
+    ASSERT_NE(p, nullptr);
+    const wxRect atStart = VxScreenRectOf(p);
+    EXPECT_TRUE(VxWaitFor([] { return !MainWindowPlacementPending(); })) << "the window was never placed";
+    VxSyncToolkitDisplay();
+    VxRunPendingEvents(200);
+    const wxRect placed = VxScreenRectOf(p);
+    EXPECT_EQ(atStart, placed) << "the window moved after the start returned, from " << atStart.x << ","
+                               << atStart.y << " to " << placed.x << "," << placed.y;
+    VxEndProgram();
+  }
+}
+
 TEST_F(MainWindow, SplittersShowNoDots) {
   Tprog* p = Start();
   ASSERT_NE(p, nullptr);

@@ -126,8 +126,9 @@ inline std::string VxReadFileBytes(const std::filesystem::path& AFile) {
 }
 
 // Starts the program; returns once the X server shows its window (and, with
-// ACloseSplash, once the splash is closed). The screen is taken to have
-// APPI pixels per inch.
+// ACloseSplash, once the splash is closed) where its start-up placement put
+// it, so a drag or a picture right after sees a still window. The screen is
+// taken to have APPI pixels per inch.
 inline Tprog* VxStartProgram(bool ACloseSplash = true, int APPI = 96) {
   UProgRegister();
   SetScreenPPIOverride(APPI);
@@ -140,6 +141,9 @@ inline Tprog* VxStartProgram(bool ACloseSplash = true, int APPI = 96) {
     EXPECT_TRUE(VxWaitFor([] { return CurrentSplashScreen() == nullptr; })) << "the splash stayed";
   }
   EXPECT_TRUE(VxWaitFor([] { return prog && VxXShown(prog); })) << "the main window was not shown";
+  EXPECT_TRUE(VxWaitFor([] { return !MainWindowPlacementPending(); })) << "the main window was never placed";
+  // The program's move is done in the X server.
+  VxSyncToolkitDisplay();
   // The calls the start queued (the footers' fitting) run before the test goes on.
   VxRunPendingEvents();
   return prog;

@@ -7,8 +7,9 @@
 // point is not on the control (hidden, covered by another of our windows,
 // off the screen), a key press while the focus is not where the test says it
 // must be. They return false then, so a test may stop early; it fails either
-// way. A click follows its control when the window moves while the pointer
-// goes there, and fails the test when its press still landed beside it.
+// way. A click, a wheel notch or the start of a drag follows its control
+// when the window moves while the pointer goes there, and fails the test
+// when its press still landed beside it.
 //
 //   VxClickOn(button);                       left click in the middle
 //   VxClickAt(list, {12, 40}, wxMOD_CONTROL); Ctrl+click at a client point
@@ -195,53 +196,99 @@ inline bool VxClickTarget(wxWindow* AWindow, wxPoint APoint, wxPoint& AScreen) {
   return VxScreenClickTarget(AWindow, AScreen);
 }
 
-// A real click at the screen point AScreen, which must show AWindow.
+namespace vx_input_detail {
+
+// Where the pointer stands on a control before a press: the screen point,
+// and for judging the press afterwards, the control's top-level X window,
+// the control's place and the point in that window's own coordinates.
+struct TPointerOnControl {
+  wxPoint Screen;
+  unsigned long TopWindow = 0;
+  bool Known = false;
+  wxRect InTop;
+  wxPoint PointInTop;
+  unsigned long PressesBefore = 0;
+};
+
+// Moves the pointer onto the screen point AScreen, which must show AWindow,
+// and confirms the control is still there; every press of the driver on a
+// control (click, double click, wheel, the start of a drag) comes here
+// first. AWhat names the action in failures.
 //
 // The window may move while the pointer goes there: the program's start-up
 // centring, or a window manager's placement, moves a window just shown, and
-// a click at the point checked before would land beside the control (on a
+// a press at the point checked before would land beside the control (on a
 // neighbour, or on nothing). So the point goes with the control: once the
 // pointer is there and the program has handled what came meanwhile, the
 // control is looked up again, and when it moved, the point is taken to the
-// same place on it, checked again and the pointer moves there again. From
-// the last look to the press nothing runs the program's events, so the
-// program cannot move the window in between. The click is sent once; the
-// test fails when its press still reached its window beside the control.
-inline bool VxClickAtScreen(wxWindow* AWindow, wxPoint AScreen, int AModifiers = wxMOD_NONE,
-                            int AButton = wxMOUSE_BTN_LEFT, bool ADouble = false) {
-  using namespace vx_input_detail;
+// same place on it, checked again and the pointer moves there again. The
+// caller then presses at once: from the last look to the press nothing runs
+// the program's events, so the program cannot move the window in between.
+inline bool PointerOnto(wxUIActionSimulator& ASim, wxWindow* AWindow, wxPoint AScreen, const char* AWhat,
+                        TPointerOnControl& AOn) {
   if (!VxScreenClickTarget(AWindow, AScreen)) return false;
   wxRect place = VxScreenRectOf(AWindow);
   const wxPoint onControl = AScreen - place.GetPosition();
-  // The simulator runs the program's pending events when it is made and
-  // after each pointer move.
-  wxUIActionSimulator sim;
   for (int move = 1;; ++move) {
-    sim.MouseMove(AScreen);
+    // The simulator runs the program's pending events after each move.
+    ASim.MouseMove(AScreen);
     Pump(30);
     // The moves the program asked for meanwhile are done in the X server.
     VxSyncToolkitDisplay();
     const wxRect now = VxScreenRectOf(AWindow);
     if (now == place && wxGetMousePosition() == AScreen) break;
     if (move == 5) {
-      ADD_FAILURE() << "click: " << Describe(AWindow) << " moved away each time the pointer came (last at "
-                    << now.x << "," << now.y << "); no click was sent";
+      ADD_FAILURE() << AWhat << ": " << Describe(AWindow) << " moved away each time the pointer came (last at "
+                    << now.x << "," << now.y << "); no press was sent";
       return false;
     }
     place = now;
     AScreen = place.GetPosition() + onControl;
     if (!VxScreenClickTarget(AWindow, AScreen)) return false;
   }
+  AOn.Screen = AScreen;
   // Where the control lies in its top-level X window, whose own coordinates
   // the press will carry.
-  const unsigned long topWindow = VxXWindowOf(wxGetTopLevelParent(AWindow)->GetHandle());
+  AOn.TopWindow = VxXWindowOf(wxGetTopLevelParent(AWindow)->GetHandle());
   int tx = 0, ty = 0, tw = 0, th = 0;
-  const bool known = VxXWindowRect(topWindow, tx, ty, tw, th);
-  const wxRect inTop(place.x - tx, place.y - ty, place.width, place.height);
-  const wxPoint pointInTop = AScreen - wxPoint(tx, ty);
+  AOn.Known = VxXWindowRect(AOn.TopWindow, tx, ty, tw, th);
+  AOn.InTop = wxRect(place.x - tx, place.y - ty, place.width, place.height);
+  AOn.PointInTop = AScreen - wxPoint(tx, ty);
   if (BeforePress()) BeforePress()();
+  AOn.PressesBefore = VxButtonPressesSeen();
+  return true;
+}
+
+// After the press: fails the test when the press went to the control's
+// window beside the control (the window moved from under the pointer after
+// the last look; a press that another window took, one that grabbed the
+// pointer, is not judged here).
+inline bool PressLandedOn(const TPointerOnControl& AOn, wxWindow* AWindow, const char* AWhat) {
+  const VxXButtonPress press = VxLastButtonPress();
+  if (AOn.Known && VxButtonPressesSeen() != AOn.PressesBefore && press.Window == AOn.TopWindow &&
+      !AOn.InTop.Contains(press.X, press.Y)) {
+    ADD_FAILURE() << AWhat << ": the press meant for (" << AOn.PointInTop.x << "," << AOn.PointInTop.y
+                  << ") of the window of " << Describe(AWindow) << " reached it at (" << press.X << "," << press.Y
+                  << "), beside the control: the window moved after the last look";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace vx_input_detail
+
+// A real click at the screen point AScreen, which must show AWindow; the
+// pointer follows the control when its window moves (PointerOnto). The
+// click is sent once; the test fails when its press still reached its
+// window beside the control.
+inline bool VxClickAtScreen(wxWindow* AWindow, wxPoint AScreen, int AModifiers = wxMOD_NONE,
+                            int AButton = wxMOUSE_BTN_LEFT, bool ADouble = false) {
+  using namespace vx_input_detail;
+  // The simulator runs the program's pending events when it is made.
+  wxUIActionSimulator sim;
+  TPointerOnControl on;
+  if (!PointerOnto(sim, AWindow, AScreen, "click", on)) return false;
   const unsigned long before = VxInputReleasesSeen();
-  const unsigned long pressesBefore = VxButtonPressesSeen();
   Modifiers(sim, AModifiers, true);
   if (ADouble)
     DoubleClick(AButton);
@@ -249,20 +296,9 @@ inline bool VxClickAtScreen(wxWindow* AWindow, wxPoint AScreen, int AModifiers =
     sim.MouseClick(AButton);
   Modifiers(sim, AModifiers, false);
   WaitForReleases(before, ADouble ? 2 : 1);
-  // A press that went to the control's window beside the control: the
-  // window moved from under the pointer after the last look (a press that
-  // another window took, one that grabbed the pointer, is not judged here).
-  const VxXButtonPress press = VxLastButtonPress();
-  if (known && VxButtonPressesSeen() != pressesBefore && press.Window == topWindow &&
-      !inTop.Contains(press.X, press.Y)) {
-    ADD_FAILURE() << "click: the press meant for (" << pointInTop.x << "," << pointInTop.y << ") of the window of "
-                  << Describe(AWindow) << " reached it at (" << press.X << "," << press.Y
-                  << "), beside the control: the window moved after the last look";
-    Pump(80);
-    return false;
-  }
+  const bool landed = PressLandedOn(on, AWindow, "click");
   Pump(80);
-  return true;
+  return landed;
 }
 
 // A real click at the client point APoint of AWindow, with modifier keys held.
@@ -461,10 +497,12 @@ inline bool VxWheelAt(wxWindow* AWindow, wxPoint APoint, bool AUp, int AModifier
   wxPoint screen;
   if (!VxClickTarget(AWindow, APoint, screen)) return false;
   wxUIActionSimulator sim;
-  sim.MouseMove(screen);
-  Pump(30);
+  TPointerOnControl on;
+  if (!PointerOnto(sim, AWindow, screen, "wheel", on)) return false;
   Modifiers(sim, AModifiers, true);
-  Pump(20);
+  // The keys are down in the X server before xdotool's notch comes (the
+  // program's events wait: they could move the window under the pointer).
+  VxSyncToolkitDisplay();
   std::atomic<bool> done{false};
   int status = 0;
   std::thread t([&] {
@@ -475,12 +513,13 @@ inline bool VxWheelAt(wxWindow* AWindow, wxPoint APoint, bool AUp, int AModifier
   t.join();
   Pump(40);
   Modifiers(sim, AModifiers, false);
+  const bool landed = PressLandedOn(on, AWindow, "wheel");
   Pump(80);
   if (status != 0) {
     ADD_FAILURE() << "wheel: xdotool could not turn the wheel (is it installed?)";
     return false;
   }
-  return true;
+  return landed;
 }
 
 // Moves the real pointer to the screen point AScreen and waits until the X
@@ -518,16 +557,41 @@ inline void VxMouseButton(bool ADown) {
   Pump(0);
 }
 
-// A real drag with the left button from the screen point AFrom to ATo: the
-// pointer goes to AFrom, the button goes down, the pointer moves to ATo in
-// ASteps steps, each read by the program before the next (the toolkit
-// would merge moves that arrive together into one), and the button comes up.
-inline bool VxDragMouse(wxPoint AFrom, wxPoint ATo, int ASteps = 8) {
-  if (!VxMovePointer(AFrom)) return false;
-  VxMouseButton(true);
-  bool moved = true;
+// A real drag with the left button from the screen point AFrom, which must
+// show AWindow, to ATo: the pointer goes to AFrom and follows the control
+// when its window moves meanwhile (PointerOnto; ATo then moves as much),
+// the button goes down, the pointer moves to ATo in ASteps steps, each read
+// by the program before the next (the toolkit would merge moves that arrive
+// together into one), and the button comes up. Fails the test when the
+// press landed beside the control.
+inline bool VxDragMouse(wxWindow* AWindow, wxPoint AFrom, wxPoint ATo, int ASteps = 8) {
+  using namespace vx_input_detail;
+  wxUIActionSimulator sim;
+  TPointerOnControl on;
+  if (!PointerOnto(sim, AWindow, AFrom, "drag", on)) return false;
+  ATo += on.Screen - AFrom;
+  AFrom = on.Screen;
+  const unsigned long before = VxInputEventsSeen();
+  sim.MouseDown();
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (VxInputEventsSeen() == before && std::chrono::steady_clock::now() < end) Pump(2);
+  Pump(0);
+  bool moved = PressLandedOn(on, AWindow, "drag");
   for (int step = 1; step <= ASteps && moved; ++step)
     moved = VxMovePointer(AFrom + (ATo - AFrom) * step / ASteps, true);
   VxMouseButton(false);
   return moved;
+}
+
+// The same drag from the control that the screen point AFrom shows (the
+// innermost of this program's windows there); fails the test when the
+// point shows none of them.
+inline bool VxDragMouse(wxPoint AFrom, wxPoint ATo, int ASteps = 8) {
+  using namespace vx_input_detail;
+  const unsigned long shown = VxTopLevelXWindowAt(AFrom.x, AFrom.y);
+  for (wxWindow* top : wxTopLevelWindows)
+    if (top->IsShownOnScreen() && VxXFrameOf(VxXWindowOf(top->GetHandle())) == shown)
+      return VxDragMouse(ChildAt(top, AFrom), AFrom, ATo, ASteps);
+  ADD_FAILURE() << "drag: the point (" << AFrom.x << "," << AFrom.y << ") shows no window of this program";
+  return false;
 }

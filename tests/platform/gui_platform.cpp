@@ -558,3 +558,87 @@ TEST(InputDriver, AClickFollowsAControlWhoseWindowMovesBeforeThePress) {
     VxRunPendingEvents();
   }
 }
+
+// The wheel and the start of a drag go to their control the same way: when
+// the window moves while the pointer goes there, the notch or the press
+// follows the control, and the test fails where it cannot reach it. The
+// neighbour lies where the target's middle comes to be after the move.
+TEST(InputDriver, AWheelAndADragFollowAControlWhoseWindowMovesBeforeThePress) {
+  enum TAction { Wheel, Drag };
+  enum TMover { OnceOnArrival, OnEveryArrival, BeforeThePress };
+  struct TCase {
+    const char* what;
+    TAction action;
+    TMover mover;
+    const char* failure;  // nullptr: the notch or the press reaches the target
+    int targetHits;
+    int neighbourHits;
+  };
+  const TCase cases[] = {
+      {"wheel, moves once as the pointer arrives", Wheel, OnceOnArrival, nullptr, 1, 0},
+      {"wheel, moves each time the pointer arrives", Wheel, OnEveryArrival, "moved away each time the pointer came", 0,
+       0},
+      {"wheel, moves after the last look", Wheel, BeforeThePress, "beside the control", 0, 1},
+      {"drag, moves once as the pointer arrives", Drag, OnceOnArrival, nullptr, 1, 0},
+      {"drag, moves each time the pointer arrives", Drag, OnEveryArrival, "moved away each time the pointer came", 0,
+       0},
+      {"drag, moves after the last look", Drag, BeforeThePress, "beside the control", 0, 1},
+  };
+  constexpr int kMove = 50;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "moving", wxPoint(200, 400), wxSize(300, 250));
+    auto* target = new wxWindow(frame, wxID_ANY, wxPoint(20, 20), wxSize(120, 40));
+    auto* neighbour = new wxWindow(frame, wxID_ANY, wxPoint(20, 70), wxSize(120, 40));
+    new wxWindow(frame, wxID_ANY, wxPoint(200, 200), wxSize(5, 5));
+    int targetHits = 0, neighbourHits = 0, moves = 0;
+    const wxEventTypeTag<wxMouseEvent> hit(c.action == Wheel ? wxEVT_MOUSEWHEEL : wxEVT_LEFT_DOWN);
+    target->Bind(hit, [&](wxMouseEvent& AEvent) {
+      AEvent.Skip();
+      ++targetHits;
+    });
+    neighbour->Bind(hit, [&](wxMouseEvent& AEvent) {
+      AEvent.Skip();
+      ++neighbourHits;
+    });
+    auto moveUp = [&] {
+      frame->Move(frame->GetPosition().x, frame->GetPosition().y - kMove);
+      ++moves;
+    };
+    frame->Show();
+    ASSERT_TRUE(VxWaitWindowSettled(frame));
+    ASSERT_TRUE(VxMovePointer(wxPoint(5, 5)));
+    if (c.mover != BeforeThePress)
+      frame->Bind(wxEVT_IDLE, [&, mover = c.mover](wxIdleEvent& AEvent) {
+        AEvent.Skip();
+        if ((mover == OnEveryArrival || moves == 0) && VxScreenRectOf(target).Contains(wxGetMousePosition())) moveUp();
+      });
+    else
+      vx_input_detail::BeforePress() = [&] {
+        moveUp();
+        VxSyncToolkitDisplay();
+      };
+    const wxSize s = target->GetClientSize();
+    const wxPoint middle(s.x / 2, s.y / 2);
+    auto act = [&] {
+      if (c.action == Wheel) return VxWheelAt(target, middle, false);
+      vx_input_detail::SettledScreenRect(target);
+      const wxPoint from = target->ClientToScreen(middle);
+      return VxDragMouse(from, from + wxPoint(30, 0), 2);
+    };
+    if (c.failure) {
+      bool done = true;
+      EXPECT_NONFATAL_FAILURE(done = act(), c.failure);
+      EXPECT_FALSE(done);
+    } else {
+      EXPECT_TRUE(act());
+    }
+    vx_input_detail::BeforePress() = nullptr;
+    EXPECT_GE(moves, 1) << "the window never moved";
+    VxWaitFor([&] { return targetHits == c.targetHits && neighbourHits == c.neighbourHits; });
+    EXPECT_EQ(targetHits, c.targetHits);
+    EXPECT_EQ(neighbourHits, c.neighbourHits);
+    frame->Destroy();
+    VxRunPendingEvents();
+  }
+}
