@@ -8,6 +8,10 @@
 TCompositeControl::TCompositeControl(TComponent* AOwner, wxWindow* AParent)
     : TWinControl<TFocusContainer<wxPanel>>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxSize(ScaleDesign(100), ScaleDesign(25)),
                            wxTAB_TRAVERSAL | wxBORDER_NONE) {
+  // The first size became the least size; the least height is the one the
+  // children need (DoGetBestSize), so a sizer never squeezes the main child
+  // below it. The least width stays the first one.
+  SetMinSize(wxSize(ScaleDesign(100), wxDefaultCoord));
   Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
     ArrangeNow();
     e.Skip();

@@ -2,7 +2,8 @@
 // button or box at one end (edit with button, time-shift edit, ID combo box
 // with edit). The frame itself never takes the focus: Focused and SetFocus go
 // to the main child. With AutoSize the height follows the children; the width
-// is always the one the owner lays out (the preferred width is 0).
+// is always the one the owner lays out (the preferred width is 0). A sizer
+// gives it at least the height of its children.
 //
 // Right-to-left reading puts the button or box at the left end, unless
 // BiDiModeReverseFlip reverses that.

@@ -27,9 +27,11 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/combobox.h>
 #include <wx/dcclient.h>
 #include <wx/frame.h>
 #include <wx/listctrl.h>
+#include <wx/textctrl.h>
 #include <wx/toplevel.h>
 #include <wx/weakref.h>
 
@@ -37,6 +39,7 @@
 #include "../platform/VxModalDialogWatch.h"
 #include "../platform/VxWindowManager.h"
 #include "../settings/gui_actions_fixture.h"
+#include "CompositeControl.h"
 #include "IDComboBox.h"
 #include "QNKBasic.h"
 #include "QNDProgObj.h"
@@ -410,7 +413,8 @@ TEST_P(WindowSizes, EveryWindowOfTheCodeIsInTheTable) {
 
 // Every shown control inside AWindow that is smaller than its least size:
 // the least size its layout record gives (its constraints), or, for one a
-// sizer places, the least size the sizer gives it at least.
+// sizer places, the least size the sizer gives it at least; a control made
+// of an edit and a button or box is never lower than its parts need.
 std::vector<std::string> SqueezedControls(wxWindow* AWindow, const std::string& APath = "") {
   std::vector<std::string> out;
   int k = 0;
@@ -423,6 +427,13 @@ std::vector<std::string> SqueezedControls(wxWindow* AWindow, const std::string& 
     if (c->GetContainingSizer()) {
       const wxSize m = c->GetEffectiveMinSize();
       least = wxSize(std::max(least.x, m.x), std::max(least.y, m.y));
+    }
+    if (dynamic_cast<TCompositeControl*>(c)) {
+      // Each edit or box inside at its own height where it stands.
+      for (wxWindow* part : c->GetChildren())
+        if (part->IsShown() && (dynamic_cast<wxTextCtrl*>(part) || dynamic_cast<wxComboBox*>(part) ||
+                                dynamic_cast<TCompositeControl*>(part)))
+          least.y = std::max(least.y, part->GetPosition().y + part->GetBestSize().y);
     }
     const wxSize now = c->GetSize();
     if (now.x < least.x || now.y < least.y)

@@ -54,12 +54,11 @@ const std::vector<TDensityCase>& Cases() {
          c->SetSize(ScaleDesign(200), c->GetSize().y);
          return GapBetweenChildren(c);
        }},
-      // The least size a layout of sizers gives a composite control: the
-      // first size it is made with.
+      // The least width a layout of sizers gives a composite control: the
+      // first width it is made with. (Its least height is the one its edit
+      // needs, the toolkit's, checked with the least sizes.)
       {"edit with button: least width", 100,
        [](wxWindow* p) { return (new TEditWithButton(nullptr, p))->GetEffectiveMinSize().x; }},
-      {"edit with button: least height", 25,
-       [](wxWindow* p) { return (new TEditWithButton(nullptr, p))->GetEffectiveMinSize().y; }},
       {"time-shift edit: first width", 100, [](wxWindow* p) { return (new TTimeShiftEdit(nullptr, p))->GetSize().x; }},
       {"time-shift edit: gap", 3,
        [](wxWindow* p) {

@@ -31,10 +31,12 @@
 #include <wx/panel.h>
 #include <wx/radiobut.h>
 #include <wx/scrolbar.h>
+#include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -376,6 +378,53 @@ TEST(LeastSizes, TheDesignPartIsScaledOnce) {
       }
     }
   }
+}
+
+// A control made of an edit and a button or box, laid out by a sizer at its
+// least height, still gives its parts the height they need: the text of its
+// edit is not cut off at the bottom, and the window below it starts below it.
+TEST(LeastSizes, ACompositeControlInASizerGetsTheHeightOfItsParts) {
+  struct TPartsCase {
+    const char* Name;
+    TMake MakeIt;
+    std::function<int(wxWindow*)> Need;  // the height its parts need
+  };
+  const std::vector<TPartsCase> cases = {
+      {"TEditWithButton", Make<TEditWithButton>,
+       [](wxWindow* W) { return static_cast<TEditWithButton*>(W)->Edit()->GetBestSize().y; }},
+      {"TTimeShiftEdit", Make<TTimeShiftEdit>,
+       [](wxWindow* W) {
+         auto* e = static_cast<TTimeShiftEdit*>(W);
+         return std::max(e->NumberEdit()->GetBestSize().y, e->UnitBox()->GetBestSize().y);
+       }},
+      {"TIDComboBoxWithEdit", Make<TIDComboBoxWithEdit>,
+       [](wxWindow* W) { return static_cast<TIDComboBoxWithEdit*>(W)->List()->GetBestSize().y; }},
+  };
+  for (const int ppi : {96, 144}) {
+    SetScreenPPIOverride(ppi);
+    THost host;
+    for (const TPartsCase& c : cases) {
+      auto* sizer = new wxBoxSizer(wxVERTICAL);
+      wxWindow* w = c.MakeIt(host.Panel);
+      sizer->Add(w, 0, wxEXPAND);
+      auto* below = new wxPanel(host.Panel, wxID_ANY, wxDefaultPosition, wxSize(ScaleDesign(50), ScaleDesign(20)));
+      sizer->Add(below, 0);
+      host.Panel->SetSizer(sizer);
+      SettledLeast(w);
+      host.Panel->Layout();
+      VxRunPendingEvents(20);
+      host.Panel->Layout();
+      EXPECT_GE(w->GetSize().y, c.Need(w)) << c.Name << " at " << ppi << " ppi";
+      EXPECT_GE(w->GetEffectiveMinSize().y, c.Need(w)) << c.Name << " at " << ppi << " ppi (its least height)";
+      EXPECT_GE(below->GetPosition().y, w->GetRect().GetBottom() + 1)
+          << c.Name << " at " << ppi << " ppi (the window below overlaps it)";
+      host.Panel->SetSizer(nullptr);  // deletes the sizer
+      w->Destroy();
+      below->Destroy();
+      VxRunPendingEvents();
+    }
+  }
+  SetScreenPPIOverride(0);
 }
 
 }  // namespace
