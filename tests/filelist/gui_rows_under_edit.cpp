@@ -975,6 +975,17 @@ int EditorRow(TNotesList& AList) {
   return -1;
 }
 
+// A real double click on a.txt's note, Ctrl+A, AText typed and AKey
+// pressed: the edit ends with a.txt holding AText.
+void ReplaceNoteOfA(TNotesList& l, const char* AText, int AKey) {
+  ASSERT_TRUE(DoubleClickNote(l, "a.txt"));
+  ASSERT_TRUE(VxWaitFor([&] { return l.Editing() && l.Editor(); }));
+  ASSERT_TRUE(VxPressKey('A', wxMOD_CONTROL));
+  ASSERT_TRUE(VxTypeText(AText));
+  ASSERT_TRUE(VxPressKey(AKey));
+  ASSERT_TRUE(VxWaitFor([&] { return l.Note("a.txt") == AText; }));
+}
+
 }  // namespace
 
 TEST(RowsUnderEdit, HandlersThatSortDuringAnEditLeaveEachValueWithItsItem) {
@@ -1022,12 +1033,7 @@ TEST(RowsUnderEdit, HandlersThatSortDuringAnEditLeaveEachValueWithItsItem) {
       SCOPED_TRACE("OnCellChangeDone sorting, Return");
       std::unique_ptr<TNotesList> l = kind.Make();
       l->Done = [&] { l->SortDescending(); };
-      ASSERT_TRUE(DoubleClickNote(*l, "a.txt"));
-      ASSERT_TRUE(VxWaitFor([&] { return l->Editing() && l->Editor(); }));
-      ASSERT_TRUE(VxPressKey('A', wxMOD_CONTROL));
-      ASSERT_TRUE(VxTypeText("X"));
-      ASSERT_TRUE(VxPressKey(WXK_RETURN));
-      ASSERT_TRUE(VxWaitFor([&] { return l->Note("a.txt") == "X"; }));
+      ASSERT_NO_FATAL_FAILURE(ReplaceNoteOfA(*l, "X", WXK_RETURN));
       ASSERT_TRUE(VxWaitFor([&] { return l->Editing() && l->Editor(); })) << "no next editor";
       auto* edit = dynamic_cast<wxTextCtrl*>(l->Editor());
       ASSERT_NE(edit, nullptr);
@@ -1055,12 +1061,7 @@ TEST(RowsUnderEdit, HandlersThatSortDuringAnEditLeaveEachValueWithItsItem) {
       SCOPED_TRACE("OnCellChangeDone sorting, Tab");
       std::unique_ptr<TNotesList> l = kind.Make();
       l->Done = [&] { l->SortDescending(); };
-      ASSERT_TRUE(DoubleClickNote(*l, "a.txt"));
-      ASSERT_TRUE(VxWaitFor([&] { return l->Editing() && l->Editor(); }));
-      ASSERT_TRUE(VxPressKey('A', wxMOD_CONTROL));
-      ASSERT_TRUE(VxTypeText("Y"));
-      ASSERT_TRUE(VxPressKey(WXK_TAB));
-      ASSERT_TRUE(VxWaitFor([&] { return l->Note("a.txt") == "Y"; }));
+      ASSERT_NO_FATAL_FAILURE(ReplaceNoteOfA(*l, "Y", WXK_TAB));
       VxRunPendingEvents();
       EXPECT_FALSE(l->Editing()) << "an editor opened on row " << EditorRow(*l);
       if (l->Editing()) {

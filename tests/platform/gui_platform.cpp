@@ -1,4 +1,6 @@
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -494,34 +496,59 @@ TEST(InputDriver, AClickOnACoveredControlFailsAndReachesItOnceOnTop) {
 }
 
 // A window that moves while the test's pointer goes to its control (the
-// program's start-up centring, a window manager's placement): the click
-// follows the control instead of landing where it was, is sent once, and
-// the test fails where the click cannot reach the control. The neighbour
-// lies where the target's middle comes to be after the move.
-TEST(InputDriver, AClickFollowsAControlWhoseWindowMovesBeforeThePress) {
+// program's start-up centring, a window manager's placement): a click, a
+// wheel notch or the press that starts a drag follows the control instead
+// of landing where it was, is sent once, and the test fails where it cannot
+// reach the control. The neighbour lies where the target's middle comes to
+// be after the move.
+TEST(InputDriver, AClickAWheelAndADragFollowAControlWhoseWindowMovesBeforeThePress) {
+  enum TAction { Click, Wheel, Drag };
   enum TMover { OnceOnArrival, OnEveryArrival, BeforeThePress };
   struct TCase {
-    const char* what;
+    TAction action;
     TMover mover;
-    const char* failure;  // nullptr: the click succeeds
-    int targetClicks;
-    int neighbourClicks;
+    const char* failure;  // nullptr: the click, notch or press reaches the target
+    int targetHits;
+    int neighbourHits;
   };
-  const TCase cases[] = {
-      {"moves once as the pointer arrives", OnceOnArrival, nullptr, 1, 0},
-      {"moves each time the pointer arrives", OnEveryArrival, "moved away each time the pointer came", 0, 0},
-      {"moves after the last look, before the press", BeforeThePress, "beside the control", 0, 1},
-  };
+  const char* const actions[] = {"click", "wheel", "drag"};
+  const char* const movers[] = {"moves once as the pointer arrives", "moves each time the pointer arrives",
+                                "moves after the last look, before the press"};
+  std::vector<TCase> cases;
+  for (TAction a : {Click, Wheel, Drag}) {
+    cases.push_back({a, OnceOnArrival, nullptr, 1, 0});
+    cases.push_back({a, OnEveryArrival, "moved away each time the pointer came", 0, 0});
+    cases.push_back({a, BeforeThePress, "beside the control", 0, 1});
+  }
   constexpr int kMove = 50;
   for (const TCase& c : cases) {
-    SCOPED_TRACE(c.what);
+    SCOPED_TRACE(std::string(actions[c.action]) + ", " + movers[c.mover]);
     auto* frame = new wxFrame(nullptr, wxID_ANY, "moving", wxPoint(200, 400), wxSize(300, 250));
-    auto* target = new wxButton(frame, wxID_ANY, "Target", wxPoint(20, 20), wxSize(120, 40));
-    auto* neighbour = new wxButton(frame, wxID_ANY, "Neighbour", wxPoint(20, 70), wxSize(120, 40));
+    // A click is judged by the button's own event; a notch and a drag's
+    // press by the mouse event the control gets.
+    wxWindow *target, *neighbour;
+    if (c.action == Click) {
+      target = new wxButton(frame, wxID_ANY, "Target", wxPoint(20, 20), wxSize(120, 40));
+      neighbour = new wxButton(frame, wxID_ANY, "Neighbour", wxPoint(20, 70), wxSize(120, 40));
+    } else {
+      target = new wxWindow(frame, wxID_ANY, wxPoint(20, 20), wxSize(120, 40));
+      neighbour = new wxWindow(frame, wxID_ANY, wxPoint(20, 70), wxSize(120, 40));
+    }
     new wxWindow(frame, wxID_ANY, wxPoint(200, 200), wxSize(5, 5));
-    int targetClicks = 0, neighbourClicks = 0, moves = 0;
-    target->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { ++targetClicks; });
-    neighbour->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { ++neighbourClicks; });
+    int targetHits = 0, neighbourHits = 0, moves = 0;
+    auto count = [&](wxWindow* AWindow, int& AHits) {
+      if (c.action == Click) {
+        AWindow->Bind(wxEVT_BUTTON, [&AHits](wxCommandEvent&) { ++AHits; });
+        return;
+      }
+      const wxEventTypeTag<wxMouseEvent> hit(c.action == Wheel ? wxEVT_MOUSEWHEEL : wxEVT_LEFT_DOWN);
+      AWindow->Bind(hit, [&AHits](wxMouseEvent& AEvent) {
+        AEvent.Skip();
+        ++AHits;
+      });
+    };
+    count(target, targetHits);
+    count(neighbour, neighbourHits);
     auto moveUp = [&] {
       frame->Move(frame->GetPosition().x, frame->GetPosition().y - kMove);
       ++moves;
@@ -531,83 +558,7 @@ TEST(InputDriver, AClickFollowsAControlWhoseWindowMovesBeforeThePress) {
     // The pointer starts away from the window.
     ASSERT_TRUE(VxMovePointer(wxPoint(5, 5)));
     // The program moves its window as it handles the pointer's arrival over
-    // the control.
-    if (c.mover != BeforeThePress)
-      frame->Bind(wxEVT_IDLE, [&, mover = c.mover](wxIdleEvent& AEvent) {
-        AEvent.Skip();
-        if ((mover == OnEveryArrival || moves == 0) && VxScreenRectOf(target).Contains(wxGetMousePosition())) moveUp();
-      });
-    else
-      vx_input_detail::BeforePress() = [&] {
-        moveUp();
-        VxSyncToolkitDisplay();
-      };
-    if (c.failure) {
-      bool clicked = true;
-      EXPECT_NONFATAL_FAILURE(clicked = VxClickOn(target), c.failure);
-      EXPECT_FALSE(clicked);
-    } else {
-      EXPECT_TRUE(VxClickOn(target));
-    }
-    vx_input_detail::BeforePress() = nullptr;
-    EXPECT_GE(moves, 1) << "the window never moved";
-    VxWaitFor([&] { return targetClicks == c.targetClicks && neighbourClicks == c.neighbourClicks; });
-    EXPECT_EQ(targetClicks, c.targetClicks);
-    EXPECT_EQ(neighbourClicks, c.neighbourClicks);
-    frame->Destroy();
-    VxRunPendingEvents();
-  }
-}
-
-// The wheel and the start of a drag go to their control the same way: when
-// the window moves while the pointer goes there, the notch or the press
-// follows the control, and the test fails where it cannot reach it. The
-// neighbour lies where the target's middle comes to be after the move.
-TEST(InputDriver, AWheelAndADragFollowAControlWhoseWindowMovesBeforeThePress) {
-  enum TAction { Wheel, Drag };
-  enum TMover { OnceOnArrival, OnEveryArrival, BeforeThePress };
-  struct TCase {
-    const char* what;
-    TAction action;
-    TMover mover;
-    const char* failure;  // nullptr: the notch or the press reaches the target
-    int targetHits;
-    int neighbourHits;
-  };
-  const TCase cases[] = {
-      {"wheel, moves once as the pointer arrives", Wheel, OnceOnArrival, nullptr, 1, 0},
-      {"wheel, moves each time the pointer arrives", Wheel, OnEveryArrival, "moved away each time the pointer came", 0,
-       0},
-      {"wheel, moves after the last look", Wheel, BeforeThePress, "beside the control", 0, 1},
-      {"drag, moves once as the pointer arrives", Drag, OnceOnArrival, nullptr, 1, 0},
-      {"drag, moves each time the pointer arrives", Drag, OnEveryArrival, "moved away each time the pointer came", 0,
-       0},
-      {"drag, moves after the last look", Drag, BeforeThePress, "beside the control", 0, 1},
-  };
-  constexpr int kMove = 50;
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "moving", wxPoint(200, 400), wxSize(300, 250));
-    auto* target = new wxWindow(frame, wxID_ANY, wxPoint(20, 20), wxSize(120, 40));
-    auto* neighbour = new wxWindow(frame, wxID_ANY, wxPoint(20, 70), wxSize(120, 40));
-    new wxWindow(frame, wxID_ANY, wxPoint(200, 200), wxSize(5, 5));
-    int targetHits = 0, neighbourHits = 0, moves = 0;
-    const wxEventTypeTag<wxMouseEvent> hit(c.action == Wheel ? wxEVT_MOUSEWHEEL : wxEVT_LEFT_DOWN);
-    target->Bind(hit, [&](wxMouseEvent& AEvent) {
-      AEvent.Skip();
-      ++targetHits;
-    });
-    neighbour->Bind(hit, [&](wxMouseEvent& AEvent) {
-      AEvent.Skip();
-      ++neighbourHits;
-    });
-    auto moveUp = [&] {
-      frame->Move(frame->GetPosition().x, frame->GetPosition().y - kMove);
-      ++moves;
-    };
-    frame->Show();
-    ASSERT_TRUE(VxWaitWindowSettled(frame));
-    ASSERT_TRUE(VxMovePointer(wxPoint(5, 5)));
+    // the control, or right before the press.
     if (c.mover != BeforeThePress)
       frame->Bind(wxEVT_IDLE, [&, mover = c.mover](wxIdleEvent& AEvent) {
         AEvent.Skip();
@@ -621,6 +572,7 @@ TEST(InputDriver, AWheelAndADragFollowAControlWhoseWindowMovesBeforeThePress) {
     const wxSize s = target->GetClientSize();
     const wxPoint middle(s.x / 2, s.y / 2);
     auto act = [&] {
+      if (c.action == Click) return VxClickOn(target);
       if (c.action == Wheel) return VxWheelAt(target, middle, false);
       vx_input_detail::SettledScreenRect(target);
       const wxPoint from = target->ClientToScreen(middle);
