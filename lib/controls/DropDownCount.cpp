@@ -8,6 +8,7 @@
 #include <wx/display.h>
 #include <wx/weakref.h>
 
+#include "VxDropDownList.h"
 #include "VxServices.h"
 
 namespace {
@@ -329,6 +330,9 @@ void ApplyDropDownCount(wxComboBox* ABox, int ACount) {
   if (known) return;
   ABox->Bind(wxEVT_DESTROY, [ABox](wxWindowDestroyEvent& e) {
     if (e.GetEventObject() == ABox) {
+      // The list's handlers hold the box as their data; the toolkit's box
+      // and list may outlive it.
+      DisconnectFromBox(ABox);
       Counts().erase(ABox);
       KeyWatched().erase(ABox);
       AllocationWatched().erase(ABox);

@@ -32,6 +32,7 @@ struct TListGtk {
   int (*EventButton)(P, unsigned*) = nullptr;                        // gdk_event_get_button
   P (*GetArea)(P) = nullptr;                                         // gtk_cell_layout_get_area
   unsigned (*BlockMatched)(P, int, unsigned, unsigned, P, P, P) = nullptr;  // g_signal_handlers_block_matched
+  unsigned (*DisconnectMatched)(P, int, unsigned, unsigned, P, P, P) = nullptr;  // g_signal_handlers_disconnect_matched
   bool Ok = false;
   bool HoldOk = false;  // the calls HoldComboRows makes
 };
@@ -57,6 +58,7 @@ const TListGtk& ListGtk() {
     t.EventButton = ToolkitFunction<decltype(t.EventButton)>("gdk_event_get_button");
     t.GetArea = ToolkitFunction<decltype(t.GetArea)>("gtk_cell_layout_get_area");
     t.BlockMatched = ToolkitFunction<decltype(t.BlockMatched)>("g_signal_handlers_block_matched");
+    t.DisconnectMatched = ToolkitFunction<decltype(t.DisconnectMatched)>("g_signal_handlers_disconnect_matched");
     t.Ok = t.Forall && t.ToggleButtonType && t.ContainerType && t.IsA && t.Connect && t.Disconnect && t.GetCells &&
            t.TextRendererType && t.ObjectSet && t.ListFree;
     t.HoldOk = t.GetPopupAccessible && t.AccessibleGetWidget && t.GetModel && t.ObjectSet;
@@ -167,6 +169,15 @@ void WatchButtons(P AChild, P ABox) {
     g.Forall(AChild, &WatchButtons, ABox);
 }
 
+// Disconnects the handlers connected with ABox as their data from AWidget
+// and every widget inside it.
+void DisconnectFrom(P AWidget, P ABox) {
+  const TListGtk& g = ListGtk();
+  constexpr int kMatchData = 1 << 4;  // G_SIGNAL_MATCH_DATA
+  g.DisconnectMatched(AWidget, kMatchData, 0, 0, nullptr, nullptr, ABox);
+  if (g.IsA(AWidget, g.ContainerType())) g.Forall(AWidget, &DisconnectFrom, ABox);
+}
+
 // The list shown or hidden.
 void ListShownChanged(P, P, P ABox) {
   auto* box = static_cast<wxComboBox*>(ABox);
@@ -211,8 +222,19 @@ void ListOnlyWhenOpen(wxComboBox* ABox) {
   UpdateList(ABox, s);
 }
 
+void DisconnectFromBox(wxComboBox* ABox) {
+  const TListGtk& g = ListGtk();
+  if (!ABox || !g.Ok || !g.DisconnectMatched || !ABox->GetHandle()) return;
+  DisconnectFrom(ABox->GetHandle(), ABox);
+  if (P list = ListOf(ABox)) DisconnectFrom(list, ABox);
+}
+
 void DropComboList(wxComboBox* ABox) {
   if (!ABox || !ListGtk().HoldOk || !ABox->GetHandle()) return;
+  // The toolkit's box may outlive this one (held by another part of the
+  // toolkit) and close its list as it goes: nothing of it reaches this box
+  // any more.
+  DisconnectFromBox(ABox);
   auto it = ListStates().find(ABox);
   const bool built = it == ListStates().end() || it->second.Built;
   if (it != ListStates().end()) ListStates().erase(it);

@@ -36,8 +36,15 @@ void HoldComboRows(wxComboBox* ABox, bool AHold);
 void ListOnlyWhenOpen(wxComboBox* ABox);
 
 // Lets ABox's list go, open or not, for good: for a box about to go, whose
-// rows the toolkit then deletes one by one.
+// rows the toolkit then deletes one by one. Disconnects the box as
+// DisconnectFromBox does.
 void DropComboList(wxComboBox* ABox);
+
+// Disconnects every toolkit handler that was connected with ABox as its
+// data, on the toolkit's box, every widget inside it and its drop-down
+// list: for a box about to go, whose toolkit widgets may outlive it (another
+// part of the toolkit holds them, or the list closes as they go).
+void DisconnectFromBox(wxComboBox* ABox);
 
 // Holds ABox's rows for as long as it lives (nothing for nullptr).
 class TComboRowsHeld {
