@@ -8,6 +8,7 @@
 #include <wx/display.h>
 #include <wx/weakref.h>
 
+#include "VxDropDownList.h"
 #include "VxServices.h"
 
 namespace {
@@ -40,6 +41,16 @@ struct TGtk {
   void (*WindowGeometry)(P, int*, int*, int*, int*) = nullptr;       // gdk_window_get_geometry
   void (*WindowPosition)(P, int*, int*) = nullptr;                   // gdk_window_get_position
   void (*EmitByName)(P, const char*, ...) = nullptr;                 // g_signal_emit_by_name
+  // A box whose list is a scrolled list shows its rows in a tree view.
+  P (*TreeViewType)() = nullptr;                                     // gtk_tree_view_get_type
+  P (*TreeModel)(P) = nullptr;                                       // gtk_tree_view_get_model
+  int (*ModelRows)(P, P) = nullptr;                                  // gtk_tree_model_iter_n_children
+  void (*VisibleRect)(P, int*) = nullptr;                            // gtk_tree_view_get_visible_rect
+  void (*BackgroundArea)(P, P, P, int*) = nullptr;                   // gtk_tree_view_get_background_area
+  P (*FirstPath)() = nullptr;                                        // gtk_tree_path_new_first
+  void (*FreePath)(P) = nullptr;                                     // gtk_tree_path_free
+  void (*ScrollToPoint)(P, int, int) = nullptr;                      // gtk_tree_view_scroll_to_point
+  bool TreeOk = false;
   bool Ok = false;
 };
 
@@ -75,6 +86,16 @@ const TGtk& Gtk() {
     Load(t.WindowGeometry, "gdk_window_get_geometry");
     Load(t.WindowPosition, "gdk_window_get_position");
     Load(t.EmitByName, "g_signal_emit_by_name");
+    Load(t.TreeViewType, "gtk_tree_view_get_type");
+    Load(t.TreeModel, "gtk_tree_view_get_model");
+    Load(t.ModelRows, "gtk_tree_model_iter_n_children");
+    Load(t.VisibleRect, "gtk_tree_view_get_visible_rect");
+    Load(t.BackgroundArea, "gtk_tree_view_get_background_area");
+    Load(t.FirstPath, "gtk_tree_path_new_first");
+    Load(t.FreePath, "gtk_tree_path_free");
+    Load(t.ScrollToPoint, "gtk_tree_view_scroll_to_point");
+    t.TreeOk = t.TreeViewType && t.TreeModel && t.ModelRows && t.VisibleRect && t.BackgroundArea && t.FirstPath &&
+               t.FreePath && t.ScrollToPoint;
     t.Ok = t.GetPopupAccessible && t.AccessibleGetWidget && t.GetToplevel && t.GetWindow && t.AllocatedHeight &&
            t.AllocatedWidth && t.PreferredHeight && t.GetChildren && t.ListFree && t.ContainerType &&
            t.InstanceIsA && t.Connect && t.ObjectGet && t.ObjectSet && t.MoveResize && t.SelectItem && t.MenuShellType &&
@@ -107,11 +128,31 @@ P PopupWidget(wxComboBox* ABox) {
   return acc ? g.AccessibleGetWidget(acc) : nullptr;
 }
 
+// Whether the list is a scrolled list (a tree view), not a menu.
+bool IsTree(P AList) {
+  const TGtk& g = Gtk();
+  return g.TreeOk && AList && g.InstanceIsA(AList, g.TreeViewType());
+}
+
 // Row height and row count of the list (0 when it is no container of rows).
 void RowsOf(P AMenu, int& ARowHeight, int& ARows) {
   const TGtk& g = Gtk();
   ARowHeight = 0;
   ARows = 0;
+  if (IsTree(AMenu)) {
+    // The rows of a scrolled list are drawn, not made: all as high as the
+    // first.
+    P model = g.TreeModel(AMenu);
+    ARows = model ? g.ModelRows(model, nullptr) : 0;
+    if (ARows > 0) {
+      P first = g.FirstPath();
+      int area[4] = {0, 0, 0, 0};  // GdkRectangle: x, y, width, height
+      g.BackgroundArea(AMenu, first, nullptr, area);
+      g.FreePath(first);
+      ARowHeight = area[3];
+    }
+    return;
+  }
   if (!g.InstanceIsA(AMenu, g.ContainerType())) return;
   auto* list = static_cast<TListNode*>(g.GetChildren(AMenu));
   for (TListNode* n = list; n; n = n->Next) {
@@ -127,6 +168,13 @@ void RowsOf(P AMenu, int& ARowHeight, int& ARows) {
 // the list's windows are not there (yet).
 bool ShownPart(P AMenu, int& ATop, int& ABottom) {
   const TGtk& g = Gtk();
+  if (IsTree(AMenu)) {
+    int r[4] = {0, 0, 0, 0};  // GdkRectangle, in the rows' coordinates
+    g.VisibleRect(AMenu, r);
+    ATop = r[1];
+    ABottom = r[1] + r[3];
+    return r[3] > 0;
+  }
   P win = g.GetWindow(AMenu);
   auto* views = win ? static_cast<TListNode*>(g.WindowChildren(win)) : nullptr;
   if (!views || !views->Data) return false;
@@ -145,6 +193,14 @@ int WholeRowsOf(P AMenu) {
   const TGtk& g = Gtk();
   int top = 0, bottom = 0;
   if (!g.InstanceIsA(AMenu, g.ContainerType()) || !ShownPart(AMenu, top, bottom)) return -1;
+  if (IsTree(AMenu)) {
+    int rowH = 0, rows = 0;
+    RowsOf(AMenu, rowH, rows);
+    if (rowH <= 0) return -1;
+    const int first = (top + rowH - 1) / rowH;
+    const int last = std::min(bottom / rowH, rows);
+    return std::max(last - first, 0);
+  }
   int whole = 0;
   auto* list = static_cast<TListNode*>(g.GetChildren(AMenu));
   for (TListNode* n = list; n; n = n->Next) {
@@ -183,6 +239,19 @@ std::set<const wxComboBox*>& AllocationWatched() {
 void SettleList(wxComboBox* ABox) {
   const TGtk& g = Gtk();
   P menu = PopupWidget(ABox);
+  if (IsTree(menu)) {
+    // A scrolled list opens at its selected row, perhaps scrolled by part
+    // of a row: it is scrolled to whole rows, the selected one still shown.
+    const int count = AppliedDropDownCount(ABox);
+    int rowH = 0, rows = 0, top = 0, bottom = 0;
+    RowsOf(menu, rowH, rows);
+    if (count < 1 || rowH <= 0 || rows <= count || !ShownPart(menu, top, bottom) || top % rowH == 0) return;
+    int first = top / rowH;
+    const int selected = ABox->GetSelection();
+    if (selected >= first + count) first = selected - count + 1;
+    g.ScrollToPoint(menu, -1, first * rowH);
+    return;
+  }
   if (!menu || !g.InstanceIsA(menu, g.MenuShellType())) return;
   const int count = AppliedDropDownCount(ABox);
   int rowH = 0, rows = 0;
@@ -329,6 +398,9 @@ void ApplyDropDownCount(wxComboBox* ABox, int ACount) {
   if (known) return;
   ABox->Bind(wxEVT_DESTROY, [ABox](wxWindowDestroyEvent& e) {
     if (e.GetEventObject() == ABox) {
+      // The list's handlers hold the box as their data; the toolkit's box
+      // and list may outlive it.
+      DisconnectFromBox(ABox);
       Counts().erase(ABox);
       KeyWatched().erase(ABox);
       AllocationWatched().erase(ABox);
@@ -342,7 +414,7 @@ void ApplyDropDownCount(wxComboBox* ABox, int ACount) {
   // way put the selected row over the box, slid the list at the screen's
   // edge and scrolled it by parts of rows, and moved it back there after it
   // was fitted.
-  if (g.Ok && ABox->GetHandle()) g.ObjectSet(ABox->GetHandle(), "wrap-width", 1, nullptr);
+  if (g.Ok && ABox->GetHandle() && !RowsShownAsList(ABox)) g.ObjectSet(ABox->GetHandle(), "wrap-width", 1, nullptr);
   if (g.Ok && ABox->GetHandle())
     g.Connect(ABox->GetHandle(), "notify::popup-shown", reinterpret_cast<P>(&DropDownShownChanged), ABox, nullptr,
               1 /* G_CONNECT_AFTER */);

@@ -32,6 +32,11 @@ struct TListGtk {
   int (*EventButton)(P, unsigned*) = nullptr;                        // gdk_event_get_button
   P (*GetArea)(P) = nullptr;                                         // gtk_cell_layout_get_area
   unsigned (*BlockMatched)(P, int, unsigned, unsigned, P, P, P) = nullptr;  // g_signal_handlers_block_matched
+  unsigned (*DisconnectMatched)(P, int, unsigned, unsigned, P, P, P) = nullptr;  // g_signal_handlers_disconnect_matched
+  P (*CssProviderNew)() = nullptr;                                   // gtk_css_provider_new
+  int (*CssLoad)(P, const char*, long, P) = nullptr;                 // gtk_css_provider_load_from_data
+  P (*StyleContext)(P) = nullptr;                                    // gtk_widget_get_style_context
+  void (*AddProvider)(P, P, unsigned) = nullptr;                     // gtk_style_context_add_provider
   bool Ok = false;
   bool HoldOk = false;  // the calls HoldComboRows makes
 };
@@ -57,6 +62,11 @@ const TListGtk& ListGtk() {
     t.EventButton = ToolkitFunction<decltype(t.EventButton)>("gdk_event_get_button");
     t.GetArea = ToolkitFunction<decltype(t.GetArea)>("gtk_cell_layout_get_area");
     t.BlockMatched = ToolkitFunction<decltype(t.BlockMatched)>("g_signal_handlers_block_matched");
+    t.DisconnectMatched = ToolkitFunction<decltype(t.DisconnectMatched)>("g_signal_handlers_disconnect_matched");
+    t.CssProviderNew = ToolkitFunction<decltype(t.CssProviderNew)>("gtk_css_provider_new");
+    t.CssLoad = ToolkitFunction<decltype(t.CssLoad)>("gtk_css_provider_load_from_data");
+    t.StyleContext = ToolkitFunction<decltype(t.StyleContext)>("gtk_widget_get_style_context");
+    t.AddProvider = ToolkitFunction<decltype(t.AddProvider)>("gtk_style_context_add_provider");
     t.Ok = t.Forall && t.ToggleButtonType && t.ContainerType && t.IsA && t.Connect && t.Disconnect && t.GetCells &&
            t.TextRendererType && t.ObjectSet && t.ListFree;
     t.HoldOk = t.GetPopupAccessible && t.AccessibleGetWidget && t.GetModel && t.ObjectSet;
@@ -73,6 +83,7 @@ struct TListState {
   bool OnlyWhenOpen = false;
   bool Open = false;
   bool Built = true;  // a toolkit box's list follows its rows from the start
+  bool AsList = false;  // the list is a scrolled list, not a menu
 };
 
 std::map<const wxComboBox*, TListState>& ListStates() {
@@ -167,6 +178,15 @@ void WatchButtons(P AChild, P ABox) {
     g.Forall(AChild, &WatchButtons, ABox);
 }
 
+// Disconnects the handlers connected with ABox as their data from AWidget
+// and every widget inside it.
+void DisconnectFrom(P AWidget, P ABox) {
+  const TListGtk& g = ListGtk();
+  constexpr int kMatchData = 1 << 4;  // G_SIGNAL_MATCH_DATA
+  g.DisconnectMatched(AWidget, kMatchData, 0, 0, nullptr, nullptr, ABox);
+  if (g.IsA(AWidget, g.ContainerType())) g.Forall(AWidget, &DisconnectFrom, ABox);
+}
+
 // The list shown or hidden.
 void ListShownChanged(P, P, P ABox) {
   auto* box = static_cast<wxComboBox*>(ABox);
@@ -186,6 +206,41 @@ void HoldComboRows(wxComboBox* ABox, bool AHold) {
   else
     return;
   UpdateList(ABox, s);
+}
+
+void ShowRowsAsList(wxComboBox* ABox, unsigned long ARows) {
+  const TListGtk& g = ListGtk();
+  if (ARows < kRowsForAList || !ABox || !g.HoldOk || !g.ObjectGet || !g.CssProviderNew || !g.CssLoad ||
+      !g.StyleContext || !g.AddProvider || !ABox->GetHandle())
+    return;
+  TListState& s = ListState(ABox);
+  if (s.AsList) return;
+  static const P provider = [&g] {
+    P p = g.CssProviderNew();
+    if (p) g.CssLoad(p, "combobox { -GtkComboBox-appears-as-list: 1; }", -1, nullptr);
+    return p;
+  }();
+  P context = g.StyleContext(ABox->GetHandle());
+  if (!provider || !context) return;
+  constexpr unsigned kPriorityApplication = 600;  // GTK_STYLE_PROVIDER_PRIORITY_APPLICATION
+  g.AddProvider(context, provider, kPriorityApplication);
+  s.AsList = true;
+  // The toolkit's box reads which kind of list it has when its wrap width
+  // changes; a width of 0 lets it take the list its style asks for (a list
+  // laid out as a column, as the boxes with a count of rows lay theirs, has
+  // a width of 1).
+  int wrap = 0;
+  g.ObjectGet(ABox->GetHandle(), "wrap-width", &wrap, nullptr);
+  if (wrap == 0) g.ObjectSet(ABox->GetHandle(), "wrap-width", 1, nullptr);
+  g.ObjectSet(ABox->GetHandle(), "wrap-width", 0, nullptr);
+  // The new list came with the box's rows.
+  s.Built = true;
+  UpdateList(ABox, s);
+}
+
+bool RowsShownAsList(const wxComboBox* ABox) {
+  const auto it = ListStates().find(ABox);
+  return it != ListStates().end() && it->second.AsList;
 }
 
 void ListOnlyWhenOpen(wxComboBox* ABox) {
@@ -211,8 +266,19 @@ void ListOnlyWhenOpen(wxComboBox* ABox) {
   UpdateList(ABox, s);
 }
 
+void DisconnectFromBox(wxComboBox* ABox) {
+  const TListGtk& g = ListGtk();
+  if (!ABox || !g.Ok || !g.DisconnectMatched || !ABox->GetHandle()) return;
+  DisconnectFrom(ABox->GetHandle(), ABox);
+  if (P list = ListOf(ABox)) DisconnectFrom(list, ABox);
+}
+
 void DropComboList(wxComboBox* ABox) {
   if (!ABox || !ListGtk().HoldOk || !ABox->GetHandle()) return;
+  // The toolkit's box may outlive this one (held by another part of the
+  // toolkit) and close its list as it goes: nothing of it reaches this box
+  // any more.
+  DisconnectFromBox(ABox);
   auto it = ListStates().find(ABox);
   const bool built = it == ListStates().end() || it->second.Built;
   if (it != ListStates().end()) ListStates().erase(it);
@@ -286,10 +352,9 @@ void TDropDownList::OnEnter(wxKeyEvent& AEvent) {
 }
 
 TDropDownList::~TDropDownList() {
-  if (FButton) {
-    ListGtk().Disconnect(FButton, FFocusIn);
-    ListGtk().Disconnect(FButton, FFocusOut);
-  }
+  // The button's focus handlers with the rest (a box with a count of rows
+  // has had them disconnected when it was told it goes).
+  DisconnectFromBox(this);
 }
 
 void TDropDownList::OnLetter(wxKeyEvent& AEvent) {
@@ -330,9 +395,8 @@ void TDropDownList::WatchChild(void* AChild, void* ASelf) {
     return;
   }
   self->FButton = AChild;
-  self->FFocusIn = g.Connect(AChild, "focus-in-event", reinterpret_cast<P>(&TDropDownList::FocusIn), ASelf, nullptr, 0);
-  self->FFocusOut =
-      g.Connect(AChild, "focus-out-event", reinterpret_cast<P>(&TDropDownList::FocusOut), ASelf, nullptr, 0);
+  g.Connect(AChild, "focus-in-event", reinterpret_cast<P>(&TDropDownList::FocusIn), ASelf, nullptr, 0);
+  g.Connect(AChild, "focus-out-event", reinterpret_cast<P>(&TDropDownList::FocusOut), ASelf, nullptr, 0);
 }
 
 int TDropDownList::FocusIn(void*, void*, void* ASelf) {

@@ -35,9 +35,30 @@ void HoldComboRows(wxComboBox* ABox, bool AHold);
 // and its keys, which work on the rows, not on the list, stay the same.
 void ListOnlyWhenOpen(wxComboBox* ABox);
 
+// A box of this many rows or more shows its drop-down list as a scrolled
+// list (the toolkit's list popup) instead of a menu. The toolkit's menu
+// makes a menu item for every row and lays them all out, and its work grows
+// with the square of the rows (about 7 s for 10,000 rows, 4 minutes for
+// 40,000); the list draws only the rows it shows.
+constexpr unsigned long kRowsForAList = 1000;
+
+// ABox, about to hold ARows rows, shows its list as a scrolled list from
+// now on when ARows reaches kRowsForAList (nothing below that, or when it
+// does already).
+void ShowRowsAsList(wxComboBox* ABox, unsigned long ARows);
+// Whether ABox shows its list as a scrolled list.
+bool RowsShownAsList(const wxComboBox* ABox);
+
 // Lets ABox's list go, open or not, for good: for a box about to go, whose
-// rows the toolkit then deletes one by one.
+// rows the toolkit then deletes one by one. Disconnects the box as
+// DisconnectFromBox does.
 void DropComboList(wxComboBox* ABox);
+
+// Disconnects every toolkit handler that was connected with ABox as its
+// data, on the toolkit's box, every widget inside it and its drop-down
+// list: for a box about to go, whose toolkit widgets may outlive it (another
+// part of the toolkit holds them, or the list closes as they go).
+void DisconnectFromBox(wxComboBox* ABox);
 
 // Holds ABox's rows for as long as it lives (nothing for nullptr).
 class TComboRowsHeld {
@@ -75,6 +96,7 @@ class TComboRowsHeldOnFill : public TBase {
  protected:
   int DoInsertItems(const wxArrayStringsAdapter& AItems, unsigned APos, void** AData,
                     wxClientDataType AType) override {
+    ShowRowsAsList(this, GetCount() + AItems.GetCount());
     TComboRowsHeld held(AItems.GetCount() > 1 ? this : nullptr);
     const long before = Changing();
     const int r = TBase::DoInsertItems(AItems, APos, AData, AType);
@@ -140,5 +162,4 @@ class TDropDownList : public TComboRowsHeldOnFill<wxBitmapComboBox> {
   static int FocusOut(void*, void*, void* ASelf);
 
   void* FButton = nullptr;  // the inner button that holds the focus
-  unsigned long FFocusIn = 0, FFocusOut = 0;
 };

@@ -1,6 +1,7 @@
 // The typed combo boxes: ID, alignment, line-break, text, number and size type.
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
 #include <wx/textctrl.h>
@@ -299,13 +300,10 @@ class TListBuilds {
   unsigned long FInsert = 0, FDelete = 0;
 };
 
-}  // namespace
-
-TEST(ComboBoxes, AClosedListDoesNoWorkForItsRows) {
-  Host h;
-  // Every kind of toolkit box the library makes: with a text field or
-  // without, with a count of rows (a list laid out as a column) or without.
-  const std::vector<std::pair<const char*, std::function<wxComboBox*(wxWindow*)>>> cases = {
+// Every kind of toolkit box the library makes: with a text field or
+// without, with a count of rows (a list laid out as a column) or without.
+std::vector<std::pair<const char*, std::function<wxComboBox*(wxWindow*)>>> BoxKinds() {
+  return {
       {"TComboBox", [](wxWindow* p) { return new TComboBox(nullptr, p); }},
       {"TAdvancedComboBox", [](wxWindow* p) { return new TAdvancedComboBox(nullptr, p); }},
       {"TTextComboBox", [](wxWindow* p) { return new TTextComboBox(nullptr, p); }},
@@ -313,9 +311,15 @@ TEST(ComboBoxes, AClosedListDoesNoWorkForItsRows) {
       {"TIDComboBox", [](wxWindow* p) { return (new TIDComboBox(nullptr, p))->Box(); }},
       {"TIDComboBoxWithEdit", [](wxWindow* p) { return (new TIDComboBoxWithEdit(nullptr, p))->List(); }},
   };
+}
+
+}  // namespace
+
+TEST(ComboBoxes, AClosedListDoesNoWorkForItsRows) {
+  Host h;
   h.Show();
   constexpr int kRows = 120;
-  for (const auto& [name, make] : cases) {
+  for (const auto& [name, make] : BoxKinds()) {
     SCOPED_TRACE(name);
     wxComboBox* box = make(h.Panel);
     wxWindow* outer = box->GetParent() == h.Panel ? static_cast<wxWindow*>(box) : box->GetParent();
@@ -342,6 +346,109 @@ TEST(ComboBoxes, AClosedListDoesNoWorkForItsRows) {
     // was closed or when the rows went.
     EXPECT_EQ(work.Built, kRows);
     EXPECT_EQ(work.HeldAtDelete, 0);
+  }
+}
+
+// A box of many rows shows its drop-down list as a scrolled list, which
+// makes no widget for a row: it opens at its selected row, with its count
+// of rows whole where the box has a count, and the keys and a click choose
+// a row in it as in the menu of a smaller box.
+TEST(ComboBoxes, ABoxOfManyRowsOpensAScrolledListOfItsRows) {
+  Host h;
+  h.Show();
+  const int rows = static_cast<int>(kRowsForAList) + 200;
+  for (const auto& [name, make] : BoxKinds()) {
+    SCOPED_TRACE(name);
+    wxComboBox* box = make(h.Panel);
+    wxWindow* outer = box->GetParent() == h.Panel ? static_cast<wxWindow*>(box) : box->GetParent();
+    outer->SetSize(10, 10, 220, -1);
+    wxArrayString lines;
+    for (int i = 0; i < rows; ++i) lines.Add(StrToWx(RowText(i)));
+    static_cast<wxItemContainer*>(box)->Append(lines);
+    box->SetSelection(600);
+    int chosen = -1;
+    box->Bind(wxEVT_COMBOBOX, [&chosen](wxCommandEvent& e) { chosen = e.GetInt(); });
+    ASSERT_TRUE(VxWaitClickable(outer));
+    ASSERT_TRUE(VxClickAt(box, wxPoint(box->GetSize().x - 8, box->GetSize().y / 2)));
+    ASSERT_TRUE(VxWaitFor([box] { return DropDownListHeight(box) > 0; }, 30000)) << "no list opened";
+    VxRunPendingEvents(300);
+    const int count = AppliedDropDownCount(box);
+    if (count > 0) {
+      EXPECT_EQ(DropDownWholeRows(box), count);
+    }
+    EXPECT_GT(DropDownRowHeight(box), 0);
+    EXPECT_LE(DropDownListHeight(box), wxDisplay(0u).GetGeometry().height);
+    using P = void*;
+    auto accessible = ToolkitFunction<P (*)(P)>("gtk_combo_box_get_popup_accessible");
+    auto widget = ToolkitFunction<P (*)(P)>("gtk_accessible_get_widget");
+    auto toplevel = ToolkitFunction<P (*)(P)>("gtk_widget_get_toplevel");
+    ASSERT_TRUE(accessible && widget && toplevel);
+    P list = widget(accessible(box->GetHandle()));
+    ASSERT_NE(list, nullptr);
+    int items = 0;
+    for (P w : VxWidgetTree(toplevel(list))) items += VxWidgetTypeName(w) == "GtkMenuItem" ? 1 : 0;
+    EXPECT_EQ(items, 0) << "a widget for every row";
+    // Down and Return: the row after the selected one.
+    VxPressKey(WXK_DOWN);
+    VxPressKey(WXK_RETURN);
+    ASSERT_TRUE(VxWaitFor([box] { return DropDownListHeight(box) == 0; }, 30000));
+    VxRunPendingEvents(100);
+    EXPECT_EQ(box->GetSelection(), 601);
+    EXPECT_EQ(chosen, 601);
+    EXPECT_EQ(WxToStr(box->GetValue()), RowText(601));
+    // Opened again and closed with Escape: the choice stays.
+    ASSERT_TRUE(VxClickAt(box, wxPoint(box->GetSize().x - 8, box->GetSize().y / 2)));
+    ASSERT_TRUE(VxWaitFor([box] { return DropDownListHeight(box) > 0; }, 30000)) << "no list opened again";
+    VxPressKey(WXK_ESCAPE);
+    ASSERT_TRUE(VxWaitFor([box] { return DropDownListHeight(box) == 0; }, 30000));
+    VxRunPendingEvents(100);
+    EXPECT_EQ(box->GetSelection(), 601);
+    delete outer;
+  }
+}
+
+// A box that goes while its list is open. The toolkit's box and list may
+// outlive it (another part of the toolkit holds them; here the test does):
+// none of the handlers the library connected to them with the box as their
+// data is left, and the list closing after the box has gone reaches
+// nothing of it.
+TEST(ComboBoxes, AToolkitBoxThatOutlivesItsBoxReachesNothingOfIt) {
+  using P = void*;
+  auto ref = ToolkitFunction<P (*)(P)>("g_object_ref");
+  auto unref = ToolkitFunction<void (*)(P)>("g_object_unref");
+  auto find = ToolkitFunction<unsigned long (*)(P, int, unsigned, unsigned, P, P, P)>("g_signal_handler_find");
+  auto notify = ToolkitFunction<void (*)(P, const char*)>("g_object_notify");
+  auto accessible = ToolkitFunction<P (*)(P)>("gtk_combo_box_get_popup_accessible");
+  auto widget = ToolkitFunction<P (*)(P)>("gtk_accessible_get_widget");
+  ASSERT_TRUE(ref && unref && find && notify && accessible && widget);
+  Host h;
+  h.Show();
+  for (const auto& [name, make] : BoxKinds()) {
+    SCOPED_TRACE(name);
+    wxComboBox* box = make(h.Panel);
+    wxWindow* outer = box->GetParent() == h.Panel ? static_cast<wxWindow*>(box) : box->GetParent();
+    outer->SetSize(10, 10, 220, -1);
+    for (int i = 0; i < 30; ++i) static_cast<wxItemContainer*>(box)->Append(StrToWx(RowText(i)));
+    ASSERT_TRUE(VxWaitClickable(outer));
+    ASSERT_TRUE(VxClickAt(box, wxPoint(box->GetSize().x - 8, box->GetSize().y / 2)));
+    ASSERT_TRUE(VxWaitFor([box] { return DropDownListHeight(box) > 0; }, 30000)) << "no list opened";
+    // The toolkit's widgets, held beyond the box.
+    std::vector<P> held = VxWidgetTree(box->GetHandle());
+    P acc = accessible(box->GetHandle());
+    if (P list = acc ? widget(acc) : nullptr) held.push_back(list);
+    for (P w : held) ref(w);
+    P gtkBox = box->GetHandle();
+    P gone = box;
+    delete outer;
+    VxRunPendingEvents(100);
+    constexpr int kMatchData = 1 << 4;  // G_SIGNAL_MATCH_DATA
+    int left = 0;
+    for (P w : held) left += find(w, kMatchData, 0, 0, nullptr, nullptr, gone) != 0 ? 1 : 0;
+    EXPECT_EQ(left, 0) << "widgets with a handler for the box that went";
+    // The toolkit's box tells once more that its list is shown or not.
+    notify(gtkBox, "popup-shown");
+    VxRunPendingEvents(100);
+    for (P w : held) unref(w);
   }
 }
 
