@@ -315,15 +315,17 @@ bool FitList(wxComboBox* ABox) {
   // The toolkit puts the list under the box (above it where the screen
   // ends); it keeps that place when it still fits there.
   const bool under = y0 > box.GetTop();
-  // At least as wide as the box.
-  const int w = std::max(g.AllocatedWidth(top), box.GetWidth());
+  // At least as wide as the box (and a scrolled list as its widest row),
+  // within the screen.
+  const int w = std::max({g.AllocatedWidth(top), box.GetWidth(), std::min(ListWidth(ABox), screen.width)});
   if (h == topH && w == g.AllocatedWidth(top)) return true;
+  const int x = std::max(screen.x, std::min(x0, screen.GetRight() + 1 - w));
   int y = under ? y0 : y0 + topH - h;
   if (y + h > screen.GetBottom() + 1 || y < screen.GetTop()) {
     y = box.GetBottom() + 1;
     if (y + h > screen.GetBottom() + 1) y = std::max(box.GetTop() - h, screen.GetTop());
   }
-  g.MoveResize(win, x0, y, w, h);
+  g.MoveResize(win, x, y, w, h);
   return false;
 }
 

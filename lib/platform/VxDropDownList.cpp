@@ -2,9 +2,11 @@
 
 #include "VxServices.h"
 
+#include <algorithm>
 #include <map>
 
 #include <wx/button.h>
+#include <wx/display.h>
 #include <wx/toplevel.h>
 #include <wx/weakref.h>
 
@@ -37,6 +39,14 @@ struct TListGtk {
   int (*CssLoad)(P, const char*, long, P) = nullptr;                 // gtk_css_provider_load_from_data
   P (*StyleContext)(P) = nullptr;                                    // gtk_widget_get_style_context
   void (*AddProvider)(P, P, unsigned) = nullptr;                     // gtk_style_context_add_provider
+  P (*Toplevel)(P) = nullptr;                                        // gtk_widget_get_toplevel
+  P (*Window)(P) = nullptr;                                          // gtk_widget_get_window
+  int (*AllocatedWidth)(P) = nullptr;                                // gtk_widget_get_allocated_width
+  int (*AllocatedHeight)(P) = nullptr;                               // gtk_widget_get_allocated_height
+  void (*WindowPosition)(P, int*, int*) = nullptr;                   // gdk_window_get_position
+  void (*GetSizeRequest)(P, int*, int*) = nullptr;                   // gtk_widget_get_size_request
+  void (*SetSizeRequest)(P, int, int) = nullptr;                     // gtk_widget_set_size_request
+  void (*MoveWindow)(P, int, int) = nullptr;                         // gtk_window_move
   bool Ok = false;
   bool HoldOk = false;  // the calls HoldComboRows makes
 };
@@ -67,6 +77,14 @@ const TListGtk& ListGtk() {
     t.CssLoad = ToolkitFunction<decltype(t.CssLoad)>("gtk_css_provider_load_from_data");
     t.StyleContext = ToolkitFunction<decltype(t.StyleContext)>("gtk_widget_get_style_context");
     t.AddProvider = ToolkitFunction<decltype(t.AddProvider)>("gtk_style_context_add_provider");
+    t.Toplevel = ToolkitFunction<decltype(t.Toplevel)>("gtk_widget_get_toplevel");
+    t.Window = ToolkitFunction<decltype(t.Window)>("gtk_widget_get_window");
+    t.AllocatedWidth = ToolkitFunction<decltype(t.AllocatedWidth)>("gtk_widget_get_allocated_width");
+    t.AllocatedHeight = ToolkitFunction<decltype(t.AllocatedHeight)>("gtk_widget_get_allocated_height");
+    t.WindowPosition = ToolkitFunction<decltype(t.WindowPosition)>("gdk_window_get_position");
+    t.GetSizeRequest = ToolkitFunction<decltype(t.GetSizeRequest)>("gtk_widget_get_size_request");
+    t.SetSizeRequest = ToolkitFunction<decltype(t.SetSizeRequest)>("gtk_widget_set_size_request");
+    t.MoveWindow = ToolkitFunction<decltype(t.MoveWindow)>("gtk_window_move");
     t.Ok = t.Forall && t.ToggleButtonType && t.ContainerType && t.IsA && t.Connect && t.Disconnect && t.GetCells &&
            t.TextRendererType && t.ObjectSet && t.ListFree;
     t.HoldOk = t.GetPopupAccessible && t.AccessibleGetWidget && t.GetModel && t.ObjectSet;
@@ -84,6 +102,7 @@ struct TListState {
   bool Open = false;
   bool Built = true;  // a toolkit box's list follows its rows from the start
   bool AsList = false;  // the list is a scrolled list, not a menu
+  int Width = 0;        // the scrolled list's width for its widest row, as it opened
 };
 
 std::map<const wxComboBox*, TListState>& ListStates() {
@@ -149,6 +168,14 @@ void LetRowsGoWhenClosed(wxComboBox* ABox) {
 void ListOpening(wxComboBox* ABox) {
   auto it = ListStates().find(ABox);
   if (it == ListStates().end()) return;
+  if (it->second.AsList) {
+    // The width its widest row needs, measured once as it opens.
+    int widest = 0;
+    const unsigned n = ABox->GetCount();
+    for (unsigned i = 0; i < n; ++i) widest = std::max(widest, ABox->GetTextExtent(ABox->GetString(i)).x);
+    // Beside the text: the row's padding, the list's frame and its scroll bar.
+    it->second.Width = widest + 3 * ABox->GetCharWidth();
+  }
   it->second.Open = true;
   UpdateList(ABox, it->second);
   LetRowsGoWhenClosed(ABox);
@@ -187,13 +214,55 @@ void DisconnectFrom(P AWidget, P ABox) {
   if (g.IsA(AWidget, g.ContainerType())) g.Forall(AWidget, &DisconnectFrom, ABox);
 }
 
+// A scrolled list opens as wide as the box, where its rows would be cut at
+// their ends: it is widened to its widest row, within the screen. The
+// toolkit asks for the list's size and place as it opens it and again as it
+// lays the box out, so it is widened after each time the list is laid out:
+// the width asked for is changed, the height kept.
+void WidenList(wxComboBox* ABox) {
+  const TListGtk& g = ListGtk();
+  const int want = ListWidth(ABox);
+  P list = want > 0 && PopupShown(ABox) && g.Toplevel && g.Window && g.AllocatedWidth && g.WindowPosition &&
+                   g.GetSizeRequest && g.SetSizeRequest && g.MoveWindow
+               ? ListOf(ABox)
+               : nullptr;
+  P top = list ? g.Toplevel(list) : nullptr;
+  P win = top ? g.Window(top) : nullptr;
+  if (!win || g.AllocatedWidth(top) >= want) return;
+  int x = 0, y = 0, rw = 0, rh = 0;
+  g.WindowPosition(win, &x, &y);
+  g.GetSizeRequest(top, &rw, &rh);
+  const int d = wxDisplay::GetFromWindow(ABox);
+  const wxRect screen = wxDisplay(d == wxNOT_FOUND ? 0u : static_cast<unsigned>(d)).GetGeometry();
+  const int w = std::min(want, screen.width);
+  if (rw == w) return;
+  g.SetSizeRequest(top, w, rh);
+  g.MoveWindow(top, std::max(screen.x, std::min(x, screen.GetRight() + 1 - w)), y);
+}
+
+// The scrolled list laid out: widened once the toolkit is done with it.
+void ListAllocated(P, P, P ABox) {
+  wxWeakRef<wxComboBox> alive(static_cast<wxComboBox*>(ABox));
+  alive->CallAfter([alive] {
+    if (alive) WidenList(alive.get());
+  });
+}
+
 // The list shown or hidden.
 void ListShownChanged(P, P, P ABox) {
   auto* box = static_cast<wxComboBox*>(ABox);
-  if (!PopupShown(box)) LetRowsGoWhenClosed(box);
+  if (!PopupShown(box))
+    LetRowsGoWhenClosed(box);
+  else
+    WidenList(box);
 }
 
 }  // namespace
+
+int ListWidth(wxComboBox* ABox) {
+  const auto it = ListStates().find(ABox);
+  return it != ListStates().end() && it->second.AsList ? it->second.Width : 0;
+}
 
 void HoldComboRows(wxComboBox* ABox, bool AHold) {
   if (!ABox || !ListGtk().HoldOk || !ABox->GetHandle()) return;
@@ -235,6 +304,8 @@ void ShowRowsAsList(wxComboBox* ABox, unsigned long ARows) {
   g.ObjectSet(ABox->GetHandle(), "wrap-width", 0, nullptr);
   // The new list came with the box's rows.
   s.Built = true;
+  if (P list = ListOf(ABox))
+    g.Connect(list, "size-allocate", reinterpret_cast<P>(&ListAllocated), ABox, nullptr, 1 /* after */);
   UpdateList(ABox, s);
 }
 

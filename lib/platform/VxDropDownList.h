@@ -48,6 +48,9 @@ constexpr unsigned long kRowsForAList = 1000;
 void ShowRowsAsList(wxComboBox* ABox, unsigned long ARows);
 // Whether ABox shows its list as a scrolled list.
 bool RowsShownAsList(const wxComboBox* ABox);
+// The width that shows every row of ABox's scrolled list whole (0 for a
+// box whose list is a menu, which is as wide as its rows itself).
+int ListWidth(wxComboBox* ABox);
 
 // Lets ABox's list go, open or not, for good: for a box about to go, whose
 // rows the toolkit then deletes one by one. Disconnects the box as

@@ -363,9 +363,11 @@ TEST(ComboBoxes, ABoxOfManyRowsOpensAScrolledListOfItsRows) {
     wxWindow* outer = box->GetParent() == h.Panel ? static_cast<wxWindow*>(box) : box->GetParent();
     outer->SetSize(10, 10, 220, -1);
     wxArrayString lines;
-    for (int i = 0; i < rows; ++i) lines.Add(StrToWx(RowText(i)));
+    // Rows longer than the box is wide.
+    for (int i = 0; i < rows; ++i) lines.Add(StrToWx(RowText(i) + " and a tail longer than the box"));
     static_cast<wxItemContainer*>(box)->Append(lines);
     box->SetSelection(600);
+    const int widest = box->GetTextExtent(lines[rows - 1]).x;
     int chosen = -1;
     box->Bind(wxEVT_COMBOBOX, [&chosen](wxCommandEvent& e) { chosen = e.GetInt(); });
     ASSERT_TRUE(VxWaitClickable(outer));
@@ -388,6 +390,11 @@ TEST(ComboBoxes, ABoxOfManyRowsOpensAScrolledListOfItsRows) {
     int items = 0;
     for (P w : VxWidgetTree(toplevel(list))) items += VxWidgetTypeName(w) == "GtkMenuItem" ? 1 : 0;
     EXPECT_EQ(items, 0) << "a widget for every row";
+    // As wide as its rows: none is cut.
+    auto width = ToolkitFunction<int (*)(P)>("gtk_widget_get_allocated_width");
+    ASSERT_TRUE(width);
+    EXPECT_TRUE(VxWaitFor([&] { return width(list) > widest; }, 5000))
+        << "the list is " << width(list) << " wide, its widest row " << widest;
     // Down and Return: the row after the selected one.
     VxPressKey(WXK_DOWN);
     VxPressKey(WXK_RETURN);
@@ -395,7 +402,7 @@ TEST(ComboBoxes, ABoxOfManyRowsOpensAScrolledListOfItsRows) {
     VxRunPendingEvents(100);
     EXPECT_EQ(box->GetSelection(), 601);
     EXPECT_EQ(chosen, 601);
-    EXPECT_EQ(WxToStr(box->GetValue()), RowText(601));
+    EXPECT_EQ(WxToStr(box->GetValue()), WxToStr(lines[601]));
     // Opened again and closed with Escape: the choice stays.
     ASSERT_TRUE(VxClickAt(box, wxPoint(box->GetSize().x - 8, box->GetSize().y / 2)));
     ASSERT_TRUE(VxWaitFor([box] { return DropDownListHeight(box) > 0; }, 30000)) << "no list opened again";
