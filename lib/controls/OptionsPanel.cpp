@@ -10,6 +10,11 @@
 namespace {
 const TCharSet Separators(",;");
 constexpr int BoxSpacing = 2;  // design pixels above and below every check box
+// Lines (rows of boxes, or the boxes of a single column) held by one block
+// of a panel of many lines. The toolkit does work for every sibling of a
+// window that comes, is moved or goes, so a panel of R lines in one piece
+// did about R * R / 2 steps while it was built.
+constexpr int kLinesPerBlock = 64;
 }  // namespace
 
 std::vector<TOptionsPanelItem> ParseOptions(const std::string& AChecked, const std::string& AValues,
@@ -59,6 +64,8 @@ void TOptionsPanel::ClearCheckBoxes() {
     }
   for (TRawPanel* r : FRows) r->Destroy();
   FRows.clear();
+  for (TRawPanel* b : FBlocks) b->Destroy();
+  FBlocks.clear();
   EnableAlign(this);
 }
 
@@ -77,15 +84,35 @@ void TOptionsPanel::BuildCheckBoxes() {
   TRawPanel* row = nullptr;
   int column = 0;
   const int n = static_cast<int>(FItems.size());
+  // The lines stacked from the top: rows of boxes, or the boxes themselves
+  // in a single column (a single row has none). A panel of many lines
+  // holds them in blocks, each stacked from the top itself.
+  const int lines = FColumns == 0 ? 0 : FColumns == 1 || FColumns < 0 ? n : (n + FColumns - 1) / FColumns;
+  TRawPanel* block = nullptr;
+  int linesInBlock = 0;
+  auto nextLineHolder = [&]() -> wxWindow* {
+    if (lines <= kLinesPerBlock) return this;
+    if (!block || linesInBlock == kLinesPerBlock) {
+      block = new TRawPanel(this, this);
+      DisableAlign(block);
+      ::SetAlign(block, alTop);
+      FBlocks.push_back(block);
+      linesInBlock = 0;
+    }
+    ++linesInBlock;
+    return block;
+  };
   for (int i = 0; i < n; ++i) {
     TOptionsPanelItem& it = FItems[i];
     wxWindow* parent = this;
     TAlign align = alTop;
     if (FColumns == 0) {
       align = alLeft;
-    } else if (FColumns != 1) {
+    } else if (FColumns == 1) {
+      parent = nextLineHolder();
+    } else {
       if (column == 0) {
-        row = new TRawPanel(this, this);
+        row = new TRawPanel(this, nextLineHolder());
         ::SetAlign(row, alTop);
         FRows.push_back(row);
       }
@@ -121,6 +148,12 @@ void TOptionsPanel::BuildCheckBoxes() {
     for (wxWindow* c : r->GetChildren()) h = std::max(h, c->GetBestSize().y + 2 * ScaleDesign(BoxSpacing));
     const wxRect b = r->GetRect();
     r->SetSize(b.x, b.y, b.width, h);
+  }
+  // Blocks are as high as their lines.
+  for (TRawPanel* b : FBlocks) {
+    EnableAlign(b);
+    const wxRect r = b->GetRect();
+    b->SetSize(r.x, r.y, GetClientSize().x, StackedHeight(b));
   }
   EnableAlign(this);
   Realign(this);

@@ -74,6 +74,9 @@ class TOptionsPanel : public TWinControl<TFocusContainer<wxWindow>> {
   void ApplyWidthRule();
   std::vector<TOptionsPanelItem> FItems;
   std::vector<TRawPanel*> FRows;
+  // Panels that each hold up to kLinesPerBlock lines (rows, or boxes of one
+  // column) of a panel of many lines; none for fewer.
+  std::vector<TRawPanel*> FBlocks;
   int FColumns = 1;
   bool FShowPopup = false;
   bool FAutoSize = true;

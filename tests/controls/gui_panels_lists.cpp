@@ -363,6 +363,58 @@ TEST(OptionsPanel, BoxesThatStartCheckedAreMeasuredWhole) {
   }
 }
 
+// A panel of many lines (rows of boxes, or boxes in one column) stacks them
+// as a panel of a few does: every box below the line before, the boxes of a
+// row side by side, the panel as high as its lines; a real click on a box
+// far down ticks that box.
+TEST(OptionsPanel, ManyLinesStackAsFewDo) {
+  Host h;
+  for (const int columns : {4, 1}) {
+    SCOPED_TRACE("columns " + std::to_string(columns));
+    auto* p = new TOptionsPanel(nullptr, h.Panel);
+    SetBounds(p, 10, 10, 500, 50);
+    p->SetColumns(columns);
+    std::string values;
+    const int n = columns * 150;
+    for (int i = 0; i < n; ++i) values += (i ? "," : "") + std::to_string(i);
+    p->SetOptions("", values, "");
+    ASSERT_EQ(p->Items().size(), static_cast<size_t>(n));
+    // Places in the panel's own coordinates, wherever a box's parent is.
+    auto placeOf = [p](const wxWindow* AWindow) {
+      return wxRect(p->ScreenToClient(AWindow->GetScreenPosition()), AWindow->GetSize());
+    };
+    int bottom = 0;
+    for (int i = 0; i < n; ++i) {
+      const wxRect r = placeOf(p->Items()[i].CheckBox);
+      if (i % columns == 0) {
+        EXPECT_GE(r.y, bottom) << i;
+      } else {
+        const wxRect left = placeOf(p->Items()[i - 1].CheckBox);
+        EXPECT_EQ(r.y, left.y) << i;
+        EXPECT_GT(r.x, left.x) << i;
+      }
+      bottom = std::max(bottom, r.GetBottom() + 1);
+    }
+    EXPECT_GE(p->GetSize().y, bottom);
+    EXPECT_LE(p->GetSize().y, bottom + 4 * columns);
+    p->Destroy();
+  }
+  // A box of a late line, clicked.
+  auto* p = new TOptionsPanel(nullptr, h.Panel);
+  SetBounds(p, 10, 10, 300, 50);
+  std::string values;
+  for (int i = 0; i < 100; ++i) values += (i ? "," : "") + std::to_string(i);
+  p->SetOptions("", values, "");
+  TCheckBox* box = p->Items()[90].CheckBox;
+  box->SetFocus();  // brings it into view
+  const int y = p->ScreenToClient(box->GetScreenPosition()).y;
+  p->Move(10, 10 - y + 20);
+  ASSERT_TRUE(VxWaitClickable(box));
+  ClickAt(box, 8, box->GetSize().y / 2);
+  EXPECT_EQ(p->GetCheckedValues(","), "90");
+  p->Destroy();
+}
+
 TEST(OptionsPanel, ColumnsRows) {
   Host h;
   struct Case {
