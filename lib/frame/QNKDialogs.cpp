@@ -231,8 +231,8 @@ void InputDialog(std::string& AResult, const std::string& ACaption, const std::s
         list->SetName("cb_input");
         c = list;
       } else {
-        auto* box = new TWinControl<wxComboBox>(F.get(), F.get(), wxID_ANY, wxString(), wxDefaultPosition,
-                                                wxDefaultSize, items, 0);
+        auto* box = new TWinControl<TComboRowsHeldOnFill<wxComboBox>>(F.get(), F.get(), wxID_ANY, wxString(),
+                                                                      wxDefaultPosition, wxDefaultSize, items, 0);
         box->SetName("cb_input");
         c = box;
       }

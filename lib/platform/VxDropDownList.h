@@ -134,8 +134,9 @@ class TComboRowsHeldOnFill : public TBase {
 
   mutable bool FChanging = false;
   mutable long FCount = -1;  // the rows, -1 when not known
-  // Set up once the toolkit's box stands (members are made after the base).
-  bool FListOnlyWhenOpen = (ListOnlyWhenOpen(this), true);
+  // Set up once the toolkit's box stands (members are made after the base),
+  // with the rows its constructor was given.
+  bool FListOnlyWhenOpen = (ShowRowsAsList(this, TBase::GetCount()), ListOnlyWhenOpen(this), true);
 };
 
 class TDropDownList : public TComboRowsHeldOnFill<wxBitmapComboBox> {

@@ -85,7 +85,8 @@ wxWindow* TListCellEditor::Open(wxListCtrl& AList, int ARow, int AColumn, TKind 
     wxComboBox* c =
         AKind == ceDropDownList
             ? static_cast<wxComboBox*>(new TDropDownList(rows, wxID_ANY, wxString(), r.GetPosition(), r.GetSize(), items))
-            : new wxComboBox(rows, wxID_ANY, wxString(), r.GetPosition(), r.GetSize(), items, wxCB_DROPDOWN);
+            : new TComboRowsHeldOnFill<wxComboBox>(rows, wxID_ANY, wxString(), r.GetPosition(), r.GetSize(), items,
+                                                    wxCB_DROPDOWN);
     const int idx = c->FindString(StrToWx(AText), true);
     if (idx != wxNOT_FOUND)
       c->SetSelection(idx);

@@ -357,15 +357,27 @@ TEST(ComboBoxes, ABoxOfManyRowsOpensAScrolledListOfItsRows) {
   Host h;
   h.Show();
   const int rows = static_cast<int>(kRowsForAList) + 200;
-  for (const auto& [name, make] : BoxKinds()) {
+  // Rows longer than the box is wide.
+  wxArrayString lines;
+  for (int i = 0; i < rows; ++i) lines.Add(StrToWx(RowText(i) + " and a tail longer than the box"));
+  // Every kind filled after it was made, and the boxes that are given
+  // their rows as they are made (as the list cell editors and the message
+  // dialogs make theirs).
+  auto kinds = BoxKinds();
+  kinds.push_back({"TDropDownList made with its rows", [&lines](wxWindow* p) {
+                     return new TDropDownList(p, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, lines);
+                   }});
+  kinds.push_back({"combo box made with its rows", [&lines](wxWindow* p) {
+                     return new TComboRowsHeldOnFill<wxComboBox>(p, wxID_ANY, wxString(), wxDefaultPosition,
+                                                                 wxDefaultSize, lines, wxCB_DROPDOWN);
+                   }});
+  for (const auto& [name, make] : kinds) {
     SCOPED_TRACE(name);
     wxComboBox* box = make(h.Panel);
     wxWindow* outer = box->GetParent() == h.Panel ? static_cast<wxWindow*>(box) : box->GetParent();
     outer->SetSize(10, 10, 220, -1);
-    wxArrayString lines;
-    // Rows longer than the box is wide.
-    for (int i = 0; i < rows; ++i) lines.Add(StrToWx(RowText(i) + " and a tail longer than the box"));
-    static_cast<wxItemContainer*>(box)->Append(lines);
+    if (box->GetCount() == 0) static_cast<wxItemContainer*>(box)->Append(lines);
+    ASSERT_EQ(box->GetCount(), static_cast<unsigned>(rows));
     box->SetSelection(600);
     const int widest = box->GetTextExtent(lines[rows - 1]).x;
     int chosen = -1;
