@@ -385,10 +385,11 @@ TEST(ComboBoxes, ABoxOfManyRowsOpensAScrolledListOfItsRows) {
     ASSERT_TRUE(VxWaitClickable(outer));
     ASSERT_TRUE(VxClickAt(box, wxPoint(box->GetSize().x - 8, box->GetSize().y / 2)));
     ASSERT_TRUE(VxWaitFor([box] { return DropDownListHeight(box) > 0; }, 30000)) << "no list opened";
-    VxRunPendingEvents(300);
+    // The list is fitted to its count once the toolkit has laid it out.
     const int count = AppliedDropDownCount(box);
     if (count > 0) {
-      EXPECT_EQ(DropDownWholeRows(box), count);
+      EXPECT_TRUE(VxWaitFor([&] { return DropDownWholeRows(box) == count; }, 30000))
+          << DropDownWholeRows(box) << " rows whole of " << count;
     }
     EXPECT_GT(DropDownRowHeight(box), 0);
     EXPECT_LE(DropDownListHeight(box), wxDisplay(0u).GetGeometry().height);
@@ -405,7 +406,7 @@ TEST(ComboBoxes, ABoxOfManyRowsOpensAScrolledListOfItsRows) {
     // As wide as its rows: none is cut.
     auto width = ToolkitFunction<int (*)(P)>("gtk_widget_get_allocated_width");
     ASSERT_TRUE(width);
-    EXPECT_TRUE(VxWaitFor([&] { return width(list) > widest; }, 5000))
+    EXPECT_TRUE(VxWaitFor([&] { return width(list) > widest; }, 30000))
         << "the list is " << width(list) << " wide, its widest row " << widest;
     // Down and Return: the row after the selected one.
     VxPressKey(WXK_DOWN);
