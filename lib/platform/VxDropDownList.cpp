@@ -21,7 +21,6 @@ struct TListGtk {
   unsigned long (*ContainerType)() = nullptr;                        // gtk_container_get_type
   int (*IsA)(P, unsigned long) = nullptr;                            // g_type_check_instance_is_a
   unsigned long (*Connect)(P, const char*, P, P, P, int) = nullptr;  // g_signal_connect_data
-  void (*Disconnect)(P, unsigned long) = nullptr;                    // g_signal_handler_disconnect
   P (*GetCells)(P) = nullptr;                                        // gtk_cell_layout_get_cells (a GList)
   unsigned long (*TextRendererType)() = nullptr;                     // gtk_cell_renderer_text_get_type
   void (*ObjectSet)(P, const char*, ...) = nullptr;                  // g_object_set
@@ -59,7 +58,6 @@ const TListGtk& ListGtk() {
     t.ContainerType = ToolkitFunction<decltype(t.ContainerType)>("gtk_container_get_type");
     t.IsA = ToolkitFunction<decltype(t.IsA)>("g_type_check_instance_is_a");
     t.Connect = ToolkitFunction<decltype(t.Connect)>("g_signal_connect_data");
-    t.Disconnect = ToolkitFunction<decltype(t.Disconnect)>("g_signal_handler_disconnect");
     t.GetCells = ToolkitFunction<decltype(t.GetCells)>("gtk_cell_layout_get_cells");
     t.TextRendererType = ToolkitFunction<decltype(t.TextRendererType)>("gtk_cell_renderer_text_get_type");
     t.ObjectSet = ToolkitFunction<decltype(t.ObjectSet)>("g_object_set");
@@ -85,7 +83,7 @@ const TListGtk& ListGtk() {
     t.GetSizeRequest = ToolkitFunction<decltype(t.GetSizeRequest)>("gtk_widget_get_size_request");
     t.SetSizeRequest = ToolkitFunction<decltype(t.SetSizeRequest)>("gtk_widget_set_size_request");
     t.MoveWindow = ToolkitFunction<decltype(t.MoveWindow)>("gtk_window_move");
-    t.Ok = t.Forall && t.ToggleButtonType && t.ContainerType && t.IsA && t.Connect && t.Disconnect && t.GetCells &&
+    t.Ok = t.Forall && t.ToggleButtonType && t.ContainerType && t.IsA && t.Connect && t.DisconnectMatched && t.GetCells &&
            t.TextRendererType && t.ObjectSet && t.ListFree;
     t.HoldOk = t.GetPopupAccessible && t.AccessibleGetWidget && t.GetModel && t.ObjectSet;
     return t;
@@ -339,7 +337,7 @@ void ListOnlyWhenOpen(wxComboBox* ABox) {
 
 void DisconnectFromBox(wxComboBox* ABox) {
   const TListGtk& g = ListGtk();
-  if (!ABox || !g.Ok || !g.DisconnectMatched || !ABox->GetHandle()) return;
+  if (!ABox || !g.Ok || !ABox->GetHandle()) return;
   DisconnectFrom(ABox->GetHandle(), ABox);
   if (P list = ListOf(ABox)) DisconnectFrom(list, ABox);
 }
