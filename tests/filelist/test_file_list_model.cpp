@@ -467,7 +467,11 @@ TEST_F(FileListModel, RegexRowFilterIgnoringCaseKeepsThePatternAndReportsARunOut
 // Ignore Case changes case and nothing else: the pattern runs on the same
 // engine either way, where "\\w", "." and "\\D" take whole characters ("ä",
 // "😀"). Without Ignore Case the plain pattern used to run on the byte
-// engine, so that "a_.txt" and "aä.txt" showed only with Ignore Case.
+// engine, so that "a_.txt" and "aä.txt" showed only with Ignore Case. A
+// pattern the byte engine runs ("[-/_\\w]*a\\w\\.txt": no ".", no negated
+// class) shows the same rows either way: there "\\w" is an ASCII letter or
+// digit, with case counted or not; the case-free test used to run on the
+// UTF-16 engine, whose "\\w" also takes "_" and "ä".
 TEST_F(FileListModel, RegexRowFilterIgnoreCaseChangesOnlyCase) {
   const char* const Names[] = {"a_.txt", "a\xC3\xA4.txt", "A_.txt", "ab.txt", "a1.txt", "a\xF0\x9F\x98\x80.txt"};
   TFileListViewModel M;
@@ -480,17 +484,20 @@ TEST_F(FileListModel, RegexRowFilterIgnoreCaseChangesOnlyCase) {
   using V = std::vector<std::string>;
   const struct {
     const char* Pattern;
-    V WithCase;  // sorted by bytes; ignoring case adds "A_.txt"
+    V WithCase;  // sorted by bytes
+    bool TakesUpperA_;  // ignoring case adds "A_.txt"
   } Cases[] = {
-      {".*/a\\w\\.txt", {"a1.txt", "a_.txt", "ab.txt", "a\xC3\xA4.txt"}},
-      {".*/a.\\.txt", {"a1.txt", "a_.txt", "ab.txt", "a\xC3\xA4.txt", "a\xF0\x9F\x98\x80.txt"}},
-      {".*/a\\D\\.txt", {"a_.txt", "ab.txt", "a\xC3\xA4.txt", "a\xF0\x9F\x98\x80.txt"}},
+      {".*/a\\w\\.txt", {"a1.txt", "a_.txt", "ab.txt", "a\xC3\xA4.txt"}, true},
+      {".*/a.\\.txt", {"a1.txt", "a_.txt", "ab.txt", "a\xC3\xA4.txt", "a\xF0\x9F\x98\x80.txt"}, true},
+      {".*/a\\D\\.txt", {"a_.txt", "ab.txt", "a\xC3\xA4.txt", "a\xF0\x9F\x98\x80.txt"}, true},
+      // The folder's path holds "_" (mkdtemp's name), which the class names.
+      {"[-/_\\w]*a\\w\\.txt", {"a1.txt", "ab.txt"}, false},
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Pattern);
     EXPECT_EQ(shown(C.Pattern, false), C.WithCase);
     V Ignoring = C.WithCase;
-    Ignoring.insert(Ignoring.begin(), "A_.txt");
+    if (C.TakesUpperA_) Ignoring.insert(Ignoring.begin(), "A_.txt");
     EXPECT_EQ(shown(C.Pattern, true), Ignoring);
   }
 }
