@@ -21,6 +21,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core fonts-liberation
   clang libclang-rt-14-dev
+  # the checks that read lib/ and app/ as the compiler does (tests/clang_scan.py)
+  python3-clang-14 libclang-14-dev
   python3 python3-openpyxl python3-docx python3-odf python3-lxml
   coreutils openssl php-cli bc libpcre2-dev
   # fonts for every script of the syllable lists and the interface languages

@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Lists the links between objects that the library and the program can make.
+"""Lists the links between objects that the library and the program can
+make, as the compiler reads the code.
 
 Without arguments: every public member function that is handed a pointer to
 an object of another class and may keep it: setters, registrations and links
@@ -7,219 +8,332 @@ an object of another class and may keep it: setters, registrations and links
 holding "Link"), and free functions of those names. Prints one line per
 member: "Class::Member<TAB>file:line".
 
-With --members: every member that holds another object, found by its type
-in the headers and sources: each data member of a class that is a raw
-pointer or a reference (public ones included; arrays and containers of
-pointers too; weak references, which read nullptr once their object went,
-are left out), and each stored callback assigned a lambda that captures
-something (this, a pointer, a reference). Prints
-"Class::member<TAB>kind<TAB>file:line", kind being "pointer", "reference"
-or "callback"; "pointer made-with-self" when the class's code makes the
-object with itself (this) as its parent or owner, so that it goes with the
-class's object; "callback on-self" when a class stores a lambda capturing
-only this in a callback member of its own. A callback is named
-"Class::<target>.<callback>" after the class whose code stores it; a handler
-bound on another object's events (a lambda that captures something, or a
-member function with this) is named "Class::<target>.Bind(<event>)", "callback
-on-self" when it captures only the object it is bound on.
+With --members: every member that holds another object, found by its
+canonical type whatever alias, qualifier or line break spells it: each data
+member of a class that is a pointer, a reference, a pointer to a member, a
+std::reference_wrapper, a view (std::string_view, std::span) or a
+std::optional, a container, a pair or a tuple of one of these (weak
+references, which read nullptr once their object went, are listed as
+"weak"; an owning pointer, std::unique_ptr or std::shared_ptr, and a pointer
+to a function hold no other object), and each stored callback given a
+lambda that captures something (this, a pointer, a reference, everything),
+also as a member's default. Prints "Class::member<TAB>kind<TAB>file:line",
+kind being "pointer", "reference", "callback" or "weak"; "pointer
+made-with-self" when the class's code makes the object with itself (this) as
+its parent or owner, so that it goes with the class's object; "callback
+on-self" when a class stores a lambda capturing only this in a callback
+member of its own. A callback is named "Class::<target>.<callback>" after
+the class whose code stores it; a handler bound on another object's events
+(a lambda that captures something, or a member function with this) is named
+"Class::<target>.Bind(<event>)", "callback on-self" when it captures only the
+object it is bound on.
 
 The links check (gui_links.cpp) runs a case for every member listed, or names
 why a member keeps no link it could outlive; a new member that is neither
 fails the check.
+
+Usage: links_from_code.py <source root> [--members] [--build <folder>]
 """
 import os
 import re
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-import cpp_source  # noqa: E402
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, ".."))
+import clang_scan as cs  # noqa: E402
 
-ARGS = [a for a in sys.argv[1:] if not a.startswith("--")]
-MEMBERS = "--members" in sys.argv[1:]
-ROOT = ARGS[0] if ARGS else os.path.join(os.path.dirname(__file__), "..", "..")
-FOLDERS = ["lib", "app"]
-OBJECT = r"(?:T[A-Z]\w*|wx[A-Z]\w*|I[A-Z]\w*)"
+KIND = "links"
+K = cs.K
+TI = cs.ci.TypeKind
 NAME = re.compile(r"^(?:Set|Register|Add|Link|Attach|Bind|Assign)[A-Z]?\w*$|Link")
-CLASS = re.compile(r"^\s*(class|struct)\s+(?:\[\[\w+\]\]\s+)?(\w+)(?:<[^{;]*?>)?(?:\s+final)?\s*(?::[^{;]*)?\{")
-ACCESS = re.compile(r"^\s*(public|private|protected)\s*:")
-POINTER = r"(?:" + OBJECT + r"\s*\*|unique_ptr<\s*" + OBJECT + r"\s*>)"
-METHOD = re.compile(r"^\s*(?:virtual\s+|static\s+|inline\s+)*[\w:<>,\s\*&]+?[\s\*&](\w+)\s*\(([^)]*)\)?")
+OWNING = ("std::unique_ptr<", "std::shared_ptr<", "std::__shared_ptr<")
+WEAK = ("wxWeakRef<", "wxWeakRefDynamic<", "std::weak_ptr<")
+VIEWS = ("std::basic_string_view<", "std::span<", "std::reference_wrapper<")
+HOLDERS = ("std::optional<", "std::vector<", "std::map<", "std::set<", "std::unordered_map<", "std::unordered_set<",
+           "std::deque<", "std::list<", "std::array<", "std::pair<", "std::tuple<", "std::multimap<",
+           "std::__cxx11::list<", "std::variant<")
 
 
-def scan(path, rel, out):
-    stack = []  # (class name, brace depth at open, access)
-    depth = 0
-    lines = cpp_source.code_lines(path)
-    for i, (line, level) in enumerate(zip(lines, cpp_source.namespace_depths(lines)), 1):
-        m = CLASS.match(line)
-        if m:
-            stack.append([m.group(2), depth + 1, "public" if m.group(1) == "struct" else "private"])
-        elif not stack and depth == level:
-            mm = METHOD.match(line)
-            if mm and "operator" not in line and "using " not in line and "typedef" not in line:
-                name, params = mm.group(1), mm.group(2)
-                if NAME.search(name) and re.search(POINTER, params):
-                    out.add(("::" + name, rel + ":" + str(i)))
-        elif stack:
-            a = ACCESS.match(line)
-            if a:
-                stack[-1][2] = a.group(1)
-            elif stack[-1][1] == depth and stack[-1][2] == "public":
-                cls = stack[-1][0]
-                mm = METHOD.match(line)
-                if mm and "operator" not in line and "using " not in line:
-                    name, params = mm.group(1), mm.group(2)
-                    if NAME.search(name) and re.search(POINTER, params) and name != cls:
-                        # A raw byte or text pointer keeps nothing of the
-                        # component kind.
-                        out.add((cls + "::" + name, rel + ":" + str(i)))
-        depth += line.count("{") - line.count("}")
-        while stack and depth < stack[-1][1]:
-            stack.pop()
+def link_kind(t, depth=0):
+    """What a field's type holds of another object: "pointer", "reference",
+    "weak", "callback" or "" (nothing)."""
+    t = t.get_canonical()
+    s = cs.canonical_raw(t)
+    if t.kind == TI.LVALUEREFERENCE or t.kind == TI.RVALUEREFERENCE:
+        return "reference"
+    if t.kind == TI.MEMBERPOINTER:
+        return "pointer"
+    if t.kind == TI.POINTER:
+        p = t.get_pointee().get_canonical()
+        if p.kind in (TI.FUNCTIONPROTO, TI.FUNCTIONNOPROTO):
+            return ""  # a function, no object
+        return "pointer"
+    if t.kind in (TI.CONSTANTARRAY, TI.INCOMPLETEARRAY):
+        return link_kind(t.element_type, depth + 1)
+    bare = s.replace("const ", "").replace("volatile ", "")
+    if bare.startswith(WEAK):
+        return "weak"
+    if bare.startswith(OWNING):
+        return ""
+    if bare.startswith(VIEWS):
+        return "reference" if bare.startswith("std::reference_wrapper<") else "pointer"
+    if bare.startswith(HOLDERS) and depth < 4:
+        for i in range(t.get_num_template_arguments()):
+            a = t.get_template_argument_type(i)
+            if a.kind != TI.INVALID:
+                k = link_kind(a, depth + 1)
+                if k and k != "weak":
+                    return k
+    return ""
 
 
-BYTE_TYPE = re.compile(r"(const\s+)?(unsigned\s+)?(char|uint8_t|int8_t|wchar_t|char16_t|char32_t)(\s+const)?")
-MEMBER = re.compile(r"^\s*(?:mutable\s+|inline\s+|const\s+)*(?P<type>[\w:<>,\s\*&]+?)\s*(?P<ptr>[\*&]+)\s*(?P<name>\w+)"
-                    r"\s*(?P<rest>(\[[^\]]*\])?\s*(=[^;]*|\{[^;]*\})?\s*(,[^;]*)?);\s*$")
-CONTAINER = re.compile(r"^\s*(?:mutable\s+)?(?:std::)?(?:vector|map|set|unordered_map|unordered_set|deque|list|array|pair)"
-                       r"<(?P<args>.*)>\s*(?P<name>\w+)\s*(=[^;]*|\{[^;]*\})?;\s*$")
-DEFINITION = re.compile(r"^(?:[\w:<>,\*&~]+\s+)*?[\*&]?(\w+)(?:<[^>]*>)?::~?\w+\s*\(")
-# A handler bound on another object's events (the toolkit keeps it with that
-# object): a lambda that captures something, or a member function with this.
-BIND = re.compile(r"(?P<lhs>(?:[\w\]\[]+(?:->|\.))+)\s*Bind\s*\(\s*(?P<evt>[\w:]+)\s*,\s*"
-                  r"(?:\[(?P<cap>[^\]]+)\]\s*\(|&[\w:]+\s*,\s*(?P<self>this)\s*\))")
-CALLBACK = re.compile(r"(?P<lhs>(?:[\w\]\[]+(?:->|\.))*On\w+|(?:[\w\]\[]+(?:->|\.))*\w+)\s*=\s*\[(?P<cap>[^\]]+)\]\s*\(")
+def is_callback(t):
+    s = cs.canonical(t)
+    return s.startswith(("std::function<", "std::move_only_function<"))
 
 
-WEAK = re.compile(r"^\s*(?:mutable\s+)?(?P<type>wxWeakRef<[^;=]*>|\w+)\s+(?P<name>\w+)\s*(=[^;]*|\{[^;]*\})?;\s*$")
-weak_aliases = set()
+def captures(lam):
+    """The capture list of a lambda, from its tokens ([] when it captures
+    nothing)."""
+    toks = cs.tokens_of(lam)
+    if not toks or toks[0] != "[":
+        return []
+    depth, out, cur = 0, [], ""
+    for t in toks[1:]:
+        if t == "[":
+            depth += 1
+        elif t == "]":
+            if depth == 0:
+                break
+            depth -= 1
+        if t == "," and depth == 0:
+            out.append(cur)
+            cur = ""
+        else:
+            cur += t
+    if cur:
+        out.append(cur)
+    return [c.strip() for c in out if c.strip()]
 
 
-def member_lines(path, rel, out):
-    """Data members holding a pointer or a reference, by their type."""
-    stack = []
-    depth = 0
-    paren = 0
-    for i, line in enumerate(cpp_source.code_lines(path), 1):
-        m = CLASS.match(line)
-        if m:
-            stack.append([m.group(2), depth + 1])
-        elif stack and depth == stack[-1][1] and paren == 0:
-            stripped = line.strip()
-            if not stripped.startswith(("return", "using", "typedef", "friend", "static", "template", "#")) \
-                    and "operator" not in line and "(" not in line.split("=")[0]:
-                d = MEMBER.match(line)
-                if d and not BYTE_TYPE.fullmatch(d.group("type").strip()) and "weakref" not in line.lower():
-                    kind = "reference" if "&" in d.group("ptr") else "pointer"
-                    names = [d.group("name")]
-                    # More names in one declaration: "A* a = nullptr, *b;".
-                    rest = d.group("rest") or ""
-                    names += re.findall(r",\s*\*\s*(\w+)", rest)
-                    for n in names:
-                        out.append((stack[-1][0], n, kind, rel + ":" + str(i)))
-                w = WEAK.match(line)
-                if w and (w.group("type").startswith("wxWeakRef") or w.group("type") in weak_aliases):
-                    out.append((stack[-1][0], w.group("name"), "weak", rel + ":" + str(i)))
-                c = CONTAINER.match(line)
-                if c and re.search(r"\*|&", c.group("args")) and "WeakRef" not in c.group("args") \
-                        and not BYTE_TYPE.search(c.group("args").replace("*", "")):
-                    out.append((stack[-1][0], c.group("name"), "pointer", rel + ":" + str(i)))
-        depth += line.count("{") - line.count("}")
-        paren = max(0, paren + line.count("(") - line.count(")"))
-        while stack and depth < stack[-1][1]:
-            stack.pop()
+def find_lambda(e):
+    for c in cs.walk(e):
+        if c.kind == K.LAMBDA_EXPR:
+            return c
+        if c.kind in (K.CALL_EXPR,) and c is not e and c.referenced is not None and \
+                c.referenced.kind not in (K.CONSTRUCTOR, K.CONVERSION_FUNCTION):
+            return None  # a lambda handed to some other call, not stored
+    return None
 
 
-def callback_lines(path, rel, out):
-    """Lambdas that capture something, stored in a callback member."""
-    stack = []  # classes whose bodies are open (inline code in headers)
-    depth = 0
-    current = None  # the class of the member function being read
-    lines = cpp_source.code_lines(path)
-    for i, (line, level) in enumerate(zip(lines, cpp_source.namespace_depths(lines)), 1):
-        m = CLASS.match(line)
-        if m:
-            stack.append([m.group(2), depth + 1])
-        if depth == level and not stack:
-            d = DEFINITION.match(line)
-            if d:
-                current = d.group(1)
-            elif re.match(r"^\S", line) and not line.startswith(("}", "#")) and "(" in line:
-                current = None  # a free function
-        owner = stack[-1][0] if stack else current
-        for b in BIND.finditer(line):
-            target = re.sub(r"\[[^\]]*\]", "[]", b.group("lhs")).replace("->", ".").rstrip(".")
-            if target in ("this", "*this") or target.startswith("this."):
-                continue  # bound on the object itself
-            cap = [c.strip() for c in (b.group("cap") or "this").split(",")]
-            kind = "callback"
-            if cap == [target.split(".")[-1]]:
-                kind = "callback on-self"  # a handler on the object that captures only that object
-            out.append((owner or "", target + ".Bind(" + b.group("evt") + ")", kind, rel + ":" + str(i)))
-        for c in CALLBACK.finditer(line):
-            lhs, cap = c.group("lhs"), c.group("cap").strip()
-            if not cap or lhs.startswith(("auto", "const")) or re.match(r"^\w+$", lhs) and not lhs.startswith("On") \
-                    and not lhs.startswith("F"):
-                continue
-            prefix = line[:c.start()].rstrip()
-            if re.search(r"\b(auto|auto&|auto\*|const auto|static auto|std::function<[^>]*>|\w+Event|\w+Proc)\s*$", prefix):
-                continue
-            if prefix.endswith(("(", ",")):
-                continue
-            target = re.sub(r"\[[^\]]*\]", "[]", lhs)
-            kind = "callback"
-            if "." not in target and "->" not in target and cap == "this":
-                kind = "callback on-self"
-            out.append((owner or "", target.replace("->", "."), kind, rel + ":" + str(i)))
-        depth += line.count("{") - line.count("}")
-        while stack and depth < stack[-1][1]:
-            stack.pop()
+def target_text(e):
+    """The object a callback is stored on, as the members table names it:
+    "b", "FBar", "AHeader.Bar", "" for the class's own."""
+    toks = cs.tokens_of(e)
+    text = "".join(toks).replace("->", ".").replace("(*this).", "").replace("this.", "")
+    text = re.sub(r"\[[^\]]*\]", "[]", text)
+    return "" if text in ("this", "*this", "(*this)") else text
 
 
-def made_with_self(name, where, sources):
-    """The object a member points to is made with the class's own object
-    (this) as its parent or owner, in the file that declares the member or a
-    file of the same name (its header or its source)."""
-    stem = os.path.splitext(where.split(":")[0])[0]
-    texts = [t for rel, t in sources.items() if os.path.splitext(rel)[0] == stem]
-    pat = re.compile(r"\b" + re.escape(name) + r"\s*(?:=|\()\s*new\s+[\w:<>]+\s*[\({]\s*(?:nullptr\s*,\s*)?(?:this|\*this)\b")
-    return any(pat.search(text) for text in texts)
+def owner_name(unit, n):
+    """The class whose code a node stands in: the innermost class, or the
+    class of the member function around it ("" in a free function)."""
+    if n.cls is not None and (n.func is None or n.func.semantic_parent is None or
+                              n.func.semantic_parent.kind not in cs.RECORD_KINDS or
+                              _inside(n.cls, n.func)):
+        return n.cls.spelling
+    f = n.func
+    p = f.semantic_parent if f is not None else None
+    return p.spelling if p is not None and p.kind in cs.RECORD_KINDS else ""
 
 
-def list_members():
+def _inside(inner, outer):
+    return outer.extent.start.offset <= inner.extent.start.offset and \
+        inner.extent.end.offset <= outer.extent.end.offset and inner.location.file.name == outer.location.file.name
+
+
+def collect(unit):
     out = []
-    sources = {}
-    for path, rel in cpp_source.source_files(ROOT, FOLDERS):
-        sources[rel] = cpp_source.read(path)
-    texts = list(sources.values())
-    for text in texts:
-        weak_aliases.update(re.findall(r"using\s+(\w+)\s*=\s*wxWeakRef<", text))
-    out = []
-    for rel in sorted(sources):
-        member_lines(os.path.join(ROOT, rel), rel, out)
-        callback_lines(os.path.join(ROOT, rel), rel, out)
-    seen = {}
-    for cls, name, kind, where in out:
-        key = cls + "::" + name
-        if kind == "pointer" and made_with_self(name, where, sources):
-            kind = "pointer made-with-self"
-        if key not in seen:
-            seen[key] = (kind, where)
-    for key, (kind, where) in sorted(seen.items()):
-        print(key + "\t" + kind + "\t" + where)
+    made = set()
+    assigns = {}
+    for n in unit.nodes:
+        if n.kind == K.BINARY_OPERATOR and n.func is not None:
+            assigns.setdefault(n.func.hash, []).append(n)
+    unit.links_assigns = assigns
+    for n in unit.nodes:
+        c = n.cursor
+        k = n.kind
+        if k == K.FIELD_DECL and n.cls is not None and n.cls.spelling:
+            kind = link_kind(c.type)
+            if kind:
+                out.append(["field", n.cls.spelling + "::" + c.spelling, kind, unit.rel(c) + ":" + str(c.location.line),
+                            cs.usr(c)])
+            elif is_callback(c.type):
+                lam = find_lambda(c)
+                if lam is not None and captures(lam):
+                    caps = captures(lam)
+                    out.append(["field", n.cls.spelling + "::" + c.spelling,
+                                "callback on-self" if caps == ["this"] else "callback",
+                                unit.rel(c) + ":" + str(c.location.line), cs.usr(c)])
+        elif k == K.CXX_NEW_EXPR:
+            # An object made with this as its parent or owner, stored in a field.
+            if any(x.kind == K.CXX_THIS_EXPR for x in c.get_children() for x in cs.walk(x)):
+                parent = _assigned_field(unit, n)
+                if parent:
+                    made.add(parent)
+        elif k == K.CALL_EXPR and n.func is not None:
+            r = c.referenced
+            if r is None:
+                continue
+            kids = list(c.get_children())
+            if r.spelling == "operator=" and cs.callee_class(c).startswith(("std::function<",)) and kids:
+                lhs = cs.strip_implicit(kids[0])
+                if lhs.kind != K.MEMBER_REF_EXPR:
+                    continue  # a local or a parameter
+                lam = find_lambda(kids[-1])
+                if lam is None:
+                    continue
+                caps = captures(lam)
+                if not caps:
+                    continue
+                obj = list(lhs.get_children())
+                target = target_text(obj[0]) if obj else ""
+                name = (target + "." if target else "") + lhs.spelling
+                kind = "callback on-self" if not target and caps == ["this"] else "callback"
+                out.append(["callback", owner_name(unit, n) + "::" + name, kind,
+                            unit.rel(c) + ":" + str(c.location.line), ""])
+            elif r.spelling == "Bind" and cs.callee_class(c).startswith(("wxEvtHandler", "wxWindow", "wxObject")):
+                obj = cs.object_of(c)
+                target = target_text(obj) if obj is not None else ""
+                if not target:
+                    continue  # bound on the object itself
+                args = [a for a in cs.call_args(c) if a.extent.start.line]
+                if len(args) < 2:
+                    continue
+                evt = " ".join(cs.tokens_of(args[0]))
+                lam = find_lambda(args[1])
+                if lam is not None:
+                    caps = captures(lam)
+                    if not caps:
+                        continue
+                elif len(args) >= 3 and any(x.kind == K.CXX_THIS_EXPR for x in cs.walk(args[2])):
+                    caps = ["this"]
+                else:
+                    continue
+                kind = "callback on-self" if caps == [target.split(".")[-1]] else "callback"
+                out.append(["callback", owner_name(unit, n) + "::" + target + ".Bind(" + evt + ")", kind,
+                            unit.rel(c) + ":" + str(c.location.line), ""])
+        elif k in (K.CXX_METHOD, K.FUNCTION_DECL) and NAME.search(c.spelling or ""):
+            if any(_object_pointer(a.type) for a in c.get_arguments()):
+                if k == K.CXX_METHOD:
+                    if n.cls is None or c.access_specifier != cs.ci.AccessSpecifier.PUBLIC or \
+                            c.semantic_parent is None or c.semantic_parent.kind not in cs.RECORD_KINDS or \
+                            c.spelling == c.semantic_parent.spelling or not _declared_in_class(c):
+                        continue
+                    out.append(["setter", c.semantic_parent.spelling + "::" + c.spelling,
+                                unit.rel(c) + ":" + str(c.location.line)])
+                elif c.semantic_parent is not None and c.semantic_parent.kind not in cs.RECORD_KINDS and \
+                        unit.rel(c).endswith(".h") and n.func is None:
+                    out.append(["setter", "::" + c.spelling, unit.rel(c) + ":" + str(c.location.line)])
+    for u in made:
+        out.append(["made", u])
+    return out
 
 
-def main():
-    if MEMBERS:
-        return list_members()
-    out = set()
-    for path, rel in cpp_source.source_files(ROOT, FOLDERS, (".h",)):
-        scan(path, rel, out)
+def _declared_in_class(c):
+    """A method's declaration inside its class (not a definition outside it)."""
+    p = c.lexical_parent
+    return p is not None and p.kind in cs.RECORD_KINDS
+
+
+def _object_pointer(t):
+    t = t.get_canonical()
+    s = cs.canonical_raw(t)
+    if t.kind == TI.POINTER:
+        p = t.get_pointee().get_canonical()
+        d = p.get_declaration()
+        name = d.spelling if d is not None else ""
+        return bool(re.match(r"^(?:T[A-Z]|wx[A-Z]|I[A-Z])", name))
+    return s.replace("const ", "").startswith("std::unique_ptr<") and bool(
+        re.search(r"<\s*(?:\w+::)*(?:T[A-Z]|wx[A-Z]|I[A-Z])", s))
+
+
+def _assigned_field(unit, n):
+    """The USR of the field a new-expression is stored in (F = new ...,
+    or a member initializer F(new ...)), or None."""
+    c = n.cursor
+    # Walk the nodes of the same function for an assignment whose right
+    # side holds this new-expression.
+    for m in unit.links_assigns.get(n.func.hash if n.func is not None else None, []):
+        kids = list(m.cursor.get_children())
+        if len(kids) == 2 and _contains(kids[1], c):
+            d = cs.decl_of(kids[0])
+            if d is not None and d.kind == K.FIELD_DECL:
+                return cs.usr(d)
+    # A member initializer: the MEMBER_REF before the expression in a constructor.
+    if n.func is not None and n.func.kind == K.CONSTRUCTOR:
+        last = None
+        for k in n.func.get_children():
+            if k.kind == K.MEMBER_REF:
+                last = k.referenced
+            elif last is not None and _contains(k, c):
+                return cs.usr(last)
+    return None
+
+
+def _contains(outer, inner):
+    return outer.location.file is not None and inner.location.file is not None and \
+        outer.location.file.name == inner.location.file.name and \
+        outer.extent.start.offset <= inner.extent.start.offset and inner.extent.end.offset <= outer.extent.end.offset
+
+
+def member_list(facts):
+    made = {f[1] for f in facts if f[0] == "made"}
     seen = {}
-    for member, where in sorted(out):
-        seen.setdefault(member, where)
-    for member, where in sorted(seen.items()):
+    for f in facts:
+        if f[0] in ("field", "callback"):
+            key, kind, where, u = f[1], f[2], f[3], f[4]
+            if kind == "pointer" and u and u in made:
+                kind = "pointer made-with-self"
+            if key not in seen or where < seen[key][1]:
+                seen[key] = (kind, where)
+    return seen
+
+
+def setter_list(facts):
+    seen = {}
+    for f in facts:
+        if f[0] == "setter":
+            if f[1] not in seen or f[2] < seen[f[1]]:
+                seen[f[1]] = f[2]
+    return seen
+
+
+def fixture_problems():
+    folder = os.path.join(HERE, "scan_fixtures", "links")
+    found = member_list(cs.fixture_facts(os.path.abspath(__file__), folder))
+    keys = [k for k, (kind, _) in found.items() if kind in ("pointer", "reference", "callback")]
+    return cs.check_fixture(keys, folder, "links")
+
+
+def main(argv):
+    args = [a for a in argv[1:] if not a.startswith("--")]
+    root = os.path.realpath(args[0] if args else os.path.join(HERE, "..", ".."))
+    if "--fixture" in argv:
+        problems = fixture_problems()
+        for p in problems:
+            print(p)
+        print("%d problems with the fixture" % len(problems))
+        return 1 if problems else 0
+    facts = cs.project_facts(root, cs.build_arg(argv))[KIND]
+    if "--members" in argv:
+        for key, (kind, where) in sorted(member_list(facts).items()):
+            print(key + "\t" + kind + "\t" + where)
+        return 0
+    for member, where in sorted(setter_list(facts).items()):
         print(member + "\t" + where)
+    return 0
 
 
-main()
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

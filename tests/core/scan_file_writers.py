@@ -1,153 +1,160 @@
 #!/usr/bin/env python3
-"""Lists every function of lib/ and app/ that writes, creates or renames a
-file, by the calls in its body, and checks each against the table of save
-cases (file_writers.txt beside this script).
+"""Lists every function of lib/ and app/ that writes, creates, renames,
+removes or changes a file, as the compiler reads the code, and checks each
+against the table of save cases (file_writers.txt beside this script): the
+test that saves through it onto a symbolic link, onto a file of mode 600 and
+beside a neighbour's folder and files, or the reason it needs none with the
+case that shows the reason.
 
-A function is a member when its body calls a system writer or remover (an output file
-stream, fopen for writing, open with O_WRONLY/O_RDWR/O_CREAT, rename,
-mkstemp/mkdtemp, a ZIP archive opened for writing, an image's SaveFile,
-remove, unlink, rmdir) or
-one of the program's save helpers (SaveFileBytes, SaveTextFile,
-SaveFileThroughTemporary, CopyFileWithFlags, DocPackFiles, the package
-parts, a document's SaveToFile/SaveAs..., an export). Every member needs a
-line in the table: the test that saves through it onto a symbolic link,
-onto a file of mode 600 and beside a neighbour's folder and files ("case
-Suite.Test", which must exist in tests/), or the reason it needs none
-("reason ..."). The check fails for a member without a line, for a case
-that does not exist, and for a line whose member is gone.
+A function is a member when it calls, whatever the spelling (an alias, a
+macro, a constructor, a call without "::"):
+- the C library's open with flags that write or create, fopen with a mode
+  that writes, creat, mkstemp/mkdtemp, rename, remove, unlink, rmdir,
+  mkdir, chmod, chown, truncate, symlink, link (and their *at forms);
+- an output or input-output file stream (any alias of std::basic_ofstream,
+  std::basic_fstream, std::basic_filebuf) opened with a mode that writes;
+- std::filesystem's rename, remove, remove_all, copy, copy_file,
+  create_directory, create_directories, permissions, resize_file,
+  create_symlink;
+- the toolkit's writers: wxFile::Create and a wxFile or wxFFile opened to
+  write, the file output streams, wxTempFile, SaveFile of a picture, and
+  wxRenameFile, wxRemoveFile, wxCopyFile, wxMkdir, wxRmdir;
+- libzip's zip_open with ZIP_CREATE or ZIP_TRUNCATE;
+- or a function of the project that is a member and takes a text (a path or
+  a name): the save helpers are followed to their callers.
 
-Usage: scan_file_writers.py <source root> [--list]
+Usage: scan_file_writers.py <source root> [--build <folder>] [--list]
 """
 import os
-import re
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
-import cpp_source  # noqa: E402
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, ".."))
+import clang_scan as cs  # noqa: E402
+import scan_tables  # noqa: E402
 
-PRIMITIVES = [
-    (r'\bofstream\b', 'ofstream'),
-    (r'\bfstream\b', 'fstream'),
-    (r'\bfopen\s*\([^;]*"[wa]', 'fopen for writing'),
-    (r'(?<![\w.])(?:::|std::filesystem::)?rename\s*\(', 'rename'),
-    (r'\bopen\s*\([^;]*O_(?:WRONLY|RDWR|CREAT)', 'open for writing'),
-    (r'\bmkstemps?\s*\(|\bmkdtemp\s*\(', 'temporary file'),
-    (r'\bzip_open\s*\([^;]*(?:ZIP_CREATE|,\s*0\s*,)', 'ZIP archive for writing'),
-    (r'\.SaveFile\s*\(', 'SaveFile'),
-    (r'\bfilesystem::copy(?:_file)?\s*\(', 'filesystem copy'),
-    (r'\bremove_all\s*\(|\bfilesystem::remove\s*\(|(?<![\w.])(?:::)?(?:unlink|rmdir)\s*\(|(?<![\w.])::remove\s*\(|\bfs::remove\s*\(', 'delete'),
-    (r'\bDocDeleteFolder\s*\(|\bDeleteFile\w*\s*\(|\bDeleteFolder\w*\s*\(', 'delete'),
-]
-HELPERS = [
-    'SaveFileBytes', 'SaveTextFile', 'SaveFileThroughTemporary', 'CopyFileWithFlags', 'DocPackFiles',
-    'TDocPackageParts', 'SaveToFile', 'SaveAsXLSX', 'SaveAsODS', 'SaveAsDIF', 'SaveAsCSV', 'ExportFileList',
-    'ExportFileListAs', 'SaveThumbnail', 'ZipFiles', 'SaveToStream',
-]
-HELPER_RE = re.compile(r'(?<![\w~])(' + '|'.join(HELPERS) + r')\s*[({]|\bTDocPackageParts\s+\w+')
+KIND = "file_writers"
+K = cs.K
+O_WRONLY, O_RDWR, O_CREAT, O_TRUNC, O_APPEND = 0o1, 0o2, 0o100, 0o1000, 0o2000
+IOS_OUT, IOS_APP, IOS_TRUNC = 16, 1, 32
+STREAMS = ("std::basic_ofstream<", "std::basic_fstream<", "std::basic_filebuf<")
+C_WRITERS = {"creat", "creat64", "mkstemp", "mkstemps", "mkostemp", "mkostemps", "mkdtemp", "rename", "renameat",
+             "renameat2", "remove", "unlink", "unlinkat", "rmdir", "mkdir", "mkdirat", "chmod", "fchmod", "fchmodat",
+             "chown", "lchown", "fchown", "truncate", "ftruncate", "symlink", "symlinkat", "link", "linkat",
+             "utime", "utimes", "utimensat", "futimens"}
+FS_WRITERS = {"rename", "remove", "remove_all", "copy", "copy_file", "create_directory", "create_directories",
+              "permissions", "resize_file", "create_symlink", "create_directory_symlink", "create_hard_link",
+              "last_write_time"}
+WX_FUNCS = {"wxRenameFile", "wxRemoveFile", "wxCopyFile", "wxMkdir", "wxRmdir", "wxMkDir"}
+WX_STREAMS = ("wxFileOutputStream", "wxFFileOutputStream", "wxTempFile", "wxTempFFile", "wxFileStream",
+              "wxFFileStream")
 
 
-def calls(body, own_name):
-    found = []
-    for pattern, label in PRIMITIVES:
-        if re.search(pattern, body):
-            found.append(label)
-    for m in HELPER_RE.finditer(body):
-        h = m.group(1) or 'TDocPackageParts'
-        if h != own_name.split('::')[-1] and h not in found:
-            found.append(h)
-    return found
+def _args(c):
+    return [a for a in cs.call_args(c) if a.extent.start.line and a.extent.start.offset != a.extent.end.offset]
 
 
-# Names too common to follow from a call to their definition (a call of
-# Write or Copy is mostly another class's).
-# Only writers named for what they do are followed (a writer's caller that
-# calls it by a name such as Add would pull in every other Add).
-GENERIC = {'Write', 'Copy', 'Pack', 'Save'}
-WRITER_VERB = r'(Save|Export|Write|Copy|Delete|Remove|Pack|Zip|Store)'
+def writes(c):
+    """What a call writes, creates, renames or removes ("" for nothing)."""
+    r = c.referenced
+    if r is None:
+        return ""
+    name = r.spelling
+    args = _args(c)
+    parent = r.semantic_parent
+    free = r.kind == K.FUNCTION_DECL and (parent is None or parent.kind in
+                                          (K.TRANSLATION_UNIT, K.LINKAGE_SPEC, K.UNEXPOSED_DECL) or
+                                          parent.spelling == "std")
+    in_fs = r.kind == K.FUNCTION_DECL and parent is not None and parent.spelling in ("filesystem", "__cxx11") and \
+        "filesystem" in (cs.usr(r) or "")
+    if in_fs and name in FS_WRITERS:
+        return "std::filesystem::" + name
+    if free and name in ("open", "open64", "openat", "openat64"):
+        i = 2 if name.startswith("openat") else 1
+        flags = cs.int_value(args[i]) if len(args) > i else 0
+        if flags is None or flags & 3 in (O_WRONLY, O_RDWR) or flags & (O_CREAT | O_TRUNC | O_APPEND):
+            return "open to write"
+        return ""
+    if free and name in ("fopen", "fopen64", "freopen"):
+        mode = cs.evaluate(args[1]) if len(args) > 1 else None
+        if mode is None or not isinstance(mode, str) or any(ch in mode for ch in "wa+"):
+            return "fopen to write"
+        return ""
+    if free and name in C_WRITERS:
+        return name
+    if free and name == "zip_open":
+        flags = cs.int_value(args[1]) if len(args) > 1 else None
+        if flags is None or flags & (1 | 8):  # ZIP_CREATE, ZIP_TRUNCATE
+            return "zip_open to write"
+        return ""
+    if free and name in ("zip_file_add", "zip_file_replace", "zip_delete", "zip_dir_add"):
+        return name  # changes an archive, written when it is closed
+    if free and name in WX_FUNCS:
+        return name
+    cls = cs.callee_class(c)
+    base = cls.split("<")[0]
+    if cls.startswith(STREAMS) and (r.kind == K.CONSTRUCTOR or name == "open"):
+        if r.kind == K.CONSTRUCTOR and (not args or cs.canonical(args[0].type).startswith(STREAMS)):
+            return ""
+        mode = cs.int_value(args[1]) if len(args) > 1 else None
+        if cls.startswith("std::basic_ofstream<") or mode is None and len(args) < 2 or \
+                mode is not None and mode & (IOS_OUT | IOS_APP | IOS_TRUNC) or mode is None:
+            return "file stream to write"
+        return ""
+    if base == "wxFile":
+        if name == "Create" and args:
+            return "wxFile::Create"
+        if (name == "Open" or r.kind == K.CONSTRUCTOR) and len(args) > 1:
+            mode = cs.int_value(args[1])
+            if mode is None or mode != 0:
+                return "wxFile to write"
+        return ""
+    if base == "wxFFile" and (name == "Open" or r.kind == K.CONSTRUCTOR) and len(args) > 1:
+        mode = cs.evaluate(args[1])
+        if not isinstance(mode, str) or any(ch in mode for ch in "wa+"):
+            return "wxFFile to write"
+        return ""
+    if base in WX_STREAMS and r.kind == K.CONSTRUCTOR and args:
+        return base
+    if base == "wxTextFile" and name in ("Write", "Create") and (name == "Write" or args):
+        return "wxTextFile::" + name
+    if base in ("wxImage", "wxBitmap", "wxIcon") and name == "SaveFile":
+        if args and cs.canonical(args[0].type).startswith("wxOutputStream"):
+            return ""  # into a stream the caller made
+        return base + "::SaveFile"
+    return ""
 
 
-
-def members(root):
-    out = {}
-    bodies = {}
-    for path, rel in cpp_source.source_files(root, ['lib', 'app']):
-        for name, line, body in cpp_source.functions(path):
-            bodies.setdefault(rel + ':' + name, []).append((line, body))
-            c = calls(body, name)
-            if c:
-                key = rel + ':' + name
-                # Overloads share one line of the table.
-                prev = out.get(key)
-                out[key] = (line if prev is None else prev[0], sorted(set(c) | set(prev[1] if prev else [])))
-    # A function that calls a writer of the program writes too: followed
-    # until no new one turns up.
-    while True:
-        names = {k.split(':')[-1] for k in out}
-        names = {n for n in names if n not in GENERIC and re.match(WRITER_VERB, n)}
-        if not names:
-            break
-        call_re = re.compile(r'(?<![\w~])(' + '|'.join(sorted(names, key=len, reverse=True)) + r')\s*(?:<[^<>;(){}]*>)?\s*\(')
-        added = False
-        for key, defs in bodies.items():
-            own = key.split(':')[-1]
-            for line, body in defs:
-                hits = sorted({m.group(1) for m in call_re.finditer(body) if m.group(1) != own})
-                if hits:
-                    prev = out.get(key)
-                    have = set(prev[1]) if prev else set()
-                    if not set(hits) <= have:
-                        out[key] = (prev[0] if prev else line, sorted(have | set(hits)))
-                        added = added or prev is None
-        if not added:
-            break
-    return out
+def collect(unit):
+    return cs.function_facts(unit, writes)
 
 
-def check_table(root, found, table_name, unlisted, kind, summary):
-    """Compares the members a scan found (key -> (line, what)) with the table
-    beside this script, whose lines read "member | case Suite.Test[, ...]" or
-    "member | reason ...". Prints the problems; returns the exit code."""
-    table = {key: what for _, key, what in
-             cpp_source.table_lines(os.path.join(os.path.dirname(os.path.abspath(__file__)), table_name))}
-    tests = cpp_source.test_names(root)
-    problems = []
-    for key, (line, what_found) in sorted(found.items()):
-        what = table.get(key)
-        if what is None:
-            problems.append(unlisted(key, line, what_found))
-        elif what.startswith('case '):
-            for case in what[5:].split(','):
-                if case.strip() not in tests:
-                    problems.append(f'{key}: the case {case.strip()} does not exist')
-        elif not what.startswith('reason ') or len(what) < 20:
-            problems.append(f'{key}: "{what}" is neither a case nor a stated reason')
-    for key in sorted(set(table) - set(found)):
-        problems.append(f'{key}: listed, but the scan finds no such {kind}')
-    print(f'{len(found)} {summary}; {len(problems)} problems')
-    for p in problems:
-        print('  ' + p)
-    return 1 if problems else 0
+def members(facts):
+    return cs.close_over_calls(facts)
 
 
-def run_scan(scan, listing, table_name, unlisted, kind, summary):
-    """The command line of a scan of this folder: <source root> [--list].
-    scan(root) gives the members (key -> (line, what)); with --list each is
-    printed (listing(key, line, what) gives its text), otherwise they are
-    compared with the table (see check_table). Returns the exit code."""
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', '..')
-    found = scan(root)
-    if '--list' in sys.argv:
-        for key, (line, what) in sorted(found.items()):
-            print(listing(key, line, what))
+def fixture_problems():
+    folder = os.path.join(HERE, "scan_fixtures", "file_writers")
+    found = members(cs.fixture_facts(os.path.abspath(__file__), folder))
+    return cs.check_fixture(found, folder, "file writers")
+
+
+def main(argv):
+    args = [a for a in argv[1:] if not a.startswith("--")]
+    root = os.path.realpath(args[0] if args else os.path.join(HERE, "..", ".."))
+    found = members(cs.project_facts(root, cs.build_arg(argv))[KIND])
+    if "--list" in argv:
+        for key, what in sorted(found.items()):
+            print(f"{key}  ({', '.join(what)})")
         return 0
-    return check_table(root, found, table_name, unlisted, kind, summary)
+    problems = fixture_problems()
+    for p in problems:
+        print(p)
+    code = scan_tables.check(root, found, os.path.join(HERE, "file_writers.txt"),
+                             lambda key, what: "writes a file (%s)" % ", ".join(what),
+                             "file writer", "functions write files")
+    return 1 if problems or code else 0
 
 
-def main():
-    return run_scan(members, lambda key, line, c: f'{key}  (line {line}: {", ".join(c)})', 'file_writers.txt',
-                    lambda key, line, c: f'{key} (line {line}) writes a file ({", ".join(c)}) and has no save case',
-                    'file writer', 'functions write files')
-
-
-if __name__ == '__main__':
-    sys.exit(main())
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,217 +1,316 @@
 #!/usr/bin/env python3
 """Lists every place of lib/controls, lib/settings, lib/files/view,
 lib/filelist/view, lib/filelist/dialogs, lib/frame, lib/platform and app
-(every folder that holds controls) that gives a layout a
-number of pixels written in the code without scaling
-it from the 96-ppi design to the screen (ScaleDesign), and checks each
-against the table raw_pixels.txt beside this script: the test that measures
-it at 96 and at 144 pixels per inch ("case Suite.Test", which must exist in
-tests/), or the reason the number is no design size ("reason ..."). The
-check fails for a member without a line, for a case that does not exist and
-for a line whose member is gone.
+(every folder that holds controls) that gives a layout a number of pixels
+written in the code without scaling it from the 96-ppi design to the screen,
+as the compiler reads the code, and checks each against raw_pixels.txt
+beside this script: the test that measures it at 96 and at 144 pixels per
+inch, or the reason the number is no design size with the case that shows
+it.
+
+The rule: a design size reaches a layout only through the one scaling
+function, ScaleDesign (or a function whose code scales its value with it,
+as SetDesignBorderSpacing and a file's short name for ScaleDesign do).
 
 Members:
-- a layout call (a size, a least or greatest size, a place, a spacer, a
-  column width, a border spacing, a sizer border) with an integer literal of 2 or more
-  outside ScaleDesign(...), in a function ("file:function");
-- a setter of a pixel property (a spacing, padding, width, height, size,
-  margin, indent, gap, border, area, offset, thickness) called with such a literal
+- a call of the toolkit's or the library's layout (a size, a least or
+  greatest size, a place, a spacer, a sizer's border or gap, a column
+  width, a border spacing, a setter of a pixel property) given, for a
+  parameter that holds pixels, a constant of 2 or more that no scaling
+  function took: a literal, a named constant (constexpr or const), an
+  enum value, a macro, or a helper that returns a constant
   ("file:function");
-- a pixel field's default or a pixel constant given such a literal
-  ("file:name"); a field its class scales where it uses it
-  (ScaleDesign(Name)) holds design pixels and is left out;
-- such a literal added to or taken from a size: a call that measures one
-  (a size, an extent, a width or height, a character's height, a text's
-  width) or a name whose last part names one (cell.width, ext.x, AHeight,
-  w, h), as "cell.width - 8", "GetCharHeight() + 4", "4 + h" or "w += 2"
-  ("file:function (sum)").
-A file's own short name for ScaleDesign (a function whose body is just
-"return ScaleDesign(its argument);") scales as ScaleDesign does.
-0 and 1 are left out (no room, or a line's width, the same at every density),
-and so are divisors and factors ("/ 2", "2 * h"): they share out or repeat
-a size that is scaled already.
+- a pixel field's default or a pixel constant given such a value that is
+  used somewhere outside the scaling function ("file:name");
+- such a constant added to or taken from a size (a measured width, height,
+  extent or a name that says it is one) ("file:function (sum)").
+0 and 1 are left out (no room, or a line's width, the same at every
+density), and so are divisors and factors ("/ 2", "2 * h"): they share out
+or repeat a size that is scaled already.
 
-Usage: scan_raw_pixels.py <source root> [--list]
+Usage: scan_raw_pixels.py <source root> [--build <folder>] [--list]
 """
 import os
 import re
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
-from cpp_source import functions, source_files, strip  # noqa: E402
-from scan_file_writers import check_table  # noqa: E402
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, ".."))
+import clang_scan as cs  # noqa: E402
+import scan_tables  # noqa: E402
 
-FOLDERS = ('lib/controls', 'lib/settings', 'lib/files/view', 'lib/filelist/view', 'lib/filelist/dialogs', 'lib/frame',
-           'lib/platform', 'app')
-PIXEL = r'(?:Spacing|Padding|Width|Height|Size|Margin|Indent|Gap|Border|Area|Offset|Space|Thickness)'
-LAYOUT_CALLS = re.compile(
-    r'\b(?:SetSize|SetMinSize|SetMaxSize|SetClientSize|SetMinClientSize|SetMaxClientSize|SetInitialSize|'
-    r'SetSizeHints|AddSpacer|SetColumnWidth|SetBounds|SetBorderSpacing|wxSize|AppendColumn|InsertColumn)\s*\(|'
-    r'\bAdd\s*\((?=[^;]*\bwx(?:ALL|LEFT|RIGHT|TOP|BOTTOM)\b)')
-FIELDS = re.compile(r'(?:\.|->)\s*(?:Around|Left|Top|Right|Bottom|\w*' + PIXEL + r'\w*)\s*=(?!=)')
-SETTER = re.compile(r'\bSet(?!Font|Design|Size\b|MinSize\b|MaxSize\b|ClientSize\b|MinClientSize\b|MaxClientSize\b|'
-                    r'InitialSize\b|SizeHints\b|BorderSpacing\b)\w*' + PIXEL + r'\w*\s*\(')
-DECLARATION = re.compile(r'^\s*(?:static\s+)?(?:constexpr\s+|const\s+)?(?:int|int32_t|long)\s+(\w*' + PIXEL +
-                         r'\w*)\s*(?:=\s*|\{\s*)(\d+)\s*[;},]', re.M)
-# A size: a call that measures one (a size, an extent, a width or height, a
-# character's height, a text's width), with its .x or .y, or a name whose
-# last part names one (cell.width, ext.x, AHeight, w).
-SIZE_NAME = r'(?:\w*(?:[Ww]idth|[Hh]eight|Size|Extent|Margin|Spacing|Padding|Indent)\w*|ext|x|y|w|h|W|H|cx|cy)'
-SIZE_CALL = (r'\b(?:\w*(?:Width|Height|Size|Extent))\s*\([^;()]*(?:\([^;()]*\)[^;()]*)*\)'
-             r'(?:\s*\.\s*(?:x|y|GetWidth\(\)|GetHeight\(\)))?')
-SIZE_OPERAND = r'(?:' + SIZE_CALL + r'|(?<![\w.>])(?:[A-Za-z_]\w*\s*(?:\.|->)\s*)*' + SIZE_NAME + r'\b(?!\s*\())'
-# A literal added to or subtracted from a size ("cell.width - 8",
-# "GetCharHeight() + 4", "4 + h", "w += 2"); not a factor or a divisor.
-SUM_AFTER = re.compile(SIZE_OPERAND + r'\s*([-+]=?)\s*(\d+)\b(?![\w.])(?!\s*[*/])')
-SUM_BEFORE = re.compile(r'(?<![\w.*/])(?<!/\s)(\d+)\s*\+\s*' + SIZE_OPERAND)
-# Calls that scale their arguments from the design: ScaleDesign itself,
-# SetDesignBorderSpacing, and the font dialog's Spacing.
-SCALED = re.compile(r'\b(?:ScaleDesign|SetDesignBorderSpacing|Spacing)\s*\(')
+KIND = "raw_pixels"
+K = cs.K
+FOLDERS = ("lib/controls", "lib/settings", "lib/files/view", "lib/filelist/view", "lib/filelist/dialogs", "lib/frame",
+           "lib/platform", "app")
+PIXEL = r"(?:Spacing|Padding|Width|Height|Size|Margin|Indent|Gap|Border|Area|Offset|Space|Thickness)"
+# Parameters of the toolkit's layout that hold pixels, by their names in its
+# headers.
+PIXEL_PARAM = re.compile(r"^(?:border\w*|width|height|w|h|x|y|xx|yy|sz|size|vgap|hgap|gap|margin\w*|minW|minH|maxW|"
+                         r"maxH|incW|incH|indent|spacing|pad\w*|\w*[Ww]idth|\w*[Hh]eight|[A-Z]?(?:Left|Top|Right|"
+                         r"Bottom|Around|Size|Width|Height|Spacing|Gap|Margin|Padding|Indent))$")
+LAYOUT_CLASSES = re.compile(r"^(?:wx\w*(?:Window|Sizer|SizerFlags|Ctrl|Panel|Frame|Dialog|Control|ListView|Size|"
+                            r"Rect|Point|ToolBar|StatusBar|Book|ScrollHelper\w*|Scrolled\w*)(?:Base)?|T\w+)$")
+LAYOUT_NAMES = re.compile(r"^(?:SetSize|SetMinSize|SetMaxSize|SetClientSize|SetMinClientSize|SetMaxClientSize|"
+                          r"SetInitialSize|SetSizeHints|AddSpacer|PrependSpacer|InsertSpacer|SetColumnWidth|SetBounds|"
+                          r"SetBorderSpacing|Add|Insert|Prepend|Border|DoubleBorder|TripleBorder|SetItemMinSize|"
+                          r"SetVGap|SetHGap|SetMargins|SetIndent|SetDimension|Move|SetPosition|InsertColumn|"
+                          r"AppendColumn|SetScrollbars|SetScrollRate|wxSize|wxRect|wxFlexGridSizer|wxGridSizer|"
+                          r"wxGridBagSizer|Set\w*" + PIXEL + r"\w*)$")
+SCALERS = {"ScaleDesign", "SetDesignBorderSpacing"}
+SIZE_NAME = re.compile(r"(?:[Ww]idth|[Hh]eight|Size|Extent|Margin|Spacing|Padding|Indent)|^(?:ext|x|y|w|h|W|H|cx|cy)$")
+SIZE_CALL = re.compile(r"(?:Width|Height|Size|Extent)$")
 
 
-def call_text(body, start):
-    """The call from start (its name) to its closing parenthesis."""
-    depth, i = 0, body.find('(', start)
-    while 0 <= i < len(body):
-        c = body[i]
-        if c == '(':
-            depth += 1
-        elif c == ')':
-            depth -= 1
-            if depth == 0:
-                return body[start:i + 1]
-        elif c == ';':
-            break
-        i += 1
-    return body[start:i]
+def in_scope(rel):
+    return rel.startswith(FOLDERS)
 
 
-def unscaled_literals(text, scaled=SCALED):
-    """Integer literals of 2 or more outside the scaling calls (scaled) and
-    outside string literals."""
-    out, i = [], 0
-    t = re.sub(r'"(?:[^"\\]|\\.)*"', '""', text)
-    while True:
-        m = scaled.search(t, i)
-        if not m:
-            break
-        depth, j = 0, m.end() - 1
-        while j < len(t):
-            depth += {'(': 1, ')': -1}.get(t[j], 0)
-            if depth == 0:
-                break
-            j += 1
-        t = t[:m.start()] + 'S' + t[j + 1:]
-        i = m.start() + 1
-    # A divisor or a factor ("/ 2", "2 * h") shares out or repeats a size
-    # and is no number of pixels.
-    for m in re.finditer(r'(?<![\w.])(?<!/\s)(?<!/)(\d+)(?![\w.])(?!\s*\*)', t):
-        if int(m.group(1)) > 1:
-            out.append(m.group(1))
+class Reader:
+    """Finds the unscaled constants of an expression."""
+
+    def __init__(self):
+        self.helpers = {}
+
+    def scaler(self, call):
+        r = call.referenced
+        if r is None:
+            return False
+        if r.spelling in SCALERS:
+            return True
+        d = r.get_definition()
+        if d is None or r.spelling in ("GetSize", "GetClientSize"):
+            return False
+        key = cs.usr(d)
+        if key not in self.helpers:
+            self.helpers[key] = None
+            self.helpers[key] = any(c.kind == K.CALL_EXPR and c.referenced is not None and
+                                    c.referenced.spelling in SCALERS for c in cs.walk(d))
+        return bool(self.helpers[key])
+
+    def helper_constant(self, call, depth=0):
+        """The constant a helper function returns on every path (Gap()
+        returning 6), or None."""
+        r = call.referenced
+        d = r.get_definition() if r is not None else None
+        if d is None or depth > 2 or r.spelling in SCALERS:
+            return None
+        values = set()
+        for c in cs.walk(d):
+            if c.kind == K.RETURN_STMT:
+                kids = list(c.get_children())
+                if not kids:
+                    return None
+                v = self.constant(kids[0], depth + 1)
+                if v is None:
+                    return None
+                values.add(v)
+        return values.pop() if len(values) == 1 else None
+
+    def constant(self, e, depth=0):
+        e = cs.strip_implicit(e)
+        if e is None:
+            return None
+        v = cs.int_value(e)
+        if v is not None:
+            return v
+        if e.kind == K.CALL_EXPR and not self.scaler(e):
+            kids = list(e.get_children())
+            if e.referenced is not None and e.referenced.kind == K.CONSTRUCTOR and len(kids) == 1:
+                return self.constant(kids[0], depth)
+            return self.helper_constant(e, depth)
+        return None
+
+    def unscaled(self, e, out):
+        """Appends every unscaled constant of 2 or more in e (not a factor
+        or a divisor) to out."""
+        e = cs.strip_implicit(e)
+        if e is None:
+            return
+        if e.kind == K.CALL_EXPR and self.scaler(e):
+            return
+        v = self.constant(e)
+        if v is not None:
+            if abs(v) >= 2:
+                out.append(v)
+            return
+        if e.kind == K.BINARY_OPERATOR:
+            op = cs.binary_operator(e)
+            kids = list(e.get_children())
+            if op in ("*", "/", "%", "<<", ">>") and len(kids) == 2:
+                # A factor or a divisor shares out or repeats a size.
+                if self.constant(kids[1]) is not None:
+                    self.unscaled(kids[0], out)
+                elif self.constant(kids[0]) is not None and op == "*":
+                    self.unscaled(kids[1], out)
+                return
+            if op in ("+", "-"):
+                for k in kids:
+                    self.unscaled(k, out)
+            return
+        if e.kind == K.CONDITIONAL_OPERATOR:
+            kids = list(e.get_children())
+            for k in kids[1:]:
+                self.unscaled(k, out)
+            return
+        if e.kind in (K.CSTYLE_CAST_EXPR, K.CXX_STATIC_CAST_EXPR, K.CXX_FUNCTIONAL_CAST_EXPR):
+            kids = [k for k in e.get_children() if k.kind not in (K.TYPE_REF, K.NAMESPACE_REF)]
+            if kids:
+                self.unscaled(kids[-1], out)
+            return
+        if e.kind == K.CALL_EXPR and e.referenced is not None and e.referenced.spelling in ("max", "min"):
+            for k in cs.call_args(e):
+                self.unscaled(k, out)
+
+
+def _present(args):
+    return [a for a in args if a.extent.start.line and a.extent.start.offset != a.extent.end.offset]
+
+
+def layout_args(call):
+    """The arguments of a layout call that hold pixels."""
+    r = call.referenced
+    if r is None:
+        return []
+    name = r.spelling
+    cls = cs.callee_class(call).split("<")[0].split("::")[-1]
+    if r.kind == K.CONSTRUCTOR:
+        name = cls
+    if not LAYOUT_NAMES.match(name):
+        return []
+    if cls and not LAYOUT_CLASSES.match(cls):
+        return []
+    params = list(r.get_arguments())
+    args = _present(cs.call_args(call))
+    out = []
+    for i, a in enumerate(args):
+        p = params[i] if i < len(params) else None
+        if p is None:
+            continue
+        t = cs.canonical(p.type)
+        if t not in ("int", "long", "unsigned int", "short", "double", "float"):
+            continue
+        if PIXEL_PARAM.match(p.spelling or "") or re.match(r"Set\w*" + PIXEL, name) or not p.spelling:
+            out.append(a)
     return out
 
 
-def scaled_where_used(path, text, decl):
-    """True when a declared pixel number never reaches a layout unscaled:
-    the constructor replaces the default with the same number scaled (the
-    name is assigned or initialised from ScaleDesign(number) in the file or
-    its header or source), or every use of the name there is ScaleDesign's
-    argument."""
-    name = decl.group(1)
-    stem = os.path.splitext(path)[0]
-    texts = [text] + [strip(open(stem + ext, encoding='utf-8', errors='replace').read())
-                      for ext in ('.h', '.cpp') if stem + ext != path and os.path.exists(stem + ext)]
-    assigned = re.compile(r'\b' + name + r'\s*(?:=|\(|\{)\s*ScaleDesign\s*\(\s*' + decl.group(2) + r'\s*\)')
-    if any(assigned.search(t) for t in texts):
-        return True
-    # A name after "." or "->" is another object's field of the same name.
-    uses = [(t, m.start()) for t in texts for m in re.finditer(r'(?<!\.)(?<!->)\b' + name + r'\b', t)
-            if not (t is text and m.start() == decl.start(1))]
-    return bool(uses) and all(re.search(r'ScaleDesign\s*\(\s*[\w.\->]*$', t[:i]) for t, i in uses)
+def _is_size(e):
+    e = cs.strip_implicit(e)
+    if e is None:
+        return False
+    if e.kind == K.CALL_EXPR:
+        if e.spelling in ("GetWidth", "GetHeight", "GetX", "GetY", "x", "y") or SIZE_CALL.search(e.spelling or ""):
+            return True
+        return False
+    if e.kind in (K.DECL_REF_EXPR, K.MEMBER_REF_EXPR):
+        return bool(SIZE_NAME.search(e.spelling or ""))
+    return False
 
 
-def scaling_functions(root):
-    """The short names under which a file of the folders scales (a function
-    whose whole body is "return ScaleDesign(its argument);", as S(10))."""
-    names = set()
-    for top in FOLDERS:
-        for path, _ in source_files(root, [top]):
-            for name, _, body in functions(path):
-                if re.fullmatch(r'\{\s*return\s+ScaleDesign\s*\(\s*\w+\s*\)\s*;\s*\}', body):
-                    names.add(name.split('::')[-1])
-    return names
+def collect(unit):
+    out = []
+    rd = Reader()
+    scaled_refs = set()
+    refs = {}
+    decls = []
+    for n in unit.nodes:
+        c = n.cursor
+        rel = unit.rel(c)
+        if not (unit.root_is_fixture or in_scope(rel)):
+            continue
+        if n.kind == K.CALL_EXPR and n.func is not None:
+            for a in layout_args(c):
+                vals = []
+                rd.unscaled(a, vals)
+                if vals:
+                    out.append(["call", unit.key(n.func), rel, c.location.line])
+                    break
+        elif n.kind == K.BINARY_OPERATOR and n.func is not None:
+            op = cs.binary_operator(c)
+            kids = list(c.get_children())
+            if op in ("+", "-", "+=", "-=") and len(kids) == 2:
+                for s, k in ((kids[0], kids[1]), (kids[1], kids[0])):
+                    v = rd.constant(k)
+                    if v is not None and abs(v) >= 2 and _is_size(s) and not (op in ("-", "-=") and s is kids[1]):
+                        out.append(["sum", unit.key(n.func) + " (sum)", rel, c.location.line])
+                        break
+        elif n.kind in (K.VAR_DECL, K.FIELD_DECL) and re.search(PIXEL, c.spelling or "") and \
+                cs.canonical(c.type) in ("int", "long", "int32_t", "short", "unsigned int"):
+            kids = [k for k in c.get_children() if k.kind not in (K.TYPE_REF, K.NAMESPACE_REF)]
+            if kids:
+                v = rd.constant(kids[-1])
+                if v is not None and v >= 2 and not (n.kind == K.VAR_DECL and n.func is not None and
+                                                     c.semantic_parent is not None and
+                                                     c.semantic_parent.kind in cs.FUNCTION_KINDS):
+                    decls.append((cs.usr(c), rel + ":" + c.spelling, rel, c.location.line))
+        if n.kind in (K.DECL_REF_EXPR, K.MEMBER_REF_EXPR) and c.referenced is not None:
+            u = cs.usr(c.referenced)
+            refs[u] = refs.get(u, 0) + 1
+    # A declared pixel number is scaled where it is used when every use is
+    # the scaling function's argument.
+    for n in unit.nodes:
+        if n.kind == K.CALL_EXPR and n.cursor.referenced is not None and rd.scaler(n.cursor):
+            for a in cs.call_args(n.cursor):
+                d = cs.decl_of(a)
+                if d is not None:
+                    u = cs.usr(d)
+                    scaled_refs.add(u)
+                    refs[u] = refs.get(u, 0) - 1
+    for u, key, rel, line in decls:
+        out.append(["decl", key, rel, line, u, refs.get(u, 0) > 0 or u not in scaled_refs])
+    return out
 
 
-def design_fields(root):
-    """The fields that hold design pixels: a property (a capitalised name,
-    not a parameter "AName") that its class scales where it uses it
-    (ScaleDesign(Name)). A literal given to one is a design size already."""
-    names = set()
-    for top in FOLDERS:
-        for path, _ in source_files(root, [top]):
-            for m in re.finditer(r'\bScaleDesign\s*\(\s*([A-Z]\w*)\s*\)', strip(open(path, encoding='utf-8',
-                                                                                     errors='replace').read())):
-                if not re.match(r'A[A-Z]', m.group(1)):
-                    names.add(m.group(1))
-    return names
-
-
-def members(root):
+def members(facts):
     out = {}
-    design = design_fields(root)
-    scaled = SCALED
-    extra = scaling_functions(root)
-    if extra:
-        scaled = re.compile(SCALED.pattern[:-len(r')\s*\(')] + '|' + '|'.join(sorted(extra)) + r')\s*\(')
-    for top in FOLDERS:
-        for folder, dirs, files in os.walk(os.path.join(root, top)):
-            dirs.sort()
-            for f in sorted(files):
-                if not f.endswith(('.cpp', '.h')):
-                    continue
-                path = os.path.join(folder, f)
-                rel = os.path.relpath(path, root)
-                for name, line, body in functions(path, with_head=True):
-                    hits = []
-                    for m in list(LAYOUT_CALLS.finditer(body)) + list(SETTER.finditer(body)):
-                        text = call_text(body, m.start())
-                        if unscaled_literals(text[text.find('('):], scaled):
-                            hits.append(' '.join(text.split()))
-                    for m in FIELDS.finditer(body):
-                        if re.sub(r'^(?:\.|->)\s*|\s*=$', '', m.group(0)) in design:
-                            continue
-                        text = body[m.start():body.find(';', m.end())]
-                        if unscaled_literals(text[text.find('=') + 1:], scaled):
-                            hits.append(' '.join(text.split()))
-                    if hits:
-                        out.setdefault(rel + ':' + name, (line, []))[1].extend(hits)
-                    sums = [m.group(0) for m in SUM_AFTER.finditer(body) if int(m.group(2)) > 1] + \
-                           [m.group(0) for m in SUM_BEFORE.finditer(body) if int(m.group(1)) > 1]
-                    if sums:
-                        out.setdefault(rel + ':' + name + ' (sum)', (line, []))[1].extend(' '.join(t.split()) for t in sums)
-                text = strip(open(path, encoding='utf-8', errors='replace').read())
-                for m in DECLARATION.finditer(text):
-                    if int(m.group(2)) > 1 and not scaled_where_used(path, text, m):
-                        line = text.count('\n', 0, m.start()) + 1
-                        out.setdefault(rel + ':' + m.group(1), (line, []))[1].append(' '.join(m.group(0).split()))
-    return out
+    used_unscaled = {}
+    for f in facts:
+        if f[0] == "decl":
+            used_unscaled[f[4]] = used_unscaled.get(f[4], False) or f[5]
+    for f in facts:
+        if f[0] == "decl" and not used_unscaled[f[4]]:
+            continue
+        out.setdefault(f[1], []).append((f[2], f[3]))
+    return {k: sorted(set(v)) for k, v in out.items()}
 
 
-def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', '..')
-    found = members(root)
-    if '--list' in sys.argv:
-        for key, (line, hits) in sorted(found.items()):
-            print(f'{key}  (line {line})')
-            for text in hits:
-                print(f'    {text}')
+def fixture_problems():
+    folder = os.path.join(HERE, "scan_fixtures", "raw_pixels")
+    facts = cs.fixture_facts(os.path.abspath(__file__), folder)
+    return cs.check_fixture(members(facts), folder, "raw pixels")
+
+
+def _line(root, rel, line, cache={}):
+    if rel not in cache:
+        try:
+            with open(os.path.join(root, rel), encoding="utf-8", errors="replace") as f:
+                cache[rel] = f.read().splitlines()
+        except OSError:
+            cache[rel] = []
+    lines = cache[rel]
+    return lines[line - 1].strip() if 0 < line <= len(lines) else ""
+
+
+def main(argv):
+    args = [a for a in argv[1:] if not a.startswith("--")]
+    root = os.path.realpath(args[0] if args else os.path.join(HERE, "..", ".."))
+    found = members(cs.project_facts(root, cs.build_arg(argv))[KIND])
+    if "--list" in argv:
+        for key, where in sorted(found.items()):
+            print(key)
+            for rel, line in where:
+                print(f"    {rel}:{line}: {_line(root, rel, line)}")
         return 0
-    return check_table(root, found, 'raw_pixels.txt',
-                       lambda key, line, hits: f'{key} (line {line}) gives unscaled pixels ({hits[0]}) '
-                                               'and has neither a case nor a reason',
-                       'unscaled pixel number', 'places give a layout unscaled pixels')
+    problems = fixture_problems()
+    for p in problems:
+        print(p)
+    code = scan_tables.check(root, found, os.path.join(HERE, "raw_pixels.txt"),
+                             lambda key, where: "gives a layout unscaled pixels (%s:%d: %s)" % (
+                                 where[0][0], where[0][1], _line(root, where[0][0], where[0][1])),
+                             "unscaled pixel number", "places give a layout unscaled pixels")
+    return 1 if problems or code else 0
 
 
-if __name__ == '__main__':
-    sys.exit(main())
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

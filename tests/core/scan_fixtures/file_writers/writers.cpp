@@ -1,0 +1,66 @@
+// Every way of writing, renaming or removing a file that the writer check
+// must find (functions named Member...), beside code that writes no file
+// (Clean...).
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <wx/file.h>
+#include <wx/filefn.h>
+#include <wx/wfstream.h>
+
+using TOutFile = std::basic_ofstream<char>;
+
+bool MemberFopenToWrite(const char* p) {
+  FILE* f = std::fopen(p, "w");
+  return f && std::fclose(f) == 0;
+}
+
+bool MemberWxFileCreate(const wxString& p) {
+  wxFile f;
+  return f.Create(p, true);
+}
+
+bool MemberWxFileOpenToWrite(const wxString& p) {
+  wxFile f(p, wxFile::write);
+  return f.IsOpened();
+}
+
+bool MemberAliasedStream(const std::string& p) {
+  TOutFile f(p, std::ios::binary);
+  return f.good();
+}
+
+bool MemberOpenCreate(const char* p) { return open(p, O_WRONLY | O_CREAT | O_TRUNC, 0600) >= 0; }
+
+bool MemberRename(const char* a, const char* b) { return rename(a, b) == 0; }
+
+bool MemberRemoveAll(const std::filesystem::path& p) { return std::filesystem::remove_all(p) > 0; }
+
+bool MemberChmod(const char* p) { return chmod(p, 0644) == 0; }
+
+bool MemberOutputStream(const wxString& p) {
+  wxFileOutputStream s(p);
+  return s.IsOk();
+}
+
+static bool WriteAll(const std::string& APath, const std::string& AText) {
+  std::ofstream f(APath);
+  f << AText;
+  return f.good();
+}
+bool MemberCallsAHelper(const std::string& p) { return WriteAll(p, "x"); }
+
+bool CleanReadOnly(const char* p) { return open(p, O_RDONLY) >= 0; }
+
+bool CleanInStream(const std::string& p) {
+  std::ifstream f(p);
+  return f.good();
+}
+
+bool CleanFopenToRead(const char* p) { return std::fopen(p, "rb") != nullptr; }

@@ -1,0 +1,54 @@
+// Every way of giving a layout a number of pixels that the pixel check must
+// find unscaled (functions named Member...), beside sizes that pass through
+// the scaling function or are no pixels (Clean...).
+#include <wx/button.h>
+#include <wx/listctrl.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+
+int ScaleDesign(int AValue);
+
+#define GAP_PIXELS 8
+constexpr int kGap = 6;
+enum { kBorder = 4 };
+static int Gap() { return 6; }
+static int S(int AValue) { return ScaleDesign(AValue); }
+
+void MemberSpacerLiteral(wxBoxSizer* s) { s->AddSpacer(6); }
+
+void MemberSpacerConstant(wxBoxSizer* s) { s->AddSpacer(kGap); }
+
+void MemberSpacerHelper(wxBoxSizer* s) { s->AddSpacer(Gap()); }
+
+void MemberSizerFlagsBorder(wxBoxSizer* s, wxWindow* w) { s->Add(w, wxSizerFlags().Border(wxALL, 6)); }
+
+void MemberAddBorder(wxBoxSizer* s, wxWindow* w) { s->Add(w, 0, wxALL, kBorder); }
+
+void MemberMacro(wxWindow* w) { w->SetMinSize(wxSize(GAP_PIXELS * 10, -1)); }
+
+void MemberSizeOverTwoLines(wxWindow* w) {
+  w->SetSize(
+      120,
+      30);
+}
+
+void MemberColumnWidth(wxListCtrl* l) { l->SetColumnWidth(0, 80); }
+
+int MemberSum(wxWindow* w) { return w->GetSize().GetWidth() - 8; }
+
+struct TPanel {
+  int MemberDefaultMargin = 5;
+  void Place(wxWindow* w) { w->SetSize(MemberDefaultMargin, 0, 10 * ScaleDesign(4), -1); }
+};
+
+void CleanScaled(wxBoxSizer* s) { s->AddSpacer(ScaleDesign(6)); }
+
+void CleanScaledConstant(wxBoxSizer* s, wxWindow* w) { s->Add(w, wxSizerFlags().Border(wxALL, ScaleDesign(kGap))); }
+
+void CleanShortName(wxBoxSizer* s) { s->AddSpacer(S(6)); }
+
+void CleanProportion(wxBoxSizer* s, wxWindow* w) { s->Add(w, 1, wxEXPAND); }
+
+void CleanShared(wxWindow* w, int AWidth) { w->SetSize(AWidth / 2, -1); }
+
+void CleanOnePixel(wxBoxSizer* s) { s->AddSpacer(1); }
