@@ -71,8 +71,20 @@ def _clang_lib():
         lib.clang_EvalResult_getAsStr.restype = ctypes.c_char_p
         lib.clang_EvalResult_dispose.argtypes = [ctypes.c_void_p]
         lib.clang_EvalResult_dispose.restype = None
+        lib.clang_getNumOverloadedDecls.argtypes = [ci.Cursor]
+        lib.clang_getNumOverloadedDecls.restype = ctypes.c_uint
+        lib.clang_getOverloadedDecl.argtypes = [ci.Cursor, ctypes.c_uint]
+        lib.clang_getOverloadedDecl.restype = ci.Cursor
+        lib.clang_getOverloadedDecl.errcheck = ci.Cursor.from_result
         _lib = lib
     return _lib
+
+
+def overloads(cursor):
+    """The declarations an unresolved name in a template may reach (an
+    OVERLOADED_DECL_REF's set)."""
+    lib = _clang_lib()
+    return [lib.clang_getOverloadedDecl(cursor, i) for i in range(lib.clang_getNumOverloadedDecls(cursor))]
 
 
 _ESCAPES = {"n": "\n", "t": "\t", "r": "\r", "0": "\0", "\\": "\\", "'": "'", '"': '"', "?": "?", "a": "\a",
@@ -417,6 +429,19 @@ class Unit:
         return cls.spelling if cls is not None else ""
 
 
+def class_path(cls):
+    """Outer::Inner of a class (the classes it is nested in, no namespaces):
+    a helper class defined inside another is named with it."""
+    if cls is None:
+        return ""
+    parts = [cls.spelling]
+    p = cls.semantic_parent
+    while p is not None and p.kind in RECORD_KINDS:
+        parts.insert(0, p.spelling)
+        p = p.semantic_parent
+    return "::".join(parts)
+
+
 # ---------------------------------------------------------------------------
 # Compile databases.
 
@@ -570,13 +595,21 @@ def _parse_one(job):
     out = {}
     for m in _W["mods"]:
         out[m.KIND] = m.collect(u)
+    # The project's headers this source reads: a header no source reads is
+    # parsed on its own afterwards.
+    included = set()
+    for inc in tu.get_includes():
+        f = inc.include.name if inc.include is not None else ""
+        if f and u.own(f):
+            included.add(os.path.realpath(f))
+    out["_includes"] = sorted(included)
     return path, errors, out
 
 
 def parse_all(root, jobs_list, modules, fixture=False, jobs=None):
     """{kind: [facts]} of every source (duplicates from shared headers
     removed), and the errors clang reported."""
-    jobs = jobs or int(os.environ.get("VX_SCAN_JOBS", "0")) or os.cpu_count() or 2
+    jobs = jobs or int(os.environ.get("VX_SCAN_JOBS", "0")) or len(os.sched_getaffinity(0)) or 2
     facts = {}
     errors = []
     jobs_list = sorted(jobs_list, key=lambda j: -os.path.getsize(j[0]))  # the longest first
@@ -589,6 +622,7 @@ def parse_all(root, jobs_list, modules, fixture=False, jobs=None):
         results = [_parse_one(j) for j in jobs_list]
     for path, errs, out in sorted(results, key=lambda r: r[0]):
         errors += [os.path.relpath(path, root) + ": " + e for e in errs]
+        facts.setdefault("_included", set()).update(out.pop("_includes", []))
         for kind, items in out.items():
             have = facts.setdefault(kind, [])
             seen = facts.setdefault("_seen_" + kind, set())
@@ -597,6 +631,7 @@ def parse_all(root, jobs_list, modules, fixture=False, jobs=None):
                 if k not in seen:
                     seen.add(k)
                     have.append(it)
+    facts.setdefault("_included", set())
     return {k: v for k, v in facts.items() if not k.startswith("_seen_")}, errors
 
 
@@ -645,15 +680,69 @@ def project_facts(root, build=None):
             if g not in pchs:
                 pchs[g] = make_pch(build, g)
             jobs.append((path, args + (["-include-pch", pchs[g]] if pchs[g] else [])))
-        facts, errors = parse_all(root, jobs, [os.path.join(HERE, c) for c in CHECKS])
+        modules = [os.path.join(HERE, c) for c in CHECKS]
+        facts, errors = parse_all(root, jobs, modules)
+        # A header that no source of lib/ and app/ includes (one the tests
+        # or a host include) is read on its own, with the arguments of a
+        # source of its folder: its code is the project's too.
+        alone = header_jobs(root, units, facts.pop("_included"), pchs)
+        if alone:
+            more, more_errors = parse_all(root, alone, modules)
+            more.pop("_included", None)
+            errors += more_errors
+            for kind, items in more.items():
+                have = facts.setdefault(kind, [])
+                seen = {json.dumps(it, sort_keys=True) for it in have}
+                have += [it for it in items if json.dumps(it, sort_keys=True) not in seen]
         if errors:
             # A source the compiler cannot read leaves its members unseen.
             raise SystemExit("clang could not read the sources as the build does:\n  " + "\n  ".join(errors[:20]))
-        facts["_units"] = [os.path.relpath(p, root) for p, _ in units]
+        facts["_units"] = [os.path.relpath(p, root) for p, _ in units] + \
+            [os.path.relpath(p, root) for p, _ in alone]
         with open(cache + ".tmp", "w", encoding="utf-8") as f:
             json.dump({"fingerprint": fp, "facts": facts}, f)
         os.replace(cache + ".tmp", cache)
         return facts
+
+
+def header_jobs(root, units, included, pchs, folders=FOLDERS):
+    """(header, arguments) of every header of lib/ and app/ that no source
+    includes, read as C++ with the arguments of the nearest source (one of
+    its folder, else of the folder above, else the first one that uses the
+    toolkit)."""
+    by_folder = {}
+    for path, args in units:
+        by_folder.setdefault(os.path.dirname(path), args)
+    toolkit = next((a for _, a in units if "-D__WXGTK__" in a), units[0][1] if units else [])
+    # Such a header is included by a host that links what it needs: every
+    # include folder of the project is searched.
+    include = []
+    for _, args in units:
+        for i, a in enumerate(args):
+            d = args[i + 1] if a == "-I" and i + 1 < len(args) else a[2:] if a.startswith("-I") else None
+            if d and "-I" + d not in include:
+                include.append("-I" + d)
+    out = []
+    for folder in folders:
+        for base, dirs, files in os.walk(os.path.realpath(os.path.join(root, folder))):
+            dirs.sort()
+            for n in sorted(files):
+                path = os.path.realpath(os.path.join(base, n))
+                if not n.endswith((".h", ".hpp")) or path in included:
+                    continue
+                d, args = base, None
+                while args is None and d.startswith(root) and d != root:
+                    args = by_folder.get(os.path.realpath(d))
+                    d = os.path.dirname(d)
+                args = list(args or toolkit)
+                # The header may use the toolkit without a source of its
+                # folder doing so.
+                if "-D__WXGTK__" not in args:
+                    args = list(toolkit)
+                pch = pchs.get(_group(args))
+                out.append((path, ["-x", "c++-header"] + args + (["-include-pch", pch] if pch else []) +
+                            ["-I" + base] + include))
+    return out
 
 
 _WXFLAGS = None
@@ -690,6 +779,15 @@ def fixture_facts(module_path, folder, build=None):
     with open(db, encoding="utf-8") as f:
         jobs = [(e["file"], _arguments(e)) for e in json.load(f)]
     facts, errors = parse_all(folder, jobs, [module_path], fixture=True)
+    # A header no fixture source includes is read on its own, as in the
+    # project.
+    alone = header_jobs(folder, jobs, facts.pop("_included"), {}, folders=(".",))
+    if alone:
+        more, more_errors = parse_all(folder, alone, [module_path], fixture=True)
+        more.pop("_included", None)
+        errors += more_errors
+        for kind, items in more.items():
+            facts.setdefault(kind, []).extend(items)
     if errors:
         raise SystemExit("clang could not read the fixture:\n  " + "\n  ".join(errors[:20]))
     mod = _load(module_path)

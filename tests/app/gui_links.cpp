@@ -15,7 +15,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <regex>
 #include <set>
 #include <functional>
 #include <memory>
@@ -46,6 +49,23 @@
 #include "VxLayout.h"
 #include "VxMenus.h"
 #include "../platform/VxInputDriver.h"
+#include "AdvancedMemo.h"
+#include "CheckPanel.h"
+#include "CollapsibleSplitterPanel.h"
+#include "ColorEdit.h"
+#include "DirTreeView.h"
+#include "EditWithButton.h"
+#include "ExpandablePanel.h"
+#include "FontNameEditSpr.h"
+#include "IDComboBoxWithEdit.h"
+#include "OptionsPanel.h"
+#include "QNKFileListViewColumnsDialog.h"
+#include "QNKFileListViewListInfo.h"
+#include "QNKFontSelectDialog.h"
+#include "SaveSettingsContainer.h"
+#include "SwitchableComboBox.h"
+#include "TabPanel.h"
+#include "TimeShiftEdit.h"
 #include "VxStdCtrls.h"
 
 namespace fs = std::filesystem;
@@ -779,7 +799,6 @@ const std::map<std::string, const char*> kNoLink = {
     {"::SetMonospaceFont", "sets the control's font"},
     {"::SetHeaderLabelBold", "sets the label's font"},
     {"::SettingsContainerEditorHost", "handlers for one editor the container opens and owns (RegisterDialog)"},
-    {"ISORegisteredControl::SetRows", "sets values"},
     {"TComponent::SetOwner", "hands over ownership"},
     {"TControlArranger::AddBelow", "places the control; keeps nothing"},
     {"TControlArranger::AddBelowMany", "places the controls; keeps nothing"},
@@ -790,6 +809,9 @@ const std::map<std::string, const char*> kNoLink = {
     {"TControlArranger::AddRowRight", "places the controls; keeps nothing"},
     {"TControlArrangerAccess::SetAnchors", "sets the control's anchors"},
     {"TControlArrangerAccess::SetBounds", "moves the control"},
+    {"TWxAccess::SetAnchors", "sets the control's anchors"},
+    {"TWxAccess::SetBounds", "moves the control"},
+    {"::SetSystemIntegrationBackend", "takes the back end over (owned) and hands the previous one back"},
     {"TDocDOCX::AddParagraphStyle", "writes into the document's own XML tree"},
     {"TDocODT::AddParagraphStyle", "writes into the document's own XML tree"},
     {"TFileListView::AddFilesClick", "a click handler (the sender), not a setter"},
@@ -820,51 +842,127 @@ std::vector<std::pair<std::string, std::string>> MembersFromCode() {
 }
 
 // Why a member found by its type holds nothing it could outlive (the codes
-// of links_members.txt).
-const std::map<std::string, const char*> kMemberReason = {
-    {"made-with-self", "made by the object with itself as parent or owner: it goes with the object"},
-    {"on-self", "a handler the object stores in a callback of its own, capturing only itself"},
-    {"weak", "a weak reference: it reads nullptr once its object went"},
-    {"child", "a control or window the object made inside a window it made and frees with itself; "
-              "used only while that window stands"},
-    {"form-child", "a control of the dialog object's form, made with the form; the form is held by a weak "
-                   "reference (nullptr once it went with the top window) and is built anew with all its "
-                   "controls, and these are used only while it stands"},
-    {"owned", "made by the object and freed in its destructor (a popup menu, an event handler it pushed)"},
-    {"modal", "made and freed within one modal call of the object; nothing keeps it after the call"},
-    {"own-window", "a window without a parent that the object makes and frees itself; closing the window "
-                   "hands it back (the object forgets it)"},
-    {"on-child", "a handler put on a control or object that the same code made and that is freed with the "
-                 "object the handler captures (its child, or a control of its form)"},
-    {"on-owned", "a handler put on an object the capturing object owns (a member or a unique pointer), "
-                 "freed with it"},
-    {"scoped", "a helper that lives within one call (on the stack, or a value handed back to the caller "
-               "for that call); what it refers to outlives the call"},
-    {"stream", "a stream or buffer the caller hands over for one read; the reader does not keep it past "
-               "the read"},
-    {"owner", "its owner or container, which frees it: the owner outlives what it owns"},
-    {"parts", "links between parts of one container (nodes, sections, cells, styles of one document), "
-              "all freed together by the container"},
-    {"alias", "a reference to a field of an object the class owns (the file list's model), freed after "
-              "the reference's object"},
-    {"member-ptr", "a pointer to a member (an offset into the program object), not to an object"},
-    {"main-window", "a component of the main window from its form description, owned by the window, as "
-                    "is the code that uses it"},
-    {"main-window-handler", "a handler the main window puts on a component it owns (the program object, "
-                            "its engine, its menu items)"},
-    {"prog-window", "the program object's window: the window owns the program object, and the object "
-                    "owns these frame windows, so the window outlives them"},
-    {"settings-window", "the settings window and the settings object: the object owns the window's handle "
-                        "and clears the controls it registered when the window closes"},
-    {"host", "an object the host keeps for the whole life of the object it hands it to (the action types, "
-             "a batch list); this program hands none"},
-    {"host-owner", "the program object's dialog service, owned beside the settings object for its whole life"},
-    {"caller-call", "the file list's model, handed to a dialog the list creates, runs and frees within one "
-                    "call"},
-    {"copies", "a handler that captures copies of plain values (no pointer, no reference, not this)"},
-    {"os-handle", "a handle of the system or the toolkit (a folder listing, the icon theme) that the object "
-                  "opened and closes itself"},
+// of links_members.txt), and the cases that show it: each runs members of
+// the code with the other object going first (under AddressSanitizer).
+struct TMemberReason {
+  const char* Text;
+  std::vector<const char*> Cases;
 };
+const std::map<std::string, TMemberReason> kMemberReason = {
+    {"made-with-self",
+     {"made by the object with itself as parent or owner: it goes with the object",
+      {"LinkReasons.ControlsGoWithTheirWindowInEitherOrder"}}},
+    {"on-self",
+     {"a handler the object stores in a callback of its own, capturing only itself",
+      {"LinkReasons.ControlsGoWithTheirWindowInEitherOrder"}}},
+    {"weak",
+     {"a weak reference: it reads nullptr once its object went", {"Links.EveryLinkSurvivesEitherSideGoingFirst"}}},
+    {"static-text",
+     {"points to constant characters that the code only ever gives string literals: text of static storage",
+      {"WebLinks.LinkTableByLanguage", "CSVParams.ParamObjects"}}},
+    {"static-data",
+     {"points into data compiled into the program, or into function statics filled once, that live as long as "
+      "the program",
+      {"TInfo.LanguageAndHeaderPicture"}}},
+    {"child",
+     {"a control or window the object made inside a window it made and frees with itself; used only while that "
+      "window stands",
+      {"LinkReasons.ControlsGoWithTheirWindowInEitherOrder"}}},
+    {"form-child",
+     {"a control of the dialog object's form, made with the form; the form is held by a weak reference (nullptr "
+      "once it went with the top window) and is built anew with all its controls, and these are used only while "
+      "it stands",
+      {"LinkReasons.AModalDialogsListOwnerAndTopWindowGoWhileItIsShown"}}},
+    {"owned",
+     {"made by the object and freed in its destructor (a popup menu, an event handler it pushed)",
+      {"LinkReasons.ControlsGoWithTheirWindowInEitherOrder", "Links.EveryLinkSurvivesEitherSideGoingFirst"}}},
+    {"modal",
+     {"made and freed within one modal call of the object; nothing keeps it after the call",
+      {"LinkReasons.AModalDialogsListOwnerAndTopWindowGoWhileItIsShown"}}},
+    {"own-window",
+     {"a window without a parent that the object makes and frees itself; closing the window hands it back (the "
+      "object forgets it)",
+      {"Splash.ShortDurationNeverTicksClickCloses"}}},
+    {"on-child",
+     {"a handler put on a control or object that the same code made and that is freed with the object the "
+      "handler captures (its child, or a control of its form)",
+      {"LinkReasons.ControlsGoWithTheirWindowInEitherOrder"}}},
+    {"on-owned",
+     {"a handler put on an object the capturing object owns (a member or a unique pointer), freed with it",
+      {"LinkReasons.ControlsGoWithTheirWindowInEitherOrder", "Links.EveryLinkSurvivesEitherSideGoingFirst"}}},
+    {"scoped",
+     {"a helper that lives within one call (on the stack, or a value handed back to the caller for that call); "
+      "what it refers to outlives the call",
+      {"DocDOMSelector.RelativesAndSearches", "SpreadsheetBase.GetDataKeepsTheRows"}}},
+    {"stream",
+     {"a stream or buffer the caller hands over for one read; the reader does not keep it past the read",
+      {"AudioInfo.WavFlacAndCleanTexts"}}},
+    {"owner",
+     {"its owner or container, which frees it: the owner outlives what it owns",
+      {"Component.OwnerFreesInReverseCreationOrderAndFindsByName"}}},
+    {"parts",
+     {"links between parts of one container (nodes, sections, cells, styles of one document), all freed together "
+      "by the container",
+      {"DocDOM.ParsesIntoTreeRebuiltAsMarkup"}}},
+    {"alias",
+     {"a reference to a field of an object the class owns (the file list's model), freed after the reference's "
+      "object",
+      {"LinkReasons.ControlsGoWithTheirWindowInEitherOrder"}}},
+    {"member-ptr",
+     {"a pointer to a member (an offset into the program object), not to an object",
+      {"ProgObjGui.RestoresWindowSizeAndStreamsProperties"}}},
+    {"main-window",
+     {"a component of the main window from its form description, owned by the window, as is the code that uses "
+      "it",
+      {"Program.StartsIntoItsWindowAndEndsWhenItCloses"}}},
+    {"main-window-handler",
+     {"a handler the main window puts on a component it owns (the program object, its engine, its menu items)",
+      {"Program.StartsIntoItsWindowAndEndsWhenItCloses"}}},
+    {"prog-window",
+     {"the program object's window: the window owns the program object, and the object owns these frame windows, "
+      "so the window outlives them",
+      {"ProgObjGui.StartUpCaptionsAndCloseSavesStartFile", "Links.EveryLinkSurvivesEitherSideGoingFirst"}}},
+    {"settings-window",
+     {"the settings window and the settings object: the object owns the window's handle and clears the controls "
+      "it registered when the window closes",
+      {"DialogOwners.ABoxOfTheSettingsWindowStandsOverItAndGivesItBackTheFocus"}}},
+    {"host",
+     {"an object the host keeps for the whole life of the object it hands it to (the action types, a batch "
+      "list); this program hands none",
+      {"ProgObjTest.BatchRunFillsAttachedTargets"}}},
+    {"host-owner",
+     {"the program object's dialog service, owned beside the settings object for its whole life",
+      {"DialogOwners.ABoxOfTheMainWindowStandsOverItWhileTheSettingsWindowIsOpen"}}},
+    // A caller that keeps such a dialog after the list went is not covered:
+    // the dialog then reads a freed model.
+    {"caller-call",
+     {"the file list's model, handed to a dialog the list creates, runs and frees within one call",
+      {"LinkReasons.TheListsDialogsAreMadeRunAndFreedWithinOneCallOfTheList"}}},
+    {"copies",
+     {"a handler that captures copies of plain values (no pointer, no reference, not this)",
+      {"FileListViewDialogs.ListPropertiesSpeakTheListsLanguage"}}},
+    {"os-handle",
+     {"a handle of the system or the toolkit (a folder listing, the icon theme, a locale) that the object opened "
+      "and closes itself",
+      {"FileFinderTest.FindsAllVisibleFilesRecursively", "FolderTreeTest.IconsCanBeSwitchedOff"}}},
+};
+
+// Whether a GoogleTest case Suite.Name is defined in a test source of tests/.
+bool TestCaseExists(const std::string& ACase) {
+  static const std::set<std::string> names = [] {
+    std::set<std::string> out;
+    const std::regex test(R"(\bTEST(?:_F|_P)?\(\s*(\w+)\s*,\s*(\w+)\s*\))");
+    for (const auto& e : fs::recursive_directory_iterator(fs::path(VX_SOURCE_DIR) / "tests")) {
+      if (!e.is_regular_file() || e.path().extension() != ".cpp") continue;
+      std::ifstream in(e.path());
+      const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      for (std::sregex_iterator m(text.begin(), text.end(), test), end; m != end; ++m)
+        out.insert((*m)[1].str() + "." + (*m)[2].str());
+    }
+    return out;
+  }();
+  return names.count(ACase) > 0;
+}
 
 // The members found by their type: member, then kind, then where.
 std::vector<std::vector<std::string>> MembersByTypeFromCode() {
@@ -928,6 +1026,8 @@ TEST(Links, EveryMemberHoldingAnotherObjectHasACaseOrAReason) {
       code = "on-self";
     } else if (kind == "weak") {
       code = "weak";
+    } else if (kind == "pointer static-text") {
+      code = "static-text";
     } else {
       ADD_FAILURE() << member << " (" << kind << ", " << m[2]
                     << ") holds another object: run it in a case, or give it a reason in links_members.txt";
@@ -943,6 +1043,13 @@ TEST(Links, EveryMemberHoldingAnotherObjectHasACaseOrAReason) {
   }
   for (const auto& [member, code] : table)
     EXPECT_TRUE(listed.count(member)) << member << " is no longer in the code: take it out of links_members.txt";
+  // A reason is a claim: each names the cases that show it.
+  for (const auto& [code, reason] : kMemberReason) {
+    EXPECT_FALSE(reason.Cases.empty()) << "the reason \"" << code << "\" names no case that shows it";
+    for (const char* c : reason.Cases)
+      EXPECT_TRUE(TestCaseExists(c)) << "the reason \"" << code << "\" names the case " << c
+                                     << ", which no test of tests/ defines";
+  }
   std::printf("Members holding another object, from the code: %zu; in cases: %d\n", members.size(), cases);
   for (const auto& [code, n] : byReason) std::printf("  %4d %s\n", n, code.c_str());
 }
@@ -979,4 +1086,161 @@ TEST(Links, EveryLinkSurvivesEitherSideGoingFirst) {
       SCOPED_TRACE(std::string(c.Name) + (o == LinkedFirst ? ": the linked object first" : ": the linker first"));
       c.Run(o);
     }
+}
+
+// ---- the cases the reasons name -------------------------------------------------------
+
+namespace {
+
+// A control that holds other controls, made in a window.
+struct TControlMaker {
+  const char* Name;
+  std::function<wxWindow*(wxWindow*)> Make;
+};
+
+const TControlMaker kControlMakers[] = {
+    {"memo", [](wxWindow* P) -> wxWindow* { return new TAdvancedMemo(nullptr, P); }},
+    {"collapsible splitter panel", [](wxWindow* P) -> wxWindow* { return new TCollapsibleSplitterPanel(nullptr, P); }},
+    {"collapsible panel", [](wxWindow* P) -> wxWindow* { return new TCollapsiblePanel(nullptr, P); }},
+    {"splitter panel", [](wxWindow* P) -> wxWindow* { return new TSplitterPanel(nullptr, P); }},
+    {"tab panel", [](wxWindow* P) -> wxWindow* { return new TTabPanel(nullptr, P); }},
+    {"check panel", [](wxWindow* P) -> wxWindow* { return new TCheckPanel(nullptr, P); }},
+    {"expandable panel", [](wxWindow* P) -> wxWindow* { return new TExpandablePanel(nullptr, P); }},
+    {"options panel", [](wxWindow* P) -> wxWindow* { return new TOptionsPanel(nullptr, P); }},
+    {"edit with button", [](wxWindow* P) -> wxWindow* { return new TEditWithButton(nullptr, P); }},
+    {"colour edit", [](wxWindow* P) -> wxWindow* { return new TColorEdit(nullptr, P); }},
+    {"time shift edit", [](wxWindow* P) -> wxWindow* { return new TTimeShiftEdit(nullptr, P); }},
+    {"font name edit", [](wxWindow* P) -> wxWindow* { return new TFontNameEditSpr(nullptr, P); }},
+    {"box with edit", [](wxWindow* P) -> wxWindow* { return new TIDComboBoxWithEdit(nullptr, P); }},
+    {"switchable box", [](wxWindow* P) -> wxWindow* { return new TSwitchableComboBox(nullptr, P, true); }},
+    {"save settings container", [](wxWindow* P) -> wxWindow* { return new TSaveSettingsContainer(nullptr, P); }},
+    {"folder tree", [](wxWindow* P) -> wxWindow* { return new TDirTreeView(nullptr, P); }},
+    {"list view", [](wxWindow* P) -> wxWindow* { return new TVirtualListView(nullptr, P); }},
+    {"file list", [](wxWindow* P) -> wxWindow* { return new TFileListView(nullptr, P); }},
+};
+
+}  // namespace
+
+// The controls that hold their children, their handlers on those children
+// and what they own ("child", "on-child", "made-with-self", "owned",
+// "on-owned"): each goes with its window, or goes first while the window
+// stands, and nothing of it is used after it went.
+TEST(LinkReasons, ControlsGoWithTheirWindowInEitherOrder) {
+  for (const TControlMaker& m : kControlMakers)
+    for (TOrder o : {LinkedFirst, LinkerFirst}) {
+      SCOPED_TRACE(std::string(m.Name) + (o == LinkedFirst ? ": the window first" : ": the control first"));
+      auto* frame = new wxFrame(nullptr, wxID_ANY, "links");
+      frame->SetClientSize(ScaleDesign(500), ScaleDesign(400));
+      wxWindow* control = m.Make(frame);
+      control->SetSize(ScaleDesign(10), ScaleDesign(10), ScaleDesign(400), ScaleDesign(300));
+      frame->Show();
+      ASSERT_TRUE(VxRaiseAndWait(frame));
+      // The control at work: laid out, resized, hidden and shown again.
+      frame->SetClientSize(ScaleDesign(460), ScaleDesign(360));
+      control->Hide();
+      control->Show();
+      VxRunPendingEvents();
+      if (o == LinkerFirst) {
+        control->Destroy();
+        VxRunPendingEvents();
+        frame->SetClientSize(ScaleDesign(500), ScaleDesign(400));
+      }
+      frame->Destroy();
+      VxRunPendingEvents();
+    }
+}
+
+// A dialog made and freed within one modal call ("modal", "form-child"):
+// its list, the window it stands over and the program's top window go
+// while it is shown; the call returns without touching what went and frees
+// the dialog once.
+TEST(LinkReasons, AModalDialogsListOwnerAndTopWindowGoWhileItIsShown) {
+  {
+    SCOPED_TRACE("the list properties window");
+    auto* top = new wxFrame(nullptr, wxID_ANY, "top");
+    wxTheApp->SetTopWindow(top);
+    top->SetClientSize(ScaleDesign(500), ScaleDesign(400));
+    auto* list = new TFileListView(nullptr, top);
+    list->SetSize(0, 0, ScaleDesign(480), ScaleDesign(380));
+    top->Show();
+    ASSERT_TRUE(VxRaiseAndWait(top));
+    int shown = 0;
+    auto previous = TFileListViewListInfoCreator::SetShowHook([&](TFileListViewListInfoCreator* c) {
+      ++shown;
+      wxWeakRef<wxDialog> form(c->Form);
+      c->Form->CallAfter([&, form] {
+        EXPECT_TRUE(form && VxWaitWindowSettled(form.get())) << "the window was not shown";
+        delete list;
+        list = nullptr;
+        top->Destroy();
+        VxRunPendingEvents();
+        // What stands of the window ends its loop.
+        if (form && form->IsModal()) form->EndModal(mrCancel);
+      });
+    });
+    list->ShowListProperties();
+    TFileListViewListInfoCreator::SetShowHook(previous);
+    EXPECT_EQ(shown, 1);
+    VxRunPendingEvents();
+    wxTheApp->SetTopWindow(nullptr);
+  }
+  {
+    SCOPED_TRACE("the font dialog");
+    auto* top = new wxFrame(nullptr, wxID_ANY, "top");
+    wxTheApp->SetTopWindow(top);
+    top->Show();
+    ASSERT_TRUE(VxRaiseAndWait(top));
+    int shown = 0;
+    auto previous = TFontSelectDialog::SetShowHook([&](TFontSelectDialog&, wxDialog* AForm) {
+      ++shown;
+      wxWeakRef<wxDialog> form(AForm);
+      AForm->CallAfter([&, form] {
+        EXPECT_TRUE(form && VxWaitWindowSettled(form.get())) << "the dialog was not shown";
+        top->Destroy();
+        VxRunPendingEvents();
+        if (form && form->IsModal()) form->EndModal(wxID_CANCEL);
+      });
+    });
+    {
+      TFontSelectDialog dialog(false);
+      EXPECT_FALSE(dialog.Execute());
+      EXPECT_EQ(dialog.Form(), nullptr);
+    }
+    TFontSelectDialog::SetShowHook(previous);
+    EXPECT_EQ(shown, 1);
+    VxRunPendingEvents();
+    wxTheApp->SetTopWindow(nullptr);
+  }
+}
+
+// The list's own dialogs that are handed its model ("caller-call"): the list
+// makes, runs and frees each within the one call of its command, so the
+// list may go right after the call.
+TEST(LinkReasons, TheListsDialogsAreMadeRunAndFreedWithinOneCallOfTheList) {
+  Frame f;
+  auto* list = new TFileListView(nullptr, f.F);
+  list->SetSize(0, 0, ScaleDesign(480), ScaleDesign(380));
+  ASSERT_TRUE(VxRaiseAndWait(f.F));
+  int shown = 0;
+  auto previousInfo = TFileListViewListInfoCreator::SetShowHook([&](TFileListViewListInfoCreator* c) {
+    ++shown;
+    wxDialog* form = c->Form;
+    form->CallAfter([form] {
+      if (form->IsModal()) form->EndModal(mrCancel);
+    });
+  });
+  auto previousColumns = TFileListViewColumnsDialog::SetShowHook([&](TFileListViewColumnsDialog* d) {
+    ++shown;
+    wxWeakRef<wxDialog> form(d->Form.get());
+    d->Form->CallAfter([form] {
+      if (form && form->IsModal()) form->EndModal(mrCancel);
+    });
+  });
+  list->ShowListProperties();
+  list->ShowColumnsDialog();
+  TFileListViewListInfoCreator::SetShowHook(previousInfo);
+  TFileListViewColumnsDialog::SetShowHook(previousColumns);
+  EXPECT_EQ(shown, 2);
+  delete list;
+  VxRunPendingEvents();
 }

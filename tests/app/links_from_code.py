@@ -17,10 +17,13 @@ references, which read nullptr once their object went, are listed as
 "weak"; an owning pointer, std::unique_ptr or std::shared_ptr, and a pointer
 to a function hold no other object), and each stored callback given a
 lambda that captures something (this, a pointer, a reference, everything),
-also as a member's default. Prints "Class::member<TAB>kind<TAB>file:line",
-kind being "pointer", "reference", "callback" or "weak"; "pointer
-made-with-self" when the class's code makes the object with itself (this) as
-its parent or owner, so that it goes with the class's object; "callback
+also as a member's default. Prints "Class::member<TAB>kind<TAB>file:line"
+(a class nested in another named Outer::Inner), kind being "pointer",
+"reference", "callback" or "weak"; "pointer made-with-self" when the class's
+code makes the object with itself (this) as its parent or owner, so that it
+goes with the class's object; "pointer static-text" for a pointer to
+constant characters that the code only ever gives string literals (or
+nullptr), text of static storage; "callback
 on-self" when a class stores a lambda capturing only this in a callback
 member of its own. A callback is named "Class::<target>.<callback>" after
 the class whose code stores it; a handler bound on another object's events
@@ -132,6 +135,9 @@ def target_text(e):
     toks = cs.tokens_of(e)
     text = "".join(toks).replace("->", ".").replace("(*this).", "").replace("this.", "")
     text = re.sub(r"\[[^\]]*\]", "[]", text)
+    # A smart pointer's or a weak reference's operator-> reaches the object
+    # itself: "FForm->Bind" is "FForm.Bind" as for a plain pointer.
+    text = text.rstrip(".")
     return "" if text in ("this", "*this", "(*this)") else text
 
 
@@ -141,10 +147,10 @@ def owner_name(unit, n):
     if n.cls is not None and (n.func is None or n.func.semantic_parent is None or
                               n.func.semantic_parent.kind not in cs.RECORD_KINDS or
                               _inside(n.cls, n.func)):
-        return n.cls.spelling
+        return cs.class_path(n.cls)
     f = n.func
     p = f.semantic_parent if f is not None else None
-    return p.spelling if p is not None and p.kind in cs.RECORD_KINDS else ""
+    return cs.class_path(p) if p is not None and p.kind in cs.RECORD_KINDS else ""
 
 
 def _inside(inner, outer):
@@ -152,8 +158,73 @@ def _inside(inner, outer):
         inner.extent.end.offset <= outer.extent.end.offset and inner.location.file.name == outer.location.file.name
 
 
-def collect(unit):
+def is_static_text(t):
+    """A pointer to constant characters (the type of a field that may hold
+    a string literal)."""
+    t = t.get_canonical()
+    if t.kind == TI.CONSTANTARRAY:
+        return is_static_text(t.element_type)
+    return t.kind == TI.POINTER and t.get_pointee().get_canonical().kind in (TI.CHAR_S, TI.CHAR_U) and \
+        t.get_pointee().is_const_qualified()
+
+
+def _literal(e):
+    """Whether a value is a string literal (static storage) or nullptr."""
+    e = cs.strip_implicit(e)
+    if e is not None and e.kind == K.INIT_LIST_EXPR:  # an array of them
+        return all(_literal(k) for k in e.get_children())
+    return e is not None and e.kind in (K.STRING_LITERAL, K.CXX_NULL_PTR_LITERAL_EXPR, K.GNU_NULL_EXPR)
+
+
+def text_values(unit):
+    """["value", field USR, whether a literal] of every value the unit's
+    code gives a field that points to constant characters: an aggregate's
+    element (by place or by name), an assignment, a constructor's member
+    initializer and a member's default."""
     out = []
+    for n in unit.nodes:
+        c = n.cursor
+        if n.kind == K.INIT_LIST_EXPR:
+            d = c.type.get_canonical().get_declaration()
+            if d is None or d.kind not in cs.RECORD_KINDS:
+                continue
+            fields = [f for f in d.get_children() if f.kind == K.FIELD_DECL]
+            kids = list(c.get_children())
+            for i, e in enumerate(kids):
+                inner = list(e.get_children()) if e.kind == K.UNEXPOSED_EXPR else []
+                if len(inner) == 2 and inner[0].kind == K.MEMBER_REF:  # .Name = value
+                    f, v = inner[0].referenced, inner[1]
+                elif i < len(fields):
+                    f, v = fields[i], e
+                else:
+                    continue
+                if f is not None and is_static_text(f.type):
+                    out.append(["value", cs.usr(f), _literal(v)])
+        elif n.kind == K.BINARY_OPERATOR and cs.binary_operator(c) == "=":
+            kids = list(c.get_children())
+            f = cs.decl_of(kids[0]) if len(kids) == 2 else None
+            if f is not None and f.kind == K.FIELD_DECL and is_static_text(f.type):
+                out.append(["value", cs.usr(f), _literal(kids[1])])
+        elif n.kind == K.CONSTRUCTOR and c.is_definition():
+            last = None
+            for k in c.get_children():
+                if k.kind == K.MEMBER_REF:
+                    last = k.referenced
+                elif last is not None:
+                    if is_static_text(last.type):
+                        out.append(["value", cs.usr(last), _literal(k)])
+                    last = None
+        elif n.kind == K.FIELD_DECL and is_static_text(c.type):
+            # A default ("= x" or "{x}"); an array's size is no value.
+            toks = cs.tokens_of(c)
+            init = [k for k in c.get_children() if k.kind not in (K.TYPE_REF, K.NAMESPACE_REF)]
+            if init and ("=" in toks or "{" in toks):
+                out.append(["value", cs.usr(c), _literal(init[-1])])
+    return out
+
+
+def collect(unit):
+    out = text_values(unit)
     made = set()
     assigns = {}
     for n in unit.nodes:
@@ -166,13 +237,13 @@ def collect(unit):
         if k == K.FIELD_DECL and n.cls is not None and n.cls.spelling:
             kind = link_kind(c.type)
             if kind:
-                out.append(["field", n.cls.spelling + "::" + c.spelling, kind, unit.rel(c) + ":" + str(c.location.line),
-                            cs.usr(c)])
+                out.append(["field", cs.class_path(n.cls) + "::" + c.spelling, kind,
+                            unit.rel(c) + ":" + str(c.location.line), cs.usr(c)])
             elif is_callback(c.type):
                 lam = find_lambda(c)
                 if lam is not None and captures(lam):
                     caps = captures(lam)
-                    out.append(["field", n.cls.spelling + "::" + c.spelling,
+                    out.append(["field", cs.class_path(n.cls) + "::" + c.spelling,
                                 "callback on-self" if caps == ["this"] else "callback",
                                 unit.rel(c) + ":" + str(c.location.line), cs.usr(c)])
         elif k == K.CXX_NEW_EXPR:
@@ -184,6 +255,8 @@ def collect(unit):
         elif k == K.CALL_EXPR and n.func is not None:
             r = c.referenced
             if r is None:
+                if _dependent_bind(c):
+                    _bind(unit, n, c, out)
                 continue
             kids = list(c.get_children())
             if r.spelling == "operator=" and cs.callee_class(c).startswith(("std::function<",)) and kids:
@@ -203,26 +276,7 @@ def collect(unit):
                 out.append(["callback", owner_name(unit, n) + "::" + name, kind,
                             unit.rel(c) + ":" + str(c.location.line), ""])
             elif r.spelling == "Bind" and cs.callee_class(c).startswith(("wxEvtHandler", "wxWindow", "wxObject")):
-                obj = cs.object_of(c)
-                target = target_text(obj) if obj is not None else ""
-                if not target:
-                    continue  # bound on the object itself
-                args = [a for a in cs.call_args(c) if a.extent.start.line]
-                if len(args) < 2:
-                    continue
-                evt = " ".join(cs.tokens_of(args[0]))
-                lam = find_lambda(args[1])
-                if lam is not None:
-                    caps = captures(lam)
-                    if not caps:
-                        continue
-                elif len(args) >= 3 and any(x.kind == K.CXX_THIS_EXPR for x in cs.walk(args[2])):
-                    caps = ["this"]
-                else:
-                    continue
-                kind = "callback on-self" if caps == [target.split(".")[-1]] else "callback"
-                out.append(["callback", owner_name(unit, n) + "::" + target + ".Bind(" + evt + ")", kind,
-                            unit.rel(c) + ":" + str(c.location.line), ""])
+                _bind(unit, n, c, out)
         elif k in (K.CXX_METHOD, K.FUNCTION_DECL) and NAME.search(c.spelling or ""):
             if any(_object_pointer(a.type) for a in c.get_arguments()):
                 if k == K.CXX_METHOD:
@@ -238,6 +292,48 @@ def collect(unit):
     for u in made:
         out.append(["made", u])
     return out
+
+
+def _dependent_bind(c):
+    """A call of the toolkit's Bind that a template leaves unresolved (its
+    arguments depend on the template's parameters): the callee is a set of
+    overloads, every one the toolkit's Bind."""
+    kids = list(c.get_children())
+    if not kids or kids[0].kind != K.MEMBER_REF_EXPR:
+        return False
+    ref = kids[0].referenced
+    if ref is None or ref.kind != K.OVERLOADED_DECL_REF or ref.spelling != "Bind":
+        return False
+    decls = cs.overloads(ref)
+    return bool(decls) and all(d.semantic_parent is not None and d.semantic_parent.spelling in
+                               ("wxEvtHandler", "wxWindow", "wxWindowBase", "wxObject") for d in decls)
+
+
+def _bind(unit, n, c, out):
+    """A handler bound on another object's events (a lambda that captures
+    something, or a member function with this)."""
+    obj = cs.object_of(c)
+    if obj is not None and obj.kind == K.OVERLOADED_DECL_REF:
+        obj = None  # a template's Bind(...) on itself, with no object before it
+    target = target_text(obj) if obj is not None else ""
+    if not target:
+        return  # bound on the object itself
+    args = [a for a in cs.call_args(c) if a.extent.start.line]
+    if len(args) < 2:
+        return
+    evt = " ".join(cs.tokens_of(args[0]))
+    lam = find_lambda(args[1])
+    if lam is not None:
+        caps = captures(lam)
+        if not caps:
+            return
+    elif len(args) >= 3 and any(x.kind == K.CXX_THIS_EXPR for x in cs.walk(args[2])):
+        caps = ["this"]
+    else:
+        return
+    kind = "callback on-self" if caps == [target.split(".")[-1]] else "callback"
+    out.append(["callback", owner_name(unit, n) + "::" + target + ".Bind(" + evt + ")", kind,
+                unit.rel(c) + ":" + str(c.location.line), ""])
 
 
 def _declared_in_class(c):
@@ -289,12 +385,22 @@ def _contains(outer, inner):
 
 def member_list(facts):
     made = {f[1] for f in facts if f[0] == "made"}
+    # A field pointing to constant characters that is only ever given string
+    # literals (or nullptr) holds text of static storage: nothing it points
+    # to goes while the program runs.
+    values = {}
+    for f in facts:
+        if f[0] == "value":
+            values.setdefault(f[1], set()).add(f[2])
+    literal = {u for u, v in values.items() if v == {True}}
     seen = {}
     for f in facts:
         if f[0] in ("field", "callback"):
             key, kind, where, u = f[1], f[2], f[3], f[4]
             if kind == "pointer" and u and u in made:
                 kind = "pointer made-with-self"
+            elif kind == "pointer" and u and u in literal:
+                kind = "pointer static-text"
             if key not in seen or where < seen[key][1]:
                 seen[key] = (kind, where)
     return seen
@@ -313,7 +419,14 @@ def fixture_problems():
     folder = os.path.join(HERE, "scan_fixtures", "links")
     found = member_list(cs.fixture_facts(os.path.abspath(__file__), folder))
     keys = [k for k, (kind, _) in found.items() if kind in ("pointer", "reference", "callback")]
-    return cs.check_fixture(keys, folder, "links")
+    problems = cs.check_fixture(keys, folder, "links")
+    # The names the table uses: the nested class with its outer class, the
+    # target of a smart pointer without the arrow's dot.
+    for key in ("MemberOuter::TInner::MemberInnerFrame", "MemberSmart::Owned.OnClick",
+                "TTemplateHolder::MemberFrame.Bind(wxEVT_SIZE)"):
+        if key not in found:
+            problems.append("links: the fixture's %s is not found under that name" % key)
+    return problems
 
 
 def main(argv):

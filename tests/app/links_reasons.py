@@ -30,7 +30,10 @@ code does not bear out:
   owner            some code makes the holding class with itself (this) as
                    its owner or container, or hands it the owner it is made by
   member-ptr       a pointer to a member (::*)
-  os-handle        the class closes the handle (closedir, g_object_unref)
+  os-handle        the class closes the handle (closedir, g_object_unref,
+                   freelocale)
+  static-data      made only by the build's embedding step (cmake/) or
+                   from function statics that live as long as the program
   main-window      the main window's class, a component looked up from its
                    form or made with the window as owner
   prog-window      the holding class is made with the program's window
@@ -99,8 +102,11 @@ def nested_holder(where):
 
 
 def split_member(member):
-    cls, _, name = member.partition("::")
-    return cls, name
+    """(class, member) of a key; a nested class's key names its outer
+    classes too (Outer::Inner::member): the innermost class holds it."""
+    head, paren, tail = member.partition("(")
+    cls, _, name = head.rpartition("::")
+    return cls.split("::")[-1], name + paren + tail
 
 
 def makes(name, files):
@@ -156,6 +162,12 @@ def rule(code, member, kind, where):
         decl = SOURCES.get(where.split(":")[0], "").splitlines()[int(where.split(":")[1]) - 1]
         m = re.search(r"\b(T\w+)\s*[\*&]", decl)
         if not m:
+            # An alias of the type (using TNodes = std::vector<TNode*>).
+            first = re.match(r"\s*(?:const\s+)?(\w+)", decl)
+            alias = first and re.search(r"\busing\s+" + first.group(1) + r"\s*=[^;]*\b(T\w+)\s*[\*&]",
+                                        "".join(SOURCES.values()))
+            m = alias
+        if not m:
             return False
         folder = os.path.dirname(where.split(":")[0])
         pat = re.compile(r"\b(?:class|struct)\s+" + re.escape(m.group(1)) + r"\b")
@@ -173,7 +185,7 @@ def rule(code, member, kind, where):
         decl = SOURCES.get(where.split(":")[0], "").splitlines()[int(where.split(":")[1]) - 1]
         return "::*" in decl
     if code == "os-handle":
-        return any_match(r"(?:closedir|g_object_unref|Unref)\s*\(\s*(?:\w+(?:->|\.))?" + n + r"\b", files)
+        return any_match(r"(?:closedir|g_object_unref|Unref|freelocale)\s*\(\s*(?:\w+(?:->|\.))?" + n + r"\b", files)
     if code == "main-window":
         return where.startswith("app/") and (makes(name, files) or any_match(r"\b" + n + r"\s*=\s*\w*(?:Named|Find)\w*", files)
                                              or any_match(r"&\w+::" + n + r"\b|\bfind\w*\s*\(\s*" + n + r"\s*,", files))
@@ -211,6 +223,21 @@ def rule(code, member, kind, where):
         return all(c not in ("this", "&", "=") and not c.startswith("&")
                    and re.search(r"\b(?:const\s+)?[A-Z]\w*(?:<[^;*&]*>)?\s+" + re.escape(c) + r"\s*[=({]", text)
                    for c in caps)
+    if code == "static-data":
+        # Made only by the build's embedding step (cmake/) or from storage
+        # that lives as long as the program (function statics filled once).
+        c = re.escape(cls)
+        made = [m for rel, t in SOURCES.items() for m in re.finditer(r"\b" + c + r"\s*\{", t)
+                if not re.match(r"\s*(?:struct|class)\b", t[max(0, m.start() - 8):m.start()])]
+        statics = all(re.search(r"\bstatic\s+std::vector<", SOURCES[rel][max(0, m.start() - 2000):m.start()])
+                      for rel in SOURCES for m in re.finditer(r"\b" + c + r"\s*\{", SOURCES[rel])
+                      if not re.search(r"(?:struct|class)\s+$", SOURCES[rel][max(0, m.start() - 8):m.start()]))
+        embedded = False
+        for base, dirs, names in os.walk(os.path.join(ROOT, "cmake")):
+            for name in names:
+                with open(os.path.join(base, name), encoding="utf-8", errors="replace") as fh:
+                    embedded |= bool(re.search(r"\b" + c + r"\b", fh.read()))
+        return embedded and statics and made is not None
     return None  # no rule
 
 

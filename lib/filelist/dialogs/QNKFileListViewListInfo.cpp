@@ -29,10 +29,14 @@ int64_t RoundHalfEven(double AValue) {
 }
 
 // The statistics window: sizeable, on top, closed by Escape or its close box.
+// It has no parent window: ShowWindow makes and frees it within its modal
+// call, and stands it over its owner through the window manager. As a child
+// of the program's top window, it was freed with that window when the window
+// went while it was shown, and then freed a second time by ShowWindow.
 class TListInfoForm : public TWinControl<wxDialog> {
  public:
   TListInfoForm()
-      : TWinControl<wxDialog>(nullptr, wxTheApp ? wxTheApp->GetTopWindow() : nullptr, wxID_ANY, "",
+      : TWinControl<wxDialog>(nullptr, nullptr, wxID_ANY, "",
                               wxDefaultPosition, wxDefaultSize,
                               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxSTAY_ON_TOP) {
     BindModalCancel(*this);
@@ -271,7 +275,7 @@ void TFileListViewListInfoCreator::ShowWindow() {
   Realign(form);
   Realign(typesPage);
   Realign(formatsPage);
-  form->CentreOnParent();
+  CentreOnMainWindow(*form);
 
   RunShowHook(this);
   // Over the window it was opened from, not always the main window.
