@@ -46,6 +46,7 @@ CHECKS = [
     "core/scan_raw_pixels.py",
     "controls/scan_value_boxes.py",
     "app/links_from_code.py",
+    "filelist/rows_after_events_from_code.py",
 ]
 FOLDERS = ("lib", "app")
 K = ci.CursorKind

@@ -16,7 +16,8 @@ rows on.
 
 Usage: scan_row_controls.py <source root> [--build <folder>] [--list | --cases]
   --list   every window class, with its file and whether it shows rows
-  --cases  the classes whose line is "case" (bench_rows reads them)
+  --cases  the classes whose line is "case" (bench_rows reads them), from
+           the table alone
 """
 import os
 import re
@@ -72,25 +73,30 @@ def fixture_problems():
 def main(argv):
     args = [a for a in argv[1:] if not a.startswith("--")]
     root = os.path.realpath(args[0] if args else os.path.join(HERE, "..", ".."))
-    found = members(cs.project_facts(root, cs.build_arg(argv))[KIND])
     table_path = os.path.join(HERE, "row_controls.txt")
     table = scan_tables.read_table(table_path)
+    if "--cases" in argv:
+        # From the table alone, without reading the sources (bench_rows asks
+        # for them as it starts): the check itself fails for a "case" line
+        # whose class the compiler no longer finds.
+        for name in sorted(table):
+            if table[name][3] == "case":
+                print(name)
+        return 0
+    found = members(cs.project_facts(root, cs.build_arg(argv))[KIND])
     if "--list" in argv:
         for name, (path, rows) in sorted(found.items()):
             line = table.get(name)
             print(f'{name:36} {"rows " if rows else "     "} {path}  | {line[3] if line else "(no line)"}')
-        return 0
-    if "--cases" in argv:
-        for name in sorted(found):
-            if name in table and table[name][3] == "case":
-                print(name)
         return 0
     problems = fixture_problems()
     fills = bench_fills(root)
     # "case" alone: bench_rows fills the class; otherwise a reason and its case.
     bench = {n for n, (_, cases, reason, text) in table.items() if text == "case"}
     for name in sorted(bench):
-        if name in found and name not in fills:
+        if name not in found:
+            problems.append(f'{name}: marked "case", but the check finds no such window class')
+        elif name not in fills:
             problems.append(f'{name}: marked "case", but bench/rows/bench_rows.cpp has no fill c["{name}"]')
     for name in sorted(fills - bench):
         problems.append(f'{name}: bench_rows fills it, but its line is not "case"')
