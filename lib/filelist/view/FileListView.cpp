@@ -1278,13 +1278,21 @@ void TFileListView::MouseDown(wxMouseEvent& AEvent) {
   int flags = 0;
   const long row = HitTest(pt, flags);
   if (row == wxNOT_FOUND) return;
-  CallAfter([this, row] {
-    const int32_t item = ItemIndexOfRow(static_cast<int32_t>(row));
-    if (item < 0) return;
+  const int32_t clicked = ItemIndexOfRow(static_cast<int32_t>(row));
+  if (clicked < 0) return;
+  // The toggle follows the control's handling of the click, whose selection
+  // report runs the host's handler first, which may sort, add or remove
+  // files: the file clicked is found again by its row key. (By the row
+  // number, a handler that added a file at the top made the click toggle
+  // and report the file above the one clicked.)
+  const uint64_t key = FModel->Items()[static_cast<size_t>(clicked)].RowKey;
+  CallAfter([this, key, clicked] {
+    const int32_t item = FModel->IndexOfRowKey(key, clicked);
+    const int32_t at = FModel->RowOfItemIndex(item);
+    if (item < 0 || at < 0) return;
     auto& it = MutableItem(*FModel, item);
     it.Checked = !it.Checked;
-    if (OnCheckItem)
-      GuardedCall([&] { OnCheckItem(this, static_cast<int32_t>(row), it.Checked, item, it.ID, it.FilePath); });
+    if (OnCheckItem) GuardedCall([&] { OnCheckItem(this, at, it.Checked, item, it.ID, it.FilePath); });
     Refresh();
   });
 }

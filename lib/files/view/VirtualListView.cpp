@@ -435,7 +435,11 @@ void TVirtualListView::MouseDown(wxMouseEvent& AEvent) {
   int flags = 0;
   const long row = HitTest(pt, flags);
   if (row == wxNOT_FOUND) return;
-  CallAfter([this, row] { GuardedCall([&] { ToggleRowChecked(static_cast<int32_t>(row)); }); });
+  // The toggle follows the control's handling of the click, whose selection
+  // report runs the owner's handler first: the item clicked is marked now
+  // and toggled wherever that handler has put it.
+  HoldCheckRow(static_cast<int32_t>(row));
+  CallAfter([this] { GuardedCall([&] { ToggleHeldChecked(); }); });
 }
 
 void TVirtualListView::EndDrag(bool ADrop, const wxPoint& APoint) {
