@@ -1161,6 +1161,41 @@ TEST(RowsUnderEdit, HandlersThatSortDuringAnEditLeaveEachValueWithItsItem) {
   }
 }
 
+// A click on a column's header while a cell is edited: what was typed is
+// stored in the edited item (OnCellChange once, with the old and the new
+// text), the editor closes, and the list is sorted by the column. The header
+// click used to close the editor without storing: the typed text was lost.
+TEST(RowsUnderEdit, AHeaderClickStoresWhatWasTypedBeforeTheSort) {
+  for (const TNotesKind& kind : kNotesKinds) {
+    SCOPED_TRACE(kind.Name);
+    std::unique_ptr<TNotesList> l = kind.Make();
+    l->SortDescending();  // d.txt first: the header click sorts them back
+    VxRunPendingEvents();
+    int changes = 0;
+    l->Change = [&] { ++changes; };
+    ASSERT_TRUE(DoubleClickNote(*l, "b.txt"));
+    ASSERT_TRUE(VxWaitFor([&] { return l->Editing() && l->Editor(); }));
+    ASSERT_TRUE(VxWaitFor([&] { return wxWindow::FindFocus() == l->Editor(); }));
+    ASSERT_TRUE(VxPressKey(WXK_END));
+    ASSERT_TRUE(VxTypeText("HDR"));
+    auto* edit = dynamic_cast<wxTextCtrl*>(l->Editor());
+    ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(VxWaitFor([&] { return edit->GetValue() == "note-bHDR"; }));
+    // The header of the "Note" column, just above the first row.
+    const wxRect r = l->NoteRect(0);
+    ASSERT_TRUE(VxClickAtScreen(l->Rows()->GetParent(), l->Rows()->ClientToScreen(wxPoint(r.x + 20, -8))));
+    ASSERT_TRUE(VxWaitFor([&] { return !l->Editing(); })) << "the header click left the editor open";
+    VxRunPendingEvents();
+    EXPECT_EQ(l->Note("b.txt"), "note-bHDR");
+    EXPECT_EQ(changes, 1);
+    for (const char* n : {"a", "c", "d"}) EXPECT_EQ(l->Note(std::string(n) + ".txt"), std::string("note-") + n);
+    // Sorted by the notes, ascending.
+    EXPECT_EQ(l->RowOf("a.txt"), 0);
+    EXPECT_EQ(l->RowOf("b.txt"), 1);
+    EXPECT_EQ(l->RowOf("d.txt"), 3);
+  }
+}
+
 namespace {
 
 // A real click on a.txt's row, then Ctrl+A with the handler armed (its host

@@ -337,7 +337,14 @@ TFileListView::TFileListView(TComponent* AOwner, wxWindow* AParent)
       SyncSelectionLater();
     });
   Bind(wxEVT_LIST_COL_CLICK, [this](wxListEvent& e) {
-    EndCellEdit();
+    // A header click ends an open cell edit as leaving the editor does: the
+    // text is stored in the edited file, then the editor closes before the
+    // sort moves the rows. (It used to close without storing, and what the
+    // user had typed was lost.)
+    if (FEditing) {
+      CommitCellEdit();
+      EndCellEdit();
+    }
     const int col = e.GetColumn();
     GuardedCall([&] { ColumnClicked(col); });
     e.Skip();
