@@ -641,6 +641,88 @@ TEST(FileListViewDialogs, DialogObjectsOutliveTheirFormsAndTheTopWindow) {
   TFileFilterOptionsDialog::SetShowHook(prevFilter);
 }
 
+// Dialog objects a caller keeps after the list they were made for has gone
+// (its frame destroyed, another list in a new frame): made from the list
+// control or from its model, the columns dialog and the list statistics
+// work while the list stands (Reset and Cancel clicked for real) and refuse
+// afterwards: Execute shows nothing and gives 2, the statistics count and
+// show nothing. They kept the model by a plain reference and the list in
+// the columns dialog's callbacks: Reset on the columns page then called the
+// gone list (use of freed memory, reported by AddressSanitizer).
+TEST(FileListViewDialogs, DialogsKeptAfterTheirListWentRefuseToWork) {
+  TTempDir dir("kept");
+  const std::string file = dir.File("a.txt");
+  struct TCase {
+    const char* Name;
+    bool FromModel;
+  };
+  for (const TCase& c : {TCase{"made from the list control", false}, TCase{"made from the list's model", true}}) {
+    SCOPED_TRACE(c.Name);
+    auto h = std::make_unique<Host>();
+    h->List->AllowColumnCustomization = true;
+    h->List->Model().AddFiles({file}, true);
+    for (auto& col : h->List->Model().ColumnInfos()) col.Offered = true;
+    std::unique_ptr<TFileListViewColumnsDialog> columns =
+        c.FromModel ? std::make_unique<TFileListViewColumnsDialog>(h->List->Model(), true, true, true)
+                    : std::make_unique<TFileListViewColumnsDialog>(*h->List, true, true, true);
+    std::unique_ptr<TFileListViewListInfoCreator> info =
+        c.FromModel ? std::make_unique<TFileListViewListInfoCreator>(h->List->Model(), 0)
+                    : std::make_unique<TFileListViewListInfoCreator>(*h->List, 0);
+    TFileListViewColumnVisInfoArray current;
+    h->List->GetCurrentColumnVisInfo(current);
+    columns->LoadColumns(current);
+    ASSERT_FALSE(columns->Entries().empty());
+    // While the list stands: Reset on the columns page, then Cancel.
+    int shown = 0;
+    TFileListViewColumnsDialog::TShowHook prev;
+    OnNextShow<TFileListViewColumnsDialog>(prev, [&](TFileListViewColumnsDialog* w) {
+      ++shown;
+      ASSERT_EQ(w->PageControl->GetCurrentPage(), w->ColumnsPage);
+      Click(w->ResetButton);
+      Click(w->CancelButton);
+    });
+    EXPECT_EQ(columns->Execute(), 2);
+    TFileListViewColumnsDialog::SetShowHook(prev);
+    EXPECT_EQ(shown, 1);
+    info->Compute();
+    EXPECT_EQ(info->Total().Count, 1);
+
+    // The list's frame goes; another list stands in a new frame.
+    h.reset();
+    Host other;
+    other.List->Model().AddFiles({file}, true);
+    OnNextShow<TFileListViewColumnsDialog>(prev, [&](TFileListViewColumnsDialog* w) {
+      ++shown;
+      if (w->PageControl->GetCurrentPage() == w->ColumnsPage) Click(w->ResetButton);
+      Click(w->CancelButton);
+    });
+    EXPECT_EQ(columns->Execute(), 2);
+    TFileListViewColumnsDialog::SetShowHook(prev);
+    EXPECT_EQ(shown, 1) << "the dialog of a list that has gone was shown";
+    columns->ResetButtonClick();
+    columns->LoadColumns(current);
+    TFileListViewColumnVisInfoArray states;
+    columns->GetColumnStates(states);
+    EXPECT_EQ(states.size(), current.size()) << "the choice as the user left it stays readable";
+    info->Clear();
+    info->Compute();
+    EXPECT_EQ(info->Total().Count, 0);
+    int infoShown = 0;
+    TFileListViewListInfoCreator::TShowHook prevInfo = TFileListViewListInfoCreator::SetShowHook(
+        [&](TFileListViewListInfoCreator* w) {
+          ++infoShown;
+          w->Form->CallAfter([w] {
+            if (w->Form && w->Form->IsModal()) w->Form->EndModal(mrCancel);
+          });
+        });
+    info->ShowWindow();
+    TFileListViewListInfoCreator::SetShowHook(prevInfo);
+    EXPECT_EQ(infoShown, 0) << "the statistics of a list that has gone were shown";
+    columns.reset();
+    info.reset();
+  }
+}
+
 // The list's texts reach its columns dialog and statistics window as they
 // are: one the list leaves empty stays empty there (no English stand-in).
 TEST(FileListViewDialogs, DialogsTakeTheListsTextsEvenEmptyOnes) {

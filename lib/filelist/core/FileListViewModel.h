@@ -317,6 +317,9 @@ class TFileListViewModel {
   ~TFileListViewModel();
   TFileListViewModel(const TFileListViewModel&) = delete;
   TFileListViewModel& operator=(const TFileListViewModel&) = delete;
+  // The model's alive token, for objects that keep the model without owning
+  // it (TFileListViewModelRef): it expires when the model goes.
+  std::weak_ptr<TFileListViewModel*> AliveToken() const { return FAlive; }
 
   // ---- adding switches and limits
   bool OptAddFiles = true;        // files become rows
@@ -920,4 +923,20 @@ class TFileListViewModel {
   std::unique_ptr<TReaderThread> FReaders[flrKindCount];
   std::shared_ptr<TFileListWorkerHub> FHub;
   uint64_t FGeneration = 1;  // raised by Clear: batches of an older generation are dropped
+};
+
+// A weak reference to a model, for an object that keeps a model it does not
+// own (a dialog a host may keep after the list it was made for is gone):
+// Get() is the model while it stands, nullptr once it has gone.
+class TFileListViewModelRef {
+ public:
+  TFileListViewModelRef() = default;
+  explicit TFileListViewModelRef(const TFileListViewModel& AModel) : FAlive(AModel.AliveToken()) {}
+  TFileListViewModel* Get() const {
+    const std::shared_ptr<TFileListViewModel*> p = FAlive.lock();
+    return p ? *p : nullptr;
+  }
+
+ private:
+  std::weak_ptr<TFileListViewModel*> FAlive;
 };

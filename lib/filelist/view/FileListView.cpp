@@ -2143,7 +2143,10 @@ TFileListViewColumnsDialog::TFileListViewColumnsDialog(TFileListView& AFileListV
                                                        bool AAllowColumnAutoSortSettings)
     : TFileListViewColumnsDialog(AFileListView.Model(), AAllowColumnCustomization, AAllowColumnSortAlgoSettings,
                                  AAllowColumnAutoSortSettings) {
-  TFileListView* list = &AFileListView;
+  // The seams keep a weak reference to the list: a caller may keep the
+  // dialog after the list has gone (they captured the list itself, and
+  // Reset called into freed memory).
+  wxWeakRef<TFileListView> list(&AFileListView);
   BidiMode = list->BidiMode();
   // The list's texts as they are: one the list leaves empty (until its
   // language layer runs) stays empty here too.
@@ -2159,7 +2162,7 @@ TFileListViewColumnsDialog::TFileListViewColumnsDialog(TFileListView& AFileListV
   set(StrReset, t.StrReset); set(StrResetToDefault, t.StrResetToDefault);
   ColumnCategoryCaption = [list](TFileListViewColumnType A) {
     std::string caption;
-    list->GetColumnCategoryCaption(caption, A);
+    if (list) list->GetColumnCategoryCaption(caption, A);
     return caption;
   };
   ColumnTypeToKey = [](TFileListViewColumnType A, int32_t I) { return TFileListView::ColumnTypeToKey(A, I); };
@@ -2168,7 +2171,7 @@ TFileListViewColumnsDialog::TFileListViewColumnsDialog(TFileListView& AFileListV
   };
   DefaultColumnVisInfo = [list] {
     TFileListViewColumnVisInfoArray a;
-    list->GetDefaultColumnVisInfo(a);
+    if (list) list->GetDefaultColumnVisInfo(a);
     return a;
   };
 }
