@@ -33,6 +33,7 @@
 #include "QNKDirSelectDialog.h"
 #include "QNKFileFilterOptionsDialog.h"
 #include "QNKFileListViewDialogs.h"
+#include "OptionsPanel.h"
 #include "QNKFileListViewColumnsDialog.h"
 #include "QNKFileListViewListInfo.h"
 #include "QNKProgressDialogs.h"
@@ -208,6 +209,98 @@ TEST(FileListViewDialogs, FilterDialogSetsTheAddingFiltersAndRemovesOrKeepsFaili
   EXPECT_EQ(h.List->FileNameFilter().FilterStr(), "keep3");
   EXPECT_EQ(counts.size(), 2u);
   buttons->Destroy();
+}
+
+namespace {
+
+// The values of the ticked boxes of a format panel, in its order.
+std::string TickedFormats(TOptionsPanel* APanel) {
+  std::string r;
+  for (const TOptionsPanelItem& it : APanel->Items())
+    if (it.CheckBox && it.CheckBox->GetValue()) r += (r.empty() ? "" : ",") + it.Value;
+  return r;
+}
+
+// A real click on the box of one format.
+void ClickFormat(TOptionsPanel* APanel, const std::string& AValue) {
+  for (const TOptionsPanelItem& it : APanel->Items())
+    if (it.Value == AValue) {
+      ClickMark(it.CheckBox);
+      return;
+    }
+  ADD_FAILURE() << "no box for " << AValue;
+}
+
+}  // namespace
+
+// The format boxes of the filter dialog and of the folder dialog, opened from
+// a list whose extension filter offers MP3, WAV and OGG: the boxes show the
+// formats the filter allows, and a click on one box changes that format only.
+// The list handed its formats over as "MP3/WAV", which the boxes (split at
+// "," and ";") did not read: every box showed unticked, and ticking OGG left
+// a filter that allowed OGG alone.
+TEST(FileListViewDialogs, FormatBoxesShowWhatTheFilterAllowsAndAClickChangesOnlyItsFormat) {
+  TTempDir dir("formats");
+  struct TCase {
+    const char* Name;
+    const char* Current;   // the filter's own list ("" every offered format, "-" exclusions)
+    const char* Ticked;    // the boxes ticked when the dialog opens
+    const char* Click;     // the box clicked
+    const char* Allowed;   // the formats the filter allows after OK, in the offered order
+  };
+  const TCase cases[] = {
+      {"two of three formats", "MP3,WAV", "MP3,WAV", "OGG", "MP3,WAV,OGG"},
+      {"every format", "", "MP3,WAV,OGG", "WAV", "MP3,OGG"},
+      {"one format excluded", "-OGG", "MP3,WAV", "MP3", "WAV"},
+      {"the formats in the filter's own spelling", ".wav;mp3", "MP3,WAV", "WAV", "MP3"},
+  };
+  Host h;
+  SprSetLanguage(0);
+  h.List->SetLanguage();
+  h.List->InitialDir = dir.Path.string();
+  auto allowed = [&] {
+    std::string r;
+    for (const char* f : {"MP3", "WAV", "OGG"})
+      if (h.List->FileExtensionFilter().IsExtensionAllowed(f, false)) r += (r.empty() ? "" : ",") + std::string(f);
+    return r;
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    {
+      SCOPED_TRACE("the filter dialog");
+      h.List->FileExtensionFilter().SetExtensionLists(c.Current, "MP3,WAV,OGG", "");
+      std::string ticked = "?";
+      TFileFilterOptionsDialog::TShowHook prev;
+      OnNextShow<TFileFilterOptionsDialog>(prev, [&](TFileFilterOptionsDialog* w) {
+        ASSERT_NE(w->FormatPanel, nullptr);
+        ticked = TickedFormats(w->FormatPanel);
+        ClickFormat(w->FormatPanel, c.Click);
+        Click(w->OkButton);
+      });
+      h.List->ShowFilterOptionsDialog();
+      TFileFilterOptionsDialog::SetShowHook(prev);
+      EXPECT_EQ(ticked, c.Ticked);
+      EXPECT_EQ(allowed(), c.Allowed);
+    }
+    {
+      SCOPED_TRACE("the folder dialog");
+      h.List->FileExtensionFilter().SetExtensionLists(c.Current, "MP3,WAV,OGG", "");
+      std::string ticked = "?";
+      TDirSelectDialog::TShowHook prev;
+      OnNextShow<TDirSelectDialog>(prev, [&](TDirSelectDialog* d) {
+        ASSERT_NE(d->FormatPanel, nullptr);
+        if (!d->FormatPanel->IsShownOnScreen()) Click(d->FilterButton);
+        ASSERT_TRUE(VxWaitControlPlaced(d->FormatPanel)) << "the filter panel did not open";
+        ticked = TickedFormats(d->FormatPanel);
+        ClickFormat(d->FormatPanel, c.Click);
+        Click(d->OkButton);
+      });
+      h.List->ShowSearchFolderDialog(true);
+      TDirSelectDialog::SetShowHook(prev);
+      EXPECT_EQ(ticked, c.Ticked);
+      EXPECT_EQ(allowed(), c.Allowed);
+    }
+  }
 }
 
 TEST(FileListViewDialogs, FolderDialogSearchesEveryChosenFolderUnderOneProgressWindow) {

@@ -166,7 +166,11 @@ void TFileFilterOptionsDialog::BuildForm() {
     MatchAllCheckBox = s.CheckBox(StrMatchAll, FilterNameMatchAll, StrMatchAllDesc);
     if (!FilterExtensionGeneral.empty()) {
       s.Heading(StrFormat);
-      FormatPanel = s.Options(4, FilterExtensionCurrent, FilterExtensionGeneral, FilterExtensionGeneral,
+      // The boxes show the formats the extension filter text allows, in
+      // whichever form it comes (the checked formats, "all", or the
+      // filter's own text with "/" between the formats).
+      FormatPanel = s.Options(4, CheckedFormatsOfFilter(FilterExtensionCurrent, FilterExtensionGeneral),
+                              FilterExtensionGeneral, FilterExtensionGeneral,
                               StrActivateAll, StrDeactivateAll);
       FormatPanel->SetName("FormatPanel");
     } else {

@@ -1960,6 +1960,14 @@ TFileListFilterSettings TFileListView::GetFilterSettings() const {
   const TFileExtensionFilterObj& ef = m.FileExtensionFilter();
   ef.GetGeneralExtensionsStr(s.FilterExtensionGeneral, ",");
   ef.GetFilterExtensionsStr(s.FilterExtensionCurrent, "/");
+  // With offered formats the dialogs show one box per format: they get the
+  // formats the filter allows ("all" for every one; an empty filter allows
+  // every one). The filter's text form ("MP3/WAV", "-OGG") ticked no box,
+  // and a click then replaced the filter by the one format clicked.
+  if (!s.FilterExtensionGeneral.empty())
+    s.FilterExtensionCurrent = s.FilterExtensionCurrent.empty()
+                                   ? std::string("all")
+                                   : CheckedFormatsOfFilter(s.FilterExtensionCurrent, s.FilterExtensionGeneral);
   s.FilterFileType = ef.FilterFileType().empty() ? "all" : ef.FilterFileType();
   s.SearchSubDirectories = SearchSubDirectories;
   s.AddHiddenFiles = AddHiddenFiles;
@@ -1984,7 +1992,10 @@ void TFileListView::SetFilterSettings(const TFileListFilterSettings& S, bool AFi
   }
   FModel->FileNameFilter().SetFilter(S.FilterNameStr, S.FilterNameIsRegEx, S.FilterNameMatchCase,
                                      S.FilterNameMatchAll);
-  FModel->FileExtensionFilter().SetFilterExtensions(S.FilterExtensionCurrent);
+  // The format boxes give "all" when every offered format is ticked: the
+  // filter then holds no list of its own (every offered format is allowed).
+  const bool allFormats = !FModel->FileExtensionFilter().GeneralExtensions.empty() && S.FilterExtensionCurrent == "all";
+  FModel->FileExtensionFilter().SetFilterExtensions(allFormats ? std::string() : S.FilterExtensionCurrent);
   if (ShowFilterFileType) FModel->FileExtensionFilter().SetFilterFileType(S.FilterFileType);
   NotifyFilterChange();
 }

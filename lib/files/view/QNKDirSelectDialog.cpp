@@ -277,7 +277,11 @@ void TDirSelectDialog::BuildFilterPanel() {
     AddHeading(StrFormat, false);
     TStrArray formats;
     ExplodeBySetTrimmed(formats, FilterExtensionGeneral, true, true, true, TCharSet(",;"));
-    FormatPanel = AddOptionsPanel("FormatPanel", FilterExtensionCurrent, formats, formats, 0);
+    // The boxes show the formats the extension filter text allows, in
+    // whichever form it comes (the checked formats, "all", or the filter's
+    // own text with "/" between the formats).
+    FormatPanel = AddOptionsPanel("FormatPanel", CheckedFormatsOfFilter(FilterExtensionCurrent, FilterExtensionGeneral),
+                                  formats, formats, 0);
   }
 
   if (ShowFilterFileType) {
