@@ -761,6 +761,14 @@ class TFileListViewModel {
   // set when it starts; the handler must not touch the model. Empty in the
   // program.
   std::function<void(TFileListReaderKind AKind, const std::string& APath)> OnWorkerReadsFile;
+  // Called on the checksum worker after each block of a file it hashes, with
+  // the bytes read so far and the worker's stop flag (set once the list has
+  // gone or was emptied; the hash is then given up before the next block):
+  // a test holds the worker inside a read to show that deleting the list
+  // does not wait for the whole file. The same rules as OnWorkerReadsFile.
+  std::function<void(TFileListReaderKind AKind, const std::string& APath, int64_t ABytesRead,
+                     const std::atomic<bool>& AStopped)>
+      OnWorkerReadsBlock;
   // The column types the window shows, in display order: they choose the
   // checksums that are computed and, with UpdateReadOutFromColumns, the kinds
   // that are read. Setting them starts the checksum reader when it is on.
