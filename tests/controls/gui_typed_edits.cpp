@@ -764,6 +764,11 @@ TEST(TimeShiftEdit, ShowsTheNumberItHoldsAndRefusesOneBeyondTheRange) {
   ASSERT_TRUE(VxFocus(other));
   EXPECT_EQ(c->NumberEdit()->Text(), "12");
   EXPECT_EQ(c->Value(), "12d");
+  // The edit goes while it has the focus and a half-typed text: losing the
+  // focus as it goes is no leaving of a control that is still there.
+  ASSERT_TRUE(VxReplaceTextIn(c->NumberEdit(), "3x"));
+  c->Destroy();
+  VxRunPendingEvents();
 }
 
 TEST(DateTimeEdit, LocaleMaskCompactTextAndTyping) {
