@@ -247,6 +247,25 @@ void TFileExtensionFilterObj::GetBlacklistedExtensionsStr(std::string& AText,
   AText = JoinList(BlacklistedExtensions, ASeparator);
 }
 
+std::string CheckedFormatsOfFilter(const std::string& AFilterText, const std::string& AFormats) {
+  if (AFilterText == "all") return "all";
+  if (Trim(AFilterText).empty()) return "";
+  TStrArray formats;
+  ExplodeBySetTrimmed(formats, AFormats, true, true, true, TCharSet(",;"));
+  // The text read as the filter reads it, without a general list and with
+  // every file type: only the extension lists decide here.
+  TFileExtensionFilterObj filter("", "", "");
+  filter.SetFilterExtensions(AFilterText);
+  TStrArray on;
+  for (const std::string& f : formats) {
+    std::string e = UTF8UpperCase(f);
+    std::erase(e, '.');
+    if (filter.IsExtensionAllowed(e, false)) on.push_back(f);
+  }
+  if (!formats.empty() && on.size() == formats.size()) return "all";
+  return JoinList(on, ",");
+}
+
 void TFileExtensionFilterObj::Reset() {
   ApplyExtensionLists(InitialFilterExtensions, InitialGeneralExtensions, InitialBlacklistedExtensions);
 }

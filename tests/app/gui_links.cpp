@@ -941,6 +941,10 @@ const std::map<std::string, TMemberReason> kMemberReason = {
     {"copies",
      {"a handler that captures copies of plain values (no pointer, no reference, not this)",
       {"FileListViewDialogs.ListPropertiesSpeakTheListsLanguage"}}},
+    {"weak-capture",
+     {"a handler that captures only weak references (wxWeakRef, a model reference): once their object has gone "
+      "they read nullptr and the handler answers nothing",
+      {"FileListViewDialogs.DialogsKeptAfterTheirListWentRefuseToWork"}}},
     {"os-handle",
      {"a handle of the system or the toolkit (a folder listing, the icon theme, a locale) that the object opened "
       "and closes itself",
