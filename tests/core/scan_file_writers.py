@@ -81,7 +81,14 @@ def writes(c):
             return "fopen to write"
         return ""
     if free and name in C_WRITERS:
-        return name
+        # The C library's call takes a path or a descriptor first; the
+        # algorithm std::remove of the same name takes iterators and
+        # writes no file.
+        params = list(r.get_arguments())
+        first = cs.canonical(params[0].type) if params else ""
+        if first in ("const char *", "char *", "int"):
+            return name
+        return ""
     if free and name == "zip_open":
         flags = cs.int_value(args[1]) if len(args) > 1 else None
         if flags is None or flags & (1 | 8):  # ZIP_CREATE, ZIP_TRUNCATE

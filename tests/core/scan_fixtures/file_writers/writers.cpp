@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -40,6 +41,8 @@ bool MemberOpenCreate(const char* p) { return open(p, O_WRONLY | O_CREAT | O_TRU
 
 bool MemberRename(const char* a, const char* b) { return rename(a, b) == 0; }
 
+bool MemberRemove(const char* p) { return std::remove(p) == 0; }
+
 bool MemberRemoveAll(const std::filesystem::path& p) { return std::filesystem::remove_all(p) > 0; }
 
 bool MemberChmod(const char* p) { return chmod(p, 0644) == 0; }
@@ -64,3 +67,9 @@ bool CleanInStream(const std::string& p) {
 }
 
 bool CleanFopenToRead(const char* p) { return std::fopen(p, "rb") != nullptr; }
+
+// The algorithm of the same name as the C library's remove moves elements.
+std::string CleanRemoveAlgorithm(std::string e) {
+  e.erase(std::remove(e.begin(), e.end(), '.'), e.end());
+  return e;
+}
