@@ -1,9 +1,13 @@
 // Every way of cutting a text by bytes that the byte-cut check must find
 // (functions named Member...), beside cuts that fall on a character
 // boundary by construction (functions named Clean...).
+#include <cctype>
+#include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #define CUT_TO(s, n) (s).substr(0, (n))
 
@@ -11,6 +15,12 @@ using TText = std::string;
 using TView = std::basic_string_view<char>;
 
 size_t UTF8CharToByteIndex(std::string_view AText, size_t AIndex);
+size_t UTF8CharLenAt(std::string_view AText, size_t APos);
+struct TDecoded {
+  uint32_t Cp;
+  uint32_t Len;
+};
+TDecoded Decode(const unsigned char* P, size_t ARest);
 
 std::string MemberSubstrToHalf(const std::string& s) {
   const size_t half = s.size() / 2;
@@ -92,3 +102,180 @@ void CleanClear(std::string& s) { s.resize(0); }
 bool CleanCompareSizes(const std::string& a, const std::string& b) { return a.size() < b.size(); }
 
 void CleanVector(std::basic_string<int>& v, size_t n) { (void)v; (void)n; }
+
+// Places known from what the code tested: a loop that steps over ASCII
+// bytes only or until an ASCII byte, a byte compared with an ASCII
+// character, a start or an end matched, the length of the character there.
+std::string CleanTrimBlanks(const std::string& s) {
+  size_t b = 0, e = s.size();
+  while (b < e && static_cast<unsigned char>(s[b]) <= 32) ++b;
+  while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32) --e;
+  return s.substr(b, e - b);
+}
+
+std::string CleanUntilComma(const std::string& s) {
+  size_t i = 0;
+  while (i < s.size() && s[i] != ',') ++i;
+  return s.substr(0, i);
+}
+
+std::string CleanFirstNumber(const std::string& s) {
+  size_t b = 0;
+  while (b < s.size() && (s[b] < '0' || s[b] > '9')) ++b;
+  size_t e = b;
+  while (e < s.size() && s[e] >= '0' && s[e] <= '9') ++e;
+  return s.substr(b, e - b);
+}
+
+std::vector<std::string> CleanSplitAtComma(const std::string& s) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == ',') {
+      out.push_back(s.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  out.push_back(s.substr(start));
+  return out;
+}
+
+std::string CleanAfterDollar(const std::string& s) { return !s.empty() && s[0] == '$' ? s.substr(1) : s; }
+
+std::string CleanInsideBrackets(const std::string& s) {
+  if (s.size() >= 2 && s.front() == '<' && s.back() == '>') return s.substr(1, s.size() - 2);
+  return s;
+}
+
+std::string CleanPrefixLiteral(const std::string& s) {
+  if (s.starts_with("http://")) return "https://" + s.substr(7);
+  if (s.size() > 6 && s.compare(0, 6, "folder") == 0) return s.substr(6);
+  return s;
+}
+
+std::string CleanPrefixText(const std::string& p, const std::string& root) {
+  if (p.compare(0, root.size(), root) == 0) return p.substr(root.size());
+  return p;
+}
+
+std::string CleanSuffixText(std::string n, const std::string& ext) {
+  if (n.ends_with(ext)) n.resize(n.size() - ext.size());
+  return n;
+}
+
+std::string CleanEarlyReturn(const std::string& s) {
+  if (s.empty() || s[0] != '[') return s;
+  return s.substr(1);
+}
+
+void CleanWhileFront(std::string& t) {
+  while (!t.empty() && t.front() == ' ') t.erase(0, 1);
+}
+
+std::vector<std::string> CleanCharWalk(const std::string& s) {
+  std::vector<std::string> out;
+  for (size_t p = 0; p < s.size();) {
+    const size_t len = UTF8CharLenAt(s, p);
+    out.push_back(s.substr(p, len));
+    p += len;
+  }
+  return out;
+}
+
+std::string CleanDecoderWalk(std::string_view s) {
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  std::string out;
+  size_t i = 0;
+  while (i < s.size()) {
+    if (p[i] < 0x80) {
+      out.push_back(static_cast<char>(p[i++]));
+      continue;
+    }
+    const TDecoded d = Decode(p + i, s.size() - i);
+    out.append(s.substr(i, d.Len));
+    i += d.Len;
+  }
+  return out;
+}
+
+std::string CleanLambdaTest(const std::string& s) {
+  auto isDelim = [](char c) { return c == '/' || c == '\\'; };
+  size_t b = 0;
+  while (b < s.size() && isDelim(s[b])) ++b;
+  return s.substr(b);
+}
+
+std::string CleanCtypeTest(const std::string& s) {
+  size_t b = 0;
+  while (b < s.size() && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
+  return s.substr(b);
+}
+
+// ... and what those tests do not show.
+std::string MemberStepsOverLeadBytes(const std::string& s) {
+  size_t b = 0;
+  while (b < s.size() && static_cast<unsigned char>(s[b]) >= 0xC0) ++b;
+  return s.substr(b);
+}
+
+std::string MemberTestsAnotherText(const std::string& a, const std::string& b) {
+  return !a.empty() && a[0] == '.' ? b.substr(1) : b;
+}
+
+std::string MemberTestsAByteAboveAscii(const std::string& s) {
+  return !s.empty() && s[0] == '\xC3' ? s.substr(1) : s;
+}
+
+std::string MemberPastThePrefix(const std::string& s) { return s.starts_with("ab") ? s.substr(3) : s; }
+
+std::string MemberTestedBeforeAChange(const std::string& s, size_t i) {
+  if (s[i] == ',') {
+    i = s.size() / 2;
+    return s.substr(i);
+  }
+  return s;
+}
+
+std::string MemberStepsTwo(const std::string& s) {
+  size_t b = 0;
+  while (b < s.size() && s[b] == ' ') b += 2;
+  return s.substr(b);
+}
+
+std::string MemberCharLengthAtAnyPlace(const std::string& s, size_t p) { return s.substr(p, UTF8CharLenAt(s, p)); }
+
+std::string MemberUntilAByteAboveAscii(const std::string& s) {
+  size_t i = 0;
+  while (i < s.size() && s[i] != '\xE2') ++i;
+  return s.substr(0, i);
+}
+
+bool MemberSizeBesideAnotherTextsTest(const std::string& a, const std::string& b) {
+  return a.size() > 4 && !b.empty() && b[0] == '.';
+}
+
+bool CleanSizeGuardsItsTest(const std::string& s) { return s.size() >= 2 && s.front() == '<' && s.back() == '>'; }
+
+// Texts made of a pointer and a count that cut no text: a byte signature
+// with its zeros, a part of an ASCII table, what strftime wrote, a field of
+// a record of unsigned bytes.
+bool CleanSignature(const std::string& head) { return head == std::string("PK\x03\x04", 4); }
+
+static const char kIds[] = "TITARTALB";
+std::string CleanAsciiTable(int i) { return std::string(kIds + i * 3, 3); }
+
+std::string CleanWritten(const std::tm& t) {
+  char buf[64];
+  const size_t n = std::strftime(buf, sizeof buf, "%x", &t);
+  return std::string(buf, n);
+}
+
+std::string CleanRecordField(const unsigned char* rec) { return std::string(reinterpret_cast<const char*>(rec + 4), 4); }
+
+// ... and a count into text that is none of these.
+std::string MemberCountIntoText(const char* text, size_t n) { return std::string(text, n); }
+
+std::string MemberPartOfANonAsciiTable(int i) {
+  static const char kNames[] = "\xC3\xA4\xC3\xB6";
+  return std::string(kNames + i, 1);
+}
