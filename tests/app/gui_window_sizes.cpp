@@ -23,6 +23,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -38,6 +39,7 @@
 #include "../platform/VxGuiTestMain.h"
 #include "../platform/VxModalDialogWatch.h"
 #include "../platform/VxWindowManager.h"
+#include "../controls/VxRowsOfAWindow.h"
 #include "../settings/gui_actions_fixture.h"
 #include "CompositeControl.h"
 #include "IDComboBox.h"
@@ -57,6 +59,11 @@
 #include "QNKFileListViewListInfo.h"
 #include "QNKFontSelectDialog.h"
 #include "QNKInfoDialogObj.h"
+#include "QNKDialogs.h"
+#include "QNKProgressDialogs.h"
+#include "QNKSplash.h"
+#include "QNKSystemIntegration.h"
+#include "VxDialogs.h"
 #include "QNKSettingsObject.h"
 #include "QNKSettingsWindow.h"
 #include "SettingsContainerActionListEditor.h"
@@ -409,6 +416,99 @@ TEST_P(WindowSizes, EveryWindowOfTheCodeIsInTheTable) {
   const std::set<std::string> code = TopLevelWindowClassesOfTheCode();
   EXPECT_GE(code.size(), 10u) << "the sources were not read from " << VX_SOURCE_DIR;
   for (const std::string& cls : code) EXPECT_TRUE(named.count(cls)) << "the window class " << cls << " has no case";
+}
+
+// Every top window class whose line in row_controls.txt names this case
+// shows no rows of its own that bench_rows does not fill: each window is
+// opened as the program opens it (or made as its code makes it, where it is
+// shown only at the program's start or by a choice of the system) and every
+// window inside it is walked; a window that shows rows (a box, a list, a
+// tree, an edit of many lines) must be of a class the bench fills, or stand
+// inside one (VxRowsOfAWindow.h).
+TEST(WindowRows, TopWindowsWithoutRowsToFillShowNoneOfTheirOwn) {
+  ASSERT_TRUE(VxWindowManagerRunning());
+  ASSERT_NE(VxStartProgram(true, 96), nullptr);
+  VxRunPendingEvents(100);
+  std::set<std::string> seen;
+  std::vector<std::string> rows;
+  const auto walk = [&](wxWindow* w) {
+    ASSERT_NE(w, nullptr);
+    VxRowsNotFilled(w, seen, rows);
+  };
+  for (const TWindowCase& c : WindowCases()) {
+    if (!c.Open) continue;
+    SCOPED_TRACE(c.Name);
+    c.Open([&](wxTopLevelWindow* w) {
+      // Once it stands as the user sees it.
+      ASSERT_TRUE(VxWaitWindowSettled(w));
+      VxRunPendingEvents(100);
+      walk(w);
+    });
+    VxRunPendingEvents(100);
+  }
+  // The windows the size check leaves out.
+  {
+    ShowSplashScreenPicture(wxImage(60, 40), 10000, 0, 0);
+    walk(CurrentSplashScreen());
+    if (TSplashScreen* s = CurrentSplashScreen()) s->Close(true);
+    VxRunPendingEvents(100);
+  }
+  {
+    TMessageDlgRequest r;
+    r.Caption = "Caption";
+    r.Text = "A question?";
+    r.Kind = mtConfirmation;
+    r.Buttons = mbYes | mbNo | mbCancel;
+    auto* box = new TMessageBoxForm(r);
+    walk(box);
+    box->Destroy();
+  }
+  Modal([] {
+    std::string result;
+    InputDialog(result, "List", "Choose:", "OK", "Cancel", "", {"one", "two"}, idmComboEdit, false, {});
+  })([&](wxTopLevelWindow* w) { walk(w); });
+  {
+    TKeyValueArrayObj ext;
+    ext.Add("vxs", "Settings");
+    std::vector<TSystemIntegrationDialog*> dialogs = {
+        new TSystemIntegrationContextMenuDialog("Vorlix", "Vorlix", "Vorlix", "/usr/bin/vorlix"),
+        new TSystemIntegrationAutostartDialog(7, siAutoStartOff, false),
+        new TSystemIntegrationFileAssociationsDialog("Vorlix", "/usr/bin/vorlix", ext)};
+    for (TSystemIntegrationDialog* d : dialogs) {
+      d->FormShowProc();  // the rows of its status, as it is shown
+      walk(d);
+      d->Destroy();
+    }
+  }
+  {
+    TBaseProgressDialogObj p(nullptr, 10);
+    p.Show();
+    walk(p.Form());
+  }
+  {
+    const std::unique_ptr<TActionListObj> types = MakeActionTypes();
+    TActionListEditorHost host;
+    host.GetActionListControl = [](int32_t) -> wxWindow* { return nullptr; };
+    wxWeakRef<TSettingsContainerActionListNewActionDialogSpr> d =
+        OpenNewActionDialog(prog, host, 2, 0, types.get(), 0, 0);
+    walk(d);
+    if (d) d->Destroy();
+  }
+  VxRunPendingEvents(100);
+  static_assert(std::is_base_of_v<TSystemIntegrationDialog, TSystemIntegrationAutostartDialog>);
+  static_assert(std::is_base_of_v<TForm, Tprog>);
+  const std::map<std::string, std::string> bases = {{"TSystemIntegrationDialog", "TSystemIntegrationAutostartDialog"},
+                                                    {"TForm", "Tprog"}};
+  const std::set<std::string> named =
+      VxRowTableClassesOfCase("WindowRows.TopWindowsWithoutRowsToFillShowNoneOfTheirOwn");
+  EXPECT_GE(named.size(), 15u) << "row_controls.txt names this case for too few classes";
+  for (const std::string& cls : named) {
+    const auto base = bases.find(cls);
+    EXPECT_TRUE(seen.count(cls) || (base != bases.end() && seen.count(base->second)))
+        << cls << ": its line names this case, but the case opens no window of it";
+  }
+  EXPECT_EQ(rows, std::vector<std::string>{}) << "windows that show rows bench_rows does not fill";
+  VxEndProgram();
 }
 
 // Every shown control inside AWindow that is smaller than its least size:

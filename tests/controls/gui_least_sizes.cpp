@@ -44,12 +44,14 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "../platform/VxCommandLines.h"
 #include "../platform/VxGuiTestMain.h"
 #include "AdvancedComboBox.h"
+#include "AlignmentComboBoxBase.h"
 #include "AdvancedEdit.h"
 #include "AdvancedLineBreakComboBox.h"
 #include "AdvancedMemo.h"
@@ -101,6 +103,7 @@
 #include "VirtualListView.h"
 #include "VxLayout.h"
 #include "VxLineView.h"
+#include "VxRowsOfAWindow.h"
 #include "VxStdCtrls.h"
 
 namespace {
@@ -425,6 +428,66 @@ TEST(LeastSizes, ACompositeControlInASizerGetsTheHeightOfItsParts) {
     }
   }
   SetScreenPPIOverride(0);
+}
+
+// Every control class whose line in row_controls.txt names this case shows
+// no rows of its own that bench_rows does not fill: each is made (or met
+// inside a control that makes it, or as the base of one that is made) and
+// every window inside it is walked; a window that shows rows (a box, a
+// list, a tree, an edit of many lines) must be of a class the bench fills,
+// or stand inside one. A class that draws rows the bench does not fill, or
+// a new box put into a panel, fails here.
+TEST(RowControls, ControlsWithoutRowsToFillShowNoneOfTheirOwn) {
+  const std::string self = "RowControls.ControlsWithoutRowsToFillShowNoneOfTheirOwn";
+  // Bases of the classes made here, met through them.
+  static_assert(std::is_base_of_v<TAlignmentComboBoxBase<THorizontalAlignmentRows>, TAlignmentComboBox>);
+  static_assert(std::is_base_of_v<TCompositeControl, TEditWithButton>);
+  static_assert(std::is_base_of_v<TSectionPanel, TCheckPanel>);
+  static_assert(std::is_base_of_v<TSectionTab<TCheckPanel>, TCheckPanelTab>);
+  static_assert(std::is_base_of_v<TSectionTabBase, TCheckPanelTab>);
+  static_assert(std::is_base_of_v<TSettingsContainer, TSettingsContainerSpr>);
+  static_assert(std::is_base_of_v<TSplitterPanelCore, TCollapsibleSplitterPanel>);
+  const std::map<std::string, std::string> bases = {
+      {"TAlignmentComboBoxBase", "TAlignmentComboBox"}, {"TCompositeControl", "TEditWithButton"},
+      {"TSectionPanel", "TCheckPanel"},                  {"TSectionTab", "TCheckPanelTab"},
+      {"TSectionTabBase", "TCheckPanelTab"},             {"TSettingsContainer", "TSettingsContainerSpr"},
+      {"TSplitterPanelCore", "TCollapsibleSplitterPanel"}};
+  THost host;
+  std::set<std::string> seen;
+  std::vector<std::string> rows;
+  const auto walk = [&](wxWindow* w) {
+    SettledLeast(w);
+    VxRowsNotFilled(w, seen, rows);
+    w->Destroy();
+    VxRunPendingEvents();
+  };
+  for (const auto& [name, c] : Cases())
+    if (c.MakeIt) walk(c.MakeIt(host.Panel));
+  // The pages of a page control and of a tab panel, which they make when
+  // asked for a page.
+  auto* pages = new TPageControl(nullptr, host.Panel);
+  pages->SetSize(ScaleDesign(300), ScaleDesign(200));
+  new TTabSheet(nullptr, pages);
+  walk(pages);
+  auto* tabs = new TTabPanel(nullptr, host.Panel);
+  tabs->AddTab("one");
+  walk(tabs);
+  const std::set<std::string> named = VxRowTableClassesOfCase(self);
+  EXPECT_GE(named.size(), 30u) << "row_controls.txt names this case for too few classes";
+  for (const std::string& cls : named) {
+    const auto base = bases.find(cls);
+    EXPECT_TRUE(seen.count(cls) || (base != bases.end() && seen.count(base->second)))
+        << cls << ": its line names this case, but the case makes no window of it";
+  }
+  EXPECT_EQ(rows, std::vector<std::string>{}) << "windows that show rows bench_rows does not fill";
+  // The classes the bench fills are those this check lets stand.
+  std::set<std::string> filled;
+  for (const std::string& line : VxCommandLines(std::string("/usr/bin/python3 ") + VX_SOURCE_DIR +
+                                                "/tests/controls/scan_row_controls.py " + VX_SOURCE_DIR + " --cases"))
+    filled.insert(line);
+  std::set<std::string> here;
+  for (const auto& [name, is] : VxClassesTheBenchFills()) here.insert(name);
+  EXPECT_EQ(filled, here) << "the classes bench_rows fills (\"case\" in row_controls.txt)";
 }
 
 }  // namespace
