@@ -84,3 +84,98 @@ inline void CleanEachRoundAfresh(TRowBox& ABox, const std::vector<int>& ARows) {
     Fire(ABox.OnChange, row);
   }
 }
+
+// A model of rows that holds no window: its methods take rows too.
+class TItemModel {
+ public:
+  std::vector<std::string> FItems;
+  const std::string& Item(int I) const { return FItems[static_cast<size_t>(I)]; }
+};
+
+class TModelBox : public wxListBox {
+ public:
+  TNotify OnChange;
+  TNotify OnData;
+  TItemModel FModel;
+  int FLanguage = 0;
+  void Notify() { Fire(OnChange, 0); }
+  // A row of the model, read after the handler.
+  std::string MemberModelRowAfterNotify(int APos) {
+    Notify();
+    return FModel.Item(APos);
+  }
+  // A row only compared after the handler.
+  bool MemberComparedAfterNotify(int APos) {
+    SetSelection(APos);
+    Notify();
+    return APos == GetSelection();
+  }
+  // A row handed to a second handler after the first one.
+  void MemberHandedToTheNextHandler(int APos) {
+    SetSelection(APos);
+    if (OnChange) OnChange(APos);
+    if (OnData) OnData(APos);
+  }
+  // A number that is no row: it is only kept.
+  void SetLanguage(int ALanguage) { FLanguage = ALanguage; }
+  void CleanLanguageAfterNotify(int ALanguage) {
+    Notify();
+    SetLanguage(ALanguage);
+  }
+  // A lambda made after the handler runs when its caller runs it, with a
+  // row of its own.
+  std::function<void(int)> Later;
+  void CleanLambdaMadeAfterNotify() {
+    Notify();
+    Later = [this](int ARow) { SetSelection(ARow); };
+  }
+};
+
+// An event object of the code: it runs the handlers it holds.
+class TEvent {
+ public:
+  std::function<void()> FHandler;
+  void operator()() const {
+    if (FHandler) FHandler();
+  }
+};
+
+class TTabStrip : public wxPanel {
+ public:
+  TEvent OnTabsChange;
+  TNotify OnTabClick;
+  std::vector<std::string> FTabs;
+  // A tab read after the event object ran its handlers.
+  std::string MemberAfterAnEventObject(int ATab) {
+    OnTabsChange();
+    return FTabs[static_cast<size_t>(ATab)];
+  }
+  // A tab the handler is told, compared afterwards (it may have changed
+  // the tabs).
+  bool MemberToldToTheHandlerThenCompared(int ATab, int ANow) {
+    Fire(OnTabClick, ATab);
+    return ATab == ANow;
+  }
+};
+
+// An event object made from a template: its handler's type depends on the
+// template's arguments.
+template <typename... TArgs>
+class TEventOf {
+ public:
+  using THandler = std::function<void(TArgs...)>;
+  THandler FHandler;
+  void operator()(TArgs... AArgs) const {
+    if (FHandler) FHandler(AArgs...);
+  }
+};
+
+class TModelOfRows {
+ public:
+  TEventOf<> OnRowsChange;
+  std::vector<int> FRows;
+  int MemberAfterATemplateEvent(int ARow) {
+    OnRowsChange();
+    return FRows[static_cast<size_t>(ARow)];
+  }
+};
