@@ -47,8 +47,9 @@ def pending(table_name):
     """The members of a table that still wait for their case
     (reasons_without_case.txt: "table | member"): a reason stated before a
     reason had to name its case, or a member the compiler's reading of the
-    code found first, not classified yet. The list only shrinks: a member is
-    taken out once its line names a case."""
+    code found first, not classified yet. Each one fails its check as any
+    member without a case does (the list says what is left to do, it lets
+    nothing pass); a member is taken out once its line names a case."""
     out = set()
     if os.path.exists(PENDING):
         for n, key, text in cpp_source.table_lines(PENDING):
@@ -72,6 +73,8 @@ def check(root, found, table_path, describe, kind, summary, table=None):
         entry = table.get(key)
         if entry is None and key in waiting:
             unlisted += 1
+            problems.append(f"{key}: {describe(key, found[key])}, and {name} has no line for it "
+                            "(it waits in reasons_without_case.txt)")
             continue
         if entry is None:
             problems.append(f"{key}: {describe(key, found[key])}, and {name} has no line for it")
@@ -79,6 +82,8 @@ def check(root, found, table_path, describe, kind, summary, table=None):
         n, cases, reason, text = entry
         if not cases and reason and key in waiting:
             waited += 1
+            problems.append(f"{name}:{n}: {key}: the reason names no case that shows it "
+                            "(it waits in reasons_without_case.txt)")
         elif not cases:
             problems.append(f"{name}:{n}: {key}: " + ("the reason names no case that shows it" if reason else
                                                       f'"{text}" names neither a case nor a reason'))

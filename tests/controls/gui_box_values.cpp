@@ -33,6 +33,7 @@
 #include "../app/vx_waits.h"
 #include "../platform/VxGuiTestMain.h"
 #include "../platform/VxInputDriver.h"
+#include "AdvancedComboBox.h"
 #include "AdvancedLineBreakComboBox.h"
 #include "AlignmentComboBox.h"
 #include "AlignmentVerticalComboBox.h"
@@ -43,6 +44,7 @@
 #include "EditWithButton.h"
 #include "FontNameEditSpr.h"
 #include "TimeShiftEdit.h"
+#include "VxStdCtrls.h"
 #include "FileFormatComboBox.h"
 #include "FontStyleComboBoxSpr.h"
 #include "IDComboBox.h"
@@ -527,6 +529,48 @@ TEST_F(BoxValues, EveryEditShowsTheValueItsSetterGave) {
       ExpectNoCriticals(what);
     }
   }
+}
+
+// A text box whose rows are only suggestions and a check box hold what they
+// show: the text given stays through a new list of suggestions and is what
+// the box shows, a typed letter joins it; the mark given is the mark shown,
+// and a click turns both.
+TEST_F(BoxValues, ASuggestionBoxAndACheckBoxHoldWhatTheyShow) {
+  THost h;
+  auto* box = new TAdvancedComboBox(nullptr, h.Panel);
+  box->SetSize(10, 10, 300, -1);
+  box->SetItems({"one", "zwei \xC3\xA4"});
+  for (const std::string& v : {std::string("one"), std::string("\xE2\x82\xAC 5 \xF0\x9F\x98\x80 \xE9\x80\x89"),
+                               std::string("no row\xC2\xA0has this"), std::string()}) {
+    box->SetText(v);
+    box->SetItems({"three", "vier"});  // a new list of suggestions
+    EXPECT_EQ(box->Text(), v) << "a new list of suggestions changed the text given";
+    EXPECT_EQ(WxToStr(box->GetValue()), v) << "the box shows another text than it holds";
+    Findings().push_back("suggestion box | set \"" + v + "\": holds \"" + box->Text() + "\"");
+  }
+  box->SetText("ab");
+  ASSERT_TRUE(VxWaitClickable(box));
+  ASSERT_TRUE(VxFocus(box));
+  VxPressKey(WXK_END);
+  VxTypeText("c");
+  EXPECT_TRUE(VxWaitFor([&] { return box->Text() == "abc"; })) << "holds \"" << box->Text() << "\" after typing";
+
+  auto* check = new TCheckBox(nullptr, h.Panel);
+  check->SetCaption("Mark");
+  check->SetSize(10, 60, 200, -1);
+  for (const bool v : {true, false, true}) {
+    check->SetChecked(v);
+    EXPECT_EQ(check->Checked(), v);
+    EXPECT_EQ(check->GetValue(), v) << "the check box shows another mark than it holds";
+  }
+  int changes = 0;
+  check->OnChange = [&](TComponent*) { ++changes; };
+  ASSERT_TRUE(VxWaitClickable(check));
+  ASSERT_TRUE(VxClickOn(check));
+  EXPECT_TRUE(VxWaitFor([&] { return !check->Checked(); })) << "a click left the mark";
+  EXPECT_EQ(check->GetValue(), check->Checked());
+  EXPECT_EQ(changes, 1);
+  ExpectNoCriticals("suggestion box and check box");
 }
 
 // ---- the save panel ----------------------------------------------------------------------------

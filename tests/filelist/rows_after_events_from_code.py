@@ -9,18 +9,25 @@ box toggled, an editor opened, a row selected, scrolled to or deleted
 reaches the wrong item.
 
 A call may run a host's handler when it
-- calls a std::function (whatever alias names it) held in a field, handed
-  in as a parameter or copied into a local,
+- calls a std::function (whatever alias names it, also where a template
+  leaves its type dependent) held in a field, handed in as a parameter or
+  copied into a local,
 - hands such a std::function to another function (FireEvent(OnChange, ...)),
 - or calls a function of lib/ or app/ that does one of these, directly or
   through other such functions (followed by the callee's declaration, in
-  every source).
-A row index is an integer parameter or local (any integer type, whatever its
-name) whose value was taken before such a call and that is used after it as
-a row: an argument of a method of a class that shows rows (a class of lib/
-or app/ that derives from or holds a toolkit control with rows, see
-scan_row_controls.py, or such a toolkit control), or the index of an array
-or a container. In a loop, the next round comes after the call too.
+  every source; a member of a class template by the template's code), an
+  event object of the code among them (a class whose operator() runs the
+  handlers it holds).
+A row is an integer parameter or local (any integer type, whatever its
+name) that the function uses as one: the index of an array or a container,
+an argument of a method of a toolkit control with rows, a number told to a
+host's handler, or an argument of a function of the code that takes a row
+there (its parameter used so, or given rows by its callers; followed to a
+fixed point). Such a row is a member's use when it was taken before such a
+call and is used after it as a row, compared or told to a handler. In a
+loop, the next round comes after the call too. A lambda's body is read
+apart from the function it stands in (named ".../lambda"): it runs when its
+caller runs it.
 
 Such a place is a member, named by file, function and the handler (or the
 function that runs one, with "()") - no line numbers, the names of
