@@ -157,7 +157,7 @@ bool SaveCounterCSVFamily(TProgFileFormat AFormat, const TStrArray2D& ATable, co
   auto doc = std::make_unique<TDocCSV>();
   doc->Encoding = ASettings.GetSettingsItemValueInt(psiFileEncoding, 65001);
   doc->WriteBOM = ASettings.GetSettingsItemValueBool(psiFileBOM, false);
-  const std::string defaultSeparator = DefaultFormatSettings().DecimalSeparator == ',' ? ";" : ",";
+  const std::string defaultSeparator = SystemDecimalSeparator() == ',' ? ";" : ",";
   doc->SeparatorFields().Write().SetFromChars(
       ASettings.GetSettingsItemValueStr(psiFileFieldSeparator, defaultSeparator));
   doc->QuoteCharacter().Write().SetFromChars(ASettings.GetSettingsItemValueStr(psiFileQuoteCharacter, "\""));

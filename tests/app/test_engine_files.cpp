@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdlib>
+#include <vector>
+#include <optional>
 #include <cerrno>
 #include <cstring>
 #include <cstdio>
@@ -15,6 +18,7 @@
 #include <iterator>
 #include <map>
 
+#include "QNKBasic.h"
 #include "QNKTextFiles.h"
 #include "engine_test_util.h"
 #include "u_prog_files.h"
@@ -523,4 +527,73 @@ TEST_F(FilesTest, CSVSettingsColumnsAndEmptyResult) {
   EXPECT_EQ(ReadBytes(Dir / "empty.csv"), "");
   ASSERT_TRUE(Save(pfcCounterResult, Dir / "empty.xlsx").Written);
   EXPECT_EQ(Python(Dir, xlsx, Dir / "empty.xlsx"), "[]");
+}
+
+namespace {
+
+// The locale of the environment for a while: LANG set, LC_ALL and
+// LC_NUMERIC taken away (they come before LANG); all restored afterwards.
+class TLocaleEnvironment {
+ public:
+  explicit TLocaleEnvironment(const char* ALang) {
+    for (const char* name : {"LANG", "LC_ALL", "LC_NUMERIC"}) {
+      const char* v = std::getenv(name);
+      FSaved.push_back({name, v ? std::optional<std::string>(v) : std::nullopt});
+    }
+    ::unsetenv("LC_ALL");
+    ::unsetenv("LC_NUMERIC");
+    ::setenv("LANG", ALang, 1);
+  }
+  ~TLocaleEnvironment() {
+    for (const auto& [name, v] : FSaved) {
+      if (v)
+        ::setenv(name.c_str(), v->c_str(), 1);
+      else
+        ::unsetenv(name.c_str());
+    }
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> FSaved;
+};
+
+}  // namespace
+
+// A fresh start on a system whose decimal separator is a comma
+// (LANG=de_DE.UTF-8) takes the defaults that follow it: the minimum
+// frequency "0,00" and the CSV field separator ";"; in C they are "0.00" and
+// ",". They were the C ones in every locale (the system's separator was never
+// read). The table's numbers keep their point in both, and a minimum
+// frequency typed with either separator filters the same in either locale.
+TEST_F(FilesTest, DefaultsFollowTheSystemsDecimalSeparator) {
+  const struct {
+    const char* Lang;
+    char Separator;
+    const char* MinFrequency;
+    const char* Csv;
+  } cases[] = {
+      {"de_DE.UTF-8", ',', "0,00", "A;3;75.00%\nB;1;25.00%"},
+      {"C", '.', "0.00", "A,3,75.00%\nB,1,25.00%"},
+      {"en_US.UTF-8", '.', "0.00", "A,3,75.00%\nB,1,25.00%"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Lang);
+    TLocaleEnvironment locale(c.Lang);
+    EXPECT_EQ(SystemDecimalSeparator(), c.Separator);
+    Settings.Values.clear();
+    Settings.LoadDeclaredDefaults();
+    Settings.SetInt(psiSorting, 3);
+    EXPECT_EQ(Settings.GetSettingsItemValueStr(psiMinFrequence, ""), c.MinFrequency);
+    EXPECT_EQ(Settings.GetSettingsItemValueFloat(psiMinFrequence, -1), 0.0);
+    CountAB();
+    ASSERT_TRUE(Save(pfcCounterResult, Dir / "r.csv").Written);
+    EXPECT_EQ(ReadBytes(Dir / "r.csv"), c.Csv);
+    // 30.5 % typed either way leaves only A (75 %), in every locale.
+    for (const char* typed : {"30,5", "30.5"}) {
+      Settings.Set(psiMinFrequence, typed);
+      CountAB();
+      ASSERT_TRUE(Save(pfcCounterResult, Dir / "r.csv").Written);
+      EXPECT_EQ(ReadBytes(Dir / "r.csv"), std::string(c.Csv).substr(0, 10)) << typed;
+    }
+  }
 }
