@@ -262,6 +262,49 @@ TEST_F(FilesTest, TextTheCodePageCannotHoldIsNamed) {
   }
 }
 
+// Every code page the settings offer, given a text with characters most of
+// them cannot hold: the warning says what the file holds, as python's
+// decoder reads the file: question marks in the characters' place where the
+// page writes "?" (ASCII, 437, the ISO pages, UTF-7 beyond U+FFFF), the
+// characters left out where it writes nothing (the Windows pages). It said
+// "saved without them" for every page.
+TEST_F(FilesTest, TheCodePageWarningSaysWhatTheFileHolds) {
+  const std::string text = "a\u20AC\u00E4\U0001F600\u0416\u03A9\u0151\n";
+  const std::map<int32_t, std::string> codecs = {
+      {0, "ascii"},         {437, "cp437"},       {88591, "latin-1"},   {88592, "iso8859-2"}, {1250, "cp1250"},
+      {1251, "cp1251"},     {1252, "cp1252"},     {1253, "cp1253"},     {65000, "utf-7"},     {65001, "utf-8"},
+      {1200, "utf-16-le"},  {1201, "utf-16-be"},  {12000, "utf-32-le"}, {12001, "utf-32-be"}};
+  TIntArray pages;
+  GetSupportedCodePages(pages);
+  int warned = 0;
+  for (const int32_t cp : pages) {
+    SCOPED_TRACE(cp);
+    ASSERT_TRUE(codecs.count(cp)) << "a code page without a decoder in this test";
+    Settings.SetInt(psiFileEncoding, cp);
+    Settings.SetBool(psiFileBOM, false);
+    const TSaveOutcome r = Save(pfcCreatorResult, Dir / "w.txt", text);
+    ASSERT_TRUE(r.Written);
+    const std::string held = Python(Dir,
+                                    "import sys\n"
+                                    "sys.stdout.buffer.write(open(sys.argv[1],'rb').read().decode('" +
+                                        codecs.at(cp) + "').encode('utf-8'))",
+                                    Dir / "w.txt");
+    if (held == text) {
+      EXPECT_TRUE(r.Messages.empty());
+      continue;
+    }
+    ++warned;
+    ASSERT_EQ(r.Messages.size(), 1u) << held;
+    const bool questionMarks = held.find('?') != std::string::npos;
+    const std::string what =
+        questionMarks ? ": the file holds question marks (\"?\") in their place." : ": the file was saved without them.";
+    EXPECT_NE(r.Messages[0].Text.find(what), std::string::npos) << r.Messages[0].Text << "\nthe file: " << held;
+    EXPECT_EQ(r.Messages[0].Text.rfind(std::to_string(r.LostChars) + " characters of the text cannot be written", 0),
+              0u);
+  }
+  EXPECT_EQ(warned, 9);  // every single-byte page and UTF-7
+}
+
 TEST_F(FilesTest, FilesInOtherCodePagesAreReadAsUTF8) {
   // Written by python in UTF-16 (with its mark) and in Windows-1252 (a text
   // that is not UTF-8 is read by the Latin-1 table, which agrees with
