@@ -364,8 +364,10 @@ TEST(HonestMessages, LimitsAndImpossibleInputsAreNamedInTheInterfaceLanguage) {
   prog->KQ->SettingsLanguageChange(0);
   VxRunPendingEvents();
 
-  // A number range of more lines than the limit: the range dialog is
-  // answered, the list stays as it was and the message names the limit.
+  // A number range of more lines than Create can draw from (each line's
+  // frequency up to 999, their sum at most 2,147,483,647): the range dialog
+  // is answered, the list stays as it was and the message names the limit.
+  // "1-10000000" was taken, and Create then refused that list every time.
   prog->m_silben->SetText(list);
   {
     // The range is typed over the field's text and confirmed by a click on OK.
@@ -374,7 +376,7 @@ TEST(HonestMessages, LimitsAndImpossibleInputsAreNamedInTheInterfaceLanguage) {
       wxTextCtrl* field = nullptr;
       for (wxWindow* w : d->GetChildren())
         if (auto* e = dynamic_cast<wxTextCtrl*>(w); e && !field) field = e;
-      typed = field && VxReplaceTextIn(field, "1-10000001") && field->GetValue().utf8_string() == "1-10000001";
+      typed = field && VxReplaceTextIn(field, "1-10000000") && field->GetValue().utf8_string() == "1-10000000";
     });
     VxMessageBoxAnswerer boxes;
     ASSERT_TRUE(VxChooseProgramMenuItem("m_silbenliste_zufall_zahlen"));
@@ -383,7 +385,7 @@ TEST(HonestMessages, LimitsAndImpossibleInputsAreNamedInTheInterfaceLanguage) {
     EXPECT_TRUE(answer.Clicked);
     ASSERT_EQ(boxes.Requests.size(), 1u);
     EXPECT_EQ(boxes.Requests[0].Kind, mtError);
-    EXPECT_EQ(boxes.Requests[0].Text, "A number range can hold at most 10,000,000 numbers.");
+    EXPECT_EQ(boxes.Requests[0].Text, "A number range can hold at most 2,149,633 numbers.");
   }
   EXPECT_EQ(prog->m_silben->Text(), list);
 
