@@ -30,6 +30,7 @@
 #include "VxApplication.h"
 #include "VxBiDi.h"
 #include "VxLayout.h"
+#include "VxLineView.h"
 #include "VxServices.h"
 
 Tprog* prog = nullptr;
@@ -204,6 +205,21 @@ void Tprog::FormCreate(TComponent*) {
         AEvent.Skip();
         CallAfter([this] { FitDonateLinks(); });
       });
+  // A copy or cut inside a result box by the keys or the box's popup menu
+  // (Ctrl+C, Ctrl+Insert, Copy, Ctrl+X, Shift+Delete) keeps the result as the
+  // Copy commands do: the close question no longer says it was "neither saved
+  // nor copied" (it used to, right after Ctrl+C). Only a copy of something
+  // counts (a selection); the box's text is taken once the copy or cut is
+  // done, so that a cut counts with the text it leaves.
+  for (TAdvancedMemo* memo : {m_creator_out, m_counter_out})
+    memo->OnCopyToClipboard = [this, memo](TComponent*, std::string&, bool&) {
+      const bool selected = memo->IsLargeText() ? !memo->LargeTextView()->SelectedText().empty()
+                                                : memo->GetStringSelection().length() > 0;
+      if (!selected) return;
+      CallAfter([this, memo] {
+        if (memo == m_creator_out || memo == m_counter_out) MarkResultKept(memo);
+      });
+    };
   // The length box's list drops down with up to 15 rows.
   ApplyDropDownCount(cb_laenge, 15);
   m_silben->Bind(wxEVT_KEY_UP, [this](wxKeyEvent& AEvent) {

@@ -6,6 +6,7 @@
 // neither saved nor copied; the main jobs (create, count, save, load, copy,
 // clear) by keys and clicks.
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -20,6 +21,7 @@
 #include "gui_program_fixture.h"
 #include "QNDProgObj.h"
 #include "SprResGlobal.h"
+#include "VxLineView.h"
 #include "VxServices.h"
 #include "u_prog.h"
 #include "u_prog_texts.h"
@@ -225,6 +227,104 @@ TEST_F(Keys, EscapeWithAnUnkeptResultAsksAndNoKeepsTheProgramAndTheResult) {
     EXPECT_TRUE(answer.Join());
   }
   EXPECT_TRUE(VxWaitFor(VxProgramEnded, 30000));
+}
+
+// A copy inside a result box by its keys (Ctrl+C, Ctrl+Insert), a cut
+// (Ctrl+X) and the box's popup menu count as a copy: the result is kept and
+// closing asks nothing. After Ctrl+C the close question still said the
+// result was "neither saved nor copied". A copy of nothing (no selection)
+// keeps nothing. Also in the line view of a large result (over 20,000 lines).
+TEST_F(Keys, ACopyInsideTheResultBoxCountsAsACopy) {
+  TAdvancedMemo* out = prog->m_creator_out;
+  // The box the user types into: the memo, or its line view for a large text.
+  const auto box = [&]() -> wxWindow* {
+    return out->IsLargeText() ? static_cast<wxWindow*>(out->LargeTextView()) : out;
+  };
+  const auto selectFirstLine = [&] {
+    VxPressKey(WXK_HOME, wxMOD_CONTROL, box());
+    VxPressKey(WXK_END, wxMOD_SHIFT, box());
+  };
+  const struct {
+    const char* Name;
+    std::function<void()> Copy;
+    bool Counts;
+    bool CountsInLineView;  // the line view of a large result is read-only: no cut
+  } cases[] = {
+      {"Ctrl+C without a selection", [&] { VxPressKey('c', wxMOD_CONTROL, box()); }, false, false},
+      {"Ctrl+A, Ctrl+C",
+       [&] {
+         VxPressKey('a', wxMOD_CONTROL, box());
+         VxPressKey('c', wxMOD_CONTROL, box());
+       },
+       true, true},
+      {"Shift+End, Ctrl+C",
+       [&] {
+         selectFirstLine();
+         VxPressKey('c', wxMOD_CONTROL, box());
+       },
+       true, true},
+      {"Shift+End, Ctrl+Insert",
+       [&] {
+         selectFirstLine();
+         VxPressKey(WXK_INSERT, wxMOD_CONTROL, box());
+       },
+       true, true},
+      {"Shift+End, Ctrl+X",
+       [&] {
+         selectFirstLine();
+         VxPressKey('x', wxMOD_CONTROL, box());
+       },
+       true, false},
+      {"the popup menu's Copy", [&] { ASSERT_TRUE(VxChooseProgramMenuItem("pm_creator_out_clipboard")); }, true, true},
+  };
+  for (const std::string number : {"40", "25000"}) {
+    ASSERT_TRUE(VxReplaceTextIn(prog->cb_anzahl, number));
+    for (const auto& c : cases) {
+      SCOPED_TRACE(number + " words, " + c.Name);
+      ClipboardSetText("(nothing copied)");
+      ASSERT_TRUE(VxClickOn(prog->bt_create));
+      ASSERT_TRUE(VxWaitFor([&] { return prog->HasUnkeptResult(); }));
+      EXPECT_EQ(out->IsLargeText(), number == "25000");
+      ASSERT_TRUE(VxFocus(box()));
+      VxPressKey(WXK_HOME, wxMOD_CONTROL, box());
+      c.Copy();
+      VxRunPendingEvents(100);
+      const bool counts = out->IsLargeText() ? c.CountsInLineView : c.Counts;
+      EXPECT_EQ(ClipboardGetText() != "(nothing copied)", counts);
+      EXPECT_EQ(prog->HasUnkeptResult(), !counts);
+      if (counts) {
+        // Closing asks nothing now.
+        VxMessageBoxAnswerer boxes(mrNo);
+        EXPECT_FALSE(prog->HasUnkeptResult());
+        EXPECT_TRUE(boxes.Requests.empty());
+      }
+      out->SetText("");  // the next case makes a result anew
+      VxRunPendingEvents(50);
+    }
+  }
+  // The Counter's result box the same way.
+  Tab(1);
+  ASSERT_TRUE(VxTypeInto(prog->m_counter_in, "abba cab"));
+  ASSERT_TRUE(VxClickOn(prog->bt_count));
+  ASSERT_TRUE(prog->HasUnkeptResult());
+  ASSERT_TRUE(VxFocus(prog->m_counter_out));
+  VxPressKey(WXK_HOME, wxMOD_CONTROL, prog->m_counter_out);
+  VxPressKey(WXK_END, wxMOD_SHIFT, prog->m_counter_out);
+  VxPressKey('c', wxMOD_CONTROL, prog->m_counter_out);
+  VxRunPendingEvents(100);
+  EXPECT_FALSE(prog->HasUnkeptResult());
+  Tab(0);
+  // Copied by its keys, the result lets Escape end the program at once.
+  ASSERT_TRUE(VxReplaceTextIn(prog->cb_anzahl, "40"));
+  ASSERT_TRUE(VxClickOn(prog->bt_create));
+  ASSERT_TRUE(VxFocus(box()));
+  VxPressKey('a', wxMOD_CONTROL, box());
+  VxPressKey('c', wxMOD_CONTROL, box());
+  VxRunPendingEvents(100);
+  VxMessageBoxAnswerer boxes(mrNo);
+  VxPressKey(WXK_ESCAPE, wxMOD_NONE, box());
+  EXPECT_TRUE(VxWaitFor(VxProgramEnded, 30000));
+  EXPECT_TRUE(boxes.Requests.empty());
 }
 
 TEST_F(Keys, CounterResultAsksUntilItIsSaved) {
