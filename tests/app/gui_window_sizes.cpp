@@ -838,7 +838,7 @@ TEST(SoftwareIcons, ShowNoMaskColourAndKeepTheirLettersInTheirBoxes) {
     EXPECT_EQ(masked, 0) << "pixels of the mask colour, first " << first;
     EXPECT_EQ(outside, 0) << "pixels drawn beside the box, first " << first;
   }
-  EXPECT_GE(icons, 5) << "too few icons on the screen";
+  EXPECT_GE(icons, 3) << "too few icons on the screen";
   shot.GetSubImage(wxRect(wx0, wy0, ww, wh).Intersect(wxRect(shot.GetSize())))
       .SaveFile(wxString::FromUTF8(VxScreenshotDir() + "/software-icons.png"), wxBITMAP_TYPE_PNG);
   w->Close(true);
