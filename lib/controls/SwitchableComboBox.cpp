@@ -57,21 +57,6 @@ void TSwitchableComboBox::MakeBox(const wxArrayString& ALines, int ASelected, co
     FBox->SetSelection(selected);
   else if (FAllowEditing && !AText.empty())
     FBox->ChangeValue(AText);
-  // A drop-down list measures lower while it holds no line (38 against 42
-  // pixels with fonts at 144 dpi), and the frame took the empty box's height
-  // when it was made. Placed lower than the box then needs, the frame grows
-  // to it once the placing is over, so that the box's text is not cut.
-  FBox->Bind(wxEVT_SIZE, [this](wxSizeEvent& AEvent) {
-    AEvent.Skip();
-    CallAfter([this] {
-      if (!FBox) return;
-      FBox->InvalidateBestSize();
-      const int need = FBox->GetBestSize().y;
-      if (GetSize().y >= need) return;
-      SetSize(GetSize().x, need);
-      if (GetParent()) Realign(GetParent());
-    });
-  });
   FBox->Bind(wxEVT_COMBOBOX, &TSwitchableComboBox::Chosen, this);
   FBox->Bind(wxEVT_TEXT, &TSwitchableComboBox::TextChanged, this);
   ApplyDropDownCount(FBox, FDropDownCount);
