@@ -390,7 +390,9 @@ TEST_F(Inputs, ALongWordIsShownAndScrolledWithoutLayingOutItsWholeLine) {
   EXPECT_TRUE(box->IsLargeText());
   EXPECT_TRUE(box->GetValue().empty()) << "the toolkit's text view holds the word";
   TLineView* view = box->LargeTextView();
-  EXPECT_LE(view->Lines().LongestRowBytes(), TLineText::MaxRowBytes);
+  // The word is one row, laid out piece by piece.
+  EXPECT_EQ(view->Lines().RowCount(), 2u);
+  EXPECT_LE(view->LongestLayoutBytes(), TLineView::LongRowBytes);
   ASSERT_TRUE(VxWaitClickable(view));
   ASSERT_TRUE(VxFocus(view));
   ASSERT_TRUE(VxPressKey(WXK_HOME, wxMOD_CONTROL, view));
