@@ -181,7 +181,6 @@ struct TLineView::TLayout {
   size_t Bytes = 0;
   std::vector<std::pair<uint32_t, bool>> Marks;  // (offset in the piece, isolate start)
   int Width = 0, Height = 0;
-  std::list<TLayout*>::iterator Age;
 
   int ToIndex(size_t AOffset) const {
     size_t rel = AOffset > From ? AOffset - From : 0;
@@ -308,18 +307,17 @@ TLineView::TLineView(TComponent* AOwner, wxWindow* AParent)
 TLineView::~TLineView() {
   ForgetLayouts();
   const TPango& pg = Pango();
-  for (P c : {FContextLtr, FContextRtl})
-    if (c && pg.Unref) pg.Unref(c);
+  if (FContextLtr && pg.Unref) pg.Unref(FContextLtr);
+  if (FContextRtl && pg.Unref) pg.Unref(FContextRtl);
 }
 
 // ---- layout ---------------------------------------------------------------------------
 
 void TLineView::MakeContexts() {
   const TPango& pg = Pango();
-  for (P* c : {&FContextLtr, &FContextRtl}) {
-    if (*c && pg.Unref) pg.Unref(*c);
-    *c = nullptr;
-  }
+  if (FContextLtr && pg.Unref) pg.Unref(FContextLtr);
+  if (FContextRtl && pg.Unref) pg.Unref(FContextRtl);
+  FContextLtr = FContextRtl = nullptr;
   if (!pg.Ok || !GetHandle()) return;
   P desc = pg.FontFromString(WxToStr(GetFont().GetNativeFontInfoDesc()).c_str());
   FContextLtr = pg.WidgetContext(GetHandle());
@@ -333,10 +331,8 @@ void TLineView::MakeContexts() {
 
 void TLineView::ForgetLayouts() {
   const TPango& pg = Pango();
-  for (TLayout* l : FLayoutAge) {
-    if (l->Layout && pg.Unref) pg.Unref(l->Layout);
-    delete l;
-  }
+  for (TLayout& l : FLayoutAge)
+    if (l.Layout && pg.Unref) pg.Unref(l.Layout);
   FLayoutAge.clear();
   FLayouts.clear();
   FRows.clear();
@@ -432,13 +428,13 @@ TLineView::TLayout* TLineView::PieceLayout(const TRow& ARow, size_t APiece) {
   const TPiece& piece = ARow.Pieces[APiece];
   auto found = FLayouts.find(piece.From);
   if (found != FLayouts.end()) {
-    TLayout* l = found->second;
-    FLayoutAge.splice(FLayoutAge.begin(), FLayoutAge, l->Age);
-    return l;
+    FLayoutAge.splice(FLayoutAge.begin(), FLayoutAge, found->second);
+    return &*found->second;
   }
   P context = ARow.Rtl ? FContextRtl : FContextLtr;
   if (!context) return nullptr;
-  auto* l = new TLayout;
+  FLayoutAge.emplace_front();
+  TLayout* l = &FLayoutAge.front();
   l->From = piece.From;
   std::string bytes = FText.Substr(piece.From, piece.To);
   l->Bytes = bytes.size();
@@ -478,15 +474,12 @@ TLineView::TLayout* TLineView::PieceLayout(const TRow& ARow, size_t APiece) {
   l->Width = std::max(logical.Width, 0);
   l->Height = logical.Height;
   FLongestLayout = std::max(FLongestLayout, l->Bytes);
-  FLayoutAge.push_front(l);
-  l->Age = FLayoutAge.begin();
-  FLayouts[piece.From] = l;
+  FLayouts[piece.From] = FLayoutAge.begin();
   while (FLayoutAge.size() > 512) {
-    TLayout* old = FLayoutAge.back();
+    TLayout& old = FLayoutAge.back();
+    FLayouts.erase(old.From);
+    if (old.Layout) pg.Unref(old.Layout);
     FLayoutAge.pop_back();
-    FLayouts.erase(old->From);
-    if (old->Layout) pg.Unref(old->Layout);
-    delete old;
   }
   return l;
 }
@@ -863,6 +856,12 @@ void TLineView::ArrangeScrollBars() {
 }
 
 void TLineView::UpdateScrollBars() {
+  // The vertical bar only while the rows do not fit, as in the memo.
+  const bool needV = FText.RowCount() > static_cast<size_t>(VisibleRows());
+  if (needV != FVBar->IsShown()) {
+    FVBar->Show(needV);
+    ArrangeScrollBars();
+  }
   const int visible = VisibleRows();
   const int rows = ClampInt(FText.RowCount());
   FVBar->SetScrollbar(ClampInt(FTopRow), std::min(visible, rows), std::max(rows, 1), std::max(visible - 1, 1));
@@ -953,17 +952,18 @@ void TLineView::KeyDown(wxKeyEvent& AEvent) {
     return;
   }
   const size_t from = std::min(FAnchor, FCaret), to = std::max(FAnchor, FCaret);
-  if (ctrl && !alt) {
+  if (ctrl && !alt && !shift) {
     switch (key) {
       case 'A': case 'a': return SelectAll();
       case 'C': case 'c': case WXK_INSERT: case WXK_NUMPAD_INSERT: return CopySelection();
       case 'X': case 'x': return Cut();
       case 'V': case 'v': return Paste();
-      case 'Z': case 'z': return shift ? Redo() : Undo();
+      case 'Z': case 'z': return Undo();
       case 'Y': case 'y': return Redo();
       default: break;
     }
   }
+  if (ctrl && !alt && shift && (key == 'Z' || key == 'z')) return Redo();
   if (shift && !ctrl && (key == WXK_DELETE || key == WXK_NUMPAD_DELETE)) return Cut();
   if (shift && !ctrl && (key == WXK_INSERT || key == WXK_NUMPAD_INSERT)) return Paste();
   const size_t row = FText.RowOf(FCaret);

@@ -201,8 +201,8 @@ class TLineView : public TWinControl<wxWindow> {
   // their pieces, the oldest dropped first.
   uint64_t FLayoutVersion = 0;
   std::unordered_map<size_t, TRow> FRows;
-  std::list<TLayout*> FLayoutAge;
-  std::unordered_map<uint64_t, TLayout*> FLayouts;
+  std::list<TLayout> FLayoutAge;  // the newest first
+  std::unordered_map<size_t, std::list<TLayout>::iterator> FLayouts;  // by the piece's first byte
   // Widths of pieces of long rows, by their bytes and direction, kept across
   // edits (an edit changes the pieces near it only).
   std::unordered_map<uint64_t, int> FPieceWidths;

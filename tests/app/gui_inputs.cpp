@@ -398,7 +398,12 @@ TEST_F(Inputs, ALongWordIsShownAndScrolledWithoutLayingOutItsWholeLine) {
   ASSERT_TRUE(VxPressKey(WXK_HOME, wxMOD_CONTROL, view));
   EXPECT_TRUE(VxWaitFor([&] { return view->Caret() == 0 && view->TopRow() == 0; }, 30000));
   ASSERT_TRUE(VxPressKey(WXK_END, wxMOD_CONTROL, view));
-  EXPECT_TRUE(VxWaitFor([&] { return view->Caret() == text.size() && view->TopRow() > 0; }, 30000));
+  EXPECT_TRUE(VxWaitFor([&] { return view->Caret() == text.size(); }, 30000));
+  // End on the word's row scrolls sideways to its end, which is then in view.
+  ASSERT_TRUE(VxPressKey(WXK_UP, wxMOD_NONE, view));
+  ASSERT_TRUE(VxPressKey(WXK_END, wxMOD_NONE, view));
+  EXPECT_TRUE(VxWaitFor([&] { return view->Caret() == text.size() - 1 && view->HorizontalOffset() > 0; }, 30000));
+  EXPECT_TRUE(view->TextArea().Contains(view->PointOf(view->Caret())));
   ASSERT_TRUE(VxClickTab(p->pc, 1));
   ASSERT_TRUE(VxClickTab(p->pc, 0));
   EXPECT_TRUE(VxWaitClickable(view));
