@@ -40,9 +40,8 @@ void TLineText::Assign(std::string AText) {
     }
     starts.push_back(static_cast<uint32_t>(i));
   }
-  std::vector<char> bytes(AText.begin(), AText.end());
+  FBytes.Assign(AText);
   AText = std::string();
-  FBytes.Assign(std::move(bytes));
   FStarts.Assign(std::move(starts));
   FStepIndex = 0;
   FStepDelta = 0;
@@ -56,7 +55,7 @@ std::string TLineText::Substr(size_t AFrom, size_t ATo) const {
   ATo = std::min(ATo, Size());
   if (AFrom >= ATo) return r;
   r.reserve(ATo - AFrom);
-  FBytes.AppendTo(AFrom, ATo, r);
+  FBytes.ForEach(AFrom, ATo, [&r](const char* AData, size_t ALength) { r.append(AData, ALength); });
   return r;
 }
 
@@ -98,11 +97,15 @@ bool TLineText::Replace(size_t AFrom, size_t ATo, std::string_view AText) {
   FBytes.Erase(AFrom, ATo - AFrom);
   FBytes.Insert(AFrom, AText.data(), AText.size());
   FStepDelta += static_cast<uint32_t>(AText.size()) - static_cast<uint32_t>(ATo - AFrom);
-  // The new starts, stored without the pending shift their place carries.
+  // The new starts, stored without the pending shift their place carries:
+  // one at AFrom (its byte before may be a CR the new text's first byte
+  // pairs with, or no longer pairs with), the others after a break in the
+  // new text.
   std::vector<uint32_t> fresh;
-  const size_t end = AFrom + AText.size();
-  for (size_t s = std::max<size_t>(AFrom, 1); s <= end; ++s)
-    if (IsStart(s)) fresh.push_back(static_cast<uint32_t>(s) - FStepDelta);
+  if (AFrom > 0 && IsStart(AFrom)) fresh.push_back(static_cast<uint32_t>(AFrom) - FStepDelta);
+  for (size_t k = 0; k < AText.size(); ++k)
+    if ((AText[k] == '\n' || AText[k] == '\r') && IsStart(AFrom + k + 1))
+      fresh.push_back(static_cast<uint32_t>(AFrom + k + 1) - FStepDelta);
   FStarts.Insert(first, fresh.data(), fresh.size());
   // The inserted entries lie behind the step; it stays before them.
   ++FVersion;
@@ -159,19 +162,120 @@ size_t TLineText::CharStart(size_t AOffset) const {
 size_t TLineText::CharIndexOf(size_t AOffset) const {
   AOffset = std::min(AOffset, Size());
   size_t count = 0;
-  for (size_t i = 0; i < AOffset; ++i)
-    if (!IsContinuation(FBytes[i])) ++count;
+  FBytes.ForEach(0, AOffset, [&count](const char* AData, size_t ALength) {
+    for (size_t i = 0; i < ALength; ++i)
+      if (!IsContinuation(AData[i])) ++count;
+  });
   return count;
 }
 
 size_t TLineText::OffsetOfCharIndex(size_t AIndex) const {
-  size_t count = 0;
-  for (size_t i = 0; i < Size(); ++i) {
-    if (IsContinuation(FBytes[i])) continue;
-    if (count == AIndex) return i;
-    ++count;
+  size_t count = 0, at = 0, found = Size();
+  bool done = false;
+  FBytes.ForEach(0, Size(), [&](const char* AData, size_t ALength) {
+    for (size_t i = 0; i < ALength && !done; ++i) {
+      if (IsContinuation(AData[i])) continue;
+      if (count == AIndex) {
+        found = at + i;
+        done = true;
+      }
+      ++count;
+    }
+    at += ALength;
+  });
+  return found;
+}
+
+// ---- blocks ---------------------------------------------------------------------------
+
+void TBlockBytes::Assign(std::string_view AText) {
+  FBlocks.clear();
+  FStarts.clear();
+  for (size_t at = 0; at < AText.size(); at += Block) {
+    FStarts.push_back(at);
+    FBlocks.emplace_back(AText.substr(at, Block));
   }
-  return Size();
+  if (FBlocks.empty()) {
+    FStarts.push_back(0);
+    FBlocks.emplace_back();
+  }
+  FSize = AText.size();
+  FLast = 0;
+}
+
+size_t TBlockBytes::BlockOf(size_t AOffset) const {
+  // The block that holds AOffset; the last one for the end of the text.
+  if (FLast < FBlocks.size() && FStarts[FLast] <= AOffset &&
+      (AOffset < FStarts[FLast] + FBlocks[FLast].size() || FLast + 1 == FBlocks.size()))
+    return FLast;
+  const auto it = std::upper_bound(FStarts.begin(), FStarts.end(), AOffset);
+  size_t b = it == FStarts.begin() ? 0 : static_cast<size_t>(it - FStarts.begin()) - 1;
+  // A start shared by an empty block and the next: the one that has the byte.
+  while (b + 1 < FBlocks.size() && AOffset >= FStarts[b] + FBlocks[b].size()) ++b;
+  FLast = b;
+  return b;
+}
+
+void TBlockBytes::Split(size_t ABlock) {
+  if (FBlocks[ABlock].size() <= MaxBlock) return;
+  std::string whole = std::move(FBlocks[ABlock]);
+  std::vector<std::string> parts;
+  std::vector<size_t> starts;
+  for (size_t at = 0; at < whole.size(); at += Block) {
+    parts.emplace_back(whole, at, std::min(Block, whole.size() - at));
+    starts.push_back(FStarts[ABlock] + at);
+  }
+  FBlocks.erase(FBlocks.begin() + static_cast<std::ptrdiff_t>(ABlock));
+  FStarts.erase(FStarts.begin() + static_cast<std::ptrdiff_t>(ABlock));
+  FBlocks.insert(FBlocks.begin() + static_cast<std::ptrdiff_t>(ABlock), std::make_move_iterator(parts.begin()),
+                 std::make_move_iterator(parts.end()));
+  FStarts.insert(FStarts.begin() + static_cast<std::ptrdiff_t>(ABlock), starts.begin(), starts.end());
+  FLast = ABlock;
+}
+
+void TBlockBytes::Insert(size_t AAt, const char* AData, size_t ACount) {
+  if (ACount == 0) return;
+  const size_t b = BlockOf(AAt);
+  FBlocks[b].insert(AAt - FStarts[b], AData, ACount);
+  for (size_t i = b + 1; i < FStarts.size(); ++i) FStarts[i] += ACount;
+  FSize += ACount;
+  Split(b);
+}
+
+void TBlockBytes::Erase(size_t AAt, size_t ACount) {
+  ACount = std::min(ACount, FSize - std::min(AAt, FSize));
+  if (ACount == 0) return;
+  size_t b = BlockOf(AAt);
+  size_t left = ACount;
+  size_t at = AAt - FStarts[b];
+  const size_t first = b;
+  while (left > 0 && b < FBlocks.size()) {
+    const size_t take = std::min(left, FBlocks[b].size() - at);
+    FBlocks[b].erase(at, take);
+    left -= take;
+    at = 0;
+    ++b;
+  }
+  // Blocks emptied (but one) go; the starts behind the first block move.
+  size_t keep = first;
+  for (size_t i = first; i < FBlocks.size(); ++i) {
+    if (i > first && i < b && FBlocks[i].empty()) continue;
+    if (keep != i) {
+      FBlocks[keep] = std::move(FBlocks[i]);
+      FStarts[keep] = FStarts[i];
+    }
+    ++keep;
+  }
+  FBlocks.resize(keep);
+  FStarts.resize(keep);
+  if (FBlocks[first].empty() && FBlocks.size() > 1) {
+    FBlocks.erase(FBlocks.begin() + static_cast<std::ptrdiff_t>(first));
+    FStarts.erase(FStarts.begin() + static_cast<std::ptrdiff_t>(first));
+  }
+  FSize -= ACount;
+  FStarts[0] = 0;
+  for (size_t i = std::max<size_t>(first, 1); i < FStarts.size(); ++i) FStarts[i] = FStarts[i - 1] + FBlocks[i - 1].size();
+  FLast = 0;
 }
 
 // ---- undo ---------------------------------------------------------------------------

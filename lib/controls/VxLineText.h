@@ -1,10 +1,12 @@
 // TLineText: the text of the memo's line view, kept so that it can be edited
-// at any size. The bytes lie in a gap buffer: an insertion or a removal moves
-// only the bytes between the previous edit and this one, never the whole
-// text. The start of every line lies in a second gap buffer, whose entries
-// behind the last edit carry a pending shift that is applied lazily (only
-// the entries between two edits are touched): typing at one place costs the
-// same in a text of one kilobyte and in one of fifty megabytes.
+// at any size. The bytes lie in blocks of some ten kilobytes (TBlockBytes):
+// an insertion or a removal moves the bytes of one block, never the whole
+// text (a single gap buffer moved half of a large text on the first
+// keystroke after the text was set). The start of every line lies in a gap
+// buffer, whose entries behind the last edit carry a pending shift that is
+// applied lazily (only the entries between two edits are touched): typing
+// at one place costs the same in a text of one kilobyte and in one of fifty
+// megabytes.
 //
 // Every line is one row (a line break is LF, CR LF or a lone CR, one break
 // each); a long line stays one row, whatever its length. Positions are byte
@@ -99,6 +101,41 @@ class TGapVector {
   size_t FGapStart = 0, FGapLength = 0;
 };
 
+// Bytes kept in blocks of at most MaxBlock bytes (new ones of Block bytes);
+// the block a byte lies in is found by a binary search over the blocks'
+// starts (the block found last is tried first).
+class TBlockBytes {
+ public:
+  static constexpr size_t Block = 16384, MaxBlock = 65536;
+  TBlockBytes() { Assign(std::string_view()); }
+  void Assign(std::string_view AText);
+  size_t Length() const { return FSize; }
+  char operator[](size_t AOffset) const {
+    const size_t b = BlockOf(AOffset);
+    return FBlocks[b][AOffset - FStarts[b]];
+  }
+  void Insert(size_t AAt, const char* AData, size_t ACount);
+  void Erase(size_t AAt, size_t ACount);
+  // Calls AVisit(data, length) for the pieces of [AFrom, ATo) in order.
+  template <class F>
+  void ForEach(size_t AFrom, size_t ATo, F&& AVisit) const {
+    if (AFrom >= ATo) return;
+    for (size_t b = BlockOf(AFrom); b < FBlocks.size() && FStarts[b] < ATo; ++b) {
+      const size_t from = std::max(AFrom, FStarts[b]) - FStarts[b];
+      const size_t to = std::min(ATo - FStarts[b], FBlocks[b].size());
+      if (from < to) AVisit(FBlocks[b].data() + from, to - from);
+    }
+  }
+
+ private:
+  size_t BlockOf(size_t AOffset) const;
+  void Split(size_t ABlock);  // a block beyond MaxBlock into blocks of Block bytes
+  std::vector<std::string> FBlocks;
+  std::vector<size_t> FStarts;
+  size_t FSize = 0;
+  mutable size_t FLast = 0;
+};
+
 class TLineText {
  public:
   TLineText() { Assign(std::string()); }
@@ -150,7 +187,7 @@ class TLineText {
   void MoveStep(size_t AIndex);
   bool IsStart(size_t AOffset) const;  // a line starts at AOffset (> 0)
 
-  TGapVector<char> FBytes;
+  TBlockBytes FBytes;
   TGapVector<uint32_t> FStarts;
   size_t FStepIndex = 0;
   uint32_t FStepDelta = 0;  // modulo 2^32, as the offsets are

@@ -131,9 +131,12 @@ TEST(LineText, EditsAtLineBreaksKeepTheRows) {
 }
 
 // A seeded run of insertions, removals and replacements at near and far
-// places (the index shift moves both ways): after each step the rows are
-// those of the text set anew.
+// places (the index shift moves both ways), in a small text and in one of
+// many blocks with edits across blocks and larger than one: after each step
+// the rows are those of the text set anew.
 TEST(LineText, ARunOfEditsKeepsTheRows) {
+  for (const size_t size : {size_t{4000}, size_t{300000}}) {
+    SCOPED_TRACE(size);
   const std::string pieces[] = {"x", "\n", "\r", "\r\n", "ab cd", "\xC3\xA4", "\n\n\r", "word\nword"};
   uint32_t seed = 12345;
   auto next = [&seed](uint32_t AMax) {
@@ -141,10 +144,12 @@ TEST(LineText, ARunOfEditsKeepsTheRows) {
     return AMax ? (seed >> 8) % AMax : 0;
   };
   std::string text;
-  for (int i = 0; i < 200; ++i) text += "line " + std::to_string(i) + (i % 3 ? "\n" : "\r\n");
+  for (int i = 0; text.size() < size; ++i) text += "line " + std::to_string(i) + (i % 3 ? "\n" : "\r\n");
+  const std::string big(3 * TBlockBytes::MaxBlock / 2, 'b');
   TLineText t;
   t.Assign(text);
-  for (int step = 0; step < 3000; ++step) {
+  const int steps = size > 100000 ? 400 : 3000;
+  for (int step = 0; step < steps; ++step) {
     // Offsets on character starts (the only multi-byte character is ä).
     auto at = [&](size_t AOffset) {
       while (AOffset > 0 && AOffset < text.size() && (static_cast<unsigned char>(text[AOffset]) & 0xC0) == 0x80)
@@ -152,12 +157,52 @@ TEST(LineText, ARunOfEditsKeepsTheRows) {
       return AOffset;
     };
     size_t from = at(next(static_cast<uint32_t>(text.size() + 1)));
-    size_t to = at(std::min(text.size(), from + next(step % 5 == 0 ? 40 : 4)));
+    const uint32_t reach = size > 100000 && step % 7 == 0 ? 2 * TBlockBytes::MaxBlock : step % 5 == 0 ? 40 : 4;
+    size_t to = at(std::min(text.size(), from + next(reach)));
     if (to < from) std::swap(from, to);
-    const std::string insert = next(3) == 0 ? std::string() : pieces[next(std::size(pieces))];
+    std::string insert = next(3) == 0 ? std::string() : pieces[next(std::size(pieces))];
+    if (size > 100000 && step % 11 == 0) insert = big + insert;  // beyond one block
     ASSERT_TRUE(t.Replace(from, to, insert));
     text = text.substr(0, from) + insert + text.substr(to);
     ExpectSameRows(t, text, "step " + std::to_string(step));
+    // Bytes read one by one agree with the text.
+    const size_t probe = next(static_cast<uint32_t>(text.size()));
+    if (probe < text.size()) {
+      ASSERT_EQ(t.At(probe), text[probe]) << probe;
+    }
+  }
+  }
+}
+
+// Edits that take whole blocks of the text away, span several or add more
+// than a block: the bytes and rows are those of the text set anew.
+TEST(LineText, EditsAcrossBlocksKeepTheBytesAndRows) {
+  std::string base;
+  for (int i = 0; base.size() < 5 * TBlockBytes::Block; ++i) base += "row " + std::to_string(i) + "\n";
+  const size_t block = TBlockBytes::Block;
+  const struct {
+    size_t From, To;
+    std::string Insert;
+  } cases[] = {
+      {0, block, ""},                          // the first block exactly
+      {0, block + 7, "x"},                     // the first block and more
+      {block - 3, 3 * block + 5, ""},          // three blocks
+      {2 * block, 2 * block, std::string(5 * TBlockBytes::MaxBlock, 'y')},  // many blocks' worth
+      {0, 5 * block, ""},                      // nearly all
+      {0, 0, "\n"},
+  };
+  for (const auto& c : cases) {
+    TLineText t;
+    t.Assign(base);
+    ASSERT_TRUE(t.Replace(c.From, c.To, c.Insert));
+    const std::string expected = base.substr(0, c.From) + c.Insert + base.substr(std::min(c.To, base.size()));
+    ExpectSameRows(t, expected, std::to_string(c.From) + ".." + std::to_string(c.To));
+    for (size_t i = 0; i < expected.size(); i += 997) ASSERT_EQ(t.At(i), expected[i]) << i;
+    // A second edit right after, at the start and at the end.
+    ASSERT_TRUE(t.Replace(0, std::min<size_t>(3, t.Size()), "ab"));
+    ASSERT_TRUE(t.Replace(t.Size(), t.Size(), "\r\nz"));
+    const std::string again = "ab" + expected.substr(std::min<size_t>(3, expected.size())) + "\r\nz";
+    ExpectSameRows(t, again, "again");
   }
 }
 
