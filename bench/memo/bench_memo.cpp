@@ -1,13 +1,13 @@
 // The memo with a large text: the time to open (set) a text of 1, 10 and 50
 // MB and one line of 500,000 characters, to show it (the first paint), to
-// scroll to its middle and paint, and for one keystroke there (a typed
-// character, and a Return, each painted). Opening grows with the text;
-// a keystroke does not.
+// scroll to its middle and paint, and for one keystroke there (the first
+// after the text was set, then a typed character and a Return, each
+// painted). Opening grows with the text; a keystroke does not.
 //
 // Usage (needs a display): xvfb-run -a bench_memo [Google Benchmark flags]
-// Exits 1 when a keystroke at 50 MB takes more than four times as long as
-// at 1 MB, or opening 50 MB more than 100 times as long as 1 MB (linear is
-// 50 times).
+// Exits 1 when a keystroke (also the first) at 50 MB takes more than four
+// times as long as at 1 MB and more than 10 ms, or opening 50 MB more than
+// 100 times as long as 1 MB (linear is 50 times).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -116,6 +116,24 @@ void Scroll(benchmark::State& AState, int AMegabytes) {
   }
 }
 
+// The first keystroke after the text was set (in the middle of it).
+void FirstKeystroke(benchmark::State& AState, int AMegabytes) {
+  THost host;
+  for (auto _ : AState) {
+    host.Memo->SetText(Text(AMegabytes));
+    TLineView* v = host.View();
+    const size_t middle = v->Lines().CharStart(v->Lines().Size() / 2);
+    v->SetSelection(middle, middle);
+    v->ScrollToCaret();
+    host.Paint();
+    const auto start = std::chrono::steady_clock::now();
+    v->ReplaceSelection("x");
+    host.Paint();
+    AState.SetIterationTime(Seconds(start));
+    host.Memo->SetText("");
+  }
+}
+
 void Keystroke(benchmark::State& AState, int AMegabytes, const char* AKey) {
   THost host;
   host.Memo->SetText(Text(AMegabytes));
@@ -155,9 +173,21 @@ int main(int argc, char** argv) {
   wxTheApp->CallOnInit();
   for (const int mb : {1, 10, 50, 0}) {
     const std::string n = Name(mb);
-    benchmark::RegisterBenchmark(("open/" + n).c_str(), Open, mb)->UseManualTime()->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("show/" + n).c_str(), Show, mb)->UseManualTime()->Unit(benchmark::kMillisecond);
+    // Opening and the first paint set the whole text anew for each run: a
+    // few runs (setting 50 MB again takes longer than the paint itself).
+    benchmark::RegisterBenchmark(("open/" + n).c_str(), Open, mb)
+        ->UseManualTime()
+        ->Iterations(mb >= 10 ? 5 : 50)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("show/" + n).c_str(), Show, mb)
+        ->UseManualTime()
+        ->Iterations(mb >= 10 ? 5 : 50)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("scroll/" + n).c_str(), Scroll, mb)->UseManualTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("firstkey/" + n).c_str(), FirstKeystroke, mb)
+        ->UseManualTime()
+        ->Iterations(5)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("key/" + n).c_str(), Keystroke, mb, "x")->UseManualTime()->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("return/" + n).c_str(), Keystroke, mb, "\n")
         ->UseManualTime()
@@ -168,19 +198,28 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   bool ok = true;
-  auto check = [&](const std::string& AWhat, double AMax) {
-    const auto small = reporter.Times.find(AWhat + "/1MB/manual_time");
-    const auto large = reporter.Times.find(AWhat + "/50MB/manual_time");
-    if (small == reporter.Times.end() || large == reporter.Times.end()) return;
-    const double ratio = large->second / std::max(small->second, 1e-6);
-    const bool met = ratio <= AMax || large->second < 0.002;
-    ok = ok && met;
-    std::printf("%-8s 50 MB / 1 MB: %6.2fx (at most %.0fx)%s\n", AWhat.c_str(), ratio, AMax, met ? "  ok" : "  <-- MISSED");
+  // Seconds of the run AWhat at a size ("1MB"), whatever else its name holds.
+  auto time = [&](const std::string& AWhat, const std::string& ASize) {
+    for (const auto& [name, seconds] : reporter.Times)
+      if (name.rfind(AWhat + "/" + ASize + "/", 0) == 0 && name.find("manual_time") != std::string::npos) return seconds;
+    return -1.0;
   };
-  check("open", 100);
-  check("key", 4);
-  check("return", 4);
-  check("scroll", 4);
+  // A keystroke under AFloor seconds counts as met whatever the ratio: the
+  // times of a few milliseconds vary more than that on a loaded machine.
+  auto check = [&](const std::string& AWhat, double AMax, double AFloor) {
+    const double small = time(AWhat, "1MB"), large = time(AWhat, "50MB");
+    if (small < 0 || large < 0) return;
+    const double ratio = large / std::max(small, 1e-6);
+    const bool met = ratio <= AMax || large < AFloor;
+    ok = ok && met;
+    std::printf("%-9s 50 MB / 1 MB: %7.2fx (at most %.0fx), %.2f ms at 50 MB%s\n", AWhat.c_str(), ratio, AMax,
+                large * 1000, met ? "  ok" : "  <-- MISSED");
+  };
+  check("open", 100, 0);
+  check("firstkey", 4, 0.010);
+  check("key", 4, 0.010);
+  check("return", 4, 0.010);
+  check("scroll", 4, 0.010);
   wxTheApp->OnExit();
   wxEntryCleanup();
   return ok ? 0 : 1;

@@ -95,7 +95,7 @@ size_t TAdvancedMemo::SetText(const std::string& AText) {
   const std::string& text = hasZero ? clean : AText;
   if (IsLarge(text)) {
     if (FLarge && FLargeView && FLargeView->Text() == text) return replaced;
-    LargeTextView()->SetText(hasZero ? std::move(clean) : AText);
+    LargeTextView()->SetText(hasZero ? std::string_view(clean) : std::string_view(AText));
     if (!FLarge) {
       ChangeValue(wxString());  // the toolkit's view keeps nothing of the old text
       ShowLargeView(true);

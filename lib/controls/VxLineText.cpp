@@ -7,11 +7,11 @@ bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0
 constexpr size_t kLimit = UINT32_MAX - 1;
 }  // namespace
 
-void TLineText::Assign(std::string AText) {
+void TLineText::Assign(std::string_view AText) {
   if (AText.size() > kLimit) {
     size_t cut = kLimit;
     while (cut > 0 && IsContinuation(AText[cut])) --cut;
-    AText.resize(cut);
+    AText = AText.substr(0, cut);
   }
   std::vector<uint32_t> starts;
   // A rough guess of the lines saves most reallocations of a large index.
@@ -41,7 +41,6 @@ void TLineText::Assign(std::string AText) {
     starts.push_back(static_cast<uint32_t>(i));
   }
   FBytes.Assign(AText);
-  AText = std::string();
   FStarts.Assign(std::move(starts));
   FStepIndex = 0;
   FStepDelta = 0;

@@ -138,10 +138,10 @@ class TBlockBytes {
 
 class TLineText {
  public:
-  TLineText() { Assign(std::string()); }
+  TLineText() { Assign(std::string_view()); }
   // Takes the text and finds its lines. Line offsets are 32-bit: a text
   // beyond 4 GiB keeps its first 4 GiB minus one byte (cut at a character).
-  void Assign(std::string AText);
+  void Assign(std::string_view AText);
   // The whole text (a copy).
   std::string Text() const;
   size_t Size() const { return FBytes.Length(); }

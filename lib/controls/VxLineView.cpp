@@ -632,8 +632,8 @@ void TLineView::MeasureVisibleRows() {
 
 // ---- text and selection ----------------------------------------------------------------
 
-void TLineView::SetText(std::string AText) {
-  FText.Assign(std::move(AText));
+void TLineView::SetText(std::string_view AText) {
+  FText.Assign(AText);
   FUndo.Clear();
   ForgetLayouts();
   FLongestLayout = 0;

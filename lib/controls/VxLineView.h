@@ -47,7 +47,7 @@ class TLineView : public TWinControl<wxWindow> {
 
   // Replaces the text (not undoable); the selection collapses to the start,
   // the view goes to the first row.
-  void SetText(std::string AText);
+  void SetText(std::string_view AText);
   std::string Text() const { return FText.Text(); }
   const TLineText& Lines() const { return FText; }
 
