@@ -29,7 +29,7 @@ namespace {
 std::string MakeText(int AMegabytes) {
   std::string t;
   if (AMegabytes == 0) {
-    for (int i = 0; t.size() < 500000; ++i) t += "word" + std::to_string(i % 1000) + " ";
+    for (int i = 0; t.size() < 500000; ++i) t += "word" + std::to_string(i) + " ";
     return t;
   }
   t.reserve(static_cast<size_t>(AMegabytes) << 20);
@@ -74,24 +74,24 @@ double Seconds(std::chrono::steady_clock::time_point AStart) {
 
 std::string Name(int AMegabytes) { return AMegabytes == 0 ? "line500k" : std::to_string(AMegabytes) + "MB"; }
 
+// Each run in a new memo: a view keeps the widths of the pieces of long
+// lines it has measured, which a text set again would find.
 void Open(benchmark::State& AState, int AMegabytes) {
   const std::string& text = Text(AMegabytes);
-  THost host;
   for (auto _ : AState) {
+    THost host;
     const auto start = std::chrono::steady_clock::now();
     host.Memo->SetText(text);
     AState.SetIterationTime(Seconds(start));
-    host.Memo->SetText("");
   }
   AState.SetBytesProcessed(static_cast<int64_t>(AState.iterations()) * static_cast<int64_t>(text.size()));
 }
 
 void Show(benchmark::State& AState, int AMegabytes) {
   const std::string& text = Text(AMegabytes);
-  THost host;
   for (auto _ : AState) {
-    host.Memo->SetText("");
-    host.Memo->SetText(text + " ");  // a text the view has not laid out yet
+    THost host;
+    host.Memo->SetText(text);
     const auto start = std::chrono::steady_clock::now();
     host.Paint();
     AState.SetIterationTime(Seconds(start));

@@ -47,32 +47,6 @@ class TGapVector {
     MoveGap(AAt);
     FGapLength += ACount;
   }
-  // Items [AFrom, ATo) appended to AOut.
-  template <class C>
-  void AppendTo(size_t AFrom, size_t ATo, C& AOut) const {
-    if (AFrom >= ATo) return;
-    if (AFrom < FGapStart) {
-      const size_t end = ATo < FGapStart ? ATo : FGapStart;
-      AOut.insert(AOut.end(), FBody.begin() + static_cast<std::ptrdiff_t>(AFrom),
-                  FBody.begin() + static_cast<std::ptrdiff_t>(end));
-      AFrom = end;
-    }
-    if (AFrom < ATo)
-      AOut.insert(AOut.end(), FBody.begin() + static_cast<std::ptrdiff_t>(AFrom + FGapLength),
-                  FBody.begin() + static_cast<std::ptrdiff_t>(ATo + FGapLength));
-  }
-  // The first index in [AFrom, ATo) holding AValue, or ATo.
-  size_t Find(size_t AFrom, size_t ATo, T AValue) const {
-    while (AFrom < ATo) {
-      const bool before = AFrom < FGapStart;
-      const size_t end = before ? (ATo < FGapStart ? ATo : FGapStart) : ATo;
-      const T* base = FBody.data() + (before ? 0 : FGapLength);
-      for (size_t i = AFrom; i < end; ++i)
-        if (base[i] == AValue) return i;
-      AFrom = end;
-    }
-    return ATo;
-  }
 
  private:
   void MoveGap(size_t AAt) {
