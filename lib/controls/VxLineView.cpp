@@ -1027,9 +1027,9 @@ void TLineView::KeyDown(wxKeyEvent& AEvent) {
 
 void TLineView::CharTyped(wxKeyEvent& AEvent) {
   const wxChar c = AEvent.GetUnicodeKey();
-  // Control characters (Ctrl with a letter, Escape, ...) are no text; AltGr
-  // gives characters with Ctrl and Alt held.
-  if (ReadOnly || c == WXK_NONE || c < 32 || c == 127 || (AEvent.ControlDown() && !AEvent.AltDown())) {
+  // Control characters (Escape, ...) and a key with Ctrl or Alt alone are no
+  // text, as in the memo; a key with both is (AltGr where it sends both).
+  if (ReadOnly || c == WXK_NONE || c < 32 || c == 127 || AEvent.ControlDown() != AEvent.AltDown()) {
     AEvent.Skip();
     return;
   }

@@ -403,6 +403,10 @@ TEST_F(MemoHost, TheLineViewIsEditedWithTheMemosKeys) {
   EXPECT_EQ(Memo->Text(), text + "\n");
   Key('y', wxMOD_CONTROL);
   EXPECT_EQ(Memo->Text(), text + "\n25B ST");
+  // A letter with Ctrl or Alt alone is no text.
+  Key('q', wxMOD_ALT);
+  Key('q', wxMOD_CONTROL);
+  EXPECT_EQ(Memo->Text(), text + "\n25B ST");
   // A hook that vetoes: Ctrl+X cuts nothing. A read-only memo takes no keys.
   Memo->OnCopyToClipboard = [](TComponent*, std::string&, bool& ACanCopy) { ACanCopy = false; };
   Key('a', wxMOD_CONTROL);
