@@ -92,10 +92,20 @@ class Keys : public ::testing::Test {
     const char* Kind;
     wxWindow* Control;
   };
+  // A text box is worked where it shows its text: in its line view while
+  // that stands in its place (the counter's table always).
+  static wxWindow* Shown(TAdvancedMemo* AMemo) {
+    return AMemo->IsLargeText() ? static_cast<wxWindow*>(AMemo->LargeTextView()) : static_cast<wxWindow*>(AMemo);
+  }
+  static TAdvancedMemo* MemoOf(wxWindow* AControl) {
+    for (TAdvancedMemo* m : {prog->m_silben, prog->m_creator_out, prog->m_counter_in, prog->m_counter_out})
+      if (AControl == m || AControl == m->LargeTextView()) return m;
+    return nullptr;
+  }
   static std::vector<TFocus> Places() {
-    return {{0, "result box", prog->m_creator_out}, {0, "syllable list", prog->m_silben},
-            {0, "input box", prog->cb_anzahl},      {0, "button", prog->bt_create},
-            {1, "result box", prog->m_counter_out}, {1, "input box", prog->m_counter_in},
+    return {{0, "result box", Shown(prog->m_creator_out)}, {0, "syllable list", Shown(prog->m_silben)},
+            {0, "input box", prog->cb_anzahl},             {0, "button", prog->bt_create},
+            {1, "result box", Shown(prog->m_counter_out)}, {1, "input box", Shown(prog->m_counter_in)},
             {1, "button", prog->bt_count}};
   }
   // The texts of every text control of the window.
@@ -131,7 +141,7 @@ TEST_F(Keys, EveryShortCutReachesItsItemFromEveryKindOfControl) {
       SCOPED_TRACE(item->Name() + " (" + item->ShortCut + ") with the focus in the " + f.Kind + " of tab " +
                    std::to_string(f.Tab));
       if (!VxFocus(f.Control)) continue;
-      if (auto* memo = dynamic_cast<TAdvancedMemo*>(f.Control)) memo->SetSelStart(6);
+      if (TAdvancedMemo* memo = MemoOf(f.Control)) memo->SetSelStart(6);
       const std::vector<std::string> before = Texts();
       const int runsBefore = runs[item];
       const TKey k = KeyOfShortCut().at(item->ShortCut);
@@ -157,7 +167,7 @@ TEST_F(Keys, CtrlDeleteClearsTheResultAndLeavesTheListAsItIs) {
     ASSERT_TRUE(VxFocus(f.Control));
     // The caret at the end of a line: the place where the text view's own
     // Ctrl+Delete removed the line break and the next word.
-    if (auto* memo = dynamic_cast<TAdvancedMemo*>(f.Control)) memo->SetSelStart(6);
+    if (TAdvancedMemo* memo = MemoOf(f.Control)) memo->SetSelStart(6);
     VxPressKey(WXK_DELETE, wxMOD_CONTROL, f.Control);
     EXPECT_EQ(result->Text(), "");
     EXPECT_EQ(prog->m_silben->Text(), kList);

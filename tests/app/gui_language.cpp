@@ -158,7 +158,12 @@ TEST_F(LanguageSwitch, TheMainWindowKeepsTheChosenValues) {
 
   auto memo = [](const std::string& AName, TAdvancedMemo* AMemo, bool AOnPageShown) {
     auto chosen = std::make_shared<std::string>(AMemo->Text());
-    return TValue{AName, [AMemo] { return AMemo->Text(); }, [AMemo] { return ShownText(AMemo, AMemo); },
+    // A box whose line view stands in its place shows the view's text.
+    auto shows = [AMemo] {
+      if (!AMemo->IsLargeText()) return ShownText(AMemo, AMemo);
+      return AMemo->LargeTextView()->Text() + " | " + OnScreen(AMemo->LargeTextView());
+    };
+    return TValue{AName, [AMemo] { return AMemo->Text(); }, shows,
                   [chosen, AOnPageShown] { return *chosen + " | " + (AOnPageShown ? "on the screen" : "hidden"); }};
   };
   auto combo = [](const std::string& AName, TComboBox* ABox) {
