@@ -1919,6 +1919,44 @@ TEST(NumberComboBox, EveryValueOfAWideRangeIsTaken) {
   }
 }
 
+// A range of thousands of steps is listed whole, each step a row of its
+// scrolled list, as a user sees it: 0 to 5,000 at 5,000 opens on 5,000, and
+// Home and Return choose 0 (a window of the last 1,000 rows, 4,001 to 5,000,
+// had no row below 4,001). Ranges up to the bound are listed whole; one step
+// more keeps a window of rows around the value.
+TEST(NumberComboBox, ARangeOfThousandsOfStepsListsEveryStep) {
+  Host h;
+  h.Show();
+  auto* c = new TNumberComboBox(nullptr, h.Panel);
+  c->SetSize(10, 10, 160, -1);
+  c->SetValueMax(5000);
+  c->SetValue(5000);
+  ASSERT_EQ(c->GetCount(), 5001u);
+  EXPECT_EQ(Line(c, 0), "0");
+  EXPECT_EQ(Line(c, 5000), "5000");
+  int changes = 0;
+  c->OnChange = [&](TComponent*) { ++changes; };
+  ASSERT_TRUE(VxWaitClickable(c));
+  for (const auto& [key, expected] : {std::pair<int, int32_t>{WXK_HOME, 0}, {WXK_END, 5000}}) {
+    SCOPED_TRACE(key == WXK_HOME ? "Home" : "End");
+    ASSERT_TRUE(OpenList(c->Box(), false)) << "no list opened";
+    const TOpenList open = OpenListOf(c->Box());
+    EXPECT_TRUE(open.Scrolled);
+    EXPECT_TRUE(open.Highlighted == c->Value() && open.HighlightedShown) << Describe(open);
+    VxPressKey(key);
+    ASSERT_TRUE(CloseList(c->Box(), WXK_RETURN));
+    EXPECT_TRUE(VxWaitFor([&] { return c->Value() == expected; }, 30000)) << "the value is " << c->Value();
+    EXPECT_EQ(WxToStr(c->GetValue()), std::to_string(expected));
+  }
+  EXPECT_EQ(changes, 2);
+  // The bound: listed whole up to it, a window of rows one step beyond.
+  c->SetValueMax(static_cast<int32_t>(TNumberComboBox::kListAllUpTo - 1));
+  EXPECT_EQ(static_cast<int64_t>(c->GetCount()), TNumberComboBox::kListAllUpTo);
+  c->SetValueMax(static_cast<int32_t>(TNumberComboBox::kListAllUpTo));
+  EXPECT_EQ(static_cast<int64_t>(c->GetCount()), TNumberComboBox::kWindowRows);
+  EXPECT_EQ(c->Value(), 5000);
+}
+
 // ---- size-type combo box --------------------------------------------------
 
 TEST(SizeTypeComboBox, KeywordsAndCaption) {
