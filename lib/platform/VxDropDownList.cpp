@@ -125,8 +125,8 @@ const TListGtk& ListGtk() {
            t.TextRendererType && t.ObjectSet && t.ListFree;
     t.HoldOk = t.GetPopupAccessible && t.AccessibleGetWidget && t.GetModel && t.ObjectSet;
     t.RowOk = t.TreeViewType && t.MenuShellType && t.SelectedItem && t.Deselect && t.TreeSelection &&
-              t.SelectedRows && t.UnselectAll && t.SelectPath && t.GetCursor && t.BackgroundArea && t.VisibleRect && t.ScrollToPoint &&
-              t.PathIndices && t.FreePath && t.EventKeyval && t.Popdown && t.GetData && t.SetData;
+              t.SelectedRows && t.UnselectAll && t.SelectPath && t.GetCursor && t.BackgroundArea && t.VisibleRect &&
+              t.ScrollToPoint && t.PathIndices && t.FreePath && t.EventKeyval && t.Popdown && t.GetData && t.SetData;
     return t;
   }();
   return g;
@@ -224,14 +224,6 @@ bool HighlightsARow(P AList) {
   if (IsScrolledList(AList)) return g.SelectedRows(g.TreeSelection(AList)) > 0;
   if (IsMenuList(AList)) return g.SelectedItem(AList) != nullptr;
   return false;
-}
-
-// The row of APath (freed here); -1 for none.
-int RowOfPath(P APath) {
-  const TListGtk& g = ListGtk();
-  const int row = APath && g.PathIndices(APath) ? g.PathIndices(APath)[0] : -1;
-  if (APath) g.FreePath(APath);
-  return row;
 }
 
 // An editable box about to open its list: the row that equals its text
