@@ -19,22 +19,28 @@ TEST(HashFrontEnd, OddFilesAreHashedOrRefused) {
   const std::string outsideDigest = GetStringHash("outside\n", 5003);
   // The /proc file's data differ from read to read: its digest is no
   // digest of nothing.
-  const auto described = [&](const std::string& h) {
-    if (h.empty()) return std::string();
-    if (h == emptyDigest) return std::string("the digest of nothing");
-    return h == outsideDigest ? std::string("outside's digest") : std::string("a digest");
-  };
-  // One digest, and several from one read of the file.
-  const VxReaderCase cases[] = {
-      {"GetFileHash", [&](const std::string& p) { return described(GetFileHash(p, 5003)); }, "a digest",
-       "outside's digest"},
-      {"GetFileHashes",
-       [&](const std::string& p) {
-         const std::vector<std::string> h = GetFileHashes(p, {5003, 7005});
-         return h.size() == 2 ? described(h[0]) : std::string("no list of two digests");
-       },
-       "a digest", "outside's digest"},
-  };
-  for (const VxReaderCase& c : cases)
-    for (const VxOddFile& f : odd.All()) EXPECT_EQ(VxReadOddFile(c, f), "") << c.Name;
+  const VxReaderCase c{"GetFileHash",
+                       [&](const std::string& p) {
+                         const std::string h = GetFileHash(p, 5003);
+                         if (h.empty()) return std::string();
+                         if (h == emptyDigest) return std::string("the digest of nothing");
+                         return h == outsideDigest ? std::string("outside's digest") : std::string("a digest");
+                       },
+                       "a digest", "outside's digest"};
+  for (const VxOddFile& f : odd.All()) EXPECT_EQ(VxReadOddFile(c, f), "");
+  // Several digests from one read (the file list's checksum columns): each
+  // digest as GetFileHash gives it, none where the file gives nothing.
+  const std::string outsideSha1 = GetStringHash("outside\n", 7001);
+  const VxReaderCase several{"GetFileHashes",
+                             [&](const std::string& p) {
+                               const std::vector<std::string> h = GetFileHashes(p, {5003, 7001});
+                               if (h.size() != 2) return std::string("not two digests");
+                               if (h[0].empty() != h[1].empty()) return std::string("one digest of two");
+                               if (h[0].empty()) return std::string();
+                               if (h[0] == emptyDigest) return std::string("the digest of nothing");
+                               if (h[0] == outsideDigest && h[1] == outsideSha1) return std::string("outside's digests");
+                               return std::string("digests");
+                             },
+                             "digests", "outside's digests"};
+  for (const VxOddFile& f : odd.All()) EXPECT_EQ(VxReadOddFile(several, f), "");
 }
