@@ -251,7 +251,7 @@ def is_text_type(t):
     """A std::string, std::string_view or a char array / pointer."""
     s = canonical(t)
     return s.startswith(("std::basic_string<char", "std::basic_string_view<char", "std::__cxx11::basic_string<char")) \
-        or s in ("char *", "const char *") or (s.startswith("char [") and s.endswith("]"))
+        or s in ("char *", "const char *") or (s.startswith(("char [", "char[")) and s.endswith("]"))
 
 
 def is_string_class(t):

@@ -319,6 +319,8 @@ class Boundaries:
         makes pos + count one."""
         if self.char_length(count) and self.safe(pos):
             return True
+        if self.safe(pos) and self._count_of_found(pos, count):
+            return True
         a, b = lin(pos), lin(count)
         if a is None or b is None:
             return False
@@ -418,6 +420,16 @@ class Boundaries:
             return 1
         return None
 
+    @staticmethod
+    def _searched_ascii(call):
+        """Whether what a search looks for is known to be ASCII (a literal,
+        a character or a set of them)."""
+        args = [a for a in cs.call_args(call) if a.extent.start.line]
+        v = cs.evaluate(cs.strip_implicit(args[0])) if args else None
+        if isinstance(v, int):
+            return 0 <= v < 128
+        return isinstance(v, str) and all(ord(ch) < 128 for ch in v)
+
     def safe(self, expr, seen=None, depth=0):
         seen = set() if seen is None else seen
         e = cs.strip_implicit(expr)
@@ -478,9 +490,11 @@ class Boundaries:
                         return True
                     if s.kind == K.CALL_EXPR and s.spelling in SEARCHES:
                         m = self.searched_length(s)
-                        if m is not None and n is not None and 0 <= n <= max(m, 1):
+                        # Inside a found ASCII text every byte starts a
+                        # character; inside another one only its ends do.
+                        if m is not None and n is not None and self._past_found(s, m, n):
                             return True
-                    if s.kind == K.DECL_REF_EXPR and n is not None and 0 <= n <= 1 and self._found_ascii(s, seen):
+                    if s.kind == K.DECL_REF_EXPR and n is not None and self._found_with(s, n):
                         return True
                 return False
             if op == "-" and len(kids) == 2:
@@ -519,18 +533,68 @@ class Boundaries:
                 return False
         return True
 
-    def _found_ascii(self, ref, seen):
-        """A name whose every value is a search's result for one ASCII
-        character (so that one more is the next character's start)."""
+    def _count_of_found(self, pos, count):
+        """Whether a part (pos, count) is the very text a search found at
+        pos: count is the size of the text searched for, or, for a literal,
+        its length in bytes (at most that for an ASCII literal). Replacing
+        or erasing such a part cuts at the found text's two ends."""
+        p = cs.strip_implicit(pos)
+        if p is None:
+            return False
+        if self._size_of_searched(p, count, set()):
+            return True
+        n = cs.int_value(count)
+        if n is None or n < 0:
+            return False
+        calls = [p] if p.kind == K.CALL_EXPR else []
+        if p.kind == K.DECL_REF_EXPR and p.referenced is not None:
+            vals = self.values.get(p.referenced.hash) or []
+            calls = [cs.strip_implicit(x) if _is_cursor(x) else None for x in vals]
+        if not calls:
+            return False
+        for c in calls:
+            if c is None or c.kind != K.CALL_EXPR or c.spelling not in ("find", "rfind"):
+                return False
+            args = _present(cs.call_args(c))
+            v = cs.evaluate(cs.strip_implicit(args[0])) if args else None
+            if isinstance(v, int) and 0 <= v < 128:
+                v = chr(v)
+            if not isinstance(v, str) or not v:
+                return False
+            data = v.encode()
+            if not (n == len(data) or n <= len(data) and all(x < 128 for x in data)):
+                return False
+        return True
+
+    def _found_with(self, ref, n):
+        """Whether a name whose every value is a search's result plus n is
+        a character boundary: n is at most the length of each ASCII text
+        searched for (or 1 past an ASCII character), or 0 or the whole
+        length of any other literal text."""
         d = ref.referenced
         vals = self.values.get(d.hash) if d is not None else None
         if not vals:
             return False
         for x in vals:
             s = cs.strip_implicit(x) if _is_cursor(x) else None
-            if s is None or s.kind != K.CALL_EXPR or s.spelling not in SEARCHES or self.searched_length(s) is None:
+            if s is None or s.kind != K.CALL_EXPR or s.spelling not in SEARCHES:
+                return False
+            m = self.searched_length(s)
+            if m is None or not self._past_found(s, m, n):
                 return False
         return True
+
+    def _past_found(self, call, m, n):
+        """Whether n bytes past what a search found (m bytes long) is a
+        boundary: within a found ASCII text or just past an ASCII character
+        of a set; only its ends within any other text. A search for a byte
+        that is not of a set finds any character, of which only the start
+        is known."""
+        if call.spelling.endswith("_not_of"):
+            return n == 0
+        if self._searched_ascii(call):
+            return 0 <= n <= max(m, 1)
+        return n in (0, m)
 
     def _returns_safe(self, call, seen, depth):
         """A call of a function of the project (defined in this source)

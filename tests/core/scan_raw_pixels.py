@@ -58,6 +58,7 @@ LAYOUT_NAMES = re.compile(r"^(?:SetSize|SetMinSize|SetMaxSize|SetClientSize|SetM
                           r"AppendColumn|SetScrollbars|SetScrollRate|wxSize|wxRect|wxFlexGridSizer|wxGridSizer|"
                           r"wxGridBagSizer|Set\w*" + PIXEL + r"\w*)$")
 SCALERS = {"ScaleDesign", "SetDesignBorderSpacing"}
+FLAGS_PARAM = re.compile(r"[Ff]lags?$")
 SIZE_NAME = re.compile(r"(?:[Ww]idth|[Hh]eight|Size|Extent|Margin|Spacing|Padding|Indent)|^(?:ext|x|y|w|h|W|H|cx|cy)$")
 SIZE_CALL = re.compile(r"(?:Width|Height|Size|Extent)$")
 
@@ -87,6 +88,41 @@ class Reader:
             self.helpers[key] = any(c.kind == K.CALL_EXPR and c.referenced is not None and
                                     c.referenced.spelling in SCALERS for c in cs.walk(d))
         return bool(self.helpers[key])
+
+    def scales_param(self, call, index, depth=0):
+        """Whether the function a call reaches scales its parameter at
+        index before any layout sees it: the parameter is handed to the
+        scaling function (or to a function that scales that parameter in
+        turn), as SetDesignBorderSpacing does with each of its four."""
+        r = call.referenced
+        if r is None or depth > 3:
+            return False
+        if r.spelling == "ScaleDesign":
+            return True
+        d = r.get_definition()
+        if d is None:
+            return False
+        return self.scales_param_of(d, index, depth)
+
+    def scales_param_of(self, d, index, depth=0):
+        """Whether a function definition scales its parameter at index (see
+        scales_param)."""
+        params = [k for k in d.get_children() if k.kind == K.PARM_DECL]
+        if index >= len(params):
+            return False
+        target = params[index]
+        uses, scaled = 0, 0
+        for c in cs.walk(d):
+            if c.kind == K.DECL_REF_EXPR and c.referenced is not None and c.referenced == target:
+                uses += 1
+            if c.kind == K.CALL_EXPR and c.referenced is not None:
+                for i, a in enumerate(cs.call_args(c)):
+                    x = cs.decl_of(a)
+                    if x is not None and x == target and self.scales_param(c, i, depth + 1):
+                        scaled += 1
+        # Every use of it is such a hand-over: a parameter also used as it
+        # came reaches a layout unscaled there.
+        return uses > 0 and scaled == uses
 
     def helper_constant(self, call, depth=0):
         """The constant a helper function returns on every path (Gap()
@@ -190,8 +226,11 @@ def layout_args(call):
         t = cs.canonical(p.type)
         if t not in ("int", "long", "unsigned int", "short", "double", "float"):
             continue
+        # A parameter of flags (SetSize's sizeFlags) holds no pixels.
+        if FLAGS_PARAM.search(p.spelling or ""):
+            continue
         if PIXEL_PARAM.match(p.spelling or "") or re.match(r"Set\w*" + PIXEL, name) or not p.spelling:
-            out.append(a)
+            out.append((i, a))
     return out
 
 
@@ -220,12 +259,22 @@ def collect(unit):
         if not (unit.root_is_fixture or in_scope(rel)):
             continue
         if n.kind == K.CALL_EXPR and n.func is not None:
-            for a in layout_args(c):
+            raw = []
+            for i, a in layout_args(c):
+                # A function that takes design sizes scales them itself
+                # (read here when it is defined in this source, else where
+                # it is: see members()).
+                if rd.scales_param(c, i):
+                    continue
                 vals = []
                 rd.unscaled(a, vals)
                 if vals:
-                    out.append(["call", unit.key(n.func), rel, c.location.line])
-                    break
+                    raw.append(i)
+            if raw:
+                r = c.referenced
+                defined_here = r is not None and r.get_definition() is not None
+                out.append(["call", unit.key(n.func), rel, c.location.line,
+                            "" if defined_here else cs.usr(r), raw])
         elif n.kind == K.BINARY_OPERATOR and n.func is not None:
             op = cs.binary_operator(c)
             kids = list(c.get_children())
@@ -244,6 +293,12 @@ def collect(unit):
                                                      c.semantic_parent is not None and
                                                      c.semantic_parent.kind in cs.FUNCTION_KINDS):
                     decls.append((cs.usr(c), rel + ":" + c.spelling, rel, c.location.line))
+        if n.kind in cs.FUNCTION_KINDS and c.is_definition():
+            # The parameters a function scales before any layout sees them.
+            params = [k for k in c.get_children() if k.kind == K.PARM_DECL]
+            scaled = [i for i in range(len(params)) if rd.scales_param_of(c, i)]
+            if scaled:
+                out.append(["scales", cs.usr(c), scaled])
         if n.kind in (K.DECL_REF_EXPR, K.MEMBER_REF_EXPR) and c.referenced is not None:
             u = cs.usr(c.referenced)
             refs[u] = refs.get(u, 0) + 1
@@ -265,12 +320,19 @@ def collect(unit):
 def members(facts):
     out = {}
     used_unscaled = {}
+    scales = {}
     for f in facts:
         if f[0] == "decl":
             used_unscaled[f[4]] = used_unscaled.get(f[4], False) or f[5]
+        elif f[0] == "scales":
+            scales.setdefault(f[1], set()).update(f[2])
     for f in facts:
+        if f[0] == "scales":
+            continue
         if f[0] == "decl" and not used_unscaled[f[4]]:
             continue
+        if f[0] == "call" and f[4] and set(f[5]) <= scales.get(f[4], set()):
+            continue  # every raw number goes to a parameter the callee scales
         out.setdefault(f[1], []).append((f[2], f[3]))
     return {k: sorted(set(v)) for k, v in out.items()}
 

@@ -39,6 +39,7 @@ IOS_IN, IOS_OUT = 8, 16  # libstdc++'s ios_base::in and out
 STREAMS = ("std::basic_ifstream<", "std::basic_fstream<", "std::basic_filebuf<")
 WX_READERS = ("wxFile", "wxFFile", "wxTextFile", "wxFileInputStream", "wxFFileInputStream", "wxTempFile")
 WX_PICTURES = ("wxImage", "wxBitmap", "wxIcon", "wxBitmapBundle")
+PICTURE_NAMES = ("wxString", "std::basic_string<char", "std::__cxx11::basic_string<char")
 
 
 def _args(c):
@@ -97,8 +98,10 @@ def opens_to_read(c):
             if isinstance(mode, str) and "r" not in mode and "+" not in mode:
                 return ""
         return base
-    if base in WX_PICTURES and (name == "LoadFile" or (r.kind == K.CONSTRUCTOR and args and
-                                                       cs.canonical(args[0].type).startswith("wxString"))):
+    # A picture loaded from a file by its name; one loaded from a stream (a
+    # picture built into the program, read from memory) opens no file.
+    if base in WX_PICTURES and (name == "LoadFile" or r.kind == K.CONSTRUCTOR) and args and \
+            (cs.canonical(args[0].type).startswith(PICTURE_NAMES) or cs.canonical(args[0].type) == "char *"):
         return base + " from a file"
     return ""
 

@@ -279,3 +279,46 @@ std::string MemberPartOfANonAsciiTable(int i) {
   static const char kNames[] = "\xC3\xA4\xC3\xB6";
   return std::string(kNames + i, 1);
 }
+
+// A part that is the very text a search found: its size, or the length of
+// the literal searched for; beside a count that is another text's size and
+// one byte of a character of two.
+void CleanReplaceFoundLiteral(std::string& s) {
+  for (size_t p = s.find("WINDOWS"); p != std::string::npos; p = s.find("WINDOWS", p + 3)) s.replace(p, 7, "WIN");
+}
+
+void CleanReplaceFoundText(std::string& s, const std::string& a, const std::string& b) {
+  const size_t p = s.find(a);
+  if (p != std::string::npos) s.replace(p, a.size(), b);
+}
+
+void MemberReplaceAnotherTextsSize(std::string& s, const std::string& a, const std::string& b) {
+  const size_t p = s.find(a);
+  if (p != std::string::npos) s.replace(p, b.size(), b);
+}
+
+void MemberEraseByteOfFoundCharacter(std::string& s) {
+  const size_t p = s.find("\xC3\xA4");
+  if (p != std::string::npos) s.erase(p, 1);
+}
+
+// Cuts where a search for a literal text found it: at its start and past its
+// end; one byte into a found character of two bytes is inside it.
+std::string CleanCutBeforeFoundLiteral(const std::string& s) { return s.substr(0, s.find(" - ")); }
+
+std::string CleanCutAfterFoundLiteral(const std::string& s) {
+  const size_t p = s.find(" - ");
+  return p == std::string::npos ? s : s.substr(p + 3);
+}
+
+std::string MemberCutIntoFoundCharacter(const std::string& s) {
+  const size_t p = s.find("\xC3\xA4");
+  return p == std::string::npos ? s : s.substr(p + 1);
+}
+
+// The first byte that is no blank starts a character of any length: one
+// byte past it may be inside it.
+std::string MemberPastFirstNonBlank(const std::string& s) {
+  const size_t p = s.find_first_not_of(' ');
+  return p == std::string::npos ? s : s.substr(p + 1);
+}

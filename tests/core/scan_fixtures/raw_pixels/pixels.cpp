@@ -52,3 +52,25 @@ void CleanProportion(wxBoxSizer* s, wxWindow* w) { s->Add(w, 1, wxEXPAND); }
 void CleanShared(wxWindow* w, int AWidth) { w->SetSize(AWidth / 2, -1); }
 
 void CleanOnePixel(wxBoxSizer* s) { s->AddSpacer(1); }
+
+// A function that takes design sizes and scales each before the layout, and
+// one that scales one of them and hands the other on as it came.
+void SetDesignGapSpacing(wxWindow* w, int ALeft, int ATop) { w->SetSize(ScaleDesign(ALeft), ScaleDesign(ATop)); }
+void SetHalfScaledSpacing(wxWindow* w, int ALeft, int ATop) { w->SetSize(ScaleDesign(ALeft), ATop); }
+
+void CleanDesignTaker(wxWindow* w) { SetDesignGapSpacing(w, 10, 4); }
+
+void MemberHalfScaled(wxWindow* w) { SetHalfScaledSpacing(w, 10, 4); }
+
+// The size flags of a placement are no pixels; a literal size beside them is.
+void CleanSizeFlags(wxWindow* w, int x, int y, int wd, int h) { w->SetSize(x, y, wd, h, wxSIZE_ALLOW_MINUS_ONE); }
+
+void MemberSizeBesideFlags(wxWindow* w, int x, int y) { w->SetSize(x, y, 120, 30, wxSIZE_ALLOW_MINUS_ONE); }
+
+// The same, with the functions defined in another source.
+void SetOtherDesignSpacing(wxWindow* w, int ALeft, int ATop);
+void SetOtherHalfSpacing(wxWindow* w, int ALeft, int ATop);
+
+void CleanDesignTakerElsewhere(wxWindow* w) { SetOtherDesignSpacing(w, 10, 4); }
+
+void MemberHalfScaledElsewhere(wxWindow* w) { SetOtherHalfSpacing(w, 10, 4); }

@@ -8,6 +8,8 @@
 #include <string>
 
 #include <wx/file.h>
+#include <wx/image.h>
+#include <wx/mstream.h>
 
 using TInFile = std::basic_ifstream<char>;
 #define OPEN_TO_READ(p) open((p), O_RDONLY)
@@ -70,3 +72,20 @@ bool CleanFolderToFlush(const char* p) {
 }
 
 bool CleanNoFile(const std::string& s) { return s.empty(); }
+
+// A picture loaded from a file by its name reads the file; one loaded from a
+// stream over memory (a picture built into the program) opens none.
+bool MemberPictureFromAFile(const wxString& p) {
+  wxImage img;
+  return img.LoadFile(p, wxBITMAP_TYPE_ANY);
+}
+
+bool MemberPictureMadeFromAName(const std::string& p) { return wxImage(wxString(p)).IsOk(); }
+
+bool CleanPictureFromMemory(const unsigned char* AData, size_t ASize) {
+  wxMemoryInputStream in(AData, ASize);
+  wxImage img;
+  return img.LoadFile(in, wxBITMAP_TYPE_ANY);
+}
+
+bool CleanPictureOfASize() { return wxImage(16, 16).IsOk(); }
