@@ -871,9 +871,12 @@ def project_calls(unit, nodes):
         u = usr(r)
         if u and u not in seen:
             seen.add(u)
-            # A virtual method reaches every override of the same name.
+            # A virtual method reaches every override of the same name in a
+            # class that derives from the method's class.
             virtual = r.kind == K.CXX_METHOD and r.is_virtual_method()
-            out.append([u, ("virtual " if virtual else "") + r.spelling, takes_text(r)])
+            parent = r.semantic_parent
+            out.append([u, ("virtual " if virtual else "") + r.spelling, takes_text(r),
+                        parent.spelling if virtual and parent is not None else ""])
     return out
 
 
@@ -894,7 +897,9 @@ def function_facts(unit, what):
     out = []
     for func, nodes in functions_of(unit).values():
         prims = sorted({p for p in (what(n.cursor) for n in nodes if n.kind == K.CALL_EXPR) if p})
-        out.append([unit.key(func), usr(func), takes_text(func), prims, project_calls(unit, nodes)])
+        cls = func.semantic_parent if func.kind in (K.CXX_METHOD, K.FUNCTION_TEMPLATE) else None
+        classes = [cls.spelling] + ancestors(cls) if cls is not None and cls.kind in RECORD_KINDS else []
+        out.append([unit.key(func), usr(func), takes_text(func), prims, project_calls(unit, nodes), classes])
     return out
 
 
@@ -904,11 +909,13 @@ def close_over_calls(facts, stop=()):
     from callee to caller until no new member turns up. A member whose
     primitives include one of stop is not followed to its callers."""
     by_usr = {}
-    for key, u, text, prims, calls in facts:
+    classes_of = {}
+    for key, u, text, prims, calls, *rest in facts:
         by_usr.setdefault(u, []).append((key, text and not set(prims) & set(stop)))
+        classes_of.setdefault(u, set()).update(rest[0] if rest else [])
     names = {u: defs[0][0].split(":", 1)[1] for u, defs in by_usr.items()}
     found = {}
-    for key, u, text, prims, calls in facts:
+    for key, u, text, prims, calls, *rest in facts:
         if prims:
             found.setdefault(key, set()).update(prims)
     grown = True
@@ -918,12 +925,16 @@ def close_over_calls(facts, stop=()):
         member_methods = {}
         for u in member_usrs:
             for k, t in by_usr[u]:
-                member_methods.setdefault(k.split("::")[-1], names.get(u))
-        for key, u, text, prims, calls in facts:
-            for cu, cname, ctext in calls:
-                if cname.startswith("virtual ") and cu not in member_usrs and ctext and \
-                        cname[8:] in member_methods and cu != u:
-                    names.setdefault(cu, member_methods[cname[8:]])
+                member_methods.setdefault(k.split("::")[-1], []).append(u)
+        for key, u, text, prims, calls, *rest in facts:
+            for cu, cname, ctext, *ccls in calls:
+                # An override of a member, in a class derived from the
+                # called method's class (a method of the same name in an
+                # unrelated class is none).
+                over = [m for m in member_methods.get(cname[8:], []) if not ccls or not ccls[0] or
+                        ccls[0] in classes_of.get(m, set())] if cname.startswith("virtual ") else []
+                if cname.startswith("virtual ") and cu not in member_usrs and ctext and over and cu != u:
+                    names.setdefault(cu, names.get(over[0]))
                     cu_is = True
                 else:
                     cu_is = cu in member_usrs

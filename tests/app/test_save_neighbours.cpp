@@ -22,6 +22,7 @@
 
 #include "FileListViewModel.h"
 #include "QNKActionLists.h"
+#include "QNKBasic.h"
 #include "QNKColumnSpecificationObj.h"
 #include "QNKConfig.h"
 #include "QNKDocCSV.h"
@@ -34,6 +35,7 @@
 #include "QNKDocRTF.h"
 #include "QNKDocXLSXMinimal.h"
 #include "QNKFileFuncs.h"
+#include "QNKSettingsInterfaces.h"
 #include "QNKSettingsObject.h"
 #include "QNKTextFiles.h"
 #include "VxSaveCheck.h"
@@ -124,6 +126,11 @@ TEST(SaveNeighbours, FileHelpers) {
                 {"SaveTextFile appending", "log",
                  [](const std::string& f) { return SaveTextFile(" more", f, 65001, false, true, NotGivenStr()); }},
                 {"SaveActionListFile", "al", [](const std::string& f) { return SaveActionListFile(f, "list"); }},
+                {"AppendFileBytes", "app",
+                 [](const std::string& f) {
+                   int error = 0;
+                   return AppendFileBytes(f, " appended", error);
+                 }},
             }),
             "");
   fs::remove(source);
@@ -141,6 +148,18 @@ TEST(SaveNeighbours, DocumentWriters) {
                    doc.AddManifestRDF = true;
                    doc.Page().AddParagraph("x", -1);
                    return doc.SaveToFile(f);
+                 }},
+                // A picture is copied into the package's own parts.
+                {"DOCX with a picture", "docx",
+                 [](const std::string& f) {
+                   const fs::path picture = Scratch().string() + "-picture.png";
+                   std::ofstream(picture, std::ios::binary) << std::string("\x89PNG\r\n\x1a\n", 8);
+                   TDocDOCX doc;
+                   doc.Page().AddParagraph("Ärmä", -1);
+                   doc.Page().AddContent(dcImage, doc.AddLinkedContent(1, picture.string()), "");
+                   const bool ok = doc.SaveToFile(f);
+                   fs::remove(picture);
+                   return ok;
                  }},
                 {"RTF", "rtf", Paragraphs<TDocRTF>},
                 {"HTML", "html",
@@ -256,4 +275,161 @@ TEST_F(SaveNeighboursMain, EveryFormatOfTheSaveCommand) {
                          return SaveProgFile(content, f, "Ärmä\n€ 😀 选\n", Engine, Settings).Written;
                        }});
   EXPECT_EQ(Problems(cases), "");
+}
+
+namespace {
+
+// The settings object's dialogs: the name typed or the file chosen, and the
+// kind of the last message (an error says the save failed).
+struct TAnsweringDialogs : ISettingsDialogs {
+  std::string Typed = NotGivenStr(), Chosen;
+  bool Failed = false;
+  void MessageBox(const std::string&, const std::string&, TSOMessageKind AKind) override {
+    Failed = AKind == somError;
+  }
+  std::string InputEditDialog(const std::string&, const std::string&, const std::string&, const std::string&,
+                              const std::string&) override {
+    return Typed;
+  }
+  std::string SaveFileDialog(const std::string&, const std::string&, const std::string&,
+                             const std::string&) override {
+    return Chosen;
+  }
+};
+
+// The program's settings object with its folders in a scratch folder: the
+// user's configuration folder below XDG_CONFIG_HOME, the program folder that
+// of the program's path given on the command line.
+struct TSettingsSaves {
+  fs::path Root = Scratch().string() + "-settings";
+  TSettingsObj Settings;
+  TAnsweringDialogs Dialogs;
+  TSettingsSaves() {
+    fs::create_directories(Root / "app");
+    ::setenv("XDG_CONFIG_HOME", (Root / "xdg").c_str(), 1);
+    SetCommandLineArgs({(Root / "app" / "vorlix").string()});
+    Settings.ProgName = "VxSettingsSaves";
+    Settings.SetProgFileExtSettings("vxs");
+    Settings.SetDialogs(&Dialogs);
+  }
+  ~TSettingsSaves() {
+    SetCommandLineArgs({});
+    ::unsetenv("XDG_CONFIG_HOME");
+    std::error_code ec;
+    fs::remove_all(Root, ec);
+  }
+  std::string UserDir() const {
+    std::string dir = GetUserConfigDir(Settings.ProgName);
+    fs::create_directories(dir);
+    while (!dir.empty() && dir.back() == '/') dir.pop_back();
+    return dir;
+  }
+  std::string AppDir() const { return (Root / "app").string(); }
+  // A save the settings window's buttons start, which says failure by an
+  // error box.
+  std::function<bool(const std::string&)> Reported(std::function<void(const std::string&)> ASave) {
+    return [this, ASave](const std::string& f) {
+      Dialogs.Failed = false;
+      ClearFileSaveError();
+      ASave(f);
+      return !Dialogs.Failed && LastFileSaveError() == 0;
+    };
+  }
+};
+
+}  // namespace
+
+// The settings window's save commands, the save on exit and the language
+// file, each onto the file it names: a profile typed by its name, a file
+// chosen in the save dialog, the start file and "lang.cfg" (whose names are
+// fixed), in the user's configuration folder and in the program folder.
+TEST(SaveNeighbours, SettingsCommands) {
+  TSettingsSaves t;
+  const auto stem = [](const std::string& f) { return fs::path(f).stem().string(); };
+  const auto name = [](const std::string& f) { return fs::path(f).filename().string(); };
+  EXPECT_EQ(Problems({{"SaveButtonClick profile (SaveProfile)", "vxs", t.Reported([&](const std::string& f) {
+                         t.Dialogs.Typed = stem(f);
+                         t.Settings.SaveButtonClick("bt_save_save_profile");
+                       })}},
+                     t.UserDir()),
+            "");
+  EXPECT_EQ(Problems({{"SaveButtonClick file", "vxs", t.Reported([&](const std::string& f) {
+                       t.Dialogs.Chosen = f;
+                       t.Settings.SaveButtonClick("bt_save_save_file");
+                     })}}),
+            "");
+  EXPECT_EQ(VxFixedNameSaveProblems(t.UserDir(), "start.vxs", t.Reported([&](const std::string&) {
+              t.Settings.SaveButtonClick("bt_save_save_start");
+            })),
+            "");
+  t.Settings.SetAutoSaveOnExit(true);
+  EXPECT_EQ(VxFixedNameSaveProblems(t.UserDir(), "start.vxs", t.Reported([&](const std::string&) {
+              t.Settings.SaveOnExit();
+            })),
+            "");
+  EXPECT_EQ(VxFixedNameSaveProblems(t.UserDir(), "lang.cfg",
+                                    t.Reported([&](const std::string&) { t.Settings.SaveLanguageButtonClick(); })),
+            "");
+  // The program folder: the program's own copy of its settings.
+  EXPECT_EQ(Problems({{"SaveAppDirConfigFile", "cfg",
+                       [&](const std::string& f) { return SaveAppDirConfigFile(name(f), "lang=de\n"); }},
+                      {"TConfigSaver::SaveToAppDir", "vxs",
+                       [&](const std::string& f) {
+                         TConfigSaver doc;
+                         doc.WriteString("general", "lang", "de");
+                         return doc.SaveToAppDir(name(f));
+                       }}},
+                     t.AppDir()),
+            "");
+  t.Settings.SetSaveToAppDir(true);
+  EXPECT_EQ(VxFixedNameSaveProblems(t.AppDir(), "lang.cfg",
+                                    t.Reported([&](const std::string&) { t.Settings.SaveLanguageButtonClick(); })),
+            "");
+}
+
+// Deleting the user's settings removes the program's own configuration
+// folder and nothing else: not the folders of the maker's other programs
+// beside it, not what a link inside it names; a configuration folder that
+// is a link is removed as a link and the folder it names stays.
+TEST(SaveNeighbours, DeletingTheConfigurationFolder) {
+  TSettingsSaves t;
+  const fs::path dir = t.UserDir();
+  const fs::path outside = t.Root / "dotfiles";
+  const auto write = [](const fs::path& p, const std::string& text) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+  };
+  write(outside / "start.vxs", "kept");
+  write(dir.parent_path() / "OtherProgram" / "start.vxs", "another program's");
+  write(dir.parent_path() / "VxSettingsSaves.vxs", "a neighbour beside the folder");
+  const auto others = vx_save_check::Snapshot(t.Root / "xdg");
+  const auto kept = vx_save_check::Snapshot(outside);
+  const auto without = [&](std::map<std::string, std::string> ASnap) {
+    for (auto it = ASnap.begin(); it != ASnap.end();)
+      it = it->first.find("/VxSettingsSaves/") != std::string::npos ||
+                   (it->first.size() >= 16 && it->first.compare(it->first.size() - 16, 16, "/VxSettingsSaves") == 0)
+               ? ASnap.erase(it)
+               : std::next(it);
+    return ASnap;
+  };
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "a folder with a link inside" : "a link to a folder");
+    if (round == 0) {
+      write(dir / "profile.vxs", "mine");
+      fs::create_symlink(outside / "start.vxs", dir / "start.vxs");
+      fs::create_directory_symlink(outside, dir / "linked");
+    } else {
+      fs::create_directory_symlink(outside, dir);
+    }
+    if (round == 0) {
+      t.Settings.DeleteUserSettingsClick();
+      EXPECT_FALSE(t.Dialogs.Failed);
+    } else {
+      EXPECT_TRUE(DeleteUserConfigDir(t.Settings.ProgName));
+    }
+    std::error_code ec;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir, ec)));
+    EXPECT_EQ(without(vx_save_check::Snapshot(t.Root / "xdg")), without(others));
+    EXPECT_EQ(vx_save_check::Snapshot(outside), kept);
+  }
 }

@@ -54,6 +54,22 @@ def _args(c):
     return [a for a in cs.call_args(c) if a.extent.start.line and a.extent.start.offset != a.extent.end.offset]
 
 
+def flag_choices(e):
+    """The values a flags argument may have: each choice of a condition
+    (a ? b : c), else its constant value (None when it is no constant)."""
+    e = cs.strip_implicit(e)
+    if e is not None and e.kind == K.CONDITIONAL_OPERATOR:
+        kids = list(e.get_children())
+        if len(kids) == 3:
+            return flag_choices(kids[1]) + flag_choices(kids[2])
+    if e is not None and e.kind == K.BINARY_OPERATOR and cs.binary_operator(e) == "|" and cs.int_value(e) is None:
+        kids = list(e.get_children())
+        if len(kids) == 2:
+            return [None if a is None or b is None else a | b
+                    for a in flag_choices(kids[0]) for b in flag_choices(kids[1])]
+    return [cs.int_value(e)]
+
+
 def writes(c):
     """What a call writes, creates, renames or removes ("" for nothing)."""
     r = c.referenced
@@ -71,9 +87,10 @@ def writes(c):
         return "std::filesystem::" + name
     if free and name in ("open", "open64", "openat", "openat64"):
         i = 2 if name.startswith("openat") else 1
-        flags = cs.int_value(args[i]) if len(args) > i else 0
-        if flags is None or flags & 3 in (O_WRONLY, O_RDWR) or flags & (O_CREAT | O_TRUNC | O_APPEND):
-            return "open to write"
+        # Flags chosen by a condition write when either choice does.
+        for flags in flag_choices(args[i]) if len(args) > i else [0]:
+            if flags is None or flags & 3 in (O_WRONLY, O_RDWR) or flags & (O_CREAT | O_TRUNC | O_APPEND):
+                return "open to write"
         return ""
     if free and name in ("fopen", "fopen64", "freopen"):
         mode = cs.evaluate(args[1]) if len(args) > 1 else None

@@ -32,6 +32,7 @@
 #include <wx/utils.h>
 
 #include "../platform/VxGuiTestMain.h"
+#include "../platform/VxSaveCheck.h"
 #include "FileListViewSpr.h"
 #include "QNKCheckMarkImages.h"
 #include "QNKDocINI.h"
@@ -2735,4 +2736,41 @@ TEST_F(FileListViewGui, TheControlOffersFiltersStartersFormatOptionsAndScrollBar
   const int32_t k = L->AddFolderInfo(7, 1, 2, 1, 3, 50);
   ASSERT_EQ(k, static_cast<int32_t>(L->Model().FolderInfos().size()) - 1);
   EXPECT_EQ(L->Model().FolderInfos()[static_cast<size_t>(k)].FileCountAll, 7);
+}
+
+// The list's exports from the list itself change the file they name and
+// nothing else (VxSaveCheck.h): onto a link, onto a file of mode 600 and
+// beside a neighbour's files; through the export dialog too, answered with
+// the file's name. (The refusals as the user nobody are the model's case,
+// SaveNeighbours.FileListExports: these wrappers hand the name on.)
+TEST_F(FileListViewGui, ExportsChangeOnlyTheFileTheyName) {
+  Host h;
+  TFileListView* L = h.List;
+  const std::string dir = MakeTempDir();
+  TStrArray paths;
+  for (const char* n : {"ä.txt", "€ 选.txt", "😀.txt"}) {
+    paths.push_back(dir + "/" + n);
+    WriteFile(paths.back(), n);
+  }
+  L->AddFiles(paths, true);
+  ASSERT_EQ(L->Model().ItemCount(), 3);
+  const std::string scratch = MakeTempDir();
+  std::string problems;
+  problems += VxSaveProblems(scratch + "/own", L->FileListExportExt,
+                             [&](const std::string& f) { return L->ExportFileList(f); });
+  for (const char* ext : {"txt", "m3u", "csv", "html", "xlsx"})
+    problems += VxSaveProblems(scratch + "/" + ext, ext, [&](const std::string& f) { return L->ExportFileListAs(f); });
+  std::string asked;
+  auto prev = SetFileDialogHandler([&](TFileDialog& D) {
+    D.FileName = asked;
+    return true;
+  });
+  problems += VxSaveProblems(scratch + "/dialog", L->FileListExportExt, [&](const std::string& f) {
+    asked = f;
+    const std::string before = ReadFile(f);
+    L->ShowExportDialog();
+    return ReadFile(f) != before || std::filesystem::is_symlink(f);
+  });
+  SetFileDialogHandler(std::move(prev));
+  EXPECT_EQ(problems, "");
 }

@@ -204,3 +204,37 @@ inline std::string VxPermissionProblems(const std::filesystem::path& AFolder, co
   if (!AKeepFolder) fs::remove_all(AFolder, ec);
   return problems;
 }
+
+// The same three saves for a save whose file name is fixed (a start file, a
+// language file): AName in AFolder is a plain file beside a neighbour's
+// files, then a file of mode 600, then a symbolic link to "real-<AName>".
+// The folder is emptied first and afterwards, not removed (it may be the
+// folder the save itself names).
+inline std::string VxFixedNameSaveProblems(const std::filesystem::path& AFolder, const std::string& AName,
+                                           const std::function<bool(const std::string&)>& ASave) {
+  namespace fs = std::filesystem;
+  using namespace vx_save_check;
+  std::error_code ec;
+  const auto empty = [&] {
+    for (const auto& e : fs::directory_iterator(AFolder, ec)) fs::remove_all(e.path(), ec);
+  };
+  fs::create_directories(AFolder);
+  empty();
+  fs::create_directories(AFolder / (AName + ".temp"));
+  Write(AFolder / (AName + ".temp") / "keep.txt", "a neighbour's file");
+  Write(AFolder / (AName + ".bak"), "a neighbour's backup");
+  Write(AFolder / ("." + AName + ".swp"), "a neighbour's hidden file");
+  Write(AFolder / "other.txt", "another file");
+  std::string problems;
+  Write(AFolder / AName, "old");
+  problems += OneSave(AFolder, "beside a neighbour's files", AName, AName, ASave);
+  Write(AFolder / AName, "old");
+  fs::permissions(AFolder / AName, fs::perms::owner_read | fs::perms::owner_write);
+  problems += OneSave(AFolder, "onto a file of mode 600", AName, AName, ASave);
+  fs::remove(AFolder / AName, ec);
+  Write(AFolder / ("real-" + AName), "old");
+  fs::create_symlink("real-" + AName, AFolder / AName);
+  problems += OneSave(AFolder, "onto a symbolic link", AName, "real-" + AName, ASave);
+  empty();
+  return problems;
+}

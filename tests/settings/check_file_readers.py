@@ -127,10 +127,10 @@ def members(facts):
     """member -> what it opens (a primitive, or the member it calls). A
     helper that also writes (a save that reads what it appends to) is a
     save to its callers, not a read: it is not followed to them."""
-    writing = cs.close_over_calls([[k, u, t, [p for p in prims if p == "(writes)"], calls]
-                                   for k, u, t, prims, calls in facts])
-    facts = [[k, u, t, prims + (["(writes)"] if k in writing and "(writes)" not in prims else []), calls]
-             for k, u, t, prims, calls in facts]
+    writing = cs.close_over_calls([[k, u, t, [p for p in prims if p == "(writes)"], calls] + rest
+                                   for k, u, t, prims, calls, *rest in facts])
+    facts = [[k, u, t, prims + (["(writes)"] if k in writing and "(writes)" not in prims else []), calls] + rest
+             for k, u, t, prims, calls, *rest in facts]
     found = cs.close_over_calls(facts, stop=("(writes)",))
     out = {}
     for k, v in found.items():

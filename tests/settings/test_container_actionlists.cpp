@@ -11,6 +11,7 @@
 #include "QNKDocINI.h"
 #include "QNKFileFuncs.h"
 #include "QNKSettingsContainerData.h"
+#include "VxSaveCheck.h"
 #include "VxUnprivileged.h"
 
 namespace fs = std::filesystem;
@@ -206,4 +207,24 @@ TEST(ContainerActionLists, SettingsSaveWritesAModifiedListFirst) {
   EXPECT_TRUE(f.D.SaveSettings(ini, true));
   EXPECT_EQ(ini.ReadString("s", "default", ""), "Sort 2\n");
   EXPECT_FALSE(al.Modified);
+}
+
+// An edited list file is saved onto the file it names and nothing else
+// (VxSaveCheck.h): beside a neighbour's files, onto a file of mode 600 and
+// onto a link to another list of the folder; as the user nobody, onto a
+// read-only list (refused) and onto a writable one in a folder that takes
+// no new file (written in place).
+TEST(ContainerActionLists, SavingAListChangesOnlyItsFile) {
+  Fixture f;
+  auto& al = f.D.ActionLists[0];
+  al.ListType = kActionListTypeFile;
+  int round = 0;
+  const auto save = [&](const std::string& AFile) {
+    al.ListFile = AFile;
+    al.EditedText = "Sort " + std::to_string(++round) + "\n";
+    al.Modified = true;
+    return f.D.SaveActionList(0);
+  };
+  EXPECT_EQ(VxSaveProblems(f.Lists, "al", save), "");
+  EXPECT_EQ(VxPermissionProblems(f.Lists, "al", save, true), "");
 }

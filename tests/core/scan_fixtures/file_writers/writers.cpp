@@ -73,3 +73,37 @@ std::string CleanRemoveAlgorithm(std::string e) {
   e.erase(std::remove(e.begin(), e.end(), '.'), e.end());
   return e;
 }
+
+// Flags chosen by a condition: a folder or a file opened only to flush it,
+// beside a choice that writes.
+bool CleanOpenedToFlush(const char* p, bool AFolder) {
+  const int fd = open(p, (AFolder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
+  return fd >= 0 && close(fd) == 0;
+}
+
+bool MemberOpenedToAppendOrRead(const char* p, bool AAppend) { return open(p, AAppend ? O_WRONLY | O_APPEND : O_RDONLY) >= 0; }
+
+// A call through an interface reaches the overrides in the classes derived
+// from it, not a method of the same name in an unrelated class.
+struct IFolderSink {
+  virtual ~IFolderSink() = default;
+  virtual bool AddFolder(const std::string& AName) = 0;
+};
+struct TFolderMaker : IFolderSink {
+  bool AddFolder(const std::string& AName) override { return WriteAll(AName + "/.made", "x"); }
+};
+struct TPackage {
+  virtual ~TPackage() = default;
+  virtual bool AddFolder(const std::string& AName) { return WriteAll(AName + "/.part", "x"); }
+};
+struct IFileSink {
+  virtual ~IFileSink() = default;
+  virtual bool AddFolder(const std::string& AName) = 0;
+};
+struct TLister : IFileSink {
+  bool AddFolder(const std::string& AName) override { return !AName.empty(); }
+};
+
+bool MemberThroughAnInterface(IFolderSink& ASink, const std::string& p) { return ASink.AddFolder(p); }
+
+bool CleanSameNameUnrelated(IFileSink& ASink, const std::string& p) { return ASink.AddFolder(p); }
