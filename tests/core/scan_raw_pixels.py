@@ -292,7 +292,13 @@ def collect(unit):
                 if v is not None and v >= 2 and not (n.kind == K.VAR_DECL and n.func is not None and
                                                      c.semantic_parent is not None and
                                                      c.semantic_parent.kind in cs.FUNCTION_KINDS):
-                    decls.append((cs.usr(c), rel + ":" + c.spelling, rel, c.location.line))
+                    owner = c.semantic_parent if n.kind == K.FIELD_DECL else None
+                    decls.append((cs.usr(c), rel + ":" + c.spelling, rel, c.location.line,
+                                  cs.usr(owner) if owner is not None else ""))
+        if n.kind == K.CONSTRUCTOR and c.semantic_parent is not None and c.semantic_parent.kind in cs.RECORD_KINDS:
+            out.append(["ctor_decl", cs.usr(c.semantic_parent), cs.usr(c), _copies(c), "default" in cs.tokens_of(c)])
+            if c.is_definition():
+                out.append(["ctor_sets", cs.usr(c), _fields_set(c)])
         if n.kind in cs.FUNCTION_KINDS and c.is_definition():
             # The parameters a function scales before any layout sees them.
             params = [k for k in c.get_children() if k.kind == K.PARM_DECL]
@@ -312,24 +318,67 @@ def collect(unit):
                     u = cs.usr(d)
                     scaled_refs.add(u)
                     refs[u] = refs.get(u, 0) - 1
-    for u, key, rel, line in decls:
-        out.append(["decl", key, rel, line, u, refs.get(u, 0) > 0 or u not in scaled_refs])
+    for u, key, rel, line, owner in decls:
+        out.append(["decl", key, rel, line, u, refs.get(u, 0) > 0 or u not in scaled_refs, owner])
     return out
+
+
+def _copies(ctor):
+    """Whether a constructor copies or moves another object of its class
+    (which holds a value set already)."""
+    params = [k for k in ctor.get_children() if k.kind == K.PARM_DECL]
+    cls = ctor.semantic_parent
+    return len(params) == 1 and cls is not None and cs.canonical(params[0].type) == cs.canonical(cls.type)
+
+
+def _fields_set(ctor):
+    """The fields a constructor's definition gives a value of its own: in
+    its initializer list, or by an assignment that is a statement of its
+    body itself (not inside a condition or a loop)."""
+    out = set()
+    for k in ctor.get_children():
+        if k.kind == K.MEMBER_REF and k.referenced is not None:
+            out.add(cs.usr(k.referenced))
+        if k.kind == K.COMPOUND_STMT:
+            for st in k.get_children():
+                st = cs.strip_implicit(st)
+                if st.kind == K.BINARY_OPERATOR and cs.binary_operator(st) == "=":
+                    lhs = cs.strip_implicit(list(st.get_children())[0])
+                    if lhs.kind == K.MEMBER_REF_EXPR and lhs.referenced is not None and \
+                            not [x for x in lhs.get_children() if x.kind != K.UNEXPOSED_EXPR or list(x.get_children())]:
+                        out.add(cs.usr(lhs.referenced))
+    return sorted(out)
 
 
 def members(facts):
     out = {}
     used_unscaled = {}
     scales = {}
+    ctors, sets = {}, {}
     for f in facts:
         if f[0] == "decl":
             used_unscaled[f[4]] = used_unscaled.get(f[4], False) or f[5]
         elif f[0] == "scales":
             scales.setdefault(f[1], set()).update(f[2])
+        elif f[0] == "ctor_decl":
+            ctors.setdefault(f[1], {})[f[2]] = (f[3], f[4])
+        elif f[0] == "ctor_sets":
+            sets.setdefault(f[1], set()).update(f[2])
+
+    def replaced(field, owner):
+        """A field's default that every constructor of its class replaces
+        by a value of its own never reaches anything (a copy takes the value
+        of an object made already; a defaulted constructor keeps the
+        default)."""
+        own = [(u, d) for u, (copies, d) in ctors.get(owner, {}).items() if not copies]
+        return bool(own) and all(not d and field in sets.get(u, set()) for u, d in own)
+
     for f in facts:
-        if f[0] == "scales":
+        if f[0] in ("scales", "ctor_decl", "ctor_sets"):
             continue
         if f[0] == "decl" and not used_unscaled[f[4]]:
+            continue
+        if f[0] == "decl" and len(f) > 6 and f[6] and replaced(f[4], f[6]):
             continue
         if f[0] == "call" and f[4] and set(f[5]) <= scales.get(f[4], set()):
             continue  # every raw number goes to a parameter the callee scales

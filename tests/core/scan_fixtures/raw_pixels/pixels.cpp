@@ -74,3 +74,38 @@ void SetOtherHalfSpacing(wxWindow* w, int ALeft, int ATop);
 void CleanDesignTakerElsewhere(wxWindow* w) { SetOtherDesignSpacing(w, 10, 4); }
 
 void MemberHalfScaledElsewhere(wxWindow* w) { SetOtherHalfSpacing(w, 10, 4); }
+
+// A field's default replaced by a scaled value in every constructor (in the
+// initializer list or by the body), beside one a constructor keeps, one
+// replaced only under a condition, and one a defaulted constructor keeps.
+struct TReplacedDefaults {
+  int CleanGapInList = 7;
+  int CleanGapInBody = 9;
+  int MemberGapKept = 11;
+  int MemberGapSometimes = 13;
+  explicit TReplacedDefaults(bool ABig);
+  TReplacedDefaults(int AGap, bool ABig);
+  TReplacedDefaults(const TReplacedDefaults& AOther) = default;
+  void Place(wxWindow* w) {
+    w->SetSize(CleanGapInList, CleanGapInBody);
+    w->SetSize(MemberGapKept, MemberGapSometimes);
+  }
+};
+
+TReplacedDefaults::TReplacedDefaults(bool ABig) : CleanGapInList(ScaleDesign(7)) {
+  CleanGapInBody = ScaleDesign(9);
+  if (ABig) MemberGapSometimes = ScaleDesign(13);
+}
+
+TReplacedDefaults::TReplacedDefaults(int AGap, bool ABig) : CleanGapInList(ScaleDesign(AGap)) {
+  CleanGapInBody = ScaleDesign(AGap);
+  MemberGapKept = ScaleDesign(AGap);
+  if (ABig) MemberGapSometimes = ScaleDesign(13);
+}
+
+struct TDefaultedConstructor {
+  int MemberGapOfDefault = 5;
+  TDefaultedConstructor() = default;
+  explicit TDefaultedConstructor(int AGap) : MemberGapOfDefault(ScaleDesign(AGap)) {}
+  void Place(wxWindow* w) { w->SetSize(MemberGapOfDefault, -1); }
+};
