@@ -20,6 +20,8 @@
 
 #include "QNKBasic.h"
 #include "QNKTextFiles.h"
+#include "VxHangGuard.h"
+#include "VxOddFiles.h"
 #include "engine_test_util.h"
 #include "u_prog_files.h"
 
@@ -638,5 +640,36 @@ TEST_F(FilesTest, DefaultsFollowTheSystemsDecimalSeparator) {
       ASSERT_TRUE(Save(pfcCounterResult, Dir / "r.csv").Written);
       EXPECT_EQ(ReadBytes(Dir / "r.csv"), std::string(c.Csv).substr(0, 10)) << typed;
     }
+  }
+}
+
+// Files dropped on a memo and the message of a failed load, given the odd
+// files (VxOddFiles.h): the /proc file and the file behind the link are
+// read whole, the pipe returns at once and is refused with the folder and
+// the file that may not be read; the message of each refused file names it
+// and the system's reason.
+TEST_F(FilesTest, OddFilesDroppedAndTheMessagesOfTheirLoads) {
+  VxHangGuard guard;
+  VxOddFiles odd("prog_files", ".txt");
+  const VxReaderCase dropped{"DroppedFilesText",
+                             [](const std::string& p) {
+                               std::string text, failed;
+                               return DroppedFilesText({p}, text, failed) ? text : std::string();
+                             },
+                             "Name:", "outside"};
+  for (const VxOddFile& f : odd.All()) EXPECT_EQ(VxReadOddFile(dropped, f), "");
+  for (const VxOddFile& f : odd.All()) {
+    if (f.Kind == VxOdd::ProcFile || f.Kind == VxOdd::LinkOut) continue;
+    const auto check = [&](VxChildChecks& c) {
+      const std::string text = LoadFailedMessage(f.Path).Text;
+      c.Expect(text.find(f.Path) != std::string::npos, std::string(f.Name) + ": the message names the file");
+      c.Expect(text.find(std::strerror(0)) == std::string::npos && text.size() > f.Path.size() + 20,
+               std::string(f.Name) + ": the message names a reason: " + text);
+    };
+    EXPECT_EQ(f.Unprivileged ? VxRunUnprivileged(check) : [&] {
+      VxChildChecks c;
+      check(c);
+      return c.Failures;
+    }(), "");
   }
 }

@@ -13,6 +13,7 @@
 #include "QNKDocCSV.h"
 #include "QNKDocDOM.h"
 #include "QNKDocINI.h"
+#include "QNKDocImageSize.h"
 #include "QNKDocODSMinimal.h"
 #include "QNKDocXLSXMinimal.h"
 #include "QNKZIPObjects.h"
@@ -72,6 +73,13 @@ TEST(DocReaders, OddFilesAreReadOrRefused) {
        },
        "", ""},
       {"TZipFileExtractor", [](const std::string& p) { return TZipFileExtractor(p).GetFileContent("content.xml"); },
+       "", ""},
+      // The DOCX writer's size of a picture: none of these is a picture.
+      {"ReadDocImageSize",
+       [](const std::string& p) {
+         int32_t w = 0, h = 0;
+         return ReadDocImageSize(p, w, h) ? std::to_string(w) + "x" + std::to_string(h) : std::string();
+       },
        "", ""},
   };
   for (const VxReaderCase& c : cases)

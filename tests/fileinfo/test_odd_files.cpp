@@ -104,3 +104,57 @@ TEST(FileInfoReaders, ReadersOfAnyFileReadTheOddFilesThatHoldData) {
                                 VxReaderCase{"TAttributeInfo", attributes, "", "outside"}})
     for (const VxOddFile& f : odd.All()) EXPECT_EQ(VxReadOddFile(c, f), "");
 }
+
+namespace {
+
+// What an information object made with a file's name read: the object must
+// hold what ReadFromFile leaves in a new object, and "read" when that read
+// succeeds ("" when it refuses the file).
+template <class T>
+std::string MadeWith(const std::string& APath) {
+  const T made(APath);
+  T read;
+  const bool ok = read.ReadFromFile(APath);
+  if (!(made == read)) return "not what ReadFromFile holds";
+  return ok ? "read" : "";
+}
+
+}  // namespace
+
+// The readers run by the constructors that take a file's name (the file
+// list's reader threads make them so) refuse the odd files as ReadFromFile
+// does: nothing of them is kept. The text information and a shortcut's
+// attributes read the data of the /proc file and through the link.
+TEST(FileInfoReaders, ObjectsMadeWithAFileNameReadAsReadFromFile) {
+  VxHangGuard guard(300);
+  const std::vector<TFamily> families = {
+      {"TImageInfo(name)", MadeWith<TImageInfo>, {"jpg", "png", "gif", "ico", "icns", "xpm", "tif"}},
+      {"TAudioInfo(name)", MadeWith<TAudioInfo>, {"mp3", "flac", "ogg", "wma", "wav", "mid", "aac", "ac3"}},
+      {"TVideoInfo(name)", MadeWith<TVideoInfo>, {"avi", "mp4", "flv", "mkv", "wmv", "mpg"}},
+      {"TDocumentInfo(name)", MadeWith<TDocumentInfo>, {"pdf", "rtf", "docx", "odt", "doc", "html", "epub"}},
+      {"TDocumentInfoPDF(name)",
+       [](const std::string& p) {
+         const TDocumentInfoPDF d(p);
+         return d.PageCount > 0 || !d.PDFVersion.empty() ? std::string("read") : std::string();
+       },
+       {"pdf"}},
+  };
+  for (const TFamily& family : families) {
+    for (const char* ext : family.Exts) {
+      const std::string dotExt = std::string(".") + ext;
+      VxOddFiles odd(std::string("fileinfo_made_") + ext, dotExt);
+      const VxReaderCase c{family.Name, family.Read, "", ""};
+      for (const VxOddFile& f : odd.All()) EXPECT_EQ(VxReadOddFile(c, f), "") << dotExt;
+    }
+  }
+  {
+    VxOddFiles odd("fileinfo_made_text", ".txt");
+    const VxReaderCase c{"TTextInfo(name)", [](const std::string& p) { return TTextInfo(p).FirstChars; }, "Name:",
+                         "outside"};
+    for (const VxOddFile& f : odd.All()) EXPECT_EQ(VxReadOddFile(c, f), "");
+  }
+  VxOddFiles odd("fileinfo_made_url", ".url", "[InternetShortcut]\nURL=https://example.org/outside\n");
+  const VxReaderCase c{"TAttributeInfo(name)", [](const std::string& p) { return TAttributeInfo(p).Link; }, "",
+                       "outside"};
+  for (const VxOddFile& f : odd.All()) EXPECT_EQ(VxReadOddFile(c, f), "");
+}

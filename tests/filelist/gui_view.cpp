@@ -16,6 +16,8 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <functional>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -32,6 +34,8 @@
 #include <wx/utils.h>
 
 #include "../platform/VxGuiTestMain.h"
+#include "../platform/VxHangGuard.h"
+#include "../platform/VxOddFiles.h"
 #include "../platform/VxSaveCheck.h"
 #include "FileListViewSpr.h"
 #include "QNKCheckMarkImages.h"
@@ -2773,4 +2777,108 @@ TEST_F(FileListViewGui, ExportsChangeOnlyTheFileTheyName) {
   });
   SetFileDialogHandler(std::move(prev));
   EXPECT_EQ(problems, "");
+}
+
+// The list's own ways of reading files hand each file to the model's
+// readers and add what those give (the model's odd-file cases,
+// FileListImportReaders, FileListAddReaders, FileListContentFilter): given
+// the odd files (VxOddFiles.h: a /proc file, a pipe, a folder and a link
+// out of its folder; the file that may not be read needs a user whom
+// permissions bind, which the model's cases are), each gives the rows the
+// model gives alone, the pipe returns at once, and the filters judge each
+// row as the model does.
+TEST_F(FileListViewGui, EveryWayOfReadingFilesGivesTheModelsRows) {
+  VxHangGuard guard(300);
+  Host h;
+  TFileListView* L = h.List;
+  L->SetUseThreads(false);
+  const std::string namedDir = MakeTempDir();
+  const std::string named = namedDir + "/named.txt";
+  WriteFile(named, "x");
+  const auto prepare = [](TFileListViewModel& m) {
+    m.UseThreads = false;
+    m.AddOnlyTextFiles = true;
+    m.AllowFileListImport = true;
+    m.FileListExportExt = "filelist";
+  };
+  prepare(L->Model());
+  const auto rows = [](const TFileListViewModel& m) {
+    std::set<std::string> r;
+    for (const auto& item : m.Items()) r.insert(item.FilePath);
+    return r;
+  };
+  using TRead = std::function<void(TFileListView&, const std::string&)>;
+  using TModelRead = std::function<void(TFileListViewModel&, const std::string&)>;
+  struct TWay {
+    const char* Name;
+    const char* Ext;
+    TRead View;
+    TModelRead Model;
+  };
+  const std::vector<TWay> ways = {
+      {"AddFile", "filelist", [](TFileListView& v, const std::string& p) { v.AddFile(p, true); },
+       [](TFileListViewModel& m, const std::string& p) { m.AddFile(p, true); }},
+      {"ImportFileList", "filelist", [](TFileListView& v, const std::string& p) { v.ImportFileList(p, false, true); },
+       [](TFileListViewModel& m, const std::string& p) { m.ImportFileList(p, false, true); }},
+      {"ImportTextFileList", "txt", [](TFileListView& v, const std::string& p) { v.ImportTextFileList(p, true); },
+       [](TFileListViewModel& m, const std::string& p) { m.ImportTextFileList(p, true); }},
+      {"ImportCSVFileList", "csv", [](TFileListView& v, const std::string& p) { v.ImportCSVFileList(p, false, true); },
+       [](TFileListViewModel& m, const std::string& p) { m.ImportCSVFileList(p, false, true); }},
+      {"ImportXLSXFileList", "xlsx",
+       [](TFileListView& v, const std::string& p) { v.ImportXLSXFileList(p, false, true); },
+       [](TFileListViewModel& m, const std::string& p) { m.ImportXLSXFileList(p, false, true); }},
+      {"ImportODSFileList", "ods", [](TFileListView& v, const std::string& p) { v.ImportODSFileList(p, false, true); },
+       [](TFileListViewModel& m, const std::string& p) { m.ImportODSFileList(p, false, true); }},
+      {"ImportDIFFileList", "dif", [](TFileListView& v, const std::string& p) { v.ImportDIFFileList(p, false, true); },
+       [](TFileListViewModel& m, const std::string& p) { m.ImportDIFFileList(p, false, true); }},
+      {"ImportHTMLFileList", "html",
+       [](TFileListView& v, const std::string& p) { v.ImportHTMLFileList(p, false, true); },
+       [](TFileListViewModel& m, const std::string& p) { m.ImportHTMLFileList(p, false, true); }},
+      {"ImportM3UFileList", "m3u", [](TFileListView& v, const std::string& p) { v.ImportM3UFileList(p, false, true); },
+       [](TFileListViewModel& m, const std::string& p) { m.ImportM3UFileList(p, false, true); }},
+      {"ImportEMPFileList", "emp", [](TFileListView& v, const std::string& p) { v.ImportEMPFileList(p, false, true); },
+       [](TFileListViewModel& m, const std::string& p) { m.ImportEMPFileList(p, false, true); }},
+  };
+  const auto outcome = [&](const std::function<void()>& ARead, const std::set<std::string>& AOf) {
+    try {
+      ARead();
+    } catch (const std::exception& e) {
+      return std::string("raised ") + e.what();
+    }
+    std::string s;
+    for (const std::string& r : AOf) s += r + "\n";
+    return s;
+  };
+  for (const TWay& w : ways) {
+    VxOddFiles odd(std::string("flv_") + w.Ext, std::string(".") + w.Ext, named + "\n");
+    for (const VxOddFile& f : odd.All()) {
+      if (f.Unprivileged) continue;
+      SCOPED_TRACE(std::string(w.Name) + " given " + f.Name);
+      L->RemoveAll();
+      const std::string got = outcome([&] { w.View(*L, f.Path); }, rows(L->Model()));
+      TFileListViewModel alone;
+      prepare(alone);
+      const std::string want = outcome([&] { w.Model(alone, f.Path); }, rows(alone));
+      EXPECT_EQ(rows(L->Model()), rows(alone));
+      EXPECT_EQ(got.substr(0, 6) == "raised", want.substr(0, 6) == "raised");
+      // Each row is judged by the filters as the model admitted it.
+      for (int32_t i = 0; i < L->Model().ItemCount(); ++i) EXPECT_TRUE(L->ItemMatchesFilters(i)) << i;
+    }
+  }
+  // The folder of the odd files, searched by the list's folder commands.
+  VxOddFiles odd("flv_folder", ".filelist", named + "\n");
+  for (int way = 0; way < 3; ++way) {
+    SCOPED_TRACE(way == 0 ? "AddFolder" : way == 1 ? "SearchFolders" : "AddFilesFromFolder");
+    L->RemoveAll();
+    L->Model().SearchSubDirectories = false;
+    if (way == 0) L->AddFolder(odd.Inside.string());
+    if (way == 1) L->SearchFolders({odd.Inside.string()});
+    if (way == 2) L->AddFilesFromFolder(odd.Inside.string(), false, true);
+    TFileListViewModel alone;
+    prepare(alone);
+    alone.SearchSubDirectories = false;
+    alone.AddFilesFromFolder(odd.Inside.string(), false, true);
+    EXPECT_EQ(rows(L->Model()), rows(alone));
+    EXPECT_TRUE(rows(alone).count(named)) << "the list behind the link is imported";
+  }
 }

@@ -119,8 +119,45 @@ def _writers():
     return _WRITERS[0]
 
 
+FLUSHES = {"fsync", "fdatasync", "syncfs", "close"}
+
+
+def _flush_only_opens(unit):
+    """The open calls whose descriptor goes only to fsync and close (or is
+    compared, to see whether the open failed): a file or folder opened to
+    flush what was written to it; nothing is read from it."""
+    out = set()
+    for n in unit.nodes:
+        if n.kind != K.VAR_DECL or n.func is None:
+            continue
+        init = [k for k in n.cursor.get_children() if k.kind not in (K.TYPE_REF, K.NAMESPACE_REF)]
+        call = cs.strip_implicit(init[-1]) if init else None
+        if call is None or call.kind != K.CALL_EXPR or call.spelling not in ("open", "open64", "openat"):
+            continue
+        ok = True
+        uses = 0
+        for c in cs.walk(n.func):
+            if c.kind == K.CALL_EXPR:
+                for a in cs.call_args(c):
+                    d = cs.decl_of(a)
+                    if d is not None and d == n.cursor:
+                        uses += 1
+                        if c.spelling not in FLUSHES:
+                            ok = False
+            elif c.kind == K.BINARY_OPERATOR and cs.binary_operator(c) in ("<", ">=", "==", "!="):
+                for a in c.get_children():
+                    d = cs.decl_of(a)
+                    if d is not None and d == n.cursor:
+                        uses += 1
+        refs = sum(1 for c in cs.walk(n.func) if c.kind == K.DECL_REF_EXPR and c.referenced == n.cursor)
+        if ok and uses == refs:
+            out.add(call.hash)
+    return out
+
+
 def collect(unit):
-    return cs.function_facts(unit, _what)
+    flush = _flush_only_opens(unit)
+    return cs.function_facts(unit, lambda c: "" if c.hash in flush else _what(c))
 
 
 def members(facts):

@@ -89,3 +89,20 @@ bool CleanPictureFromMemory(const unsigned char* AData, size_t ASize) {
 }
 
 bool CleanPictureOfASize() { return wxImage(16, 16).IsOk(); }
+
+// A file opened only to flush what was written to it reads nothing; one
+// whose descriptor is read from does.
+bool CleanOpenedToFlush(const char* p, bool AFolder) {
+  const int fd = open(p, (AFolder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = fsync(fd) == 0;
+  return close(fd) == 0 && ok;
+}
+
+bool MemberOpenedToFlushAndRead(const char* p) {
+  const int fd = open(p, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char c = 0;
+  const bool ok = fsync(fd) == 0 && read(fd, &c, 1) == 1;
+  return close(fd) == 0 && ok;
+}
