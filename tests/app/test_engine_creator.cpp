@@ -626,3 +626,62 @@ TEST_F(CreatorTest, WordsSideBySideAndWritingStyles) {
   EXPECT_EQ(UTF8UpperCase(s.OutputText), "ABCDEFGHIJKLMNOPQRSTUVWXYZ\n");
   EXPECT_NE(s.OutputText, "abcdefghijklmnopqrstuvwxyz\n");
 }
+
+namespace {
+
+// True for text that is whole UTF-8: every lead byte is followed by exactly
+// the continuation bytes it announces.
+bool WholeUTF8(const std::string& s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    const size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    if (len == 0 || i + len > s.size()) return false;
+    for (size_t k = 1; k < len; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    i += len;
+  }
+  return true;
+}
+
+}  // namespace
+
+// Syllable lists, created words, frequency changes and every way of counting
+// fed characters of two, three and four bytes and a no-break space in each
+// field: the characters stay whole, and a list reads as the same list
+// written with an ASCII letter in their place.
+TEST_F(CreatorTest, ByteCutTableEveryCharacterStaysWhole) {
+  const char* kChars[] = {"\xC3\xA4", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xE9\x80\x89", "\xC2\xA0"};
+  for (const std::string X : kChars) {
+    SCOPED_TRACE(X);
+    const std::string ascii = "0005 qa\n25B qq\n0003 bq\n  0002 q  \n25L2 q";
+    const std::string list = StrReplace(ascii, "q", X);
+    EXPECT_EQ(TProgEngine::CheckSyllableListForFrequencies(list),
+              TProgEngine::CheckSyllableListForFrequencies(ascii));
+    for (int tag = 0; tag <= 3; ++tag) {
+      RandSeed(7);  // the same random frequencies for both lists
+      const std::string changed = TProgEngine::ChangeSilbenlistFrequencies(list, tag);
+      RandSeed(7);
+      EXPECT_TRUE(WholeUTF8(changed)) << tag;
+      EXPECT_EQ(changed, StrReplace(TProgEngine::ChangeSilbenlistFrequencies(ascii, tag), "q", X)) << tag;
+    }
+    Settings.SetBool(psiReadableWords, false);
+    for (const std::string& l : {std::string("0005 qa\n0003 qq\n0001 bq"), std::string("25B qa\n25E qq\n0001 bq")}) {
+      const std::string withX = StrReplace(l, "q", X);
+      auto r = Engine.RunCreate("4", "20", withX, "", Settings);
+      EXPECT_TRUE(WholeUTF8(r.OutputText)) << r.OutputText;
+      EXPECT_NE(r.OutputText.find(X), std::string::npos) << r.OutputText << (r.Messages.empty() ? "" : r.Messages[0].Text);
+      std::string word;
+      Engine.CreateSilbenFrequencyArray(withX, Settings);
+      Engine.CreateWord(word, 4, false, false, false);
+      EXPECT_TRUE(WholeUTF8(word)) << word;
+    }
+    const std::string text = X + "a " + X + X + " b" + X + "c. " + X + "-" + X + "\n" + X + "a";
+    for (int type = 0; type <= 7; ++type) {
+      Settings.SetInt(psiCountType, type);
+      auto r = Engine.RunCount(text, Settings);
+      EXPECT_TRUE(r.Ran) << type;
+      EXPECT_TRUE(WholeUTF8(r.OutputText)) << type << ": " << r.OutputText;
+    }
+  }
+}
