@@ -810,7 +810,15 @@ void TDocumentInfoPDF::ReadXMP() {
     n->GetText(s, " ");
     return Trim(s);
   };
-  auto dateValue = [&](const char* ATag) { return StrReplace(value(ATag).substr(0, 19), "T", " "); };
+  // An XMP date is ASCII: its first 19 bytes are date and time. A value with
+  // a byte beyond ASCII is no date; cutting it at 19 bytes showed a
+  // character as part of a date, or split one into an invalid half.
+  auto dateValue = [&](const char* ATag) {
+    const std::string v = value(ATag);
+    for (char c : v)
+      if (static_cast<unsigned char>(c) >= 0x80) return std::string();
+    return StrReplace(v.substr(0, 19), "T", " ");
+  };
   if (MetaTitle.empty()) MetaTitle = value("dc:title");
   if (MetaAuthor.empty()) MetaAuthor = value("dc:creator");
   if (MetaSubject.empty()) MetaSubject = value("dc:subject");
