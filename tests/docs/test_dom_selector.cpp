@@ -382,3 +382,34 @@ TEST(DocDOMSelector, ChainsOverDeepAndWideTreesEnd) {
     EXPECT_EQ(wide.FindNodeBySelector("x + p + p + p ~ p ~ p") == lastP, withX);
   }
 }
+
+// The node tree, its attributes, class lists and every selector form, with
+// characters of two, three and four bytes and a no-break space in each name,
+// value and class: the same elements match as with an ASCII letter in their
+// place.
+TEST(DocDOMSelector, ByteCutTableCharactersMatchAsLettersDo) {
+  const std::string page =
+      "<html><body><q id=\"q1\" class=\"q q2\" data-q=\"a q:b;q\" title=\"q\">q</q>"
+      "<div id=\"d\" class=\"qq\"><q id=\"q2\" class=\"q2\"><p id=\"p\" lang=\"q\">q q</p></q> <q id=\"q3\"/></div>"
+      "<qa id=\"q4\" data-q=\"qq\"></qa></body></html>";
+  const std::vector<std::string> selectors = {
+      "q",        "#q1",           ".q",          "q.q2",           ".q2",          "[data-q~=q]",
+      "[data-q*=q:b]", "[data-q=qq]", "q[title=q]", "[data-q]",      "div > q",      "q > p",
+      "q + q",    "q ~ q",         "div q",       "q p",            "qa",           "qa:empty",
+      "#d > .q2", "p[lang=q]",     "q.q",         ".qq q",          "[data-q~=q:b]", "q, qa"};
+  const char* kChars[] = {"\xC3\xA4", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xE9\x80\x89", "\xC2\xA0"};
+  TDocDOM ascii;
+  ascii.LoadFromString(page);
+  for (const std::string X : kChars) {
+    SCOPED_TRACE(X);
+    TDocDOM dom;
+    dom.LoadFromString(StrReplace(page, "q", X));
+    for (const std::string& s : selectors)
+      EXPECT_EQ(Matching(dom, StrReplace(s, "q", X)), StrReplace(Matching(ascii, s), "q", X)) << s;
+    TDOMNode* p = dom.Document()->FindNodeBySelector("#" + StrReplace("p", "q", X));
+    ASSERT_NE(p, nullptr);
+    std::string inner;
+    dom.Document()->GetInnerHTMLBySelector(inner, StrReplace("q > p", "q", X));
+    EXPECT_EQ(inner, X + " " + X);
+  }
+}
