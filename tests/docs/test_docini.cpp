@@ -16,6 +16,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "QNKBasic.h"
 #include "QNKDocINI.h"
 
 namespace fs = std::filesystem;
@@ -441,4 +442,33 @@ TEST(DocINI, ConfigParserReadsOurFiles) {
     for (const auto& e : s.Entries) expected += s.Name + "\x1f" + e.Key + "\x1f" + e.Value + "\x1e";
   EXPECT_EQ(ReadAll(out), expected);
   fs::remove_all(dir);
+}
+
+// Sections, keys and values with characters of two, three and four bytes and
+// a no-break space, beside brackets, the equals sign, escaped line breaks and
+// backslashes: read, written and read again, each as with an ASCII letter in
+// its place.
+TEST(DocINI, ByteCutTableCharactersReadAsLettersDo) {
+  const std::string text = "[q]\nq=q\nqq = q q \n[qq q]\nk=q\\nq\\\\nq\nq\\=q\n[q]]\nx=[q]\n";
+  const struct {
+    const char* Section;
+    const char* Key;
+  } reads[] = {{"q", "q"}, {"q", "qq"}, {"qq q", "k"}, {"qq q", "q\\"}, {"q]", "x"}, {"q", "none"}};
+  TDocINI ascii;
+  ASSERT_TRUE(ascii.LoadFromString(text));
+  const char* kChars[] = {"\xC3\xA4", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xE9\x80\x89", "\xC2\xA0"};
+  for (const std::string X : kChars) {
+    SCOPED_TRACE(X);
+    auto q = [&](const std::string& s) { return StrReplace(s, "q", X); };
+    TDocINI ini;
+    ASSERT_TRUE(ini.LoadFromString(q(text)));
+    for (const auto& r : reads)
+      EXPECT_EQ(ini.ReadString(q(r.Section), q(r.Key), "-"), q(ascii.ReadString(r.Section, r.Key, "-")))
+          << r.Section << " " << r.Key;
+    ini.WriteString(X, X + X, X + "\n" + X + "\\");
+    TDocINI again;
+    ASSERT_TRUE(again.LoadFromString(ini.SaveToString()));
+    EXPECT_EQ(again.ReadString(X, X + X, "-"), X + "\n" + X + "\\");
+    EXPECT_EQ(again.ReadString(q("qq q"), "k", "-"), q(ascii.ReadString("qq q", "k", "-")));
+  }
 }
