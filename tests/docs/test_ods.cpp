@@ -523,3 +523,44 @@ TEST(ODSReader, RepeatCountsAreReadAsIntegers) {
     EXPECT_EQ(doc.Data(), TStrArray2D{TStrArray(cells, "c")});
   }
 }
+
+// Cells holding characters of two, three and four bytes and a no-break space,
+// alone, beside digits, "&", "<", repeated blanks and spans, in repeated
+// cells and rows (odfpy's file): every cell reads whole, as written.
+TEST(ODSReader, ByteCutTableCharactersInEveryCell) {
+  const std::pair<const char*, const char*> kChars[] = {{"\xC3\xA4", "\\u00e4"},
+                                                        {"\xE2\x82\xAC", "\\u20ac"},
+                                                        {"\xF0\x9F\x98\x80", "\\U0001F600"},
+                                                        {"\xE9\x80\x89", "\\u9009"},
+                                                        {"\xC2\xA0", "\\u00a0"}};
+  for (const auto& [X, py] : kChars) {
+    SCOPED_TRACE(X);
+    const std::string x(X);
+    TempDir d;
+    int status = 0;
+    const std::string out = RunPython(d, "import sys\nx = \"" + std::string(py) + "\"\n" + R"(
+from odf.opendocument import OpenDocumentSpreadsheet
+from odf.table import Table, TableRow, TableCell
+from odf.text import P, Span, S
+doc = OpenDocumentSpreadsheet()
+t = Table(name=x)
+r = TableRow()
+c = TableCell(valuetype="string"); c.addElement(P(text=x + "&<" + x)); r.addElement(c)
+c = TableCell(valuetype="string", numbercolumnsrepeated=2); c.addElement(P(text="12" + x)); r.addElement(c)
+c = TableCell(valuetype="string"); p = P(text=x); p.addElement(S(c=2)); p.addElement(Span(text=x * 3)); c.addElement(p); r.addElement(c)
+t.addElement(r)
+r = TableRow(numberrowsrepeated=2)
+c = TableCell(valuetype="float", value="7"); c.addElement(P(text="7")); r.addElement(c)
+c = TableCell(valuetype="string"); c.addElement(P(text=x * 200)); r.addElement(c)
+t.addElement(r)
+doc.spreadsheet.addElement(t)
+doc.save(sys.argv[1])
+)", Quote(d / "o.ods"), status);
+    ASSERT_EQ(status, 0) << out;
+    TDocODSMinimal doc;
+    ASSERT_TRUE(doc.LoadFromFile(d / "o.ods"));
+    std::string many;
+    for (int i = 0; i < 200; ++i) many += x;
+    EXPECT_EQ(doc.Data(), (TStrArray2D{{x + "&<" + x, "12" + x, "12" + x, x + "  " + x + x + x}, {"7", many}, {"7", many}}));
+  }
+}

@@ -573,3 +573,61 @@ TEST(SpreadsheetBase, GetDataKeepsTheRows) {
   EXPECT_EQ(back.Data(), read);
   EXPECT_EQ(read.size(), rows.size());
 }
+
+// Cells holding characters of two, three and four bytes and a no-break space,
+// alone, beside digits, "&" and "<": as openpyxl writes them, and in a
+// hand-made sheet as character references, beside a comment, in CDATA and as
+// shared strings in runs. Every cell reads whole, as written.
+TEST(XLSXReader, ByteCutTableCharactersInEveryCell) {
+  const std::pair<const char*, const char*> kChars[] = {{"\xC3\xA4", "\\u00e4"},
+                                                        {"\xE2\x82\xAC", "\\u20ac"},
+                                                        {"\xF0\x9F\x98\x80", "\\U0001F600"},
+                                                        {"\xE9\x80\x89", "\\u9009"},
+                                                        {"\xC2\xA0", "\\u00a0"}};
+  for (const auto& [X, py] : kChars) {
+    SCOPED_TRACE(X);
+    const std::string x(X), p(py);
+    TempDir d;
+    int status = 0;
+    const std::string out = RunPython(d, "import sys, openpyxl\nx = \"" + p + "\"\n" + R"(
+wb = openpyxl.Workbook()
+ws = wb.active
+ws["A1"] = x
+ws["B1"] = "12" + x
+ws["C1"] = x + "&<" + x
+ws["A2"] = 7
+ws["B2"] = x * 300
+ws["D3"] = " " + x + " "
+wb.save(sys.argv[1])
+)", Quote(d / "o.xlsx"), status);
+    ASSERT_EQ(status, 0) << out;
+    TDocXLSXMinimal doc;
+    ASSERT_TRUE(doc.LoadFromFile(d / "o.xlsx"));
+    std::string many;
+    for (int i = 0; i < 300; ++i) many += x;
+    EXPECT_EQ(doc.Data(), (TStrArray2D{{x, "12" + x, x + "&<" + x, ""}, {"7", many, "", ""}, {"", "", "", " " + x + " "}}));
+
+    // Inline strings with the character written as a reference and raw.
+    char ref[16];
+    uint32_t cp = 0;
+    const unsigned char c0 = static_cast<unsigned char>(x[0]);
+    if (x.size() == 2) cp = ((c0 & 0x1F) << 6) | (x[1] & 0x3F);
+    if (x.size() == 3) cp = ((c0 & 0x0F) << 12) | ((x[1] & 0x3F) << 6) | (x[2] & 0x3F);
+    if (x.size() == 4) cp = ((c0 & 0x07) << 18) | ((x[1] & 0x3F) << 12) | ((x[2] & 0x3F) << 6) | (x[3] & 0x3F);
+    std::snprintf(ref, sizeof ref, "&#x%X;", cp);
+    MakeZip(d, d / "h.xlsx",
+            {{"xl/worksheets/sheet1.xml",
+              SheetXML("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>" + std::string(ref) + x +
+                       "&amp;</t></is></c><!-- " + x + " --><c r=\"B1\" t=\"inlineStr\"><is><t>1" + x +
+                       "</t></is></c><c r=\"C1\"><v>3</v></c><c r=\"D1\" t=\"inlineStr\"><is><t><![CDATA[" + x +
+                       "<]]></t></is></c><c r=\"E1\" t=\"s\"><v>1</v></c><c r=\"F1\" t=\"s\"><v>0</v></c></row>")},
+             {"xl/sharedStrings.xml", "<sst><si><t>" + x + "</t></si><si><r><t>" + x + "</t></r><r><t>&amp;" + x +
+                                          "</t></r><rPh><t>" + x + "</t></rPh></si></sst>"}});
+    TDocXLSXMinimal hand;
+    ASSERT_TRUE(hand.LoadFromFile(d / "h.xlsx"));
+    EXPECT_EQ(hand.Data(), (TStrArray2D{{x + x + "&", "1" + x, "3", x + "<", x + "&" + x, x}}));
+    int32_t col, row;
+    for (const std::string& bad : {"A" + x, x + "1", "A1" + x, "B" + x + "2"})
+      EXPECT_FALSE(SpreadsheetCellToColRow(bad, col, row)) << bad;
+  }
+}
