@@ -332,3 +332,61 @@ TEST(DocumentInfo, EPUBPackage) {
   EXPECT_FALSE(none.ReadFromFile(noContainer));
   EXPECT_TRUE(none.Error.empty());
 }
+
+// Characters of two, three and four bytes and a no-break space in every field
+// of an RTF information group (as \u escapes, surrogate pairs for the one
+// beyond U+FFFF) and of an HTML head (raw, as references, in UTF-8 and in
+// UTF-16 with its mark): each value reads whole, as written.
+TEST(DocumentInfo, ByteCutTableCharactersInEveryField) {
+  const std::pair<const char*, uint32_t> kChars[] = {
+      {"\xC3\xA4", 0xE4}, {"\xE2\x82\xAC", 0x20AC}, {"\xF0\x9F\x98\x80", 0x1F600}, {"\xE9\x80\x89", 0x9009},
+      {"\xC2\xA0", 0xA0}};
+  for (const auto& [X, cp] : kChars) {
+    SCOPED_TRACE(X);
+    const std::string x(X);
+    TempDir dir;
+    // RTF's \uN takes a signed 16-bit number, one for each UTF-16 unit.
+    auto unit = [](int32_t u) { return "\\u" + std::to_string(u > 0x7FFF ? u - 0x10000 : u) + "?"; };
+    const std::string u = cp >= 0x10000 ? unit(0xD800 + ((cp - 0x10000) >> 10)) + unit(0xDC00 + ((cp - 0x10000) & 0x3FF))
+                                        : unit(static_cast<int32_t>(cp));
+    const std::string rtf = "{\\rtf1\\ansi{\\info{\\title T" + u + "t}{\\author " + u + u + "}{\\subject " + u +
+                            " " + u + "}{\\keywords a" + u + "}{\\doccomm " + u + "\\par " + u + "}}\\pard " + u + "\\par}";
+    TDocumentInfo r(dir.Write("a.rtf", rtf));
+    EXPECT_EQ(r.Format, difRTF);
+    EXPECT_EQ(r.MetaTitle, "T" + x + "t");
+    EXPECT_EQ(r.MetaAuthor, x + x);
+    EXPECT_EQ(r.MetaSubject, x + " " + x);
+    EXPECT_EQ(r.MetaKeywords, "a" + x);
+
+    char ref[16];
+    std::snprintf(ref, sizeof ref, "&#x%X;", cp);
+    const std::string html = "<html lang=\"" + x + "\"><head><title>" + x + std::string(ref) + x +
+                             "</title><meta name=\"author\" content=\"" + x + "&amp;" + ref +
+                             "\"><meta name=\"keywords\" content=\"" + x + "\"></head><body>" + x + "</body></html>";
+    TDocumentInfo h(dir.Write("a.html", html));
+    EXPECT_EQ(h.MetaTitle, x + x + x);
+    EXPECT_EQ(h.MetaAuthor, x + "&" + x);
+    EXPECT_EQ(h.MetaKeywords, x);
+
+    // The same page in UTF-16, little-endian, after its mark.
+    std::string utf16 = "\xFF\xFE";
+    size_t i = 0;
+    while (i < html.size()) {
+      const unsigned char c = static_cast<unsigned char>(html[i]);
+      uint32_t v = c;
+      size_t len = 1;
+      if (c >= 0xF0) { v = c & 0x07; len = 4; } else if (c >= 0xE0) { v = c & 0x0F; len = 3; } else if (c >= 0xC0) { v = c & 0x1F; len = 2; }
+      for (size_t k = 1; k < len; ++k) v = (v << 6) | (html[i + k] & 0x3F);
+      i += len;
+      std::vector<uint32_t> units = {v};
+      if (v >= 0x10000) units = {0xD800 + ((v - 0x10000) >> 10), 0xDC00 + ((v - 0x10000) & 0x3FF)};
+      for (uint32_t w : units) {
+        utf16 += static_cast<char>(w & 0xFF);
+        utf16 += static_cast<char>(w >> 8);
+      }
+    }
+    TDocumentInfo h16(dir.Write("b.html", utf16));
+    EXPECT_EQ(h16.MetaTitle, x + x + x);
+    EXPECT_EQ(h16.MetaAuthor, x + "&" + x);
+  }
+}
