@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "QNKAudioInfoMP3.h"
+#include "QNKBasic.h"
 #include "audio_fixtures.h"
 
 using namespace audiofix;
@@ -215,4 +216,44 @@ TEST(MpegFrames, XingVariableBitRate) {
   uint32_t count = 0;
   EXPECT_TRUE(TMpegInfo::FindXingHeader(reinterpret_cast<const uint8_t*>(frame.data()), frame.size(), 0, h, count));
   EXPECT_EQ(count, 50u);
+}
+
+// Characters of two, three and four bytes and a no-break space in every text
+// field of an ID3v2 tag (UTF-8 and UTF-16 frames, genres around a number,
+// comment descriptions and a language of three bytes that holds one): each
+// reads whole, and the frames are found by their descriptions.
+TEST(ID3v2, ByteCutTableCharactersInEveryField) {
+  const std::pair<const char*, std::string> kChars[] = {
+      {"\xC3\xA4", std::string("\xE4\0", 2)},
+      {"\xE2\x82\xAC", std::string("\xAC\x20", 2)},
+      {"\xF0\x9F\x98\x80", std::string("\x3D\xD8\x00\xDE", 4)},
+      {"\xE9\x80\x89", std::string("\x09\x90", 2)},
+      {"\xC2\xA0", std::string("\xA0\0", 2)}};
+  for (const auto& [X, le] : kChars) {
+    SCOPED_TRACE(X);
+    const std::string x(X);
+    const std::string z("\0", 1);
+    const std::string lang = x.size() == 2 ? "e" + x : x.size() == 3 ? x : x.substr(0, 3);
+    const std::string frames =
+        ID3Frame(3, "TIT2", "\x03" + x + "T" + x) + ID3Frame(3, "TPE1", "\x01\xFF\xFE" + le + le + z + z) +
+        ID3Frame(3, "TCON", "\x03(17)" + x) + ID3Frame(3, "TALB", "\x03" + x + "(17)") +
+        ID3Frame(3, "COMM", "\x03" "eng" + x + z + "described") + ID3Frame(3, "COMM", "\x03" + lang + z + x + x);
+    TMemoryStream s(ID3v2(3, frames, 16) + Mp3Frames(2));
+    TID3v2Tag t;
+    ASSERT_EQ(t.ReadFromStream(s), 0);
+    EXPECT_EQ(t.GetFrameText(1), x + "T" + x);
+    EXPECT_EQ(t.GetFrameText(0), x + x);
+    EXPECT_EQ(ParseGenre(t.GetFrameText(4)), "Rock");
+    EXPECT_EQ(ParseGenre(t.GetFrameText(2)), ParseGenre("q(17)"));
+    // A genre reads as the same genre with an ASCII letter in the
+    // character's place.
+    for (const char* g : {"(q)", "(1q)", "q", "(q", "q(17)", "(17)q", "(q17)"})
+      EXPECT_EQ(ParseGenre(StrReplace(g, "q", x)), StrReplace(ParseGenre(g), "q", x)) << g;
+    EXPECT_EQ(t.GetFrameTextEx(5, "eng", x), "described");
+    EXPECT_EQ(t.GetFrameTextEx(5, "*", x), "described");
+    EXPECT_EQ(t.FindFrameEx(5, "eng", x + x), -1);
+    if (x.size() == 3) {
+      EXPECT_EQ(t.GetFrameTextEx(5, x, "*"), x + x);
+    }
+  }
 }
