@@ -257,3 +257,25 @@ TEST(ID3v2, ByteCutTableCharactersInEveryField) {
     }
   }
 }
+
+// The media streams move bytes, which the tag readers decode as text only
+// afterwards: written, cut and read with characters of two, three and four
+// bytes and a no-break space cut through anywhere, every byte is kept as it
+// was and in its place.
+TEST(MediaStreams, ByteCutTableBytesStayBytes) {
+  const std::string text = "\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80\xE9\x80\x89\xC2\xA0";
+  for (size_t cut = 0; cut <= text.size(); ++cut) {
+    TMemoryStream m;
+    ASSERT_EQ(m.Write(text.data(), static_cast<int64_t>(text.size())), static_cast<int64_t>(text.size()));
+    m.SetSize(static_cast<int64_t>(cut));
+    EXPECT_EQ(m.Data(), text.substr(0, cut));
+    m.SetSize(static_cast<int64_t>(text.size()));
+    m.Seek(0, soFromBeginning);
+    const std::string head = m.ReadStr(static_cast<int64_t>(cut));
+    EXPECT_EQ(head, text.substr(0, cut));
+    EXPECT_EQ(m.ReadStr(1000), std::string(text.size() - cut, '\0'));
+    m.Seek(static_cast<int64_t>(cut), soFromBeginning);
+    m.Write(text.data() + cut, static_cast<int64_t>(text.size() - cut));
+    EXPECT_EQ(m.Data(), text);
+  }
+}
