@@ -13,6 +13,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include <algorithm>
+
+#include "QNKBasic.h"
 #include "QNKFileFuncs.h"
 #include "QNKTextFiles.h"
 #include "test_textfiles_util.h"
@@ -495,3 +498,43 @@ TEST(TextFilesSave, LargeRoundTripAcrossReadChunks) {
 }
 
 }  // namespace
+
+// Characters of two, three and four bytes and a no-break space through every
+// offered code page and every line break: what a page cannot hold is listed
+// as whole characters, what it can hold comes back as it was, and every line
+// break is whole text that is found again between those characters.
+TEST(TextFilesSave, ByteCutTableCharactersThroughEveryPageAndBreak) {
+  const std::vector<std::string> chars = {"\xC3\xA4", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xE9\x80\x89",
+                                          "\xC2\xA0"};
+  std::string text = "a";
+  for (const std::string& c : chars) text += c + "b" + c + c;
+  TIntArray pages;
+  GetSupportedCodePages(pages);
+  ASSERT_FALSE(pages.empty());
+  for (int page : pages) {
+    SCOPED_TRACE(page);
+    TStrArray unencodable;
+    if (FindUnencodableChars(page, text, unencodable, -1)) {
+      for (const std::string& u : unencodable)
+        EXPECT_NE(std::find(chars.begin(), chars.end(), u), chars.end()) << "a cut character listed";
+    }
+    std::string kept = text;
+    for (const std::string& u : unencodable) kept = StrReplace(kept, u, "");
+    if (page == 65000) continue;  // UTF-7 has its own round trip
+    EXPECT_EQ(TextBytesToUTF8(UTF8ToTextBytes(kept, page, false), page), kept);
+  }
+  for (bool extended : {false, true}) {
+    TIntArray breaks;
+    GetLineBreakTypes(breaks, extended);
+    for (int type : breaks) {
+      const std::string lb = LineBreakTypeToChars(type);
+      if (lb.empty() || type <= 4) continue;
+      SCOPED_TRACE(type);
+      EXPECT_EQ(LineBreakTypeFromChars(lb, -1), type);
+      if (extended) continue;  // the detection knows the common breaks only
+      std::string joined;
+      for (const std::string& c : chars) joined += c + lb;
+      EXPECT_EQ(DetectLineBreakChars(joined), lb);
+    }
+  }
+}
