@@ -144,3 +144,34 @@ TEST(SprTextData, KindRulesRefuseEntriesOfOtherFills) {
 }
 
 }  // namespace
+
+// Characters of two, three and four bytes and a no-break space around every
+// escape and address token of an entry, and in the data file's name: the
+// texts keep them whole; a file name that holds one is no kind of data file.
+TEST(SprTextData, ByteCutTableCharactersAroundEveryToken) {
+  const char* kChars[] = {"\xC3\xA4", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xE9\x80\x89", "\xC2\xA0"};
+  for (const std::string x : kChars) {
+    SCOPED_TRACE(x);
+    bool ok;
+    std::string error;
+    const auto entries =
+        Parse("7\t" + x + "\\n" + x + "\\t" + x + "\\\\" + x + "{{URL:contact}}" + x + "\\s" + x + "\n9\t" + x + "\n",
+              ok, error);
+    ASSERT_TRUE(ok) << error;
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].Text, x + "\n" + x + "\t" + x + "\\" + x + SprMakerUrl(smuContact) + x + " " + x);
+    EXPECT_EQ(entries[1].Text, x);
+    Parse("7\t{{URL:" + x + "}}\n", ok, error);
+    EXPECT_FALSE(ok);
+    EXPECT_NE(error.find(x), std::string::npos) << error;  // the key named whole
+    Parse("7\t" + x.substr(0, 1) + "\n", ok, error);
+    EXPECT_FALSE(ok) << "a cut character is no text";
+
+    for (const std::string& name : {"lib_" + x + ".txt", "lib_en.txt" + x, "prog_" + x + "x.txt"}) {
+      SprAddTextDataFile(name, "1\tx\n");
+      EXPECT_FALSE(SprCheckDataFile(name, error)) << name;
+      EXPECT_NE(error.find(name), std::string::npos) << error;
+      SprClearAddedTextDataFiles();
+    }
+  }
+}
