@@ -729,3 +729,34 @@ TEST(HashFrontEnd, ConcurrentCalls) {
   for (auto& th : threads) th.join();
   for (int v : ok) EXPECT_EQ(v, 1);
 }
+
+// Characters of two, three and four bytes and a no-break space in the texts
+// hashed and in lists split at a separator: a list keeps each character
+// whole, and the digests (plain and in groups of four bytes) are Python's
+// hashlib digests of the text in UTF-8 and in UTF-16LE.
+TEST(HashFrame, ByteCutTableCharactersInTextsAndLists) {
+  const char* kChars[] = {"\xC3\xA4", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xE9\x80\x89", "\xC2\xA0"};
+  for (const std::string x : kChars) {
+    SCOPED_TRACE(x);
+    EXPECT_EQ(SplitAtChar(x + "," + "a" + x + ",," + x, ','), (THashLibStringArray{x, "a" + x, "", x}));
+    EXPECT_EQ(SplitAtChar(x, ','), (THashLibStringArray{x}));
+    const std::string text = x + "a" + x + x;
+    for (const auto& [enc, name] : {std::pair{hteUTF8, "utf-8"}, std::pair{hteUTF16LE, "utf-16-le"}}) {
+      THashSHA2_256 sha;
+      const auto digest = sha.HashText(text, enc);
+      const std::string cmd = "/usr/bin/python3 -c 'import hashlib,sys; print(hashlib.sha256(sys.argv[1].encode(\"" +
+                              std::string(name) + "\")).hexdigest().upper())' '" + text + "'";
+      FILE* p = popen(cmd.c_str(), "r");
+      ASSERT_NE(p, nullptr);
+      char buf[128] = {0};
+      const size_t n = fread(buf, 1, sizeof buf - 1, p);
+      ASSERT_EQ(pclose(p), 0);
+      const std::string want(buf, n > 0 ? n - 1 : 0);
+      EXPECT_EQ(digest->HexText(), want) << name;
+      std::string grouped = digest->HexText(true);
+      EXPECT_EQ(grouped.size(), 64u + 7u);
+      std::erase(grouped, '-');
+      EXPECT_EQ(grouped, want) << name;
+    }
+  }
+}
