@@ -7,6 +7,7 @@
 #include <string>
 
 #include "HTMLLayout.h"
+#include "QNKBasic.h"
 #include "QNKWebLinks.h"
 
 // Readable failure messages for areas (found by argument lookup).
@@ -334,3 +335,50 @@ TEST(HTMLLinks, TargetsAreCompleted) {
 }
 
 }  // namespace
+
+// Characters of two, three and four bytes and a no-break space in every
+// argument, tag name and text of the mark-up (links, hints, numbers of the
+// positioning tags, unknown tags): the layout is the one of the same mark-up
+// with an ASCII letter in their place, the characters whole in every piece.
+TEST_F(HTMLLayout, ByteCutTableCharactersLayOutAsLettersDo) {
+  Params.Width = 120;
+  const std::vector<std::string> marks = {
+      "q <a=q.org/q>qq q</a> <hint=qq>q</hint>",
+      "<setx=q>q<setx=5q>q<movex=1q>q<movey=q>q<br>q",
+      "<q>q</q><q=q>q<b>qq</b><i>q</i>",
+      "<setstartx=q><column=6q>qqq qqq qqq</column><setendx=q>",
+      "qqqq<a=qq>qqqqqqqqqqqqqqq</a>q",
+      "<a=qq q>q",
+      "<hint=q"};
+  for (const std::string X : {"\xC3\xA4", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xE9\x80\x89", "\xC2\xA0"}) {
+    for (const std::string& m : marks) {
+      SCOPED_TRACE(X + " " + m);
+      const auto q = [&](const std::string& s) { return StrReplace(s, "q", X); };
+      Rem = THTMLRememberedPoint();
+      const auto ascii = Run(m);
+      Rem = THTMLRememberedPoint();
+      const auto r = Run(q(m));
+      // A line may break before any character above U+2710 (the wide
+      // scripts), so a long word of those wraps at another place: the
+      // pieces then still join to the same text.
+      if ((X == "\xF0\x9F\x98\x80" || X == "\xE9\x80\x89") && m.find("qqqqqqqq") != std::string::npos) {
+        EXPECT_EQ(StrReplace(Texts(r), "|", ""), q(StrReplace(Texts(ascii), "|", "")));
+        continue;
+      }
+      EXPECT_EQ(Texts(r), q(Texts(ascii)));
+      ASSERT_EQ(r.Items.size(), ascii.Items.size());
+      for (size_t i = 0; i < r.Items.size(); ++i) {
+        EXPECT_EQ(r.Items[i].X, ascii.Items[i].X) << i;
+        EXPECT_EQ(r.Items[i].Y, ascii.Items[i].Y) << i;
+      }
+      ASSERT_EQ(r.LinkAreas.size(), ascii.LinkAreas.size());
+      for (size_t i = 0; i < r.LinkAreas.size(); ++i) {
+        THTMLPanelArea expected = ascii.LinkAreas[i];
+        expected.Text = q(expected.Text);
+        EXPECT_EQ(r.LinkAreas[i], expected);
+      }
+      ASSERT_EQ(r.HintAreas.size(), ascii.HintAreas.size());
+      for (size_t i = 0; i < r.HintAreas.size(); ++i) EXPECT_EQ(r.HintAreas[i].Text, q(ascii.HintAreas[i].Text));
+    }
+  }
+}
