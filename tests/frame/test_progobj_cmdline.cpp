@@ -128,6 +128,27 @@ TEST(WebLinks, VersionFromBuildDate) {
   EXPECT_EQ(QNDBuildDate().size(), 10u);
 }
 
+// Characters of two, three and four bytes and a no-break space in place of
+// each digit and separator of a build date, both layouts: the text is no
+// date and comes back as it was, whole; no part is read off a shifted place.
+TEST(WebLinks, ByteCutTableCharactersInEveryPlaceOfADate) {
+  for (const std::string x : {"\xC3\xA4", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xE9\x80\x89", "\xC2\xA0"}) {
+    for (const std::string date : {"2024/08/12", "12.08.2024"}) {
+      for (size_t at = 0; at < date.size(); ++at) {
+        std::string d = date;
+        d.replace(at, 1, x);
+        SCOPED_TRACE(d);
+        const std::string v = ProgVersionFromDate(d);
+        const std::string yymmdd = ProgVersionYYMMDDFromDate(d);
+        const std::string year = ProgCompilationYearFromDate(d);
+        EXPECT_EQ(v, d);
+        EXPECT_EQ(yymmdd, d);
+        EXPECT_TRUE(year.empty() || (year == "2024" && d.find("2024") != std::string::npos)) << year;
+      }
+    }
+  }
+}
+
 TEST(WebLinks, ReferrerAndCompletion) {
   EXPECT_EQ(MakeURLRef("VX", "m", 0, "240812"), "&rf=vxmlen240812");
   EXPECT_EQ(MakeURLRef("VX", "h", 3, "240812"), "&rf=vxhlpt240812");

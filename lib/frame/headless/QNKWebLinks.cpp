@@ -54,9 +54,20 @@ bool DatePart(const std::string& ADate, size_t AStart, size_t ALength, int32_t& 
   return TryStrToInt(ADate.substr(AStart, ALength), AValue);
 }
 
+// True when the first ten bytes of a date text are ASCII: its parts stand at
+// fixed byte places, which a character of two to four bytes before them
+// moves.
+bool AsciiHead(const std::string& ADate) {
+  for (size_t p = 0; p < 10 && p < ADate.size(); ++p)
+    if (static_cast<unsigned char>(ADate[p]) >= 0x80) return false;
+  return true;
+}
+
 // yy, mm and dd as they stand in the date text; false when neither layout fits.
+// A character beyond ASCII among them moved the digits after it off their
+// places: "12.08\u00E42024" gave the year "02". Such a text is no date.
 bool SplitDate(const std::string& ADate, std::string& AYY, std::string& AMM, std::string& ADD) {
-  if (ADate.size() <= 9) return false;
+  if (ADate.size() <= 9 || !AsciiHead(ADate)) return false;
   int32_t y = 0, m = 0, d = 0;
   if (DatePart(ADate, 2, 2, y) && DatePart(ADate, 5, 2, m) && DatePart(ADate, 8, 2, d)) {
     AYY = ADate.substr(2, 2);
