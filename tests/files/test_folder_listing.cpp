@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "VxUnprivileged.h"
+#include "QNKBasic.h"
 #include "view/QNKFolderListing.h"
 
 namespace fs = std::filesystem;
@@ -181,3 +182,36 @@ TEST(FolderPaths, SplitPathBelowRoot) {
 }
 
 }  // namespace
+
+// Folder names of characters of two, three and four bytes and a no-break
+// space, as whole names, next to ASCII, after "~" and around "." and "..":
+// the paths expand and split below a root as the same paths with an ASCII
+// letter in their place (one that neither the home nor the working folder
+// holds), and give the identity of each real folder.
+TEST_F(FolderListingTest, ByteCutTableCharactersInEveryFolderName) {
+  const std::vector<std::string> paths = {"/Q/QQ/Q", "Q/../QQ/./Q", "~/Q", "~Q/Q", "/Q//QQ/", "/Qa/Q"};
+  for (const std::string x : {"\xC3\xA4", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xE9\x80\x89", "\xC2\xA0"}) {
+    SCOPED_TRACE(x);
+    const auto q = [&](const std::string& s) { return StrReplace(s, "Q", x); };
+    for (const std::string& p : paths) EXPECT_EQ(ExpandFolderPath(q(p)), q(ExpandFolderPath(p))) << p;
+
+    std::vector<std::string> parts, asciiParts;
+    for (const auto& [rootText, pathText] : {std::pair{"/Q", "/Q/QQ/Q"}, std::pair{"/Q", "/QQ/Q"},
+                                             std::pair{"/Q/QQ", "/Q/QQ"}, std::pair{"/", "/Q/Q"},
+                                             std::pair{"/Q", "/Qa"}}) {
+      const bool asciiInside = SplitPathBelowRoot(rootText, pathText, asciiParts);
+      EXPECT_EQ(SplitPathBelowRoot(q(rootText), q(pathText), parts), asciiInside) << pathText;
+      for (std::string& a : asciiParts) a = q(a);
+      EXPECT_EQ(parts, asciiParts) << pathText;
+    }
+
+    const fs::path folder = root_ / x / (x + x) / ("a" + x);
+    fs::create_directories(folder);
+    const TFolderIds ids = FolderIdsOfPath(folder.string());
+    const TFolderIds rootIds = FolderIdsOfPath(root_.string());
+    ASSERT_EQ(ids.size(), rootIds.size() + 3);
+    TFolderId last;
+    ASSERT_TRUE(GetFolderId(folder.string(), last));
+    EXPECT_TRUE(ids.back() == last);
+  }
+}
