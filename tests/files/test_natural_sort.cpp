@@ -86,3 +86,36 @@ TEST(NaturalSort, ReadDigitRun) {
   EXPECT_TRUE(IsDigitChar('0'));
   EXPECT_FALSE(IsDigitChar('a'));
 }
+
+// Names whose text runs hold characters of two, three and four bytes and a
+// no-break space between and around their numbers: sorted as coreutils'
+// version sort sorts them (in the C locale, by code point).
+TEST(NaturalSort, ByteCutTableCharactersBetweenNumbers) {
+  for (const std::string x : {"\xC3\xA4", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xE9\x80\x89", "\xC2\xA0"}) {
+    SCOPED_TRACE(x);
+    std::vector<std::string> names = {x + "10",        x + "9",        "a" + x + "2",  "a" + x + "10",
+                                      x + "1" + x + "2", x + "1" + x + "10", x + x + "3", x,
+                                      "a10" + x,       "a9" + x,       "b" + x + "b", "b" + x + "a"};
+    std::string input;
+    for (const std::string& n : names) input += n + "\n";
+    const std::string path = testing::TempDir() + "natural_chars.txt";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(input.data(), 1, input.size(), f);
+    std::fclose(f);
+    FILE* p = popen(("LC_ALL=C sort -V '" + path + "'").c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::vector<std::string> expected;
+    char line[256];
+    while (std::fgets(line, sizeof line, p)) {
+      std::string l = line;
+      if (!l.empty() && l.back() == '\n') l.pop_back();
+      expected.push_back(l);
+    }
+    ASSERT_EQ(pclose(p), 0);
+    std::remove(path.c_str());
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return NaturalCompareStr(a, b, false, false) < 0; });
+    EXPECT_EQ(names, expected);
+  }
+}
