@@ -143,7 +143,10 @@ void TMimeTypeFinder::AddGlobPattern(const std::string& APattern, const std::str
 }
 
 void TMimeTypeFinder::GetIconName(std::string& AIconName, const std::string& AExtension) const {
-  const std::string e = AsciiUpperCase(AExtension);
+  // Upper-cased as the patterns were stored (every letter, not only ASCII):
+  // with ASCII letters only, an extension with a lower-case letter beyond
+  // ASCII ("x.\u00E4bc" for the pattern "*.\u00E4bc") never found its record.
+  const std::string e = UTF8UpperCase(AExtension);
   if (UseFallback) {
     GetFallbackIconName(AIconName, e, DefaultIconName);
     return;

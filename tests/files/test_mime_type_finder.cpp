@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "QNKBasic.h"
 #include "QNKMimeTypeFinder.h"
 #include "QNKTypes.h"
 #include "VxUnprivileged.h"
@@ -67,7 +68,7 @@ TEST_F(MimeFinderTest, ReadsDatabase) {
       {"png", "image-x-generic"},    {"PNG", "image-x-generic"},  {"tar.gz", "package-x-generic"},
       {"gz", "text-x-generic"},      {"flg", "text-x-generic"},   {"flg:cs", "text-x-generic"},
       {"nos", "-x-generic"},         {"htm", "text-html-2"},      {"jpg", "image-x-generic"},
-      {"fl?c", "audio-x-generic"},   {"xyz", "text-x-generic"},   {"\xC3\xA4" "bc", "text-x-generic"},
+      {"fl?c", "audio-x-generic"},   {"xyz", "text-x-generic"},   {"\xC3\xA4" "bc", "image-x-generic"},
       {"\xC3\x84" "BC", "image-x-generic"}, {"README", "text-x-generic"},
   };
   for (const Case& c : cases) EXPECT_EQ(Icon(f, c.Ext), c.Icon) << c.Ext;
@@ -169,4 +170,30 @@ TEST(MimeFinderSystem, DefaultFolderAnswersCommonExtensions) {
   EXPECT_EQ(s, "image-x-generic");
   f.GetIconName(s, "no-such-extension-here");
   EXPECT_EQ(s, "text-x-generic");
+}
+
+// Extensions, types and icon names of characters of two, three and four
+// bytes and a no-break space in every field of the three files: each
+// extension finds its type's icon as the same files with an ASCII letter in
+// the character's place do.
+TEST(MimeFinderTexts, ByteCutTableCharactersInEveryField) {
+  const std::string globs2 = "50:q/qq:*.q\n50:q/qa:*.qq\n40:image/q:*.aq\n30:q/b:*.q.q:cs\n";
+  const std::string globs = "q/c:*.cq\n";
+  const std::string icons = "q/qq:q-qicon\nimage/q:image-x-generic\n";
+  const std::vector<std::string> exts = {"q", "qq", "aq", "Aq", "q.q", "cq", "qqq", "a", "", "bq"};
+  TMimeTypeFinder ascii("/nonexistent-folder-for-test");
+  ascii.LoadDatabaseFromTexts(globs2, globs, icons);
+  for (const std::string x : {"\xC3\xA4", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xE9\x80\x89", "\xC2\xA0"}) {
+    SCOPED_TRACE(x);
+    const auto q = [&](const std::string& s) { return StrReplace(s, "q", x); };
+    TMimeTypeFinder f("/nonexistent-folder-for-test");
+    f.LoadDatabaseFromTexts(q(globs2), q(globs), q(icons));
+    EXPECT_EQ(f.Records.size(), ascii.Records.size());
+    for (const std::string& e : exts) {
+      std::string got, want;
+      f.GetIconName(got, q(e));
+      ascii.GetIconName(want, e);
+      EXPECT_EQ(got, q(want)) << e;
+    }
+  }
 }
