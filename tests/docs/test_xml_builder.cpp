@@ -1,6 +1,7 @@
 // XML builder: escaping, UTF-8 repair and the exact serialisation rules.
 #include <gtest/gtest.h>
 
+#include "QNKBasic.h"
 #include "QNKDocXML.h"
 
 TEST(EscapeXML, EntitiesAndUTF8Repair) {
@@ -159,4 +160,24 @@ TEST(DocXML, DeepTreeIsWrittenAndFreedWithoutRecursion) {
   // Freed here: a recursive destructor would exhaust the stack.
   doc.reset();
   EXPECT_EQ(doc, nullptr);
+}
+
+// Characters of two, three and four bytes and a no-break space beside every
+// blank run, tab, line break and XML character of an ODF paragraph, and cut
+// into their bytes for the repair: escaped as the same text with an ASCII
+// letter in their place, and every cut byte (only those) made a blank.
+TEST(EscapeXML, ByteCutTableCharactersBesideEveryEscape) {
+  const std::vector<std::string> texts = {"Q", " Q  Q   Q ", "Q\tQ\r\nQ\nQ\rQ", "Q&<>\"'Q", "  Q\t  Q  \n Q"};
+  for (const std::string x : {"\xC3\xA4", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xE9\x80\x89", "\xC2\xA0"}) {
+    SCOPED_TRACE(x);
+    const auto q = [&](const std::string& s) { return StrReplace(s, "Q", x); };
+    for (const std::string& t : texts) {
+      EXPECT_EQ(EscapeODFText(q(t)), q(EscapeODFText(t))) << t;
+      EXPECT_EQ(RepairUTF8(q(t)), q(t)) << t;
+    }
+    for (size_t k = 1; k < x.size(); ++k) {
+      EXPECT_EQ(RepairUTF8(x + x.substr(0, k) + "a" + x), x + std::string(k, ' ') + "a" + x) << k;
+      EXPECT_EQ(RepairUTF8(x.substr(k) + x), std::string(x.size() - k, ' ') + x) << k;
+    }
+  }
 }
