@@ -66,3 +66,59 @@ TEST(FileDialogNames, AllFilesReachesTheToolkitAsAStar) {
   };
   for (const TCase& c : cases) EXPECT_EQ(ToolkitFileFilter(c.Filter), c.Toolkit) << c.Filter;
 }
+
+namespace {
+
+std::string ReplaceQ(const std::string& AText, const std::string& AWith) {
+  std::string out;
+  for (char c : AText) out += c == 'Q' ? AWith : std::string(1, c);
+  return out;
+}
+
+}  // namespace
+
+// Characters of two, three and four bytes and a no-break space in every
+// description, pattern and extension of a filter, and in message texts
+// broken into lines: the filters read as the same filters with an ASCII
+// letter in their place, and each message line holds whole characters,
+// fits its width and the lines give the text again.
+TEST(FileDialogNames, ByteCutTableCharactersInFiltersAndMessages) {
+  const std::string filter = "Q (*.Q)|*.Q|QQ|*.QQ;*.aQ|All Q|*.*|Q*|*.Q?;Q*.*Q|Sub|*.Q.Q";
+  for (const std::string x : {"\xC3\xA4", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xE9\x80\x89", "\xC2\xA0"}) {
+    SCOPED_TRACE(x);
+    EXPECT_EQ(ToolkitFileFilter(ReplaceQ(filter, x)), ReplaceQ(ToolkitFileFilter(filter), x));
+    for (int i = -1; i <= 6; ++i)
+      EXPECT_EQ(FilterExtension(ReplaceQ(filter, x), i), ReplaceQ(FilterExtension(filter, i), x)) << i;
+
+    // Every character is 10 pixels wide.
+    const auto width = [](const std::string& s) {
+      int n = 0;
+      for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80) n += 10;
+      return n;
+    };
+    const std::string text = ReplaceQ("QQQ QQ QQQQQQQQQQQQ Q\n  QQ QQQQ\r\nQ", x);
+    for (int max : {10, 30, 50, 80}) {
+      const TStrArray lines = WrapMessageLines(text, max, width);
+      std::string joined;
+      for (const std::string& l : lines) {
+        EXPECT_LE(width(l), std::max(max, 10)) << l;
+        for (size_t i = 0; i < l.size();) {
+          const unsigned char c = static_cast<unsigned char>(l[i]);
+          const size_t len = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+          ASSERT_LE(i + len, l.size()) << "a cut character";
+          for (size_t k = 1; k < len; ++k) ASSERT_EQ(static_cast<unsigned char>(l[i + k]) & 0xC0, 0x80) << l;
+          i += len;
+        }
+        joined += l;
+      }
+      std::string letters;
+      for (char c : text)
+        if (c != ' ' && c != '\r' && c != '\n') letters += c;
+      std::string got;
+      for (char c : joined)
+        if (c != ' ') got += c;
+      EXPECT_EQ(got, letters) << max;
+    }
+  }
+}
