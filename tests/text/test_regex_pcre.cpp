@@ -21,6 +21,7 @@
 #include <pcre2.h>
 
 #include "QNKRegExprA.h"
+#include "QNKRegExprFuncs.h"
 #include "QNKRegExprW.h"
 
 namespace {
@@ -621,6 +622,116 @@ void RunLoopsOverEmptyPieces() {
 TEST(RegexPcre, LoopsOverPiecesThatCanMatchNothing) {
   RunLoopsOverEmptyPieces<TRegExprA, 8>();
   RunLoopsOverEmptyPieces<TRegExprW, 16>();
+}
+
+// The one-call functions on patterns and texts with bytes that start no
+// UTF-8 character (a Latin-1 0xE9, 0xFF, 0xC8): a byte of the pattern matches
+// the same byte of the text and no other, and what a match took from the
+// text comes back byte for byte: in a find-all, in a group, in "$1" and "$&"
+// of a replacement, and beside a stray byte of the replacement. This holds
+// whichever engine the pattern takes: "x\xE9" and "\xE9" run on the byte
+// engine, "\xE9x" and every pattern with "." on the character engine, and a
+// replacement with a byte from 0x80 on sends each pattern there. PCRE2
+// without UTF matches bytes and gives the expected results. No pattern here
+// matches nothing, and none can match part of a character the texts hold
+// ("é" is never followed by "x"), so bytes and characters agree.
+TEST(RegexPcre, BytesThatStartNoCharacterInOneCallFunctions) {
+  Pcre<8> pc;
+  if (!pc.Load()) GTEST_FAIL() << "libpcre2-8 not found";
+  const std::vector<std::string> patterns = {
+      "\xE9",         "x\xE9",        "\xE9x",         "(\xE9)x",         "(\xE9|\xFF)+", "([\xE9\xC8]+)y",
+      "(.)x",         "(\xFF)\xE9?",  "a(\xC8)",       "(\xE9)(x|y)$",    "\xC8\xFF",     "(\xE9\xE9|\xE9)x"};
+  const std::vector<std::string> texts = {"\xFFx\xE9x",
+                                          "a\xE9\xE9x\xFF\xE9",
+                                          "\xC3\xA9 \xE9x y\xC8y",
+                                          "x\xC8\xFF\xE9y a\xC8 \xC8\xE9y",
+                                          "\xFFX\xE9X \xFF\xE9\xE9",
+                                          "plain ascii x",
+                                          "\xE9"};
+  auto bytes = [](const std::string& t) {
+    std::string r;
+    for (unsigned char c : t) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, c >= 32 && c < 127 ? "%c" : "<%02X>", c);
+      r += buf;
+    }
+    return r;
+  };
+  auto* mctx = pc.mctx_create(nullptr);
+  int matches = 0;
+  for (const bool caseless : {false, true}) {
+    for (const std::string& pattern : patterns) {
+      int err = 0;
+      PCRE2_SIZE erroff = 0;
+      auto* code = pc.compile(reinterpret_cast<PCRE2_SPTR8>(pattern.data()), pattern.size(),
+                              PCRE2_DOTALL | PCRE2_DOLLAR_ENDONLY | (caseless ? PCRE2_CASELESS : 0), &err, &erroff,
+                              nullptr);
+      ASSERT_NE(code, nullptr) << bytes(pattern);
+      auto* md = pc.md_create(code, nullptr);
+      for (const std::string& text : texts) {
+        SCOPED_TRACE("pattern " + bytes(pattern) + "  text " + bytes(text) + (caseless ? "  ignoring case" : ""));
+        // PCRE2's matches from left to right: whole match and group 1.
+        struct Found {
+          size_t at, end;
+          std::string group1;
+        };
+        std::vector<Found> want;
+        for (PCRE2_SIZE from = 0; from <= text.size();) {
+          const int rc = pc.match(code, reinterpret_cast<PCRE2_SPTR8>(text.data()), text.size(), from, 0, md, mctx);
+          if (rc < 0) break;
+          const PCRE2_SIZE* ov = pc.ovector(md);
+          ASSERT_GT(ov[1], ov[0]) << "no pattern here matches nothing";
+          Found f{ov[0], ov[1], ""};
+          if (rc > 1 && ov[2] != PCRE2_UNSET) f.group1 = text.substr(ov[2], ov[3] - ov[2]);
+          want.push_back(f);
+          from = ov[1];
+        }
+        matches += static_cast<int>(want.size());
+        if (caseless) {
+          // The case-insensitive search folds ASCII letters only, as PCRE2
+          // without UTF and without a locale does.
+          EXPECT_EQ(RegExPosCaseless(text, pattern, nullptr), want.empty() ? 0 : static_cast<int32_t>(want[0].at + 1));
+          EXPECT_EQ(RegExMatchesWholeCaseless(text, pattern, nullptr),
+                    !want.empty() && want[0].at == 0 && want[0].end == text.size());
+          continue;
+        }
+        std::vector<std::string> all, groups;
+        std::string replaced, replacedWide;
+        size_t copied = 0;
+        bool endsText = false;
+        for (const Found& f : want) {
+          const std::string whole = text.substr(f.at, f.end - f.at);
+          all.push_back(whole);
+          groups.push_back(f.group1);
+          replaced += text.substr(copied, f.at - copied) + "<" + f.group1 + "|" + whole + ">";
+          replacedWide += text.substr(copied, f.at - copied) + "\xFF[" + f.group1 + "]";
+          copied = f.end;
+          endsText = endsText || f.end == text.size();
+        }
+        replaced += text.substr(copied);
+        replacedWide += text.substr(copied);
+        std::vector<std::string> got;
+        RegExFindAll(got, text, pattern);
+        EXPECT_EQ(got, all);
+        RegExFindGroups(got, text, pattern, true);
+        EXPECT_EQ(got, groups);
+        EXPECT_EQ(RegExFindJoined(text, pattern, false, false, "|"), [&] {
+          std::string j;
+          for (size_t i = 0; i < all.size(); ++i) j += (i ? "|" : "") + all[i];
+          return j;
+        }());
+        EXPECT_EQ(RegExPos(text, pattern), want.empty() ? 0 : static_cast<int32_t>(want[0].at + 1));
+        EXPECT_EQ(RegExMatchesWhole(text, pattern, true), !want.empty() && want[0].at == 0 && want[0].end == text.size());
+        EXPECT_EQ(RegExMatchEndsText(text, pattern), endsText);
+        EXPECT_EQ(RegExReplace(text, pattern, "<$1|$&>"), replaced);
+        EXPECT_EQ(RegExReplace(text, pattern, "\xFF[$1]"), replacedWide);
+      }
+      pc.md_free(md);
+      pc.code_free(code);
+    }
+  }
+  pc.mctx_free(mctx);
+  EXPECT_GT(matches, 40);
 }
 
 TEST(RegexPcre, ByteEngineAscii) { RunDifferential<TRegExprA, 8>(1234, 2500, false); }
