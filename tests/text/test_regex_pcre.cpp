@@ -624,6 +624,128 @@ TEST(RegexPcre, LoopsOverPiecesThatCanMatchNothing) {
   RunLoopsOverEmptyPieces<TRegExprW, 16>();
 }
 
+// Every match of a find-all, with groups 1 to 3, of our pattern and of
+// PCRE2's on one text, 1-based positions and lengths as GetMatchPos and
+// GetMatchLen give them (-1 for a group without a match).
+template <typename E, int W>
+void ExpectFindAllAsPcre(Pcre<W>& pc, const std::u32string& ours, const std::u32string& theirs,
+                         const std::vector<std::u32string>& texts, int& matches, int64_t budget = 0) {
+  using S = typename E::Str;
+  using PS = std::basic_string<typename Pcre<W>::Unit>;
+  const PS pp = ToUnits<PS>(theirs);
+  int err = 0;
+  PCRE2_SIZE erroff = 0;
+  auto* code = pc.compile(pp.data(), pp.size(), PCRE2_DOTALL | PCRE2_DOLLAR_ENDONLY, &err, &erroff, nullptr);
+  ASSERT_NE(code, nullptr) << Printable(theirs);
+  auto* md = pc.md_create(code, nullptr);
+  auto* mctx = pc.mctx_create(nullptr);
+  for (const std::u32string& t32 : texts) {
+    const S text = ToUnits<S>(t32);
+    const PS ptext = ToUnits<PS>(t32);
+    std::vector<std::vector<int64_t>> want;
+    PCRE2_SIZE from = 0;
+    while (from <= ptext.size()) {
+      const int rc = pc.match(code, ptext.data(), ptext.size(), from, 0, md, mctx);
+      ASSERT_TRUE(rc >= 0 || rc == PCRE2_ERROR_NOMATCH) << "PCRE2 error " << rc << " on " << Printable(theirs);
+      if (rc < 0) break;
+      const PCRE2_SIZE* ov = pc.ovector(md);
+      std::vector<int64_t> m;
+      for (int g = 0; g < 4; ++g)
+        if (g < rc && ov[2 * g] != PCRE2_UNSET)
+          m.insert(m.end(), {static_cast<int64_t>(ov[2 * g]) + 1, static_cast<int64_t>(ov[2 * g + 1] - ov[2 * g])});
+        else
+          m.insert(m.end(), {-1, -1});
+      want.push_back(m);
+      // After an empty match the next search starts one unit further, as
+      // ExecNext does.
+      from = ov[1] > ov[0] ? ov[1] : ov[1] + 1;
+    }
+    std::vector<std::vector<int64_t>> got;
+    E run;
+    run.SetExpression(ToUnits<S>(ours));
+    if (budget > 0) run.SetStepBudget(budget);
+    for (bool found = run.Exec(text); found; found = run.ExecNext()) {
+      std::vector<int64_t> m;
+      for (int g = 0; g < 4; ++g) m.insert(m.end(), {run.GetMatchPos(g), run.GetMatchLen(g)});
+      got.push_back(m);
+      if (got.size() > 64) break;
+    }
+    EXPECT_TRUE(run.LastErrorText.empty()) << Printable(ours) << ": " << run.LastErrorText;
+    EXPECT_EQ(got, want) << "pattern " << Printable(ours) << "  text \"" << Printable(t32) << "\"";
+    matches += static_cast<int>(want.size());
+  }
+  pc.mctx_free(mctx);
+  pc.md_free(md);
+  pc.code_free(code);
+}
+
+// Loops, bounded and unbounded, greedy and lazy, whose iterations can match
+// nothing, built from small pieces and followed by a tail that can make the
+// match back into the loop: every match and its groups are PCRE2's, which
+// counts every iteration of a bounded loop. A bounded loop after an empty
+// iteration runs on to its maximum: "(a{0,1}?){0,2}$" on "a" takes the "a"
+// in its second iteration (group 1 at 1, length 1), not in its first with
+// an empty second one. Each piece tries its empty way first or has no way
+// after it; a piece such as "(a|b{0,1}?)" can give a longer match than
+// PCRE2's (see the matcher).
+TEST(RegexPcre, LoopsWhoseIterationsMatchNothing) {
+  Pcre<8> pc;
+  Pcre<16> pc16;
+  if (!pc.Load() || !pc16.Load()) GTEST_FAIL() << "libpcre2-8 or libpcre2-16 not found";
+  const std::vector<std::u32string> bodies = {U"a{0,1}?", U"a?",       U"a|",        U"|a",     U"b?a?" U"?",
+                                              U"(a|b)?",  U"a{0,2}",   U"(a?)b?",    U"b|a?" U"?|", U"(a?" U"?){0,2}", U"b{0,1}?|a", U"a{0,1}?b{0,1}?", U"(a|b){0,1}?", U"a{0,1}?|b|bb"};
+  const std::vector<std::u32string> counts = {U"{0,2}", U"{0,3}", U"{1,3}", U"{2,4}", U"{0,1}", U"*", U"+", U"{2,}", U"{1,4}"};
+  const std::vector<std::u32string> tails = {U"", U"$", U"b", U"ab$", U"(b|$)", U"a{2}", U"a$", U"(a|$)"};
+  std::vector<std::u32string> texts;
+  for (int n = 0; n <= 4; ++n)
+    for (int bits = 0; bits < (1 << n); ++bits) {
+      std::u32string t;
+      for (int k = 0; k < n; ++k) t.push_back(bits & (1 << k) ? U'b' : U'a');
+      texts.push_back(t);
+    }
+  int matches = 0, accepted = 0;
+  for (const auto& body : bodies)
+    for (const auto& count : counts)
+      for (const char32_t* lazy : {U"", U"?"})
+        for (const auto& tail : tails) {
+          const std::u32string p = U"(" + body + U")" + count + lazy + tail;
+          // A loop over a piece without width is refused by our compiler.
+          TRegExprA re;
+          re.SetExpression(ToUnits<std::string>(p));
+          re.Compile();
+          if (!re.Ok) continue;
+          ++accepted;
+          ExpectFindAllAsPcre<TRegExprA, 8>(pc, p, p, texts, matches);
+          ExpectFindAllAsPcre<TRegExprW, 16>(pc16, p, p, texts, matches);
+        }
+  EXPECT_GT(accepted, 150);
+  EXPECT_GT(matches, 1000);
+}
+
+// A bounded loop with a maximum of 99999999 over a piece that can match
+// nothing costs no more steps than a small one: with a budget of 100000
+// steps per search every match and its groups are PCRE2's for a maximum of
+// 8 (PCRE2 takes no count above 65535 and tries every way through its copies
+// of the piece; on texts of at most 6 characters any maximum from 7 on gives
+// the same matches).
+TEST(RegexPcre, LargeMaximumOfALoopWhoseIterationsMatchNothing) {
+  Pcre<8> pc;
+  Pcre<16> pc16;
+  if (!pc.Load() || !pc16.Load()) GTEST_FAIL() << "libpcre2-8 or libpcre2-16 not found";
+  const std::vector<std::u32string> texts = {U"", U"a", U"aa", U"b", U"ab", U"aab", U"baab", U"aaaaab"};
+  int matches = 0;
+  for (const char32_t* body : {U"(a{0,1}?)", U"(b|a{0,1})", U"(a{0,2}b{0,1})"})
+    for (const char32_t* tail : {U"", U"$", U"b", U"(b|$)"})
+      for (const char32_t* lazy : {U"", U"?"})
+        for (const char32_t* min : {U"0", U"2"}) {
+          const std::u32string ours = body + (U"{" + std::u32string(min) + U",99999999}") + lazy + tail;
+          const std::u32string theirs = body + (U"{" + std::u32string(min) + U",8}") + lazy + tail;
+          ExpectFindAllAsPcre<TRegExprA, 8>(pc, ours, theirs, texts, matches, 100000);
+          ExpectFindAllAsPcre<TRegExprW, 16>(pc16, ours, theirs, texts, matches, 100000);
+        }
+  EXPECT_GT(matches, 200);
+}
+
 // The one-call functions on patterns and texts with bytes that start no
 // UTF-8 character (a Latin-1 0xE9, 0xFF, 0xC8): a byte of the pattern matches
 // the same byte of the text and no other, and what a match took from the
