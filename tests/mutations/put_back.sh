@@ -44,8 +44,9 @@ else
   git show --format= "$commit" -- "${paths[@]}" | git apply -R || { echo "the undo does not apply" >&2; exit 2; }
 fi
 echo "put back: ${paths[*]}"
-cmake --build build/test -j4 --target "$target" >/tmp/put_back_build.$$.log 2>&1 ||
-  { tail -30 /tmp/put_back_build.$$.log; echo "build failed" >&2; exit 2; }
+log=$(mktemp)
+cmake --build build/test -j4 --target "$target" >"$log" 2>&1 || { tail -30 "$log"; echo "build failed" >&2; exit 2; }
+rm -f "$log"
 program=$(find build/test/tests -name "$target" -type f -executable | head -1)
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 NO_AT_BRIDGE=1 GDK_BACKEND=x11
 export LSAN_OPTIONS=suppressions=$top/tests/lsan-gui.supp:print_suppressions=0
