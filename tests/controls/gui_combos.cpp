@@ -3,6 +3,7 @@
 #include <wx/button.h>
 #include <wx/display.h>
 #include <wx/frame.h>
+#include <wx/listctrl.h>
 #include <wx/panel.h>
 #include <wx/textctrl.h>
 #include <wx/tooltip.h>
@@ -20,6 +21,7 @@
 #include "CodePageComboBox.h"
 #include "DropDownCount.h"
 #include "VxDropDownList.h"
+#include "VxListCellEditor.h"
 #include "FileFormatComboBox.h"
 #include "FontStyleComboBox.h"
 #include "IDComboBox.h"
@@ -526,6 +528,29 @@ TEST(ComboBoxes, ABoxOfManyRowsOpensAScrolledListOfItsRows) {
     VxRunPendingEvents(100);
     EXPECT_EQ(box->GetSelection(), 601);
     delete outer;
+  }
+}
+
+// A list's cell editor of many rows shows them as the library's boxes do: a
+// scrolled list, which makes nothing for a row; the free drop-down as well
+// as the drop-down list.
+TEST(ComboBoxes, ACellEditorOfManyRowsShowsAScrolledList) {
+  Host h;
+  h.Show();
+  auto* list = new wxListCtrl(h.Panel, wxID_ANY, wxPoint(10, 10), wxSize(400, 200), wxLC_REPORT);
+  list->InsertColumn(0, "Value", wxLIST_FORMAT_LEFT, 300);
+  list->InsertItem(0, "row 3");
+  std::vector<std::string> rows;
+  for (int i = 0; i < static_cast<int>(kRowsForAList) + 10; ++i) rows.push_back("row " + std::to_string(i));
+  TListCellEditor editor;
+  for (const auto kind : {TListCellEditor::ceDropDown, TListCellEditor::ceDropDownList}) {
+    SCOPED_TRACE(kind == TListCellEditor::ceDropDown ? "free drop-down" : "drop-down list");
+    auto* box = dynamic_cast<wxComboBox*>(editor.Open(*list, 0, 0, kind, TListCellEditor::caLeft, "row 3", rows));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetCount(), rows.size());
+    EXPECT_TRUE(RowsShownAsList(box));
+    editor.Close(*list);
+    VxRunPendingEvents();
   }
 }
 
