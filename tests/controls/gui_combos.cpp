@@ -8,7 +8,6 @@
 #include <wx/textctrl.h>
 #include <wx/tooltip.h>
 
-#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -352,6 +351,84 @@ TEST(ComboBoxes, AClosedListDoesNoWorkForItsRows) {
   }
 }
 
+// A box of many rows shows its drop-down list as a scrolled list, which
+// makes no widget for a row: it opens at its selected row, with its count
+// of rows whole where the box has a count, and the keys and a click choose
+// a row in it as in the menu of a smaller box.
+TEST(ComboBoxes, ABoxOfManyRowsOpensAScrolledListOfItsRows) {
+  Host h;
+  h.Show();
+  const int rows = static_cast<int>(kRowsForAList) + 200;
+  // Rows longer than the box is wide.
+  wxArrayString lines;
+  for (int i = 0; i < rows; ++i) lines.Add(StrToWx(RowText(i) + " and a tail longer than the box"));
+  // Every kind filled after it was made, and the boxes that are given
+  // their rows as they are made (as the list cell editors and the message
+  // dialogs make theirs).
+  auto kinds = BoxKinds();
+  kinds.push_back({"TDropDownList made with its rows", [&lines](wxWindow* p) {
+                     return new TDropDownList(p, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, lines);
+                   }});
+  kinds.push_back({"combo box made with its rows", [&lines](wxWindow* p) {
+                     return new TComboRowsHeldOnFill<wxComboBox>(p, wxID_ANY, wxString(), wxDefaultPosition,
+                                                                 wxDefaultSize, lines, wxCB_DROPDOWN);
+                   }});
+  for (const auto& [name, make] : kinds) {
+    SCOPED_TRACE(name);
+    wxComboBox* box = make(h.Panel);
+    wxWindow* outer = box->GetParent() == h.Panel ? static_cast<wxWindow*>(box) : box->GetParent();
+    outer->SetSize(10, 10, 220, -1);
+    if (box->GetCount() == 0) static_cast<wxItemContainer*>(box)->Append(lines);
+    ASSERT_EQ(box->GetCount(), static_cast<unsigned>(rows));
+    box->SetSelection(600);
+    const int widest = box->GetTextExtent(lines[rows - 1]).x;
+    int chosen = -1;
+    box->Bind(wxEVT_COMBOBOX, [&chosen](wxCommandEvent& e) { chosen = e.GetInt(); });
+    ASSERT_TRUE(VxWaitClickable(outer));
+    ASSERT_TRUE(VxClickAt(box, wxPoint(box->GetSize().x - 8, box->GetSize().y / 2)));
+    ASSERT_TRUE(VxWaitFor([box] { return DropDownListHeight(box) > 0; }, 30000)) << "no list opened";
+    // The list is fitted to its count once the toolkit has laid it out.
+    const int count = AppliedDropDownCount(box);
+    if (count > 0) {
+      EXPECT_TRUE(VxWaitFor([&] { return DropDownWholeRows(box) == count; }, 30000))
+          << DropDownWholeRows(box) << " rows whole of " << count;
+    }
+    EXPECT_GT(DropDownRowHeight(box), 0);
+    EXPECT_LE(DropDownListHeight(box), wxDisplay(0u).GetGeometry().height);
+    using P = void*;
+    auto accessible = ToolkitFunction<P (*)(P)>("gtk_combo_box_get_popup_accessible");
+    auto widget = ToolkitFunction<P (*)(P)>("gtk_accessible_get_widget");
+    auto toplevel = ToolkitFunction<P (*)(P)>("gtk_widget_get_toplevel");
+    ASSERT_TRUE(accessible && widget && toplevel);
+    P list = widget(accessible(box->GetHandle()));
+    ASSERT_NE(list, nullptr);
+    int items = 0;
+    for (P w : VxWidgetTree(toplevel(list))) items += VxWidgetTypeName(w) == "GtkMenuItem" ? 1 : 0;
+    EXPECT_EQ(items, 0) << "a widget for every row";
+    // As wide as its rows: none is cut.
+    auto width = ToolkitFunction<int (*)(P)>("gtk_widget_get_allocated_width");
+    ASSERT_TRUE(width);
+    EXPECT_TRUE(VxWaitFor([&] { return width(list) > widest; }, 30000))
+        << "the list is " << width(list) << " wide, its widest row " << widest;
+    // Down and Return: the row after the selected one.
+    VxPressKey(WXK_DOWN);
+    VxPressKey(WXK_RETURN);
+    ASSERT_TRUE(VxWaitFor([box] { return DropDownListHeight(box) == 0; }, 30000));
+    VxRunPendingEvents(100);
+    EXPECT_EQ(box->GetSelection(), 601);
+    EXPECT_EQ(chosen, 601);
+    EXPECT_EQ(WxToStr(box->GetValue()), WxToStr(lines[601]));
+    // Opened again and closed with Escape: the choice stays.
+    ASSERT_TRUE(VxClickAt(box, wxPoint(box->GetSize().x - 8, box->GetSize().y / 2)));
+    ASSERT_TRUE(VxWaitFor([box] { return DropDownListHeight(box) > 0; }, 30000)) << "no list opened again";
+    VxPressKey(WXK_ESCAPE);
+    ASSERT_TRUE(VxWaitFor([box] { return DropDownListHeight(box) == 0; }, 30000));
+    VxRunPendingEvents(100);
+    EXPECT_EQ(box->GetSelection(), 601);
+    delete outer;
+  }
+}
+
 // A list opened by the keys (Alt+Down, the toolkit's "popup") holds every
 // row, as one opened by a click does (the list is built as it opens,
 // whatever opens it); closed, it lets its rows go, so rows that come
@@ -451,84 +528,6 @@ TEST(ComboBoxes, TheBoxKeepsItsCountOfRowsWithoutWalkingThemForEachRow) {
   }
   EXPECT_EQ(WxToStr(box->GetString(19)), RowText(19));
   box->Destroy();
-}
-
-// A box of many rows shows its drop-down list as a scrolled list, which
-// makes no widget for a row: it opens at its selected row, with its count
-// of rows whole where the box has a count, and the keys and a click choose
-// a row in it as in the menu of a smaller box.
-TEST(ComboBoxes, ABoxOfManyRowsOpensAScrolledListOfItsRows) {
-  Host h;
-  h.Show();
-  const int rows = static_cast<int>(kRowsForAList) + 200;
-  // Rows longer than the box is wide.
-  wxArrayString lines;
-  for (int i = 0; i < rows; ++i) lines.Add(StrToWx(RowText(i) + " and a tail longer than the box"));
-  // Every kind filled after it was made, and the boxes that are given
-  // their rows as they are made (as the list cell editors and the message
-  // dialogs make theirs).
-  auto kinds = BoxKinds();
-  kinds.push_back({"TDropDownList made with its rows", [&lines](wxWindow* p) {
-                     return new TDropDownList(p, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, lines);
-                   }});
-  kinds.push_back({"combo box made with its rows", [&lines](wxWindow* p) {
-                     return new TComboRowsHeldOnFill<wxComboBox>(p, wxID_ANY, wxString(), wxDefaultPosition,
-                                                                 wxDefaultSize, lines, wxCB_DROPDOWN);
-                   }});
-  for (const auto& [name, make] : kinds) {
-    SCOPED_TRACE(name);
-    wxComboBox* box = make(h.Panel);
-    wxWindow* outer = box->GetParent() == h.Panel ? static_cast<wxWindow*>(box) : box->GetParent();
-    outer->SetSize(10, 10, 220, -1);
-    if (box->GetCount() == 0) static_cast<wxItemContainer*>(box)->Append(lines);
-    ASSERT_EQ(box->GetCount(), static_cast<unsigned>(rows));
-    box->SetSelection(600);
-    const int widest = box->GetTextExtent(lines[rows - 1]).x;
-    int chosen = -1;
-    box->Bind(wxEVT_COMBOBOX, [&chosen](wxCommandEvent& e) { chosen = e.GetInt(); });
-    ASSERT_TRUE(VxWaitClickable(outer));
-    ASSERT_TRUE(VxClickAt(box, wxPoint(box->GetSize().x - 8, box->GetSize().y / 2)));
-    ASSERT_TRUE(VxWaitFor([box] { return DropDownListHeight(box) > 0; }, 30000)) << "no list opened";
-    // The list is fitted to its count once the toolkit has laid it out.
-    const int count = AppliedDropDownCount(box);
-    if (count > 0) {
-      EXPECT_TRUE(VxWaitFor([&] { return DropDownWholeRows(box) == count; }, 30000))
-          << DropDownWholeRows(box) << " rows whole of " << count;
-    }
-    EXPECT_GT(DropDownRowHeight(box), 0);
-    EXPECT_LE(DropDownListHeight(box), wxDisplay(0u).GetGeometry().height);
-    using P = void*;
-    auto accessible = ToolkitFunction<P (*)(P)>("gtk_combo_box_get_popup_accessible");
-    auto widget = ToolkitFunction<P (*)(P)>("gtk_accessible_get_widget");
-    auto toplevel = ToolkitFunction<P (*)(P)>("gtk_widget_get_toplevel");
-    ASSERT_TRUE(accessible && widget && toplevel);
-    P list = widget(accessible(box->GetHandle()));
-    ASSERT_NE(list, nullptr);
-    int items = 0;
-    for (P w : VxWidgetTree(toplevel(list))) items += VxWidgetTypeName(w) == "GtkMenuItem" ? 1 : 0;
-    EXPECT_EQ(items, 0) << "a widget for every row";
-    // As wide as its rows: none is cut.
-    auto width = ToolkitFunction<int (*)(P)>("gtk_widget_get_allocated_width");
-    ASSERT_TRUE(width);
-    EXPECT_TRUE(VxWaitFor([&] { return width(list) > widest; }, 30000))
-        << "the list is " << width(list) << " wide, its widest row " << widest;
-    // Down and Return: the row after the selected one.
-    VxPressKey(WXK_DOWN);
-    VxPressKey(WXK_RETURN);
-    ASSERT_TRUE(VxWaitFor([box] { return DropDownListHeight(box) == 0; }, 30000));
-    VxRunPendingEvents(100);
-    EXPECT_EQ(box->GetSelection(), 601);
-    EXPECT_EQ(chosen, 601);
-    EXPECT_EQ(WxToStr(box->GetValue()), WxToStr(lines[601]));
-    // Opened again and closed with Escape: the choice stays.
-    ASSERT_TRUE(VxClickAt(box, wxPoint(box->GetSize().x - 8, box->GetSize().y / 2)));
-    ASSERT_TRUE(VxWaitFor([box] { return DropDownListHeight(box) > 0; }, 30000)) << "no list opened again";
-    VxPressKey(WXK_ESCAPE);
-    ASSERT_TRUE(VxWaitFor([box] { return DropDownListHeight(box) == 0; }, 30000));
-    VxRunPendingEvents(100);
-    EXPECT_EQ(box->GetSelection(), 601);
-    delete outer;
-  }
 }
 
 // A list's cell editor of many rows shows them as the library's boxes do: a
