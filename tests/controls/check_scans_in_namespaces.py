@@ -4,6 +4,9 @@
 level: a member function defined inside a namespace that follows the
 includes belongs to its class, and a free function after it belongs to no
 class. Both scans run on a small tree made here; what they list is checked.
+The link scan reads the code through the compiler over a compile database,
+so the tree is a small CMake project whose header declares what the source
+uses.
 Prints "N passed, N failed"; exits 1 on a failure."""
 import os
 import subprocess
@@ -39,6 +42,46 @@ void MakeRow(TButton* b, int* count) {
 """
 
 
+HEADER = """#pragma once
+#include <functional>
+
+namespace vx {
+class TComponent {
+ public:
+  virtual ~TComponent() = default;
+  void Hide() {}
+};
+class TButton : public TComponent {
+ public:
+  std::function<void(TComponent*)> OnClick;
+};
+class TFoldingPanel : public TComponent {
+ public:
+  void Fold();
+
+ private:
+  bool FFolded = false;
+};
+class TOwner : public TComponent {
+ public:
+  void Build();
+  void Go() {}
+
+ private:
+  TButton* FButton = nullptr;
+};
+void MakeRow(TButton* b, int* count);
+}  // namespace vx
+"""
+
+CMAKE = """cmake_minimum_required(VERSION 3.16)
+project(namespaces CXX)
+set(CMAKE_CXX_STANDARD 20)
+add_library(widgets STATIC lib/widgets.cpp)
+target_include_directories(widgets PRIVATE lib)
+"""
+
+
 def scan(script, root, *args):
     r = subprocess.run([sys.executable, os.path.join(TESTS, script), *args, root], capture_output=True, text=True,
                        check=False)
@@ -63,6 +106,10 @@ def main():
         os.makedirs(os.path.join(root, "app"))
         with open(os.path.join(root, "lib", "widgets.cpp"), "w", encoding="utf-8") as f:
             f.write(SOURCE)
+        with open(os.path.join(root, "lib", "widgets.h"), "w", encoding="utf-8") as f:
+            f.write(HEADER)
+        with open(os.path.join(root, "CMakeLists.txt"), "w", encoding="utf-8") as f:
+            f.write(CMAKE)
         hiding = scan("controls/hiding_controls_from_code.py", root)
         check(["TFoldingPanel", "hides itself", "lib/widgets.cpp:12"] in hiding,
               "the hiding scan does not list TFoldingPanel::Fold in a namespace: " + repr(hiding))
