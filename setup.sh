@@ -36,6 +36,8 @@ PACKAGES=(
   # questions to the X server (key repeat, which window is on top); a window
   # manager for the tests where menus, focus or window placement matter
   xdotool libx11-dev openbox
+  # instruction counts of the work-growth checks (tests/work)
+  valgrind
 )
 
 # Locales the tests format dates and sort names in.
@@ -171,6 +173,12 @@ case "${1:-}" in
           -DVX_GUI=OFF -DVX_TESTS=ON -DVX_BENCH=OFF
     cmake --build build/release-test -j "$JOBS"
     ctest --test-dir build/release-test -L headless -j "$JOBS" --output-on-failure
+    # Work counted, not timed: the controls that show rows and the
+    # file-information readers at N and 4N, in instructions counted by
+    # valgrind, which cannot run the sanitizer build (tests/work).
+    cmake -S . -B build/work -G Ninja -DCMAKE_BUILD_TYPE=Release -DVX_TESTS=ON -DVX_BENCH=OFF
+    cmake --build build/work -j "$JOBS" --target vx_work_counts
+    ctest --test-dir build/work -L work -j "$JOBS" --output-on-failure
     ;;
   bench)
     install_packages bench "${BENCH_PACKAGES[@]}"
