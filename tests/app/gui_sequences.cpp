@@ -66,6 +66,7 @@
 #include "VirtualListView.h"
 #include "VxDropDownList.h"
 #include "VxLineView.h"
+#include "VxServices.h"
 #include "VxStdCtrls.h"
 #include "VxWxString.h"
 #include "sequences.h"
@@ -627,8 +628,17 @@ TSubject MakeVirtualListBox(THost& H) {
     *reported = selectedIds();
     H.Reported();
   };
-  l->OnRearrangingDone = [&H](TComponent*) { H.Reported(); };
-  l->OnDeletionDone = [&H](TComponent*) { H.Reported(); };
+  // The box's selection marks stay on their lines when items move or go:
+  // the host reads the selection anew after rearranging, deleting and its
+  // own changes.
+  l->OnRearrangingDone = [&H, reported, selectedIds](TComponent*) {
+    *reported = selectedIds();
+    H.Reported();
+  };
+  l->OnDeletionDone = [&H, reported, selectedIds](TComponent*) {
+    *reported = selectedIds();
+    H.Reported();
+  };
   TSubject s;
   s.Control = l;
   s.Add = [l, next](bool AAtTop) {
@@ -712,13 +722,14 @@ TSubject MakeVirtualListBox(THost& H) {
                        *expect = "";
                        VxWheelAt(l, wxPoint(l->GetClientSize().x / 2, l->GetClientSize().y / 2), H.R.Percent(50));
                      }});
-  s.Check = [l, reported, acted, expect, selectedIds] {
+  s.Check = [&H, l, reported, acted, expect, selectedIds] {
+    if (H.Changed) *reported = selectedIds();
     const std::set<int> now = selectedIds();
     std::set<int> still;
     for (int id : *reported)
       if (l->IndexOfIntId(id) >= 0) still.insert(id);
     if (now != still) return "the box selects " + Join(now) + " but its last report was of " + Join(still);
-    if (*expect == "selected" && l->IndexOfIntId(*acted) >= 0 &&
+    if (*expect == "selected" && !H.Changed && l->IndexOfIntId(*acted) >= 0 &&
         !l->IsSelected(static_cast<size_t>(l->IndexOfIntId(*acted))))
       return "the click on line " + std::to_string(*acted) + " selects " + Join(now);
     return std::string();
@@ -901,13 +912,14 @@ TSubject MakeFolderTree(THost& H) {
                        *expect = "";
                        VxWheelAt(t, wxPoint(t->GetClientSize().x / 2, t->GetClientSize().y / 2), H.R.Percent(50));
                      }});
-  s.Check = [t, reported, acted, expect] {
+  s.Check = [&H, t, reported, acted, expect] {
     const wxTreeItemId sel = t->GetSelection();
     const std::string shown = sel.IsOk() ? t->GetNodePath(sel) : std::string();
     if (sel.IsOk() && shown != t->Path()) return "the tree selects " + shown + " but holds " + t->Path();
     if (sel.IsOk() && !reported->empty() && shown != *reported)
       return "the tree selects " + shown + " but reported " + *reported;
-    if (*expect == "selected" && fs::exists(*acted) && sel.IsOk() && shown != *acted)
+    // (A rebuild by the host's handler empties the tree.)
+    if (*expect == "selected" && !H.Changed && fs::exists(*acted) && sel.IsOk() && shown != *acted)
       return "the click on " + *acted + " selects " + shown;
     return std::string();
   };
@@ -1269,6 +1281,7 @@ TSubject MakeLineView(THost& H) {
                        copied->clear();
                        *selectedThen = v->SelectedText();
                        *expect = "copied";
+                       ClipboardSetText("(before the copy)");
                        KeyInto(v, 'C', wxMOD_CONTROL);
                      }});
   s.Steps.push_back({"keys", 5, [&H, v, expect] {
@@ -1281,18 +1294,20 @@ TSubject MakeLineView(THost& H) {
                        *expect = "";
                        VxWheelAt(v, wxPoint(v->GetClientSize().x / 2, v->GetClientSize().y / 2), H.R.Percent(50));
                      }});
-  s.Check = [v, acted, expect, copied, selectedThen, lineOfOffset, rowText] {
+  s.Check = [&H, v, acted, expect, copied, selectedThen, lineOfOffset, rowText] {
     if (v->Caret() > v->Text().size() || v->SelAnchor() > v->Text().size())
       return "the caret " + std::to_string(v->Caret()) + " lies past the text of " + std::to_string(v->Text().size()) +
              " bytes";
-    if (*expect == "caret" && !acted->empty()) {
+    // (A text the host set puts the caret at its start.)
+    if (*expect == "caret" && !acted->empty() && !H.Changed) {
       const std::string line = rowText(lineOfOffset(v->Caret()));
       if (line != *acted) return "the click on \"" + *acted + "\" put the caret on \"" + line + "\"";
     }
-    if (*expect == "copied" && !selectedThen->empty() &&
-        (copied->empty() || (*copied)[0] != *selectedThen))
-      return "Ctrl+C handed \"" + (copied->empty() ? std::string("(nothing)") : (*copied)[0]) + "\", not the selected \"" +
-             *selectedThen + "\"";
+    // The copy hands the host an empty text to replace the selection's
+    // with; the selection the key was pressed on is what goes to the
+    // clipboard, whatever the host's handler did to the text meanwhile.
+    if (*expect == "copied" && !selectedThen->empty() && !copied->empty() && ClipboardGetText() != *selectedThen)
+      return "Ctrl+C copied \"" + ClipboardGetText() + "\", not the selected \"" + *selectedThen + "\"";
     return std::string();
   };
   return s;
@@ -1466,10 +1481,15 @@ TSubject MakeOptionsPanel(THost& H) {
   auto acted = std::make_shared<std::string>();
   auto before = std::make_shared<bool>(false);
   auto expect = std::make_shared<std::string>();
+  // What the host reads: the panel's checked values.
   auto state = [o] {
     std::set<std::string> on;
-    for (const auto& it : o->Items())
-      if (it.Checked) on.insert(it.Value);
+    const std::string all = o->GetCheckedValues(",");
+    for (size_t from = 0; !all.empty() && from <= all.size();) {
+      const size_t comma = std::min(all.find(',', from), all.size());
+      on.insert(all.substr(from, comma - from));
+      from = comma + 1;
+    }
     return on;
   };
   o->OnChange = [&H, checked, state](TComponent*) {
@@ -1515,7 +1535,9 @@ TSubject MakeOptionsPanel(THost& H) {
                        VxWheelAt(o, wxPoint(o->GetClientSize().x / 2, o->GetClientSize().y / 2), H.R.Percent(50));
                      }});
   s.Check = [o, acted, before, expect, checked, state] {
-    const std::set<std::string> on = state();
+    std::set<std::string> on;
+    for (const auto& it : o->Items())
+      if (it.CheckBox && it.CheckBox->GetValue()) on.insert(it.Value);
     if (on != *checked) return "the panel checks " + Join(on) + " but reported " + Join(*checked);
     const std::set<std::string> reading = [&] {
       std::set<std::string> r;
@@ -1528,7 +1550,7 @@ TSubject MakeOptionsPanel(THost& H) {
       }
       return r;
     }();
-    if (reading != on) return "its checked values read " + Join(reading) + " while its boxes check " + Join(on);
+    if (reading != on) return "its checked values read " + Join(reading) + " while its boxes show " + Join(on);
     if (*expect == "toggled") {
       bool present = false;
       for (const auto& it : o->Items()) present = present || it.Value == *acted;
@@ -1658,7 +1680,8 @@ void RunSequence(const std::string& AClass, unsigned ASeed, int ASteps, const TM
         stage->Top->Destroy();
       }
       VxRunPendingEvents(100);
-      if (stage->Control && which != 2)
+      // (A top window of its own has no owner among the stage's.)
+      if (stage->Control && (which == 1 || (which == 0 && !stage->Control->IsTopLevel())))
         ADD_FAILURE() << now.Describe() << ": the control is still there";
       continue;
     }
@@ -1767,6 +1790,55 @@ TEST(Sequences, EveryScannedClassHasADriver) {
     EXPECT_TRUE(s.Rows.count(c) || s.Holders.count(c)) << c << ": a driver, but the scans list no such class";
   for (const auto& [c, make] : HolderDrivers())
     EXPECT_TRUE(s.Holders.count(c)) << c << ": a driver, but the links scan lists no member of it";
+}
+
+// Faults the sequences found, each as one case of its own.
+
+// A host's handler of an option's change that sets the options anew frees
+// the check box clicked inside its own event; the box then read its OnClick
+// from freed memory.
+TEST(SequenceFaults, AnOptionsHandlerThatSetsNewOptionsFreesTheClickedBoxSafely) {
+  auto* f = new wxFrame(nullptr, wxID_ANY, "options", wxPoint(40, 40), wxSize(420, 300));
+  auto* o = new TOptionsPanel(nullptr, f);
+  o->SetSize(10, 10, 380, 240);
+  o->SetOptions("", "a,b,c", "Option a,Option b,Option c");
+  int changes = 0;
+  o->OnChange = [&](TComponent*) {
+    ++changes;
+    o->SetOptions(o->GetCheckedValues(","), "a,b,c,d", "Option a,Option b,Option c,Option d");
+  };
+  f->Show();
+  ASSERT_TRUE(VxWaitWindowSettled(f));
+  wxWindow* box = o->Items()[1].CheckBox;
+  ASSERT_TRUE(VxClickAt(box, wxPoint(8, box->GetClientSize().y / 2)));
+  VxRunPendingEvents(50);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(o->Items().size(), 4u);
+  EXPECT_EQ(o->GetCheckedValues(","), "b") << "the click's option is the one checked in the new boxes";
+  f->Destroy();
+  VxRunPendingEvents();
+}
+
+// Ctrl+C in the view of a large text whose host's copy handler sets a new
+// text: the selection the key was pressed on goes to the clipboard (the
+// copy took the new text's empty selection and copied nothing).
+TEST(SequenceFaults, ACopyWhoseHandlerSetsANewTextCopiesTheSelection) {
+  auto* f = new wxFrame(nullptr, wxID_ANY, "copy", wxPoint(40, 40), wxSize(420, 300));
+  auto* v = new TLineView(nullptr, f);
+  v->SetSize(10, 10, 380, 240);
+  v->SetText("first line\nsecond line\nthird line\n");
+  v->SetSelection(11, 22);
+  ASSERT_EQ(v->SelectedText(), "second line");
+  v->OnCopy = [v](std::string&, bool&) { v->SetText("another text\n"); };
+  f->Show();
+  ASSERT_TRUE(VxWaitWindowSettled(f));
+  ClipboardSetText("(before the copy)");
+  ASSERT_TRUE(VxFocus(v));
+  VxPressKey('C', wxMOD_CONTROL, v);
+  EXPECT_TRUE(VxWaitFor([] { return ClipboardGetText() == "second line"; }))
+      << "the clipboard holds \"" << ClipboardGetText() << "\"";
+  f->Destroy();
+  VxRunPendingEvents();
 }
 
 class RowSequences : public testing::TestWithParam<std::string> {};

@@ -161,7 +161,9 @@ inline TSubject HolderSubject(THost& H, wxWindow* W, THolderOptions AOptions) {
                                                                       : -1;
                        Now().Action += " (" + vx_input_detail::Describe(p) + ")";
                        ++st->Clicks;
-                       VxClickAt(p, wxPoint(std::min(8, p->GetClientSize().x / 2), p->GetClientSize().y / 2));
+                       // A click the driver could not deliver (it failed the test) is judged no further.
+                       if (!VxClickAt(p, wxPoint(std::min(8, p->GetClientSize().x / 2), p->GetClientSize().y / 2)))
+                         st->Acted = nullptr;
                      }});
   // A click on the holder where none of its parts lies (a click on a part
   // that opens a dialog would wait for the dialog).
