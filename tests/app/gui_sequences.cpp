@@ -1525,7 +1525,7 @@ TSubject MakeOptionsPanel(THost& H) {
                        if (shown.empty()) return;
                        const TOptionsPanelItem* it = shown[static_cast<size_t>(H.R.Below(static_cast<int>(shown.size())))];
                        *acted = it->Value;
-                       *before = it->Checked;
+                       *before = it->CheckBox->GetValue();
                        *expect = "toggled";
                        wxWindow* box = it->CheckBox;
                        VxClickAt(box, wxPoint(8, box->GetClientSize().y / 2));
@@ -1719,6 +1719,8 @@ void RunSequence(const std::string& AClass, unsigned ASeed, int ASteps, const TM
         pick -= s.Weight;
       }
       now.Action = chosen->Name + "; the handler " + Name(armed);
+      // A failure of the input driver names the sequence and the step too.
+      const testing::ScopedTrace trace(__FILE__, __LINE__, now.Describe());
       chosen->Run();
       VxRunPendingEvents(60);
     }
