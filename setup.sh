@@ -38,6 +38,8 @@ PACKAGES=(
   xdotool libx11-dev openbox
   # instruction counts of the work-growth checks (tests/work)
   valgrind
+  # xrdb, which sets a test desktop's font resolution (Xft.dpi)
+  x11-xserver-utils
 )
 
 # Locales the tests format dates and sort names in.

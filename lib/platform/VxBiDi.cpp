@@ -441,7 +441,25 @@ void AlignText(void* AWidget) {
     AlignTextViewText(AWidget);
 }
 
-void OnTextChanged(void* /*AEditableOrBuffer*/, void* AWidget) { AlignText(AWidget); }
+void OnTextChanged(void* /*AEditable*/, void* AWidget) { AlignText(AWidget); }
+
+// The text of a text view's buffer changed. A memo that is filled while
+// frozen shows another, empty buffer meanwhile (the toolkit's memo swaps its
+// buffer out to fill it faster): the lines of the buffer that changed were
+// then placed through the view's empty one, and a filled syllable list stood
+// at the wrong side until each line was typed in. Such a change waits for
+// the buffer to come back (OnViewBufferSwapped).
+void OnBufferChanged(void* ABuffer, void* AView) {
+  static const auto getBuffer = ToolkitFunction<void* (*)(void*)>("gtk_text_view_get_buffer");
+  if (getBuffer && getBuffer(AView) == ABuffer) AlignText(AView);
+}
+
+// A text view was given another buffer (a frozen memo swaps its own out and
+// back): every line is placed anew.
+void OnViewBufferSwapped(void* AView, void* /*ASpec*/, void* /*AData*/) {
+  if (TTextViewLines* state = LinesOf(AView)) state->Applied.clear();
+  AlignText(AView);
+}
 int OnFocusChanged(void* /*AWidget*/, void* /*AEvent*/, void* AWidget) {
   AlignText(AWidget);
   return 0;  // the event goes on
@@ -453,6 +471,8 @@ void OnKeymapChanged(void* /*AKeymap*/, void* AWidget) { AlignText(AWidget); }
 // direction while it holds the caret, so when the caret leaves a line or
 // enters one, both lines are placed again.
 void OnMarkSet(void* ABuffer, const void* /*ALocation*/, void* AMark, void* AView) {
+  static const auto getBuffer = ToolkitFunction<void* (*)(void*)>("gtk_text_view_get_buffer");
+  if (!getBuffer || getBuffer(AView) != ABuffer) return;  // the view shows another buffer meanwhile
   static const auto getInsert = ToolkitFunction<void* (*)(void*)>("gtk_text_buffer_get_insert");
   static const auto iterAtMark = ToolkitFunction<void (*)(void*, TTextIter*, void*)>("gtk_text_buffer_get_iter_at_mark");
   static const auto iterLine = ToolkitFunction<int (*)(const TTextIter*)>("gtk_text_iter_get_line");
@@ -496,8 +516,9 @@ void FollowReadingSide(void* AWidget) {
                 [](void* ALines) { delete static_cast<TTextViewLines*>(ALines); });
     connect(buffer, "insert-text", reinterpret_cast<TCallback>(OnInsertText), AWidget, 0);
     connect(buffer, "delete-range", reinterpret_cast<TCallback>(OnDeleteRange), AWidget, 0);
-    connect(buffer, "changed", reinterpret_cast<TCallback>(OnTextChanged), AWidget, GConnectAfter);
+    connect(buffer, "changed", reinterpret_cast<TCallback>(OnBufferChanged), AWidget, GConnectAfter);
     connect(buffer, "mark-set", reinterpret_cast<TCallback>(OnMarkSet), AWidget, GConnectAfter);
+    connect(AWidget, "notify::buffer", reinterpret_cast<TCallback>(OnViewBufferSwapped), AWidget, GConnectAfter);
   }
   connect(AWidget, "direction-changed", reinterpret_cast<TCallback>(OnDirectionChanged), AWidget, GConnectAfter);
   if (void* keymap = KeymapOf(AWidget))

@@ -7,6 +7,9 @@
 #include <wx/textctrl.h>
 #include <wx/tooltip.h>
 
+#include <dlfcn.h>
+
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -347,6 +350,70 @@ TEST(ComboBoxes, AClosedListDoesNoWorkForItsRows) {
     EXPECT_EQ(work.Built, kRows);
     EXPECT_EQ(work.HeldAtDelete, 0);
   }
+}
+
+// The texts of rows ("Row " and a number) that the toolkit lays out to
+// measure or draw them, counted while gTextsCounted is set: every text
+// laid out goes through Pango's pango_layout_set_text, which this program
+// puts itself in front of (the dynamic linker finds a program's function
+// before a library's).
+namespace {
+bool gTextsCounted = false;
+long long gRowTextsLaidOut = 0;
+}  // namespace
+
+extern "C" void pango_layout_set_text(void* ALayout, const char* AText, int ALength) {
+  using TSetText = void (*)(void*, const char*, int);
+  static const auto next = reinterpret_cast<TSetText>(dlsym(RTLD_NEXT, "pango_layout_set_text"));
+  if (gTextsCounted && AText && std::strncmp(AText, "Row ", 4) == 0) ++gRowTextsLaidOut;
+  if (next) next(ALayout, AText, ALength);
+}
+
+// An ID box with edit filled with many rows between BeginUpdate and
+// EndUpdate, given the last row, laid out at two widths and painted lays
+// out the texts of fewer rows than it holds, and of no more than the ID box
+// with the same fill: it measures no row to show one. (At each layout it
+// asked its list for its best size, which measured the text of every row,
+// and the toolkit's list sized the row it shows to fit every row, measuring
+// each row's text again whenever it was laid out: about 13 times per row
+// here, and a fill of 10,000 rows took 20 times as long as the ID box's.
+// Its list still opens with every row: ComboBoxes.AClosedListDoesNoWorkForItsRows
+// and ComboBoxes.ABoxOfManyRowsOpensAScrolledListOfItsRows.)
+TEST(ComboBoxes, AFillOfTheIDBoxWithEditMeasuresNoRowItDoesNotShow) {
+  Host h;
+  h.Show();
+  // The count sees the texts the toolkit lays out.
+  gRowTextsLaidOut = 0;
+  gTextsCounted = true;
+  h.Panel->GetTextExtent("Row 1");
+  gTextsCounted = false;
+  ASSERT_EQ(gRowTextsLaidOut, 1) << "the texts laid out are not counted";
+  constexpr int kRows = 2000;
+  auto run = [&](const std::string& AName, wxWindow* AOuter, wxComboBox* ABox, const std::function<void()>& AFill) {
+    AOuter->SetSize(10, 10, 220, -1);
+    VxRunPendingEvents(50);
+    gRowTextsLaidOut = 0;
+    gTextsCounted = true;
+    AFill();
+    AOuter->SetSize(10, 10, 240, -1);
+    AOuter->SetSize(10, 10, 260, -1);
+    AOuter->Refresh();
+    AOuter->Update();
+    VxRunPendingEvents(200);
+    gTextsCounted = false;
+    EXPECT_EQ(ABox->GetSelection(), kRows - 1) << AName;
+    EXPECT_EQ(WxToStr(ABox->GetValue()), RowText(kRows - 1)) << AName;
+    std::printf("[ row texts laid out ] %s: %lld for %d rows\n", AName.c_str(), gRowTextsLaidOut, kRows);
+    AOuter->Destroy();
+    VxRunPendingEvents(50);
+    return gRowTextsLaidOut;
+  };
+  auto* id = new TIDComboBox(nullptr, h.Panel);
+  const long long byId = run("TIDComboBox", id, id->Box(), [id] { FillBetweenUpdates(id, kRows); });
+  auto* e = new TIDComboBoxWithEdit(nullptr, h.Panel);
+  const long long byEdit = run("TIDComboBoxWithEdit", e, e->List(), [e] { FillBetweenUpdates(e, kRows, false); });
+  EXPECT_LT(byEdit, kRows) << "the ID box with edit measured rows it does not show";
+  EXPECT_LE(byEdit, byId) << "row texts laid out by the ID box with edit, beside the ID box's";
 }
 
 // A box of many rows shows its drop-down list as a scrolled list, which

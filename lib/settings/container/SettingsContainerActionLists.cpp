@@ -315,7 +315,14 @@ bool TSettingsContainer::LoadActionListBuiltIn(int32_t AControlID, int32_t AList
   if (wi < 0) return false;
   TSettingsContainerActionListState& al = ActionLists[wi];
   const bool named = AListType == kActionListTypeDefault || AListType == kActionListTypeFile;
-  if (named && al.Modified && (AListName != al.ListName || AListType != al.ListType)) SaveActionList(wi);
+  // The pending edit is written before another list replaces it; when it
+  // cannot be written the other list is not loaded (the chooser goes back
+  // and says why), as loading it would drop the edit.
+  if (named && al.Modified && (AListName != al.ListName || AListType != al.ListType) && !SaveActionList(wi)) {
+    FActionListLoadError = "The changed list could not be written: " + al.ListFile +
+                           (LastFileSaveError() != 0 ? ": " + SystemErrorText(LastFileSaveError()) : std::string());
+    return false;
+  }
   std::string path, text;
   TActionListRowTable rows;
   switch (AListType) {
