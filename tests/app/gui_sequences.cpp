@@ -1262,7 +1262,9 @@ TSubject MakeLineView(THost& H) {
     return t.substr(from, end == std::string::npos ? std::string::npos : end - from);
   };
   auto lineOfOffset = [v](size_t AOffset) {
-    return static_cast<size_t>(std::count(v->Text().begin(), v->Text().begin() + std::min(AOffset, v->Text().size()), '\n'));
+    // (Text() gives a copy of the view's text.)
+    const std::string t = v->Text();
+    return static_cast<size_t>(std::count(t.begin(), t.begin() + static_cast<std::ptrdiff_t>(std::min(AOffset, t.size())), '\n'));
   };
   s.Steps.push_back({"click a line", 6, [&H, v, rowText, acted, expect] {
                        const int rows = std::max(1, v->VisibleRows() - 1);

@@ -92,11 +92,28 @@ inline bool IsUnder(const wxWindow* AWindow, const wxWindow* ARoot) {
   return false;
 }
 
-// The part of the window shown on the screen: a click there reaches it.
-inline bool OnScreen(wxWindow* AWindow) {
+// The window shows at its client point APoint (the middle when not given)
+// on the screen: a click there reaches it. A part that lies beyond its top
+// window's edge, or under another window, does not.
+inline bool OnScreen(wxWindow* AWindow, wxPoint APoint = wxDefaultPosition) {
   const wxRect r = VxScreenRectOf(AWindow);
+  if (r.width <= 4 || r.height <= 4) return false;
+  const wxPoint at = APoint == wxDefaultPosition ? wxPoint(r.x + r.width / 2, r.y + r.height / 2)
+                                                 : AWindow->ClientToScreen(APoint);
   const wxRect screen = wxDisplay(static_cast<unsigned>(0)).GetGeometry();
-  return r.width > 4 && r.height > 4 && screen.Contains(wxPoint(r.x + r.width / 2, r.y + r.height / 2));
+  if (!screen.Contains(at)) return false;
+  wxWindow* top = wxGetTopLevelParent(AWindow);
+  if (!top) return false;
+  // Each window clips its children (a scrolled area shows a part of them).
+  for (wxWindow* w = AWindow; w; w = w->IsTopLevel() ? nullptr : w->GetParent())
+    if (!VxScreenRectOf(w).Contains(at)) return false;
+  if (VxTopLevelXWindowAt(at.x, at.y) != VxXFrameOf(VxXWindowOf(top->GetHandle()))) return false;
+  return vx_input_detail::IsSelfOrChild(vx_input_detail::ChildAt(top, at), AWindow);
+}
+
+// Where the driver clicks a check box, a radio button or a button.
+inline wxPoint PartClickPoint(wxWindow* AWindow) {
+  return wxPoint(std::min(8, AWindow->GetClientSize().x / 2), AWindow->GetClientSize().y / 2);
 }
 
 struct THolderOptions {
@@ -151,7 +168,7 @@ inline TSubject HolderSubject(THost& H, wxWindow* W, THolderOptions AOptions) {
                        st->From.clear();
                        st->Acted = nullptr;
                        auto parts = WindowsUnder(W, clickable);
-                       parts.erase(std::remove_if(parts.begin(), parts.end(), [](wxWindow* w) { return !OnScreen(w); }),
+                       parts.erase(std::remove_if(parts.begin(), parts.end(), [](wxWindow* w) { return !OnScreen(w, PartClickPoint(w)); }),
                                    parts.end());
                        if (parts.empty()) return;
                        wxWindow* p = parts[static_cast<size_t>(H.R.Below(static_cast<int>(parts.size())))];
@@ -162,7 +179,7 @@ inline TSubject HolderSubject(THost& H, wxWindow* W, THolderOptions AOptions) {
                        Now().Action += " (" + vx_input_detail::Describe(p) + ")";
                        ++st->Clicks;
                        // A click the driver could not deliver (it failed the test) is judged no further.
-                       if (!VxClickAt(p, wxPoint(std::min(8, p->GetClientSize().x / 2), p->GetClientSize().y / 2)))
+                       if (!VxClickAt(p, PartClickPoint(p)))
                          st->Acted = nullptr;
                      }});
   // A click on the holder where none of its parts lies (a click on a part
