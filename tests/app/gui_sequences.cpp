@@ -61,6 +61,8 @@
 #include "IDComboBoxWithEdit.h"
 #include "NumberComboBox.h"
 #include "OptionsPanel.h"
+#include "RawPanel.h"
+#include "StyleSplitter.h"
 #include "TextComboBox.h"
 #include "VirtualListBox.h"
 #include "VirtualListView.h"
@@ -1670,6 +1672,7 @@ void RunSequence(const std::string& AClass, unsigned ASeed, int ASteps, const TM
     }
     // The owner, the control or the top window goes now (a host's call).
     if (R.Percent(7)) {
+      const unsigned long complaints = VxToolkitComplaints();
       const int which = R.Below(3);
       now.Action = which == 0 ? "the host frees the owner" : which == 1 ? "the host frees the control" : "the host closes the top window";
       log.push_back(now.Action);
@@ -1685,9 +1688,12 @@ void RunSequence(const std::string& AClass, unsigned ASeed, int ASteps, const TM
       // (A top window of its own has no owner among the stage's.)
       if (stage->Control && (which == 1 || (which == 0 && !stage->Control->IsTopLevel())))
         ADD_FAILURE() << now.Describe() << ": the control is still there";
+      if (VxToolkitComplaints() != complaints)
+        ADD_FAILURE() << now.Describe() << ": the toolkit complained: " << VxLastToolkitComplaint();
       continue;
     }
     host->Changed = false;
+    const unsigned long complaints = VxToolkitComplaints();
     // What the handlers do the next time the control reports something.
     const int h = R.Below(100);
     host->Armed = h < 50   ? THandlerDoes::Nothing
@@ -1728,8 +1734,12 @@ void RunSequence(const std::string& AClass, unsigned ASeed, int ASteps, const TM
     }
     log.push_back(now.Action);
     host->Armed = THandlerDoes::Nothing;
-    if (gone()) continue;
-    const std::string problem = subject.Check ? subject.Check() : std::string();
+    // The toolkit complained of what a control asked of it (a widget used
+    // after it went, a hidden child moved).
+    std::string problem;
+    if (VxToolkitComplaints() != complaints) problem = "the toolkit complained: " + VxLastToolkitComplaint();
+    if (problem.empty() && gone()) continue;
+    if (problem.empty() && subject.Check) problem = subject.Check();
     if (!problem.empty()) {
       std::string steps;
       for (size_t i = 0; i < log.size(); ++i) steps += "\n    " + std::to_string(i) + ": " + log[i];
@@ -1842,6 +1852,139 @@ TEST(SequenceFaults, ACopyWhoseHandlerSetsANewTextCopiesTheSelection) {
   EXPECT_TRUE(VxWaitFor([] { return ClipboardGetText() == "second line"; }))
       << "the clipboard holds \"" << ClipboardGetText() << "\"";
   f->Destroy();
+  VxRunPendingEvents();
+}
+
+// A drag with the real mouse whose window goes while the button is held
+// (a host's handler closes the top window): each control that takes the
+// mouse for a drag (a list's rows moved, a splitter, a text selection) gives
+// it back as it goes. The toolkit keeps the window that took the mouse; one
+// that went without giving it back was asserted about, and the next window
+// that took and gave back the mouse had the freed one take it again.
+TEST(SequenceFaults, ADragWhoseWindowGoesGivesTheMouseBack) {
+  struct TCase {
+    const char* Name;
+    // Makes the control on APanel; gives the window to press on and the
+    // press and release points in it.
+    std::function<wxWindow*(wxPanel* APanel, wxPoint& AFrom, wxPoint& ATo)> Make;
+  };
+  const TCase cases[] = {
+      {"TVirtualListView",
+       [](wxPanel* p, wxPoint& a, wxPoint& b) -> wxWindow* {
+         auto* l = new TVirtualListView(nullptr, p);
+         l->SetSize(10, 10, 400, 300);
+         l->AddColumn(vlvColCustomStr, 0, "Name", 200, 1);
+         for (int i = 0; i < 20; ++i) l->AddItem(i, {"Row " + std::to_string(i)}, {});
+         l->SetRowSelected(1, true);
+         const wxRect r1 = l->GetCellRect(1, 0), r6 = l->GetCellRect(6, 0);
+         a = wxPoint(r1.x + 40, r1.y + r1.height / 2);
+         b = wxPoint(r6.x + 40, r6.y + r6.height / 2);
+         return l->RowsWindow();
+       }},
+      {"TFileListView",
+       [](wxPanel* p, wxPoint& a, wxPoint& b) -> wxWindow* {
+         const fs::path dir = Scratch() / "drag";
+         fs::create_directories(dir);
+         TStrArray files;
+         for (int i = 0; i < 12; ++i) {
+           const fs::path f = dir / ("d" + std::to_string(10 + i) + ".txt");
+           std::ofstream(f) << "x";
+           files.push_back(f.string());
+         }
+         auto* l = new TFileListView(nullptr, p);
+         l->SetSize(10, 10, 400, 300);
+         l->AddFiles(files, true);
+         VxWaitFor([l] { return l->RowCount() == 12; });
+         l->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+         const wxRect r1 = l->GetCellRect(1, 0), r6 = l->GetCellRect(6, 0);
+         a = wxPoint(r1.x + 40, r1.y + r1.height / 2);
+         b = wxPoint(r6.x + 40, r6.y + r6.height / 2);
+         return l->RowsWindow();
+       }},
+      {"TVirtualListBox",
+       [](wxPanel* p, wxPoint& a, wxPoint& b) -> wxWindow* {
+         auto* l = new TVirtualListBox(nullptr, p);
+         l->SetSize(10, 10, 300, 300);
+         for (int i = 0; i < 10; ++i) l->AddItem("Line " + std::to_string(i), i, "", true, 0);
+         const int h = l->LineHeight();
+         a = wxPoint(40, h + h / 2);
+         b = wxPoint(40, 6 * h + h / 2);
+         return l;
+       }},
+      {"TStyleSplitter",
+       [](wxPanel* p, wxPoint& a, wxPoint& b) -> wxWindow* {
+         auto* box = new TRawPanel(nullptr, p);
+         box->SetSize(10, 10, 400, 300);
+         auto* left = new TRawPanel(nullptr, box);
+         left->SetWidth(100);
+         left->SetAlign(alLeft);
+         auto* bar = new TStyleSplitter(nullptr, box);
+         auto* right = new TRawPanel(nullptr, box);
+         right->SetAlign(alClient);
+         a = wxPoint(bar->GetClientSize().x / 2, 40);
+         b = wxPoint(a.x + 80, 60);
+         return bar;
+       }},
+      {"TLineView",
+       [](wxPanel* p, wxPoint& a, wxPoint& b) -> wxWindow* {
+         auto* v = new TLineView(nullptr, p);
+         v->SetSize(10, 10, 400, 300);
+         std::string text;
+         for (int i = 0; i < 30; ++i) text += "line " + std::to_string(i) + "\n";
+         v->SetText(text);
+         a = wxPoint(20, v->RowHeight() / 2);
+         b = wxPoint(80, 5 * v->RowHeight() + v->RowHeight() / 2);
+         return v;
+       }},
+  };
+  // A window that stays: the pointer has a window of the program to go to,
+  // and it takes the mouse once the drag's window has gone.
+  auto* stays = new wxFrame(nullptr, wxID_ANY, "stays", wxPoint(600, 40), wxSize(300, 200));
+  auto* staysPanel = new wxPanel(stays);
+  stays->Show();
+  ASSERT_TRUE(VxWaitWindowSettled(stays));
+  for (const TCase& c : cases)
+  for (const bool freeControl : {false, true}) {
+    SCOPED_TRACE(std::string(c.Name) + (freeControl ? ", the control freed" : ", the top window closed"));
+    auto* f = new wxFrame(nullptr, wxID_ANY, c.Name, wxPoint(40, 40), wxSize(520, 420));
+    auto* panel = new wxPanel(f);
+    wxPoint from, to;
+    wxWindow* w = c.Make(panel, from, to);
+    f->Show();
+    ASSERT_TRUE(VxWaitWindowSettled(f));
+    VxRunPendingEvents(50);
+    const int asserts = VxToolkitAssertions;
+    const unsigned long complaints = VxToolkitComplaints();
+    wxWeakRef<wxWindow> drags(w);
+    ASSERT_TRUE(VxMovePointer(w->ClientToScreen(from)));
+    VxMouseButton(true);
+    for (int step = 1; step <= 4; ++step) VxMovePointer(w->ClientToScreen(from + (to - from) * step / 4), true);
+    EXPECT_TRUE(wxWindow::GetCapture() != nullptr) << "the drag did not take the mouse";
+    // The host closes the top window, or frees the control, while the
+    // button is held.
+    if (freeControl) {
+      wxWindow* control = w;
+      while (control->GetParent() != panel) control = control->GetParent();
+      delete control;
+    } else {
+      f->Destroy();
+    }
+    EXPECT_TRUE(VxWaitFor([&] { return !drags; }));
+    // The pointer goes on to the window that stays; the button comes up there.
+    ASSERT_TRUE(VxMovePointer(staysPanel->ClientToScreen(wxPoint(100, 80))));
+    VxMouseButton(false);
+    VxRunPendingEvents(50);
+    EXPECT_EQ(wxWindow::GetCapture(), nullptr);
+    // Another window takes the mouse and gives it back.
+    staysPanel->CaptureMouse();
+    staysPanel->ReleaseMouse();
+    EXPECT_EQ(wxWindow::GetCapture(), nullptr);
+    EXPECT_EQ(VxToolkitAssertions, asserts);
+    EXPECT_EQ(VxToolkitComplaints(), complaints) << VxLastToolkitComplaint();
+    if (freeControl) f->Destroy();
+    VxRunPendingEvents(30);
+  }
+  stays->Destroy();
   VxRunPendingEvents();
 }
 
