@@ -108,6 +108,10 @@ class TFileExtensionFilterObj {
 // with it, so that its boxes show what the filter allows: the filter's text
 // handed to the panel as it was ("MP3/WAV") checked no box.
 std::string CheckedFormatsOfFilter(const std::string& AFilterText, const std::string& AFormats);
+// The same for a filter object: the formats its own list, general list and
+// exclusions together allow ("all" for every one, so also for a filter
+// without lists of its own).
+std::string CheckedFormatsOfFilter(const TFileExtensionFilterObj& AFilter, const std::string& AFormats);
 
 class TFileNameFilterObj {
  public:

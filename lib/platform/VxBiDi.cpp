@@ -80,20 +80,35 @@ void SetChildWidgetDirection(void* AWidget, void* AWalk) {
   SetWidgetDirection(AWidget, *static_cast<TWidgetWalk*>(AWalk));
 }
 
+bool IsMenuItem(void* AWidget) {
+  static const auto type = ToolkitFunction<TGetType>("gtk_menu_item_get_type");
+  return IsInstanceOf(AWidget, type);
+}
+
 // The direction of AWidget and of every widget inside it (also the ones a
 // control is made of internally), except those of child windows. GTK hands a
 // direction to no child by itself: a widget without one of its own reads
 // in the direction of the whole program.
+//
+// The menu that a menu item opens (a menu of a window's menu bar, a
+// submenu) is no child of the item: it is walked from its item, so that
+// every menu reads as the menu bar does. Right to left, a menu's rows stand
+// at its right edge and its submenus open to its left; without the walk the
+// menus of a mirrored menu bar read left to right, their submenus opening to
+// the right.
 void SetWidgetDirection(void* AWidget, TWidgetWalk& AWalk) {
   using TSetDirection = void (*)(void* AWidget, int ADirection);
   using TForAll = void (*)(void* AContainer, void (*ACallback)(void* AWidget, void* AData), void* AData);
   static const auto setDirection = ToolkitFunction<TSetDirection>("gtk_widget_set_direction");
   static const auto forAll = ToolkitFunction<TForAll>("gtk_container_forall");
+  static const auto submenu = ToolkitFunction<void* (*)(void* AItem)>("gtk_menu_item_get_submenu");
   if (!AWidget || !setDirection || AWalk.ChildWindows.count(AWidget)) return;
   setDirection(AWidget, AWalk.Direction);
   if (AWalk.Direction == GtkTextDirRtl) FollowReadingSide(AWidget);
   AlignText(AWidget);
   if (forAll && IsContainer(AWidget)) forAll(AWidget, SetChildWidgetDirection, &AWalk);
+  if (submenu && IsMenuItem(AWidget))
+    if (void* menu = submenu(AWidget)) SetWidgetDirection(menu, AWalk);
 }
 
 // A widget that a control makes later (a button makes a new label for each

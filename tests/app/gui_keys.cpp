@@ -243,7 +243,8 @@ TEST_F(Keys, EscapeWithAnUnkeptResultAsksAndNoKeepsTheProgramAndTheResult) {
 // (Ctrl+X) and the box's popup menu count as a copy: the result is kept and
 // closing asks nothing. After Ctrl+C the close question still said the
 // result was "neither saved nor copied". A copy of nothing (no selection)
-// keeps nothing. Also in the line view of a large result (over 20,000 lines).
+// keeps nothing. Also in the line view of a large result (over 20,000
+// lines), which is edited and cut as the memo is.
 TEST_F(Keys, ACopyInsideTheResultBoxCountsAsACopy) {
   TAdvancedMemo* out = prog->m_creator_out;
   // The box the user types into: the memo, or its line view for a large text.
@@ -258,34 +259,33 @@ TEST_F(Keys, ACopyInsideTheResultBoxCountsAsACopy) {
     const char* Name;
     std::function<void()> Copy;
     bool Counts;
-    bool CountsInLineView;  // the line view of a large result is read-only: no cut
   } cases[] = {
-      {"Ctrl+C without a selection", [&] { VxPressKey('c', wxMOD_CONTROL, box()); }, false, false},
+      {"Ctrl+C without a selection", [&] { VxPressKey('c', wxMOD_CONTROL, box()); }, false},
       {"Ctrl+A, Ctrl+C",
        [&] {
          VxPressKey('a', wxMOD_CONTROL, box());
          VxPressKey('c', wxMOD_CONTROL, box());
        },
-       true, true},
+       true},
       {"Shift+End, Ctrl+C",
        [&] {
          selectFirstLine();
          VxPressKey('c', wxMOD_CONTROL, box());
        },
-       true, true},
+       true},
       {"Shift+End, Ctrl+Insert",
        [&] {
          selectFirstLine();
          VxPressKey(WXK_INSERT, wxMOD_CONTROL, box());
        },
-       true, true},
+       true},
       {"Shift+End, Ctrl+X",
        [&] {
          selectFirstLine();
          VxPressKey('x', wxMOD_CONTROL, box());
        },
-       true, false},
-      {"the popup menu's Copy", [&] { ASSERT_TRUE(VxChooseProgramMenuItem("pm_creator_out_clipboard")); }, true, true},
+       true},
+      {"the popup menu's Copy", [&] { ASSERT_TRUE(VxChooseProgramMenuItem("pm_creator_out_clipboard")); }, true},
   };
   for (const std::string number : {"40", "25000"}) {
     ASSERT_TRUE(VxReplaceTextIn(prog->cb_anzahl, number));
@@ -299,7 +299,7 @@ TEST_F(Keys, ACopyInsideTheResultBoxCountsAsACopy) {
       VxPressKey(WXK_HOME, wxMOD_CONTROL, box());
       c.Copy();
       VxRunPendingEvents(100);
-      const bool counts = out->IsLargeText() ? c.CountsInLineView : c.Counts;
+      const bool counts = c.Counts;
       EXPECT_EQ(ClipboardGetText() != "(nothing copied)", counts);
       EXPECT_EQ(prog->HasUnkeptResult(), !counts);
       if (counts) {
@@ -317,10 +317,10 @@ TEST_F(Keys, ACopyInsideTheResultBoxCountsAsACopy) {
   ASSERT_TRUE(VxTypeInto(prog->m_counter_in, "abba cab"));
   ASSERT_TRUE(VxClickOn(prog->bt_count));
   ASSERT_TRUE(prog->HasUnkeptResult());
-  ASSERT_TRUE(VxFocus(prog->m_counter_out));
-  VxPressKey(WXK_HOME, wxMOD_CONTROL, prog->m_counter_out);
-  VxPressKey(WXK_END, wxMOD_SHIFT, prog->m_counter_out);
-  VxPressKey('c', wxMOD_CONTROL, prog->m_counter_out);
+  ASSERT_TRUE(VxFocus(Shown(prog->m_counter_out)));
+  VxPressKey(WXK_HOME, wxMOD_CONTROL, Shown(prog->m_counter_out));
+  VxPressKey(WXK_END, wxMOD_SHIFT, Shown(prog->m_counter_out));
+  VxPressKey('c', wxMOD_CONTROL, Shown(prog->m_counter_out));
   VxRunPendingEvents(100);
   EXPECT_FALSE(prog->HasUnkeptResult());
   Tab(0);

@@ -374,8 +374,8 @@ TEST(NumberComboBox, NewRangeKeepsTheValueShown) {
   c->SetValueMax(TNumberComboBox::kListAllUpTo - 1);  // one row each
   EXPECT_EQ(static_cast<int64_t>(c->GetCount()), TNumberComboBox::kListAllUpTo);
   EXPECT_EQ(Line(c, 999), "999");
-  c->SetValueMax(5000);  // more than the toolkit's list can show
-  EXPECT_EQ(static_cast<int>(c->GetCount()), TNumberComboBox::kWindowRows);
+  c->SetValueMax(5000);  // a scrolled list of every step
+  EXPECT_EQ(static_cast<int>(c->GetCount()), 5001);
   EXPECT_EQ(c->FirstRowStep(), 0);
   int changes = 0;
   c->OnChange = [&](TComponent*) { ++changes; };

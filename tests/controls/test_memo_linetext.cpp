@@ -177,8 +177,12 @@ TEST(LineText, ARunOfEditsKeepsTheRows) {
 // Edits that take whole blocks of the text away, span several or add more
 // than a block: the bytes and rows are those of the text set anew.
 TEST(LineText, EditsAcrossBlocksKeepTheBytesAndRows) {
+  // Blocks are cut at byte counts: with characters of two, three and four
+  // bytes the seams fall inside characters, which every read joins again.
+  for (const char* row : {"row ", "r\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80\xE9\x80\x89\xC2\xA0 "}) {
+  SCOPED_TRACE(row);
   std::string base;
-  for (int i = 0; base.size() < 5 * TBlockBytes::Block; ++i) base += "row " + std::to_string(i) + "\n";
+  for (int i = 0; base.size() < 5 * TBlockBytes::Block; ++i) base += std::string(row) + std::to_string(i) + "\n";
   const size_t block = TBlockBytes::Block;
   const struct {
     size_t From, To;
@@ -203,6 +207,7 @@ TEST(LineText, EditsAcrossBlocksKeepTheBytesAndRows) {
     ASSERT_TRUE(t.Replace(t.Size(), t.Size(), "\r\nz"));
     const std::string again = "ab" + expected.substr(std::min<size_t>(3, expected.size())) + "\r\nz";
     ExpectSameRows(t, again, "again");
+  }
   }
 }
 

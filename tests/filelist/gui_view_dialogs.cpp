@@ -247,12 +247,17 @@ TEST(FileListViewDialogs, FormatBoxesShowWhatTheFilterAllowsAndAClickChangesOnly
     const char* Ticked;    // the boxes ticked when the dialog opens
     const char* Click;     // the box clicked
     const char* Allowed;   // the formats the filter allows after OK, in the offered order
+    const char* Excluded = "";  // the filter's list of exclusions beside its own list
   };
   const TCase cases[] = {
       {"two of three formats", "MP3,WAV", "MP3,WAV", "OGG", "MP3,WAV,OGG"},
       {"every format", "", "MP3,WAV,OGG", "WAV", "MP3,OGG"},
       {"one format excluded", "-OGG", "MP3,WAV", "MP3", "WAV"},
       {"the formats in the filter's own spelling", ".wav;mp3", "MP3,WAV", "WAV", "MP3"},
+      // A format the filter lists and excludes as well is not allowed: its
+      // box was ticked (the list handed over its own list alone), and the
+      // dialog's OK then dropped the exclusion.
+      {"every format listed, one excluded as well", "MP3,WAV,OGG", "MP3,WAV", "MP3", "WAV", "OGG"},
   };
   Host h;
   SprSetLanguage(0);
@@ -268,7 +273,7 @@ TEST(FileListViewDialogs, FormatBoxesShowWhatTheFilterAllowsAndAClickChangesOnly
     SCOPED_TRACE(c.Name);
     {
       SCOPED_TRACE("the filter dialog");
-      h.List->FileExtensionFilter().SetExtensionLists(c.Current, "MP3,WAV,OGG", "");
+      h.List->FileExtensionFilter().SetExtensionLists(c.Current, "MP3,WAV,OGG", c.Excluded);
       std::string ticked = "?";
       TFileFilterOptionsDialog::TShowHook prev;
       OnNextShow<TFileFilterOptionsDialog>(prev, [&](TFileFilterOptionsDialog* w) {
@@ -284,7 +289,7 @@ TEST(FileListViewDialogs, FormatBoxesShowWhatTheFilterAllowsAndAClickChangesOnly
     }
     {
       SCOPED_TRACE("the folder dialog");
-      h.List->FileExtensionFilter().SetExtensionLists(c.Current, "MP3,WAV,OGG", "");
+      h.List->FileExtensionFilter().SetExtensionLists(c.Current, "MP3,WAV,OGG", c.Excluded);
       std::string ticked = "?";
       TDirSelectDialog::TShowHook prev;
       OnNextShow<TDirSelectDialog>(prev, [&](TDirSelectDialog* d) {

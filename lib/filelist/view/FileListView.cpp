@@ -1962,12 +1962,11 @@ TFileListFilterSettings TFileListView::GetFilterSettings() const {
   ef.GetFilterExtensionsStr(s.FilterExtensionCurrent, "/");
   // With offered formats the dialogs show one box per format: they get the
   // formats the filter allows ("all" for every one; an empty filter allows
-  // every one). The filter's text form ("MP3/WAV", "-OGG") ticked no box,
-  // and a click then replaced the filter by the one format clicked.
-  if (!s.FilterExtensionGeneral.empty())
-    s.FilterExtensionCurrent = s.FilterExtensionCurrent.empty()
-                                   ? std::string("all")
-                                   : CheckedFormatsOfFilter(s.FilterExtensionCurrent, s.FilterExtensionGeneral);
+  // every one), read from the filter itself, whose text form holds either
+  // its own list or its exclusions. The text form ("MP3/WAV", "-OGG")
+  // ticked no box, and a click then replaced the filter by the one format
+  // clicked; a format both listed and excluded showed ticked.
+  if (!s.FilterExtensionGeneral.empty()) s.FilterExtensionCurrent = CheckedFormatsOfFilter(ef, s.FilterExtensionGeneral);
   s.FilterFileType = ef.FilterFileType().empty() ? "all" : ef.FilterFileType();
   s.SearchSubDirectories = SearchSubDirectories;
   s.AddHiddenFiles = AddHiddenFiles;

@@ -310,6 +310,12 @@ void TSettingsContainer::ActionListRowsToView(int32_t AWrapperIndex, const TActi
 // ---------------------------------------------------------------------------
 // Loading and converting.
 
+std::string TSettingsContainer::UnwrittenActionListText(int32_t AWrapperIndex) const {
+  const std::string file = ValidActionList(AWrapperIndex) ? ActionLists[AWrapperIndex].ListFile : std::string();
+  return "The changed list could not be written: " + file +
+         (LastFileSaveError() != 0 ? ": " + SystemErrorText(LastFileSaveError()) : std::string());
+}
+
 bool TSettingsContainer::LoadActionListBuiltIn(int32_t AControlID, int32_t AListType, const std::string& AListName) {
   const int32_t wi = ActionListOfControl(AControlID);
   if (wi < 0) return false;
@@ -319,8 +325,7 @@ bool TSettingsContainer::LoadActionListBuiltIn(int32_t AControlID, int32_t AList
   // cannot be written the other list is not loaded (the chooser goes back
   // and says why), as loading it would drop the edit.
   if (named && al.Modified && (AListName != al.ListName || AListType != al.ListType) && !SaveActionList(wi)) {
-    FActionListLoadError = "The changed list could not be written: " + al.ListFile +
-                           (LastFileSaveError() != 0 ? ": " + SystemErrorText(LastFileSaveError()) : std::string());
+    FActionListLoadError = UnwrittenActionListText(wi);
     return false;
   }
   std::string path, text;
