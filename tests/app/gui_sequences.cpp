@@ -653,28 +653,28 @@ TSubject MakeVirtualListBox(THost& H) {
       l->SetOrderByIntIds(ids);
     }
   };
-  s.Remove = [&H, l, acted, victim, reported](bool AActed) {
+  s.Remove = [&H, l, acted, victim, reported, selectedIds](bool AActed) {
     if (l->Count() < 3) return;
     const int id = AActed ? *acted : l->Items()[static_cast<size_t>(H.R.Below(l->Count()))].IntId;
     if (id < 0 || (!AActed && id == *acted)) return;
     // The box deletes its selected lines: the victim is selected for it
-    // alone, and the selection goes back.
+    // alone, and the other selected lines are selected again after. (The
+    // box selects several lines underneath, so its single-selection read
+    // is not used here.)
     const int i = l->IndexOfIntId(id);
     if (i < 0) return;
     const bool was = l->IsSelected(static_cast<size_t>(i));
-    const int current = l->GetSelection();
-    if (!was) l->SetSelection(i);
+    const std::set<int> before = selectedIds();
+    if (!was) l->Select(static_cast<size_t>(i));
     *victim = id;
     l->DeleteSelected();
     *victim = -1;
     reported->erase(id);
-    if (!was && current >= 0 && l->IndexOfIntId(*acted) >= 0) l->SetSelection(l->IndexOfIntId(*acted));
-    if (!was) *reported = [&] {
-      std::set<int> ids;
-      for (int k = 0; k < l->Count(); ++k)
-        if (l->IsSelected(static_cast<size_t>(k))) ids.insert(l->Items()[static_cast<size_t>(k)].IntId);
-      return ids;
-    }();
+    if (!was) {
+      for (const int other : before)
+        if (const int k = l->IndexOfIntId(other); k >= 0) l->Select(static_cast<size_t>(k));
+      *reported = selectedIds();
+    }
   };
   s.Sort = [&H, l] {
     TIntArray ids;
