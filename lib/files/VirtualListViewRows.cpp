@@ -927,8 +927,16 @@ constexpr uint8_t kMarkCheck = 128;  // the item whose check box a click toggles
 }  // namespace
 
 void TVirtualListViewRows::HoldCheckRow(int32_t ARow) {
-  for (TVirtualListViewItem& it : ItemRecords) it.ListMarks &= static_cast<uint8_t>(~kMarkCheck);
   const int32_t item = ItemIndexOfRow(ARow);
+  // A second click on the item before its first toggle ran (two quick
+  // clicks, which the toolkit delivers together) is a second toggle, not
+  // lost in the one mark.
+  if (item >= 0 && FHeldCheckClicks > 0 && FindMarked(kMarkCheck, -1) == item) {
+    ++FHeldCheckClicks;
+    return;
+  }
+  for (TVirtualListViewItem& it : ItemRecords) it.ListMarks &= static_cast<uint8_t>(~kMarkCheck);
+  FHeldCheckClicks = item >= 0 ? 1 : 0;
   if (item >= 0) ItemRecords[static_cast<size_t>(item)].ListMarks |= kMarkCheck;
 }
 
@@ -938,7 +946,12 @@ bool TVirtualListViewRows::ToggleHeldChecked() {
   // (a selection handler that inserted an item at the top made the click
   // toggle and report the item above the one clicked).
   const int32_t item = FindMarked(kMarkCheck, -1);
-  for (TVirtualListViewItem& it : ItemRecords) it.ListMarks &= static_cast<uint8_t>(~kMarkCheck);
+  if (item >= 0 && FHeldCheckClicks > 1) {
+    --FHeldCheckClicks;
+  } else {
+    for (TVirtualListViewItem& it : ItemRecords) it.ListMarks &= static_cast<uint8_t>(~kMarkCheck);
+    FHeldCheckClicks = 0;
+  }
   const int32_t row = item < 0 ? -1 : RowOfItemIndex(item);
   if (row < 0 || row >= FRowCount) return false;
   return ToggleRowChecked(row);

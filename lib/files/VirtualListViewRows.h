@@ -340,7 +340,8 @@ class TVirtualListViewRows {
   // click, and the owner's selection handler that this handling runs may
   // sort, add or remove items: HoldCheckRow marks the row's item when the
   // click comes, ToggleHeldChecked toggles that item where it then shows
-  // (nothing when it is gone or hidden) and removes the mark.
+  // (nothing when it is gone or hidden) and removes the mark. Clicks on the
+  // same item before its toggle runs are each toggled.
   void HoldCheckRow(int32_t ARow);
   bool ToggleHeldChecked();
   void DeleteSelectedItems() { DeleteItems(false); }
@@ -463,6 +464,7 @@ class TVirtualListViewRows {
   int32_t FStrCellCount = 0;
   int32_t FIntCellCount = 0;
   int32_t FRowCount = 0;
+  int32_t FHeldCheckClicks = 0;  // clicks on the item marked for a toggle
   int32_t FItemLimit = 0;
   bool FUpdating = false;
   bool FFilterOn = false;

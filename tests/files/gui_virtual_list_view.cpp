@@ -536,6 +536,14 @@ TEST(VirtualListView, CheckBoxesToggleOnTheirPictureOrTheRow) {
   EXPECT_TRUE(h.List->IsRowSelected(1));
   Click(h.RowAtX(2, 10));
   EXPECT_FALSE(h.List->ItemRecords[2].Checked) << "a disabled row keeps its state";
+  // Two quick clicks on a box toggle it twice; the toolkit gives the second
+  // as a double click alone. No editor opens over the box.
+  DoubleClick(h.RowAtX(1, 10));
+  VxWaitFor([&] { return seen.size() >= 3; });
+  EXPECT_FALSE(h.List->ItemRecords[1].Checked) << "two clicks on a box leave it as it was";
+  EXPECT_EQ(h.List->CellEditor(), nullptr);
+  EXPECT_EQ(seen, (std::vector<std::pair<int, bool>>{{0, true}, {1, true}, {1, false}}));
+  seen.erase(seen.begin() + 1, seen.end());
   h.List->CheckboxViaRow = true;
   Click(h.RowAtX(1, ScaleDesign(60)));
   EXPECT_TRUE(h.List->ItemRecords[1].Checked);

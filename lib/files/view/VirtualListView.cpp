@@ -523,6 +523,21 @@ void TVirtualListView::MouseUp(wxMouseEvent& AEvent) {
 
 void TVirtualListView::DoubleClick(wxMouseEvent& AEvent) {
   HideEditor();
+  // The toolkit gives the second of two quick clicks as the double click
+  // alone, with no press of its own: on a check box it toggles as the press
+  // does, and opens no editor. (Two quick clicks on a check box toggled it
+  // once, and a handler's second click on a box just clicked went unseen.)
+  if (Checkboxes()) {
+    const wxPoint pt = AEvent.GetPosition();
+    int flags = 0;
+    const long row = pt.x <= CheckboxAreaWidth() ? HitTest(pt, flags) : wxNOT_FOUND;
+    if (row != wxNOT_FOUND) {
+      HoldCheckRow(static_cast<int32_t>(row));
+      CallAfter([this] { GuardedCall([&] { ToggleHeldChecked(); }); });
+      AEvent.Skip();
+      return;
+    }
+  }
   TVirtualListViewCellInfo c;
   GetCellInfoAt(AEvent.GetPosition().x, AEvent.GetPosition().y, c);
   // After the control's own handling of the click, on the item clicked
