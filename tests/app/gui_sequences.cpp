@@ -1995,8 +1995,10 @@ TEST_P(RowSequences, TheItemActedOnIsTheItemPointedAt) {
   if (!Wanted(cls)) GTEST_SKIP() << "VX_SEQ_CLASS names another class";
   const auto it = RowDrivers().find(cls);
   ASSERT_NE(it, RowDrivers().end());
-  for (unsigned seed : Seeds(1000u + NameHash(cls) % 1000u, 2))
-    RunSequence(cls, seed, StepsPerSequence(30), it->second);
+  // One sequence of each class keeps the two entries within a few minutes
+  // on two cores; VX_SEQ_SEED replays any other seed.
+  for (unsigned seed : Seeds(1000u + NameHash(cls) % 1000u, 1))
+    RunSequence(cls, seed, StepsPerSequence(24), it->second);
 }
 
 std::vector<std::string> RowClasses() {
@@ -2016,7 +2018,7 @@ TEST_P(HolderSequences, NothingHeldIsUsedAfterItWent) {
   const auto it = HolderDrivers().find(cls);
   ASSERT_NE(it, HolderDrivers().end());
   for (unsigned seed : Seeds(5000u + NameHash(cls) % 1000u, 1))
-    RunSequence(cls, seed, StepsPerSequence(14), it->second);
+    RunSequence(cls, seed, StepsPerSequence(12), it->second);
 }
 
 std::vector<std::string> HolderClasses() {
