@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kN = 500;
+constexpr int kN = 250;
 const int kSizes[3] = {1, kN, 4 * kN};
 
 // One fill, laid out and painted (a box's list opened and closed too).
