@@ -10,6 +10,7 @@ void gtk_radio_button_join_group(_GtkRadioButton* radio_button, _GtkRadioButton*
 #include <algorithm>
 
 #include <wx/menu.h>
+#include <wx/weakref.h>
 
 #include "QNKBasic.h"
 #include "VxApplication.h"
@@ -331,18 +332,29 @@ bool TComboBox::SetProperty(const std::string& AName, const std::string& AValue)
 
 // ---- TCheckBox, TRadioButton ------------------------------------------------------------
 
+namespace {
+
+// Fires OnChange, then OnClick while the control still stands: a host's
+// handler of OnChange may free the control (a panel of options that builds
+// its boxes anew from the change), and OnClick was then read from the freed
+// control.
+template <class TControl>
+void FireChangeThenClick(TControl* AControl) {
+  const wxWeakRef<wxWindow> alive(AControl);
+  FireEvent(AControl->OnChange, AControl);
+  if (alive) FireEvent(AControl->OnClick, AControl);
+}
+
+}  // namespace
+
 TCheckBox::TCheckBox(TComponent* AOwner, wxWindow* AParent) : TWinControl<wxCheckBox>(AOwner, AParent, wxID_ANY, "") {
-  Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
-    FireEvent(OnChange, this);
-    FireEvent(OnClick, this);
-  });
+  Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { FireChangeThenClick(this); });
 }
 
 void TCheckBox::SetChecked(bool A) {
   if (A == GetValue()) return;
   SetValue(A);  // sends no event by itself
-  FireEvent(OnChange, this);
-  FireEvent(OnClick, this);
+  FireChangeThenClick(this);
 }
 
 TNotifyEvent* TCheckBox::FindNotifyEvent(const std::string& AName) {
@@ -362,10 +374,7 @@ bool TCheckBox::SetProperty(const std::string& AName, const std::string& AValue)
 
 TRadioButton::TRadioButton(TComponent* AOwner, wxWindow* AParent, long AStyle)
     : TWinControl<wxRadioButton>(AOwner, AParent, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, AStyle) {
-  Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) {
-    FireEvent(OnChange, this);
-    FireEvent(OnClick, this);
-  });
+  Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { FireChangeThenClick(this); });
 }
 
 TRadioButton::~TRadioButton() {
@@ -378,8 +387,7 @@ void TRadioButton::SetChecked(bool A) {
     SetValue(true);
   else
     Uncheck();
-  FireEvent(OnChange, this);
-  FireEvent(OnClick, this);
+  FireChangeThenClick(this);
 }
 
 void TRadioButton::Uncheck() {

@@ -60,8 +60,15 @@ def members(facts):
 
 
 def bench_fills(root):
-    with open(os.path.join(root, "bench", "rows", "bench_rows.cpp"), encoding="utf-8") as fh:
-        return set(re.findall(r'\bc\["(\w+)"\]\s*=', fh.read()))
+    # The fills live beside bench_rows.cpp (row_fills.h), shared with the
+    # work counts of tests/work.
+    folder = os.path.join(root, 'bench', 'rows')
+    fills = set()
+    for name in sorted(os.listdir(folder)):
+        if name.endswith(('.cpp', '.h')):
+            with open(os.path.join(folder, name), encoding='utf-8') as fh:
+                fills |= set(re.findall(r'\bc\["(\w+)"\]\s*=', fh.read()))
+    return fills
 
 
 def fixture_problems():
@@ -97,7 +104,7 @@ def main(argv):
         if name not in found:
             problems.append(f'{name}: marked "case", but the check finds no such window class')
         elif name not in fills:
-            problems.append(f'{name}: marked "case", but bench/rows/bench_rows.cpp has no fill c["{name}"]')
+            problems.append(f'{name}: marked "case", but bench/rows has no fill c["{name}"]')
     for name in sorted(fills - bench):
         problems.append(f'{name}: bench_rows fills it, but its line is not "case"')
     rest = {n: v for n, v in found.items() if n not in bench}
