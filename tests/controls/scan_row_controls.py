@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Lists every window class of lib/ and app/, as the compiler reads the code,
 and checks each against row_controls.txt beside this script: "case" when
-bench_rows fills it with N and 4N rows (bench/rows/bench_rows.cpp then holds
+bench_rows fills it with N and 4N rows (bench/rows, bench_rows.cpp or row_fills.h, then holds
 its fill, `c["Name"]`), or the reason it has no rows of its own to fill (a
 button, a form of other controls, a box of a fixed list) with the case that
 shows it.
