@@ -46,12 +46,6 @@ CLOCK_READ = re.compile(
     r"|\bwxGetLocalTime(?:Millis)?\s*\(|\bwxGetUTCTime(?:Millis|USec)?\s*\(|\bwxGetCurrentTime\s*\("
     r"|\bwxStopWatch\b|\bwxDateTime::(?:U?Now|Today)\s*\(|\bwxMilliClock\b|\bwxGetLocalTimeUSec\b"
     r"|\bDateTimeNow\s*\(|(?<![\w.>])Now\s*\(\s*\)|\bGetTickCount\w*\s*\(")
-# A test's own Now() that returns one of its records (the sequences' current
-# step, "TNow& Now()") reads no clock: a file that declares such a Now(), or
-# includes a header of its folder that does, is read without the bare Now().
-CLOCK_READ_OWN_NOW = re.compile(CLOCK_READ.pattern.replace(r"|(?<![\w.>])Now\s*\(\s*\)", ""))
-OWN_NOW = re.compile(r"\bT\w*\s*&\s*Now\s*\(\s*\)\s*\{")
-INCLUDE = re.compile(r'#\s*include\s*"([^"]+)"')
 CHECK = re.compile(r"\b(?:EXPECT_\w+|ASSERT_\w+|\w*Expect\w*|\w*Assert\w*)\s*\(")
 RETURN = re.compile(r"\breturn\b")
 IDENT = re.compile(r"[A-Za-z_]\w*")
@@ -126,18 +120,14 @@ def check_file(path, rel, verbose):
     code = cpp_source.strip(cpp_source.read(path))
     line_of = lambda pos: code.count("\n", 0, pos) + 1
     pairs = blocks(code)
-    raw = cpp_source.read(path)
-    own = [raw] + [cpp_source.read(h) for h in (os.path.join(os.path.dirname(path), n)
-                                                 for n in INCLUDE.findall(raw)) if os.path.exists(h)]
-    clock_read = CLOCK_READ_OWN_NOW if any(OWN_NOW.search(t) for t in own) else CLOCK_READ
-    reads = [m.start() for m in clock_read.finditer(code)]
+    reads = [m.start() for m in CLOCK_READ.finditer(code)]
     if not reads:
         return [], []
     # name -> list of (from, to) ranges where it is timed
     timed = {}
 
     def is_timed(text, pos):
-        if clock_read.search(text):
+        if CLOCK_READ.search(text):
             return True
         for m in IDENT.finditer(text):
             for a, b in timed.get(m.group(0), ()):
