@@ -349,7 +349,7 @@ struct TVirtualListDriver {
                          if (rows.empty()) return begin(-1, "");
                          const int r = rows[static_cast<size_t>(H.R.Below(static_cast<int>(rows.size())))];
                          begin(idOfRow(r), "edited");
-                         m->Typed = "e" + std::to_string(Now().Step);
+                         m->Typed = "e" + std::to_string(CurrentStep().Step);
                          const wxRect c = l->GetCellRect(r, 0);
                          if (!VxDoubleClickAt(l->RowsWindow(),
                                               wxPoint(c.x + l->CheckboxAreaWidth() + 30, c.y + c.height / 2)))
@@ -381,7 +381,7 @@ struct TVirtualListDriver {
     s.Steps.push_back({"keys", 5, [&H, l, begin] {
                          begin(-1, "");
                          const int key = kKeys[H.R.Below(6)];
-                         Now().Action += std::string(" (") + KeyName(key) + ")";
+                         CurrentStep().Action += std::string(" (") + KeyName(key) + ")";
                          KeyInto(l, key);
                        }});
     s.Steps.push_back({"Delete", 1, [l, begin] {
@@ -558,7 +558,7 @@ struct TFileListDriver {
     s.Steps.push_back({"keys", 5, [&H, l, begin] {
                          begin("", "");
                          const int key = kKeys[H.R.Below(6)];
-                         Now().Action += std::string(" (") + KeyName(key) + ")";
+                         CurrentStep().Action += std::string(" (") + KeyName(key) + ")";
                          KeyInto(l, key);
                        }});
     s.Steps.push_back({"wheel", 2, [&H, l, begin] {
@@ -713,7 +713,7 @@ TSubject MakeVirtualListBox(THost& H) {
   s.Steps.push_back({"keys", 5, [&H, l, expect] {
                        *expect = "";
                        const int key = kKeys[H.R.Below(6)];
-                       Now().Action += std::string(" (") + KeyName(key) + ")";
+                       CurrentStep().Action += std::string(" (") + KeyName(key) + ")";
                        KeyInto(l, key);
                      }});
   s.Steps.push_back({"Delete", 1, [l, expect] {
@@ -814,7 +814,7 @@ TSubject MakeFontList(THost& H) {
   s.Steps.push_back({"keys", 5, [&H, l, expect] {
                        *expect = "";
                        const int key = kKeys[H.R.Below(6)];
-                       Now().Action += std::string(" (") + KeyName(key) + ")";
+                       CurrentStep().Action += std::string(" (") + KeyName(key) + ")";
                        KeyInto(l, key);
                      }});
   s.Steps.push_back({"wheel", 2, [&H, l, expect] {
@@ -907,7 +907,7 @@ TSubject MakeFolderTree(THost& H) {
                        *expect = "";
                        const int keys[] = {WXK_UP, WXK_DOWN, WXK_HOME, WXK_END, WXK_PAGEUP, WXK_PAGEDOWN, WXK_RIGHT, WXK_LEFT};
                        const int key = keys[H.R.Below(8)];
-                       Now().Action += std::string(" (") + KeyName(key) + ")";
+                       CurrentStep().Action += std::string(" (") + KeyName(key) + ")";
                        KeyInto(t, key);
                      }});
   s.Steps.push_back({"wheel", 2, [&H, t, expect] {
@@ -954,7 +954,7 @@ TSubject BoxSubject(THost& H, wxWindow* AControl, const TBoxView& V, std::shared
                        *sinceHost = false;
                        const int keys[] = {WXK_UP, WXK_DOWN, WXK_UP, WXK_DOWN, WXK_HOME, WXK_END};
                        const int key = V.Editable ? keys[H.R.Below(4)] : keys[H.R.Below(6)];
-                       Now().Action += std::string(" (") + KeyName(key) + ")";
+                       CurrentStep().Action += std::string(" (") + KeyName(key) + ")";
                        KeyInto(V.Focus, key);
                      }});
   s.Steps.push_back({"wheel", 4, [&H, V, expect, sinceHost] {
@@ -1291,7 +1291,7 @@ TSubject MakeLineView(THost& H) {
   s.Steps.push_back({"keys", 5, [&H, v, expect] {
                        *expect = "";
                        const int key = kKeys[H.R.Below(6)];
-                       Now().Action += std::string(" (") + KeyName(key) + ")";
+                       CurrentStep().Action += std::string(" (") + KeyName(key) + ")";
                        KeyInto(v, key);
                      }});
   s.Steps.push_back({"wheel", 3, [&H, v, expect] {
@@ -1382,7 +1382,7 @@ TSubject MakeMemo(THost& H) {
   s.Steps.push_back({"keys", 4, [&H, shownBy, expect] {
                        *expect = "";
                        const int key = kKeys[H.R.Below(6)];
-                       Now().Action += std::string(" (") + KeyName(key) + ")";
+                       CurrentStep().Action += std::string(" (") + KeyName(key) + ")";
                        KeyInto(shownBy(), key, H.R.Percent(30) ? wxMOD_CONTROL : wxMOD_NONE);
                      }});
   s.Steps.push_back({"wheel", 3, [&H, shownBy, expect] {
@@ -1627,7 +1627,7 @@ std::shared_ptr<TStage> NewStage(const std::string& AClass) {
 // Runs the sequence of ASeed over AMake's control; AHolder: the driver is a
 // window class that holds others (its steps come from the window itself).
 void RunSequence(const std::string& AClass, unsigned ASeed, int ASteps, const TMake& AMake) {
-  TNow& now = Now();
+  TNow& now = CurrentStep();
   now = {AClass, ASeed, -1, "making the control"};
   TRandom R(ASeed);
   std::shared_ptr<TStage> stage;
@@ -1773,7 +1773,7 @@ bool Wanted(const std::string& AClass) {
 }
 
 void PrintNowOnDeath() {
-  const TNow& now = Now();
+  const TNow& now = CurrentStep();
   if (now.Class.empty()) return;
   std::fprintf(stderr, "\n*** the sequence of %s ended the program\n*** replay: VX_SEQ_CLASS=%s VX_SEQ_SEED=%u\n",
                now.Describe().c_str(), now.Class.c_str(), now.Seed);

@@ -176,7 +176,7 @@ inline TSubject HolderSubject(THost& H, wxWindow* W, THolderOptions AOptions) {
                        st->Before = dynamic_cast<wxCheckBox*>(p)      ? static_cast<wxCheckBox*>(p)->GetValue()
                                     : dynamic_cast<wxRadioButton*>(p) ? static_cast<wxRadioButton*>(p)->GetValue()
                                                                       : -1;
-                       Now().Action += " (" + vx_input_detail::Describe(p) + ")";
+                       CurrentStep().Action += " (" + vx_input_detail::Describe(p) + ")";
                        ++st->Clicks;
                        // A click the driver could not deliver (it failed the test) is judged no further.
                        if (!VxClickAt(p, PartClickPoint(p)))

@@ -47,7 +47,7 @@ struct TNow {
     return Class + b + Action;
   }
 };
-inline TNow& Now() {
+inline TNow& CurrentStep() {
   static TNow now;
   return now;
 }
