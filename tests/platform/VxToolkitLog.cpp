@@ -33,10 +33,11 @@ constexpr int kGLogLevelWarning = 1 << 4;
 constexpr int kGLogWriterHandled = 1;
 
 // The messages a test run may see because of the machine it runs on, not
-// because of our code. Each reason was shown by the same message in a
-// minimal toolkit program that does nothing of ours (see the harness's test,
-// tests/platform/gui_toolkit_log.cpp, which runs such a program). Patterns
-// are ECMAScript regular expressions searched in the message text.
+// because of our code, each with its reason: an entry belongs here only when
+// the same message comes from a minimal toolkit program that does nothing of
+// ours, run on the same machine. Patterns are ECMAScript regular expressions
+// searched in the message text. None is needed today: the accessibility
+// bus's warnings are kept away by NO_AT_BRIDGE=1, which every GUI entry sets.
 struct TAllowed {
   const char* Domain;
   const char* Pattern;
