@@ -36,6 +36,8 @@ PACKAGES=(
   # questions to the X server (key repeat, which window is on top); a window
   # manager for the tests where menus, focus or window placement matter
   xdotool libx11-dev openbox
+  # xrdb, which sets a test desktop's font resolution (Xft.dpi)
+  x11-xserver-utils
 )
 
 # Locales the tests format dates and sort names in.

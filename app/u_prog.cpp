@@ -30,6 +30,7 @@
 #include "VxApplication.h"
 #include "VxBiDi.h"
 #include "VxLayout.h"
+#include "VxLineView.h"
 #include "VxServices.h"
 
 Tprog* prog = nullptr;
@@ -204,12 +205,26 @@ void Tprog::FormCreate(TComponent*) {
         AEvent.Skip();
         CallAfter([this] { FitDonateLinks(); });
       });
+  // A copy or cut inside a result box by the keys or the box's popup menu
+  // (Ctrl+C, Ctrl+Insert, Copy, Ctrl+X, Shift+Delete) keeps the result as the
+  // Copy commands do: the close question no longer says it was "neither saved
+  // nor copied" (it used to, right after Ctrl+C). Only a copy of something
+  // counts (a selection); the box's text is taken once the copy or cut is
+  // done, so that a cut counts with the text it leaves.
+  for (TAdvancedMemo* memo : {m_creator_out, m_counter_out})
+    memo->OnCopyToClipboard = [this, memo](TComponent*, std::string&, bool&) {
+      const bool selected = memo->IsLargeText() ? !memo->LargeTextView()->SelectedText().empty()
+                                                : memo->GetStringSelection().length() > 0;
+      if (!selected) return;
+      CallAfter([this, memo] {
+        if (memo == m_creator_out || memo == m_counter_out) MarkResultKept(memo);
+      });
+    };
   // The length box's list drops down with up to 15 rows.
   ApplyDropDownCount(cb_laenge, 15);
-  m_silben->Bind(wxEVT_KEY_UP, [this](wxKeyEvent& AEvent) {
-    AEvent.Skip();
-    m_silbenKeyUp(m_silben, AEvent.GetKeyCode());
-  });
+  // A key released in the syllable list, in the toolkit's memo or in the
+  // line view that shows a large list in its place.
+  m_silben->OnKeyUp = [this](TComponent* Sender, int AKey, TShiftState) { m_silbenKeyUp(Sender, AKey); };
 
   // The description's placeholder lines go; the number range starts anew.
   m_silben->SetText("");
@@ -240,13 +255,16 @@ void Tprog::FormCreate(TComponent*) {
   // a row that begins with a Hebrew or Arabic word (GTK put it at the other
   // side, its table columns read from there).
   for (TAdvancedMemo* box : {m_creator_out, m_counter_out}) {
-    SetLinesAtReadingSide(box);
+    box->SetLinesAtReadingSide();
     // The result boxes show what the program made (a long word, words side by
     // side) in the line view from 10,000 bytes a line on, where the toolkit
     // takes a tenth of a second to lay the line out; the boxes a user types
     // into stay editable up to the memo's own bound.
     box->LargeLineBytes = 10000;
   }
+  // The counter's table: each row shows its columns in the interface's
+  // order, the element in its own reading order, whatever script it is in.
+  m_counter_out->SetTableRows(true);
   // The list is shown from its first line (setting a text leaves the caret at its end).
   m_silben->SetSelStart(0);
   pc->SetActivePageIndex(0);

@@ -280,7 +280,8 @@ void Tprog::DeclareSettings(const std::string& AFontName, int32_t AFontSize) {
   K.AddSettingsCodePageComboBox(storage, 314, true, "encoding", 65001, 97, false, 0, 200);
   check(storage, 330, "bom", false, 98);
   heading(storage, 1090);
-  const bool commaDecimal = DefaultFormatSettings().DecimalSeparator == ',';
+  // ";" beside the system's decimal comma (the locale's, read at start).
+  const bool commaDecimal = SystemDecimalSeparator() == ',';
   edit(storage, 711, true, "fieldseparator", commaDecimal ? ";" : ",", 100, 0, 200);
   edit(storage, 713, true, "quotecharacter", "\"", 101, 0, 200);
   K.AddSettingsLabel(storage, 712, false, false, 0, 0, -1);

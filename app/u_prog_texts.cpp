@@ -257,6 +257,25 @@ const char* const kLimitTexts[][SprLanguageCount] = {
         "<X> знака от текста не могат да бъдат записани в кодовата страница <C>: файлът е запазен без тях. Кодовата страница <D> побира целия текст.",
         "A szöveg <X> karaktere nem írható a(z) <C> kódlapon: a fájl nélkülük lett mentve. A(z) <D> kódlap a teljes szöveget tartalmazza.",
     },
+    {
+        "<X> characters of the text cannot be written in the code page <C>: the file holds question marks (\"?\") in their place. The code page <D> holds the whole text.",
+        "<X> Zeichen des Textes können in der Codepage <C> nicht geschrieben werden: Die Datei enthält an ihrer Stelle Fragezeichen („?“). Die Codepage <D> fasst den ganzen Text.",
+        "<X> tegn i teksten kan ikke skrives i tegntabellen <C>: filen indeholder spørgsmålstegn (\"?\") i deres sted. Tegntabellen <D> kan rumme hele teksten.",
+        "<X> caracteres do texto não podem ser gravados na página de código <C>: o arquivo contém pontos de interrogação (\"?\") no lugar deles. A página de código <D> comporta o texto inteiro.",
+        "<X> caracteres del texto no se pueden escribir en la página de códigos <C>: el archivo contiene signos de interrogación («?») en su lugar. La página de códigos <D> admite todo el texto.",
+        "文本中有 <X> 个字符无法以代码页 <C> 写入：文件中以问号（“?”）代替这些字符。代码页 <D> 可以容纳全部文本。",
+        "<X> caractères du texte ne peuvent pas être écrits dans la page de codes <C>: le fichier contient des points d’interrogation («?») à leur place. La page de codes <D> contient tout le texte.",
+        "Символов текста, которые нельзя записать в кодовой странице <C>: <X>. В файле на их месте стоят вопросительные знаки («?»). Кодовая страница <D> вмещает весь текст.",
+        "<X> tekens van de tekst kunnen niet in de codetabel <C> worden geschreven: het bestand bevat op hun plaats vraagtekens (\"?\"). De codetabel <D> bevat de hele tekst.",
+        "<X> caratteri del testo non possono essere scritti nella tabella codici <C>: il file contiene al loro posto punti interrogativi (\"?\"). La tabella codici <D> contiene tutto il testo.",
+        "テキストの <X> 文字はコードページ <C> で書き込めません。ファイルではそれらの文字の代わりに疑問符（「?」）が書かれています。コードページ <D> ならテキスト全体を保持できます。",
+        "<X> знакова текста не може да се запише у кодној страници <C>: датотека на њиховом месту садржи упитнике („?“). Кодна страница <D> обухвата цео текст.",
+        "<X> znaków tekstu nie można zapisać w stronie kodowej <C>: plik zawiera w ich miejscu znaki zapytania („?”). Strona kodowa <D> obejmuje cały tekst.",
+        "لا يمكن كتابة <X> حرفاً من النص في صفحة الترميز <C>: يحتوي الملف على علامات استفهام (\"?\") في مكانها. صفحة الترميز <D> تتسع للنص كله.",
+        "텍스트의 문자 <X>개는 코드 페이지 <C>(으)로 쓸 수 없습니다. 파일에는 이 문자 대신 물음표(\"?\")가 들어 있습니다. 코드 페이지 <D>은(는) 텍스트 전체를 담을 수 있습니다.",
+        "<X> знака от текста не могат да бъдат записани в кодовата страница <C>: във файла на тяхно място стоят въпросителни знаци („?“). Кодовата страница <D> побира целия текст.",
+        "A szöveg <X> karaktere nem írható a(z) <C> kódlapon: a fájlban a helyükön kérdőjelek („?”) állnak. A(z) <D> kódlap a teljes szöveget tartalmazza.",
+    },
 };
 constexpr int32_t kLimitTextCount = static_cast<int32_t>(std::size(kLimitTexts));
 

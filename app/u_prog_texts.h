@@ -42,10 +42,16 @@ constexpr int32_t ProgTextSaveExtensionUnknown = ProgTextZeroCharacters + 10;
 // names, the number of those it leaves out.
 constexpr int32_t ProgTextMorePositions = ProgTextZeroCharacters + 11;
 // "<X> characters of the text cannot be written in the code page <C>: …
-// The code page <D> holds the whole text." (a text file saved in a code page
-// that left characters out; <D>: a code page that holds them).
+// The code page <D> holds the whole text." (a text file saved in a Windows
+// code page, which leaves out a character it has no byte for; <D>: a code
+// page that holds them).
 constexpr int32_t ProgTextSaveCharsLost = ProgTextZeroCharacters + 12;
-constexpr int32_t ProgExtraTextCount = 13;
+// "<X> characters of the text cannot be written in the code page <C>: the
+// file holds question marks ("?") in their place. …" (the same for a code
+// page whose writer puts "?" where a character has no byte: ASCII, 437, the
+// ISO pages, UTF-7 beyond U+FFFF).
+constexpr int32_t ProgTextSaveCharsReplaced = ProgTextZeroCharacters + 13;
+constexpr int32_t ProgExtraTextCount = 14;
 
 // Installs a language change hook that writes the program texts
 // (ProgTextsSetLanguage) and then these entries.

@@ -112,6 +112,23 @@ function(vx_add_screen_entry entry screen wm program)
     ENVIRONMENT "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;NO_AT_BRIDGE=1;GDK_BACKEND=x11;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan-gui.supp:print_suppressions=0")
 endfunction()
 
+# vx_add_desktop_entry(<entry> <width>x<height> <font dpi or 0> <scale> <program> [<program arguments>...])
+# A GUI entry on an X server of its own set up as a user's desktop is: the
+# fonts' resolution as the X resource Xft.dpi (0 for none) and the toolkit's
+# window scale (GDK_SCALE), through tests/platform/run_on_desktop.sh, which
+# tells the program both. The server keeps its resources between clients
+# (-noreset). An entry that runs no case fails.
+function(vx_add_desktop_entry entry screen dpi scale program)
+  vx_take_display(display)
+  add_test(NAME ${entry}
+           COMMAND xvfb-run -a -n ${display} -s "-screen 0 ${screen}x24 -nolisten tcp -noreset"
+                   ${CMAKE_SOURCE_DIR}/tests/platform/run_on_desktop.sh ${dpi} ${scale}
+                   $<TARGET_FILE:${program}> --gtest_brief=1 ${ARGN})
+  set_tests_properties(${entry} PROPERTIES LABELS gui TIMEOUT 1800
+    FAIL_REGULAR_EXPRESSION "\\] 0 tests from 0 test suites ran"
+    ENVIRONMENT "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;NO_AT_BRIDGE=1;GDK_BACKEND=x11;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan-gui.supp:print_suppressions=0")
+endfunction()
+
 # vx_add_ctest_entry(<entry> <program> headless|gui [<program arguments>...])
 # Registers one ctest entry that runs <program>: GUI programs under an X
 # server of their own (keyboard focus, the clipboard and screen captures are

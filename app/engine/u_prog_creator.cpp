@@ -151,15 +151,25 @@ void TProgEngine::Message(std::vector<TProgMessage>& AList, TProgMessageKind AKi
 void TProgEngine::CreateSilbenFrequencyArray(const std::string& ASilbenText, const IProgSettings& ASettings) {
   GlobalSFA.clear();
   ClearDrawCache();
-  for (const std::string& line : SplitMemoLines(ASilbenText)) {
+  // The lines are walked in place and the array is made once in its size:
+  // a list of millions of lines (the largest number range) was copied line by
+  // line and its array grown step by step, which took seconds.
+  size_t lines = 0;
+  ForEachMemoLine(ASilbenText, [&](std::string_view) { ++lines; });
+  GlobalSFA.reserve(lines);
+  int64_t sum = 0;
+  ForEachMemoLine(ASilbenText, [&](std::string_view line) {
     const size_t blank = line.find(' ');
-    if (blank == std::string::npos) continue;
-    const std::string syllable = line.substr(blank + 1);
-    if (syllable.empty()) continue;
+    if (blank == std::string_view::npos || blank + 1 >= line.size()) return;
     int32_t freq, type, value;
-    if (!ParseSyllableSpecification(line.substr(0, blank), freq, type, value)) continue;
-    AddToSyllableList(syllable, freq, type, value);
-  }
+    if (!ParseSyllableSpecification(std::string(line.substr(0, blank)), freq, type, value)) return;
+    TSilbenFrequencyItem& item = GlobalSFA.emplace_back();
+    item.Syllable.assign(line.substr(blank + 1));
+    item.Frequency = freq;
+    item.FrequencySum = sum += freq;
+    item.PositionType = type;
+    item.PositionValue = value;
+  });
   if (ASettings.GetSettingsItemValueBool(psiUseLineBreakChar, false)) {
     const std::string marker = ASettings.GetSettingsItemValueStr(psiLineBreakChar, "/nl");
     if (!marker.empty())
@@ -193,17 +203,19 @@ int32_t TProgEngine::FindSyllablePosInGlobalSFA(int32_t APos, int32_t ALength, b
 }
 
 int32_t TProgEngine::CheckSyllableListForFrequencies(const std::string& ASilbenText) {
-  int with = 0, without = 0;
-  for (const std::string& raw : SplitMemoLines(ASilbenText)) {
-    const std::string line = Trim(raw);
-    if (line.empty() || line[0] == '#') continue;
-    const size_t blank = line.find(' ');
+  int64_t with = 0, without = 0;
+  ForEachMemoLine(ASilbenText, [&](std::string_view raw) {
+    // Trimmed of the bytes up to 32 at both ends.
+    while (!raw.empty() && static_cast<unsigned char>(raw.front()) <= 32) raw.remove_prefix(1);
+    while (!raw.empty() && static_cast<unsigned char>(raw.back()) <= 32) raw.remove_suffix(1);
+    if (raw.empty() || raw[0] == '#') return;
+    const size_t blank = raw.find(' ');
     int32_t f, t, v;
-    if (blank != std::string::npos && ParseSyllableSpecification(line.substr(0, blank), f, t, v))
+    if (blank != std::string_view::npos && ParseSyllableSpecification(std::string(raw.substr(0, blank)), f, t, v))
       ++with;
     else
       ++without;
-  }
+  });
   if (with == 0 && without == 0) return 1;
   if (with == 0) return 2;
   if (without > 0) return 3;
@@ -230,7 +242,7 @@ bool TProgEngine::CheckSyllableListForPositions(int32_t AMaxLength, std::string&
   for (const auto& item : GlobalSFA) {
     const int64_t b = item.PositionValue;
     switch (item.PositionType) {
-      case 0: fill(1, last); break;
+      case 0: return true;  // a syllable for every position: none is missing
       case 10: fill(1, 1); break;
       case 11: fill(last, last); break;
       case 20: fill(2, last - 1); break;

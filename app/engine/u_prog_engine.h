@@ -67,7 +67,12 @@ inline constexpr int32_t cMaxWordLength = INT32_MAX;
 // millions of positions).
 inline constexpr int32_t cMaxListedPositions = 100;
 inline constexpr int32_t cMaxWordCount = 10000000;
-inline constexpr int64_t cMaxNumberRangeLines = 10000000;
+// The most numbers a number range may hold: each line draws a frequency of
+// up to 999, and Create draws from a list whose frequencies add up to at most
+// 2,147,483,647, so that every list the range makes can be used. The range
+// used to go up to 10,000,000 numbers, a list whose frequencies add up to
+// some 5,000,000,000 and which Create refused every time, after a long wait.
+inline constexpr int64_t cMaxNumberRangeLines = INT32_MAX / 999;
 // The most text (bytes) a Create run may leave in the result box, reckoned
 // before the first word is made: the words at their longest (the number of
 // words × the longest word length × the longest syllable of the list, with a

@@ -75,8 +75,8 @@ TProgMessage SaveFailedMessage(const std::string& AFileName, const std::string& 
 }
 
 // A text written in a code page that cannot hold all of its characters
-// leaves them out (the Windows pages) or writes "?" for them, and reports
-// success: the user's text was lost while the save looked as if it worked.
+// leaves them out (the Windows pages) or writes "?" for them (the others),
+// and reports success: the user's text was lost while the save looked as if it worked.
 // The file stays as written; the warning says how many characters the code
 // page could not hold and names a code page that holds the whole text (a
 // single-byte page where one does, else UTF-8). Every save of the program
@@ -104,9 +104,14 @@ void CheckCodePageLoss(const std::vector<const std::string*>& ATexts, int32_t AC
   TProgMessage m;
   m.Kind = pmkWarning;
   m.Caption = SprRes(3);
-  m.Text = StrReplace(StrReplace(ProgExtraTextWithNumber(ProgTextSaveCharsLost, lost), "<C>",
-                                 CodePageDisplayNameLocalized(ACodePage, true)),
-                      "<D>", CodePageDisplayNameLocalized(holding, true));
+  // The Windows pages leave such a character out; the others write "?" in
+  // its place (for ASCII one for each of its bytes), and the warning used to
+  // say "without them" for those too while the file held question marks.
+  const bool leftOut = ACodePage >= 1250 && ACodePage <= 1253;
+  const std::string text =
+      ProgExtraTextWithNumber(leftOut ? ProgTextSaveCharsLost : ProgTextSaveCharsReplaced, lost);
+  m.Text = StrReplace(StrReplace(text, "<C>", CodePageDisplayNameLocalized(ACodePage, true)), "<D>",
+                      CodePageDisplayNameLocalized(holding, true));
   AOutcome.Messages.push_back(std::move(m));
 }
 
@@ -157,7 +162,7 @@ bool SaveCounterCSVFamily(TProgFileFormat AFormat, const TStrArray2D& ATable, co
   auto doc = std::make_unique<TDocCSV>();
   doc->Encoding = ASettings.GetSettingsItemValueInt(psiFileEncoding, 65001);
   doc->WriteBOM = ASettings.GetSettingsItemValueBool(psiFileBOM, false);
-  const std::string defaultSeparator = DefaultFormatSettings().DecimalSeparator == ',' ? ";" : ",";
+  const std::string defaultSeparator = SystemDecimalSeparator() == ',' ? ";" : ",";
   doc->SeparatorFields().Write().SetFromChars(
       ASettings.GetSettingsItemValueStr(psiFileFieldSeparator, defaultSeparator));
   doc->QuoteCharacter().Write().SetFromChars(ASettings.GetSettingsItemValueStr(psiFileQuoteCharacter, "\""));

@@ -32,7 +32,10 @@ const std::string& DefaultCountExcludeChars() {
   return s;
 }
 
-std::string DefaultMinFrequence() { return std::string("0") + DefaultFormatSettings().DecimalSeparator + "00"; }
+// A zero with two decimals, written with the system's decimal separator
+// (the locale's: "0,00" under de_DE); the value is read with either
+// separator in every locale.
+std::string DefaultMinFrequence() { return std::string("0") + SystemDecimalSeparator() + "00"; }
 
 void TMapProgSettings::LoadDeclaredDefaults() {
   const std::map<int32_t, std::string> d = {

@@ -5,6 +5,13 @@
 // fills only the first and the last position (its time does not grow with
 // the length), and one word from the English list (its time grows as the
 // length: 4N takes about four times N).
+// The largest number range (Syllable Lists > Random List Numbers, 2,149,633
+// numbers): making its list, and Create's checks and five words on it, in a
+// new engine and once more in the same one (target: each under 1 s, a
+// repeated Create well under; Create took 4.8 s on this list before its
+// lines were walked in place, and some 18 s on the 10,000,000 numbers the
+// range then allowed, only to refuse them). A first Create's time is mostly
+// the first touch of its 137 MB syllable array.
 //   build/<dir>/bench/prog/bench_prog_create
 // Build with -DCMAKE_BUILD_TYPE=Release -DVX_BENCH=ON for meaningful numbers;
 // bench/prog/compare_peers.sh runs it together with the counting benchmark.
@@ -89,6 +96,64 @@ void BM_CreateLongWordEnglish(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_CreateLongWordEnglish)->Unit(benchmark::kMillisecond)->Arg(250000)->Arg(1000000);
+
+const std::string& LargestNumberRange() {
+  static const std::string list = [] {
+    Setup();
+    TMapProgSettings settings;
+    settings.LoadDeclaredDefaults();
+    TProgEngine engine;
+    return engine.m_setlist("m_silbenliste_zufall_zahlen", 0, true, "1-" + std::to_string(cMaxNumberRangeLines),
+                            "", settings)
+        .MemoText;
+  }();
+  return list;
+}
+
+void BM_NumberRangeList(benchmark::State& state) {
+  Setup();
+  TMapProgSettings settings;
+  settings.LoadDeclaredDefaults();
+  for (auto _ : state) {
+    TProgEngine engine;
+    TSetListResult r = engine.m_setlist("m_silbenliste_zufall_zahlen", 0, true,
+                                        "1-" + std::to_string(cMaxNumberRangeLines), "", settings);
+    if (!r.Write) state.SkipWithError("the range was refused");
+    benchmark::DoNotOptimize(r.MemoText.data());
+  }
+}
+BENCHMARK(BM_NumberRangeList)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_CreateFromTheLargestNumberRange(benchmark::State& state) {
+  const std::string& list = LargestNumberRange();
+  TMapProgSettings settings;
+  settings.LoadDeclaredDefaults();
+  RandSeed(1);
+  for (auto _ : state) {
+    TProgEngine engine;
+    TCreateResult r = engine.RunCreate("3-6", "5", list, "", settings);
+    if (!r.Success || r.WordsCreated != 5) state.SkipWithError("creation failed");
+    benchmark::DoNotOptimize(r.OutputText.data());
+  }
+}
+BENCHMARK(BM_CreateFromTheLargestNumberRange)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same Create clicked again in one window: the engine keeps the memory
+// of its syllable array from the first run.
+void BM_CreateAgainFromTheLargestNumberRange(benchmark::State& state) {
+  const std::string& list = LargestNumberRange();
+  TMapProgSettings settings;
+  settings.LoadDeclaredDefaults();
+  RandSeed(1);
+  TProgEngine engine;
+  engine.RunCreate("3-6", "5", list, "", settings);
+  for (auto _ : state) {
+    TCreateResult r = engine.RunCreate("3-6", "5", list, "", settings);
+    if (!r.Success || r.WordsCreated != 5) state.SkipWithError("creation failed");
+    benchmark::DoNotOptimize(r.OutputText.data());
+  }
+}
+BENCHMARK(BM_CreateAgainFromTheLargestNumberRange)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

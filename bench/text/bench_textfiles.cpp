@@ -19,6 +19,12 @@
 // sees a window of 8 KiB of the file. The SmallFile rows time whole loads
 // of small files (a file list previews many): 10 bytes of Latin-1 (too few
 // bytes above 7F to ask the detector) and 2 KB of Windows-1251 prose (asked).
+//
+// The AppendLines row appends five lines of 60 bytes to the UTF-8 file (100
+// MB) with SaveTextFile, as a log is extended. Target: the time of the lines
+// and their flush to disk, the same at VX_BENCH_MB=10 and 100 (some 20 ms for
+// the five; writing the whole file anew for every line took 12 s and 100 MB
+// of free space each).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -84,6 +90,13 @@ void BM_LoadInCodePage(benchmark::State& AState, const TBenchFile* AFile) {
 
 }  // namespace
 
+void BM_AppendLines(benchmark::State& AState, const TBenchFile* AFile) {
+  const std::string line = "appended line \xC3\xA4\xE2\x82\xAC with a few words of text, 60 bytes\n";
+  for (auto _ : AState)
+    for (int i = 0; i < 5; ++i)
+      if (!SaveTextFile(line, AFile->Path, 65001, false, true)) AState.SkipWithError("the append failed");
+}
+
 int main(int argc, char** argv) {
   const char* mbEnv = std::getenv("VX_BENCH_MB");
   const size_t mb = mbEnv ? static_cast<size_t>(std::atol(mbEnv)) : 100;
@@ -131,6 +144,9 @@ int main(int argc, char** argv) {
       ->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("LoadSmallFile/Windows-1251 2 KB", BM_LoadSmallFile, &small1251)
       ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("AppendLines/5 lines to the UTF-8 file", BM_AppendLines, &Files()[0])
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(3);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -70,7 +70,7 @@ TAdvancedMemo::~TAdvancedMemo() {
 std::string TAdvancedMemo::Text() const { return FLarge && FLargeView ? FLargeView->Text() : WxToStr(GetValue()); }
 
 bool TAdvancedMemo::IsLarge(const std::string& AText) const {
-  if (AText.size() > LargeTextBytes) return true;
+  if (FTableRows || AText.size() > LargeTextBytes) return true;
   // A long line goes to the line view as well: the toolkit lays out a line
   // as a whole, in a time that grows faster than its length (one word of
   // 490,000 characters held the window for more than five minutes, and
@@ -95,7 +95,7 @@ size_t TAdvancedMemo::SetText(const std::string& AText) {
   const std::string& text = hasZero ? clean : AText;
   if (IsLarge(text)) {
     if (FLarge && FLargeView && FLargeView->Text() == text) return replaced;
-    LargeTextView()->SetText(hasZero ? std::move(clean) : AText);
+    LargeTextView()->SetText(hasZero ? std::string_view(clean) : std::string_view(AText));
     if (!FLarge) {
       ChangeValue(wxString());  // the toolkit's view keeps nothing of the old text
       ShowLargeView(true);
@@ -120,6 +120,9 @@ TLineView* TAdvancedMemo::LargeTextView() {
   FLargeView = v;
   v->Hide();
   v->FollowTopLevelDirection = true;
+  v->ReadOnly = !IsEditable();
+  v->SetTableRows(FTableRows);
+  v->SetLinesAtReadingSide(FLinesAtReadingSide);
   v->SetFont(GetFont());
   if (UseBgCol()) v->SetBackgroundColour(GetBackgroundColour());
   if (UseForegroundColour()) v->SetForegroundColour(GetForegroundColour());
@@ -127,6 +130,8 @@ TLineView* TAdvancedMemo::LargeTextView() {
     if (OnCopyToClipboard) OnCopyToClipboard(this, AText, ACanCopy);
   };
   v->OnWheel = [this](TShiftState AShift, int ADelta) { return DoMouseWheel(AShift, ADelta); };
+  // An edit in the view is a change of the memo's text, as typing in the memo is.
+  v->OnChange = [this] { FireEvent(OnChange, this); };
   // The view reports the caret and the first visible line as the memo does:
   // after a key release and a mouse press, not when it is scrolled or its
   // caret is set by the program.
@@ -146,6 +151,33 @@ TLineView* TAdvancedMemo::LargeTextView() {
     e.Skip();
   });
   return v;
+}
+
+void TAdvancedMemo::SetTableRows(bool AValue) {
+  if (AValue == FTableRows) return;
+  FTableRows = AValue;
+  LargeTextView()->SetTableRows(AValue);
+  const std::string text = Text();
+  if (AValue && !FLarge) {
+    LargeTextView()->SetText(text);
+    ChangeValue(wxString());
+    ShowLargeView(true);
+  } else if (!AValue && FLarge && !IsLarge(text)) {
+    FLargeView->SetText(std::string());
+    ShowLargeView(false);
+    ChangeValue(StrToWx(text));
+  }
+}
+
+void TAdvancedMemo::SetLinesAtReadingSide() {
+  FLinesAtReadingSide = true;
+  ::SetLinesAtReadingSide(this);
+  if (FLargeView) FLargeView->SetLinesAtReadingSide(true);
+}
+
+void TAdvancedMemo::SetEditable(bool AEditable) {
+  wxTextCtrl::SetEditable(AEditable);
+  if (FLargeView) FLargeView->ReadOnly = !AEditable;
 }
 
 void TAdvancedMemo::ShowLargeView(bool ALarge) {
@@ -390,26 +422,14 @@ void TAdvancedMemo::CaretLineAndPos(const wxString& AText, long ASelStart, int& 
 }
 
 void TAdvancedMemo::CaretOfLargeView(int& ALine, int& APos) const {
+  // Every row of the view is a whole line.
   const TLineText& t = FLargeView->Lines();
   const size_t caret = FLargeView->Caret();
-  size_t lineStart = 0, line = 0;
-  if (t.LongestRowBytes() < TLineText::MaxRowBytes) {
-    // Every row is a whole line.
-    line = t.RowOf(caret);
-    lineStart = t.RowStart(line);
-  } else {
-    const std::string& s = t.Text();
-    for (size_t i = 0; i < caret; ++i) {
-      if (s[i] == '\n' || (s[i] == '\r' && (i + 1 >= s.size() || s[i + 1] != '\n'))) {
-        ++line;
-        lineStart = i + 1;
-      }
-    }
-  }
+  const size_t line = t.RowOf(caret);
   ALine = static_cast<int>(std::min<size_t>(line, INT32_MAX));
   size_t chars = 0;
-  for (size_t i = lineStart; i < caret; ++i)
-    if ((static_cast<unsigned char>(t.Text()[i]) & 0xC0) != 0x80) ++chars;
+  for (size_t i = t.RowStart(line); i < caret; ++i)
+    if ((static_cast<unsigned char>(t.At(i)) & 0xC0) != 0x80) ++chars;
   APos = static_cast<int>(std::min<size_t>(chars, INT32_MAX));
 }
 
@@ -417,6 +437,7 @@ void TAdvancedMemo::BindCaretAndLineReports(wxWindow* AWindow) {
   AWindow->Bind(wxEVT_KEY_UP, [this](wxKeyEvent& e) {
     DoCaretChangeNotification();
     if (DoFirstVisibleLineChangeNotificationOnKeyUp) DoFirstVisibleLineChangeNotification();
+    FireEvent(OnKeyUp, this, e.GetKeyCode(), ShiftStateOf(e));
     e.Skip();
   });
   // The caret moves after the press is delivered: report once it has moved.

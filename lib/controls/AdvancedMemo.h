@@ -9,9 +9,18 @@
 // view lays out every line and needs minutes and hundreds of megabytes for a
 // million lines, and in a time that grows with the square of a line's
 // length, minutes for one line of some hundred thousand characters (10,000
-// bytes take a tenth of a second, 30,000 about a second). That view is
-// read-only (selection, copy, scrolling, font, zoom and popup menu work as in
-// the memo); setting a small text brings the editable memo back.
+// bytes take a tenth of a second, 30,000 about a second). The line view is
+// edited as the memo is (typing, input methods, Backspace, Delete, cut,
+// copy, paste, Ctrl+Z, selection, the popup menu, zoom); the memo's events
+// (OnChange, the caret and first-line reports, OnKeyUp) come from whichever
+// of the two shows the text. Setting a small text brings the toolkit's memo
+// back.
+//
+// A memo of table rows (SetTableRows) shows its text in the line view at
+// every size: the toolkit's view gives each line the reading direction of
+// its first letter (no tag or setting of it changes that, only marks put
+// into the text), so a row of a table that begins with a Hebrew word showed
+// its columns the other way round.
 #pragma once
 #include <functional>
 #include <string>
@@ -29,6 +38,7 @@ using TAdvancedMemoFirstVisibleLineChangeNotification = std::function<void(TComp
 using TAdvancedMemoCopyToClipboardProc =
     std::function<void(TComponent* Sender, std::string& AClipboardText, bool& ACanCopy)>;
 using TAdvancedMemoZoomNotification = std::function<void(TComponent* Sender, int ANewFontSize)>;
+using TAdvancedMemoKeyNotification = std::function<void(TComponent* Sender, int AKey, TShiftState AShift)>;
 
 class TAdvancedMemo : public TWinControl<wxTextCtrl> {
  public:
@@ -41,6 +51,8 @@ class TAdvancedMemo : public TWinControl<wxTextCtrl> {
   TAdvancedMemoCopyToClipboardProc OnCopyToClipboard;
   TAdvancedMemoZoomNotification OnZoom;
   TNotifyEvent OnChange;  // the text changed (also when set by the program)
+  // A key was released in the memo (after the caret and first-line reports).
+  TAdvancedMemoKeyNotification OnKeyUp;
   bool DoFirstVisibleLineChangeNotificationOnMouseDown = true;
   bool DoFirstVisibleLineChangeNotificationOnKeyUp = true;
   bool AllowFontSizeChangeWithMouseWheel = true;
@@ -73,6 +85,14 @@ class TAdvancedMemo : public TWinControl<wxTextCtrl> {
   bool IsLargeText() const { return FLarge; }
   // The line view (created on first use; hidden while the text is small).
   TLineView* LargeTextView();
+  // Rows of a padded table (cells apart by two or more blanks): each row
+  // reads in the memo's direction, its cells each in their own; the text is
+  // shown in the line view at every size.
+  void SetTableRows(bool AValue);
+  bool TableRows() const { return FTableRows; }
+  // Every line starts at the memo's reading side, also while it reads left
+  // to right (SetLinesAtReadingSide of VxBiDi.h, for both views).
+  void SetLinesAtReadingSide();
   bool WordWrap() const { return !HasFlag(wxTE_DONTWRAP); }
   void SetWordWrap(bool AWrap);
 
@@ -96,6 +116,7 @@ class TAdvancedMemo : public TWinControl<wxTextCtrl> {
   bool SetFont(const wxFont& AFont) override;
   bool SetBackgroundColour(const wxColour& AColour) override;
   bool SetForegroundColour(const wxColour& AColour) override;
+  void SetEditable(bool AEditable) override;
   bool Show(bool AShow = true) override;
   bool Enable(bool AEnable = true) override;
   void SetFocus() override;
@@ -120,4 +141,6 @@ class TAdvancedMemo : public TWinControl<wxTextCtrl> {
   TLineView* FLargeView = nullptr;
   bool FLarge = false;
   bool FWantShown = true;
+  bool FTableRows = false;
+  bool FLinesAtReadingSide = false;
 };

@@ -164,6 +164,14 @@ wxSize TColorEdit::DoGetBestSize() const {
   return wxSize(std::max(GetSize().x, 1), PreferredSize().y);
 }
 
+void TColorEdit::DoSetSize(int AX, int AY, int AWidth, int AHeight, int ASizeFlags) {
+  // AutoSize keeps the preferred height: a height given by the owner
+  // (SetBounds(..., 220, 60)) or a layout stayed, and the edit stood 60
+  // pixels high beside the font name edit's 31.
+  if (FAutoSize && FEdit) AHeight = PreferredSize().y;
+  TWinControl<TFocusContainer<wxPanel>>::DoSetSize(AX, AY, AWidth, AHeight, ASizeFlags);
+}
+
 void TColorEdit::ArrangeChildren() {
   if (!FEdit || !FButton) return;
   ArrangeEditAndDotsButton(FEdit, FButton, GetClientSize(), kSpacing, FRightToLeft);

@@ -63,7 +63,8 @@ class TColorEdit : public TWinControl<TFocusContainer<wxPanel>> {
   TBiDiMode BiDiMode() const { return FBiDiMode; }
   void SetBiDiMode(TBiDiMode AValue);
   // With AutoSize (the default) the height follows the edit's preferred
-  // height; without, the height set by the owner stays.
+  // height whatever height the owner or a layout gives; without, the height
+  // set by the owner stays.
   bool AutoSize() const { return FAutoSize; }
   void SetAutoSize(bool AValue);
   // The width the control asks for is 0: automatic sizing changes only the
@@ -72,6 +73,9 @@ class TColorEdit : public TWinControl<TFocusContainer<wxPanel>> {
 
  protected:
   wxSize DoGetBestSize() const override;
+  // With AutoSize any height given becomes the preferred height; the width
+  // stays as given.
+  void DoSetSize(int AX, int AY, int AWidth, int AHeight, int ASizeFlags) override;
 
  private:
   void EditChanged();

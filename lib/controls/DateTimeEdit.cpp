@@ -111,6 +111,15 @@ void TDateTimeEdit::Change() {
 
 void TDateTimeEdit::EditingDone() {
   if (ParseText() && OnDateTimeChange) OnDateTimeChange(this, FDateTime);
+  // Editing is over: the edit shows the value it holds. A text that gave no
+  // valid date (31.02.2024) or was left half-typed keeps the value before,
+  // and it stayed on show although a save writes the value, 29.02.2024.
+  // Shown anew without a change event: the value is the same.
+  const std::string held = FormatDateTimeByPattern(FDateTime, FPattern);
+  if (FFormat == defDefault && held != Text()) {
+    FMask.SetText(held);
+    ShowMaskText(-1);
+  }
   if (IsEditable()) FireEvent(OnEditingDone, this);
 }
 

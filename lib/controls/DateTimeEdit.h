@@ -47,7 +47,8 @@ class TDateTimeEdit : public TWinControl<wxTextCtrl> {
   // A change of the text: parsed into the value, then OnChange.
   void Change();
   // Editing is done (focus left, Enter): parsed; OnDateTimeChange when the
-  // value changed; then OnEditingDone unless read-only.
+  // value changed; the text shows the value held again when it showed
+  // another (a date that cannot be); then OnEditingDone unless read-only.
   void EditingDone();
   // What typing ACodePoint does at the caret (for the key handler and tests);
   // false when the mask refused it.

@@ -362,7 +362,10 @@ int MenuKey(P, P AEvent, P AData) {
   auto* box = static_cast<wxComboBox*>(AData);
   P menu = PopupWidget(box);
   unsigned key = 0;
-  if (!menu || !g.EventKeyval(AEvent, &key) || g.SelectedItem(menu)) return 0;
+  // Only a menu is asked for its selected item: a scrolled list is no menu,
+  // and the toolkit reported each key in one as a failed call.
+  if (!menu || !g.InstanceIsA(menu, g.MenuShellType()) || !g.EventKeyval(AEvent, &key) || g.SelectedItem(menu))
+    return 0;
   constexpr unsigned kUp = 0xff52, kDown = 0xff54, kKpUp = 0xff97, kKpDown = 0xff99;  // GDK_KEY_*
   if (key == kUp || key == kDown || key == kKpUp || key == kKpDown) MarkSelectedRow(box);
   return 0;

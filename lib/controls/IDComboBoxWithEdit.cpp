@@ -7,9 +7,42 @@
 #include "QNKUtf8Chars.h"
 #include "VxApplication.h"
 #include "VxLayout.h"
+#include "VxServices.h"
 
 TIDComboBoxWithEditList::TIDComboBoxWithEditList(TComponent* AOwner, wxWindow* AParent)
-    : TWinControl<TDropDownList>(AOwner, AParent) {}
+    : TWinControl<TDropDownList>(AOwner, AParent) {
+  // The toolkit's list box sizes the row it shows to fit every row it
+  // holds: whenever its size is asked after rows came (each time it is laid
+  // out), it measured the text of every row, about 25 times per row from a
+  // fill to the first paint. The list is as wide as the control and as high
+  // as its row without rows (DoGetBestSize): the row shown is measured
+  // alone. (The ID combo box shows its row in a text field, which measures
+  // no row either.)
+  using P = void*;
+  const auto child = ToolkitFunction<P (*)(P)>("gtk_bin_get_child");
+  const auto cellViewType = ToolkitFunction<unsigned long (*)()>("gtk_cell_view_get_type");
+  const auto isA = ToolkitFunction<int (*)(P, unsigned long)>("g_type_check_instance_is_a");
+  const auto fitModel = ToolkitFunction<void (*)(P, int)>("gtk_cell_view_set_fit_model");
+  P shown = child && GetHandle() ? child(GetHandle()) : nullptr;
+  if (shown && cellViewType && isA && fitModel && isA(shown, cellViewType())) fitModel(shown, 0);
+  // Made without rows: its size now is the size without rows.
+  FRowlessSize = TWinControl<TDropDownList>::DoGetBestSize();
+  FRowlessFont = GetFont();
+}
+
+wxSize TIDComboBoxWithEditList::DoGetBestSize() const {
+  // Measured once without rows, as the ID combo box takes its size once
+  // when it is made: asked at every layout after rows were added, the
+  // toolkit's best size measured every row's text anew, and a fill of
+  // 10,000 rows took 20 times as long as the ID combo box's. A font set
+  // after the rows came is measured once by the toolkit alone (the size of
+  // its box around a text of no width), without a text measure per row.
+  const wxFont font = GetFont();
+  if (font == FRowlessFont) return FRowlessSize;
+  FRowlessSize = GetCount() == 0 ? TWinControl<TDropDownList>::DoGetBestSize() : GetSizeFromTextSize(0);
+  FRowlessFont = font;
+  return FRowlessSize;
+}
 
 TIDComboBoxWithEdit::TIDComboBoxWithEdit(TComponent* AOwner, wxWindow* AParent) : TCompositeControl(AOwner, AParent) {
   // The spacing is a screen size; its default is 5 design pixels.

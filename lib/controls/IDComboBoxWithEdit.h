@@ -34,6 +34,18 @@ using TIDComboBoxWithEditItems = std::vector<TIDComboBoxWithEditItem>;
 class TIDComboBoxWithEditList : public TWinControl<TDropDownList> {
  public:
   TIDComboBoxWithEditList(TComponent* AOwner, wxWindow* AParent);
+
+ protected:
+  // The size of the list without its rows: the control lays out only its
+  // height, which does not depend on the rows' texts, and the toolkit's best
+  // size measures the text of every row (for a width the control never
+  // uses) each time rows were added.
+  wxSize DoGetBestSize() const override;
+
+ private:
+  // The size without rows and the font it was measured in.
+  mutable wxSize FRowlessSize;
+  mutable wxFont FRowlessFont;
 };
 
 class TIDComboBoxWithEdit : public TCompositeControl {

@@ -1,5 +1,7 @@
 #include "ImageCheckBox.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include <wx/dcclient.h>
@@ -7,41 +9,89 @@
 #include "VxApplication.h"
 #include "VxLayout.h"
 
+namespace {
+
+// The largest side a window has on X (coordinates are 16-bit): the marker's
+// automatic size stops there, whatever its icon size.
+constexpr int64_t kLargestSide = 32767;
+
+// A line along a row or a column, its end point excluded, cut to the
+// visible range [0, ALimit) along its length; false when nothing of it is
+// left.
+bool ClipSpan(int64_t& AFrom, int64_t& ATo, int64_t ALimit) {
+  AFrom = std::max<int64_t>(AFrom, 0);
+  ATo = std::min<int64_t>(ATo, ALimit);
+  return AFrom < ATo;
+}
+
+}  // namespace
+
 std::vector<TImageCheckBoxShape> ImageCheckBoxShapes(TImageCheckBoxIconType AType, bool AChecked, int AIconSize,
                                                      int AWidth, int AHeight) {
+  // Only what lies inside the control is made: a figure larger than the
+  // control (an icon size of 20,000,000) gives at most one line per row of
+  // the control. (The arrow was built line by line for its whole height
+  // before the toolkit clipped it: seconds per paint, and for the largest
+  // sizes more memory than there is.) Positions are reckoned in 64 bits,
+  // so no size overflows.
   using S = TImageCheckBoxShape;
   std::vector<S> r;
-  int s = AIconSize;
-  int x0 = (AWidth - s) / 2;
+  const int64_t s = AIconSize, w = std::max(AWidth, 0), h = std::max(AHeight, 0);
+  const int64_t x0 = (w - s) / 2;
+  auto line = [&r, w, h](int64_t AX1, int64_t AY1, int64_t AX2, int64_t AY2) {
+    if (AY1 == AY2) {
+      if (AY1 < 0 || AY1 >= h || !ClipSpan(AX1, AX2, w)) return;
+    } else {
+      if (AX1 < 0 || AX1 >= w || !ClipSpan(AY1, AY2, h)) return;
+    }
+    r.push_back({S::skLine, static_cast<int>(AX1), static_cast<int>(AY1), static_cast<int>(AX2),
+                 static_cast<int>(AY2), false});
+  };
   switch (AType) {
     case itArrow: {
-      // A filled triangle of horizontal lines, each two pixels shorter.
-      const int y0 = AHeight / 2 - s / 4;
-      int y = AChecked ? y0 + s / 2 : y0;
-      const int step = AChecked ? -1 : 1;
-      while (s > 0) {
-        r.push_back({S::skLine, x0, y, x0 + s, y, false});
-        x0 += 1;
-        y += step;
-        s -= 2;
-      }
+      // A filled triangle of horizontal lines, each two pixels shorter and
+      // one pixel in: line k runs along row yk from x0 + k to x0 + s - k,
+      // for k from 0 while s - 2k is above 0. Only the lines on the
+      // control's rows are made.
+      const int64_t lines = s > 0 ? (s + 1) / 2 : 0;
+      const int64_t y0 = h / 2 - s / 4;
+      const int64_t first = AChecked ? y0 + s / 2 : y0;
+      const int64_t step = AChecked ? -1 : 1;
+      // Row of line k: first + step * k; rows 0 .. h - 1 are on the control.
+      int64_t kFrom = step > 0 ? -first : first - (h - 1);
+      int64_t kTo = step > 0 ? h - 1 - first : first;
+      kFrom = std::max<int64_t>(kFrom, 0);
+      kTo = std::min<int64_t>(kTo, lines - 1);
+      for (int64_t k = kFrom; k <= kTo; ++k) line(x0 + k, first + step * k, x0 + s - k, first + step * k);
       break;
     }
     case itSquare: {
-      const int y0 = (AHeight - s) / 2;
+      const int64_t y0 = (h - s) / 2;
       if (AChecked) {
-        r.push_back({S::skRectangle, x0, y0, x0 + s, y0 + s, true});
+        int64_t x1 = x0, x2 = x0 + s, y1 = y0, y2 = y0 + s;
+        if (ClipSpan(x1, x2, w) && ClipSpan(y1, y2, h))
+          r.push_back({S::skRectangle, static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2),
+                       static_cast<int>(y2), true});
       } else {
-        r.push_back({S::skLine, x0, y0, x0, y0 + s, false});
-        r.push_back({S::skLine, x0, y0, x0 + s, y0, false});
-        r.push_back({S::skLine, x0 + s, y0, x0 + s, y0 + s, false});
-        r.push_back({S::skLine, x0, y0 + s, x0 + s, y0 + s, false});
+        line(x0, y0, x0, y0 + s);
+        line(x0, y0, x0 + s, y0);
+        line(x0 + s, y0, x0 + s, y0 + s);
+        line(x0, y0 + s, x0 + s, y0 + s);
       }
       break;
     }
     case itCircle: {
-      const int y0 = (AHeight - s) / 2;
-      r.push_back({S::skEllipse, x0, y0, x0 + s, y0 + s, AChecked});
+      const int64_t y0 = (h - s) / 2;
+      // A circle far larger than the control holds all of it: the control
+      // is filled (checked) or shows nothing of the outline (unchecked). The
+      // toolkit's drawing does not reach such sizes.
+      if (s > 4 * std::max(w, h) + 4) {
+        if (AChecked && w > 0 && h > 0)
+          r.push_back({S::skRectangle, 0, 0, static_cast<int>(w), static_cast<int>(h), true});
+        break;
+      }
+      r.push_back({S::skEllipse, static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x0 + s),
+                   static_cast<int>(y0 + s), AChecked});
       break;
     }
   }
@@ -87,12 +137,19 @@ void TImageCheckBox::SetAutoSize(bool AValue) {
   AdjustSize();
 }
 
-wxSize TImageCheckBox::DoGetBestSize() const { return {FIconSize + 2, FIconSize + 2}; }
+wxSize TImageCheckBox::DoGetBestSize() const {
+  // The icon and a pixel on each side, up to the largest side a window has
+  // (the sum overflowed for the largest icon sizes).
+  const int64_t iconSize = FIconSize;
+  const int side = static_cast<int>(std::clamp<int64_t>(iconSize + 2, 0, kLargestSide));
+  return {side, side};
+}
 
 void TImageCheckBox::AdjustSize() {
   if (!FAutoSize) return;
   const wxRect r = GetRect();
-  ::SetBounds(this, r.x, r.y, FIconSize + 2, FIconSize + 2);
+  const wxSize side = DoGetBestSize();
+  ::SetBounds(this, r.x, r.y, side.x, side.y);
 }
 
 void TImageCheckBox::MouseDown(TMouseButton AButton) {

@@ -21,7 +21,8 @@ struct TImageCheckBoxShape {
   bool operator==(const TImageCheckBoxShape&) const = default;
 };
 
-// What a marker of AWidth x AHeight draws.
+// What a marker of AWidth x AHeight draws: the part of its figure that lies
+// inside the control, at most one line per row (for any icon size).
 std::vector<TImageCheckBoxShape> ImageCheckBoxShapes(TImageCheckBoxIconType AType, bool AChecked, int AIconSize,
                                                      int AWidth, int AHeight);
 

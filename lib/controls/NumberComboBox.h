@@ -3,13 +3,16 @@
 // also type a number. Without it (the default) the box is a pure drop-down
 // list (TSwitchableComboBox): no text field, a click anywhere opens the list.
 //
-// The list holds one row per step. Only a range of more than kListAllUpTo
-// steps, too many for the toolkit's drop-down list (it pops up as a window of
-// one item per row, and windows taller than 32,767 pixels fail), shows a
-// window of kWindowRows rows: every value of
-// the range is still taken (the window moves to it), and a choice near an end
-// of the window moves the window, so that the user reaches every value by the
-// list too.
+// The list holds one row per step: a box of 1,000 rows or more shows them in
+// a scrolled list, which draws only the rows it shows. Only a range of more
+// than kListAllUpTo steps shows a window of kWindowRows rows: the toolkit
+// holds every row twice (in the box and in its list, about a tenth of a
+// kilobyte each) and measures every row as the list opens, so the time and
+// memory grow with the rows and a range of millions of steps (the whole
+// 32-bit range has four thousand million) could not be listed at all. Every
+// value of such a range is still taken (the window moves to it), and a
+// choice near an end of the window moves the window, so that the user
+// reaches every value by the list too.
 //
 // A new minimum, maximum or interval rebuilds the rows and keeps the value in
 // the range and shown: a value the new range leaves out moves to the nearest
@@ -30,8 +33,10 @@
 
 class TNumberComboBox : public TSwitchableComboBox {
  public:
-  // Ranges of up to this many steps are listed whole.
-  static constexpr int64_t kListAllUpTo = 1000;
+  // Ranges of up to this many steps are listed whole. (A box showed only a
+  // window of 1,000 rows of any larger range, from a time when its list
+  // made a widget for every row: 0 to 5,000 at 5,000 listed 4,001 to 5,000.)
+  static constexpr int64_t kListAllUpTo = 100000;
   // The rows of the moving window of a range too large to list.
   static constexpr int kWindowRows = 1000;
   // The rows the drop-down list shows before it scrolls.

@@ -250,6 +250,13 @@ void TFontSelectDialog::BuildForm() {
     // A name the user is typing wins over a row picked meanwhile.
     if (e && !e->HasFocus()) e->SetText(AFontName);
   };
+  // The list starts from what the form's controls show: the filter edit
+  // shows FilterNameStr and every check box is ticked. The manager lives
+  // from showing to showing and kept the filter and switches of the last
+  // one, so the list showed every font below a filter of "dejavu", or the
+  // fonts of the filter typed last time below the edit's "dejavu".
+  FManager->SetFilter(FilterNameStr);
+  FManager->SetShowOptions(true, true, true, true, true, true, true, true);
   list->SetCount(FManager->StyleFontCountVisible());
 
   // The bottom strip: Cancel and OK on the left, Advanced on the right.

@@ -415,22 +415,33 @@ VX_OPT_SETTER(SetOptDeleteOriginalFile, FOptDeleteOriginalFile, FCbDelete)
 VX_OPT_SETTER(SetOptOpenFileAfterCreating, FOptOpenFileAfterCreating, FCbOpen)
 #undef VX_OPT_SETTER
 
+void TSaveSettingsContainer::CaptionChanged() {
+  // The labels are as wide as the widest caption and the boxes start after
+  // them: a caption set at any time measures the labels anew. (Set by the
+  // host after the panel was made, a longer caption lay under its box, which
+  // kept the place measured for "Name:".)
+  if (FBuilding == 0) ComputeIndent();
+}
+
 void TSaveSettingsContainer::SetCaptionFolder(const std::string& AValue) {
   if (AValue == FCaptionFolder) return;
   FCaptionFolder = AValue;
   FFolderLabel->SetCaption(AValue);
+  CaptionChanged();
 }
 
 void TSaveSettingsContainer::SetCaptionName(const std::string& AValue) {
   if (AValue == FCaptionName) return;
   FCaptionName = AValue;
   FNameLabel->SetCaption(AValue);
+  CaptionChanged();
 }
 
 void TSaveSettingsContainer::SetCaptionFormat(const std::string& AValue) {
   if (AValue == FCaptionFormat) return;
   FCaptionFormat = AValue;
   FFormatLabel->SetCaption(AValue);
+  CaptionChanged();
 }
 
 void TSaveSettingsContainer::SetAllowCustomFormat(bool AValue) {

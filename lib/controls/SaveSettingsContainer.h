@@ -222,6 +222,8 @@ class TSaveSettingsContainer : public TWinControl<TFocusContainer<wxPanel>> {
 
  private:
   void Changed();
+  // A row caption changed: label widths and the indent measured anew.
+  void CaptionChanged();
   void ArrangeRow(TRawPanel* ARow, TLabel* ALabel, TSaveSettingsBox* ABox, TButton* AButton, int AWidth);
   int ContentHeight() const;
   std::unique_ptr<TFileNameCreatorObj> FCreator;

@@ -15,8 +15,17 @@ constexpr int kBoxGap = 3;
 bool IsInt32Text(const std::string& AText) {
   return !AText.empty() && StrToIntDef(AText, 0) == StrToIntDef(AText, 1);
 }
-bool IsInt64Text(const std::string& AText) {
-  return !AText.empty() && StrToInt64Def(AText, 0) == StrToInt64Def(AText, 1);
+// A whole number that the value cannot hold: an integer beyond the 32-bit
+// range, in any form the number syntax reads, or a run of decimal digits
+// (after blanks and a sign) too long for any integer.
+bool IsNumberOutOfRange(const std::string& AText) {
+  if (IsInt32Text(AText)) return false;
+  int64_t v = 0;
+  if (TryStrToInt64(AText, v)) return true;
+  size_t i = AText.find_first_not_of(" \t");
+  if (i == std::string::npos) return false;
+  if (AText[i] == '+' || AText[i] == '-') ++i;
+  return i < AText.size() && AText.find_first_not_of("0123456789", i) == std::string::npos;
 }
 }  // namespace
 
@@ -26,6 +35,13 @@ TTimeShiftEdit::TTimeShiftEdit(TComponent* AOwner, wxWindow* AParent) : TComposi
   FUnitBox->OnChange = [this](TComponent*) { ChildChanged(); };
   FEdit = new TEdit(this, this);
   FEdit->OnChange = [this](TComponent*) { ChildChanged(); };
+  // Leaving the edit, it shows the number the value holds: a half-typed or
+  // non-numeric text ("-", "1x") that the value never took is not left on
+  // show beside a value that is another.
+  FEdit->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
+    ShowHeldNumber();
+    e.Skip();
+  });
   FUnitBox->BeginUpdate();
   FUnitBox->AddItem("Seconds", "s", 0);
   FUnitBox->AddItem("Minutes", "i", 1);
@@ -47,6 +63,20 @@ TNotifyEvent* TTimeShiftEdit::FindNotifyEvent(const std::string& AName) {
 void TTimeShiftEdit::ChildChanged() {
   if (FQuietDepth > 0) return;  // a write of Value rebuilds it once at its end
   const std::string t = FEdit->Text();
+  // A number beyond what the value holds is refused as it is typed or
+  // pasted: the edit goes back to its text before, with the caret where
+  // it stood. (Typing 4294967296 showed that number while the value kept
+  // the last one that fitted, 429496729.)
+  if (IsNumberOutOfRange(t)) {
+    const long caret = FEdit->GetInsertionPoint();
+    const long grown = static_cast<long>(FEdit->GetValue().length()) - static_cast<long>(StrToWx(FEditText).length());
+    ++FQuietDepth;
+    FEdit->ChangeValue(StrToWx(FEditText));
+    FEdit->SetInsertionPoint(std::clamp<long>(caret - std::max<long>(grown, 0), 0, FEdit->GetLastPosition()));
+    --FQuietDepth;
+    return;
+  }
+  FEditText = t;
   // A half-typed or non-numeric entry keeps the last valid Value.
   if (!IsInt32Text(t)) return;
   const std::string& unit = FUnitBox->SelectedStrId();
@@ -59,7 +89,14 @@ void TTimeShiftEdit::SetValue(const std::string& AValue) {
   if (AValue.size() < 2) return;
   const std::string number = AValue.substr(0, AValue.size() - 1);
   ++FQuietDepth;
-  if (IsInt64Text(number)) FEdit->SetText(number);
+  // Only a number the value can hold goes into the edit: one beyond the
+  // 32-bit range (99999999999) was shown while the value stayed the old one
+  // ("0h"), and no change was raised. Such a number is taken as no number:
+  // the edit keeps its text, as for a number part that is no integer.
+  if (IsInt32Text(number)) {
+    FEdit->SetText(number);
+    FEditText = FEdit->Text();
+  }
   FUnitBox->SetSelectedStrId(AValue.substr(AValue.size() - 1));
   --FQuietDepth;
   // The unit box reports no change set by the program, and the edit none when
@@ -70,6 +107,16 @@ void TTimeShiftEdit::SetValue(const std::string& AValue) {
     FValue = t + unit;
     FireEvent(OnChange, this);
   }
+}
+
+void TTimeShiftEdit::ShowHeldNumber() {
+  if (FValue.size() < 2) return;
+  const std::string number = FValue.substr(0, FValue.size() - 1);
+  if (FEdit->Text() == number) return;
+  ++FQuietDepth;
+  FEdit->ChangeValue(StrToWx(number));
+  FEditText = number;
+  --FQuietDepth;
 }
 
 void TTimeShiftEdit::SetUnitCaptions(const std::string& ASecond, const std::string& ASeconds,

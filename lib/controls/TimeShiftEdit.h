@@ -15,8 +15,8 @@ class TTimeShiftEdit : public TCompositeControl {
 
   const std::string& Value() const { return FValue; }
   // A text of at least two characters: its number part goes into the edit
-  // (when it is an integer), its last character selects the unit (when it is
-  // a unit letter). The stored Value is then rebuilt from what the two boxes
+  // (when it is an integer in the 32-bit range), its last character selects
+  // the unit (when it is a unit letter). The stored Value is then rebuilt from what the two boxes
   // show, so it is in step at once, and OnChange is raised when it changed.
   void SetValue(const std::string& AValue);
 
@@ -42,8 +42,13 @@ class TTimeShiftEdit : public TCompositeControl {
 
  private:
   void ChildChanged();
+  // The edit shows the number part of the value held.
+  void ShowHeldNumber();
   TEdit* FEdit = nullptr;
   TIDComboBox* FUnitBox = nullptr;
   std::string FValue;
+  // The edit's text as last accepted (a number beyond the range is refused
+  // by going back to it).
+  std::string FEditText;
   int FQuietDepth = 0;
 };

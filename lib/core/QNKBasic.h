@@ -113,6 +113,14 @@ struct TFormatSettings {
   char ThousandSeparator = ',';
 };
 TFormatSettings& DefaultFormatSettings();
+// The decimal separator of the user's locale (LC_ALL, else LC_NUMERIC, else
+// LANG): ',' under de_DE.UTF-8, '.' under C, en_US or a locale that is not
+// installed (a separator other than ',' counts as '.'). It chooses the
+// defaults that depend on the system's separator (a CSV field separator of
+// ";" beside a decimal comma, a minimum frequency written "0,00"); numbers
+// themselves are still written and read with DefaultFormatSettings, so that
+// files stay readable in every locale.
+char SystemDecimalSeparator();
 
 // Text to float with the default decimal separator: optional blanks at both
 // ends, optional sign, digits with an optional fraction (at least one digit in

@@ -1,5 +1,8 @@
 // The lax UTF-8 base, the integer and float syntax, trimming, StrReplace and
 // the character count that every padding and counting routine follows.
+#include <langinfo.h>
+#include <locale.h>
+
 #include <charconv>
 #include <cstring>
 #include <limits>
@@ -182,6 +185,17 @@ bool IsValidInt(std::string_view AText) {
 TFormatSettings& DefaultFormatSettings() {
   static TFormatSettings settings;
   return settings;
+}
+
+char SystemDecimalSeparator() {
+  // The locale of the environment, asked without changing the process's
+  // own (the C library stays in the "C" locale for its numbers).
+  const locale_t loc = ::newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(0));
+  if (loc == static_cast<locale_t>(0)) return '.';
+  const char* radix = ::nl_langinfo_l(RADIXCHAR, loc);
+  const char sep = radix && radix[0] == ',' && radix[1] == '\0' ? ',' : '.';
+  ::freelocale(loc);
+  return sep;
 }
 
 bool TryStrToFloat(std::string_view s, double& AValue, const TFormatSettings& AFormat) {

@@ -292,7 +292,10 @@ bool CopyFileWithFlags(const std::string& ASource, const std::string& ATarget, b
   };
   // An existing target must be a file this process may write, as when it is
   // opened for writing.
-  if (targetExists && (!S_ISREG(tgtStat.st_mode) || ::access(target.c_str(), W_OK) != 0)) return createFailed();
+  if (const int refused = targetExists ? FileWriteRefusal(target) : 0) {
+    NoteFileSaveError(refused);
+    return createFailed();
+  }
 
   // A fresh file that replaces the target when complete, so that a failed
   // copy leaves the old one intact. The old file must be the only name of its
@@ -471,7 +474,7 @@ int WriteWholeFile(int AFd, const std::string& ABytes) {
   return 0;
 }
 
-int SaveFileBytesError(const std::string& AFileName, const std::string& ABytes, bool AInPlaceAllowed) {
+int SaveFileBytesError(const std::string& AFileName, const std::string& ABytes) {
   if (AFileName.empty()) return ENOENT;
   // A symbolic link is written through, also one whose file does not exist
   // yet: that file is made and the link stays (a dangling link used to be
@@ -479,8 +482,12 @@ int SaveFileBytesError(const std::string& AFileName, const std::string& ABytes, 
   const std::string target = FollowLinks(AFileName);
   struct stat st {};
   const bool exists = ::stat(target.c_str(), &st) == 0;
-  if (exists && S_ISDIR(st.st_mode)) return EISDIR;
-  if (exists && !S_ISREG(st.st_mode)) return EINVAL;
+  // A file the user may not write is not replaced: renaming a new file over
+  // it needs only the folder's permission, and a read-only file (mode 0444)
+  // used to be replaced by the save, which reported success.
+  if (exists) {
+    if (const int refused = FileWriteRefusal(target)) return refused;
+  }
   if (!exists) {
     const std::filesystem::path folder = std::filesystem::path(target).parent_path();
     if (!folder.empty() && !IsDirectory(folder.string())) {
@@ -494,8 +501,11 @@ int SaveFileBytesError(const std::string& AFileName, const std::string& ABytes, 
   const int fd = CreateTempBeside(target, tempPath);
   if (fd < 0) {
     const int refused = errno;
-    // The folder takes no new file; a writable existing file is written in place.
-    if (!AInPlaceAllowed || !exists || (refused != EACCES && refused != EPERM)) return refused;
+    // The folder takes no new file; a writable existing file is written in
+    // place (it used to fail with "Permission denied" though the user may
+    // write the file). The space is reserved before the first byte is
+    // written, so that a full disk or a size limit leaves the old content.
+    if (!exists || (refused != EACCES && refused != EPERM)) return refused;
     const int in = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
     if (in < 0) return errno;
     int r = WriteWholeFile(in, ABytes);
@@ -507,6 +517,44 @@ int SaveFileBytesError(const std::string& AFileName, const std::string& ABytes, 
   if (::close(fd) != 0 && r == 0) r = errno;
   if (r == 0 && ::rename(tempPath.c_str(), target.c_str()) != 0) r = errno;
   if (r != 0) ::unlink(tempPath.c_str());
+  return r;
+}
+
+int AppendFileBytesError(const std::string& AFileName, const std::string& ABytes) {
+  if (AFileName.empty()) return ENOENT;
+  const std::string target = FollowLinks(AFileName);
+  struct stat st {};
+  if (::stat(target.c_str(), &st) != 0) return SaveFileBytesError(target, ABytes);
+  if (const int refused = FileWriteRefusal(target)) return refused;
+  const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  struct stat at {};
+  if (::fstat(fd, &at) != 0 || !S_ISREG(at.st_mode)) {
+    const int e = S_ISREG(at.st_mode) ? errno : EINVAL;
+    ::close(fd);
+    return e;
+  }
+  const off_t end = at.st_size;
+  // Only the new bytes are written, after the old ones: appending used to
+  // write the whole file anew, which took the time and the free space of
+  // the whole file for every line added.
+  int r = 0;
+  if (!ABytes.empty()) {
+    const int f = ::posix_fallocate(fd, end, static_cast<off_t>(ABytes.size()));
+    if (f != 0 && f != EOPNOTSUPP && f != ENOSYS) r = f;
+  }
+  size_t done = 0;
+  while (r == 0 && done < ABytes.size()) {
+    const ssize_t w = ::pwrite(fd, ABytes.data() + done, ABytes.size() - done, end + static_cast<off_t>(done));
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) r = w < 0 ? errno : EIO;
+    else done += static_cast<size_t>(w);
+  }
+  if (r == 0 && ::fsync(fd) != 0) r = errno;
+  // A failed append leaves the old content as it was, without a part of the
+  // new bytes or the space reserved for them.
+  if (r != 0) ::ftruncate(fd, end);
+  if (::close(fd) != 0 && r == 0) r = errno;
   return r;
 }
 
@@ -552,15 +600,31 @@ bool SaveThroughScratchInPlace(const std::string& ATarget, const std::string& AE
     NoteFileSaveError(error);
     return false;
   }
-  return SaveFileBytes(ATarget, bytes, error, true);
+  return SaveFileBytes(ATarget, bytes, error);
 }
 
 }  // namespace
 
-bool SaveFileBytes(const std::string& ATarget, const std::string& ABytes, int& AError, bool AInPlaceAllowed) {
-  AError = SaveFileBytesError(ATarget, ABytes, AInPlaceAllowed);
+bool SaveFileBytes(const std::string& ATarget, const std::string& ABytes, int& AError) {
+  AError = SaveFileBytesError(ATarget, ABytes);
   if (AError != 0) NoteFileSaveError(AError);
   return AError == 0;
+}
+
+bool AppendFileBytes(const std::string& ATarget, const std::string& ABytes, int& AError) {
+  AError = AppendFileBytesError(ATarget, ABytes);
+  if (AError != 0) NoteFileSaveError(AError);
+  return AError == 0;
+}
+
+int FileWriteRefusal(const std::string& ATarget) {
+  struct stat st {};
+  if (::stat(ATarget.c_str(), &st) != 0) return 0;
+  if (S_ISDIR(st.st_mode)) return EISDIR;
+  if (!S_ISREG(st.st_mode)) return EINVAL;
+  // The effective user's right, as an open for writing would check it.
+  if (::faccessat(AT_FDCWD, ATarget.c_str(), W_OK, AT_EACCESS) != 0) return errno;
+  return 0;
 }
 
 bool SaveFileThroughTemporary(const std::string& AFileName,
@@ -578,6 +642,11 @@ bool SaveFileThroughTemporary(const std::string& AFileName,
   const bool exists = ::stat(target.c_str(), &st) == 0;
   if (exists && S_ISDIR(st.st_mode)) return fail(EISDIR);
   if (exists && !S_ISREG(st.st_mode)) return fail(EINVAL);
+  // A file the user may not write is not replaced (the rename needs only the
+  // folder's permission: a read-only file used to be replaced).
+  if (exists) {
+    if (const int refused = FileWriteRefusal(target)) return fail(refused);
+  }
   // A missing folder fails the save (the temporary file cannot be made).
   const std::filesystem::path folder = std::filesystem::path(target).parent_path();
   // A short hidden name that keeps the extension (a writer may choose its

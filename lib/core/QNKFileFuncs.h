@@ -92,12 +92,27 @@ bool GetFolderStatsEx(const std::string& AFolder, int32_t& AFilesAll, int32_t& A
 // process may write (a writable file in a folder the user cannot write to),
 // the target is written in place: the space for the new content is reserved
 // first, so that a full disk or a size limit fails before the old content is
-// touched. Missing folders of a new target are created. False on any failure,
-// with the system's error number in AError (0 on success). Without
-// AInPlaceAllowed a folder that refuses the temporary file fails the save
-// with its reason (the old file stays as it was).
-bool SaveFileBytes(const std::string& ATarget, const std::string& ABytes, int& AError,
-                   bool AInPlaceAllowed = true);
+// touched. An existing file this process may not write (a read-only file) is
+// refused with EACCES and stays as it was, as it is refused by a desktop
+// editor. Missing folders of a new target are created. False on any failure,
+// with the system's error number in AError (0 on success).
+bool SaveFileBytes(const std::string& ATarget, const std::string& ABytes, int& AError);
+
+// Appends ABytes to the end of ATarget in place (a symbolic link is
+// followed): only the new bytes are written, the file keeps its inode, links
+// and mode. The space for them is reserved first; a write that fails all the
+// same is cut off again, so that the file keeps its old content. A missing
+// file is made as SaveFileBytes makes it; a file this process may not write
+// is refused with EACCES. False on any failure, with the system's error
+// number in AError (0 on success).
+bool AppendFileBytes(const std::string& ATarget, const std::string& ABytes, int& AError);
+
+// Why an existing ATarget (links already followed) may not be replaced or
+// written by this process: EACCES for a file without write permission for
+// it, EROFS on a read-only file system, EISDIR for a folder, EINVAL for
+// something that is no regular file; 0 when it may be written or does not
+// exist.
+int FileWriteRefusal(const std::string& ATarget);
 
 // Saves a file that a writer makes under a name of its own: AWrite is given
 // the name of a fresh, empty file beside the target (the file a symbolic
@@ -110,9 +125,9 @@ bool SaveFileBytes(const std::string& ATarget, const std::string& ABytes, int& A
 // fails the save. In a folder that takes no new file, a writable existing
 // target is written in place (the writer's file is then made in the
 // temporary folder). False when AWrite reports failure or throws,
-// or when the target is a folder or no regular file, or the file cannot be
-// put in place; the old file then stays as it was and the temporary file is
-// gone.
+// or when the target is a folder, no regular file or a file this process may
+// not write (EACCES), or the file cannot be put in place; the old file then
+// stays as it was and the temporary file is gone.
 bool SaveFileThroughTemporary(const std::string& AFileName,
                               const std::function<bool(const std::string& ATempFile)>& AWrite);
 

@@ -732,8 +732,11 @@ bool DocPackFiles(const TStrArray& AFiles, const std::string& ABaseFolder, const
   const std::string target = RealTarget(AFileName);
   struct stat st {};
   const bool exists = ::stat(target.c_str(), &st) == 0;
-  if (exists && !S_ISREG(st.st_mode)) {
-    NoteFileSaveError(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+  // A folder, something that is no regular file and a file the user may not
+  // write are refused (a read-only document used to be replaced: the rename
+  // needs only the folder's permission).
+  if (const int refused = exists ? FileWriteRefusal(target) : 0) {
+    NoteFileSaveError(refused);
     return false;
   }
   errno = 0;
@@ -758,8 +761,18 @@ bool DocPackFiles(const TStrArray& AFiles, const std::string& ABaseFolder, const
   // mode could open a private file to others).
   if (ok && exists) ok = ::chmod(archive.c_str(), st.st_mode & 07777) == 0;
   if (ok && ::rename(archive.c_str(), target.c_str()) != 0) {
-    NoteFileSaveError(errno);
-    ok = false;
+    const int refused = errno;
+    // The scratch folder lies outside the target's folder when that folder
+    // takes no new file (see TDocPackageParts): the finished archive is then
+    // copied into the existing file in place, its space reserved first.
+    if (exists && (refused == EACCES || refused == EPERM || refused == EXDEV)) {
+      ClearFileSaveError();
+      ok = CopyFileWithFlags(archive, target, false, cfOverwrite);
+      if (!ok && LastFileSaveError() == 0) NoteFileSaveError(errno != 0 ? errno : EIO);
+    } else {
+      NoteFileSaveError(refused);
+      ok = false;
+    }
   }
   if (!ok) {
     // The system's reason, for the message of the failed save.
@@ -776,18 +789,39 @@ TDocPackageParts::TDocPackageParts(const std::string& AFileName) {
   if (AFileName.empty()) return;
   FTarget = RealTarget(AFileName);
   struct stat st {};
-  if (::stat(FTarget.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return;
+  const bool exists = ::stat(FTarget.c_str(), &st) == 0;
+  // A folder, a device and a file the user may not write are refused before
+  // anything is made.
+  if (const int refused = exists ? FileWriteRefusal(FTarget) : 0) {
+    NoteFileSaveError(refused);
+    return;
+  }
   const size_t slash = FTarget.find_last_of('/');
   std::string tmpl = slash == std::string::npos ? std::string() : FTarget.substr(0, slash + 1);
   tmpl += ".vxpkg-XXXXXX";
   std::vector<char> buf(tmpl.begin(), tmpl.end());
   buf.push_back('\0');
   if (::mkdtemp(buf.data()) == nullptr) {
-    // A folder that takes no new file fails the save with its reason. The
-    // package is never written into the old file itself: a save that broke
-    // off there would leave neither the old nor the new document.
-    NoteFileSaveError(errno);
-    return;
+    const int refused = errno;
+    // A folder that takes no new file: a writable existing document is
+    // written in place (it used to fail with "Permission denied"). The parts
+    // and the archive are made in the temporary folder, and the finished
+    // archive is copied into the file with its space reserved first, so that
+    // a save that cannot be finished fails before the old document is
+    // touched.
+    if (!exists || (refused != EACCES && refused != EPERM)) {
+      NoteFileSaveError(refused);
+      return;
+    }
+    std::error_code ec;
+    const std::filesystem::path tmp = std::filesystem::temp_directory_path(ec);
+    std::string scratch = (ec ? std::string("/tmp") : tmp.string()) + "/.vxpkg-XXXXXX";
+    buf.assign(scratch.begin(), scratch.end());
+    buf.push_back('\0');
+    if (::mkdtemp(buf.data()) == nullptr) {
+      NoteFileSaveError(errno);
+      return;
+    }
   }
   FFolder = buf.data();
   FFolder += '/';

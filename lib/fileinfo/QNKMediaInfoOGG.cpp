@@ -281,6 +281,13 @@ int64_t TMediaInfoOGG::FindLastGranuleOf(TStream& AStream, uint32_t ASerial) {
   return 0;
 }
 
+// The granule position of the last page within the last 40,964 bytes. Only
+// a page whose whole header lies in the file counts, with the version 0 and
+// a position (a page that ends no packet holds -1): the header of a page
+// that a download cut short was taken, its missing bytes read as zeros,
+// and a file of ten seconds followed by 8 bytes of the next header had a
+// duration of 0.077 s. The page before such a header is used instead, as
+// the search for a Theora stream's last page does.
 int64_t TMediaInfoOGG::FindLastGranule(TStream& AStream) {
   const int64_t size = AStream.GetSize();
   if (size < 4) return 0;
@@ -291,12 +298,10 @@ int64_t TMediaInfoOGG::FindLastGranule(TStream& AStream) {
   for (int64_t i = 0; i <= 40960; ++i) {
     int64_t p = size - 4 - i;
     if (p < from) break;
-    if (std::memcmp(tail.data() + (p - from), "OggS", 4) == 0) {
-      uint8_t h[27];
-      AStream.SetPosition(p);
-      ReadBytes(AStream, h, 27);
-      return static_cast<int64_t>(GetQWordLE(h + 6));
-    }
+    const char* h = tail.data() + (p - from);
+    if (std::memcmp(h, "OggS", 4) != 0 || p + 27 > size || h[4] != 0) continue;
+    const uint64_t granule = GetQWordLE(reinterpret_cast<const uint8_t*>(h) + 6);
+    if (granule != UINT64_MAX) return static_cast<int64_t>(granule);
   }
   return 0;
 }

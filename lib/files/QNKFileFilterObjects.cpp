@@ -247,6 +247,43 @@ void TFileExtensionFilterObj::GetBlacklistedExtensionsStr(std::string& AText,
   AText = JoinList(BlacklistedExtensions, ASeparator);
 }
 
+namespace {
+// The formats of AFormats that AFilter's extension lists allow, as
+// CheckedFormatsOfFilter gives them.
+std::string FormatsAllowedBy(TFileExtensionFilterObj& AFilter, const std::string& AFormats) {
+  TStrArray formats;
+  ExplodeBySetTrimmed(formats, AFormats, true, true, true, TCharSet(",;"));
+  TStrArray on;
+  for (const std::string& f : formats) {
+    std::string e = UTF8UpperCase(f);
+    std::erase(e, '.');
+    if (AFilter.IsExtensionAllowed(e, false)) on.push_back(f);
+  }
+  if (!formats.empty() && on.size() == formats.size()) return "all";
+  return JoinList(on, ",");
+}
+}  // namespace
+
+std::string CheckedFormatsOfFilter(const std::string& AFilterText, const std::string& AFormats) {
+  if (AFilterText == "all") return "all";
+  if (Trim(AFilterText).empty()) return "";
+  // The text read as the filter reads it, without a general list and with
+  // every file type: only the extension lists decide here.
+  TFileExtensionFilterObj filter("", "", "");
+  filter.SetFilterExtensions(AFilterText);
+  return FormatsAllowedBy(filter, AFormats);
+}
+
+std::string CheckedFormatsOfFilter(const TFileExtensionFilterObj& AFilter, const std::string& AFormats) {
+  // The filter's three lists with every file type: its own list and its
+  // exclusions both decide. (Its text form holds its own list or its
+  // exclusions, not both: a format it listed and excluded as well was shown
+  // ticked, and the dialog's OK then dropped the exclusion.)
+  TFileExtensionFilterObj lists("", "", "");
+  lists.AssignExtensionsFrom(AFilter);
+  return FormatsAllowedBy(lists, AFormats);
+}
+
 void TFileExtensionFilterObj::Reset() {
   ApplyExtensionLists(InitialFilterExtensions, InitialGeneralExtensions, InitialBlacklistedExtensions);
 }

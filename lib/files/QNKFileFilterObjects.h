@@ -99,6 +99,20 @@ class TFileExtensionFilterObj {
   std::string FFilterFileType;
 };
 
+// The formats of AFormats (the offered formats, separated by "," or ";", as a
+// format panel shows them) that the extension filter text AFilterText allows
+// (the filter's own form: extensions separated by ",", "/" or ";", with or
+// without dots, any case, masks, exclusions led by "-"), joined by ",", in
+// the order of AFormats; "all" when it allows every offered format or is
+// itself "all"; empty for an empty text. A panel of format boxes is checked
+// with it, so that its boxes show what the filter allows: the filter's text
+// handed to the panel as it was ("MP3/WAV") checked no box.
+std::string CheckedFormatsOfFilter(const std::string& AFilterText, const std::string& AFormats);
+// The same for a filter object: the formats its own list, general list and
+// exclusions together allow ("all" for every one, so also for a filter
+// without lists of its own).
+std::string CheckedFormatsOfFilter(const TFileExtensionFilterObj& AFilter, const std::string& AFormats);
+
 class TFileNameFilterObj {
  public:
   TFileNameFilterObj(const std::string& AFilterStr, bool AIsRegex, bool AMatchCase, bool AMatchAll);

@@ -130,9 +130,29 @@ void TFileFinderObj::SearchFolder(const std::string& AFolder, std::set<TDevIno>&
   // OnEntryDone for a sub-folder comes after them.
   // The walk goes as deep as the tree: a folder whose path is longer than
   // the system takes (PATH_MAX) cannot be listed and ends it there.
+  //
+  // Each real folder is entered once, and a folder that its real path
+  // reaches is walked by that path: links to folders are put off to the end
+  // of the walk, and one whose folder the walk has entered by then is passed
+  // over. (Taken in the listing's order, a link such as "docs-link" listed
+  // before "docs" entered the folder by the link; the real folder was then
+  // passed over as entered, and its files were found under the link's path
+  // only.) A link to a folder the real paths do not reach (outside the root)
+  // is walked when its turn comes, after every real path.
   std::vector<TFolderWalkFrame> walk;
+  std::vector<std::pair<std::string, std::string>> links;  // folder (with delimiter), name
+  size_t nextLink = 0;
   EnterFolder(AFolder, AEntered, walk);
-  while (!walk.empty()) {
+  while (!walk.empty() || (nextLink < links.size() && !Cancel)) {
+    if (walk.empty()) {
+      TFolderWalkFrame frame;
+      frame.Folder = links[nextLink].first;
+      frame.Names = {links[nextLink].second};
+      frame.LinkTakenUp = true;
+      ++nextLink;
+      walk.push_back(std::move(frame));
+      continue;
+    }
     if (walk.back().Next == walk.back().Names.size()) {
       walk.pop_back();
       if (!walk.empty() && OnEntryDone)
@@ -163,6 +183,13 @@ void TFileFinderObj::SearchFolder(const std::string& AFolder, std::set<TDevIno>&
     }
     rec.IsFolder = S_ISDIR(rec.Stat.st_mode);
     const bool regular = S_ISREG(rec.Stat.st_mode);
+    if (rec.IsFolder && SearchSubFolders && !frame.LinkTakenUp) {
+      struct stat own {};
+      if (::lstat(p.c_str(), &own) == 0 && S_ISLNK(own.st_mode)) {
+        links.emplace_back(f, name);  // its turn comes after the real paths
+        continue;
+      }
+    }
     if (rec.IsFolder) {
       // A folder already entered (reached again through a link) is neither
       // counted, found nor walked again.

@@ -112,6 +112,9 @@ class TFileFinderObj {
     std::vector<std::string> Names;
     size_t Next = 0;
     std::string Pending;
+    // A link to a folder put off to the end of the walk, taken up now: its
+    // one name is walked, not put off again.
+    bool LinkTakenUp = false;
   };
   void SearchFolder(const std::string& AFolder, std::set<TDevIno>& AEntered);
   // Enters AFolder once a search: pushes its frame onto AWalk and gives true,

@@ -923,7 +923,26 @@ constexpr uint8_t kMarkDrop = 8;     // a deletion removes it
 constexpr uint8_t kMarkHeld = 16;    // the item of a cell to come back to after the owner's handlers
 constexpr uint8_t kMarkSelOn = 32;   // a selection still to report for the item
 constexpr uint8_t kMarkSelOff = 64;  // a deselection still to report for the item
+constexpr uint8_t kMarkCheck = 128;  // the item whose check box a click toggles
 }  // namespace
+
+void TVirtualListViewRows::HoldCheckRow(int32_t ARow) {
+  for (TVirtualListViewItem& it : ItemRecords) it.ListMarks &= static_cast<uint8_t>(~kMarkCheck);
+  const int32_t item = ItemIndexOfRow(ARow);
+  if (item >= 0) ItemRecords[static_cast<size_t>(item)].ListMarks |= kMarkCheck;
+}
+
+bool TVirtualListViewRows::ToggleHeldChecked() {
+  // The item clicked, wherever the owner's handlers have moved it: the row
+  // number taken at the click named the item that showed there afterwards
+  // (a selection handler that inserted an item at the top made the click
+  // toggle and report the item above the one clicked).
+  const int32_t item = FindMarked(kMarkCheck, -1);
+  for (TVirtualListViewItem& it : ItemRecords) it.ListMarks &= static_cast<uint8_t>(~kMarkCheck);
+  const int32_t row = item < 0 ? -1 : RowOfItemIndex(item);
+  if (row < 0 || row >= FRowCount) return false;
+  return ToggleRowChecked(row);
+}
 
 void TVirtualListViewRows::ReportRowChanges(const std::vector<std::pair<int32_t, bool>>& AChanges,
                                             const std::function<void(int32_t ARow, bool ASelected)>& AReport) {

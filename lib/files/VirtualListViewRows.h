@@ -326,6 +326,13 @@ class TVirtualListViewRows {
   // Inverts the check state of a row's item (not for a disabled one) and
   // fires OnCheckItem; false when nothing changed.
   bool ToggleRowChecked(int32_t ARow);
+  // A click on a row's check box is toggled once the control has handled the
+  // click, and the owner's selection handler that this handling runs may
+  // sort, add or remove items: HoldCheckRow marks the row's item when the
+  // click comes, ToggleHeldChecked toggles that item where it then shows
+  // (nothing when it is gone or hidden) and removes the mark.
+  void HoldCheckRow(int32_t ARow);
+  bool ToggleHeldChecked();
   void DeleteSelectedItems() { DeleteItems(false); }
   void DeleteUnselectedItems() { DeleteItems(true); }
   void DeleteItems(bool AUnselected);

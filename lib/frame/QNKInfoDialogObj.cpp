@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include <wx/bitmap.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/graphics.h>
 #include <wx/display.h>
 #include <wx/mstream.h>
 #include <wx/settings.h>
@@ -309,25 +311,38 @@ std::vector<unsigned char> EncodeImage(const wxImage& AImage, wxBitmapType AType
   return bytes;
 }
 
+// The icon of a program of the catalogue: its id in white on a rounded box
+// of its colour, 32 x 32 pixels with an alpha channel, so that the smoothed
+// edges of the box and of the letters blend with whatever lies below. (Drawn
+// on the masked colour of bitmaps, the box's smoothed corners and edges came
+// out as pixels between magenta and the box's colour, which no mask takes
+// away.) The letters are sized in pixels to fit the box: a size in points
+// grows with the desktop's font resolution and ran out of the box at 144
+// pixels per inch.
 wxImage DrawIcon(const TCatalogueRow& ARow) {
-  wxBitmap bmp(32, 32, 24);
-  wxMemoryDC dc(bmp);
-  dc.SetBackground(wxBrush(wxColour(255, 0, 255)));
-  dc.Clear();
-  const wxColour c((ARow.Colour >> 16) & 0xFF, (ARow.Colour >> 8) & 0xFF, ARow.Colour & 0xFF);
-  dc.SetBrush(wxBrush(c));
-  dc.SetPen(wxPen(c.ChangeLightness(70)));
-  dc.DrawRoundedRectangle(2, 2, 28, 28, 6);
-  wxFont f(wxFontInfo(13).Bold().Family(wxFONTFAMILY_SWISS));
-  dc.SetFont(f);
-  dc.SetTextForeground(*wxWHITE);
-  const wxString text = wxString::FromUTF8(ARow.ProgID);
-  wxCoord w = 0, h = 0;
-  dc.GetTextExtent(text, &w, &h);
-  dc.DrawText(text, (32 - w) / 2, (32 - h) / 2);
-  dc.SelectObject(wxNullBitmap);
-  wxImage img = bmp.ConvertToImage();
-  if (img.HasAlpha()) img.ClearAlpha();
+  constexpr int kSize = 32, kBox = 28, kInner = 24;
+  wxImage img(kSize, kSize);
+  img.SetRGB(wxRect(0, 0, kSize, kSize), 0, 0, 0);
+  img.InitAlpha();
+  std::fill_n(img.GetAlpha(), kSize * kSize, static_cast<unsigned char>(0));
+  {
+    std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(img));
+    if (!gc) return img;
+    gc->SetAntialiasMode(wxANTIALIAS_DEFAULT);
+    const wxColour c((ARow.Colour >> 16) & 0xFF, (ARow.Colour >> 8) & 0xFF, ARow.Colour & 0xFF);
+    gc->SetBrush(wxBrush(c));
+    gc->SetPen(wxPen(c.ChangeLightness(70)));
+    // The one-pixel frame on the middle of the box's edge pixels.
+    gc->DrawRoundedRectangle(2.5, 2.5, kBox - 1, kBox - 1, 6);
+    const wxString text = wxString::FromUTF8(ARow.ProgID);
+    double w = 0, h = 0;
+    for (int px = 17; px >= 6; --px) {
+      gc->SetFont(wxFont(wxFontInfo(wxSize(0, px)).Bold().Family(wxFONTFAMILY_SWISS)), *wxWHITE);
+      gc->GetTextExtent(text, &w, &h);
+      if (w <= kInner && h <= kInner) break;
+    }
+    gc->DrawText(text, std::floor((kSize - w) / 2), std::floor((kSize - h) / 2));
+  }
   return img;
 }
 
@@ -366,7 +381,7 @@ void RegisterInfoDialogPictures() {
   std::vector<std::pair<std::string, std::vector<unsigned char>>> made;
   for (const TCatalogueRow& row : kCatalogue) {
     const std::string name = IconName(row);
-    if (!HasPictureResource(name)) made.emplace_back(name + ".bmp", EncodeImage(DrawIcon(row), wxBITMAP_TYPE_BMP));
+    if (!HasPictureResource(name)) made.emplace_back(name + ".png", EncodeImage(DrawIcon(row), wxBITMAP_TYPE_PNG));
   }
   for (int v = 0; v < 4; ++v)
     if (!HasPictureResource(kDonationPictures[v]))

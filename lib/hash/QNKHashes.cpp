@@ -101,3 +101,36 @@ std::string GetFileHash(const std::string& AFileName, int32_t AAlgorithmID, int3
   }
   return GetStreamHash(file, AAlgorithmID, ABase);
 }
+
+std::vector<std::string> GetFileHashes(const std::string& AFileName, const std::vector<int32_t>& AAlgorithmIDs,
+                                       int32_t ABase, const std::function<bool(int64_t ABytesRead)>& AContinue) {
+  std::vector<std::string> digests(AAlgorithmIDs.size());
+  std::vector<std::unique_ptr<THashBase>> hashes;
+  for (const int32_t id : AAlgorithmIDs) hashes.push_back(CreateHashObject(id));
+  if (!IsRegularFile(AFileName)) return digests;
+  std::ifstream file;
+  file.exceptions(std::ios::badbit);
+  file.open(AFileName, std::ios::in | std::ios::binary);
+  if (!file.is_open()) {
+    const int err = errno;
+    throw std::ios_base::failure("cannot open \"" + AFileName + "\": " + std::strerror(err),
+                                 std::error_code(err, std::generic_category()));
+  }
+  for (const auto& h : hashes)
+    if (h) h->Restart();
+  // One read feeds every hash; between two blocks the caller may stop it.
+  std::vector<char> block(1 << 18);
+  int64_t read = 0;
+  while (file) {
+    file.read(block.data(), static_cast<std::streamsize>(block.size()));
+    const std::streamsize n = file.gcount();
+    if (n <= 0) break;
+    read += n;
+    for (const auto& h : hashes)
+      if (h) h->AddBytes(reinterpret_cast<const uint8_t*>(block.data()), static_cast<size_t>(n));
+    if (AContinue && !AContinue(read)) return std::vector<std::string>(AAlgorithmIDs.size());
+  }
+  for (size_t i = 0; i < hashes.size(); ++i)
+    if (hashes[i]) digests[i] = DigestText(hashes[i]->Conclude(), ABase);
+  return digests;
+}

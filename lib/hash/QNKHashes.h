@@ -12,6 +12,7 @@
 // The functions keep no state: calls may run on several threads at once.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <memory>
 #include <string>
@@ -35,3 +36,13 @@ std::string GetStreamHash(std::istream& AStream, int32_t AAlgorithmID, int32_t A
 // no regular file (missing, a folder, a device). A file that exists but
 // cannot be opened or read throws std::ios_base::failure with the reason.
 std::string GetFileHash(const std::string& AFileName, int32_t AAlgorithmID, int32_t ABase = 16);
+// The digests of the file's content for each id of AAlgorithmIDs, in that
+// order, from one read of the file. AContinue (when given) is asked after
+// every block read, with the bytes read so far: false stops the reading at
+// once, and every digest is "" (a hash of a large file can be given up
+// while it runs, not only before or after it). "" for an unknown id; every
+// digest "" for a name that is no regular file. A file that exists but
+// cannot be opened or read throws std::ios_base::failure with the reason.
+std::vector<std::string> GetFileHashes(const std::string& AFileName, const std::vector<int32_t>& AAlgorithmIDs,
+                                       int32_t ABase = 16,
+                                       const std::function<bool(int64_t ABytesRead)>& AContinue = nullptr);

@@ -80,20 +80,35 @@ void SetChildWidgetDirection(void* AWidget, void* AWalk) {
   SetWidgetDirection(AWidget, *static_cast<TWidgetWalk*>(AWalk));
 }
 
+bool IsMenuItem(void* AWidget) {
+  static const auto type = ToolkitFunction<TGetType>("gtk_menu_item_get_type");
+  return IsInstanceOf(AWidget, type);
+}
+
 // The direction of AWidget and of every widget inside it (also the ones a
 // control is made of internally), except those of child windows. GTK hands a
 // direction to no child by itself: a widget without one of its own reads
 // in the direction of the whole program.
+//
+// The menu that a menu item opens (a menu of a window's menu bar, a
+// submenu) is no child of the item: it is walked from its item, so that
+// every menu reads as the menu bar does. Right to left, a menu's rows stand
+// at its right edge and its submenus open to its left; without the walk the
+// menus of a mirrored menu bar read left to right, their submenus opening to
+// the right.
 void SetWidgetDirection(void* AWidget, TWidgetWalk& AWalk) {
   using TSetDirection = void (*)(void* AWidget, int ADirection);
   using TForAll = void (*)(void* AContainer, void (*ACallback)(void* AWidget, void* AData), void* AData);
   static const auto setDirection = ToolkitFunction<TSetDirection>("gtk_widget_set_direction");
   static const auto forAll = ToolkitFunction<TForAll>("gtk_container_forall");
+  static const auto submenu = ToolkitFunction<void* (*)(void* AItem)>("gtk_menu_item_get_submenu");
   if (!AWidget || !setDirection || AWalk.ChildWindows.count(AWidget)) return;
   setDirection(AWidget, AWalk.Direction);
   if (AWalk.Direction == GtkTextDirRtl) FollowReadingSide(AWidget);
   AlignText(AWidget);
   if (forAll && IsContainer(AWidget)) forAll(AWidget, SetChildWidgetDirection, &AWalk);
+  if (submenu && IsMenuItem(AWidget))
+    if (void* menu = submenu(AWidget)) SetWidgetDirection(menu, AWalk);
 }
 
 // A widget that a control makes later (a button makes a new label for each
@@ -441,7 +456,25 @@ void AlignText(void* AWidget) {
     AlignTextViewText(AWidget);
 }
 
-void OnTextChanged(void* /*AEditableOrBuffer*/, void* AWidget) { AlignText(AWidget); }
+void OnTextChanged(void* /*AEditable*/, void* AWidget) { AlignText(AWidget); }
+
+// The text of a text view's buffer changed. A memo that is filled while
+// frozen shows another, empty buffer meanwhile (the toolkit's memo swaps its
+// buffer out to fill it faster): the lines of the buffer that changed were
+// then placed through the view's empty one, and a filled syllable list stood
+// at the wrong side until each line was typed in. Such a change waits for
+// the buffer to come back (OnViewBufferSwapped).
+void OnBufferChanged(void* ABuffer, void* AView) {
+  static const auto getBuffer = ToolkitFunction<void* (*)(void*)>("gtk_text_view_get_buffer");
+  if (getBuffer && getBuffer(AView) == ABuffer) AlignText(AView);
+}
+
+// A text view was given another buffer (a frozen memo swaps its own out and
+// back): every line is placed anew.
+void OnViewBufferSwapped(void* AView, void* /*ASpec*/, void* /*AData*/) {
+  if (TTextViewLines* state = LinesOf(AView)) state->Applied.clear();
+  AlignText(AView);
+}
 int OnFocusChanged(void* /*AWidget*/, void* /*AEvent*/, void* AWidget) {
   AlignText(AWidget);
   return 0;  // the event goes on
@@ -453,6 +486,8 @@ void OnKeymapChanged(void* /*AKeymap*/, void* AWidget) { AlignText(AWidget); }
 // direction while it holds the caret, so when the caret leaves a line or
 // enters one, both lines are placed again.
 void OnMarkSet(void* ABuffer, const void* /*ALocation*/, void* AMark, void* AView) {
+  static const auto getBuffer = ToolkitFunction<void* (*)(void*)>("gtk_text_view_get_buffer");
+  if (!getBuffer || getBuffer(AView) != ABuffer) return;  // the view shows another buffer meanwhile
   static const auto getInsert = ToolkitFunction<void* (*)(void*)>("gtk_text_buffer_get_insert");
   static const auto iterAtMark = ToolkitFunction<void (*)(void*, TTextIter*, void*)>("gtk_text_buffer_get_iter_at_mark");
   static const auto iterLine = ToolkitFunction<int (*)(const TTextIter*)>("gtk_text_iter_get_line");
@@ -496,8 +531,9 @@ void FollowReadingSide(void* AWidget) {
                 [](void* ALines) { delete static_cast<TTextViewLines*>(ALines); });
     connect(buffer, "insert-text", reinterpret_cast<TCallback>(OnInsertText), AWidget, 0);
     connect(buffer, "delete-range", reinterpret_cast<TCallback>(OnDeleteRange), AWidget, 0);
-    connect(buffer, "changed", reinterpret_cast<TCallback>(OnTextChanged), AWidget, GConnectAfter);
+    connect(buffer, "changed", reinterpret_cast<TCallback>(OnBufferChanged), AWidget, GConnectAfter);
     connect(buffer, "mark-set", reinterpret_cast<TCallback>(OnMarkSet), AWidget, GConnectAfter);
+    connect(AWidget, "notify::buffer", reinterpret_cast<TCallback>(OnViewBufferSwapped), AWidget, GConnectAfter);
   }
   connect(AWidget, "direction-changed", reinterpret_cast<TCallback>(OnDirectionChanged), AWidget, GConnectAfter);
   if (void* keymap = KeymapOf(AWidget))

@@ -15,6 +15,7 @@
 #include <wx/settings.h>
 
 #include "QNKBasic.h"
+#include "SprResGlobal.h"
 #include "VxForms.h"
 #include "VxLayout.h"
 #include "VxServices.h"
@@ -196,6 +197,29 @@ bool TFileDialog::SetProperty(const std::string& AName, const std::string& AValu
 
 // ---- the message box --------------------------------------------------------
 
+std::string MessageBoxButtonCaption(TMsgDlgBtn AButton) {
+  // Entries of the UI text table; the English text before the table is
+  // filled.
+  struct TEntry {
+    int32_t Index;
+    const char* English;
+  };
+  TEntry e{0, "OK"};
+  switch (AButton) {
+    case mbOK: e = {197, "OK"}; break;
+    case mbYes: e = {198, "Yes"}; break;
+    case mbNo: e = {199, "No"}; break;
+    case mbCancel: e = {205, "Cancel"}; break;
+    // The table has no texts for these three answers (nothing in the
+    // program offers them).
+    case mbAbort: return "Abort";
+    case mbRetry: return "Retry";
+    case mbIgnore: return "Ignore";
+  }
+  if (e.Index < SprResCount() && !SprRes(e.Index).empty()) return SprRes(e.Index);
+  return e.English;
+}
+
 namespace {
 
 // AText broken between its characters into pieces no wider than AMaxWidth
@@ -302,28 +326,59 @@ TMessageBoxForm::TMessageBoxForm(const TMessageDlgRequest& ARequest)
   auto* buttonRow = new wxStdDialogButtonSizer;
   wxButton* defaultButton = nullptr;
   wxButton* firstButton = nullptr;
-  auto make = [&](TMsgDlgBtn ABtn, int AId, const char* ALabel, int AResult) {
-    auto* b = new wxButton(this, AId, ALabel ? wxString::FromUTF8(ALabel) : wxString());
+  // Every caption comes from the UI text table in the interface language:
+  // the toolkit's own captions for these answers followed the system's
+  // locale, not the program's language ("Cancel" "Yes" in a German box,
+  // "No" "Yes" in a Russian one under the C locale).
+  // Each button's mnemonic (Alt and the letter) is the first letter of its
+  // caption that no button before it took.
+  std::vector<wxUniChar> mnemonics;
+  auto withMnemonic = [&mnemonics](const wxString& ACaption) {
+    wxString out;
+    bool placed = false;
+    for (const wxUniChar c : ACaption) {
+      if (c == '&') {
+        out += "&&";
+        continue;
+      }
+      const wxUniChar lower = wxString(c).Lower()[0];
+      const bool letter = c.IsAscii() ? wxIsalnum(c) != 0 : c.GetValue() > 0x2FF;
+      if (!placed && letter && std::find(mnemonics.begin(), mnemonics.end(), lower) == mnemonics.end()) {
+        out += '&';
+        mnemonics.push_back(lower);
+        placed = true;
+      }
+      out += c;
+    }
+    return out;
+  };
+  auto make = [&](TMsgDlgBtn ABtn, int AId, int AResult) {
+    // Made without its answer's id, which it takes afterwards: a button
+    // made with a stock id and a caption equal to the toolkit's stock
+    // caption ("Yes" in English) became the toolkit's stock button, whose
+    // caption follows the system's locale again ("Ja" under a German one).
+    auto* b = new wxButton(this, wxID_ANY, withMnemonic(StrToWx(MessageBoxButtonCaption(ABtn))));
+    b->SetId(AId);
     b->Bind(wxEVT_BUTTON, [this, AResult](wxCommandEvent&) { Answer(AResult); });
     if (ABtn == FRequest.DefaultButton) defaultButton = b;
     if (!firstButton) firstButton = b;
     return b;
   };
   if (buttons & mbRetry)
-    buttonRow->SetAffirmativeButton(make(mbRetry, wxID_RETRY, "&Retry", mrRetry));
+    buttonRow->SetAffirmativeButton(make(mbRetry, wxID_RETRY, mrRetry));
   else if (buttons & mbYes)
-    buttonRow->SetAffirmativeButton(make(mbYes, wxID_YES, nullptr, mrYes));
+    buttonRow->SetAffirmativeButton(make(mbYes, wxID_YES, mrYes));
   else if (buttons & mbOK)
-    buttonRow->SetAffirmativeButton(make(mbOK, wxID_OK, nullptr, mrOk));
+    buttonRow->SetAffirmativeButton(make(mbOK, wxID_OK, mrOk));
   if (buttons & mbIgnore)
-    buttonRow->SetNegativeButton(make(mbIgnore, wxID_IGNORE, "&Ignore", mrIgnore));
+    buttonRow->SetNegativeButton(make(mbIgnore, wxID_IGNORE, mrIgnore));
   else if (buttons & mbNo)
-    buttonRow->SetNegativeButton(make(mbNo, wxID_NO, nullptr, mrNo));
+    buttonRow->SetNegativeButton(make(mbNo, wxID_NO, mrNo));
   if (buttons & mbAbort)
-    buttonRow->SetCancelButton(make(mbAbort, wxID_ABORT, "&Abort", mrAbort));
+    buttonRow->SetCancelButton(make(mbAbort, wxID_ABORT, mrAbort));
   else if (buttons & mbCancel)
-    buttonRow->SetCancelButton(make(mbCancel, wxID_CANCEL, nullptr, mrCancel));
-  if (!firstButton) buttonRow->SetAffirmativeButton(make(mbOK, wxID_OK, nullptr, mrOk));
+    buttonRow->SetCancelButton(make(mbCancel, wxID_CANCEL, mrCancel));
+  if (!firstButton) buttonRow->SetAffirmativeButton(make(mbOK, wxID_OK, mrOk));
   buttonRow->Realize();
   // Without a default button among those offered the affirmative one (or
   // the first) is the default.

@@ -92,6 +92,12 @@ std::string ProposedSaveName(const std::string& AName, const std::string& AFilte
 TStrArray WrapMessageLines(const std::string& AText, int AMaxWidth,
                            const std::function<int(const std::string&)>& ATextWidth);
 
+// The caption of AButton in a message box: the UI text table's entry for
+// the answer in the interface language (197 OK, 198 Yes, 199 No, 205
+// Cancel; English before the table is filled). Abort, Retry and Ignore,
+// which the table has no texts for, read in English.
+std::string MessageBoxButtonCaption(TMsgDlgBtn AButton);
+
 // The modal message or question box of MessageDlg, built by the program
 // (not the desktop's box) so that it asks the window manager for a title
 // with the close button and the window menu alone. Its text is wrapped to a

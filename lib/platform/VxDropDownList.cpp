@@ -46,8 +46,28 @@ struct TListGtk {
   void (*GetSizeRequest)(P, int*, int*) = nullptr;                   // gtk_widget_get_size_request
   void (*SetSizeRequest)(P, int, int) = nullptr;                     // gtk_widget_set_size_request
   void (*MoveWindow)(P, int, int) = nullptr;                         // gtk_window_move
+  // Where an open list stands: the row it highlights and goes on from.
+  unsigned long (*TreeViewType)() = nullptr;                         // gtk_tree_view_get_type
+  unsigned long (*MenuShellType)() = nullptr;                        // gtk_menu_shell_get_type
+  P (*SelectedItem)(P) = nullptr;                                    // gtk_menu_shell_get_selected_item
+  void (*Deselect)(P) = nullptr;                                     // gtk_menu_shell_deselect
+  P (*TreeSelection)(P) = nullptr;                                   // gtk_tree_view_get_selection
+  int (*SelectedRows)(P) = nullptr;                                  // gtk_tree_selection_count_selected_rows
+  void (*UnselectAll)(P) = nullptr;                                  // gtk_tree_selection_unselect_all
+  void (*SelectPath)(P, P) = nullptr;                                // gtk_tree_selection_select_path
+  void (*GetCursor)(P, P*, P*) = nullptr;                            // gtk_tree_view_get_cursor
+  void (*BackgroundArea)(P, P, P, int*) = nullptr;                   // gtk_tree_view_get_background_area
+  void (*VisibleRect)(P, int*) = nullptr;                            // gtk_tree_view_get_visible_rect
+  void (*ScrollToPoint)(P, int, int) = nullptr;                      // gtk_tree_view_scroll_to_point
+  int* (*PathIndices)(P) = nullptr;                                  // gtk_tree_path_get_indices
+  void (*FreePath)(P) = nullptr;                                     // gtk_tree_path_free
+  int (*EventKeyval)(P, unsigned*) = nullptr;                        // gdk_event_get_keyval
+  void (*Popdown)(P) = nullptr;                                      // gtk_combo_box_popdown
+  P (*GetData)(P, const char*) = nullptr;                            // g_object_get_data
+  void (*SetData)(P, const char*, P) = nullptr;                      // g_object_set_data
   bool Ok = false;
   bool HoldOk = false;  // the calls HoldComboRows makes
+  bool RowOk = false;   // the calls that place an open list on its row
 };
 
 const TListGtk& ListGtk() {
@@ -83,9 +103,30 @@ const TListGtk& ListGtk() {
     t.GetSizeRequest = ToolkitFunction<decltype(t.GetSizeRequest)>("gtk_widget_get_size_request");
     t.SetSizeRequest = ToolkitFunction<decltype(t.SetSizeRequest)>("gtk_widget_set_size_request");
     t.MoveWindow = ToolkitFunction<decltype(t.MoveWindow)>("gtk_window_move");
+    t.TreeViewType = ToolkitFunction<decltype(t.TreeViewType)>("gtk_tree_view_get_type");
+    t.MenuShellType = ToolkitFunction<decltype(t.MenuShellType)>("gtk_menu_shell_get_type");
+    t.SelectedItem = ToolkitFunction<decltype(t.SelectedItem)>("gtk_menu_shell_get_selected_item");
+    t.Deselect = ToolkitFunction<decltype(t.Deselect)>("gtk_menu_shell_deselect");
+    t.TreeSelection = ToolkitFunction<decltype(t.TreeSelection)>("gtk_tree_view_get_selection");
+    t.SelectedRows = ToolkitFunction<decltype(t.SelectedRows)>("gtk_tree_selection_count_selected_rows");
+    t.UnselectAll = ToolkitFunction<decltype(t.UnselectAll)>("gtk_tree_selection_unselect_all");
+    t.SelectPath = ToolkitFunction<decltype(t.SelectPath)>("gtk_tree_selection_select_path");
+    t.GetCursor = ToolkitFunction<decltype(t.GetCursor)>("gtk_tree_view_get_cursor");
+    t.BackgroundArea = ToolkitFunction<decltype(t.BackgroundArea)>("gtk_tree_view_get_background_area");
+    t.VisibleRect = ToolkitFunction<decltype(t.VisibleRect)>("gtk_tree_view_get_visible_rect");
+    t.ScrollToPoint = ToolkitFunction<decltype(t.ScrollToPoint)>("gtk_tree_view_scroll_to_point");
+    t.PathIndices = ToolkitFunction<decltype(t.PathIndices)>("gtk_tree_path_get_indices");
+    t.FreePath = ToolkitFunction<decltype(t.FreePath)>("gtk_tree_path_free");
+    t.EventKeyval = ToolkitFunction<decltype(t.EventKeyval)>("gdk_event_get_keyval");
+    t.Popdown = ToolkitFunction<decltype(t.Popdown)>("gtk_combo_box_popdown");
+    t.GetData = ToolkitFunction<decltype(t.GetData)>("g_object_get_data");
+    t.SetData = ToolkitFunction<decltype(t.SetData)>("g_object_set_data");
     t.Ok = t.Forall && t.ToggleButtonType && t.ContainerType && t.IsA && t.Connect && t.DisconnectMatched && t.GetCells &&
            t.TextRendererType && t.ObjectSet && t.ListFree;
     t.HoldOk = t.GetPopupAccessible && t.AccessibleGetWidget && t.GetModel && t.ObjectSet;
+    t.RowOk = t.TreeViewType && t.MenuShellType && t.SelectedItem && t.Deselect && t.TreeSelection &&
+              t.SelectedRows && t.UnselectAll && t.SelectPath && t.GetCursor && t.BackgroundArea && t.VisibleRect &&
+              t.ScrollToPoint && t.PathIndices && t.FreePath && t.EventKeyval && t.Popdown && t.GetData && t.SetData;
     return t;
   }();
   return g;
@@ -132,8 +173,14 @@ P ListOf(wxComboBox* ABox) {
 // row inserted or deleted); given them, it builds itself from all of them
 // at once. It is changed only when it has to be: each change of the rows it
 // is given builds or empties it anew.
+//
+// A scrolled list keeps the rows while it is closed too: it makes nothing for
+// a row and follows a row inserted or deleted at little cost, while a
+// scrolled list given its rows anew as it opened came up before it had
+// measured them, only a pixel high or scrolled to its first row, its chosen
+// row out of sight (in most of its openings after the first).
 void UpdateList(wxComboBox* ABox, TListState& AState) {
-  const bool build = AState.Holds == 0 && (!AState.OnlyWhenOpen || AState.Open);
+  const bool build = AState.Holds == 0 && (!AState.OnlyWhenOpen || AState.Open || AState.AsList);
   if (build == AState.Built) return;
   P list = ListOf(ABox);
   if (!list) return;
@@ -161,6 +208,117 @@ void LetRowsGoWhenClosed(wxComboBox* ABox) {
   });
 }
 
+bool IsScrolledList(P AList) {
+  const TListGtk& g = ListGtk();
+  return g.RowOk && AList && g.IsA(AList, g.TreeViewType());
+}
+
+bool IsMenuList(P AList) {
+  const TListGtk& g = ListGtk();
+  return g.RowOk && AList && g.IsA(AList, g.MenuShellType());
+}
+
+// Whether the open list AList draws a row highlighted (the row Return takes).
+bool HighlightsARow(P AList) {
+  const TListGtk& g = ListGtk();
+  if (IsScrolledList(AList)) return g.SelectedRows(g.TreeSelection(AList)) > 0;
+  if (IsMenuList(AList)) return g.SelectedItem(AList) != nullptr;
+  return false;
+}
+
+// An editable box about to open its list: the row that equals its text
+// becomes the chosen row (without an event), so that the list opens on it.
+// The toolkit's box forgets its chosen row whenever its text changes (set by
+// the owner or typed, even to the text of a row): its menu then opened with
+// its first row highlighted, and Return put that row's text in place of the
+// box's own ("3-6" became "1"). A text that no row equals leaves the box
+// without a chosen row; its list then opens with no row highlighted.
+void ChooseRowOfText(wxComboBox* ABox) {
+  if (ABox->HasFlag(wxCB_READONLY)) return;
+  const int row = ABox->FindString(ABox->GetValue(), true);
+  if (row != wxNOT_FOUND && row != ABox->GetSelection()) ABox->SetSelection(row);
+}
+
+// The scrolled list AList shows the row its keys go on from (the chosen
+// row) whole. It came up scrolled to its first row, its chosen row out of
+// sight, while its keys went on from the chosen row: Down and Return chose
+// a row the user had not seen.
+void ShowCursorRow(P AList) {
+  const TListGtk& g = ListGtk();
+  if (!IsScrolledList(AList)) return;
+  P path = nullptr, column = nullptr;
+  g.GetCursor(AList, &path, &column);
+  if (!path) return;
+  int area[4] = {0, 0, 0, 0};     // GdkRectangle of the row, where the list shows it
+  int visible[4] = {0, 0, 0, 0};  // the part of the rows the list shows
+  g.BackgroundArea(AList, path, nullptr, area);
+  g.VisibleRect(AList, visible);
+  const int rowHeight = area[3];
+  const int row = g.PathIndices(path) ? g.PathIndices(path)[0] : -1;
+  g.FreePath(path);
+  if (rowHeight <= 0 || row < 0 || visible[3] <= 0) return;  // not laid out yet
+  if (area[1] >= 0 && area[1] + rowHeight <= visible[3]) return;
+  // In the middle, scrolled by whole rows (all rows are as high), as the
+  // list scrolls by whole rows from there.
+  const int first = std::max(0, row - visible[3] / rowHeight / 2);
+  g.ScrollToPoint(AList, -1, first * rowHeight);
+}
+
+// The list of ABox stands open: a box without a chosen row shows no row
+// highlighted (the toolkit marked the first row, for the keys of a menu and
+// as the focus came into a scrolled list); a scrolled list shows its chosen
+// row.
+void PlaceOpenList(wxComboBox* ABox) {
+  const TListGtk& g = ListGtk();
+  if (!g.RowOk || !PopupShown(ABox)) return;
+  P list = ListOf(ABox);
+  if (ABox->GetSelection() < 0) {
+    if (IsScrolledList(list)) g.UnselectAll(g.TreeSelection(list));
+    if (IsMenuList(list)) g.Deselect(list);
+    return;
+  }
+  ShowCursorRow(list);
+}
+
+// A key in the open list, before the list's own handling.
+int ListKey(P, P AEvent, P ABox) {
+  const TListGtk& g = ListGtk();
+  constexpr int kKeyPress = 8;  // GDK_KEY_PRESS
+  unsigned key = 0;
+  if (g.EventType(AEvent) != kKeyPress || !g.EventKeyval(AEvent, &key)) return 0;
+  auto* box = static_cast<wxComboBox*>(ABox);
+  P list = ListOf(box);
+  if (!list || HighlightsARow(list)) return 0;
+  constexpr unsigned kReturn = 0xff0d, kKpEnter = 0xff8d, kIsoEnter = 0xfe34;  // GDK_KEY_*
+  constexpr unsigned kUp = 0xff52, kDown = 0xff54, kKpUp = 0xff97, kKpDown = 0xff99;
+  if (key == kReturn || key == kKpEnter || key == kIsoEnter) {
+    // Return with no row highlighted closes the list and keeps the box's
+    // text: the menu stayed open, and the scrolled list took its first row.
+    g.Popdown(box->GetHandle());
+    return 1;
+  }
+  if (IsScrolledList(list) && (key == kUp || key == kDown || key == kKpUp || key == kKpDown)) {
+    // An arrow highlights the row the keys go on from first, as a menu
+    // highlights its first row, instead of passing over it.
+    P path = nullptr, column = nullptr;
+    g.GetCursor(list, &path, &column);
+    if (!path) return 0;
+    g.SelectPath(g.TreeSelection(list), path);
+    g.FreePath(path);
+    return 1;
+  }
+  return 0;
+}
+
+// Watches the keys of ABox's list (once for each list the box has had).
+void WatchListKeys(wxComboBox* ABox) {
+  const TListGtk& g = ListGtk();
+  P list = g.RowOk ? ListOf(ABox) : nullptr;
+  if (!list || g.GetData(list, "vx-list-keys")) return;
+  g.SetData(list, "vx-list-keys", list);
+  g.Connect(list, "event", reinterpret_cast<P>(&ListKey), ABox, nullptr, 0);
+}
+
 // Before the toolkit opens the list: it is built from the rows, so that it
 // opens with all of them.
 void ListOpening(wxComboBox* ABox) {
@@ -176,6 +334,8 @@ void ListOpening(wxComboBox* ABox) {
   }
   it->second.Open = true;
   UpdateList(ABox, it->second);
+  ChooseRowOfText(ABox);
+  WatchListKeys(ABox);
   LetRowsGoWhenClosed(ABox);
 }
 
@@ -242,17 +402,25 @@ void WidenList(wxComboBox* ABox) {
 void ListAllocated(P, P, P ABox) {
   wxWeakRef<wxComboBox> alive(static_cast<wxComboBox*>(ABox));
   alive->CallAfter([alive] {
-    if (alive) WidenList(alive.get());
+    if (!alive) return;
+    WidenList(alive.get());
+    if (alive->GetSelection() >= 0 && PopupShown(alive.get())) ShowCursorRow(ListOf(alive.get()));
   });
 }
 
 // The list shown or hidden.
 void ListShownChanged(P, P, P ABox) {
   auto* box = static_cast<wxComboBox*>(ABox);
-  if (!PopupShown(box))
+  if (!PopupShown(box)) {
     LetRowsGoWhenClosed(box);
-  else
-    WidenList(box);
+    return;
+  }
+  WidenList(box);
+  // Once the toolkit is done opening it.
+  wxWeakRef<wxComboBox> alive(box);
+  box->CallAfter([alive] {
+    if (alive) PlaceOpenList(alive.get());
+  });
 }
 
 }  // namespace

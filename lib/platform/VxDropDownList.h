@@ -32,7 +32,13 @@ void HoldComboRows(wxComboBox* ABox, bool AHold);
 // go once it has closed. A closed box then does no work in its list for a
 // row inserted or deleted (one by one, at a clear, or when the box goes),
 // which the toolkit's list does for every row it holds; what the box shows
-// and its keys, which work on the rows, not on the list, stay the same.
+// and its keys, which work on the rows, not on the list, stay the same. (A
+// scrolled list, ShowRowsAsList, makes nothing for a row and keeps them.)
+//
+// The list opens on the box's chosen row, highlighted and (in a scrolled
+// list) in sight. An editable box chooses the row that equals its text as
+// the list opens; a box without a chosen row opens its list with no row
+// highlighted, and Return there closes the list and keeps the box's text.
 void ListOnlyWhenOpen(wxComboBox* ABox);
 
 // A box of this many rows or more shows its drop-down list as a scrolled

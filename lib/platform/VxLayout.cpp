@@ -9,6 +9,8 @@
 #include <wx/toplevel.h>
 #include <wx/window.h>
 
+#include "VxServices.h"
+
 namespace {
 
 struct TContainerState {
@@ -351,9 +353,34 @@ void FlipChildren(wxWindow* AContainer, bool AAllLevels) {
   Realign(AContainer);
 }
 
+namespace {
+
+int ToolkitFontPPI() {
+  // The resolution GTK gives Pango for the screen's text, in the toolkit's
+  // logical pixels: the desktop's font setting (Xft.dpi, the settings
+  // daemon's DPI, GDK_DPI_SCALE), divided by the window scale (GDK_SCALE).
+  // The screen's size in millimetres, which wxGetDisplayPPI reads, is
+  // another number: 96 on a desktop set to 144 dpi by its font setting, and
+  // 192 at scale 2, where the toolkit doubles every logical pixel already.
+  using TScreenDefault = void* (*)();
+  using TResolution = double (*)(void*);
+  static const auto screenDefault = ToolkitFunction<TScreenDefault>("gdk_screen_get_default");
+  static const auto resolution = ToolkitFunction<TResolution>("gdk_screen_get_resolution");
+  if (!screenDefault || !resolution) return 0;
+  void* screen = screenDefault();
+  if (!screen) return 0;
+  const double ppi = resolution(screen);  // -1 when the toolkit has none
+  return ppi > 0 ? static_cast<int>(std::lround(ppi)) : 0;
+}
+
+}  // namespace
+
 int ScreenPPI() {
   if (PPIOverride() > 0) return PPIOverride();
-  const int ppi = wxGetDisplayPPI().y;
+  // The sizes of the design are scaled by the density the toolkit draws text
+  // at, so that a window keeps its proportions to its texts at every
+  // setting: 144 at "Xft.dpi: 144", 96 at scale 2 with 192-dpi fonts.
+  const int ppi = ToolkitFontPPI();
   return ppi > 0 ? ppi : DesignPPI;
 }
 

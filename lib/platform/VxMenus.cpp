@@ -236,6 +236,11 @@ void TMainMenu::Rebuild() {
     bar->Append(top->BuildWxMenu(), StrToWx(top->Caption));
   }
   FFrame->SetMenuBar(bar);  // detaches the bar shown so far
+  // The menus read as the window: a window that reads right to left shows
+  // its menu bar mirrored, and its menus and their submenus read right to
+  // left too (rows at the right edge, submenus opening to the left); a
+  // language switch builds the bar anew.
+  for (size_t i = 0; i < bar->GetMenuCount(); ++i) SetMenuBiDiMode(bar->GetMenu(i), ::BiDiMode(FFrame.get()));
   // Only the menu's own bar goes (no frame shows it now, whether it was
   // shown until now or the host had replaced it); a bar the host put on the
   // frame is handed back to it (it may hold it still).
@@ -259,7 +264,9 @@ void PopupMenuAt(wxWindow* AWindow, TMenuItem* AMenu) {
   if (eventTime != 0 && eventTime == lastEventTime) return;
   lastEventTime = eventTime;
   wxMenu* m = AMenu->BuildWxMenu();
-  SetMenuBiDiMode(m, AMenu->BiDiMode);
+  // A menu without a mode of its own reads as the window it opens over: a
+  // window's menu opened left to right in a right-to-left window.
+  SetMenuBiDiMode(m, AMenu->BiDiMode != bdLeftToRight ? AMenu->BiDiMode : BiDiMode(AWindow));
   const int id = AWindow->GetPopupMenuSelectionFromUser(*m);
   delete m;
   if (id != wxID_NONE)

@@ -28,6 +28,8 @@ class TMenuItem : public TComponent {
   bool Checked = false;
   // The reading direction of the menu shown from this item's children (its
   // submenus read the same way); set on the menu's root before it opens.
+  // Left to right, a popup menu reads as the window it opens over, and the
+  // menus of a window's menu bar read as the window.
   TBiDiMode BiDiMode = bdLeftToRight;
   TNotifyEvent OnClick;
 
@@ -85,7 +87,8 @@ class TMainMenu : public TMenuItem {
 };
 
 // Shows a popup menu of AMenu's children at the mouse position (modal),
-// reading in AMenu's BiDiMode, and runs the chosen item's OnClick.
+// reading in AMenu's BiDiMode (in AWindow's reading direction while that
+// is left to right), and runs the chosen item's OnClick.
 void PopupMenuAt(wxWindow* AWindow, TMenuItem* AMenu);
 // Shows AMenu's items as the context menu of AWindow (right click or the
 // menu key); nullptr removes it. The menu must outlive the window or be

@@ -183,6 +183,7 @@ void TSettingsObj::WriteItems(TConfigSaver& ADoc) {
 
 bool TSettingsObj::SaveSettings(int32_t ALocation, const std::string& AFileName, bool AShowMessage) {
   bool ok = false;
+  ClearFileSaveError();
   {
     TConfigSaver doc;
     WriteItems(doc);
@@ -204,6 +205,10 @@ bool TSettingsObj::SaveSettings(int32_t ALocation, const std::string& AFileName,
   if (AShowMessage) {
     if (ok)
       ShowMessage(1, 190, somInformation);
+    else if (LastFileSaveError() != 0 && FDialogs)
+      // The system's reason ("Permission denied" for a read-only file, "No
+      // space left on device"), so that the user learns what to change.
+      FDialogs->MessageBox(SOText(8), SOText(163) + "\n\n" + SystemErrorText(LastFileSaveError()) + ".", somError);
     else
       ShowMessage(8, 163, somError);
   }

@@ -112,7 +112,9 @@ enum : int32_t {
   kRepeatGreedy,     // node: repeat node, pos: start, a: next count to try
   kRepeatLazy,       // node: repeat node, pos: start, a: next count to try, b: highest count
   kLoopExit,         // node: opLoop, pos: position; leave the loop
-  kLoopBody          // node: opLoop, pos: position; one more iteration of a lazy loop
+  kLoopBody,         // node: opLoop, pos: position; one more iteration of a lazy loop
+  kUndoLoopStart,    // node: loop level, a: old start position
+  kUndoBackPos       // node: opBack node, a: old position, b: old attempt
 };
 
 }  // namespace
@@ -740,11 +742,13 @@ int32_t TRegExprCore<C>::ParsePiece(int& flags) {
       }
       break;
     case '{':
-      // A brace repeat always consumes something only when its minimum is
-      // above 0; only then may it stand inside a "*" or "+" loop.
+      // A brace repeat with a maximum above 0 counts as having width, so
+      // that "(a{0,2})*" and "(\s*\d{0,3})+" compile, as in every other
+      // engine (they were refused with error 106, and the counter's
+      // pre-filter then found nothing). Such a piece may still match
+      // nothing: the matcher ends a loop whose iteration matched nothing.
       flags = 0;
-      if (bmax > 0) flags |= fStartsWithStar;
-      if (bmin > 0) flags |= fHasWidth;
+      if (bmax > 0) flags |= fHasWidth | fStartsWithStar;
       if (simple) {
         InsertNode(nongreedy ? opBracesNG : opBraces, ret, 2 * OffUnits);
         if (!FSizing) {
@@ -1271,8 +1275,12 @@ void TRegExprCore<C>::FillFirstCharSet(int32_t node, std::vector<uint8_t>& visit
         scan = next;
         break;
       case opLoop: case opLoopNG:
+        // The node after the loop may come first also when the minimum is
+        // above 0: a body with a brace repeat ("(a{0,2})+?b") may match
+        // nothing in its required iterations, and leaving the node after it
+        // out skipped every start position where only that node matches.
         FillFirstCharSet(scan + GetI32(scan + Hdr + 2 * OffUnits), visited, depth + 1);
-        if (GetI32(scan + Hdr) == 0) FillFirstCharSet(next, visited, depth + 1);
+        FillFirstCharSet(next, visited, depth + 1);
         return;
       default:
         if (op >= opOpen + 1 && op <= opOpen + 14) {
@@ -1620,6 +1628,7 @@ bool TRegExprCore<C>::MatchAt(int64_t start) {
   FStack.clear();
   FPos = start;
   FLoopDepth = 0;
+  ++FAttempt;
   const int64_t n = FInputLen;
   const int32_t progSize = static_cast<int32_t>(FProgram.size());
   int32_t scan = 1;
@@ -1702,6 +1711,17 @@ bool TRegExprCore<C>::MatchAt(int64_t start) {
     FLoopDepth = value;
     return true;
   };
+  // Starts an iteration of the complex loop at the current depth.
+  auto startIteration = [&]() -> bool {
+    if (!Push(kUndoLoopStart, FLoopDepth, 0, FLoopStarts[FLoopDepth])) return false;
+    FLoopStarts[FLoopDepth] = FPos;
+    return true;
+  };
+  // An iteration of a loop that ended where it began matched nothing, and
+  // every further one would do the same: the loop ends there. Without this
+  // a loop over a piece that can match nothing ("(a{0,2})*") ran until the
+  // step budget was spent.
+  auto emptyIteration = [&](int32_t c, int32_t min) { return c > 0 && c >= min && FLoopStarts[FLoopDepth] == FPos; };
 
   for (;;) {
     // Forward: run nodes until the end of the program or a failure.
@@ -1823,9 +1843,31 @@ bool TRegExprCore<C>::MatchAt(int64_t start) {
           if ((op == opBound) != bound) failed = true; else scan = next;
           break;
         }
-        case opNothing: case opComment: case opBack:
+        case opNothing: case opComment:
           scan = next;
           break;
+        case opBack: {
+          // The back jump of a greedy "*" or "+" over a group. When the
+          // position has not moved since the last jump back, the iteration
+          // just ended matched nothing, and the loop ends: "*" takes its way
+          // out (the second branch after the one the jump leads to), "+"
+          // fails here so that its way out, the choice made just before,
+          // is taken.
+          if (FBackPos.size() != static_cast<size_t>(progSize)) FBackPos.assign(progSize, {0, -1});
+          const auto& last = FBackPos[scan];
+          if (last.first == FAttempt && last.second == FPos) {
+            if (next > 0 && Op(next) == opBranch && NextNode(next) > 0) {
+              scan = NextNode(next) + Hdr;
+            } else {
+              failed = true;
+            }
+            break;
+          }
+          if (!Push(kUndoBackPos, scan, 0, last.second, static_cast<int64_t>(last.first))) return false;
+          FBackPos[scan] = {FAttempt, FPos};
+          scan = next;
+          break;
+        }
         case opBranch:
           if (next <= 0 || Op(next) != opBranch) {
             scan += Hdr;
@@ -1902,12 +1944,12 @@ bool TRegExprCore<C>::MatchAt(int64_t start) {
           int32_t body = scan + GetI32(scan + Hdr + 2 * OffUnits);
           int32_t c = FLoopCounters[FLoopDepth];
           if (c < min) {
-            if (!setCounter(FLoopDepth, c + 1)) return false;
+            if (!setCounter(FLoopDepth, c + 1) || !startIteration()) return false;
             scan = body;
           } else if (op == opLoop) {
-            if (c < max) {
+            if (c < max && !emptyIteration(c, min)) {
               if (!Push(kLoopExit, scan, FPos)) return false;
-              if (!setCounter(FLoopDepth, c + 1)) return false;
+              if (!setCounter(FLoopDepth, c + 1) || !startIteration()) return false;
               scan = body;
             } else {
               if (!setDepth(FLoopDepth - 1)) return false;
@@ -1965,6 +2007,12 @@ bool TRegExprCore<C>::MatchAt(int64_t start) {
         case kUndoDepth:
           FLoopDepth = static_cast<int32_t>(f.a);
           break;
+        case kUndoLoopStart:
+          FLoopStarts[f.node] = f.a;
+          break;
+        case kUndoBackPos:
+          FBackPos[f.node] = {static_cast<uint64_t>(f.b), f.a};
+          break;
         case kBranch: {
           FPos = f.pos;
           int32_t nb = NextNode(f.node);
@@ -1994,8 +2042,9 @@ bool TRegExprCore<C>::MatchAt(int64_t start) {
           FPos = f.pos;
           int32_t max = GetI32(f.node + Hdr + OffUnits);
           int32_t c = FLoopCounters[FLoopDepth];
-          if (c < max) {
-            if (!setCounter(FLoopDepth, c + 1)) return false;
+          const int32_t min = GetI32(f.node + Hdr);
+          if (c < max && !emptyIteration(c, min)) {
+            if (!setCounter(FLoopDepth, c + 1) || !startIteration()) return false;
             scan = f.node + GetI32(f.node + Hdr + 2 * OffUnits);
             resumed = true;
           }

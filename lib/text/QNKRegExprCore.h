@@ -232,7 +232,14 @@ class TRegExprCore {
   int64_t FMatchStart[qnkre::NSubExp];
   int64_t FMatchEnd[qnkre::NSubExp];
   int32_t FLoopCounters[qnkre::LoopMax + 1] = {};
+  // Where the current iteration of each active complex loop began.
+  int64_t FLoopStarts[qnkre::LoopMax + 1] = {};
   int32_t FLoopDepth = 0;
+  // Per opBack node (the back jump of a greedy "*" or "+" on a group): the
+  // position where the loop last jumped back, and the match attempt
+  // (FAttempt) that set it; an entry of an earlier attempt counts as none.
+  std::vector<std::pair<uint64_t, int64_t>> FBackPos;
+  uint64_t FAttempt = 0;
   int64_t FPos = 0;
   std::vector<Frame> FStack;
   int64_t FSteps = 0;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <vector>
 
 #include "QNKRegExprA.h"
 #include "QNKRegExprU.h"
@@ -223,21 +224,29 @@ std::string RegExReplaceW(const std::string& AText, const std::string& APattern,
                           const std::string& AReplacement) {
   if (!APattern.empty() && APattern.back() == '[') return AText;
   if (APattern.empty()) return AText;
-  std::u32string text = U32(AText), repl = U32(AReplacement);
+  // The text between the matches is copied from AText byte for byte, by
+  // the byte position of each character: it used to be rebuilt from the
+  // characters, so that a byte that is no UTF-8 (0xFF, a Latin-1 0xE9)
+  // anywhere in the text came back as U+FFFD, far from any match.
+  std::vector<int64_t> at;
+  const std::u32string text = qnkre::Utf8ToUtf32(AText, &at), repl = U32(AReplacement);
   EngineLease<TRegExprU> re(text.size());
   re->SetExpression(U32(APattern));
   if (!re->Exec(text)) return AText;
-  std::u32string out;
+  std::string out;
   size_t pos = 0;
+  const auto copy = [&](size_t AFrom, size_t ATo) {
+    out.append(AText, static_cast<size_t>(at[AFrom]), static_cast<size_t>(at[ATo] - at[AFrom]));
+  };
   do {
     size_t ms = static_cast<size_t>(re->GetMatchPos(0) - 1);
-    if (ms > pos) out.append(text, pos, ms - pos);
-    out += re->Substitute(repl);
+    if (ms > pos) copy(pos, ms);
+    out += qnkre::Utf32ToUtf8(re->Substitute(repl));
     pos = ms + static_cast<size_t>(re->GetMatchLen(0));
   } while (re->ExecNext());
   if (re.RanOut()) return AText;
-  if (pos < text.size()) out.append(text, pos, std::u32string::npos);
-  return qnkre::Utf32ToUtf8(out);
+  if (pos < text.size()) copy(pos, text.size());
+  return out;
 }
 
 std::string RegExReplace(const std::string& AText, const std::string& APattern,

@@ -356,28 +356,15 @@ bool SaveTextFile(const std::string& AText, const std::string& AFileName, int AC
 
   // The shared safe save writes the bytes into a temporary file beside the
   // target and renames it over the target, and notes the system's reason of
-  // a failure; a folder that takes no new file fails the save (the old file
-  // stays as it was), never a write into the old file that could leave it
-  // half written. Two things go beyond deleting and creating the file anew,
-  // as repairs: a symbolic link is written through to the file it names
-  // (replacing the link would leave the user's real file stale), and the new
-  // file keeps the replaced file's permissions (a new mode could open a
-  // private file to others). Appending writes the old content before the new;
-  // in a folder that takes no new file it appends in place (it used to fail
-  // there), the old content staying as it was before the new bytes.
-  std::string bytes;
-  if (AAppend) {
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(std::filesystem::path(AFileName), ec)) {
-      std::ifstream in(AFileName, std::ios::binary);
-      bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-      if (in.bad() || !in.is_open()) {
-        NoteFileSaveError(FileReadError(AFileName) ? FileReadError(AFileName) : EIO);
-        return false;
-      }
-    }
-  }
-  bytes += UTF8ToTextBytes(*src, ACodePage, AWriteBOM);
+  // a failure. Beyond deleting and creating the file anew, as repairs: a
+  // symbolic link is written through to the file it names (replacing the
+  // link would leave the user's real file stale), the new file keeps the
+  // replaced file's permissions (a new mode could open a private file to
+  // others), and a file the user may not write is refused, not replaced. In
+  // a folder that takes no new file a writable file is written in place,
+  // its space reserved first. Appending writes only the new bytes behind the
+  // old ones, in place.
+  const std::string bytes = UTF8ToTextBytes(*src, ACodePage, AWriteBOM);
   int error = 0;
-  return SaveFileBytes(AFileName, bytes, error, AAppend);
+  return AAppend ? AppendFileBytes(AFileName, bytes, error) : SaveFileBytes(AFileName, bytes, error);
 }

@@ -121,4 +121,62 @@ inline void Append(std::string& AOut, uint32_t ACp) {
   AOut.append(buf, Put(buf, ACp));
 }
 
+// Any bytes in well-formed UTF-8, as the program's controls show them: every
+// byte that starts no well-formed sequence becomes the character U+EF00 plus
+// the byte (U+EF80..U+EFFF, a private-use range), and so does each byte of a
+// well-formed character of that range, which keeps the way back unambiguous.
+// Text that is valid UTF-8 without such characters stays as it is. Formats
+// that hold only UTF-8 (XML, spreadsheets, pages) keep a Linux file name that
+// is no UTF-8 this way, and give its bytes back.
+constexpr uint32_t kStrayByteBase = 0xEF00;
+inline bool IsStrayByteChar(uint32_t ACp) { return ACp >= kStrayByteBase + 0x80 && ACp <= kStrayByteBase + 0xFF; }
+
+inline std::string EscapeStrayBytes(std::string_view AText) {
+  const auto* p = reinterpret_cast<const unsigned char*>(AText.data());
+  const size_t n = AText.size();
+  std::string out;
+  out.reserve(n);
+  size_t i = 0;
+  while (i < n) {
+    if (p[i] < 0x80) {
+      out.push_back(static_cast<char>(p[i++]));
+      continue;
+    }
+    const TDecoded d = Decode(p + i, n - i);
+    if (d.Kind == TKind::Ok && !IsStrayByteChar(d.Cp)) {
+      out.append(AText.substr(i, d.Len));
+      i += d.Len;
+      continue;
+    }
+    // A stray byte alone (what follows is looked at again), or every byte of
+    // a character of the escape range.
+    const size_t take = d.Kind == TKind::Ok ? d.Len : 1;
+    for (size_t k = 0; k < take; ++k) Append(out, kStrayByteBase + p[i + k]);
+    i += take;
+  }
+  return out;
+}
+
+// The way back: every character U+EF80..U+EFFF becomes its byte. False (and
+// AOut untouched) when AText holds no such character.
+inline bool UnescapeStrayBytes(std::string_view AText, std::string& AOut) {
+  const auto* p = reinterpret_cast<const unsigned char*>(AText.data());
+  const size_t n = AText.size();
+  std::string out;
+  bool any = false;
+  size_t i = 0;
+  while (i < n) {
+    const TDecoded d = Decode(p + i, n - i);
+    if (d.Kind == TKind::Ok && IsStrayByteChar(d.Cp)) {
+      out.push_back(static_cast<char>(d.Cp - kStrayByteBase));
+      any = true;
+    } else {
+      out.append(AText.substr(i, d.Len));
+    }
+    i += d.Len;
+  }
+  if (any) AOut = std::move(out);
+  return any;
+}
+
 }  // namespace vx_utf8

@@ -390,13 +390,20 @@ TEST_F(Inputs, ALongWordIsShownAndScrolledWithoutLayingOutItsWholeLine) {
   EXPECT_TRUE(box->IsLargeText());
   EXPECT_TRUE(box->GetValue().empty()) << "the toolkit's text view holds the word";
   TLineView* view = box->LargeTextView();
-  EXPECT_LE(view->Lines().LongestRowBytes(), TLineText::MaxRowBytes);
+  // The word is one row, laid out piece by piece.
+  EXPECT_EQ(view->Lines().RowCount(), 2u);
+  EXPECT_LE(view->LongestLayoutBytes(), TLineView::LongRowBytes);
   ASSERT_TRUE(VxWaitClickable(view));
   ASSERT_TRUE(VxFocus(view));
   ASSERT_TRUE(VxPressKey(WXK_HOME, wxMOD_CONTROL, view));
   EXPECT_TRUE(VxWaitFor([&] { return view->Caret() == 0 && view->TopRow() == 0; }, 30000));
   ASSERT_TRUE(VxPressKey(WXK_END, wxMOD_CONTROL, view));
-  EXPECT_TRUE(VxWaitFor([&] { return view->Caret() == text.size() && view->TopRow() > 0; }, 30000));
+  EXPECT_TRUE(VxWaitFor([&] { return view->Caret() == text.size(); }, 30000));
+  // End on the word's row scrolls sideways to its end, which is then in view.
+  ASSERT_TRUE(VxPressKey(WXK_UP, wxMOD_NONE, view));
+  ASSERT_TRUE(VxPressKey(WXK_END, wxMOD_NONE, view));
+  EXPECT_TRUE(VxWaitFor([&] { return view->Caret() == text.size() - 1 && view->HorizontalOffset() > 0; }, 30000));
+  EXPECT_TRUE(view->TextArea().Contains(view->PointOf(view->Caret())));
   ASSERT_TRUE(VxClickTab(p->pc, 1));
   ASSERT_TRUE(VxClickTab(p->pc, 0));
   EXPECT_TRUE(VxWaitClickable(view));

@@ -6,6 +6,7 @@
 // neither saved nor copied; the main jobs (create, count, save, load, copy,
 // clear) by keys and clicks.
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -20,6 +21,7 @@
 #include "gui_program_fixture.h"
 #include "QNDProgObj.h"
 #include "SprResGlobal.h"
+#include "VxLineView.h"
 #include "VxServices.h"
 #include "u_prog.h"
 #include "u_prog_texts.h"
@@ -90,10 +92,20 @@ class Keys : public ::testing::Test {
     const char* Kind;
     wxWindow* Control;
   };
+  // A text box is worked where it shows its text: in its line view while
+  // that stands in its place (the counter's table always).
+  static wxWindow* Shown(TAdvancedMemo* AMemo) {
+    return AMemo->IsLargeText() ? static_cast<wxWindow*>(AMemo->LargeTextView()) : static_cast<wxWindow*>(AMemo);
+  }
+  static TAdvancedMemo* MemoOf(wxWindow* AControl) {
+    for (TAdvancedMemo* m : {prog->m_silben, prog->m_creator_out, prog->m_counter_in, prog->m_counter_out})
+      if (AControl == m || AControl == m->LargeTextView()) return m;
+    return nullptr;
+  }
   static std::vector<TFocus> Places() {
-    return {{0, "result box", prog->m_creator_out}, {0, "syllable list", prog->m_silben},
-            {0, "input box", prog->cb_anzahl},      {0, "button", prog->bt_create},
-            {1, "result box", prog->m_counter_out}, {1, "input box", prog->m_counter_in},
+    return {{0, "result box", Shown(prog->m_creator_out)}, {0, "syllable list", Shown(prog->m_silben)},
+            {0, "input box", prog->cb_anzahl},             {0, "button", prog->bt_create},
+            {1, "result box", Shown(prog->m_counter_out)}, {1, "input box", Shown(prog->m_counter_in)},
             {1, "button", prog->bt_count}};
   }
   // The texts of every text control of the window.
@@ -129,7 +141,7 @@ TEST_F(Keys, EveryShortCutReachesItsItemFromEveryKindOfControl) {
       SCOPED_TRACE(item->Name() + " (" + item->ShortCut + ") with the focus in the " + f.Kind + " of tab " +
                    std::to_string(f.Tab));
       if (!VxFocus(f.Control)) continue;
-      if (auto* memo = dynamic_cast<TAdvancedMemo*>(f.Control)) memo->SetSelStart(6);
+      if (TAdvancedMemo* memo = MemoOf(f.Control)) memo->SetSelStart(6);
       const std::vector<std::string> before = Texts();
       const int runsBefore = runs[item];
       const TKey k = KeyOfShortCut().at(item->ShortCut);
@@ -155,7 +167,7 @@ TEST_F(Keys, CtrlDeleteClearsTheResultAndLeavesTheListAsItIs) {
     ASSERT_TRUE(VxFocus(f.Control));
     // The caret at the end of a line: the place where the text view's own
     // Ctrl+Delete removed the line break and the next word.
-    if (auto* memo = dynamic_cast<TAdvancedMemo*>(f.Control)) memo->SetSelStart(6);
+    if (TAdvancedMemo* memo = MemoOf(f.Control)) memo->SetSelStart(6);
     VxPressKey(WXK_DELETE, wxMOD_CONTROL, f.Control);
     EXPECT_EQ(result->Text(), "");
     EXPECT_EQ(prog->m_silben->Text(), kList);
@@ -225,6 +237,104 @@ TEST_F(Keys, EscapeWithAnUnkeptResultAsksAndNoKeepsTheProgramAndTheResult) {
     EXPECT_TRUE(answer.Join());
   }
   EXPECT_TRUE(VxWaitFor(VxProgramEnded, 30000));
+}
+
+// A copy inside a result box by its keys (Ctrl+C, Ctrl+Insert), a cut
+// (Ctrl+X) and the box's popup menu count as a copy: the result is kept and
+// closing asks nothing. After Ctrl+C the close question still said the
+// result was "neither saved nor copied". A copy of nothing (no selection)
+// keeps nothing. Also in the line view of a large result (over 20,000
+// lines), which is edited and cut as the memo is.
+TEST_F(Keys, ACopyInsideTheResultBoxCountsAsACopy) {
+  TAdvancedMemo* out = prog->m_creator_out;
+  // The box the user types into: the memo, or its line view for a large text.
+  const auto box = [&]() -> wxWindow* {
+    return out->IsLargeText() ? static_cast<wxWindow*>(out->LargeTextView()) : out;
+  };
+  const auto selectFirstLine = [&] {
+    VxPressKey(WXK_HOME, wxMOD_CONTROL, box());
+    VxPressKey(WXK_END, wxMOD_SHIFT, box());
+  };
+  const struct {
+    const char* Name;
+    std::function<void()> Copy;
+    bool Counts;
+  } cases[] = {
+      {"Ctrl+C without a selection", [&] { VxPressKey('c', wxMOD_CONTROL, box()); }, false},
+      {"Ctrl+A, Ctrl+C",
+       [&] {
+         VxPressKey('a', wxMOD_CONTROL, box());
+         VxPressKey('c', wxMOD_CONTROL, box());
+       },
+       true},
+      {"Shift+End, Ctrl+C",
+       [&] {
+         selectFirstLine();
+         VxPressKey('c', wxMOD_CONTROL, box());
+       },
+       true},
+      {"Shift+End, Ctrl+Insert",
+       [&] {
+         selectFirstLine();
+         VxPressKey(WXK_INSERT, wxMOD_CONTROL, box());
+       },
+       true},
+      {"Shift+End, Ctrl+X",
+       [&] {
+         selectFirstLine();
+         VxPressKey('x', wxMOD_CONTROL, box());
+       },
+       true},
+      {"the popup menu's Copy", [&] { ASSERT_TRUE(VxChooseProgramMenuItem("pm_creator_out_clipboard")); }, true},
+  };
+  for (const std::string number : {"40", "25000"}) {
+    ASSERT_TRUE(VxReplaceTextIn(prog->cb_anzahl, number));
+    for (const auto& c : cases) {
+      SCOPED_TRACE(number + " words, " + c.Name);
+      ClipboardSetText("(nothing copied)");
+      ASSERT_TRUE(VxClickOn(prog->bt_create));
+      ASSERT_TRUE(VxWaitFor([&] { return prog->HasUnkeptResult(); }));
+      EXPECT_EQ(out->IsLargeText(), number == "25000");
+      ASSERT_TRUE(VxFocus(box()));
+      VxPressKey(WXK_HOME, wxMOD_CONTROL, box());
+      c.Copy();
+      VxRunPendingEvents(100);
+      const bool counts = c.Counts;
+      EXPECT_EQ(ClipboardGetText() != "(nothing copied)", counts);
+      EXPECT_EQ(prog->HasUnkeptResult(), !counts);
+      if (counts) {
+        // Closing asks nothing now.
+        VxMessageBoxAnswerer boxes(mrNo);
+        EXPECT_FALSE(prog->HasUnkeptResult());
+        EXPECT_TRUE(boxes.Requests.empty());
+      }
+      out->SetText("");  // the next case makes a result anew
+      VxRunPendingEvents(50);
+    }
+  }
+  // The Counter's result box the same way.
+  Tab(1);
+  ASSERT_TRUE(VxTypeInto(prog->m_counter_in, "abba cab"));
+  ASSERT_TRUE(VxClickOn(prog->bt_count));
+  ASSERT_TRUE(prog->HasUnkeptResult());
+  ASSERT_TRUE(VxFocus(Shown(prog->m_counter_out)));
+  VxPressKey(WXK_HOME, wxMOD_CONTROL, Shown(prog->m_counter_out));
+  VxPressKey(WXK_END, wxMOD_SHIFT, Shown(prog->m_counter_out));
+  VxPressKey('c', wxMOD_CONTROL, Shown(prog->m_counter_out));
+  VxRunPendingEvents(100);
+  EXPECT_FALSE(prog->HasUnkeptResult());
+  Tab(0);
+  // Copied by its keys, the result lets Escape end the program at once.
+  ASSERT_TRUE(VxReplaceTextIn(prog->cb_anzahl, "40"));
+  ASSERT_TRUE(VxClickOn(prog->bt_create));
+  ASSERT_TRUE(VxFocus(box()));
+  VxPressKey('a', wxMOD_CONTROL, box());
+  VxPressKey('c', wxMOD_CONTROL, box());
+  VxRunPendingEvents(100);
+  VxMessageBoxAnswerer boxes(mrNo);
+  VxPressKey(WXK_ESCAPE, wxMOD_NONE, box());
+  EXPECT_TRUE(VxWaitFor(VxProgramEnded, 30000));
+  EXPECT_TRUE(boxes.Requests.empty());
 }
 
 TEST_F(Keys, CounterResultAsksUntilItIsSaved) {

@@ -11,6 +11,7 @@
 // text.)
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,6 +28,10 @@
 #include "RawPanel.h"
 #include "SprResGlobal.h"
 #include "u_prog.h"
+#include "u_prog_files.h"
+#include "u_prog_settings.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -153,7 +158,12 @@ TEST_F(LanguageSwitch, TheMainWindowKeepsTheChosenValues) {
 
   auto memo = [](const std::string& AName, TAdvancedMemo* AMemo, bool AOnPageShown) {
     auto chosen = std::make_shared<std::string>(AMemo->Text());
-    return TValue{AName, [AMemo] { return AMemo->Text(); }, [AMemo] { return ShownText(AMemo, AMemo); },
+    // A box whose line view stands in its place shows the view's text.
+    auto shows = [AMemo] {
+      if (!AMemo->IsLargeText()) return ShownText(AMemo, AMemo);
+      return AMemo->LargeTextView()->Text() + " | " + OnScreen(AMemo->LargeTextView());
+    };
+    return TValue{AName, [AMemo] { return AMemo->Text(); }, shows,
                   [chosen, AOnPageShown] { return *chosen + " | " + (AOnPageShown ? "on the screen" : "hidden"); }};
   };
   auto combo = [](const std::string& AName, TComboBox* ABox) {
@@ -203,5 +213,88 @@ TEST_F(LanguageSwitch, TheMainWindowKeepsTheChosenValues) {
       EXPECT_EQ(v.Shows(), v.Expected()) << "shown";
     }
     EXPECT_TRUE(boxes.Requests.empty()) << boxes.Requests[0].Text;
+  }
+}
+
+namespace {
+
+// The locale of the environment while this lives: LANG set, LC_ALL and
+// LC_NUMERIC taken away (they come before LANG).
+class TLocaleEnvironment {
+ public:
+  explicit TLocaleEnvironment(const char* ALang) {
+    for (const char* name : {"LANG", "LC_ALL", "LC_NUMERIC"}) {
+      const char* v = std::getenv(name);
+      FSaved.push_back({name, v ? v : "", v != nullptr});
+    }
+    ::unsetenv("LC_ALL");
+    ::unsetenv("LC_NUMERIC");
+    ::setenv("LANG", ALang, 1);
+  }
+  ~TLocaleEnvironment() {
+    for (const auto& s : FSaved) {
+      if (s.Set)
+        ::setenv(s.Name.c_str(), s.Value.c_str(), 1);
+      else
+        ::unsetenv(s.Name.c_str());
+    }
+  }
+
+ private:
+  struct TSaved {
+    std::string Name, Value;
+    bool Set;
+  };
+  std::vector<TSaved> FSaved;
+};
+
+// The text an edit of the settings window shows, read from the window
+// opened on the edit's page.
+std::string SettingsEditShows(int32_t APage, const std::string& AEdit) {
+  TSettingsObj& S = prog->KQ->Settings();
+  S.ShowSettingsDialog(APage);
+  TSOWindow* w = nullptr;
+  if (!VxWaitFor([&] { return SettingsWindowSettled(w = SettingsWindowOf(S)); }, 30000)) return "(no window)";
+  auto* e = dynamic_cast<wxTextCtrl*>(w->FindComponent(AEdit));
+  const std::string shown = e ? WxToStr(e->GetValue()) + " | " + OnScreen(e) : "(no edit)";
+  CloseSettingsWindow(w);
+  return shown;
+}
+
+}  // namespace
+
+// A fresh start on a system whose decimal separator is a comma
+// (LANG=de_DE.UTF-8): the settings window shows the CSV field separator ";"
+// and the minimum frequency "0,00" (it showed "," and "0.00", the system's
+// separator was never read). A start file saved there with the minimum
+// frequency typed as "12,5" loads under C with that value, read as 12.5, and
+// C's own defaults are "," and "0.00".
+TEST(SystemDecimalSeparator, DefaultsFollowItAndTheStartFileReadsInEveryLocale) {
+  std::error_code ec;
+  fs::remove(VxProgramStartFile(), ec);
+  {
+    TLocaleEnvironment locale("de_DE.UTF-8");
+    ASSERT_NE(VxStartProgram(), nullptr);
+    EXPECT_EQ(SettingsEditShows(6, "ed" + std::to_string(psiFileFieldSeparator)), "; | on the screen");
+    EXPECT_EQ(SettingsEditShows(5, "ed" + std::to_string(psiMinFrequence)), "0,00 | on the screen");
+    VxChangeSettings({{psiMinFrequence, "12,5"}});
+    TSettingsObj& S = prog->KQ->Settings();
+    ASSERT_TRUE(S.SaveSettings(S.DefaultSaveLocation(), S.StartFileName(), false));
+    VxEndProgram();
+  }
+  {
+    TLocaleEnvironment locale("C");
+    ASSERT_NE(VxStartProgram(), nullptr);
+    EXPECT_EQ(SettingsEditShows(5, "ed" + std::to_string(psiMinFrequence)), "12,5 | on the screen");
+    EXPECT_EQ(prog->KQ->GetSettingsItemValueFloat(psiMinFrequence, -1), 12.5);
+    EXPECT_EQ(SettingsEditShows(6, "ed" + std::to_string(psiFileFieldSeparator)), ", | on the screen");
+    VxEndProgram();
+  }
+  fs::remove(VxProgramStartFile(), ec);
+  {
+    TLocaleEnvironment locale("C");
+    ASSERT_NE(VxStartProgram(), nullptr);
+    EXPECT_EQ(SettingsEditShows(5, "ed" + std::to_string(psiMinFrequence)), "0.00 | on the screen");
+    VxEndProgram();
   }
 }

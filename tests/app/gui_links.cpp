@@ -862,6 +862,8 @@ const std::map<std::string, const char*> kMemberReason = {
     {"caller-call", "the file list's model, handed to a dialog the list creates, runs and frees within one "
                     "call"},
     {"copies", "a handler that captures copies of plain values (no pointer, no reference, not this)"},
+    {"weak-capture", "a handler that captures only weak references (wxWeakRef, a model reference): once their "
+                     "object has gone they read nullptr and the handler answers nothing"},
     {"os-handle", "a handle of the system or the toolkit (a folder listing, the icon theme) that the object "
                   "opened and closes itself"},
 };

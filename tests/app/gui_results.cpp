@@ -240,11 +240,21 @@ TEST_F(Results, CaseBlindFiltersFindTheSharpSAsTheCountWroteIt) {
 namespace {
 
 // The left and right edges (in the text view's buffer coordinates, as GTK
-// has laid the characters out) of each line of the text box.
+// has laid the characters out; in the line view's client coordinates when
+// that shows the text) of each line of the text box.
 struct TLineEdges {
   int Left = 0, Right = 0;
 };
 std::vector<TLineEdges> LaidOutLineEdges(TAdvancedMemo* ABox) {
+  if (ABox->IsLargeText()) {
+    std::vector<TLineEdges> edges;
+    TLineView* v = ABox->LargeTextView();
+    for (size_t r = 0; r < v->Lines().RowCount(); ++r) {
+      TLineEdges e;
+      if (v->SpanOf(v->Lines().RowStart(r), v->Lines().RowEnd(r), e.Left, e.Right)) edges.push_back(e);
+    }
+    return edges;
+  }
   struct TIter {
     alignas(8) unsigned char Bytes[128];
   };
@@ -294,9 +304,11 @@ TEST_F(Results, ResultRowsStartAtTheInterfacesReadingSide) {
   p->Move(0, 0);
   p->SetClientSize(wxSize(1400, 1000));
   ASSERT_TRUE(VxClickTab(p->pc, 1));
-  ASSERT_TRUE(VxWaitFor([p] {
-    return p->m_counter_out->GetClientSize().x >= 500 && p->GetScreenRect().GetRight() < 1600 &&
-           VxClickable(p->bt_count);
+  // The box shows its table in its line view.
+  wxWindow* box = p->m_counter_out->IsLargeText() ? static_cast<wxWindow*>(p->m_counter_out->LargeTextView())
+                                                  : static_cast<wxWindow*>(p->m_counter_out);
+  ASSERT_TRUE(VxWaitFor([p, box] {
+    return box->GetClientSize().x >= 500 && p->GetScreenRect().GetRight() < 1600 && VxClickable(p->bt_count);
   })) << "the box stayed narrow";
   const std::string text = "\u05E2\u05D5\u05DC\u05DD \u05E2\u05D5\u05DC\u05DD \u05E9\u05DC\u05D5\u05DD hello";
   for (const SprLanguageId language : {SprLanguageId(0), SprLanguageId(13)}) {
@@ -306,7 +318,7 @@ TEST_F(Results, ResultRowsStartAtTheInterfacesReadingSide) {
     const TStrArray lines = Lines(table);
     ASSERT_EQ(lines.size(), 4u);  // two Hebrew words, HELLO, the total
     EXPECT_EQ(lines[0].rfind("\u05E2\u05D5\u05DC\u05DD ", 0), 0u) << lines[0];
-    ASSERT_TRUE(VxWaitForDraw(p->m_counter_out));
+    ASSERT_TRUE(VxWaitForDraw(box));
     const std::vector<TLineEdges> edges = LaidOutLineEdges(p->m_counter_out);
     ASSERT_EQ(edges.size(), 4u);
     // The reading side: the left edge in English, the right edge in Arabic,
@@ -321,7 +333,7 @@ TEST_F(Results, ResultRowsStartAtTheInterfacesReadingSide) {
       narrowest = std::min(narrowest, e.Right - e.Left);
       widest = std::max(widest, e.Right - e.Left);
     }
-    ASSERT_GT(p->m_counter_out->GetClientSize().x, 2 * widest) << "the box is too narrow to tell the sides apart";
+    ASSERT_GT(box->GetClientSize().x, 2 * widest) << "the box is too narrow to tell the sides apart";
     for (size_t i = 0; i < edges.size(); ++i) {
       SCOPED_TRACE(lines[i]);
       if (language == 0) {

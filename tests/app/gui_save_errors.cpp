@@ -6,6 +6,8 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
@@ -27,6 +29,7 @@
 #include "QNKDialogs.h"
 #include "QNKRegExprFuncs.h"
 #include "QNKSettingsWindow.h"
+#include "../platform/VxUnprivileged.h"
 #include "SprResGlobal.h"
 #include "gui_program_fixture.h"
 #include "VxDialogs.h"
@@ -131,6 +134,137 @@ TEST(SaveErrors, EverySaveCommandShowsItsFailureAndKeepsTheOldFile) {
   VxEndProgram();
 }
 
+// ---- Saves onto a read-only file and into a folder that takes no new file ---------------
+
+namespace {
+
+// The program acts as the user nobody while this lives: permissions do not
+// bind root, who runs the test. Only the effective ids change, so that root
+// comes back at the end; the display's connections are open already.
+// The input helper opens a connection to the display for each key and
+// click, with the display's key, which is made readable for nobody here.
+class TActAsNobody {
+ public:
+  TActAsNobody() {
+    if (const char* x = std::getenv("XAUTHORITY"); x && *x) {
+      FKey = x;
+      const fs::path copy = TempRoot() / "Xauthority-for-nobody";
+      std::error_code ec;
+      fs::copy_file(x, copy, fs::copy_options::overwrite_existing, ec);
+      ::chmod(copy.c_str(), 0644);
+      ::setenv("XAUTHORITY", copy.c_str(), 1);
+    }
+    Active = ::setegid(65534) == 0 && ::seteuid(65534) == 0;
+  }
+  ~TActAsNobody() {
+    if (::seteuid(0) != 0 || ::setegid(0) != 0) std::abort();
+    if (!FKey.empty()) ::setenv("XAUTHORITY", FKey.c_str(), 1);
+  }
+  bool Active = false;
+
+ private:
+  std::string FKey;
+};
+
+void OwnedByNobody(const fs::path& APath, mode_t AMode) {
+  EXPECT_EQ(::chown(APath.c_str(), 65534, 65534), 0) << APath;
+  EXPECT_EQ(::chmod(APath.c_str(), AMode), 0) << APath;
+}
+
+}  // namespace
+
+// A user's read-only file (mode 444, as a user makes a file he wants to
+// keep) is refused by the save command with the system's reason and stays
+// as it was; so is the start file by the settings window's "Save" (which
+// used to replace it and say "saved successfully"). A writable file in a
+// folder that takes no new file (mode 555) is written in place, silently
+// (that save used to fail with "Permission denied").
+TEST(SaveErrors, AReadOnlyFileIsRefusedAndAFileInAClosedFolderIsWrittenInPlace) {
+  ASSERT_NE(VxStartProgram(), nullptr);
+  const fs::path dir = TempRoot() / "permissions";
+  fs::create_directories(dir / "closed");
+  VxOpenForOthers(TempRoot());
+  const fs::path readonly = dir / "words.txt", inClosed = dir / "closed" / "words.txt";
+  std::ofstream(readonly, std::ios::binary) << "old\n";
+  std::ofstream(inClosed, std::ios::binary) << "old\n";
+  OwnedByNobody(readonly, 0444);
+  OwnedByNobody(inClosed, 0666);
+  OwnedByNobody(dir / "closed", 0555);
+  OwnedByNobody(dir, 0755);
+
+  prog->pc->SetActivePageIndex(0);
+  prog->m_creator_out->SetText("Karubo\nTiranu\n");
+  ASSERT_TRUE(VxWaitClickable(prog->m_creator_out));
+  ASSERT_TRUE(VxFocus(prog->m_creator_out));
+  const std::set<std::string> before = Listing(dir);
+  {
+    VxMessageBoxAnswerer boxes;
+    TSaveAnswer answer(readonly);
+    {
+      TActAsNobody nobody;
+      ASSERT_TRUE(nobody.Active);
+      EXPECT_TRUE(VxPressKey('s', wxMOD_CONTROL, prog->m_creator_out));
+    }
+    ASSERT_EQ(boxes.Requests.size(), 1u);
+    EXPECT_EQ(boxes.Requests[0].Kind, mtError);
+    EXPECT_NE(boxes.Requests[0].Text.find(readonly.string()), std::string::npos) << boxes.Requests[0].Text;
+    EXPECT_NE(boxes.Requests[0].Text.find(strerror(EACCES)), std::string::npos) << boxes.Requests[0].Text;
+  }
+  EXPECT_EQ(VxReadFileBytes(readonly), "old\n");
+  EXPECT_EQ(Listing(dir), before);
+
+  struct stat was {}, is {};
+  ASSERT_EQ(::stat(inClosed.c_str(), &was), 0);
+  {
+    VxMessageBoxAnswerer boxes;
+    TSaveAnswer answer(inClosed);
+    {
+      TActAsNobody nobody;
+      ASSERT_TRUE(nobody.Active);
+      EXPECT_TRUE(VxPressKey('s', wxMOD_CONTROL, prog->m_creator_out));
+    }
+    EXPECT_TRUE(boxes.Requests.empty()) << boxes.Requests[0].Text;
+  }
+  EXPECT_EQ(VxReadFileBytes(inClosed), "Karubo\nTiranu\n");
+  ASSERT_EQ(::stat(inClosed.c_str(), &is), 0);
+  EXPECT_EQ(is.st_ino, was.st_ino);
+  EXPECT_EQ(Listing(dir), before);
+
+  // The start file, made read-only by its user, and "Save" on the settings
+  // window's save page clicked.
+  const fs::path start = VxProgramStartFile();
+  fs::create_directories(start.parent_path());
+  std::ofstream(start, std::ios::binary) << "[creator]\nlength=2-2\n";
+  for (fs::path p = start.parent_path(); p != VxProgramConfigHome().parent_path(); p = p.parent_path())
+    OwnedByNobody(p, 0755);
+  OwnedByNobody(start, 0444);
+  TSettingsObj& S = prog->KQ->Settings();
+  S.ShowSettingsDialog(SOTabSave);
+  TSOWindow* w = nullptr;
+  ASSERT_TRUE(VxWaitFor([&] { return (w = SettingsWindowOf(S)) != nullptr && VxXShown(w); }));
+  ASSERT_TRUE(VxWaitWindowSettled(w));
+  auto* save = dynamic_cast<wxWindow*>(w->FindComponent("bt_save_save_start"));
+  ASSERT_NE(save, nullptr);
+  ASSERT_TRUE(VxWaitClickable(save));
+  {
+    VxMessageBoxAnswerer boxes;
+    {
+      TActAsNobody nobody;
+      ASSERT_TRUE(nobody.Active);
+      EXPECT_TRUE(VxClickOn(save));
+      VxWaitFor([&] { return !boxes.Requests.empty(); });
+    }
+    ASSERT_EQ(boxes.Requests.size(), 1u);
+    EXPECT_EQ(boxes.Requests[0].Kind, mtError) << boxes.Requests[0].Text;
+    EXPECT_NE(boxes.Requests[0].Text.find(strerror(EACCES)), std::string::npos) << boxes.Requests[0].Text;
+  }
+  EXPECT_EQ(VxReadFileBytes(start), "[creator]\nlength=2-2\n");
+  w->Close();
+  VxWaitFor([&] { return SettingsWindowOf(S) == nullptr; }, 30000);
+  fs::remove(start);
+  VxEndProgram();
+}
+
 // ---- Messages that name a limit or the real problem -----------------------------------
 
 namespace {
@@ -230,8 +364,10 @@ TEST(HonestMessages, LimitsAndImpossibleInputsAreNamedInTheInterfaceLanguage) {
   prog->KQ->SettingsLanguageChange(0);
   VxRunPendingEvents();
 
-  // A number range of more lines than the limit: the range dialog is
-  // answered, the list stays as it was and the message names the limit.
+  // A number range of more lines than Create can draw from (each line's
+  // frequency up to 999, their sum at most 2,147,483,647): the range dialog
+  // is answered, the list stays as it was and the message names the limit.
+  // "1-10000000" was taken, and Create then refused that list every time.
   prog->m_silben->SetText(list);
   {
     // The range is typed over the field's text and confirmed by a click on OK.
@@ -240,7 +376,7 @@ TEST(HonestMessages, LimitsAndImpossibleInputsAreNamedInTheInterfaceLanguage) {
       wxTextCtrl* field = nullptr;
       for (wxWindow* w : d->GetChildren())
         if (auto* e = dynamic_cast<wxTextCtrl*>(w); e && !field) field = e;
-      typed = field && VxReplaceTextIn(field, "1-10000001") && field->GetValue().utf8_string() == "1-10000001";
+      typed = field && VxReplaceTextIn(field, "1-10000000") && field->GetValue().utf8_string() == "1-10000000";
     });
     VxMessageBoxAnswerer boxes;
     ASSERT_TRUE(VxChooseProgramMenuItem("m_silbenliste_zufall_zahlen"));
@@ -249,7 +385,7 @@ TEST(HonestMessages, LimitsAndImpossibleInputsAreNamedInTheInterfaceLanguage) {
     EXPECT_TRUE(answer.Clicked);
     ASSERT_EQ(boxes.Requests.size(), 1u);
     EXPECT_EQ(boxes.Requests[0].Kind, mtError);
-    EXPECT_EQ(boxes.Requests[0].Text, "A number range can hold at most 10,000,000 numbers.");
+    EXPECT_EQ(boxes.Requests[0].Text, "A number range can hold at most 2,149,633 numbers.");
   }
   EXPECT_EQ(prog->m_silben->Text(), list);
 

@@ -1,17 +1,26 @@
 // The first and the least size of every window of the program and of its
-// library, beside a window manager, at 96 and at 144 pixels per inch: the
+// library, beside a window manager, on the desktop the test program runs on:
+// its entries run it on a desktop at scale 1 and 96 dpi, on one whose fonts
+// are set to 144 dpi ("Xft.dpi: 144", as xrdb sets it) and on one at scale 2
+// (GDK_SCALE=2), each on an X server of its own (see CMakeLists.txt). The
 // sizes a window is designed with are sizes of its client area (the area
 // below a menu bar), whatever frame the window manager puts around it, and
-// they are scaled once to the screen. The first client size is read when
-// the window has come on the screen; the least one by dragging the frame's
-// corner far up and to the left, as a user does, and reading the client
-// area the window keeps.
+// they are scaled once, by the density the toolkit draws text at: 144 on the
+// second desktop, 96 on the others (at scale 2 the toolkit doubles every
+// pixel itself). The first client size is read when the window has come on
+// the screen; the least one by dragging the frame's corner far up and to the
+// left, as a user does, and reading the client area the window keeps. On
+// each desktop the program itself also starts with stored window sizes and
+// gives them back as stored, and the icons of its Software page show no
+// mask colour.
 //
 // The windows are found in the code: every class of lib/ and app/ that
 // derives from a top-level window of the toolkit or of the platform layer
 // (and every window made of such a class directly), read from the sources
 // when the test runs. Each must be named by a case of the table below, so a
 // new window fails the check until it is measured too.
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -21,6 +30,7 @@
 #include <memory>
 #include <regex>
 #include <set>
+#include <typeinfo>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -42,10 +52,12 @@
 #include "CompositeControl.h"
 #include "IDComboBox.h"
 #include "QNKBasic.h"
+#include "QNKConfig.h"
 #include "QNDProgObj.h"
 #include "QNDProgObjMenus.h"
 #include "DirTreeView.h"
 #include "FontListBox.h"
+#include "HTMLPanel.h"
 #include "IDComboBoxWithEdit.h"
 #include "ImageCheckBox.h"
 #include "PaddingButton.h"
@@ -65,6 +77,7 @@
 #include "FileListViewSpr.h"
 #include "VxLayout.h"
 #include "gui_program_fixture.h"
+#include "real_program.h"
 #include "u_prog.h"
 
 namespace fs = std::filesystem;
@@ -392,23 +405,58 @@ std::vector<TWindowCase> WindowCases() {
   return cases;
 }
 
-class WindowSizes : public ::testing::TestWithParam<int> {
+// The desktop the test program runs on, as its entry set it up: the
+// density the toolkit draws text at (VX_DESKTOP_PPI, 96 unless given) and
+// the toolkit's window scale (VX_DESKTOP_SCALE, 1 unless given).
+struct TDesktop {
+  int PPI = 96;
+  int Scale = 1;
+  static const TDesktop& Get() {
+    static const TDesktop d = [] {
+      TDesktop r;
+      if (const char* v = std::getenv("VX_DESKTOP_PPI")) r.PPI = std::atoi(v);
+      if (const char* v = std::getenv("VX_DESKTOP_SCALE")) r.Scale = std::atoi(v);
+      return r;
+    }();
+    return d;
+  }
+  // A design size at 96 pixels per inch on this desktop, halves to even.
+  int Design(int AValue) const { return static_cast<int>(std::nearbyint(AValue * PPI / 96.0)); }
+  std::string Name() const {
+    return std::to_string(PPI) + " ppi at scale " + std::to_string(Scale);
+  }
+};
+
+// The program starts on the desktop as it is: no density is put in place of
+// the desktop's own (the toolkit's font resolution reaches the sizes through
+// the desktop's setting alone).
+class WindowSizes : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(VxWindowManagerRunning());
-    ASSERT_NE(VxStartProgram(true, GetParam()), nullptr);
-    ASSERT_EQ(ScreenPPI(), GetParam());
+    ASSERT_EQ(VxToolkitScale(), TDesktop::Get().Scale) << "the toolkit does not run at the desktop's scale";
+    ASSERT_NE(VxStartProgram(true, 0), nullptr);
+    ASSERT_EQ(ScreenPPI(), TDesktop::Get().PPI) << "the density of the design sizes is not the desktop's";
     VxRunPendingEvents(100);
   }
   void TearDown() override { VxEndProgram(); }
 };
 
-TEST_P(WindowSizes, EveryWindowOfTheCodeIsInTheTable) {
+TEST_F(WindowSizes, EveryWindowOfTheCodeIsInTheTable) {
   std::set<std::string> named;
   for (const TWindowCase& c : WindowCases()) named.insert(c.Classes.begin(), c.Classes.end());
   const std::set<std::string> code = TopLevelWindowClassesOfTheCode();
   EXPECT_GE(code.size(), 10u) << "the sources were not read from " << VX_SOURCE_DIR;
   for (const std::string& cls : code) EXPECT_TRUE(named.count(cls)) << "the window class " << cls << " has no case";
+}
+
+// The class of a control as the code names it.
+std::string TypeName(const wxWindow& AControl) {
+  int status = 0;
+  char* name = abi::__cxa_demangle(typeid(AControl).name(), nullptr, nullptr, &status);
+  const std::string r = status == 0 && name ? name : typeid(AControl).name();
+  std::free(name);
+  return r;
 }
 
 // Every shown control inside AWindow that is smaller than its least size:
@@ -437,7 +485,7 @@ std::vector<std::string> SqueezedControls(wxWindow* AWindow, const std::string& 
     }
     const wxSize now = c->GetSize();
     if (now.x < least.x || now.y < least.y)
-      out.push_back(path + " " + std::to_string(now.x) + "x" + std::to_string(now.y) + " below its least size " +
+      out.push_back(path + " (" + TypeName(*c) + ") " + std::to_string(now.x) + "x" + std::to_string(now.y) + " below its least size " +
                     std::to_string(least.x) + "x" + std::to_string(least.y));
     const std::vector<std::string> inner = SqueezedControls(c, path);
     out.insert(out.end(), inner.begin(), inner.end());
@@ -445,11 +493,12 @@ std::vector<std::string> SqueezedControls(wxWindow* AWindow, const std::string& 
   return out;
 }
 
-TEST_P(WindowSizes, FirstAndLeastClientSizes) {
-  const bool at96 = GetParam() == 96;
+TEST_F(WindowSizes, FirstAndLeastClientSizes) {
+  const TDesktop& desktop = TDesktop::Get();
+  const bool at96 = desktop.PPI == 96;
   for (const TWindowCase& c : WindowCases()) {
     if (!c.Open) continue;
-    SCOPED_TRACE(c.Name + " at " + std::to_string(GetParam()) + " ppi");
+    SCOPED_TRACE(c.Name + " at " + desktop.Name());
     c.Open([&](wxTopLevelWindow* w) {
       ASSERT_TRUE(VxWaitWindowSettled(w));
       const auto frameRect = [w] {
@@ -464,14 +513,14 @@ TEST_P(WindowSizes, FirstAndLeastClientSizes) {
       EXPECT_EQ(SqueezedControls(w), std::vector<std::string>{}) << "at the first size";
       if (at96 || !c.FirstAt96Only) {
         if (c.FirstWidth > 0) {
-          EXPECT_EQ(first.x, ScaleDesign(c.FirstWidth)) << "first client width";
+          EXPECT_EQ(first.x, desktop.Design(c.FirstWidth)) << "first client width";
         }
         if (c.FirstHeight > 0) {
-          EXPECT_EQ(first.y, ScaleDesign(c.FirstHeight)) << "first client height";
+          EXPECT_EQ(first.y, desktop.Design(c.FirstHeight)) << "first client height";
         }
       }
       if (c.LeastWidth <= 0 && c.LeastHeight <= 0) return;
-      const wxSize least(ScaleDesign(c.LeastWidth), ScaleDesign(c.LeastHeight));
+      const wxSize least(desktop.Design(c.LeastWidth), desktop.Design(c.LeastHeight));
       // The user drags the frame's corner far up and to the left.
       ASSERT_TRUE(VxDragFrameCorner(w, frameRect().GetTopLeft() + wxPoint(60, 60)));
       const auto held = [&] {
@@ -651,9 +700,150 @@ TEST(WindowDensities, SpacingsAndColumnWidthsAreScaledOnce) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(ScreenDensities, WindowSizes, ::testing::Values(96, 144),
-                         [](const ::testing::TestParamInfo<int>& AInfo) {
-                           return "ppi" + std::to_string(AInfo.param);
-                         });
+
+// The program itself, started as a user starts it on the test program's
+// desktop with a stored window size and place: the window comes up with the
+// stored size, at the stored place where the window stands whole on the
+// screen there, else moved in as far as it needs to be; closed with Escape
+// (Exit of its File menu), it stores that size and place again, so that
+// every later start is the same. (A stored size was divided by the screen's
+// scale at every start: 1400 x 1100 came up at the window's least size at
+// 192 pixels per inch. A place stored on a screen of twice as many pixels,
+// the same monitor at scale 1, left 50 pixels of the window on the screen.)
+TEST(StoredWindowSizes, ComeBackAsStoredAndWholeOnTheScreen) {
+  ASSERT_TRUE(VxWindowManagerRunning());
+  ASSERT_EQ(VxToolkitScale(), TDesktop::Get().Scale) << "the toolkit does not run at the desktop's scale";
+  const wxSize screen = wxGetDisplaySize();  // in the toolkit's pixels, as the program stores them
+  struct TCase {
+    const char* What;
+    int Left, Top, Width, Height;
+  };
+  // Sizes above the main window's least size at every density (675 x 720
+  // and a menu bar at 144 pixels per inch).
+  const TCase cases[] = {
+      {"a large window", 100, 40, 1400, 1100},
+      {"a window stored at the centre of a 3200 x 2400 screen", 1220, 775, 760, 850},
+  };
+  // The frame's size and place, which the window manager draws in the X
+  // server's pixels, end on a whole pixel of the toolkit only at scale 1.
+  const int slack = TDesktop::Get().Scale > 1 ? 1 : 0;
+  const auto within = [slack](int AValue, int AWant) { return std::abs(AValue - AWant) <= slack; };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.What) + " at " + TDesktop::Get().Name());
+    const fs::path config = VxProgramTempRoot() / "stored-size";
+    fs::remove_all(config);
+    fs::create_directories(config / "Quendral" / "Vorlix");
+    const fs::path start = config / "Quendral" / "Vorlix" / "start.vxs";
+    std::ofstream(start, std::ios::binary) << "[settings]\nautosave=1\n[windowsize]\ntop=" << c.Top
+                                           << "\nleft=" << c.Left << "\nwidth=" << c.Width
+                                           << "\nheight=" << c.Height << "\n";
+    // Where the whole window stands on the screen nearest the stored place.
+    const int left = std::max(0, std::min(c.Left, screen.x - c.Width));
+    const int top = std::max(0, std::min(c.Top, screen.y - c.Height));
+    const pid_t pid = VxStartRealProgram({{}, config, false, ""});
+    ASSERT_GT(pid, 0);
+    std::string where;
+    EXPECT_TRUE(VxRealProgramFrameSettles(
+        pid,
+        [&](int x, int y, int w, int h) {
+          return within(x, left) && within(y, top) && within(w, c.Width) && within(h, c.Height);
+        },
+        where))
+        << where << "; want (" << left << ", " << top << ") " << c.Width << "x" << c.Height << " on a screen of "
+        << screen.x << "x" << screen.y;
+    const unsigned long main = VxXFindWindowOfProcess(pid, "Vorlix");
+    EXPECT_TRUE(VxWaitFor([&] { return main != 0 && VxXActiveWindow() == main; }))
+        << "the program's window is not active";
+    EXPECT_EQ(std::system("xdotool key --clearmodifiers Escape >/dev/null 2>&1"), 0) << "xdotool could not type";
+    int status = 0;
+    const bool ended = VxWaitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, kVxProcessStartWaitMs);
+    if (!ended) VxEndRealProgram(pid);
+    ASSERT_TRUE(ended) << "Escape did not close the program";
+    TConfigSaver saved;
+    ASSERT_TRUE(saved.LoadFromString(VxReadFileBytes(start)));
+    const std::pair<const char*, int> keys[] = {{"left", left}, {"top", top}, {"width", c.Width}, {"height", c.Height}};
+    for (const auto& [key, want] : keys) {
+      int32_t v = 0;
+      EXPECT_TRUE(saved.TryReadInteger("windowsize", key, v) && v == want)
+          << key << " stored as " << v << ", not " << want << "\n" << VxReadFileBytes(start);
+    }
+  }
+}
+
+// The icons of the Software page of the information dialog, as the screen
+// shows them on the test program's desktop (the page's panel given a black
+// background, which shows whatever the icons draw beside their boxes): no
+// pixel shows the colour bitmaps mask (magenta) or a blend of it (the
+// smoothed corners and edges of the boxes were drawn on it), and nothing of
+// an icon lies outside its box (the letters, sized in points, ran out of it
+// at 144 pixels per inch).
+TEST(SoftwareIcons, ShowNoMaskColourAndKeepTheirLettersInTheirBoxes) {
+  ASSERT_TRUE(VxWindowManagerRunning());
+  ASSERT_NE(VxStartProgram(true, 0), nullptr);
+  const int scale = VxToolkitScale();
+  auto* windows = dynamic_cast<TQNDFrameWindows*>(&prog->KQ->FrameWindows());
+  ASSERT_NE(windows, nullptr);
+  windows->ShowInfoDialogPage(InfoPageSoftware);
+  TInfoDialogForm* w = nullptr;
+  ASSERT_TRUE(VxWaitFor([&] { return (w = windows->InfoDialog().Window()) != nullptr; }));
+  ASSERT_TRUE(VxWaitWindowSettled(w));
+  auto* panel = dynamic_cast<THTMLPanel*>(w->FindComponent("hp" + std::to_string(InfoPageSoftware)));
+  ASSERT_NE(panel, nullptr);
+  panel->SetBackgroundColour(*wxBLACK);
+  panel->Refresh();
+  ASSERT_TRUE(VxRaiseAndWait(w));
+  const wxImage shot = VxGrabScreen();
+  ASSERT_TRUE(shot.IsOk());
+  // The screen picture is in the X server's pixels: the window's place
+  // there, and the panel's offset in it in the toolkit's pixels times the
+  // scale (the window may stand on an odd server pixel at scale 2).
+  int wx0 = 0, wy0 = 0, ww = 0, wh = 0;
+  ASSERT_TRUE(VxXWindowServerRect(VxXWindowOf(w->GetHandle()), wx0, wy0, ww, wh));
+  const auto inWindow = [w](wxWindow* AControl) {
+    int x = 0, y = 0, cw = 0, ch = 0, tx = 0, ty = 0, tw = 0, th = 0;
+    VxWidgetScreenRect(AControl->GetHandle(), x, y, cw, ch);
+    VxWidgetScreenRect(w->GetHandle(), tx, ty, tw, th);
+    return wxRect(x - tx, y - ty, cw, ch);
+  };
+  const wxPoint origin = inWindow(panel).GetTopLeft();
+  const wxRect page = inWindow(panel->GetParent());
+  int icons = 0;
+  for (const THTMLPanelArea& a : panel->LinkAreas()) {
+    // The icons: the link areas of 32 x 32 pixels (the others are texts).
+    if (a.Right - a.Left != 32 || a.Bottom - a.Top != 32) continue;
+    const wxRect icon(origin.x + a.Left, origin.y + a.Top, 32, 32);  // in the window
+    if (!page.Contains(icon)) continue;  // scrolled out of the page
+    ++icons;
+    SCOPED_TRACE("the icon of " + a.Text);
+    int masked = 0, outside = 0;
+    std::string first;
+    for (int y = 0; y < 32 * scale; ++y)
+      for (int x = 0; x < 32 * scale; ++x) {
+        const int sx = wx0 + icon.x * scale + x, sy = wy0 + icon.y * scale + y;
+        const int r = shot.GetRed(sx, sy), g = shot.GetGreen(sx, sy), b = shot.GetBlue(sx, sy);
+        // Magenta and blends of it with the boxes' colours: red and blue
+        // far above green (no box colour comes near: 75 at most).
+        const bool magenta = std::min(r, b) - g > 100;
+        // The box covers 2 to 30; the pixel beside it takes part in its
+        // smoothed edge.
+        const int lx = x / scale, ly = y / scale;
+        const bool beside = lx < 1 || ly < 1 || lx >= 31 || ly >= 31;
+        const bool drawn = r > 0 || g > 0 || b > 0;
+        if (magenta) ++masked;
+        if (beside && drawn) ++outside;
+        if ((magenta || (beside && drawn)) && first.empty())
+          first = "(" + std::to_string(lx) + ", " + std::to_string(ly) + ") is " + std::to_string(r) + "," +
+                  std::to_string(g) + "," + std::to_string(b);
+      }
+    EXPECT_EQ(masked, 0) << "pixels of the mask colour, first " << first;
+    EXPECT_EQ(outside, 0) << "pixels drawn beside the box, first " << first;
+  }
+  EXPECT_GE(icons, 3) << "too few icons on the screen";
+  shot.GetSubImage(wxRect(wx0, wy0, ww, wh).Intersect(wxRect(shot.GetSize())))
+      .SaveFile(wxString::FromUTF8(VxScreenshotDir() + "/software-icons.png"), wxBITMAP_TYPE_PNG);
+  w->Close(true);
+  VxRunPendingEvents(100);
+  VxEndProgram();
+}
 
 }  // namespace

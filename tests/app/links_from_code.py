@@ -11,7 +11,7 @@ With --members: every member that holds another object, found by its type
 in the headers and sources: each data member of a class that is a raw
 pointer or a reference (public ones included; arrays and containers of
 pointers too; weak references, which read nullptr once their object went,
-are left out), and each stored callback assigned a lambda that captures
+are listed as "weak": wxWeakRef and classes that hold a std::weak_ptr), and each stored callback assigned a lambda that captures
 something (this, a pointer, a reference). Prints
 "Class::member<TAB>kind<TAB>file:line", kind being "pointer", "reference"
 or "callback"; "pointer made-with-self" when the class's code makes the
@@ -88,7 +88,9 @@ DEFINITION = re.compile(r"^(?:[\w:<>,\*&~]+\s+)*?[\*&]?(\w+)(?:<[^>]*>)?::~?\w+\
 # object): a lambda that captures something, or a member function with this.
 BIND = re.compile(r"(?P<lhs>(?:[\w\]\[]+(?:->|\.))+)\s*Bind\s*\(\s*(?P<evt>[\w:]+)\s*,\s*"
                   r"(?:\[(?P<cap>[^\]]+)\]\s*\(|&[\w:]+\s*,\s*(?P<self>this)\s*\))")
-CALLBACK = re.compile(r"(?P<lhs>(?:[\w\]\[]+(?:->|\.))*On\w+|(?:[\w\]\[]+(?:->|\.))*\w+)\s*=\s*\[(?P<cap>[^\]]+)\]\s*\(")
+# A lambda with a parameter list or without one ("[list] { ... }").
+CALLBACK = re.compile(r"(?P<lhs>(?:[\w\]\[]+(?:->|\.))*On\w+|(?:[\w\]\[]+(?:->|\.))*\w+)\s*=\s*\[(?P<cap>[^\]]+)\]\s*"
+                      r"(?:\(|(?:mutable\s*)?\{)")
 
 
 WEAK = re.compile(r"^\s*(?:mutable\s+)?(?P<type>wxWeakRef<[^;=]*>|\w+)\s+(?P<name>\w+)\s*(=[^;]*|\{[^;]*\})?;\s*$")
@@ -158,8 +160,11 @@ def callback_lines(path, rel, out):
             out.append((owner or "", target + ".Bind(" + b.group("evt") + ")", kind, rel + ":" + str(i)))
         for c in CALLBACK.finditer(line):
             lhs, cap = c.group("lhs"), c.group("cap").strip()
-            if not cap or lhs.startswith(("auto", "const")) or re.match(r"^\w+$", lhs) and not lhs.startswith("On") \
-                    and not lhs.startswith("F"):
+            # A plain name is a callback member of the class when it is
+            # written as members are (On..., F..., or any CamelCase name: the
+            # seams a class fills in its own constructor); a lowerCamel name
+            # is a local.
+            if not cap or lhs.startswith(("auto", "const")) or re.match(r"^\w+$", lhs) and not lhs[0].isupper():
                 continue
             prefix = line[:c.start()].rstrip()
             if re.search(r"\b(auto|auto&|auto\*|const auto|static auto|std::function<[^>]*>|\w+Event|\w+Proc)\s*$", prefix):
@@ -194,6 +199,12 @@ def list_members():
     texts = list(sources.values())
     for text in texts:
         weak_aliases.update(re.findall(r"using\s+(\w+)\s*=\s*wxWeakRef<", text))
+        # A class that holds its object by a std::weak_ptr (a weak reference
+        # of its own kind, TFileListViewModelRef) reads nullptr once it went.
+        for m in re.finditer(r"^class\s+(\w+Ref)\s*\{", text, re.M):
+            end = text.find("\n};", m.end())
+            if end > 0 and "std::weak_ptr<" in text[m.end():end]:
+                weak_aliases.add(m.group(1))
     out = []
     for rel in sorted(sources):
         member_lines(os.path.join(ROOT, rel), rel, out)

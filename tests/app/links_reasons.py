@@ -36,6 +36,8 @@ code does not bear out:
   prog-window      the holding class is made with the program's window
   settings-window  the settings code clears the member (M = nullptr) when the
                    window goes
+  weak-capture     the callback's lambda captures only weak references
+                   (declared in its file as wxWeakRef<...> or a ...Ref class)
   host, host-owner the member is set only through its own setter or
                    constructor, and no code of lib/ or app/ outside the
                    class's files calls that setter
@@ -202,6 +204,15 @@ def rule(code, member, kind, where):
             return False
         pat = re.compile(r"(?:->|\.)\s*(?:" + "|".join(map(re.escape, setters or {"$^"})) + r")\s*\(|(?:->|\.)" + n + r"\s*=")
         return not any(pat.search(t) for rel, t in SOURCES.items() if rel not in own)
+    if code == "weak-capture":
+        m = re.search(r"=\s*\[([^\]]*)\]", SOURCES[where.split(":")[0]].splitlines()[int(where.split(":")[1]) - 1])
+        if not m:
+            return False
+        caps = [c.strip() for c in m.group(1).split(",") if c.strip()]
+        text = line_file[where.split(":")[0]]
+        return bool(caps) and all(
+            re.search(r"\b(?:wxWeakRef\s*<[^;>]*>|\w+Ref|\w+FormRef)\s+" + re.escape(c) + r"\s*[=({;]", text)
+            for c in caps)
     if code == "copies":
         m = re.search(r"=\s*\[([^\]]*)\]", SOURCES[where.split(":")[0]].splitlines()[int(where.split(":")[1]) - 1])
         if not m:

@@ -272,6 +272,24 @@ TEST_F(CounterTest, RegularExpressionFilter) {
   EXPECT_EQ(shown, "Ab\nC\nD");
 }
 
+// A pre-filter whose loop holds a brace repeat that may match nothing
+// ("(\s*\d{0,3})+", as for numbers with blanks) takes its matches and
+// counts them; it was refused with a compile error and gave an empty table.
+TEST_F(CounterTest, RegularExpressionFilterWithALoopOverABraceRepeat) {
+  std::string shown = "(not shown)";
+  Engine.OnShowMatches = [&](const std::string&, const std::string& AText, const std::string&) { shown = AText; };
+  Settings.SetBool(psiCountRegex, true);
+  Settings.SetBool(psiCountRegexShowMatches, true);
+  Settings.SetBool(psiCountRegexBrackets, false);
+  Settings.Set(psiCountRegexExpr, "x(\\s*\\d{0,3})+");
+  Settings.SetInt(psiCountType, 1);
+  Engine.RunCount("x 12 x34 y x", Settings);
+  EXPECT_EQ(shown, "x 12 \nx34 \nx");
+  Settings.Set(psiCountRegexExpr, "(ab{0,2})+");
+  Engine.RunCount("abbab a c", Settings);
+  EXPECT_EQ(shown, "abbab\na");
+}
+
 // The filter finds the same matches in a piece of text wherever it stands:
 // the engine is chosen by the pattern, so the characters around a piece
 // (umlauts, Cyrillic, characters beyond U+FFFF, or plain ASCII only) do not

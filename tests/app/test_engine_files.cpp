@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdlib>
+#include <vector>
+#include <optional>
 #include <cerrno>
 #include <cstring>
 #include <cstdio>
@@ -15,6 +18,7 @@
 #include <iterator>
 #include <map>
 
+#include "QNKBasic.h"
 #include "QNKTextFiles.h"
 #include "engine_test_util.h"
 #include "u_prog_files.h"
@@ -256,6 +260,49 @@ TEST_F(FilesTest, TextTheCodePageCannotHoldIsNamed) {
                 c.Python);
     }
   }
+}
+
+// Every code page the settings offer, given a text with characters most of
+// them cannot hold: the warning says what the file holds, as python's
+// decoder reads the file: question marks in the characters' place where the
+// page writes "?" (ASCII, 437, the ISO pages, UTF-7 beyond U+FFFF), the
+// characters left out where it writes nothing (the Windows pages). It said
+// "saved without them" for every page.
+TEST_F(FilesTest, TheCodePageWarningSaysWhatTheFileHolds) {
+  const std::string text = "a\u20AC\u00E4\U0001F600\u0416\u03A9\u0151\n";
+  const std::map<int32_t, std::string> codecs = {
+      {0, "ascii"},         {437, "cp437"},       {88591, "latin-1"},   {88592, "iso8859-2"}, {1250, "cp1250"},
+      {1251, "cp1251"},     {1252, "cp1252"},     {1253, "cp1253"},     {65000, "utf-7"},     {65001, "utf-8"},
+      {1200, "utf-16-le"},  {1201, "utf-16-be"},  {12000, "utf-32-le"}, {12001, "utf-32-be"}};
+  TIntArray pages;
+  GetSupportedCodePages(pages);
+  int warned = 0;
+  for (const int32_t cp : pages) {
+    SCOPED_TRACE(cp);
+    ASSERT_TRUE(codecs.count(cp)) << "a code page without a decoder in this test";
+    Settings.SetInt(psiFileEncoding, cp);
+    Settings.SetBool(psiFileBOM, false);
+    const TSaveOutcome r = Save(pfcCreatorResult, Dir / "w.txt", text);
+    ASSERT_TRUE(r.Written);
+    const std::string held = Python(Dir,
+                                    "import sys\n"
+                                    "sys.stdout.buffer.write(open(sys.argv[1],'rb').read().decode('" +
+                                        codecs.at(cp) + "').encode('utf-8'))",
+                                    Dir / "w.txt");
+    if (held == text) {
+      EXPECT_TRUE(r.Messages.empty());
+      continue;
+    }
+    ++warned;
+    ASSERT_EQ(r.Messages.size(), 1u) << held;
+    const bool questionMarks = held.find('?') != std::string::npos;
+    const std::string what =
+        questionMarks ? ": the file holds question marks (\"?\") in their place." : ": the file was saved without them.";
+    EXPECT_NE(r.Messages[0].Text.find(what), std::string::npos) << r.Messages[0].Text << "\nthe file: " << held;
+    EXPECT_EQ(r.Messages[0].Text.rfind(std::to_string(r.LostChars) + " characters of the text cannot be written", 0),
+              0u);
+  }
+  EXPECT_EQ(warned, 9);  // every single-byte page and UTF-7
 }
 
 TEST_F(FilesTest, FilesInOtherCodePagesAreReadAsUTF8) {
@@ -523,4 +570,73 @@ TEST_F(FilesTest, CSVSettingsColumnsAndEmptyResult) {
   EXPECT_EQ(ReadBytes(Dir / "empty.csv"), "");
   ASSERT_TRUE(Save(pfcCounterResult, Dir / "empty.xlsx").Written);
   EXPECT_EQ(Python(Dir, xlsx, Dir / "empty.xlsx"), "[]");
+}
+
+namespace {
+
+// The locale of the environment for a while: LANG set, LC_ALL and
+// LC_NUMERIC taken away (they come before LANG); all restored afterwards.
+class TLocaleEnvironment {
+ public:
+  explicit TLocaleEnvironment(const char* ALang) {
+    for (const char* name : {"LANG", "LC_ALL", "LC_NUMERIC"}) {
+      const char* v = std::getenv(name);
+      FSaved.push_back({name, v ? std::optional<std::string>(v) : std::nullopt});
+    }
+    ::unsetenv("LC_ALL");
+    ::unsetenv("LC_NUMERIC");
+    ::setenv("LANG", ALang, 1);
+  }
+  ~TLocaleEnvironment() {
+    for (const auto& [name, v] : FSaved) {
+      if (v)
+        ::setenv(name.c_str(), v->c_str(), 1);
+      else
+        ::unsetenv(name.c_str());
+    }
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> FSaved;
+};
+
+}  // namespace
+
+// A fresh start on a system whose decimal separator is a comma
+// (LANG=de_DE.UTF-8) takes the defaults that follow it: the minimum
+// frequency "0,00" and the CSV field separator ";"; in C they are "0.00" and
+// ",". They were the C ones in every locale (the system's separator was never
+// read). The table's numbers keep their point in both, and a minimum
+// frequency typed with either separator filters the same in either locale.
+TEST_F(FilesTest, DefaultsFollowTheSystemsDecimalSeparator) {
+  const struct {
+    const char* Lang;
+    char Separator;
+    const char* MinFrequency;
+    const char* Csv;
+  } cases[] = {
+      {"de_DE.UTF-8", ',', "0,00", "A;3;75.00%\nB;1;25.00%"},
+      {"C", '.', "0.00", "A,3,75.00%\nB,1,25.00%"},
+      {"en_US.UTF-8", '.', "0.00", "A,3,75.00%\nB,1,25.00%"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Lang);
+    TLocaleEnvironment locale(c.Lang);
+    EXPECT_EQ(SystemDecimalSeparator(), c.Separator);
+    Settings.Values.clear();
+    Settings.LoadDeclaredDefaults();
+    Settings.SetInt(psiSorting, 3);
+    EXPECT_EQ(Settings.GetSettingsItemValueStr(psiMinFrequence, ""), c.MinFrequency);
+    EXPECT_EQ(Settings.GetSettingsItemValueFloat(psiMinFrequence, -1), 0.0);
+    CountAB();
+    ASSERT_TRUE(Save(pfcCounterResult, Dir / "r.csv").Written);
+    EXPECT_EQ(ReadBytes(Dir / "r.csv"), c.Csv);
+    // 30.5 % typed either way leaves only A (75 %), in every locale.
+    for (const char* typed : {"30,5", "30.5"}) {
+      Settings.Set(psiMinFrequence, typed);
+      CountAB();
+      ASSERT_TRUE(Save(pfcCounterResult, Dir / "r.csv").Written);
+      EXPECT_EQ(ReadBytes(Dir / "r.csv"), std::string(c.Csv).substr(0, 10)) << typed;
+    }
+  }
 }

@@ -255,6 +255,48 @@ TEST_F(ListsTest, NumbersList) {
   EXPECT_EQ(neg.MemoText, "");
 }
 
+// A number range holds at most as many numbers as Create can draw from:
+// each line gets a frequency of up to 999, and the frequencies of a list may
+// add up to at most 2,147,483,647. The largest range is accepted and the
+// list it makes creates words; one more number is refused with the limit
+// named, and the list stays as it was. "1-10000000" was accepted, and Create
+// then refused that list every time (its frequencies add up to some
+// 5,000,000,000). The limit is tight: a list of the largest range's length
+// whose every frequency is 999 creates, one line more is refused by Create.
+TEST_F(ListsTest, ANumberRangeHoldsNoMoreThanCreateCanDraw) {
+  constexpr int64_t kMost = 2149633;
+  static_assert(kMost * 999 <= INT32_MAX && (kMost + 1) * 999 > INT32_MAX);
+  EXPECT_EQ(cMaxNumberRangeLines, kMost);
+  for (const char* tooLong : {"1-10000000", "1-2149634", "0-2149633"}) {
+    SCOPED_TRACE(tooLong);
+    auto r = Set("m_silbenliste_zufall_zahlen", tooLong, "0500 OLD\n");
+    EXPECT_FALSE(r.Write);
+    ASSERT_EQ(r.Messages.size(), 1u);
+    EXPECT_EQ(r.Messages[0].Kind, pmkError);
+    EXPECT_EQ(r.Messages[0].Text, "A number range can hold at most 2,149,633 numbers.");
+  }
+  auto r = Set("m_silbenliste_zufall_zahlen", "1-2149633");
+  ASSERT_TRUE(r.Write);
+  EXPECT_TRUE(r.Messages.empty());
+  EXPECT_EQ(std::count(r.MemoText.begin(), r.MemoText.end(), '\n'), kMost);
+  TCreateResult c = Engine.RunCreate("3", "5", r.MemoText, "", Settings);
+  EXPECT_TRUE(c.Success);
+  EXPECT_EQ(c.WordsCreated, 5);
+  EXPECT_TRUE(c.Messages.empty()) << c.Messages[0].Text;
+
+  std::string heaviest;
+  heaviest.reserve(static_cast<size_t>(kMost + 1) * 13);
+  for (int64_t n = 1; n <= kMost; ++n) heaviest += "0999 " + std::to_string(n) + "\n";
+  c = Engine.RunCreate("3", "5", heaviest, "", Settings);
+  EXPECT_TRUE(c.Success);
+  EXPECT_TRUE(c.Messages.empty()) << c.Messages[0].Text;
+  heaviest += "0999 x\n";
+  c = Engine.RunCreate("3", "5", heaviest, "", Settings);
+  EXPECT_FALSE(c.Success);
+  ASSERT_EQ(c.Messages.size(), 1u);
+  EXPECT_EQ(c.Messages[0].Text.rfind("The frequencies of the syllable list add up to more than 2,147,483,647.", 0), 0u);
+}
+
 TEST_F(ListsTest, CounterResultAsList) {
   Engine.GlobalErg = TIntStrArrayObj::Create();  // a result, as a count leaves one
   Engine.GlobalErg->Add(3, "A");

@@ -2,7 +2,10 @@
 // and nothing else: saved onto a symbolic link, the link stays and the file
 // it names gets the content; saved onto a file of mode 600, the mode stays;
 // saved beside a neighbour's folder "<name>.temp", backup and hidden file,
-// those stay as they were and nothing is left behind (VxSaveCheck.h).
+// those stay as they were and nothing is left behind (VxSaveCheck.h). As the
+// user nobody, each save onto a read-only file is refused with "Permission
+// denied" and changes nothing, and each save onto a writable file in a
+// folder that takes no new file writes it in place (VxPermissionProblems).
 //
 // tests/core/scan_file_writers.py lists every function of lib/ and app/ that
 // writes, renames or deletes a file; tests/core/file_writers.txt names the
@@ -54,7 +57,9 @@ fs::path Scratch() { return fs::temp_directory_path() / ("vx_save_neighbours_" +
 std::string Problems(const std::vector<TSaveCase>& ACases, const std::string& AFolder = "") {
   std::string all;
   for (const TSaveCase& c : ACases) {
-    const std::string p = VxSaveProblems(AFolder.empty() ? Scratch() / c.Ext : fs::path(AFolder), c.Ext, c.Save);
+    std::string p = VxSaveProblems(AFolder.empty() ? Scratch() / c.Ext : fs::path(AFolder), c.Ext, c.Save);
+    p += VxPermissionProblems(AFolder.empty() ? Scratch() / (c.Ext + "-permissions") : fs::path(AFolder), c.Ext,
+                              c.Save, !AFolder.empty());
     if (!p.empty()) all += "[" + c.Name + "]\n" + p;
   }
   std::error_code ec;

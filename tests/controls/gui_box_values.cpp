@@ -483,7 +483,8 @@ std::vector<TEditKind> EditKinds() {
            return WxToStr(c->NumberEdit()->GetValue()) + " | " + WxToStr(c->UnitBox()->Box()->GetValue());
          };
        },
-       {"5d", "-3h", "99999999999999999999y", "5q", "xd", "d", "nonsense"}},
+       {"5d", "-3h", "99999999999999999999y", "99999999999h", "2147483648d", "-2147483649w", "2147483647w", "5q",
+        "xd", "d", "nonsense"}},
       {"edit with button",
        [](wxWindow* p, TSet& set, TGet& held, TGet& shown) {
          auto* c = new TEditWithButton(nullptr, p);

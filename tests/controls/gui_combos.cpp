@@ -7,8 +7,13 @@
 #include <wx/textctrl.h>
 #include <wx/tooltip.h>
 
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../app/vx_waits.h"
@@ -349,6 +354,70 @@ TEST(ComboBoxes, AClosedListDoesNoWorkForItsRows) {
   }
 }
 
+// The texts of rows ("Row " and a number) that the toolkit lays out to
+// measure or draw them, counted while gTextsCounted is set: every text
+// laid out goes through Pango's pango_layout_set_text, which this program
+// puts itself in front of (the dynamic linker finds a program's function
+// before a library's).
+namespace {
+bool gTextsCounted = false;
+long long gRowTextsLaidOut = 0;
+}  // namespace
+
+extern "C" void pango_layout_set_text(void* ALayout, const char* AText, int ALength) {
+  using TSetText = void (*)(void*, const char*, int);
+  static const auto next = reinterpret_cast<TSetText>(dlsym(RTLD_NEXT, "pango_layout_set_text"));
+  if (gTextsCounted && AText && std::strncmp(AText, "Row ", 4) == 0) ++gRowTextsLaidOut;
+  if (next) next(ALayout, AText, ALength);
+}
+
+// An ID box with edit filled with many rows between BeginUpdate and
+// EndUpdate, given the last row, laid out at two widths and painted lays
+// out the texts of fewer rows than it holds, and of no more than the ID box
+// with the same fill: it measures no row to show one. (At each layout it
+// asked its list for its best size, which measured the text of every row,
+// and the toolkit's list sized the row it shows to fit every row, measuring
+// each row's text again whenever it was laid out: about 13 times per row
+// here, and a fill of 10,000 rows took 20 times as long as the ID box's.
+// Its list still opens with every row: ComboBoxes.AClosedListDoesNoWorkForItsRows
+// and ComboBoxes.ABoxOfManyRowsOpensAScrolledListOfItsRows.)
+TEST(ComboBoxes, AFillOfTheIDBoxWithEditMeasuresNoRowItDoesNotShow) {
+  Host h;
+  h.Show();
+  // The count sees the texts the toolkit lays out.
+  gRowTextsLaidOut = 0;
+  gTextsCounted = true;
+  h.Panel->GetTextExtent("Row 1");
+  gTextsCounted = false;
+  ASSERT_EQ(gRowTextsLaidOut, 1) << "the texts laid out are not counted";
+  constexpr int kRows = 2000;
+  auto run = [&](const std::string& AName, wxWindow* AOuter, wxComboBox* ABox, const std::function<void()>& AFill) {
+    AOuter->SetSize(10, 10, 220, -1);
+    VxRunPendingEvents(50);
+    gRowTextsLaidOut = 0;
+    gTextsCounted = true;
+    AFill();
+    AOuter->SetSize(10, 10, 240, -1);
+    AOuter->SetSize(10, 10, 260, -1);
+    AOuter->Refresh();
+    AOuter->Update();
+    VxRunPendingEvents(200);
+    gTextsCounted = false;
+    EXPECT_EQ(ABox->GetSelection(), kRows - 1) << AName;
+    EXPECT_EQ(WxToStr(ABox->GetValue()), RowText(kRows - 1)) << AName;
+    std::printf("[ row texts laid out ] %s: %lld for %d rows\n", AName.c_str(), gRowTextsLaidOut, kRows);
+    AOuter->Destroy();
+    VxRunPendingEvents(50);
+    return gRowTextsLaidOut;
+  };
+  auto* id = new TIDComboBox(nullptr, h.Panel);
+  const long long byId = run("TIDComboBox", id, id->Box(), [id] { FillBetweenUpdates(id, kRows); });
+  auto* e = new TIDComboBoxWithEdit(nullptr, h.Panel);
+  const long long byEdit = run("TIDComboBoxWithEdit", e, e->List(), [e] { FillBetweenUpdates(e, kRows, false); });
+  EXPECT_LT(byEdit, kRows) << "the ID box with edit measured rows it does not show";
+  EXPECT_LE(byEdit, byId) << "row texts laid out by the ID box with edit, beside the ID box's";
+}
+
 // A box of many rows shows its drop-down list as a scrolled list, which
 // makes no widget for a row: it opens at its selected row, with its count
 // of rows whole where the box has a count, and the keys and a click choose
@@ -470,6 +539,302 @@ TEST(ComboBoxes, AToolkitBoxThatOutlivesItsBoxReachesNothingOfIt) {
     VxRunPendingEvents(100);
     for (P w : held) unref(w);
   }
+}
+
+// ---- Where a drop-down list opens ------------------------------------------
+
+namespace {
+
+// What the open drop-down list of a box shows: the row drawn highlighted
+// (-1 for none), whether that row lies in the part of the list on the
+// screen, and the row the list's keys go on from (-1 for none; a menu's
+// keys go on from its highlighted row).
+struct TOpenList {
+  bool Open = false;
+  bool Scrolled = false;  // a scrolled list, not a menu
+  int Highlighted = -1;
+  bool HighlightedShown = false;
+  int Cursor = -1;
+  int First = -1, Last = -1;  // the rows a scrolled list shows (in part)
+};
+
+TOpenList OpenListOf(wxComboBox* ABox) {
+  using P = void*;
+  static const auto get = ToolkitFunction<void (*)(P, const char*, ...)>("g_object_get");
+  static const auto accessible = ToolkitFunction<P (*)(P)>("gtk_combo_box_get_popup_accessible");
+  static const auto widget = ToolkitFunction<P (*)(P)>("gtk_accessible_get_widget");
+  static const auto isA = ToolkitFunction<int (*)(P, unsigned long)>("g_type_check_instance_is_a");
+  static const auto treeType = ToolkitFunction<unsigned long (*)()>("gtk_tree_view_get_type");
+  static const auto shellType = ToolkitFunction<unsigned long (*)()>("gtk_menu_shell_get_type");
+  static const auto selection = ToolkitFunction<P (*)(P)>("gtk_tree_view_get_selection");
+  static const auto selected = ToolkitFunction<int (*)(P, P*, P)>("gtk_tree_selection_get_selected");
+  static const auto pathOf = ToolkitFunction<P (*)(P, P)>("gtk_tree_model_get_path");
+  static const auto indices = ToolkitFunction<int* (*)(P)>("gtk_tree_path_get_indices");
+  static const auto freePath = ToolkitFunction<void (*)(P)>("gtk_tree_path_free");
+  static const auto cursor = ToolkitFunction<void (*)(P, P*, P*)>("gtk_tree_view_get_cursor");
+  static const auto range = ToolkitFunction<int (*)(P, P*, P*)>("gtk_tree_view_get_visible_range");
+  static const auto backgroundArea = ToolkitFunction<void (*)(P, P, P, int*)>("gtk_tree_view_get_background_area");
+  static const auto visibleRect = ToolkitFunction<void (*)(P, int*)>("gtk_tree_view_get_visible_rect");
+  static const auto fromIndex = ToolkitFunction<P (*)(int, ...)>("gtk_tree_path_new_from_indices");
+  static const auto selectedItem = ToolkitFunction<P (*)(P)>("gtk_menu_shell_get_selected_item");
+  static const auto children = ToolkitFunction<P (*)(P)>("gtk_container_get_children");
+  static const auto nth = ToolkitFunction<int (*)(P, P)>("g_list_index");
+  static const auto release = ToolkitFunction<void (*)(P)>("g_list_free");
+  TOpenList r;
+  EXPECT_TRUE(get && accessible && widget && isA && treeType && shellType && selection && selected && pathOf &&
+              indices && freePath && cursor && range && backgroundArea && visibleRect && fromIndex && selectedItem && children && nth && release);
+  int shown = 0;
+  get(ABox->GetHandle(), "popup-shown", &shown, nullptr);
+  P acc = shown ? accessible(ABox->GetHandle()) : nullptr;
+  P list = acc ? widget(acc) : nullptr;
+  if (!list) return r;
+  r.Open = true;
+  auto row = [&](P APath) {
+    const int i = APath ? indices(APath)[0] : -1;
+    if (APath) freePath(APath);
+    return i;
+  };
+  if (isA(list, treeType())) {
+    r.Scrolled = true;
+    P model = nullptr;
+    alignas(8) char iter[64] = {};  // a GtkTreeIter
+    if (selected(selection(list), &model, iter)) r.Highlighted = row(pathOf(model, iter));
+    P at = nullptr, column = nullptr;
+    cursor(list, &at, &column);
+    r.Cursor = row(at);
+    P first = nullptr, last = nullptr;
+    if (range(list, &first, &last)) {
+      r.First = row(first);
+      r.Last = row(last);
+    }
+    // The highlighted row lies whole in the part of the list shown.
+    if (r.Highlighted >= 0) {
+      P path = fromIndex(r.Highlighted, -1);
+      int area[4] = {0, 0, 0, 0}, visible[4] = {0, 0, 0, 0};  // GdkRectangle
+      backgroundArea(list, path, nullptr, area);
+      visibleRect(list, visible);
+      freePath(path);
+      r.HighlightedShown = area[3] > 0 && area[1] >= 0 && area[1] + area[3] <= visible[3];
+    }
+  } else if (isA(list, shellType())) {
+    P item = selectedItem(list);
+    if (item) {
+      P items = children(list);
+      r.Highlighted = nth(items, item);
+      release(items);
+    }
+    r.Cursor = r.Highlighted;
+    r.HighlightedShown = r.Highlighted >= 0;
+  }
+  return r;
+}
+
+std::string Describe(const TOpenList& AList) {
+  if (!AList.Open) return "closed";
+  return std::string(AList.Scrolled ? "scrolled list" : "menu") + ", row " + std::to_string(AList.Highlighted) +
+         (AList.HighlightedShown ? " highlighted on the screen" : " highlighted off the screen") + ", keys from row " +
+         std::to_string(AList.Cursor) +
+         (AList.Scrolled ? ", rows " + std::to_string(AList.First) + " to " + std::to_string(AList.Last) + " shown" : "");
+}
+
+// Opens ABox's list by a click on its arrow or by Alt+Down and waits until
+// it stands; false when it did not open.
+bool OpenList(wxComboBox* ABox, bool AByKey) {
+  if (AByKey) {
+    if (!VxFocus(ABox) || !VxPressKey(WXK_DOWN, wxMOD_ALT, ABox)) return false;
+  } else if (!VxClickAt(ABox, wxPoint(ABox->GetSize().x - 8, ABox->GetSize().y / 2))) {
+    return false;
+  }
+  if (!VxWaitFor([ABox] { return DropDownListHeight(ABox) > 0; }, 30000)) return false;
+  // Until the toolkit and the box are done with its place and its rows.
+  VxRunPendingEvents(300);
+  return true;
+}
+
+bool CloseList(wxComboBox* ABox, int AKey) {
+  VxPressKey(AKey);
+  const bool closed = VxWaitFor([ABox] { return DropDownListHeight(ABox) == 0; }, 30000);
+  VxRunPendingEvents(100);
+  return closed;
+}
+
+// Counts what the toolkit reports as critical or as a warning while it
+// lives (the toolkit prints such a report and goes on).
+class TToolkitReports {
+ public:
+  TToolkitReports() {
+    static const auto set = ToolkitFunction<unsigned (*)(const char*, int, void (*)(const char*, int, const char*, void*), void*)>(
+        "g_log_set_handler");
+    EXPECT_NE(set, nullptr);
+    constexpr int kCritical = 1 << 3, kWarning = 1 << 4;  // G_LOG_LEVEL_CRITICAL, G_LOG_LEVEL_WARNING
+    for (const char* domain : {"Gtk", "GLib", "GLib-GObject", "Gdk"})
+      if (set) FHandlers.emplace_back(domain, set(domain, kCritical | kWarning, &Report, this));
+  }
+  ~TToolkitReports() {
+    static const auto remove = ToolkitFunction<void (*)(const char*, unsigned)>("g_log_remove_handler");
+    for (const auto& [domain, id] : FHandlers)
+      if (remove) remove(domain, id);
+  }
+  TToolkitReports(const TToolkitReports&) = delete;
+  TToolkitReports& operator=(const TToolkitReports&) = delete;
+  // The number of reports, and the first.
+  int Count = 0;
+  std::string First;
+
+ private:
+  static void Report(const char* ADomain, int, const char* AMessage, void* ASelf) {
+    auto* self = static_cast<TToolkitReports*>(ASelf);
+    if (self->Count++ == 0) self->First = std::string(ADomain) + ": " + AMessage;
+  }
+  std::vector<std::pair<const char*, unsigned>> FHandlers;
+};
+
+}  // namespace
+
+// A box of 1,000 rows or more (its list a scrolled list) opens on the
+// chosen row, highlighted on the screen, with the keys going on from it,
+// every time it opens, by a click or by the keys; Down and Return then
+// choose the row after it, the row the user sees highlighted.
+TEST(ComboBoxes, AScrolledListOpensOnTheChosenRowEveryTime) {
+  Host h;
+  h.Show();
+  const int rows = static_cast<int>(kRowsForAList) + 200;
+  for (const auto& [name, make] : BoxKinds()) {
+    SCOPED_TRACE(name);
+    wxComboBox* box = make(h.Panel);
+    wxWindow* outer = box->GetParent() == h.Panel ? static_cast<wxWindow*>(box) : box->GetParent();
+    outer->SetSize(10, 10, 220, -1);
+    wxArrayString lines;
+    for (int i = 0; i < rows; ++i) lines.Add(StrToWx(RowText(i)));
+    static_cast<wxItemContainer*>(box)->Append(lines);
+    box->SetSelection(600);
+    ASSERT_TRUE(VxWaitClickable(outer));
+    int chosen = 600;
+    for (const bool byKey : {false, true, false, true}) {
+      SCOPED_TRACE(byKey ? "opened by Alt+Down" : "opened by a click");
+      ASSERT_TRUE(OpenList(box, byKey)) << "no list opened";
+      const TOpenList open = OpenListOf(box);
+      EXPECT_TRUE(open.Scrolled);
+      EXPECT_TRUE(open.Highlighted == chosen && open.HighlightedShown && open.Cursor == chosen)
+          << Describe(open) << ", chosen " << chosen;
+      // Down and Return: the row after the one highlighted.
+      VxPressKey(WXK_DOWN);
+      ASSERT_TRUE(CloseList(box, WXK_RETURN));
+      ++chosen;
+      EXPECT_EQ(box->GetSelection(), chosen);
+      EXPECT_EQ(WxToStr(box->GetValue()), RowText(chosen));
+    }
+    delete outer;
+  }
+}
+
+// The keys in a list of 1,000 rows or more (a scrolled list, no menu) make
+// the toolkit report nothing: a list's key handler asked the list for the
+// selected item of a menu.
+TEST(ComboBoxes, KeysInAScrolledListMakeTheToolkitReportNothing) {
+  Host h;
+  h.Show();
+  const int rows = static_cast<int>(kRowsForAList) + 200;
+  for (const auto& [name, make] : BoxKinds()) {
+    SCOPED_TRACE(name);
+    wxComboBox* box = make(h.Panel);
+    wxWindow* outer = box->GetParent() == h.Panel ? static_cast<wxWindow*>(box) : box->GetParent();
+    outer->SetSize(10, 10, 220, -1);
+    wxArrayString lines;
+    for (int i = 0; i < rows; ++i) lines.Add(StrToWx(RowText(i)));
+    static_cast<wxItemContainer*>(box)->Append(lines);
+    box->SetSelection(600);
+    ASSERT_TRUE(VxWaitClickable(outer));
+    TToolkitReports reports;
+    ASSERT_TRUE(OpenList(box, true)) << "no list opened";
+    for (const int key : {WXK_DOWN, WXK_UP, WXK_PAGEDOWN, WXK_PAGEUP, WXK_END, WXK_HOME, WXK_DOWN})
+      VxPressKey(key);
+    ASSERT_TRUE(CloseList(box, WXK_RETURN));
+    EXPECT_EQ(box->GetSelection(), 1);
+    EXPECT_EQ(reports.Count, 0) << "the first: " << reports.First;
+    delete outer;
+  }
+}
+
+// An editable box opens its list on the row that equals its text (one of
+// its rows, set by the owner or typed), or on no row when no row equals it;
+// Return in the untouched list closes it and keeps the text. As menu (a box
+// of a few rows, like the Creator's Length of Words) and as scrolled list
+// (1,000 rows or more); opened by Alt+Down and by a click.
+TEST(ComboBoxes, AnEditableBoxOpensOnTheRowOfItsTextAndReturnKeepsIt) {
+  Host h;
+  h.Show();
+  const std::vector<std::string> few = {"1", "2", "3", "4", "5", "10", "15", "25", "1-3", "2-5", "3-6", "3-10"};
+  std::vector<std::string> many;
+  for (int i = 0; i < static_cast<int>(kRowsForAList) + 200; ++i) many.push_back(RowText(i));
+  struct TKind {
+    const char* Name;
+    std::function<wxComboBox*(wxWindow*)> Make;
+  };
+  const TKind kinds[] = {
+      {"TComboBox with a count of rows, as the Creator's boxes",
+       [](wxWindow* p) {
+         auto* b = new TComboBox(nullptr, p);
+         ApplyDropDownCount(b, 15);
+         return b;
+       }},
+      {"TTextComboBox", [](wxWindow* p) { return new TTextComboBox(nullptr, p); }},
+      {"editable TIDComboBox", [](wxWindow* p) { return (new TIDComboBox(nullptr, p))->Box(); }},
+      {"combo box without a count",
+       [](wxWindow* p) {
+         return new TComboRowsHeldOnFill<wxComboBox>(p, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0,
+                                                     nullptr, wxCB_DROPDOWN);
+       }},
+  };
+  struct TText {
+    const char* Name;
+    std::function<std::string(const std::vector<std::string>&)> Text;
+    bool Typed;
+  };
+  const TText texts[] = {
+      {"the text of a row in the middle, set by the owner", [](const auto& r) { return r[r.size() - 2]; }, false},
+      {"the text of a row, typed", [](const auto& r) { return r[r.size() / 2]; }, true},
+      {"a text no row equals, set by the owner", [](const auto&) { return std::string("3-7"); }, false},
+      {"a text no row equals, typed", [](const auto&) { return std::string("2-9"); }, true},
+  };
+  for (const TKind& kind : kinds)
+    for (const std::vector<std::string>* rows : {&few, static_cast<const std::vector<std::string>*>(&many)}) {
+      SCOPED_TRACE(std::string(kind.Name) + ", " + std::to_string(rows->size()) + " rows");
+      wxComboBox* box = kind.Make(h.Panel);
+      wxWindow* outer = box->GetParent() == h.Panel ? static_cast<wxWindow*>(box) : box->GetParent();
+      outer->SetSize(10, 10, 220, -1);
+      wxArrayString lines;
+      for (const std::string& r : *rows) lines.Add(StrToWx(r));
+      static_cast<wxItemContainer*>(box)->Append(lines);
+      ASSERT_TRUE(VxWaitClickable(outer));
+      for (const TText& t : texts)
+        for (const bool byKey : {true, false}) {
+          if (t.Typed && !byKey) continue;  // the focus is in the box: the keys open it
+          SCOPED_TRACE(std::string(t.Name) + (byKey ? ", opened by Alt+Down" : ", opened by a click"));
+          const std::string text = t.Text(*rows);
+          if (t.Typed) {
+            ASSERT_TRUE(VxReplaceTextIn(box, text));
+          } else {
+            box->SetValue(StrToWx(text));
+          }
+          ASSERT_EQ(WxToStr(box->GetValue()), text);
+          const auto at = std::find(rows->begin(), rows->end(), text);
+          const int row = at == rows->end() ? -1 : static_cast<int>(at - rows->begin());
+          ASSERT_TRUE(OpenList(box, byKey)) << "no list opened";
+          const TOpenList open = OpenListOf(box);
+          EXPECT_EQ(open.Scrolled, rows == &many);
+          if (row >= 0) {
+            EXPECT_TRUE(open.Highlighted == row && open.HighlightedShown && open.Cursor == row)
+                << Describe(open) << ", the text's row " << row;
+          } else {
+            EXPECT_EQ(open.Highlighted, -1) << Describe(open);
+          }
+          ASSERT_TRUE(CloseList(box, WXK_RETURN)) << "Return left the list open";
+          EXPECT_EQ(WxToStr(box->GetValue()), text);
+          EXPECT_EQ(box->GetSelection(), row);
+        }
+      delete outer;
+    }
 }
 
 // ---- ID combo box ---------------------------------------------------------
@@ -1619,6 +1984,44 @@ TEST(NumberComboBox, EveryValueOfAWideRangeIsTaken) {
       EXPECT_EQ(c->Value(), last);
     }
   }
+}
+
+// A range of thousands of steps is listed whole, each step a row of its
+// scrolled list, as a user sees it: 0 to 5,000 at 5,000 opens on 5,000, and
+// Home and Return choose 0 (a window of the last 1,000 rows, 4,001 to 5,000,
+// had no row below 4,001). Ranges up to the bound are listed whole; one step
+// more keeps a window of rows around the value.
+TEST(NumberComboBox, ARangeOfThousandsOfStepsListsEveryStep) {
+  Host h;
+  h.Show();
+  auto* c = new TNumberComboBox(nullptr, h.Panel);
+  c->SetSize(10, 10, 160, -1);
+  c->SetValueMax(5000);
+  c->SetValue(5000);
+  ASSERT_EQ(c->GetCount(), 5001u);
+  EXPECT_EQ(Line(c, 0), "0");
+  EXPECT_EQ(Line(c, 5000), "5000");
+  int changes = 0;
+  c->OnChange = [&](TComponent*) { ++changes; };
+  ASSERT_TRUE(VxWaitClickable(c));
+  for (const auto& [key, expected] : {std::pair<int, int32_t>{WXK_HOME, 0}, {WXK_END, 5000}}) {
+    SCOPED_TRACE(key == WXK_HOME ? "Home" : "End");
+    ASSERT_TRUE(OpenList(c->Box(), false)) << "no list opened";
+    const TOpenList open = OpenListOf(c->Box());
+    EXPECT_TRUE(open.Scrolled);
+    EXPECT_TRUE(open.Highlighted == c->Value() && open.HighlightedShown) << Describe(open);
+    VxPressKey(key);
+    ASSERT_TRUE(CloseList(c->Box(), WXK_RETURN));
+    EXPECT_TRUE(VxWaitFor([&] { return c->Value() == expected; }, 30000)) << "the value is " << c->Value();
+    EXPECT_EQ(WxToStr(c->GetValue()), std::to_string(expected));
+  }
+  EXPECT_EQ(changes, 2);
+  // The bound: listed whole up to it, a window of rows one step beyond.
+  c->SetValueMax(static_cast<int32_t>(TNumberComboBox::kListAllUpTo - 1));
+  EXPECT_EQ(static_cast<int64_t>(c->GetCount()), TNumberComboBox::kListAllUpTo);
+  c->SetValueMax(static_cast<int32_t>(TNumberComboBox::kListAllUpTo));
+  EXPECT_EQ(static_cast<int64_t>(c->GetCount()), TNumberComboBox::kWindowRows);
+  EXPECT_EQ(c->Value(), 5000);
 }
 
 // ---- size-type combo box --------------------------------------------------

@@ -677,6 +677,62 @@ TEST(FontSelectDialog, FilterTypedRowClickedAndOkClicked) {
   EXPECT_EQ(d.InitialFont, clicked);
 }
 
+// The list shows the fonts the filter edit and the check boxes let through,
+// at every showing: the dialog opened with FilterNameStr shows the fonts of
+// that filter (it showed every font below "dejavu"), and opened again after
+// the user typed another filter and unticked a box and cancelled, the form
+// starts again from the properties, the list with it (it showed the
+// Liberation fonts below "dejavu", and no serif font beside a ticked
+// "Serif").
+TEST(FontSelectDialog, TheListShowsTheFontsOfTheFilterItShows) {
+  SprSetLanguage(0);
+  TFontSelectDialog d(true);
+  d.InitialFont = "DejaVu Sans";
+  d.FilterNameStr = "dejavu";
+  auto countOf = [&d](const std::string& AFilter, bool ASerif) {
+    d.Manager().SetFilter(AFilter);
+    d.Manager().SetShowOptions(ASerif, true, true, true, true, true, true, true);
+    const int n = d.Manager().StyleFontCountVisible();
+    d.Manager().SetFilter("");
+    d.Manager().SetShowOptions(true, true, true, true, true, true, true, true);
+    return n;
+  };
+  const int all = countOf("", true), dejavu = countOf("dejavu", true), liberation = countOf("liberation", true),
+            liberationSans = countOf("liberation", false);
+  ASSERT_GT(dejavu, 0);
+  ASSERT_LT(dejavu, all);
+  ASSERT_GT(liberation, liberationSans) << "no serif font among the Liberation fonts";
+  for (const int showing : {1, 2}) {
+    SCOPED_TRACE("showing " + std::to_string(showing));
+    int shownAtStart = -1, typed = -1, unticked = -1;
+    std::string filterAtStart;
+    bool serifAtStart = false;
+    DialogDriver drive([&](TFontSelectDialog&, wxDialog* F) {
+      auto* list = Named<TFontListBox>(F, "lb_fonts");
+      auto* filter = Named<TEdit>(F, "ed_filter");
+      auto* serif = Named<TCheckBox>(F, "cb_serif");
+      ASSERT_TRUE(list && filter && serif);
+      filterAtStart = filter->Text();
+      serifAtStart = serif->Checked();
+      shownAtStart = list->Count();
+      ASSERT_TRUE(VxClickOn(Named<wxWindow>(F, "bt_advanced")));
+      ASSERT_TRUE(VxWaitFor([filter] { return filter->IsShownOnScreen(); }));
+      ASSERT_TRUE(VxReplaceTextIn(filter, "liberation"));
+      typed = list->Count();
+      ASSERT_TRUE(VxClickOn(serif));
+      ASSERT_TRUE(VxWaitFor([serif] { return !serif->Checked(); }));
+      unticked = list->Count();
+      VxClickOn(Named<wxWindow>(F, "bt_cancel"));
+    });
+    EXPECT_FALSE(d.Execute());
+    EXPECT_EQ(filterAtStart, "dejavu");
+    EXPECT_TRUE(serifAtStart);
+    EXPECT_EQ(shownAtStart, dejavu) << "fonts listed below the filter \"" << filterAtStart << "\"";
+    EXPECT_EQ(typed, liberation);
+    EXPECT_EQ(unticked, liberationSans);
+  }
+}
+
 TEST(FontSelectDialog, CancelTypedNamesAndRightToLeft) {
   SprSetLanguage(0);
   TFontSelectDialog d(false);
@@ -941,6 +997,44 @@ TEST(FontNameEdit, AutoSizeKeepsThePreferredHeightWhateverTheOwnerGives) {
   EXPECT_EQ(fe->GetSize(), wxSize(220, pref + 40));
   fe->SetAutoSize(true);
   EXPECT_EQ(fe->GetSize(), wxSize(220, pref));
+}
+
+// The colour edit with AutoSize keeps its preferred height whatever height
+// the owner or a layout gives, as the font name edit beside it does; the
+// width is the one given. Without AutoSize the owner's height stays. (The
+// colour edit kept any height: SetBounds(..., 220, 60) left it 60 pixels
+// high beside the font name edit's 31.)
+TEST(ColorEdit, AutoSizeKeepsThePreferredHeightWhateverTheOwnerGives) {
+  Host h;
+  auto* box = new wxWindow(h.Panel, wxID_ANY, wxPoint(0, 0), wxSize(300, 200));
+  auto* ce = new TColorEdit(nullptr, box);
+  auto* fe = new TFontNameEditSpr(nullptr, box);
+  const int pref = ce->PreferredSize().y;
+  ASSERT_GT(pref, 10);
+  EXPECT_EQ(pref, fe->PreferredSize().y) << "the two edits beside each other";
+  struct Case {
+    const char* How;
+    std::function<void(int)> Give;  // gives the height
+    wxRect Expected;
+  };
+  const Case cases[] = {
+      {"SetSize", [ce](int ht) { ce->SetSize(220, ht); }, wxRect(0, 0, 220, pref)},
+      {"SetBounds", [ce](int ht) { SetBounds(ce, 5, 6, 220, ht); }, wxRect(5, 6, 220, pref)},
+      {"alClient", [ce, box](int ht) { SetAlign(ce, alClient); box->SetSize(300, ht); Realign(box); },
+       wxRect(0, 0, 300, pref)},
+  };
+  for (const Case& c : cases)
+    for (const int ht : {60, pref + 40, pref - 8}) {
+      c.Give(ht);
+      EXPECT_EQ(ce->GetRect(), c.Expected) << c.How << " " << ht;
+      EXPECT_EQ(ce->Edit()->GetSize().y, pref) << c.How << " " << ht;
+    }
+  SetAlign(ce, alNone);
+  ce->SetAutoSize(false);
+  SetBounds(ce, 5, 6, 220, 60);
+  EXPECT_EQ(ce->GetSize(), wxSize(220, 60));
+  ce->SetAutoSize(true);
+  EXPECT_EQ(ce->GetSize(), wxSize(220, pref));
 }
 
 TEST(FontNameEdit, OpensTheFontDialogAndTakesItsChoice) {

@@ -1,6 +1,8 @@
 // The memo with a large text: the line view takes the memo's place, shows and
 // returns the text unchanged, selects and copies with real keys and the mouse,
-// scrolls, zooms and mirrors. With VX_SCREENSHOT_DIR set, pictures of a
+// is edited with the memo's keys and an input method's text, scrolls, zooms
+// and mirrors; its rows stand at their side in their own reading order, and
+// table rows show their columns in the view's order. With VX_SCREENSHOT_DIR set, pictures of a
 // million-line text (top, middle, end, a selection, 144 ppi, right to left)
 // are kept there.
 #include <gtest/gtest.h>
@@ -17,6 +19,7 @@
 #include "AdvancedMemo.h"
 #include "VxLayout.h"
 #include "VxServices.h"
+#include "VxLineView.h"
 
 namespace {
 
@@ -87,10 +90,11 @@ TEST_F(MemoHost, LargeTextsGoToTheLineViewAndComeBackUnchanged) {
     EXPECT_EQ(View()->IsShown(), c.Large);
     if (c.Large) {
       EXPECT_EQ(View()->GetRect(), wxRect(wxPoint(0, 0), Frame->GetClientSize()));
-      // The toolkit's text view holds none of it; the view draws rows of a
-      // bounded size.
+      // The toolkit's text view holds none of it; the view lays out pieces
+      // of a bounded size.
       EXPECT_TRUE(Memo->GetValue().empty());
-      EXPECT_LE(View()->Lines().LongestRowBytes(), TLineText::MaxRowBytes);
+      VxRunPendingEvents(50);
+      EXPECT_LE(View()->LongestLayoutBytes(), TLineView::LongRowBytes);
     }
   }
   // The same large text again is no change.
@@ -289,25 +293,259 @@ TEST_F(MemoHost, WheelScrollsAndCtrlWheelZooms) {
   EXPECT_EQ(View()->TopRow(), 3u);
 }
 
+// In a view that reads right to left every row stands whole at the right
+// edge, a row of Latin letters in its own order (its start to the left of
+// its end), a row of Hebrew from the right; a click maps back to the
+// character under it. (The view drew a Latin row from the left but put the
+// caret and took clicks as if it ran from the right.)
 TEST_F(MemoHost, RightToLeftRowsEndAtTheRightEdge) {
-  Memo->SetText(Numbered(1000));
+  const std::string hebrew = "\xD7\xA2\xD7\x95\xD7\x9C\xD7\x9D";  // four letters
+  Memo->SetText(Numbered(998) + "\n" + hebrew + " abc");
   const wxPoint ltr = View()->PointOf(0);
   // The view follows its window's direction (set by a language switch).
   Frame->SetLayoutDirection(wxLayout_RightToLeft);
   View()->Refresh();
   ASSERT_TRUE(VxWaitFor([this] { return View()->RightToLeft(); }));
-  const int textRight = View()->GetClientSize().x - View()->GetChildren()[0]->GetSize().x;
-  // The start of a row is at its right end, the end of the row to its left.
+  const wxRect area = View()->TextArea();
+  const int right = area.GetRight() + 1 - View()->Margin();
+  for (const size_t row : {size_t{0}, size_t{998}}) {
+    int left = 0, end = 0;
+    ASSERT_TRUE(View()->SpanOf(View()->Lines().RowStart(row), View()->Lines().RowEnd(row), left, end));
+    EXPECT_NEAR(end, right, 1) << row;
+    EXPECT_GE(left, area.GetLeft()) << row;
+  }
   const wxPoint start = View()->PointOf(0);
-  const wxPoint end = View()->PointOf(View()->Lines().RowEnd(0));
+  const wxPoint rowEnd = View()->PointOf(View()->Lines().RowEnd(0));
   EXPECT_LT(ltr.x, 10);
-  EXPECT_GT(start.x, textRight - 10);
-  EXPECT_LT(end.x, start.x);
+  EXPECT_LT(start.x, rowEnd.x);
+  EXPECT_NEAR(rowEnd.x, right, 1);
+  // The Hebrew row reads from the right: its first letter right of its last.
+  const size_t heb = View()->Lines().RowStart(998);
+  EXPECT_GT(View()->PointOf(heb).x, View()->PointOf(heb + 6).x);
   // A click maps back to the character under it.
-  EXPECT_EQ(View()->OffsetAt(View()->PointOf(3) + wxPoint(-1, 2)), 3u);
+  EXPECT_EQ(View()->OffsetAt(View()->PointOf(3) + wxPoint(1, 2)), 3u);
   Frame->SetLayoutDirection(wxLayout_LeftToRight);
   View()->Refresh();
   EXPECT_TRUE(VxWaitFor([this] { return !View()->RightToLeft(); }));
+}
+
+// In a view that reads left to right a row stands at the side its first
+// letter reads from (as in the toolkit's memo), or at the left for every
+// row when the memo's lines start at its reading side.
+TEST_F(MemoHost, RowsStandAtTheSideTheyReadFrom) {
+  const std::string hebrew = "\xD7\xA2\xD7\x95\xD7\x9C\xD7\x9D";
+  Memo->SetText(Numbered(200) + "\n0833 " + hebrew + "\nabc " + hebrew);
+  ASSERT_TRUE(Memo->IsLargeText());
+  const wxRect area = View()->TextArea();
+  auto span = [this](size_t ARow) {
+    int l = 0, r = 0;
+    EXPECT_TRUE(View()->SpanOf(View()->Lines().RowStart(ARow), View()->Lines().RowEnd(ARow), l, r));
+    return std::make_pair(l, r);
+  };
+  auto show = [this](size_t ARow) {
+    View()->SetTopRow(ARow);
+    VxRunPendingEvents(30);
+  };
+  show(195);
+  EXPECT_NEAR(span(200).second, area.GetRight() + 1 - View()->Margin(), 1) << "a Hebrew row at the right";
+  EXPECT_NEAR(span(201).first, area.GetLeft() + View()->Margin(), 1) << "a row that begins in Latin at the left";
+  EXPECT_NEAR(span(0).first, area.GetLeft() + View()->Margin(), 1);
+  Memo->SetLinesAtReadingSide();
+  EXPECT_NEAR(span(200).first, area.GetLeft() + View()->Margin(), 1) << "every row at the reading side";
+}
+
+// The line view is edited as the memo is: typed text, Return, Backspace,
+// Delete, cut and paste by keys, Ctrl+Z and its redo, each a change of the
+// memo's text that OnChange, the caret report and OnKeyUp hear. (The view
+// took none of these keys: a large text could not be edited at all.)
+TEST_F(MemoHost, TheLineViewIsEditedWithTheMemosKeys) {
+  const std::string text = Numbered(1000);
+  Memo->SetText(text);
+  ASSERT_TRUE(Memo->IsLargeText());
+  int changes = 0, keyUps = 0;
+  std::pair<int, int> caret{-1, -1};
+  Memo->OnChange = [&](TComponent*) { ++changes; };
+  Memo->OnKeyUp = [&](TComponent*, int, TShiftState) { ++keyUps; };
+  Memo->OnCaretChange = [&](TComponent*, int L, int P) { caret = {L, P}; };
+  ASSERT_TRUE(ClickInView(wxPoint(2, View()->RowHeight() / 2))) << "the click went to another window";
+  Key(WXK_END, wxMOD_CONTROL);
+  Key(WXK_RETURN);
+  ASSERT_TRUE(VxTypeText("25B ST"));
+  EXPECT_EQ(Memo->Text(), text + "\n25B ST");
+  EXPECT_EQ(changes, 7);  // Return and six characters
+  EXPECT_TRUE(VxWaitFor([&] { return caret == std::make_pair(1000, 6); })) << caret.first << " " << caret.second;
+  EXPECT_GE(keyUps, 8);
+  EXPECT_GE(View()->TopRow() + View()->VisibleRows(), 1001u) << "the new line is in view";
+  Key(WXK_BACK);
+  Key(WXK_BACK);
+  EXPECT_EQ(Memo->Text(), text + "\n25B ");
+  Key(WXK_HOME, wxMOD_CONTROL);
+  Key(WXK_DELETE);
+  EXPECT_EQ(Memo->Text(), text.substr(1) + "\n25B ");
+  // Shift+End and Ctrl+X cut the rest of the first line; Ctrl+V puts it at the end.
+  Key(WXK_END, wxMOD_SHIFT);
+  ClipboardSetText("old");
+  Key('x', wxMOD_CONTROL);
+  EXPECT_EQ(ClipboardGetText(), "ine 0");
+  EXPECT_EQ(Memo->Text(), text.substr(6) + "\n25B ");
+  Key(WXK_END, wxMOD_CONTROL);
+  Key('v', wxMOD_CONTROL);
+  EXPECT_EQ(Memo->Text(), text.substr(6) + "\n25B ine 0");
+  // Each Ctrl+Z takes back one step: the paste, the cut, the Delete, both
+  // Backspaces, the typed run, the Return.
+  const std::string steps[] = {text.substr(6) + "\n25B ", text.substr(1) + "\n25B ", text + "\n25B ",
+                               text + "\n25B ST", text + "\n", text};
+  for (const std::string& step : steps) {
+    Key('z', wxMOD_CONTROL);
+    EXPECT_EQ(Memo->Text(), step);
+  }
+  Key('z', wxMOD_CONTROL | wxMOD_SHIFT);
+  EXPECT_EQ(Memo->Text(), text + "\n");
+  Key('y', wxMOD_CONTROL);
+  EXPECT_EQ(Memo->Text(), text + "\n25B ST");
+  // A letter with Ctrl or Alt alone is no text.
+  Key('q', wxMOD_ALT);
+  Key('q', wxMOD_CONTROL);
+  EXPECT_EQ(Memo->Text(), text + "\n25B ST");
+  // A hook that vetoes: Ctrl+X cuts nothing. A read-only memo takes no keys.
+  Memo->OnCopyToClipboard = [](TComponent*, std::string&, bool& ACanCopy) { ACanCopy = false; };
+  Key('a', wxMOD_CONTROL);
+  Key('x', wxMOD_CONTROL);
+  EXPECT_EQ(Memo->Text(), text + "\n25B ST");
+  Memo->OnCopyToClipboard = nullptr;
+  Memo->SetEditable(false);
+  Key(WXK_END, wxMOD_CONTROL);
+  ASSERT_TRUE(VxTypeText("q"));
+  Key(WXK_BACK);
+  Key('v', wxMOD_CONTROL);
+  EXPECT_EQ(Memo->Text(), text + "\n25B ST");
+  Memo->SetEditable(true);
+}
+
+// Text that an input method commits arrives at the caret: the three
+// characters a Japanese input method commits at once, one step for Ctrl+Z.
+TEST_F(MemoHost, TextAnInputMethodCommitsArrives) {
+  Memo->SetText(Numbered(1000));
+  int changes = 0;
+  Memo->OnChange = [&](TComponent*) { ++changes; };
+  ASSERT_TRUE(ClickInView(wxPoint(2, View()->RowHeight() / 2))) << "the click went to another window";
+  Key(WXK_END);
+  // The toolkit's input-method context of the view hands over what the
+  // input method committed, as GTK's input methods do.
+  using TEmit = void (*)(void*, const char*, ...);
+  const auto emit = ToolkitFunction<TEmit>("g_signal_emit_by_name");
+  ASSERT_NE(emit, nullptr);
+  ASSERT_NE(View()->m_imContext, nullptr);
+  const std::string japanese = "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E";
+  emit(View()->m_imContext, "commit", japanese.c_str());
+  VxRunPendingEvents(50);
+  EXPECT_EQ(Memo->Text(), "line 0" + japanese + Numbered(1000).substr(6));
+  EXPECT_EQ(changes, 3);
+  EXPECT_EQ(View()->Caret(), 6 + japanese.size());
+  Key('z', wxMOD_CONTROL);
+  EXPECT_EQ(Memo->Text(), Numbered(1000));
+}
+
+// A line of 300,000 characters is one row, laid out piece by piece (cut
+// between words where it has blanks), and edited at its end.
+TEST_F(MemoHost, ALongLineIsOneRowDrawnInPieces) {
+  std::string words;
+  for (int i = 0; words.size() < 300000; ++i) words += "word" + std::to_string(i % 97) + " ";
+  const std::string digits(300000, '7');
+  for (const std::string& line : {words, digits}) {
+    Memo->SetText(line + "\nend");
+    ASSERT_TRUE(Memo->IsLargeText());
+    EXPECT_EQ(View()->Lines().RowCount(), 2u);
+    const TLineView::TRow& row = View()->RowLayout(0);
+    ASSERT_GT(row.Pieces.size(), 100u);
+    for (size_t i = 0; i + 1 < row.Pieces.size(); ++i)
+      if (&line == &words) {
+        ASSERT_EQ(line[row.Pieces[i].To - 1], ' ') << "piece " << i << " ends inside a word";
+      }
+    ASSERT_TRUE(ClickInView(wxPoint(View()->Margin() + 1, View()->RowHeight() / 2)));
+    Key(WXK_END);
+    EXPECT_EQ(View()->Caret(), line.size());
+    ASSERT_TRUE(VxTypeText("x"));
+    EXPECT_EQ(Memo->Text(), line + "x\nend");
+    const wxPoint at = View()->PointOf(View()->Caret());
+    EXPECT_TRUE(View()->TextArea().Contains(at)) << "the caret is scrolled into view";
+    VxRunPendingEvents(50);
+    EXPECT_LE(View()->LongestLayoutBytes(), TLineView::LongRowBytes);
+  }
+}
+
+// Rows of a table show their columns in the view's order, each cell in its
+// own reading order: a row that begins with a Hebrew or an Arabic word
+// reads as the Latin rows do, in both directions. The text holds no marks.
+TEST_F(MemoHost, TableRowsShowTheirColumnsInTheViewsOrder) {
+  const std::string hebrew = "\xD7\xA2\xD7\x95\xD7\x9C\xD7\x9D", arabic = "\xD8\xB9\xD8\xA7\xD9\x84\xD9\x85";
+  const std::vector<std::vector<std::string>> rows = {
+      {"HELLO", "2", "15.38%"}, {hebrew, "3", "25.00%"}, {arabic, "1", "8.33%"}, {"Total", "12", ""}};
+  // Padded as the counter pads: the element left, the numbers right.
+  std::string text;
+  std::vector<std::vector<std::pair<size_t, size_t>>> cells;
+  for (const auto& r : rows) {
+    cells.emplace_back();
+    const size_t chars0 = r[0] == "HELLO" || r[0] == "Total" ? 5 : 4;
+    std::string line = r[0] + std::string(5 - chars0, ' ') + "  " + std::string(2 - r[1].size(), ' ') + r[1] + "  ";
+    cells.back().emplace_back(0, r[0].size());
+    cells.back().emplace_back(line.size() - 2 - r[1].size(), line.size() - 2);
+    const std::string pct = std::string(6 - r[2].size(), ' ') + r[2];
+    cells.back().emplace_back(line.size() + 6 - r[2].size(), line.size() + 6);
+    line += pct;
+    text += line + "\n";
+  }
+  // The program's memos show tables in a font of one width for every
+  // character (the Hebrew and Arabic letters come from other fonts).
+  Memo->SetFont(wxFont(wxFontInfo(10).Family(wxFONTFAMILY_TELETYPE)));
+  Memo->SetTableRows(true);
+  Memo->SetText(text);
+  EXPECT_TRUE(Memo->IsLargeText()) << "a table is shown by the line view at any size";
+  EXPECT_EQ(Memo->Text(), text);
+  for (const bool rtl : {false, true}) {
+    SCOPED_TRACE(rtl ? "right to left" : "left to right");
+    Frame->SetLayoutDirection(rtl ? wxLayout_RightToLeft : wxLayout_LeftToRight);
+    View()->Refresh();
+    ASSERT_TRUE(VxWaitFor([&] { return View()->RightToLeft() == rtl; }));
+    std::vector<int> countRight, pctRight;
+    for (size_t r = 0; r < rows.size(); ++r) {
+      SCOPED_TRACE(r);
+      const size_t start = View()->Lines().RowStart(r);
+      int l[3] = {}, e[3] = {};
+      for (size_t c = 0; c < 3; ++c)
+        if (cells[r][c].first < cells[r][c].second) {
+          ASSERT_TRUE(View()->SpanOf(start + cells[r][c].first, start + cells[r][c].second, l[c], e[c]));
+        }
+      if (!rtl) {
+        EXPECT_LT(e[0], l[1]);
+        if (!rows[r][2].empty()) {
+          EXPECT_LT(e[1], l[2]);
+        }
+      } else {
+        EXPECT_LT(e[1], l[0]);
+        if (!rows[r][2].empty()) {
+          EXPECT_LT(e[2], l[1]);
+        }
+      }
+      countRight.push_back(rtl ? l[1] : e[1]);
+      if (!rows[r][2].empty()) pctRight.push_back(rtl ? l[2] : e[2]);
+      // The word in its own order: in a Hebrew or Arabic word the place after
+      // the first letter stands right of the place after the third.
+      if (r == 1 || r == 2) {
+        EXPECT_GT(View()->PointOf(start + 2).x, View()->PointOf(start + 6).x);
+      }
+    }
+    // The count and percentage columns each stand at one place in every row
+    // (the Latin rows give it; a different script may take other widths).
+    for (size_t r = 1; r < countRight.size(); ++r) EXPECT_NEAR(countRight[r], countRight[0], 1) << r;
+    for (size_t r = 1; r < pctRight.size(); ++r) EXPECT_NEAR(pctRight[r], pctRight[0], 1) << r;
+  }
+  Frame->SetLayoutDirection(wxLayout_LeftToRight);
+  // What a user copies is the text as it is.
+  ASSERT_TRUE(ClickInView(wxPoint(View()->Margin() + 1, View()->RowHeight() / 2)));
+  Key('a', wxMOD_CONTROL);
+  Key('c', wxMOD_CONTROL);
+  EXPECT_EQ(ClipboardGetText(), text);
 }
 
 TEST(MemoScreenshots, MillionLines) {

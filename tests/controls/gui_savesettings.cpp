@@ -114,6 +114,59 @@ TEST(SaveSettingsContainer, NewPanel) {
   EXPECT_EQ(p->GetSize().y, p->OpenCheck()->GetRect().GetBottom() + 1);
 }
 
+// A row caption set at any time, by the host or a language switch, in
+// either reading direction: every caption is drawn whole before its box
+// (measured in the label's font), and the three boxes start at one place.
+// (A caption the host set after the panel was made lay under its box: the
+// label "Name of the new file:" was 132 pixels wide, its box began at 75.)
+TEST(SaveSettingsContainer, ACaptionSetAtAnyTimePushesItsBoxAside) {
+  Host h(true);
+  SprSetLanguage(0);
+  auto* p = new TSaveSettingsContainerSpr(nullptr, h.Panel);
+  p->SetSize(420, 300);
+  struct TCase {
+    const char* What;
+    std::function<void()> Set;
+  };
+  const TCase cases[] = {
+      {"the name's caption", [p] { p->SetCaptionName("Name of the new file:"); }},
+      {"the folder's caption", [p] { p->SetCaptionFolder("Folder of every new file:"); }},
+      {"the format's caption", [p] { p->SetCaptionFormat("Format written (extension):"); }},
+      {"a language switch", [p] {
+         SprSetLanguage(1);
+         p->SetLanguage(1);
+       }},
+      {"a short caption after the switch", [p] { p->SetCaptionName("N:"); }},
+  };
+  for (const bool rtl : {false, true}) {
+    p->SetRightToLeft(rtl);
+    for (const TCase& c : cases) {
+      const std::string what = std::string(c.What) + (rtl ? ", right to left" : "");
+      c.Set();
+      VxRunPendingEvents();
+      for (auto [label, box] : {std::pair{p->FolderLabel(), p->FolderBox()}, std::pair{p->NameLabel(), p->NameBox()},
+                                std::pair{p->FormatLabel(), p->FormatBox()}}) {
+        const int text = label->GetTextExtent(label->GetLabel()).x;
+        const wxRect l = label->GetRect(), b = box->GetRect();
+        if (!rtl) {
+          EXPECT_LE(l.x + text, b.x) << what << ": \"" << label->Caption() << "\" reaches under its box";
+        } else {
+          EXPECT_LE(b.GetRight() + 1, l.GetRight() + 1 - text)
+              << what << ": \"" << label->Caption() << "\" reaches under its box";
+        }
+        EXPECT_GE(l.width, text) << what << ": \"" << label->Caption() << "\" is cut";
+      }
+      // The boxes start at one place in the reading direction (the folder
+      // button ends its row).
+      auto start = [rtl](wxWindow* ABox) { return rtl ? ABox->GetRect().GetRight() : ABox->GetPosition().x; };
+      EXPECT_EQ(start(p->FolderBox()), start(p->NameBox())) << what;
+      EXPECT_EQ(start(p->FormatBox()), start(p->NameBox())) << what;
+    }
+    SprSetLanguage(0);
+    p->SetLanguage(0);
+  }
+}
+
 TEST(SaveSettingsContainer, UserChangesAndWrites) {
   Host h;
   auto* p = new TSaveSettingsContainer(nullptr, h.Panel);

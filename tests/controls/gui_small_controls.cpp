@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -161,6 +163,100 @@ TEST(ImageCheckBox, ArrowSquareAndCircle) {
   EXPECT_EQ(ImageCheckBoxShapes(itCircle, false, 11, 25, 25), (std::vector<S>{{S::skEllipse, 7, 7, 18, 18, false}}));
 }
 
+namespace {
+
+// The pixels a list of shapes paints, as the marker's paint handler paints
+// them: lines without their end point, rectangles from the first corner up
+// to, not including, the second.
+std::set<std::pair<long long, long long>> PixelsOf(const std::vector<TImageCheckBoxShape>& AShapes) {
+  std::set<std::pair<long long, long long>> px;
+  for (const TImageCheckBoxShape& s : AShapes) {
+    if (s.Kind == TImageCheckBoxShape::skEllipse) continue;
+    const bool line = s.Kind == TImageCheckBoxShape::skLine;
+    const long long x1 = std::min(s.X1, s.X2), x2 = std::max(s.X1, s.X2);
+    const long long y1 = std::min(s.Y1, s.Y2), y2 = std::max(s.Y1, s.Y2);
+    for (long long y = y1; y < (line && y1 == y2 ? y1 + 1 : y2); ++y)
+      for (long long x = x1; x < (line && x1 == x2 ? x1 + 1 : x2); ++x) px.insert({x, y});
+  }
+  return px;
+}
+
+// The pixels of the marker's figure, each pixel of the whole figure drawn
+// by its definition (the arrow's lines one by one, the square's outline or
+// its filling) and kept when it lies inside AWidth x AHeight.
+std::set<std::pair<long long, long long>> FigurePixels(TImageCheckBoxIconType AType, bool AChecked, long long ASize,
+                                                       long long AWidth, long long AHeight) {
+  std::set<std::pair<long long, long long>> px;
+  auto put = [&](long long x, long long y) {
+    if (x >= 0 && x < AWidth && y >= 0 && y < AHeight) px.insert({x, y});
+  };
+  const long long x0 = (AWidth - ASize) / 2;
+  if (AType == itArrow) {
+    long long y = AChecked ? AHeight / 2 - ASize / 4 + ASize / 2 : AHeight / 2 - ASize / 4;
+    for (long long k = 0, len = ASize; len > 0; ++k, len -= 2, y += AChecked ? -1 : 1)
+      for (long long x = x0 + k; x < x0 + k + len; ++x) put(x, y);
+  } else {
+    const long long y0 = (AHeight - ASize) / 2;
+    for (long long y = y0; y <= y0 + ASize; ++y)
+      for (long long x = x0; x <= x0 + ASize; ++x) {
+        const bool inside = x < x0 + ASize && y < y0 + ASize;
+        const bool outline = (x == x0 || x == x0 + ASize) && y < y0 + ASize ? true
+                             : (y == y0 || y == y0 + ASize) && x < x0 + ASize;
+        if (AChecked ? inside : outline) put(x, y);
+      }
+  }
+  return px;
+}
+
+}  // namespace
+
+// What the marker paints is the part of its figure inside the control, at
+// most one shape per row of the control, whatever the icon size: from the
+// control's size up to 20,000,000 and the largest size there is, where the
+// arrow used to be built line by line for its whole height first (seconds
+// per paint, and more memory than there is at the largest size).
+TEST(ImageCheckBox, PaintsOnlyWhatLiesInsideTheControl) {
+  struct TArea {
+    int Width, Height;
+  };
+  for (const TArea a : {TArea{25, 25}, TArea{12, 30}, TArea{40, 9}})
+    for (const TImageCheckBoxIconType t : {itArrow, itSquare})
+      for (const bool checked : {false, true})
+        for (const int size : {1, 10, 11, 24, 25, 26, 40, 61, 101}) {
+          const auto shapes = ImageCheckBoxShapes(t, checked, size, a.Width, a.Height);
+          EXPECT_EQ(PixelsOf(shapes), FigurePixels(t, checked, size, a.Width, a.Height))
+              << "type " << t << (checked ? ", checked" : "") << ", size " << size << " in " << a.Width << "x"
+              << a.Height;
+        }
+  for (const TImageCheckBoxIconType t : {itArrow, itSquare, itCircle})
+    for (const bool checked : {false, true})
+      for (const int size : {104, 1000, 20000000, 2147483647}) {
+        const std::string what = "type " + std::to_string(t) + (checked ? ", checked" : "") + ", size " +
+                                 std::to_string(size);
+        const auto shapes = ImageCheckBoxShapes(t, checked, size, 25, 25);
+        if (shapes.size() > 25u) {
+          ADD_FAILURE() << what << ": " << shapes.size() << " shapes for a control of 25 rows";
+          continue;
+        }
+        for (const TImageCheckBoxShape& s : shapes) {
+          if (s.Kind == TImageCheckBoxShape::skEllipse) {
+            EXPECT_LE(s.X2 - s.X1, 104) << what << ": the ellipse is drawn by the toolkit";
+            continue;
+          }
+          EXPECT_GE(std::min(s.X1, s.X2), 0) << what;
+          EXPECT_GE(std::min(s.Y1, s.Y2), 0) << what;
+          EXPECT_LE(std::max(s.X1, s.X2), 25) << what;
+          EXPECT_LE(std::max(s.Y1, s.Y2), 25) << what;
+        }
+        // A figure this large covers the control (arrow, filled square and
+        // circle) or leaves it empty (the outlines).
+        if (size >= 1000) {
+          const size_t covered = PixelsOf(shapes).size();
+          EXPECT_EQ(covered, t == itArrow || checked ? 25u * 25u : 0u) << what;
+        }
+      }
+}
+
 TEST(ImageCheckBox, ClicksAndSize) {
   Host h;
   auto* c = new TImageCheckBox(nullptr, h.Panel);
@@ -249,6 +345,36 @@ TEST(ImageCheckBox, ArrowLinesOnTheScreen) {
     }
   }
   EXPECT_EQ(dark, 11 * 11);
+}
+
+// On the screen a marker of the largest icon sizes paints the control dark
+// where its figure covers it, and its paint returns (it threw bad_alloc from
+// the paint handler at the largest size); with AutoSize it stops at the
+// largest side a window has.
+TEST(ImageCheckBox, TheLargestIconSizesPaintTheControl) {
+  Host h;
+  h.Frame->Show();
+  h.Frame->Raise();
+  ASSERT_TRUE(VxWaitFor([&] { return VxXShown(h.Frame); })) << "the window was not shown";
+  auto* c = new TImageCheckBox(nullptr, h.Panel);
+  c->SetPosition(wxPoint(20, 20));
+  c->SetBackgroundColour(*wxWHITE);
+  ASSERT_TRUE(VxWaitClickable(c));
+  for (const int size : {20000000, 2147483647})
+    for (const TImageCheckBoxIconType t : {itArrow, itSquare, itCircle})
+      for (const bool checked : {false, true}) {
+        c->SetIconType(t);
+        c->SetChecked(checked);
+        c->SetIconSize(size);
+        int dark = 0;
+        for (const auto& r : DarkRows(c)) dark += r.second;
+        EXPECT_EQ(dark, t == itArrow || checked ? 25 * 25 : 0)
+            << "type " << t << (checked ? ", checked" : "") << ", size " << size;
+      }
+  c->SetAutoSize(true);
+  EXPECT_EQ(c->GetSize(), wxSize(32767, 32767));
+  c->SetIconSize(10);
+  EXPECT_EQ(c->GetSize(), wxSize(12, 12));
 }
 
 TEST(CheckBoxML, WrapCaptionToWidth) {

@@ -374,8 +374,8 @@ TEST(NumberComboBox, NewRangeKeepsTheValueShown) {
   c->SetValueMax(TNumberComboBox::kListAllUpTo - 1);  // one row each
   EXPECT_EQ(static_cast<int64_t>(c->GetCount()), TNumberComboBox::kListAllUpTo);
   EXPECT_EQ(Line(c, 999), "999");
-  c->SetValueMax(5000);  // more than the toolkit's list can show
-  EXPECT_EQ(static_cast<int>(c->GetCount()), TNumberComboBox::kWindowRows);
+  c->SetValueMax(5000);  // a scrolled list of every step
+  EXPECT_EQ(static_cast<int>(c->GetCount()), 5001);
   EXPECT_EQ(c->FirstRowStep(), 0);
   int changes = 0;
   c->OnChange = [&](TComponent*) { ++changes; };
@@ -692,6 +692,85 @@ TEST(TimeShiftEdit, NumberAndUnit) {
   EXPECT_EQ(c->UnitBox()->GetSize().x, 150);
 }
 
+// The time-shift edit shows the number it holds. A number beyond the
+// 32-bit range is refused: given through Value, the edit keeps its number
+// (99999999999 was shown while the value stayed "0h" and nothing was
+// raised); typed or pasted, the key that takes it beyond is dropped
+// (4294967296 was shown over "4d" while the value held 429496729d). A text
+// that is no number stays while it is typed and gives way to the number
+// held when the edit is left.
+TEST(TimeShiftEdit, ShowsTheNumberItHoldsAndRefusesOneBeyondTheRange) {
+  Host h(true);
+  auto* c = new TTimeShiftEdit(nullptr, h.Panel);
+  c->SetSize(240, c->GetSize().y);
+  auto* other = new TEdit(nullptr, h.Panel);
+  other->SetPosition(wxPoint(0, 80));
+  int changes = 0;
+  c->OnChange = [&](TComponent*) { ++changes; };
+  auto shown = [c] { return c->NumberEdit()->Text() + WxToStr(c->UnitBox()->GetValue()); };
+  struct TCase {
+    const char* Given;
+    const char* Held;
+    const char* Shown;
+    int Changes;
+  };
+  const TCase cases[] = {
+      {"99999999999h", "0h", "0Hours", 0},
+      {"2147483647h", "2147483647h", "2147483647Hours", 1},
+      {"2147483648h", "2147483647h", "2147483647Hours", 0},
+      {"-2147483648d", "-2147483648d", "-2147483648Days", 1},
+      {"-2147483649d", "-2147483648d", "-2147483648Days", 0},
+      {"99999999999999999999w", "-2147483648w", "-2147483648Weeks", 1},  // the unit alone is taken
+      {"4d", "4d", "4Days", 1},
+  };
+  for (const TCase& k : cases) {
+    changes = 0;
+    c->SetValue(k.Given);
+    EXPECT_EQ(c->Value(), k.Held) << k.Given;
+    EXPECT_EQ(shown(), k.Shown) << k.Given;
+    EXPECT_EQ(changes, k.Changes) << k.Given;
+  }
+
+  // Typed with real keys after the 4: the value follows each key while the
+  // number fits; the key that would take it beyond is dropped.
+  ASSERT_TRUE(VxFocus(c->NumberEdit()));
+  c->NumberEdit()->SetInsertionPointEnd();
+  ASSERT_TRUE(VxTypeText("294967296"));
+  EXPECT_EQ(c->NumberEdit()->Text(), "429496729");
+  EXPECT_EQ(c->Value(), "429496729d");
+  ASSERT_TRUE(VxTypeText("0"));
+  EXPECT_EQ(c->NumberEdit()->Text(), "429496729");
+  // A digit typed inside the number: refused as well, the caret stays.
+  c->NumberEdit()->SetInsertionPoint(1);
+  ASSERT_TRUE(VxTypeText("9"));
+  EXPECT_EQ(c->NumberEdit()->Text(), "429496729");
+  EXPECT_EQ(c->NumberEdit()->GetInsertionPoint(), 1);
+  ASSERT_TRUE(VxReplaceTextIn(c->NumberEdit(), "-2147483649"));
+  EXPECT_EQ(c->NumberEdit()->Text(), "-214748364");
+  EXPECT_EQ(c->Value(), "-214748364d");
+
+  // A text that is no number keeps the last value while it stands; the
+  // edit shows the value's number once Tab leaves it.
+  ASSERT_TRUE(VxReplaceTextIn(c->NumberEdit(), "12x"));
+  EXPECT_EQ(c->NumberEdit()->Text(), "12x");
+  EXPECT_EQ(c->Value(), "12d");
+  changes = 0;
+  ASSERT_TRUE(VxPressKey(WXK_TAB, wxMOD_NONE, c->NumberEdit()));
+  ASSERT_TRUE(VxWaitFor([c] { return !c->NumberEdit()->HasFocus(); }));
+  EXPECT_EQ(c->NumberEdit()->Text(), "12");
+  EXPECT_EQ(c->Value(), "12d");
+  EXPECT_EQ(changes, 0);
+  ASSERT_TRUE(VxReplaceTextIn(c->NumberEdit(), "-"));
+  ASSERT_TRUE(VxFocus(other));
+  EXPECT_EQ(c->NumberEdit()->Text(), "12");
+  EXPECT_EQ(c->Value(), "12d");
+  // The edit goes while it has the focus and a half-typed text: losing the
+  // focus as it goes is no leaving of a control that is still there.
+  ASSERT_TRUE(VxReplaceTextIn(c->NumberEdit(), "3x"));
+  c->Destroy();
+  VxRunPendingEvents();
+}
+
 TEST(DateTimeEdit, LocaleMaskCompactTextAndTyping) {
   Host h(true);
   // The clock is read on both sides of the creation: the edit's "now" lies
@@ -741,6 +820,56 @@ TEST(DateTimeEdit, LocaleMaskCompactTextAndTyping) {
   ASSERT_TRUE(VxTypeText("1a5"));
   EXPECT_EQ(e->Text(), "15.01.2024 00:00:00");
   EXPECT_EQ(e->DateTimeAsYYYYMMDDHHIISSStringWithoutSeparator(), "20240115000000");
+}
+
+// A date that cannot be, typed over a value, keeps the value (29.02.2024
+// stays for 31.02.2024; typing overwrites the digits); once editing ends, by Tab or by Return, the edit
+// shows the value it holds again, without a change being reported. (It went
+// on showing 31.02.2024, which a save never writes.) A date that can be is
+// taken and shown as typed.
+TEST(DateTimeEdit, LeavingTheEditShowsTheValueItHolds) {
+  Host h(true);
+  auto* e = new TDateTimeEdit(nullptr, h.Panel, "de_DE.UTF-8");
+  e->SetSize(220, -1);
+  auto* other = new TEdit(nullptr, h.Panel);
+  other->SetPosition(wxPoint(0, 80));
+  int changes = 0, done = 0;
+  e->OnDateTimeChange = [&](TComponent*, TDateTime) { ++changes; };
+  e->OnEditingDone = [&](TComponent*) { ++done; };
+  struct TCase {
+    const char* Typed;  // over day and month
+    int Key;            // that ends editing
+    const char* Held;
+    const char* Shown;
+  };
+  const TCase cases[] = {
+      {"3102", WXK_TAB, "20240229153000", "29.02.2024 15:30:00"},
+      {"3102", WXK_RETURN, "20240229153000", "29.02.2024 15:30:00"},
+      {"3004", WXK_TAB, "20240430153000", "30.04.2024 15:30:00"},
+      // Typed over the day's first digit, 0 gives the 9th; 00.13. that
+      // follows is no date and keeps it.
+      {"0013", WXK_TAB, "20240209153000", "09.02.2024 15:30:00"},
+  };
+  for (const TCase& k : cases) {
+    SCOPED_TRACE(k.Typed);
+    e->SetDateTimeAsYYYYMMDDHHIISSStringWithoutSeparator("20240229153000");
+    ASSERT_TRUE(VxFocus(e));
+    e->SetSelection(0, 0);
+    ASSERT_TRUE(VxTypeText(k.Typed));
+    EXPECT_EQ(e->Text().substr(0, 5), std::string(k.Typed, 2) + "." + std::string(k.Typed + 2, 2));
+    changes = done = 0;
+    ASSERT_TRUE(VxPressKey(k.Key, wxMOD_NONE, e));
+    if (k.Key == WXK_TAB) {
+      ASSERT_TRUE(VxWaitFor([e] { return !e->HasFocus(); }));
+    }
+    ASSERT_TRUE(VxWaitFor([&] { return done > 0; })) << "editing did not end";
+    EXPECT_EQ(e->DateTimeAsYYYYMMDDHHIISSStringWithoutSeparator(), k.Held);
+    EXPECT_EQ(e->Text(), k.Shown);
+    EXPECT_EQ(changes, 0);  // the value was taken while typing, or kept
+    if (k.Key != WXK_TAB) {
+      ASSERT_TRUE(VxFocus(other));
+    }
+  }
 }
 
 TEST(DateTimeEdit, OtherLocales) {

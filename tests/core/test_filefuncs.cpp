@@ -631,6 +631,35 @@ TEST_F(FileFuncs, WritableFileInAReadOnlyFolderIsWrittenInPlace) {
   EXPECT_EQ(Read("ro/export.csv"), "a,b\n");
   EXPECT_EQ(Read("ro/locked.txt"), "locked");
   EXPECT_EQ(CountEntries("ro"), 3u);
+
+  // A write in place that cannot be finished (a file-size limit, as a full
+  // disk) fails before the old content is touched: the space for the new
+  // content is reserved first. Also for a writer's file copied in place.
+  const std::string old = "old content that is longer";
+  Write("ro/mine.txt", old);
+  Write("ro/export.csv", old);
+  const int limited = RunUnprivileged([&] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit lim {};
+    getrlimit(RLIMIT_FSIZE, &lim);
+    lim.rlim_cur = 4096;
+    if (setrlimit(RLIMIT_FSIZE, &lim) != 0) return 80;
+    int error = 0;
+    if (SaveFileBytes(P("ro/mine.txt"), std::string(100000, 'n'), error)) return 81;
+    if (error != EFBIG) return 82;
+    ClearFileSaveError();
+    const bool copied = SaveFileThroughTemporary(P("ro/export.csv"), [](const std::string& ATemp) {
+      std::ofstream out(ATemp, std::ios::binary | std::ios::trunc);
+      out << std::string(3000, 'a') << std::string(3000, 'b');
+      return static_cast<bool>(out.flush());
+    });
+    return copied ? 83 : 0;
+  });
+  EXPECT_EQ(limited, 0) << "80: no limit; 81: the save claimed success; 82: another reason than EFBIG; 83: the "
+                           "writer's file was put in place";
+  EXPECT_EQ(Read("ro/mine.txt"), old);
+  EXPECT_EQ(Read("ro/export.csv"), old);
+  EXPECT_EQ(CountEntries("ro"), 3u);
 }
 
 }  // namespace

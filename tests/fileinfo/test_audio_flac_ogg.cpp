@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "QNKAudioInfoFLAC.h"
 #include "QNKMediaInfoOGG.h"
@@ -169,6 +171,46 @@ TEST(MediaInfoOGG, VorbisOpusSpeex) {
   EXPECT_DOUBLE_EQ(o.Duration(), 10.0);
 
   EXPECT_FALSE(o.ReadFromFile(dir.Write("n.ogg", std::string(100, 'n'))));
+}
+
+// The duration comes from the last page whose whole header the file holds:
+// an Opus file of ten 1-second pages followed by the start of an eleventh
+// page's header (a download cut short) lasts 10 s, whatever part of the
+// header is there; the header's missing bytes were read as zeros (8 bytes
+// gave 0.077 s and 237 kbit/s). A whole header gives its page's position
+// although the page's data is missing; a page that ends no packet (position
+// -1) and bytes "OggS" that are no page header (a version other than 0)
+// are passed over as well.
+TEST(MediaInfoOGG, TheLastPageIsTheLastWholeHeader) {
+  TTempDir dir;
+  std::string opus = OggPage(std::string("OpusHead\x01\x02", 10) + LE16(0) + LE32(48000) + LE16(0) + '\0', 0, 0, 2) +
+                     OggPage("OpusTags" + VorbisComments("o", {}), 0, 1);
+  for (uint32_t k = 1; k <= 10; ++k) opus += OggPage(std::string(2000, 'd'), 48000 * int64_t(k), k + 1);
+  const std::string next = OggPage(std::string(2000, 'd'), 48000 * 11, 12);
+  std::string noPacketEnd = OggPage(std::string(510, 'd'), -1, 12);
+  std::string otherVersion = next;
+  otherVersion[4] = 1;
+  struct TCase {
+    std::string Name, Tail;
+    double Duration;
+  };
+  std::vector<TCase> cases;
+  for (const size_t bytes : {1, 4, 5, 8, 13, 14, 20, 26})
+    cases.push_back({"the next header's first " + std::to_string(bytes) + " bytes", next.substr(0, bytes), 10.0});
+  cases.push_back({"the next page's whole header", next.substr(0, 27), 11.0});
+  cases.push_back({"the whole next page", next, 11.0});
+  cases.push_back({"a page that ends no packet", noPacketEnd, 10.0});
+  cases.push_back({"a header of another version", otherVersion, 10.0});
+  cases.push_back({"nothing more", "", 10.0});
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string file = opus + c.Tail;
+    TMediaInfoOGG o;
+    ASSERT_TRUE(o.ReadFromFile(dir.Write("cut.opus", file)));
+    EXPECT_EQ(o.StreamKind, 2);
+    EXPECT_DOUBLE_EQ(o.Duration(), c.Duration);
+    EXPECT_EQ(o.BitRate(), int(std::nearbyint(double(file.size() - o.HeaderEnd) / c.Duration / 125.0)));
+  }
 }
 
 // A comment packet that goes on over several pages (a picture of 150,000

@@ -5,6 +5,11 @@
 // tag (mediainfo).
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "QNKAudioInfo.h"
 #include "peer_tools.h"
 
@@ -131,4 +136,53 @@ TEST(PeerAudio, WrongExtensionsAreReadByContent) {
       EXPECT_EQ(a.SampleRate, 44100);
     }
   }
+}
+
+// Ogg files cut inside the header of one of their last pages, as a download
+// cut short leaves them: Opus (pages of about a second) and Vorbis, each cut
+// 4, 8, 14 and 26 bytes into the header of each of its last three pages.
+// The duration is that of the page before, as ffprobe reads it (and
+// mediainfo, but for a header that lacks only its last byte), and so is
+// the Opus bit rate (ffprobe's). (The cut header was
+// taken with its missing bytes read as zeros: ten 1-second pages and 8
+// bytes of the next header gave 0.077 s and 237 kbit/s.)
+TEST(PeerAudio, OggFilesCutInsideAPageHeader) {
+  PEER_REQUIRE_TOOLS("sox opusenc oggenc ffprobe mediainfo");
+  TTempDir dir;
+  ASSERT_TRUE(Make(dir, "sox -n -r 48000 -c 2 -b 16 st.wav synth 10 sine 440 vol 0.5 && "
+                        "opusenc --quiet --max-delay 1000 st.wav whole.opus && oggenc -Q st.wav -o whole.ogg"));
+  int cuts = 0;
+  for (const char* whole : {"whole.opus", "whole.ogg"}) {
+    std::ifstream in(dir.File(whole), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<size_t> pages;
+    for (size_t p = bytes.find("OggS"); p != std::string::npos; p = bytes.find("OggS", p + 1))
+      if (p + 4 < bytes.size() && bytes[p + 4] == '\0') pages.push_back(p);
+    ASSERT_GE(pages.size(), 6u) << whole;
+    for (size_t k = pages.size() - 3; k < pages.size(); ++k)
+      for (const size_t into : {4, 8, 14, 26}) {
+        const std::string name = "cut" + std::to_string(k) + "_" + std::to_string(into) + "_" + whole;
+        const std::string f = dir.File(name);
+        {
+          std::ofstream out(f, std::ios::binary);
+          out << bytes.substr(0, pages[k] + into);
+        }
+        SCOPED_TRACE(name);
+        ++cuts;
+        TAudioInfo a;
+        ASSERT_TRUE(a.ReadFromFile(f)) << a.Error;
+        EXPECT_EQ(a.Format, aifOGG);
+        const auto p = Probe(f, "a");
+        ExpectDuration(a.DurationExact, Num(p, "format.duration"), name + " (ffprobe)");
+        // mediainfo takes a header that lacks only its last byte (the
+        // count of its segments), which ffprobe leaves, as the reader does.
+        if (into < 26)
+          ExpectDuration(a.DurationExact,
+                         std::atof(peer::Run("mediainfo --Inform='General;%Duration%' '" + f + "'").c_str()) / 1000.0,
+                         name + " (mediainfo)");
+        if (std::string(whole).find(".opus") != std::string::npos)
+          ExpectBitRate(a.BitRate * 1000.0, Num(p, "format.bit_rate"), 1000, name);
+      }
+  }
+  EXPECT_EQ(cuts, 24);
 }

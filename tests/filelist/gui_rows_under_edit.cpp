@@ -835,6 +835,95 @@ TEST(RowsUnderEdit, HandlersThatChangeTheListLeaveItConsistent) {
 
 namespace {
 
+// What a host's selection handler does to the rows when a click on a check
+// box selects the row first.
+enum class TCheckMove { InsertAtTop, RemoveTop, SortBack };
+const TCheckMove kCheckMoves[] = {TCheckMove::InsertAtTop, TCheckMove::RemoveTop, TCheckMove::SortBack};
+const char* CheckMoveName(TCheckMove M) {
+  return M == TCheckMove::InsertAtTop ? "inserts a row at the top"
+         : M == TCheckMove::RemoveTop ? "removes the top row"
+                                      : "sorts the rows the other way";
+}
+
+// A real click on the check box of row ARow (inside the box's 17 pixels).
+bool ClickCheckBox(wxWindow* ARows, const wxRect& ARowRect) {
+  return VxClickAt(ARows, wxPoint(ScaleDesign(8), ARowRect.y + ARowRect.height / 2));
+}
+
+}  // namespace
+
+// A click on a row's check box selects the row (the host hears of it) and
+// then toggles the box. The host's selection handler may move the rows: the
+// item toggled and reported is the one clicked. The toggle used to take the
+// row number of the click after the handler ran: a handler that inserted a
+// row at the top made a click on the third row's box check the second item.
+TEST(RowsUnderEdit, ACheckBoxClickTogglesTheItemClickedWhateverTheSelectionHandlerDid) {
+  for (const TCheckMove m : kCheckMoves) {
+    SCOPED_TRACE(std::string("TVirtualListView, the selection handler ") + CheckMoveName(m));
+    TListViewCase c;
+    c.L->SetCheckboxes(true);
+    c.L->OnSelectVirtualListItem = [&c, m](TVirtualListViewRows*, int32_t, bool ASelected, int32_t, int32_t) {
+      if (!ASelected || c.Changed) return;
+      c.Changed = true;
+      if (m == TCheckMove::InsertAtTop) {
+        c.L->AddItem(50, {"n50"}, {50}, true);
+      } else if (m == TCheckMove::RemoveTop) {
+        c.L->ItemRecords.erase(c.L->ItemRecords.begin());
+        c.L->UpdateItemCount();
+      } else {
+        c.L->SortDescending(vlvColCustomInt, 0);
+      }
+    };
+    std::vector<int32_t> reported;
+    c.L->OnCheckItem = [&](TVirtualListViewRows*, int32_t AItem, bool AChecked, int32_t AIndex, int32_t AID) {
+      reported.push_back(AID);
+      EXPECT_TRUE(AChecked);
+      // The row and index named are where the item is now.
+      EXPECT_EQ(c.L->ItemIndexOfRow(AItem), AIndex);
+      EXPECT_EQ(c.L->ItemRecords.at(static_cast<size_t>(AIndex)).ID, AID);
+    };
+    ASSERT_TRUE(ClickCheckBox(c.L->RowsWindow(), c.L->GetCellRect(2, 0)));  // the box of n3 (ID 3)
+    ASSERT_TRUE(VxWaitFor([&] { return !reported.empty(); })) << "the click toggled nothing";
+    VxRunPendingEvents();
+    EXPECT_TRUE(c.Changed) << "the click did not select the row";
+    EXPECT_EQ(reported, std::vector<int32_t>{3});
+    for (const auto& it : c.L->ItemRecords) EXPECT_EQ(it.Checked, it.ID == 3) << "item " << it.ID;
+  }
+  for (const TCheckMove m : kCheckMoves) {
+    SCOPED_TRACE(std::string("TFileListView, the selection handler ") + CheckMoveName(m));
+    TFileListCase c;
+    c.L->SetCheckboxes(true);
+    c.L->OnSelectFileListItem = [&c, m](TFileListView*, int32_t, bool ASelected, int32_t, int32_t, const std::string&) {
+      if (!ASelected || c.Changed) return;
+      c.Changed = true;
+      if (m == TCheckMove::InsertAtTop) {
+        ASSERT_GE(c.L->Model().AddFile(c.Extra, true), 0);
+        c.L->Model().MoveItems({c.IndexOf(c.Extra)}, 0);
+      } else if (m == TCheckMove::RemoveTop) {
+        c.L->Model().RemoveItem(0);
+      } else {
+        c.L->Sort(flvColName, 0, true);
+      }
+    };
+    std::vector<std::string> reported;
+    c.L->OnCheckItem = [&](TFileListView*, int32_t AItem, bool AChecked, int32_t AIndex, int32_t,
+                           const std::string& AFileName) {
+      reported.push_back(AFileName);
+      EXPECT_TRUE(AChecked);
+      EXPECT_EQ(c.L->Model().ItemIndexOfRow(AItem), AIndex);
+      EXPECT_EQ(c.L->Model().Items().at(static_cast<size_t>(AIndex)).FilePath, AFileName);
+    };
+    ASSERT_TRUE(ClickCheckBox(c.L->RowsWindow(), c.L->GetCellRect(2, 0)));  // the box of c.dat
+    ASSERT_TRUE(VxWaitFor([&] { return !reported.empty(); })) << "the click toggled nothing";
+    VxRunPendingEvents();
+    EXPECT_TRUE(c.Changed) << "the click did not select the row";
+    EXPECT_EQ(reported, TStrArray{c.Files[2]});
+    for (const auto& it : c.L->Model().Items()) EXPECT_EQ(it.Checked, it.FilePath == c.Files[2]) << it.FilePath;
+  }
+}
+
+namespace {
+
 // Third table: the host's handlers of a cell edit sort the list while the
 // edit is worked. Files (items) a.txt to d.txt with the notes note-a to
 // note-d in an editable column "Note"; the cell of a.txt is double-clicked
@@ -1069,6 +1158,41 @@ TEST(RowsUnderEdit, HandlersThatSortDuringAnEditLeaveEachValueWithItsItem) {
       }
       for (const char* n : {"b", "c", "d"}) EXPECT_EQ(l->Note(std::string(n) + ".txt"), std::string("note-") + n);
     }
+  }
+}
+
+// A click on a column's header while a cell is edited: what was typed is
+// stored in the edited item (OnCellChange once, with the old and the new
+// text), the editor closes, and the list is sorted by the column. The header
+// click used to close the editor without storing: the typed text was lost.
+TEST(RowsUnderEdit, AHeaderClickStoresWhatWasTypedBeforeTheSort) {
+  for (const TNotesKind& kind : kNotesKinds) {
+    SCOPED_TRACE(kind.Name);
+    std::unique_ptr<TNotesList> l = kind.Make();
+    l->SortDescending();  // d.txt first: the header click sorts them back
+    VxRunPendingEvents();
+    int changes = 0;
+    l->Change = [&] { ++changes; };
+    ASSERT_TRUE(DoubleClickNote(*l, "b.txt"));
+    ASSERT_TRUE(VxWaitFor([&] { return l->Editing() && l->Editor(); }));
+    ASSERT_TRUE(VxWaitFor([&] { return wxWindow::FindFocus() == l->Editor(); }));
+    ASSERT_TRUE(VxPressKey(WXK_END));
+    ASSERT_TRUE(VxTypeText("HDR"));
+    auto* edit = dynamic_cast<wxTextCtrl*>(l->Editor());
+    ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(VxWaitFor([&] { return edit->GetValue() == "note-bHDR"; }));
+    // The header of the "Note" column, just above the first row.
+    const wxRect r = l->NoteRect(0);
+    ASSERT_TRUE(VxClickAtScreen(l->Rows()->GetParent(), l->Rows()->ClientToScreen(wxPoint(r.x + 20, -8))));
+    ASSERT_TRUE(VxWaitFor([&] { return !l->Editing(); })) << "the header click left the editor open";
+    VxRunPendingEvents();
+    EXPECT_EQ(l->Note("b.txt"), "note-bHDR");
+    EXPECT_EQ(changes, 1);
+    for (const char* n : {"a", "c", "d"}) EXPECT_EQ(l->Note(std::string(n) + ".txt"), std::string("note-") + n);
+    // Sorted by the notes, ascending.
+    EXPECT_EQ(l->RowOf("a.txt"), 0);
+    EXPECT_EQ(l->RowOf("b.txt"), 1);
+    EXPECT_EQ(l->RowOf("d.txt"), 3);
   }
 }
 

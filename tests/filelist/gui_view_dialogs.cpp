@@ -33,6 +33,7 @@
 #include "QNKDirSelectDialog.h"
 #include "QNKFileFilterOptionsDialog.h"
 #include "QNKFileListViewDialogs.h"
+#include "OptionsPanel.h"
 #include "QNKFileListViewColumnsDialog.h"
 #include "QNKFileListViewListInfo.h"
 #include "QNKProgressDialogs.h"
@@ -208,6 +209,103 @@ TEST(FileListViewDialogs, FilterDialogSetsTheAddingFiltersAndRemovesOrKeepsFaili
   EXPECT_EQ(h.List->FileNameFilter().FilterStr(), "keep3");
   EXPECT_EQ(counts.size(), 2u);
   buttons->Destroy();
+}
+
+namespace {
+
+// The values of the ticked boxes of a format panel, in its order.
+std::string TickedFormats(TOptionsPanel* APanel) {
+  std::string r;
+  for (const TOptionsPanelItem& it : APanel->Items())
+    if (it.CheckBox && it.CheckBox->GetValue()) r += (r.empty() ? "" : ",") + it.Value;
+  return r;
+}
+
+// A real click on the box of one format.
+void ClickFormat(TOptionsPanel* APanel, const std::string& AValue) {
+  for (const TOptionsPanelItem& it : APanel->Items())
+    if (it.Value == AValue) {
+      ClickMark(it.CheckBox);
+      return;
+    }
+  ADD_FAILURE() << "no box for " << AValue;
+}
+
+}  // namespace
+
+// The format boxes of the filter dialog and of the folder dialog, opened from
+// a list whose extension filter offers MP3, WAV and OGG: the boxes show the
+// formats the filter allows, and a click on one box changes that format only.
+// The list handed its formats over as "MP3/WAV", which the boxes (split at
+// "," and ";") did not read: every box showed unticked, and ticking OGG left
+// a filter that allowed OGG alone.
+TEST(FileListViewDialogs, FormatBoxesShowWhatTheFilterAllowsAndAClickChangesOnlyItsFormat) {
+  TTempDir dir("formats");
+  struct TCase {
+    const char* Name;
+    const char* Current;   // the filter's own list ("" every offered format, "-" exclusions)
+    const char* Ticked;    // the boxes ticked when the dialog opens
+    const char* Click;     // the box clicked
+    const char* Allowed;   // the formats the filter allows after OK, in the offered order
+    const char* Excluded = "";  // the filter's list of exclusions beside its own list
+  };
+  const TCase cases[] = {
+      {"two of three formats", "MP3,WAV", "MP3,WAV", "OGG", "MP3,WAV,OGG"},
+      {"every format", "", "MP3,WAV,OGG", "WAV", "MP3,OGG"},
+      {"one format excluded", "-OGG", "MP3,WAV", "MP3", "WAV"},
+      {"the formats in the filter's own spelling", ".wav;mp3", "MP3,WAV", "WAV", "MP3"},
+      // A format the filter lists and excludes as well is not allowed: its
+      // box was ticked (the list handed over its own list alone), and the
+      // dialog's OK then dropped the exclusion.
+      {"every format listed, one excluded as well", "MP3,WAV,OGG", "MP3,WAV", "MP3", "WAV", "OGG"},
+  };
+  Host h;
+  SprSetLanguage(0);
+  h.List->SetLanguage();
+  h.List->InitialDir = dir.Path.string();
+  auto allowed = [&] {
+    std::string r;
+    for (const char* f : {"MP3", "WAV", "OGG"})
+      if (h.List->FileExtensionFilter().IsExtensionAllowed(f, false)) r += (r.empty() ? "" : ",") + std::string(f);
+    return r;
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    {
+      SCOPED_TRACE("the filter dialog");
+      h.List->FileExtensionFilter().SetExtensionLists(c.Current, "MP3,WAV,OGG", c.Excluded);
+      std::string ticked = "?";
+      TFileFilterOptionsDialog::TShowHook prev;
+      OnNextShow<TFileFilterOptionsDialog>(prev, [&](TFileFilterOptionsDialog* w) {
+        ASSERT_NE(w->FormatPanel, nullptr);
+        ticked = TickedFormats(w->FormatPanel);
+        ClickFormat(w->FormatPanel, c.Click);
+        Click(w->OkButton);
+      });
+      h.List->ShowFilterOptionsDialog();
+      TFileFilterOptionsDialog::SetShowHook(prev);
+      EXPECT_EQ(ticked, c.Ticked);
+      EXPECT_EQ(allowed(), c.Allowed);
+    }
+    {
+      SCOPED_TRACE("the folder dialog");
+      h.List->FileExtensionFilter().SetExtensionLists(c.Current, "MP3,WAV,OGG", c.Excluded);
+      std::string ticked = "?";
+      TDirSelectDialog::TShowHook prev;
+      OnNextShow<TDirSelectDialog>(prev, [&](TDirSelectDialog* d) {
+        ASSERT_NE(d->FormatPanel, nullptr);
+        if (!d->FormatPanel->IsShownOnScreen()) Click(d->FilterButton);
+        ASSERT_TRUE(VxWaitControlPlaced(d->FormatPanel)) << "the filter panel did not open";
+        ticked = TickedFormats(d->FormatPanel);
+        ClickFormat(d->FormatPanel, c.Click);
+        Click(d->OkButton);
+      });
+      h.List->ShowSearchFolderDialog(true);
+      TDirSelectDialog::SetShowHook(prev);
+      EXPECT_EQ(ticked, c.Ticked);
+      EXPECT_EQ(allowed(), c.Allowed);
+    }
+  }
 }
 
 TEST(FileListViewDialogs, FolderDialogSearchesEveryChosenFolderUnderOneProgressWindow) {
@@ -639,6 +737,88 @@ TEST(FileListViewDialogs, DialogObjectsOutliveTheirFormsAndTheTopWindow) {
   wxTheApp->SetTopWindow(previousTop);
   TFileListViewColumnsDialog::SetShowHook(prevColumns);
   TFileFilterOptionsDialog::SetShowHook(prevFilter);
+}
+
+// Dialog objects a caller keeps after the list they were made for has gone
+// (its frame destroyed, another list in a new frame): made from the list
+// control or from its model, the columns dialog and the list statistics
+// work while the list stands (Reset and Cancel clicked for real) and refuse
+// afterwards: Execute shows nothing and gives 2, the statistics count and
+// show nothing. They kept the model by a plain reference and the list in
+// the columns dialog's callbacks: Reset on the columns page then called the
+// gone list (use of freed memory, reported by AddressSanitizer).
+TEST(FileListViewDialogs, DialogsKeptAfterTheirListWentRefuseToWork) {
+  TTempDir dir("kept");
+  const std::string file = dir.File("a.txt");
+  struct TCase {
+    const char* Name;
+    bool FromModel;
+  };
+  for (const TCase& c : {TCase{"made from the list control", false}, TCase{"made from the list's model", true}}) {
+    SCOPED_TRACE(c.Name);
+    auto h = std::make_unique<Host>();
+    h->List->AllowColumnCustomization = true;
+    h->List->Model().AddFiles({file}, true);
+    for (auto& col : h->List->Model().ColumnInfos()) col.Offered = true;
+    std::unique_ptr<TFileListViewColumnsDialog> columns =
+        c.FromModel ? std::make_unique<TFileListViewColumnsDialog>(h->List->Model(), true, true, true)
+                    : std::make_unique<TFileListViewColumnsDialog>(*h->List, true, true, true);
+    std::unique_ptr<TFileListViewListInfoCreator> info =
+        c.FromModel ? std::make_unique<TFileListViewListInfoCreator>(h->List->Model(), 0)
+                    : std::make_unique<TFileListViewListInfoCreator>(*h->List, 0);
+    TFileListViewColumnVisInfoArray current;
+    h->List->GetCurrentColumnVisInfo(current);
+    columns->LoadColumns(current);
+    ASSERT_FALSE(columns->Entries().empty());
+    // While the list stands: Reset on the columns page, then Cancel.
+    int shown = 0;
+    TFileListViewColumnsDialog::TShowHook prev;
+    OnNextShow<TFileListViewColumnsDialog>(prev, [&](TFileListViewColumnsDialog* w) {
+      ++shown;
+      ASSERT_EQ(w->PageControl->GetCurrentPage(), w->ColumnsPage);
+      Click(w->ResetButton);
+      Click(w->CancelButton);
+    });
+    EXPECT_EQ(columns->Execute(), 2);
+    TFileListViewColumnsDialog::SetShowHook(prev);
+    EXPECT_EQ(shown, 1);
+    info->Compute();
+    EXPECT_EQ(info->Total().Count, 1);
+
+    // The list's frame goes; another list stands in a new frame.
+    h.reset();
+    Host other;
+    other.List->Model().AddFiles({file}, true);
+    OnNextShow<TFileListViewColumnsDialog>(prev, [&](TFileListViewColumnsDialog* w) {
+      ++shown;
+      if (w->PageControl->GetCurrentPage() == w->ColumnsPage) Click(w->ResetButton);
+      Click(w->CancelButton);
+    });
+    EXPECT_EQ(columns->Execute(), 2);
+    TFileListViewColumnsDialog::SetShowHook(prev);
+    EXPECT_EQ(shown, 1) << "the dialog of a list that has gone was shown";
+    columns->ResetButtonClick();
+    columns->LoadColumns(current);
+    TFileListViewColumnVisInfoArray states;
+    columns->GetColumnStates(states);
+    EXPECT_EQ(states.size(), current.size()) << "the choice as the user left it stays readable";
+    info->Clear();
+    info->Compute();
+    EXPECT_EQ(info->Total().Count, 0);
+    int infoShown = 0;
+    TFileListViewListInfoCreator::TShowHook prevInfo = TFileListViewListInfoCreator::SetShowHook(
+        [&](TFileListViewListInfoCreator* w) {
+          ++infoShown;
+          w->Form->CallAfter([w] {
+            if (w->Form && w->Form->IsModal()) w->Form->EndModal(mrCancel);
+          });
+        });
+    info->ShowWindow();
+    TFileListViewListInfoCreator::SetShowHook(prevInfo);
+    EXPECT_EQ(infoShown, 0) << "the statistics of a list that has gone were shown";
+    columns.reset();
+    info.reset();
+  }
 }
 
 // The list's texts reach its columns dialog and statistics window as they

@@ -6,13 +6,18 @@ may sort, add or remove rows. A row number or an item index taken before it
 then names another item: a value stored there, a box toggled, an editor
 opened, a row selected, scrolled to or deleted reaches the wrong item.
 
-The scan lists every place in lib/files, lib/filelist and lib/controls where
-a function (or a lambda) calls an On... event, or one of the functions of
-the same source file that call one directly (the commit of a cell edit, for
-instance), and after that call uses a row or an index: a name holding Row,
-Index or ListItem, or one of row, rows, index, item, items, sel. Such a
-place is a member, named by file, function and the event (or the calling
-function) - no line numbers.
+The scan lists every place in lib/ where a function (or a lambda) calls an
+On... event, or one of the functions of the same source file that call one
+directly (the commit of a cell edit, for instance), and after that call uses
+a row or an index: a name holding Row, Index, ListItem or Pos (APos), or one
+of row, rows, index, item, items, sel, pos. Such a place is a member, named
+by file, function and the event (or the calling function) - no line numbers.
+
+A call deferred until the toolkit has handled the input in hand (CallAfter,
+RunLater) runs after every handler of the host that this handling fires (a
+click selects its row and the host hears of it first): a deferred call that
+takes a row or an index with it, or uses one, is a member too, named by the
+function and "deferred".
 
 Every member needs an entry in rows_after_events.txt beside this script:
     <file> | <function> | <event> | case: <test file> :: <text of the case>
@@ -31,7 +36,11 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import cpp_source  # noqa: E402
 
-FOLDERS = ("lib/files", "lib/filelist", "lib/controls")
+# Every folder of lib/, each scanned on its own (the functions that fire an
+# event are found by name within one folder).
+def folders(root):
+    lib = os.path.join(root, "lib")
+    return sorted("lib/" + d for d in os.listdir(lib) if os.path.isdir(os.path.join(lib, d)))
 
 
 CONTROL = re.compile(r"\b(if|for|while|switch|catch|do|else|try|return)\s*$")
@@ -105,7 +114,9 @@ def bodies(code):
 
 EVENT = re.compile(r"(?<![\w.])(On[A-Z]\w*)\s*\(|\bFire\w*\s*\(\s*(On[A-Z]\w*)")
 CALL = re.compile(r"(?<![\w.>:])(?:this->)?([A-Z]\w*)\s*\(")
-USE = re.compile(r"\b\w*(?:Row|Index|ListItem)\w*\b|\b(?:row|rows|index|item|items|sel)\b")
+USE = re.compile(r"\b\w*(?:Row|Index|ListItem)\w*\b|\bA?Pos\b|\b(?:row|rows|index|item|items|sel|pos)\b")
+# A call that runs later, once the toolkit has handled the input in hand.
+DEFERRED = re.compile(r"(?<![\w])(?:CallAfter|RunLater)\s*\(")
 
 
 FUNCTION_ALIAS = re.compile(r"\busing\s+(\w+)\s*=\s*std::function\s*<")
@@ -162,7 +173,7 @@ def scan(root):
     """The members: (file, function, event) -> the first use after the call."""
     members = {}
     types = callback_types(root)
-    for folder in FOLDERS:
+    for folder in folders(root):
         sources = []
         for path, rel in cpp_source.source_files(root, [folder], (".cpp",)):
             code = cpp_source.strip(cpp_source.read(path))
@@ -199,6 +210,16 @@ def scan(root):
                             if m.group().startswith("On"):
                                 continue  # already an event by its name
                             calls.append((s_ + m.start(), prm + "(param)", s_ + m.end() - 1))
+                # A deferred call: what it takes with it and runs later.
+                for m in DEFERRED.finditer(code):
+                    inner = sorted((r for r in ranges if r[1] < m.start() < r[2] and r[3] != "loop"),
+                                   key=lambda r: -r[1])
+                    if not inner:
+                        continue  # a declaration, not a call
+                    paren = m.end() - 1
+                    use = USE.search(code[paren:cpp_source.closing(code, paren) + 1])
+                    if use:
+                        members.setdefault((rel, inner[0][0], "deferred"), use.group())
                 for pos, event, paren in calls:
                     inner = sorted((r for r in ranges if r[1] < pos < r[2]), key=lambda r: -r[1])
                     if not inner:

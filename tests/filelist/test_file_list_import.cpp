@@ -898,6 +898,43 @@ TEST_F(FileListImport, BareAmpersandsInAnHtmlListLeaveItsNameReadable) {
 
 }  // namespace
 
+// Odd names through every format the list exports, exported and imported
+// back: a name that is no UTF-8, one holding a character of the range that
+// stands for such bytes, names ending in a blank or a tab, and one starting
+// with a blank. Each comes back as itself; a file of the folder whose name
+// differs only where the odd name holds its odd bytes ("caf .txt" beside
+// "caf\xE9.txt") is not added in its place. Spreadsheets and pages wrote a
+// blank for each byte that is no UTF-8, so the name was dropped or named
+// the other file; every format but M3U trimmed the names it read, dropping
+// those that end in a blank or a tab, and reported success.
+TEST_F(FileListImport, EveryExportFormatGivesBackOddNames) {
+  TStrArray Odd;
+  for (const char* N : {"caf\xE9.txt", "caf\xEE\xBE\xA9-escape-range.txt", "ends in a blank ", "ends in a tab\t",
+                        " starts with a blank", "two blanks at the end  ", "plain.txt"}) {
+    Odd.push_back(Dir + "/files/" + N);
+    std::ofstream(Odd.back()) << "x";
+  }
+  const std::string Other = Dir + "/files/caf .txt";  // not in the list
+  std::ofstream(Other) << "other";
+  TFileListViewModel M;
+  M.AddFiles(Odd, true);
+  ASSERT_EQ(PathsOf(M), Odd);
+  for (const char* Ext : {"filelist", "txt", "csv", "tsv", "xlsx", "ods", "dif", "html", "htm", "m3u", "m3u8"}) {
+    for (const bool PathOnly : {true, false}) {
+      SCOPED_TRACE(std::string(Ext) + (PathOnly ? ", the path column alone" : ", name, size and path"));
+      const std::string Out = Dir + "/lists/odd." + Ext;
+      ASSERT_TRUE(M.ExportFileListAs(Out,
+                                     PathOnly ? std::vector<std::pair<TFileListViewColumnType, int32_t>>{{flvColPath, 0}}
+                                              : std::vector<std::pair<TFileListViewColumnType, int32_t>>{
+                                                    {flvColName, 0}, {flvColSize, 0}, {flvColPath, 0}},
+                                     "Odd"));
+      TFileListViewModel N;
+      EXPECT_TRUE(N.ImportFileList(Out, false, true));
+      EXPECT_EQ(PathsOf(N), Odd);
+    }
+  }
+}
+
 // The program's own exports give back every name as it was written, whatever
 // one name holds: a name that is no UTF-8 (Latin-1 bytes) made the whole
 // list count as another code page, and every accented UTF-8 name came back
@@ -926,11 +963,9 @@ TEST_F(FileListImport, OwnExportsGiveBackEveryNameWhateverOneNameHolds) {
       ASSERT_TRUE(M.ExportFileListAs(Out, {{flvColName, 0}, {flvColPath, 0}}, "Own"));
       TFileListViewModel N;
       EXPECT_TRUE(N.ImportFileList(Out, false, true));
-      // Spreadsheets and pages hold their texts as UTF-8 only: the name that
-      // is no UTF-8 is written as other characters and names no file.
-      TStrArray Back = Want;
-      if (WithLatin1 && std::string("xlsx ods html htm").find(Ext) != std::string::npos) std::erase(Back, Names[2]);
-      EXPECT_EQ(PathsOf(N), Back);
+      // Spreadsheets and pages, which hold their texts as UTF-8 only, give
+      // back the name that is no UTF-8 too.
+      EXPECT_EQ(PathsOf(N), Want);
     }
     // The playlists in direct mode take the names as written too.
     for (const char* Ext : {"m3u", "m3u8"}) {

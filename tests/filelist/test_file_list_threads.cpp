@@ -7,11 +7,13 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -99,6 +101,55 @@ TEST_F(FileListThreads, AddingAndRemovingWhileABigFileIsHashedNeverWaits) {
     EXPECT_EQ(M.GetRowCellText(I, flvColCheckSumMD5), Upper(Md5.substr(0, 32))) << Path;
     EXPECT_EQ(M.GetRowCellText(I, flvColCheckSumSHA2_256), Upper(Sha.substr(0, 64))) << Path;
   }
+}
+
+// Deleting a list while one of its files is hashed for three checksums: the
+// hash is given up before its next block, and the deletion returns with the
+// file not read to its end. A worker looked at its cancel flag only between
+// files, so deleting a list while a 2 GiB file was hashed took as long as the
+// whole file (18 s). The worker is held inside the read, after its first
+// block, until the deletion stops it; then the bytes it read are counted.
+TEST_F(FileListThreads, DeletingTheListStopsAHashInProgress) {
+  const std::string Big = P("sparse.bin");
+  const int64_t Size = int64_t(256) << 20;
+  Shell("truncate -s " + std::to_string(Size) + " '" + Big + "'");
+  struct TGate {
+    std::mutex Mutex;
+    std::condition_variable Cond;
+    bool Held = false, LetGoByStop = false;
+    int64_t LastRead = 0;
+  };
+  auto G = std::make_shared<TGate>();
+  TQueueCallAfter Q;
+  auto M = std::make_unique<TFileListViewModel>(&Q);
+  M->OnWorkerReadsBlock = [G](TFileListReaderKind, const std::string&, int64_t ARead, const std::atomic<bool>& AStop) {
+    std::unique_lock<std::mutex> L(G->Mutex);
+    G->LastRead = ARead;
+    if (G->Held) return;
+    G->Held = true;
+    G->Cond.notify_all();
+    // Held until the list's deletion stops the worker (a minute at most, so
+    // that a deletion that never stops it ends the test with a failure).
+    for (int I = 0; I < 12000 && !AStop.load(); ++I) {
+      L.unlock();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      L.lock();
+    }
+    G->LetGoByStop = AStop.load();
+  };
+  M->ReadOutCheckSums = true;
+  M->SetShownColumns({flvColName, flvColCheckSumMD5, flvColCheckSumSHA2_512, flvColCheckSumSHA1});
+  M->AddFiles({Big}, true);
+  ASSERT_TRUE(M->IsReaderRunning(flrCheckSums));
+  {
+    std::unique_lock<std::mutex> L(G->Mutex);
+    ASSERT_TRUE(G->Cond.wait_for(L, std::chrono::seconds(30), [&] { return G->Held; }))
+        << "the checksum worker never read a block of the file";
+  }
+  M.reset();  // waits for its workers
+  std::lock_guard<std::mutex> L(G->Mutex);
+  EXPECT_TRUE(G->LetGoByStop) << "the deletion did not stop the worker";
+  EXPECT_LT(G->LastRead, Size) << "the deletion returned only after the whole file was hashed";
 }
 
 // Emptying the list while the big file is hashed: its result never reaches

@@ -413,8 +413,9 @@ TEST_F(FolderDialogTest, LongHeadingsWrapInTheFilterPanel) {
   d.StrName = "Names of the files to take from the folder and all of its sub-folders";
   d.SetInitialDir(P());
   RunDialog(d, [&](TDirSelectDialog* dlg) {
+    // The filter controls lie on the panel that scrolls in the filter panel.
     TLabel* heading = nullptr;
-    for (wxWindow* c : dlg->FilterPanel->GetChildren())
+    for (wxWindow* c : dlg->FilterContent->GetChildren())
       if (!heading) heading = dynamic_cast<TLabel*>(c);
     ASSERT_NE(heading, nullptr);
     EXPECT_EQ(heading->Caption(), d.StrName);

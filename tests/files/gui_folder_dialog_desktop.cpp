@@ -10,7 +10,12 @@
 
 #include "../platform/VxGuiTestMain.h"
 #include "../platform/VxWindowManager.h"
+#include <wx/display.h>
+#include <wx/scrolwin.h>
+
+#include "CheckBoxML.h"
 #include "QNKDirSelectDialog.h"
+#include "VxWxString.h"
 #include "VxLayout.h"
 
 namespace {
@@ -56,6 +61,70 @@ TEST(FolderDialogDesktop, TheLeastSizeIsTheClientAreasWithTheTitleBarAround) {
           << "client area " << form->GetClientSize().x << "x" << form->GetClientSize().y;
       EXPECT_TRUE(VxClickOn(dlg->CancelButton));
     });
+  }
+}
+
+// The part of the filter panel a check box is seen in: the scrolled area
+// that holds the filter controls, or the panel it lies on.
+wxWindow* ViewOf(wxWindow* ABox) {
+  for (wxWindow* w = ABox->GetParent(); w; w = w->GetParent())
+    if (dynamic_cast<wxScrolledWindow*>(w)) return w;
+  return ABox->GetParent();
+}
+
+// The file-search variant with its filter panel open from the start, the
+// only-text-files option and many formats: every option can be reached and
+// set with the mouse, the form staying inside the work area. (The entry
+// gui_files_folder_dialog_1366 runs this case on a 1366x768 screen, where the
+// options lay below the panel's edge: with 24 formats "Only Text Files", with
+// 45 "Include Hidden Files and Folders" too, and nothing scrolled to them.)
+TEST(FolderDialogDesktop, EveryFilterOptionCanBeReached) {
+  for (const int formats : {24, 45}) {
+    SCOPED_TRACE(std::to_string(formats) + " formats");
+    TDirSelectDialog d(true);
+    d.FilterOptions = dsfoVisible;
+    d.ShowOptionOnlyTextFiles = true;
+    std::string general;
+    for (int i = 1; i <= formats; ++i) general += (i > 1 ? "," : "") + std::string("FMT") + std::to_string(i);
+    d.FilterExtensionGeneral = general;
+    d.SetInitialDir(std::filesystem::temp_directory_path().string());
+    const bool subDirs = d.SearchSubDirs, hidden = d.AddHiddenFiles, onlyText = d.AddOnlyTextFiles;
+    const bool ok = RunDialog(d, [&](TDirSelectDialog* dlg) {
+      ASSERT_TRUE(VxWaitWindowSettled(dlg->Form)) << "the folder dialog did not come on the screen";
+      VxRunPendingEvents(100);
+      const wxRect work = wxDisplay(dlg->Form).GetClientArea();
+      int fx = 0, fy = 0, fw = 0, fh = 0;
+      ASSERT_TRUE(VxXWindowRect(VxXFrameOf(VxXWindowOf(dlg->Form->GetHandle())), fx, fy, fw, fh));
+      EXPECT_TRUE(work.Contains(wxRect(fx, fy, fw, fh)))
+          << "the form (" << fx << "," << fy << " " << fw << "x" << fh << ") reaches past the work area";
+      for (TCheckBoxML* c : {dlg->SubFoldersCheckBox2, dlg->HiddenCheckBox, dlg->OnlyTextCheckBox}) {
+        const std::string caption = WxToStr(c->GetLabel());
+        wxWindow* view = ViewOf(c);
+        const auto inView = [&] {
+          const wxRect a = view->GetScreenRect(), b = c->GetScreenRect();
+          return b.y >= a.y && b.GetBottom() <= a.GetBottom();
+        };
+        // Out of sight: the wheel over the panel scrolls down to it.
+        while (!inView()) {
+          const int before = c->GetScreenRect().y;
+          ASSERT_TRUE(VxWheelAt(view, wxPoint(view->GetClientSize().x / 2, view->GetClientSize().y / 2), false));
+          ASSERT_TRUE(VxWaitFor([&] { return c->GetScreenRect().y != before; }))
+              << "the wheel did not scroll the filter panel; \"" << caption << "\" lies at " << c->GetScreenRect().y
+              << "+" << c->GetScreenRect().height << ", the panel shows " << view->GetScreenRect().y << "+"
+              << view->GetScreenRect().height;
+        }
+        const bool was = c->GetValue();
+        const wxSize s = c->GetSize();
+        ASSERT_TRUE(VxClickAt(c, wxPoint(8, s.y / 2)));
+        EXPECT_TRUE(VxWaitFor([&] { return c->GetValue() != was; })) << "a click did not set \"" << caption << "\"";
+      }
+      VxScreenshotOf(dlg->Form, "folder_dialog_" + std::to_string(formats) + "_formats.png");
+      EXPECT_TRUE(VxClickOn(dlg->OkButton));
+    });
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(d.SearchSubDirs, !subDirs);
+    EXPECT_EQ(d.AddHiddenFiles, !hidden);
+    EXPECT_EQ(d.AddOnlyTextFiles, !onlyText);
   }
 }
 

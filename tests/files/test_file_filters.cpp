@@ -169,6 +169,32 @@ TEST(FileExtensionFilter, FileTypeCategoriesAndCache) {
   EXPECT_TRUE(f.IsExtensionAllowed("XYZ", false));
 }
 
+// The boxes a panel of offered formats ticks for an extension filter text:
+// the text in any of the filter's spellings, the formats in the panel's.
+TEST(FileExtensionFilter, CheckedFormatsOfAFilterText) {
+  struct TCase {
+    const char* Filter;
+    const char* Formats;
+    const char* Checked;
+  };
+  const TCase cases[] = {
+      {"MP3/WAV", "MP3,WAV,OGG", "MP3,WAV"},     // the filter's own text form
+      {"MP3,WAV", "MP3;WAV;OGG", "MP3,WAV"},     // the checked formats of a panel
+      {".wav; mp3", "MP3,WAV,OGG", "MP3,WAV"},   // dots, blanks, any case
+      {"mp3", "mp3,Wav,ogg", "mp3"},             // the panel's spelling is kept
+      {"MP3/WAV/OGG", "MP3,WAV,OGG", "all"},     // every offered format
+      {"all", "MP3,WAV,OGG", "all"},
+      {"-OGG", "MP3,WAV,OGG", "MP3,WAV"},        // exclusions
+      {"-MP3/WAV/OGG", "MP3,WAV,OGG", ""},
+      {"M*", "MP3,WAV,MP4", "MP3,MP4"},          // masks
+      {"FLAC", "MP3,WAV,OGG", ""},               // none of the offered formats
+      {"", "MP3,WAV,OGG", ""},
+      {"  ", "MP3,WAV,OGG", ""},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(CheckedFormatsOfFilter(c.Filter, c.Formats), c.Checked) << c.Filter << " of " << c.Formats;
+}
+
 TEST(FileExtensionFilter, DialogFilter) {
   TFileExtensionFilterObj f("", "png,mp3,jpg", "");
   std::string s;

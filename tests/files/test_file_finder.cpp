@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -353,6 +354,78 @@ TEST_F(FileFinderTest, FoldersLinkedToEachOtherAreWalkedOnce) {
   EXPECT_EQ(filesAll, n);
   EXPECT_EQ(foldersAll, n);
   EXPECT_EQ(sizeAll, int64_t(n * 10 + n * (n - 1) / 2));
+}
+
+// Links to folders beside the folders they name, and to folders elsewhere:
+// each file is found once, under its real path where the real path lies in
+// the searched tree, under a link's path where only a link reaches it. The
+// walk entered a folder by whichever path the listing gave first: a link
+// listed before its folder hid the folder, whose files came under the
+// link's path only. (Ten link-and-folder pairs are made, half of the links
+// before their folders, so that in any listing order some link comes first.)
+TEST_F(FileFinderTest, LinksToFoldersNeverHideTheRealFolders) {
+  const fs::path top = root_ / "links";
+  const fs::path outside = root_ / "outside";
+  fs::create_directories(top);
+  std::vector<std::string> want;
+  for (int i = 0; i < 10; ++i) {
+    const std::string n = "docs" + std::to_string(i);
+    const auto folder = [&] {
+      fs::create_directories(top / n);
+      std::ofstream(top / n / "f.txt") << "f";
+    };
+    if (i % 2 == 0) {
+      fs::create_directory_symlink(top / n, top / (n + "-link"));
+      folder();
+    } else {
+      folder();
+      fs::create_directory_symlink(top / n, top / (n + "-link"));
+    }
+    want.push_back((top / n / "f.txt").string());
+  }
+  // A link to a folder deeper down, listed beside its real path's first folder.
+  fs::create_directories(top / "z" / "deep");
+  std::ofstream(top / "z" / "deep" / "g.txt") << "g";
+  fs::create_directory_symlink(top / "z" / "deep", top / "a-link");
+  want.push_back((top / "z" / "deep" / "g.txt").string());
+  // A link to a folder outside the tree: only the link reaches it.
+  fs::create_directories(outside / "x" / "y");
+  std::ofstream(outside / "x" / "h.txt") << "h";
+  std::ofstream(outside / "x" / "y" / "k.txt") << "k";
+  fs::create_directory_symlink(outside / "x", top / "out-link");
+  // A second link to a folder inside the first one's: its files once.
+  fs::create_directory_symlink(outside / "x" / "y", top / "out-y-link");
+  for (const bool folders : {false, true}) {
+    SCOPED_TRACE(folders ? "files and folders" : "files");
+    TFileFinderObj f(top.string(), true);
+    f.AddFolders = folders;
+    std::vector<std::string> entered;
+    f.OnSearchFolder = [&](TFileFinderObj*, const std::string& AFolder, int, int, int, int) { entered.push_back(AFolder); };
+    ASSERT_TRUE(f.Search());
+    std::vector<std::string> inside, fromOutside;
+    for (const auto& p : f.FoundFiles) (p.find("/out-") != std::string::npos ? fromOutside : inside).push_back(p);
+    EXPECT_EQ(Sorted(inside), Sorted(want));
+    // h.txt under the one link that reaches it; k.txt once, under either link.
+    std::set<std::string> real;
+    for (const auto& p : fromOutside) real.insert(fs::canonical(p).string());
+    EXPECT_EQ(fromOutside.size(), 2u) << testing::PrintToString(fromOutside);
+    EXPECT_EQ(real, (std::set<std::string>{fs::canonical(outside / "x" / "h.txt").string(),
+                                           fs::canonical(outside / "x" / "y" / "k.txt").string()}));
+    EXPECT_TRUE(std::count(f.FoundFiles.begin(), f.FoundFiles.end(), (top / "out-link" / "h.txt").string()));
+    // Each real folder entered once, by its real path where it has one.
+    std::set<std::string> seen;
+    for (const auto& e : entered) EXPECT_TRUE(seen.insert(fs::canonical(e).string()).second) << e << " entered again";
+    for (int i = 0; i < 10; ++i)
+      EXPECT_TRUE(std::count(entered.begin(), entered.end(), (top / ("docs" + std::to_string(i))).string() + "/"))
+          << "docs" << i << " was not entered by its own path";
+    if (folders) {
+      std::vector<std::string> linkFolders;
+      for (const auto& p : f.FoundFolders)
+        if (p.find("-link") != std::string::npos && p.find("out-") == std::string::npos) linkFolders.push_back(p);
+      EXPECT_TRUE(linkFolders.empty()) << "folders found under a link beside their real path: "
+                                       << testing::PrintToString(linkFolders);
+    }
+  }
 }
 
 // The walk goes as deep as the tree: a file 400 folders down is found. A

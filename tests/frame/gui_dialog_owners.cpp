@@ -10,6 +10,7 @@
 // the first dialog came from too. Always on Top, beside the same window
 // manager, follows its setting after Reset Settings and after a load. In
 // English and in Arabic.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -230,6 +231,45 @@ TEST_F(DialogOwners, ABoxOfTheMainWindowStandsOverItWhileTheSettingsWindowIsOpen
     }
     CloseSettingsWindow(w);
   }
+}
+
+// The main window's close question, in the Russian interface under the C
+// library's own locale for messages: its buttons read the interface's
+// "Да" and "Нет" on the screen (the toolkit's captions read "No" "Yes"),
+// and a click on "Нет" keeps the window and its result.
+TEST_F(DialogOwners, TheCloseQuestionsButtonsReadInTheInterfaceLanguage) {
+  fs::remove_all(VxProgramConfigHome());
+  ASSERT_NE(VxStartProgram(), nullptr);
+  ChooseLanguageInTheSettingsWindow(SprLanguageId(7));
+  ASSERT_TRUE(VxClickTab(prog->pc, 0));
+  ASSERT_TRUE(VxClickOn(prog->bt_create));  // a result that was neither saved nor copied
+  ASSERT_TRUE(VxWaitFor([] { return !prog->m_creator_out->Text().empty(); }, 30000)) << "no result";
+  const std::string result = prog->m_creator_out->Text();
+  std::vector<std::string> shown;
+  bool clicked = false;
+  VxModalDialogWatch watch([&](wxDialog* d) {
+    wxButton* no = nullptr;
+    for (const auto& [caption, button] : VxShownButtons(d)) {
+      shown.push_back(caption);
+      if (caption == "Нет") no = button;
+    }
+    if (no) {
+      clicked = VxClickOn(no);
+    } else {
+      Leave(d, lvEscape);
+    }
+  });
+  ASSERT_TRUE(VxFocus(prog->m_creator_out));
+  VxPressKey(WXK_ESCAPE);
+  EXPECT_TRUE(VxWaitFor([&] { return watch.Seen(); }, 30000)) << "no question";
+  EXPECT_TRUE(watch.Closed());
+  std::sort(shown.begin(), shown.end());
+  EXPECT_EQ(shown, (std::vector<std::string>{"Да", "Нет"}));
+  EXPECT_TRUE(clicked);
+  VxRunPendingEvents(300);
+  ASSERT_NE(prog, nullptr) << "the window closed";
+  EXPECT_EQ(prog->m_creator_out->Text(), result);
+  ChooseLanguageInTheSettingsWindow(SprLanguageId(0));
 }
 
 // The font dialog of the settings window's font field (General page) stands

@@ -351,9 +351,16 @@ TEST_F(ProgObjTest, WindowSizeSection) {
       {"top=-900\nleft=-2500", {0, 0, 1600, 1200, 96, 1}, {wsNormal, 7, 7, 1, 1, false}},
       {"top=-900\nleft=-2500\nwidth=800\nheight=600", {0, 0, 1600, 1200, 96, 1}, {wsNormal, 7, 7, 800, 600, false}},
       {"top=-1\nleft=0", {0, 0, 1600, 1200, 96, 1}, {wsNormal, 0, 7, 1, 1, false}},
-      // the stored width is in the screen's pixels, also where it is applied
-      // as a design size (144 ppi at start-up: 800 pixels are 533 at design)
-      {"left=-700\nwidth=800", {0, 0, 1920, 1080, 144, 1}, {wsNormal, -700, 7, 533, 1, false}},
+      // the stored width is in the screen's pixels, at every density
+      {"left=-700\nwidth=800", {0, 0, 1920, 1080, 144, 1}, {wsNormal, -700, 7, 800, 1, false}},
+      // on one monitor a place that would leave the window partly beyond
+      // the far edge moves in until the window ends on the screen (a window
+      // placed at the centre of a 3200 x 2400 screen, loaded at scale 2,
+      // where the same monitor is 1600 x 1200); no further than the near edge
+      {"top=927\nleft=1343\nwidth=515\nheight=626", {0, 0, 1600, 1200, 96, 1}, {wsNormal, 1085, 574, 515, 626, false}},
+      {"top=927\nleft=1343", {0, 0, 1600, 1200, 96, 1}, {wsNormal, 1085, 574, 515, 626, false}, 515, 626},
+      {"top=1000\nleft=5", {0, 0, 1920, 1080, 96, 1}, {wsNormal, 5, 454, 515, 626, false}, 515, 626},
+      {"top=100\nleft=100\nwidth=2000\nheight=1300", {0, 0, 1600, 1200, 96, 1}, {wsNormal, 0, 0, 2000, 1300, false}},
       // with more than one monitor every stored place on the desktop's far
       // side is applied; before its near edge the same measure as above
       {"top=1000\nleft=-20", {0, 0, 3360, 1050, 96, 2}, {wsNormal, 7, 1000, 1, 1, false}},
@@ -362,8 +369,10 @@ TEST_F(ProgObjTest, WindowSizeSection) {
       {"top=0\nleft=-1920", {-1920, 0, 3840, 1080, 96, 2}, {wsNormal, -1920, 0, 1, 1, false}},
       {"left=-2100\nwidth=800", {-1920, 0, 3840, 1080, 96, 2}, {wsNormal, -2100, 7, 800, 1, false}},
       {"left=-2700\nwidth=800", {-1920, 0, 3840, 1080, 96, 2}, {wsNormal, 7, 7, 800, 1, false}},
-      // sizes at start-up on a 144-ppi screen are design sizes; halves to even
-      {"width=1500\nheight=3", {0, 0, 1920, 1080, 144, 1}, {wsNormal, 7, 7, 1000, 2, false}},
+      // sizes at start-up on a screen at 144 or 192 pixels per inch come back
+      // as stored (they were divided by the scale, 1500 became 1000)
+      {"width=1500\nheight=3", {0, 0, 1920, 1080, 144, 1}, {wsNormal, 7, 7, 1500, 3, false}},
+      {"width=1400\nheight=1100", {0, 0, 1600, 1200, 192, 1}, {wsNormal, 7, 7, 1400, 1100, false}},
       // damaged values are dropped
       {"top=x\nleft=\nwidth=-5\nheight=99999999", {0, 0, 1920, 1080, 96, 1}, {wsNormal, 7, 7, 1, 1, false}},
       {"maximized=1\ntop=100\nwidth=800", {0, 0, 1920, 1080, 96, 1}, {wsMaximized, 7, 7, 1, 1, false}},
@@ -385,7 +394,8 @@ TEST_F(ProgObjTest, WindowSizeSection) {
     EXPECT_EQ(f.Placement.Height, c.expected.Height) << c.section;
   }
 
-  // Sizes are design sizes only while starting: a profile loaded later sets them as stored.
+  // A stored size comes back as stored at start-up (the table above) and
+  // from a profile loaded later alike.
   {
     FakeForm f;
     f.Screen_.PixelsPerInch = 144;

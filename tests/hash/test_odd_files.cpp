@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "QNKHashes.h"
 #include "VxHangGuard.h"
@@ -27,4 +28,19 @@ TEST(HashFrontEnd, OddFilesAreHashedOrRefused) {
                        },
                        "a digest", "outside's digest"};
   for (const VxOddFile& f : odd.All()) EXPECT_EQ(VxReadOddFile(c, f), "");
+  // Several digests from one read (the file list's checksum columns): each
+  // digest as GetFileHash gives it, none where the file gives nothing.
+  const std::string outsideSha1 = GetStringHash("outside\n", 7001);
+  const VxReaderCase several{"GetFileHashes",
+                             [&](const std::string& p) {
+                               const std::vector<std::string> h = GetFileHashes(p, {5003, 7001});
+                               if (h.size() != 2) return std::string("not two digests");
+                               if (h[0].empty() != h[1].empty()) return std::string("one digest of two");
+                               if (h[0].empty()) return std::string();
+                               if (h[0] == emptyDigest) return std::string("the digest of nothing");
+                               if (h[0] == outsideDigest && h[1] == outsideSha1) return std::string("outside's digests");
+                               return std::string("digests");
+                             },
+                             "digests", "outside's digests"};
+  for (const VxOddFile& f : odd.All()) EXPECT_EQ(VxReadOddFile(several, f), "");
 }

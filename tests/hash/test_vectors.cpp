@@ -672,6 +672,38 @@ TEST(HashFrontEnd, Files) {
   fs::remove_all(dir);
 }
 
+// Several digests from one read of a file: each the same as GetFileHash
+// gives, an unknown id "", and a read the caller stops after its first block
+// gives no digest at all (never the digest of the bytes read so far).
+TEST(HashFrontEnd, SeveralDigestsOfAFileFromOneReadThatCanBeStopped) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("vx_hash_several_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string big = (dir / "big.bin").string();
+  std::string content(3 * 300000 + 17, '\0');
+  for (size_t i = 0; i < content.size(); ++i) content[i] = char(i * 13 + 5);
+  { std::ofstream(big, std::ios::binary).write(content.data(), std::streamsize(content.size())); }
+  const std::vector<int32_t> ids = {5003, 7005, 4000, 7001, 2002};
+  std::vector<int64_t> reads;
+  const std::vector<std::string> all = GetFileHashes(big, ids, 16, [&](int64_t ARead) {
+    reads.push_back(ARead);
+    return true;
+  });
+  ASSERT_EQ(all.size(), ids.size());
+  for (size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(all[i], GetFileHash(big, ids[i])) << ids[i];
+  EXPECT_EQ(all[2], "");
+  EXPECT_NE(all[0], "");
+  ASSERT_GE(reads.size(), 2u) << "the file is read in more than one block";
+  EXPECT_EQ(reads.back(), int64_t(content.size()));
+  int asked = 0;
+  const std::vector<std::string> stopped = GetFileHashes(big, ids, 16, [&](int64_t) { return ++asked < 2; });
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(stopped, std::vector<std::string>(ids.size()));
+  EXPECT_EQ(GetFileHashes((dir / "missing").string(), ids), std::vector<std::string>(ids.size()));
+  EXPECT_EQ(GetFileHashes("/dev/zero", ids), std::vector<std::string>(ids.size()));
+  fs::remove_all(dir);
+}
+
 // A stream that has failed before the call holds nothing to hash: "", never
 // the digest of the empty message.
 TEST(HashFrontEnd, FailedStreamIsNoDigest) {

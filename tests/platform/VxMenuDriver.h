@@ -79,8 +79,8 @@ class MenuWatch {
   const std::vector<int>& Commands() const { return FCommands; }
 
   // Walks APath from the open menu of its first item: Down until the
-  // highlight is on the path's item of this level, Right into a submenu,
-  // Return on the last item.
+  // highlight is on the path's item of this level, Right (Left in a
+  // right-to-left window) into a submenu, Return on the last item.
   bool Walk(const std::vector<TMenuItem*>& APath, size_t AFrom) {
     wxUIActionSimulator sim;
     for (size_t level = AFrom; level < APath.size(); ++level) {
@@ -100,7 +100,9 @@ class MenuWatch {
         VxWaitFor([&] { return FHighlightCount > before; }, 30000);
       }
       if (level + 1 < APath.size()) {
-        sim.Char(WXK_RIGHT);
+        // A submenu opens towards the reading direction: Left in a
+        // right-to-left window, whose menus are mirrored.
+        sim.Char(FWindow->GetLayoutDirection() == wxLayout_RightToLeft ? WXK_LEFT : WXK_RIGHT);
         // A submenu opened from the keyboard highlights its first row.
         VxWaitFor([&] { return Highlighted() && Highlighted()->Parent() == want; }, 30000);
       }

@@ -14,8 +14,11 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
@@ -23,6 +26,7 @@
 #include <wx/uiaction.h>
 
 #include "VxGuiTestMain.h"
+#include "VxServices.h"
 #include "VxX11.h"
 
 class VxModalDialogWatch : public wxTimer {
@@ -114,4 +118,32 @@ inline std::string VxLabelTexts(wxWindow* AWindow) {
     if (!inner.empty()) all += (all.empty() ? "" : "\n") + inner;
   }
   return all;
+}
+
+// The buttons of ADialog shown on the screen, each with the caption the
+// toolkit draws on it (the text of the labels inside the button).
+inline std::vector<std::pair<std::string, wxButton*>> VxShownButtons(wxWindow* ADialog) {
+  using P = void*;
+  static const auto labelType = ToolkitFunction<unsigned long (*)()>("gtk_label_get_type");
+  static const auto isA = ToolkitFunction<int (*)(P, unsigned long)>("g_type_check_instance_is_a");
+  static const auto labelText = ToolkitFunction<const char* (*)(P)>("gtk_label_get_text");
+  static const auto mapped = ToolkitFunction<int (*)(P)>("gtk_widget_get_mapped");
+  std::vector<std::pair<std::string, wxButton*>> out;
+  if (!labelType || !isA || !labelText || !mapped) {
+    ADD_FAILURE() << "the toolkit's label functions were not found";
+    return out;
+  }
+  std::function<void(wxWindow*)> walk = [&](wxWindow* w) {
+    for (wxWindow* c : w->GetChildren()) {
+      if (auto* b = dynamic_cast<wxButton*>(c); b && b->IsShownOnScreen()) {
+        std::string caption;
+        for (P widget : VxWidgetTree(b->GetHandle()))
+          if (isA(widget, labelType()) && mapped(widget)) caption += labelText(widget);
+        out.emplace_back(caption, b);
+      }
+      walk(c);
+    }
+  };
+  walk(ADialog);
+  return out;
 }

@@ -10,9 +10,21 @@
 // mode, content or link target); the only change allowed is the new content
 // of the file saved, and nothing may be left behind. The result lists the
 // problems, one a line; empty when there are none.
+//
+// VxPermissionProblems runs the same save as the user nobody (VxUnprivileged.h),
+// whom permissions bind:
+//   - onto a read-only file (mode 444) in a folder the user may write, and in
+//     one the user may not write: the save is refused with EACCES and nothing
+//     in the folder changes;
+//   - onto a writable file (mode 666) in a folder that takes no new file
+//     (mode 555): the save succeeds in place (the same inode, the same mode)
+//     and nothing is left behind.
 #pragma once
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <filesystem>
 #include <fstream>
@@ -20,6 +32,9 @@
 #include <iterator>
 #include <map>
 #include <string>
+
+#include "QNKFileFuncs.h"
+#include "VxUnprivileged.h"
 
 namespace vx_save_check {
 
@@ -114,5 +129,78 @@ inline std::string VxSaveProblems(const std::filesystem::path& AFolder, const st
   problems += OneSave(AFolder, "onto a file of mode 600", "private" + ext, "private" + ext, ASave);
   problems += OneSave(AFolder, "onto a symbolic link", "link" + ext, "real" + ext, ASave);
   fs::remove_all(AFolder, ec);
+  return problems;
+}
+
+// AFolder is made afresh for the user nobody (removed afterwards unless
+// AKeepFolder: a folder the save itself names, such as the configuration
+// folder, is only emptied); AExt as for VxSaveProblems.
+inline std::string VxPermissionProblems(const std::filesystem::path& AFolder, const std::string& AExt,
+                                        const std::function<bool(const std::string&)>& ASave,
+                                        bool AKeepFolder = false) {
+  namespace fs = std::filesystem;
+  using namespace vx_save_check;
+  std::error_code ec;
+  if (AKeepFolder) {
+    for (const auto& e : fs::directory_iterator(AFolder, ec)) fs::remove_all(e.path(), ec);
+  } else {
+    fs::remove_all(AFolder, ec);
+  }
+  fs::create_directories(AFolder);
+  VxOpenForOthers(AFolder.parent_path());
+  // The folder belongs to the user who saves, as the user's own folders do.
+  if (::geteuid() == 0 && ::chown(AFolder.c_str(), kVxNobodyId, kVxNobodyId) != 0) return "chown failed\n";
+  const std::string ext = AExt.empty() ? std::string() : "." + AExt;
+  std::string problems = VxRunUnprivileged([&](VxChildChecks& c) {
+    const fs::path ro = AFolder / ("readonly" + ext), rw = AFolder / ("writable" + ext);
+    Write(ro, "old");
+    Write(rw, "old");
+    ::chmod(ro.c_str(), 0444);
+    ::chmod(rw.c_str(), 0666);
+    auto refused = [&](const std::string& AWhere) {
+      const auto before = Snapshot(AFolder);
+      ClearFileSaveError();
+      bool saved = true;
+      try {
+        saved = ASave(ro.string());
+      } catch (...) {
+        saved = false;
+      }
+      c.Expect(!saved, AWhere + ": the save onto a read-only file reports failure");
+      c.Expect(LastFileSaveError() == EACCES,
+               AWhere + ": the reason is EACCES, not " + std::to_string(LastFileSaveError()));
+      c.Expect(Snapshot(AFolder) == before, AWhere + ": the folder changed");
+    };
+    refused("in a writable folder");
+    ::chmod(AFolder.c_str(), 0555);
+    refused("in a folder that takes no new file");
+    struct stat was {};
+    ::stat(rw.c_str(), &was);
+    const auto before = Snapshot(AFolder);
+    bool saved = false;
+    try {
+      saved = ASave(rw.string());
+    } catch (const std::exception& e) {
+      c.Expect(false, std::string("the in-place save threw ") + e.what());
+    }
+    c.Expect(saved, "a writable file in a folder that takes no new file is saved");
+    struct stat is {};
+    ::stat(rw.c_str(), &is);
+    c.Expect(is.st_ino == was.st_ino, "the file was written in place (same inode)");
+    c.Expect((is.st_mode & 07777) == 0666, "the file keeps its mode");
+    const auto after = Snapshot(AFolder);
+    c.Expect(after.size() == before.size(), "nothing is left behind and nothing is gone");
+    for (const auto& [name, d] : before) {
+      const auto it = after.find(name);
+      if (it == after.end()) continue;
+      if (name == "writable" + ext)
+        c.Expect(it->second != d, "the file got the new content");
+      else
+        c.Expect(it->second == d, name + " changed");
+    }
+    ::chmod(AFolder.c_str(), 0755);
+  });
+  ::chmod(AFolder.c_str(), 0755);
+  if (!AKeepFolder) fs::remove_all(AFolder, ec);
   return problems;
 }

@@ -17,6 +17,9 @@ struct _GtkWidget;
 struct _GdkWindow;
 _GdkWindow* gtk_widget_get_window(_GtkWidget* widget);
 unsigned long gdk_x11_window_get_xid(_GdkWindow* window);
+// The window scale of the screen.
+_GdkWindow* gdk_get_default_root_window();
+int gdk_window_get_scale_factor(_GdkWindow* window);
 // For the places, tabs and reading directions of widgets.
 _GtkWidget* gtk_widget_get_toplevel(_GtkWidget* widget);
 int gtk_widget_translate_coordinates(_GtkWidget* src, _GtkWidget* dest, int src_x, int src_y, int* dest_x,
@@ -347,7 +350,13 @@ unsigned long VxXFindWindowOfProcess(int APid, const char* ATitle) {
   return FindWindowOfProcess(d, DefaultRootWindow(d), APid, ATitle, 0);
 }
 
-bool VxXWindowRect(unsigned long AWindow, int& x, int& y, int& AWidth, int& AHeight) {
+int VxToolkitScale() {
+  _GdkWindow* root = gdk_get_default_root_window();
+  const int scale = root ? gdk_window_get_scale_factor(root) : 1;
+  return scale > 0 ? scale : 1;
+}
+
+bool VxXWindowServerRect(unsigned long AWindow, int& x, int& y, int& AWidth, int& AHeight) {
   Display* d = Connection();
   if (!d || !AWindow) return false;
   TIgnoreXErrors ignore(d);
@@ -360,9 +369,24 @@ bool VxXWindowRect(unsigned long AWindow, int& x, int& y, int& AWidth, int& AHei
   return true;
 }
 
+bool VxXWindowRect(unsigned long AWindow, int& x, int& y, int& AWidth, int& AHeight) {
+  int w = 0, h = 0;
+  if (!VxXWindowServerRect(AWindow, x, y, w, h)) return false;
+  // In the toolkit's pixels (a frame's decorations, which the window
+  // manager draws in the server's, may end on half a toolkit pixel).
+  const int s = VxToolkitScale();
+  x /= s;
+  y /= s;
+  AWidth = w / s;
+  AHeight = h / s;
+  return true;
+}
+
 unsigned long VxTopLevelXWindowAt(int x, int y) {
   Display* d = Connection();
   if (!d) return 0;
+  x *= VxToolkitScale();
+  y *= VxToolkitScale();
   Window root = DefaultRootWindow(d), parent = 0, *children = nullptr;
   unsigned int count = 0;
   if (!XQueryTree(d, root, &root, &parent, &children, &count)) return 0;
@@ -482,8 +506,8 @@ bool VxXRequestCornerResize(unsigned long AClient, unsigned long AFrame, int x, 
   e.xclient.window = AClient;
   e.xclient.message_type = XInternAtom(d, "_NET_WM_MOVERESIZE", False);
   e.xclient.format = 32;
-  e.xclient.data.l[0] = x;
-  e.xclient.data.l[1] = y;
+  e.xclient.data.l[0] = x * VxToolkitScale();
+  e.xclient.data.l[1] = y * VxToolkitScale();
   e.xclient.data.l[2] = 4;  // _NET_WM_MOVERESIZE_SIZE_BOTTOMRIGHT
   e.xclient.data.l[3] = 1;  // the left button
   e.xclient.data.l[4] = 1;  // asked by a program for its user

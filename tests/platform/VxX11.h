@@ -56,6 +56,12 @@ struct VxXButtonPress {
 unsigned long VxButtonPressesSeen();
 VxXButtonPress VxLastButtonPress();
 
+// The toolkit's window scale (GDK_SCALE): the X server's pixels per
+// pixel of the toolkit. The places and sizes these helpers give and take
+// (window rectangles, screen points) are the toolkit's pixels, as the
+// program's windows report theirs, at every scale.
+int VxToolkitScale();
+
 // The X window of a toolkit widget (a GtkWidget*), 0 while it has none.
 unsigned long VxXWindowOf(void* AGtkWidget);
 
@@ -108,13 +114,17 @@ bool VxXRequestCornerResize(unsigned long AClient, unsigned long AFrame, int x, 
 // the pointer go, the resize being over. False when it still holds it.
 bool VxXWaitResizeEnded();
 
-// The place of AWindow's top-left corner on the screen (root coordinates)
-// and its size; false when the window cannot be asked.
 // A shown window of process APid (its _NET_WM_PID) whose title (WM_NAME)
 // is ATitle, searched through the whole window tree; 0 when there is none.
 unsigned long VxXFindWindowOfProcess(int APid, const char* ATitle);
 
+// The place of AWindow's top-left corner on the screen (root coordinates)
+// and its size, in the toolkit's pixels; false when the window cannot be
+// asked.
 bool VxXWindowRect(unsigned long AWindow, int& x, int& y, int& AWidth, int& AHeight);
+// The same in the X server's own pixels (a screen picture's), at every
+// toolkit scale.
+bool VxXWindowServerRect(unsigned long AWindow, int& x, int& y, int& AWidth, int& AHeight);
 
 // Toolkit widgets (GtkWidget*, a window's GetHandle()) as the screen shows
 // them. The place of AGtkWidget on the screen (root coordinates) and its

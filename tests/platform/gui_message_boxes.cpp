@@ -1,10 +1,14 @@
 // The message and question boxes of MessageDlg beside a window manager
 // (openbox), answered with real keys and clicks: Escape, Alt+F4 and the
 // frame's close button give the declining answer of every button set,
-// Return the default button; a long text is wrapped and the box fits the
-// screen. With VX_SCREENSHOT_DIR set, a picture of a long box is written.
+// Return the default button; the buttons read in the interface language; a
+// long text is wrapped and the box fits the screen. With VX_SCREENSHOT_DIR
+// set, a picture of a long box is written.
+#include <algorithm>
+#include <clocale>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,9 +17,11 @@
 #include <wx/frame.h>
 #include <wx/stattext.h>
 
+#include "SprResGlobal.h"
 #include "VxApplication.h"
 #include "VxDialogs.h"
 #include "VxGuiTestMain.h"
+#include "VxInputDriver.h"
 #include "VxModalDialogWatch.h"
 #include "VxWindowManager.h"
 
@@ -101,6 +107,105 @@ TEST_F(MessageBoxes, ReturnAnswersWithTheDefaultButton) {
     EXPECT_EQ(MessageDlg("Question", "Discard the result?", mtConfirmation, c.Buttons, c.Default), c.Expected);
     EXPECT_TRUE(watch.Closed());
   }
+}
+
+
+// Every button of a message box reads in the interface language, from the
+// UI text table, whatever the system's locale (here German messages): each
+// answer set in each language, the captions read on the screen, and the
+// answer given by a real click on the button that shows its caption (or by
+// its mnemonic, Alt and the caption's first letter). The
+// toolkit's own captions followed the system's locale: "Cancel" "Yes" in a
+// German box, "No" "Yes" in a Russian one.
+TEST_F(MessageBoxes, ButtonsReadInTheInterfaceLanguage) {
+  const std::string savedMessages = std::setlocale(LC_MESSAGES, nullptr);
+  ASSERT_NE(std::setlocale(LC_MESSAGES, "de_DE.UTF-8"), nullptr) << "the German locale is not installed";
+  struct TLanguage {
+    SprLanguageId Id;
+    const char* Name;
+    // OK, Yes, No, Cancel as a reader of the language expects them; none
+    // for the languages checked against the table's entries alone.
+    std::vector<std::string> Words;
+  };
+  const TLanguage languages[] = {
+      {0, "English", {"OK", "Yes", "No", "Cancel"}},
+      {1, "German", {"OK", "Ja", "Nein", "Abbrechen"}},
+      {7, "Russian", {"OK", "Да", "Нет", "Отмена"}},
+      {13, "Arabic", {"موافق", "نعم", "لا", "إلغاء"}},
+      {10, "Japanese", {"OK", "はい", "いいえ", "キャンセル"}},
+      {6, "French", {"OK", "Oui", "Non", "Annuler"}},
+      {2, "Danish", {}}, {3, "Brazilian Portuguese", {}}, {4, "Spanish", {}}, {5, "Chinese", {}},
+      {8, "Dutch", {}},  {9, "Italian", {}},              {11, "Serbian", {}}, {12, "Polish", {}},
+      {15, "Bulgarian", {}},
+  };
+  struct TSet {
+    TMsgDlgButtons Buttons;
+    std::vector<std::pair<TMsgDlgBtn, int>> Answers;  // in the order they are clicked through
+  };
+  const TSet sets[] = {
+      {mbOK, {{mbOK, mrOk}}},
+      {mbYes | mbNo, {{mbYes, mrYes}, {mbNo, mrNo}}},
+      {mbYes | mbCancel, {{mbCancel, mrCancel}, {mbYes, mrYes}}},
+      {mbYes | mbNo | mbCancel, {{mbNo, mrNo}, {mbCancel, mrCancel}, {mbYes, mrYes}}},
+      {mbOK | mbCancel, {{mbCancel, mrCancel}, {mbOK, mrOk}}},
+  };
+  // The table's entries for OK, Yes, No and Cancel.
+  const std::vector<std::pair<TMsgDlgBtn, int32_t>> entries = {
+      {mbOK, 197}, {mbYes, 198}, {mbNo, 199}, {mbCancel, 205}};
+  int turn = 0;
+  for (const TLanguage& language : languages) {
+    SCOPED_TRACE(language.Name);
+    SprSetLanguage(language.Id);
+    std::vector<std::pair<TMsgDlgBtn, std::string>> words;
+    for (size_t i = 0; i < entries.size(); ++i)
+      words.emplace_back(entries[i].first, language.Words.empty() ? SprRes(entries[i].second) : language.Words[i]);
+    auto word = [&](TMsgDlgBtn AButton) {
+      for (const auto& [b, w] : words)
+        if (b == AButton) return w;
+      return std::string();
+    };
+    // Languages checked by the table alone: each answer set once.
+    for (const TSet& set : sets) {
+      if (language.Words.empty() && set.Buttons != (mbYes | mbNo | mbCancel)) continue;
+      const auto& [answer, result] = set.Answers[static_cast<size_t>(turn) % set.Answers.size()];
+      // In the languages of Latin letters every other answer is given by its
+      // mnemonic, Alt and the caption's first letter.
+      const std::string caption = word(answer);
+      const bool byMnemonic = turn++ % 2 == 1 && !caption.empty() && caption[0] >= 'A' && caption[0] <= 'Z' &&
+                              !language.Words.empty();
+      SCOPED_TRACE("buttons " + std::to_string(set.Buttons) + ", answering " + caption +
+                   (byMnemonic ? " by Alt+" + caption.substr(0, 1) : " by a click"));
+      std::vector<std::string> shown;
+      VxModalDialogWatch watch([&](wxDialog* d) {
+        wxButton* target = nullptr;
+        for (const auto& [shownCaption, button] : VxShownButtons(d)) {
+          shown.push_back(shownCaption);
+          if (shownCaption == caption) target = button;
+        }
+        if (!target) {
+          VxBoxKey(WXK_ESCAPE);
+          return;
+        }
+        if (byMnemonic) {
+          VxBoxKey(caption[0] - 'A' + 'a', wxMOD_ALT);
+        } else {
+          VxClickOn(target);
+        }
+      });
+      const int r = MessageDlg("Question", "Discard the result?", mtConfirmation, set.Buttons, mbYes);
+      EXPECT_TRUE(watch.Closed());
+      std::vector<std::string> expected;
+      for (const auto& [b, w] : words)
+        if (set.Buttons & b) expected.push_back(w);
+      std::sort(shown.begin(), shown.end());
+      std::sort(expected.begin(), expected.end());
+      EXPECT_EQ(shown, expected);
+      EXPECT_EQ(r, result);
+      VxRunPendingEvents();
+    }
+  }
+  SprSetLanguage(0);
+  std::setlocale(LC_MESSAGES, savedMessages.c_str());
 }
 
 // A long text is wrapped to a readable width: the box lies inside the

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+#include <cstring>
+#include <cstdlib>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -392,6 +396,88 @@ TEST(ContainerActionLists, OnlyListsThatCanBeReadAreOfferedAndChosen) {
     EXPECT_EQ(ini.ReadString("act", "list", ""), "mine.al");
   }
   EXPECT_EQ(ReadFile(h.Base / "outside.al"), "Sort 99\n");
+  EXPECT_EQ(ReadFile(h.Lists / "mine.al"), "Replace 1 a b -c\nSort 3\n");
+}
+
+// Another list chosen while the edited one cannot be written (its user made
+// the file read-only): the edit is kept and the chooser stays on its list,
+// with a message that names the file and the reason. The other list used to
+// be loaded over the edit, which was lost without a word. As the user
+// nobody (root writes read-only files); only the effective ids change, and
+// the message box is answered without the display.
+TEST(ContainerActionLists, AnEditThatCannotBeWrittenKeepsItsList) {
+  ALHarness h;
+  h.Choose("mine.al");
+  ASSERT_EQ(h.W().ListView->GetItemCount(), 2);
+  h.W().ListView->Clear();
+  ASSERT_TRUE(h.S().Modified);
+  for (const fs::path& p : {h.Base, h.Lists, h.Lists / "mine.al", h.Lists / "other.al"})
+    ASSERT_EQ(::chown(p.c_str(), 65534, 65534), 0) << p;
+  fs::permissions(h.Lists / "mine.al", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  {
+    VxMessageBoxAnswerer answer(mrOk);
+    ASSERT_EQ(::setegid(65534), 0);
+    ASSERT_EQ(::seteuid(65534), 0);
+    h.Choose("other.al");
+    if (::seteuid(0) != 0 || ::setegid(0) != 0) std::abort();
+    ASSERT_EQ(answer.Requests.size(), 1u) << "the failure is not reported";
+    EXPECT_NE(answer.Requests[0].Text.find((h.Lists / "mine.al").string()), std::string::npos)
+        << answer.Requests[0].Text;
+    EXPECT_NE(answer.Requests[0].Text.find(strerror(EACCES)), std::string::npos) << answer.Requests[0].Text;
+  }
+  EXPECT_EQ(h.W().ComboBox->SelectedStrId(), "mine.al");
+  EXPECT_EQ(h.S().ListFile, (h.Lists / "mine.al").string());
+  EXPECT_TRUE(h.S().Modified);
+  EXPECT_EQ(h.W().ListView->GetItemCount(), 0) << "the edit is gone";
+  EXPECT_EQ(ReadFile(h.Lists / "mine.al"), "Replace 1 a b -c\nSort 3\n");
+}
+
+// The list's "Edit" button while the edited list cannot be written (its
+// user made the file read-only): the edit stays, no editor opens, and a
+// message names the file and the reason. The editor used to open on the
+// file without the edit, the failure unsaid, and a save there reloaded the
+// list over the edit. As the user nobody with a real click; the display's
+// key is made readable for nobody first.
+TEST(ContainerActionLists, TheEditButtonKeepsAnEditThatCannotBeWritten) {
+  ALHarness h;
+  int editors = 0;
+  h.C->OnOpenActionListEditor = [&](TSettingsContainerSpr*, const TSettingsContainerEditorRequest&) -> wxWindow* {
+    ++editors;
+    return nullptr;
+  };
+  h.Choose("mine.al");
+  ASSERT_EQ(h.W().ListView->GetItemCount(), 2);
+  h.W().ListView->Clear();
+  ASSERT_TRUE(h.S().Modified);
+  for (const fs::path& p : {h.Base, h.Lists, h.Lists / "mine.al", h.Lists / "other.al"})
+    ASSERT_EQ(::chown(p.c_str(), 65534, 65534), 0) << p;
+  fs::permissions(h.Lists / "mine.al", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  ASSERT_TRUE(VxWaitClickable(h.W().ButtonEditList));
+  std::string key;
+  if (const char* x = std::getenv("XAUTHORITY"); x && *x) {
+    key = x;
+    const fs::path copy = h.Base / "Xauthority-for-nobody";
+    fs::copy_file(x, copy, fs::copy_options::overwrite_existing);
+    ::chmod(copy.c_str(), 0644);
+    ::setenv("XAUTHORITY", copy.c_str(), 1);
+  }
+  {
+    VxMessageBoxAnswerer answer(mrOk);
+    ASSERT_EQ(::setegid(65534), 0);
+    ASSERT_EQ(::seteuid(65534), 0);
+    const bool clicked = VxClickOn(h.W().ButtonEditList);
+    VxWaitFor([&] { return !answer.Requests.empty() || editors > 0; });
+    if (::seteuid(0) != 0 || ::setegid(0) != 0) std::abort();
+    if (!key.empty()) ::setenv("XAUTHORITY", key.c_str(), 1);
+    ASSERT_TRUE(clicked);
+    ASSERT_EQ(answer.Requests.size(), 1u) << "the failure is not reported";
+    EXPECT_NE(answer.Requests[0].Text.find((h.Lists / "mine.al").string()), std::string::npos)
+        << answer.Requests[0].Text;
+    EXPECT_NE(answer.Requests[0].Text.find(strerror(EACCES)), std::string::npos) << answer.Requests[0].Text;
+  }
+  EXPECT_EQ(editors, 0) << "an editor opened on the file without the edit";
+  EXPECT_TRUE(h.S().Modified);
+  EXPECT_EQ(h.W().ListView->GetItemCount(), 0) << "the edit is gone";
   EXPECT_EQ(ReadFile(h.Lists / "mine.al"), "Replace 1 a b -c\nSort 3\n");
 }
 

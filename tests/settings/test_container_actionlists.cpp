@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "QNKDocINI.h"
+#include "QNKFileFuncs.h"
 #include "QNKSettingsContainerData.h"
 #include "VxUnprivileged.h"
 
@@ -119,7 +120,9 @@ TEST(ContainerActionLists, SavingWritesTheEditBackAndReportsTheOutcome) {
   al.Modified = true;
   EXPECT_FALSE(f.D.SaveActionList(0));
   EXPECT_EQ(ReadFile(f.Outside), "secret\n");
-  EXPECT_FALSE(al.Modified) << "the edit is dropped all the same";
+  // The edit is kept for another try (it used to be dropped all the same).
+  EXPECT_TRUE(al.Modified);
+  EXPECT_EQ(al.EditedText, "overwritten\n");
 
   // A target that cannot be replaced (a folder of that name): false.
   fs::create_directory(f.Lists / "dir.al");
@@ -158,6 +161,41 @@ TEST(ContainerActionLists, SavingWritesTheEditBackAndReportsTheOutcome) {
   EXPECT_EQ(files, 1);
 }
 
+// A list whose file cannot be written (the user made it read-only) keeps
+// its edit when the settings are saved: the save reports the failure with
+// the system's reason, the list stays modified with the edited text, and
+// once the file may be written again the next save writes it. The edit used
+// to be dropped, with Modified false and nothing reported. As the user
+// nobody, whom the file's mode binds.
+TEST(ContainerActionLists, AListThatCannotBeWrittenKeepsItsEdit) {
+  Fixture f;
+  auto& al = f.D.ActionLists[0];
+  al.ListType = kActionListTypeFile;
+  al.ListName = "mine.al";
+  al.ListFile = (f.Lists / "mine.al").string();
+  al.EditedText = "Sort 4\nSort 9 pasted\n";
+  al.Modified = true;
+  fs::permissions(f.Dir.Path, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  ASSERT_EQ(chown(f.Lists.c_str(), 65534, 65534), 0);
+  ASSERT_EQ(chown((f.Lists / "mine.al").c_str(), 65534, 65534), 0);
+  fs::permissions(f.Lists / "mine.al", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_EQ(VxRunUnprivileged([&](VxChildChecks& c) {
+              TDocINI ini;
+              ClearFileSaveError();
+              c.Expect(!f.D.SaveSettings(ini, true), "the save reports that the list was not written");
+              c.Expect(LastFileSaveError() == EACCES, "the reason is EACCES");
+              c.Expect(al.Modified, "the list is still modified");
+              c.Expect(al.EditedText == "Sort 4\nSort 9 pasted\n", "the edit is kept");
+              c.Expect(ReadFile(f.Lists / "mine.al") == "Sort 4\n", "the file is unchanged");
+              // The user makes the file writable again: the next save writes it.
+              fs::permissions(f.Lists / "mine.al", fs::perms::owner_read | fs::perms::owner_write);
+              c.Expect(f.D.SaveSettings(ini, true), "the next save writes the list");
+              c.Expect(!al.Modified && al.EditedText.empty(), "the written edit leaves the state");
+              c.Expect(ReadFile(f.Lists / "mine.al") == "Sort 4\nSort 9 pasted\n", "the file holds the edit");
+            }),
+            "");
+}
+
 TEST(ContainerActionLists, SettingsSaveWritesAModifiedListFirst) {
   Fixture f;
   auto& al = f.D.ActionLists[0];
@@ -165,7 +203,7 @@ TEST(ContainerActionLists, SettingsSaveWritesAModifiedListFirst) {
   al.EditedText = "Sort 2\n";
   al.Modified = true;
   TDocINI ini;
-  f.D.SaveSettings(ini, true);
+  EXPECT_TRUE(f.D.SaveSettings(ini, true));
   EXPECT_EQ(ini.ReadString("s", "default", ""), "Sort 2\n");
   EXPECT_FALSE(al.Modified);
 }

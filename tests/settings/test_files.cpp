@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -489,7 +490,9 @@ TEST_F(FilesTest, FailedSaveIsReportedAsFailure) {
   Program p;
   fs::create_directories(root / "adir");
   EXPECT_FALSE(p.s.SaveSettings(2, (root / "adir").string(), true));
-  EXPECT_EQ(p.dialogs.messages.back(), std::make_pair(SprRes(8), SprRes(163)));
+  // The message gives the system's reason after its text.
+  EXPECT_EQ(p.dialogs.messages.back(),
+            std::make_pair(SprRes(8), SprRes(163) + "\n\n" + std::string(strerror(EISDIR)) + "."));
   Write(root / "plain", "x");
   EXPECT_FALSE(p.s.SaveSettings(2, (root / "plain" / "s.vxs").string(), false));
   EXPECT_FALSE(p.s.SaveSettings(5, "start.vxs", false));

@@ -227,7 +227,6 @@ TYPED_TEST(RegexBoth, CompileErrors) {
       {u"\\xg1", "Bad Hex Digit", true},
       {u"\\x4", "No Hex Code After \\x", false},
       {u"a{123456789}", "Braces Argument Too Big", true},
-      {u"(a{0,2})*", "Meta Character ?+*{ without reference", false},
   };
   for (const Case& c : cases) {
     std::u16string label(c.pattern);
@@ -239,6 +238,19 @@ TYPED_TEST(RegexBoth, CompileErrors) {
     EXPECT_EQ(re.LastErrorText, c.text);
     EXPECT_EQ(re.IsCompiled(), c.program);
   }
+  // A brace repeat whose maximum is above 0 may stand inside "*" and "+"
+  // (it was refused with error 106): the loop ends at an iteration that
+  // matches nothing. The matches are checked against PCRE2 in
+  // RegexPcre.LoopsOverPiecesThatCanMatchNothing.
+  for (const char16_t* p : {u"(a{0,2})*", u"(a{0,2})+", u"(\\s*\\d{0,3})+", u"(x{0,1}){2,}"}) {
+    E ok;
+    ok.SetExpression(S<E>(p));
+    ok.Compile();
+    EXPECT_TRUE(ok.Ok) << ok.LastErrorText;
+    EXPECT_TRUE(ok.IsCompiled());
+  }
+  EXPECT_EQ(First<E>(u"(a{0,2})*", u"aaab"), PL(1, 3));
+  EXPECT_EQ(First<E>(u"(a{0,2})+b", u"xaaab"), PL(2, 4));
   // What the remaining programs match.
   EXPECT_EQ(First<E>(u"a{3,2}", u"xa}"), PL(2, 2));
   EXPECT_EQ(First<E>(u"a*{2}", u"aa{2}"), PL(1, 5));
@@ -547,6 +559,14 @@ TEST(RegexFuncs, Replace) {
       {"\xC3\xA4\xC3\xB6", "x*", "-", "-\xC3\xA4-\xC3\xB6-"},
       {"\xF0\x9F\x98\x80", "x*", "-", "-\xF0\x9F\x98\x80-"},
       {"a\xC3\xA4", "\xC3\xA4", "[$&]", "a[\xC3\xA4]"},
+      // Bytes that are no UTF-8 (0xFF, a Latin-1 0xE9) outside the matches
+      // stay as they are, whichever engine the pattern takes; they used to
+      // come back as U+FFFD (EF BF BD) from the character engine.
+      {"a\xFF" "b \xC3\xA4 cx \xE9z", "\xC3\xA4", "[$&]", "a\xFF" "b [\xC3\xA4] cx \xE9z"},
+      {"a\xFF" "b \xC3\xA4 cx \xE9z", ".x", "[$&]", "a\xFF" "b \xC3\xA4 [cx] \xE9z"},
+      {"a\xFF" "b \xC3\xA4 cx \xE9z", "[^a]x", "[$&]", "a\xFF" "b \xC3\xA4 [cx] \xE9z"},
+      {"a\xFF" "b \xC3\xA4 cx \xE9z", "cx", "[$&]", "a\xFF" "b \xC3\xA4 [cx] \xE9z"},
+      {"\xE9\xF0\x9F\x98\x80x\xFF", "\\S$", "!", "\xE9\xF0\x9F\x98\x80x!"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pattern);

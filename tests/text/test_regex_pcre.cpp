@@ -185,7 +185,9 @@ class Generator {
     if (lazy) q += U'?';
     a.ours += q;
     a.pcre += q;
-    a.width = a.width && min > 0;
+    // A brace repeat whose maximum is above 0 counts as having width (it may
+    // stand inside "*" and "+", as in PCRE2), though it may match nothing.
+    a.width = a.width && (min > 0 || q[0] == U'{');
     return a;
   }
 
@@ -532,6 +534,93 @@ TEST(RegexPcre, InlineMultilineAnchors) {
 TEST(RegexPcre, LiteralAlternationsFindAll) {
   RunLiteralAlternations<TRegExprA, 8>(91, false);
   RunLiteralAlternations<TRegExprW, 16>(92, true);
+}
+
+// Loops over pieces that can match nothing although they count as having
+// width (a brace repeat with a maximum above 0): every match of a find-all
+// and its groups are PCRE2's, on both engines. These patterns were refused
+// with error 106; an iteration that matches nothing ends its loop.
+template <typename E, int W>
+void RunLoopsOverEmptyPieces() {
+  Pcre<W> pc;
+  if (!pc.Load()) GTEST_FAIL() << "libpcre2-" << W << " not found";
+  using S = typename E::Str;
+  using PS = std::basic_string<typename Pcre<W>::Unit>;
+  const std::u32string space = U32("[ \\t\\n\\r\\f]");
+  const std::vector<std::pair<std::u32string, std::u32string>> patterns = {
+      {U"(a{0,2})*", U"(a{0,2})*"},
+      {U"(a{0,2})+", U"(a{0,2})+"},
+      {U"(\\s*\\d{0,3})+", U"(" + space + U"*\\d{0,3})+"},
+      {U"(a{0,2})*?b", U"(a{0,2})*?b"},
+      {U"(a{0,2})+?b", U"(a{0,2})+?b"},
+      {U"(a{0,2}b?){2,4}", U"(a{0,2}b?){2,4}"},
+      {U"(a{0,2}b?){2,4}?c", U"(a{0,2}b?){2,4}?c"},
+      {U"((a{0,2})*b)*", U"((a{0,2})*b)*"},
+      {U"(b|a{0,1})*c", U"(b|a{0,1})*c"},
+      {U"(.{0,2})*x", U"(.{0,2})*x"},
+      {U"(\\d{0,3},)*\\d{0,3}", U"(\\d{0,3},)*\\d{0,3}"},
+  };
+  const std::vector<std::u32string> texts = {U"",        U"a",          U"aaa",        U"aaaab",   U"baab c",
+                                            U"12 345 6", U"1,22,333,4", U"aab\n\nabc", U"x\xE4" U"ax", U"\xE4\x20AC" U"ab"};
+  auto* mctx = pc.mctx_create(nullptr);
+  int matches = 0;
+  for (const auto& [ours, theirs] : patterns) {
+    const PS pp = ToUnits<PS>(theirs);
+    int err = 0;
+    PCRE2_SIZE erroff = 0;
+    auto* code = pc.compile(pp.data(), pp.size(), PCRE2_DOTALL | PCRE2_DOLLAR_ENDONLY, &err, &erroff, nullptr);
+    ASSERT_NE(code, nullptr) << Printable(theirs);
+    auto* md = pc.md_create(code, nullptr);
+    E re;
+    re.SetExpression(ToUnits<S>(ours));
+    re.Compile();
+    EXPECT_TRUE(re.Ok) << Printable(ours) << ": " << re.LastErrorText;
+    for (std::u32string t32 : texts) {
+      // The byte engine's units are bytes: a character beyond them is left
+      // out of its texts.
+      if (W == 8) t32.erase(std::remove_if(t32.begin(), t32.end(), [](char32_t c) { return c > 0xFF; }), t32.end());
+      const S text = ToUnits<S>(t32);
+      const PS ptext = ToUnits<PS>(t32);
+      const std::string where = "pattern " + Printable(ours) + "  text \"" + Printable(t32) + "\"";
+      // PCRE2's find-all: after an empty match the next search starts one
+      // unit further, as ExecNext does.
+      std::vector<std::vector<int64_t>> want;
+      PCRE2_SIZE from = 0;
+      while (from <= ptext.size()) {
+        const int rc = pc.match(code, ptext.data(), ptext.size(), from, 0, md, mctx);
+        if (rc < 0) break;
+        const PCRE2_SIZE* ov = pc.ovector(md);
+        std::vector<int64_t> m;
+        for (int g = 0; g < 4; ++g)
+          if (g < rc && ov[2 * g] != PCRE2_UNSET)
+            m.insert(m.end(), {static_cast<int64_t>(ov[2 * g]) + 1, static_cast<int64_t>(ov[2 * g + 1] - ov[2 * g])});
+          else
+            m.insert(m.end(), {-1, -1});
+        want.push_back(m);
+        from = ov[1] > ov[0] ? ov[1] : ov[1] + 1;
+      }
+      std::vector<std::vector<int64_t>> got;
+      E run;
+      run.SetExpression(ToUnits<S>(ours));
+      for (bool found = run.Exec(text); found; found = run.ExecNext()) {
+        std::vector<int64_t> m;
+        for (int g = 0; g < 4; ++g) m.insert(m.end(), {run.GetMatchPos(g), run.GetMatchLen(g)});
+        got.push_back(m);
+        if (got.size() > 64) break;
+      }
+      EXPECT_EQ(got, want) << where;
+      matches += static_cast<int>(want.size());
+    }
+    pc.md_free(md);
+    pc.code_free(code);
+  }
+  pc.mctx_free(mctx);
+  EXPECT_GT(matches, 100);
+}
+
+TEST(RegexPcre, LoopsOverPiecesThatCanMatchNothing) {
+  RunLoopsOverEmptyPieces<TRegExprA, 8>();
+  RunLoopsOverEmptyPieces<TRegExprW, 16>();
 }
 
 TEST(RegexPcre, ByteEngineAscii) { RunDifferential<TRegExprA, 8>(1234, 2500, false); }

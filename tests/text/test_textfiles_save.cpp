@@ -1,12 +1,17 @@
 // Saving text files: bytes per code page, replacement of characters a page
 // cannot hold, the safe replacement of the target, and round trips checked by
 // our loader and by iconv / python3.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
+#include <fstream>
 
 #include "QNKFileFuncs.h"
 #include "QNKTextFiles.h"
@@ -112,6 +117,73 @@ TEST(TextFilesSave, AppendFoldersAndFailures) {
   EXPECT_EQ(files, 3);  // a.txt, fresh.txt, one
 }
 
+// An append writes only the new bytes behind the old ones, into the file
+// itself: a file of 100 MiB that is one hole (no block on disk) gets five
+// lines, keeps its inode, its mode and its second name (a hard link), and
+// still takes almost no space. Appending used to write the whole file anew
+// for every line, which took the time and the free space of all of it. A
+// failed append (a file-size limit, as a full disk) leaves the file as it
+// was, without a part of the new bytes.
+TEST(TextFilesSave, AppendWritesOnlyTheNewBytesInPlace) {
+  TScratchDir dir;
+  const std::string f = dir.Path("log.txt"), second = dir.Path("second-name.txt");
+  constexpr off_t kSize = 100 << 20;
+  {
+    const int fd = ::open(f.c_str(), O_CREAT | O_WRONLY, 0640);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, kSize), 0);
+    ::close(fd);
+  }
+  ASSERT_EQ(::chmod(f.c_str(), 0640), 0);
+  ASSERT_EQ(::link(f.c_str(), second.c_str()), 0);
+  struct stat before {};
+  ASSERT_EQ(::stat(f.c_str(), &before), 0);
+  std::string lines;
+  for (int i = 1; i <= 5; ++i) {
+    const std::string line = "line " + std::to_string(i) + " \xC3\xA4\n";
+    ASSERT_TRUE(SaveTextFile(line, f, 65001, false, true)) << i;
+    lines += line;
+  }
+  struct stat after {};
+  ASSERT_EQ(::stat(f.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_nlink, 2u);
+  EXPECT_EQ(after.st_mode & 07777, 0640u);
+  EXPECT_EQ(after.st_size, kSize + static_cast<off_t>(lines.size()));
+  EXPECT_LT(static_cast<int64_t>(after.st_blocks) * 512, 1 << 20) << "the old content was written again";
+  const auto tail = [&](const std::string& AFile, size_t ACount) {
+    std::ifstream in(AFile, std::ios::binary);
+    in.seekg(-static_cast<std::streamoff>(ACount), std::ios::end);
+    std::string t(ACount, '\0');
+    in.read(t.data(), static_cast<std::streamsize>(ACount));
+    return t;
+  };
+  EXPECT_EQ(tail(second, lines.size() + 1), std::string(1, '\0') + lines);
+
+  // A file-size limit below the new end: the append fails with the system's
+  // reason and the file keeps its size. The limit is set in a child.
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit lim {};
+    ::getrlimit(RLIMIT_FSIZE, &lim);
+    lim.rlim_cur = static_cast<rlim_t>(after.st_size) + 2;
+    if (::setrlimit(RLIMIT_FSIZE, &lim) != 0) ::_exit(90);
+    ClearFileSaveError();
+    if (SaveTextFile("a longer line than the limit allows\n", f, 65001, false, true)) ::_exit(91);
+    ::_exit(LastFileSaveError() == EFBIG ? 0 : 92);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "90: no limit; 91: the append claimed success; 92: another reason";
+  struct stat failed {};
+  ASSERT_EQ(::stat(f.c_str(), &failed), 0);
+  EXPECT_EQ(failed.st_size, after.st_size);
+  EXPECT_EQ(tail(f, lines.size()), lines);
+}
+
 TEST(TextFilesSave, LongestFileNameIsSaved) {
   // The temporary file must not lengthen the name beyond what the folder allows.
   TScratchDir dir;
@@ -147,8 +219,9 @@ TEST(TextFilesSave, FailedSaveKeepsOldFile) {
   ASSERT_TRUE(SaveTextFile("precious", f, 65001, false, false));
   ASSERT_TRUE(SaveTextFile("mine", w, 65001, false, false));
   // A file the user may not write, and one the user may write, in a folder
-  // the user may not write to: no temporary file can be made beside them, so
-  // both saves fail with the system's reason, and neither file is touched.
+  // the user may not write to: no temporary file can be made beside them.
+  // The first is refused with the system's reason and not touched; the
+  // second is written in place.
   ::chmod(f.c_str(), 0444);
   ::chmod(w.c_str(), 0666);
   ::chmod(sub.c_str(), 0555);
@@ -157,14 +230,14 @@ TEST(TextFilesSave, FailedSaveKeepsOldFile) {
   EXPECT_EQ(VxRunUnprivileged([&](VxChildChecks& c) {
               c.Expect(SaveTextFile("control", open + "/new.txt", 65001, false, false),
                        "a save into a writable folder works");
-              c.Expect(!SaveTextFile("replacement", f, 65001, false, false), "the save into a read-only folder fails");
-              c.Expect(!SaveTextFile("more", f, 65001, false, true), "the append into a read-only folder fails");
               ClearFileSaveError();
-              c.Expect(!SaveTextFile("replacement", w, 65001, false, false),
-                       "the save of a writable file in a read-only folder fails");
+              c.Expect(!SaveTextFile("replacement", f, 65001, false, false), "the save of a read-only file fails");
               c.Expect(LastFileSaveError() == EACCES, "the failure says why (permission denied)");
-              // Appending needs no new file: it goes into the file in place
-              // (it used to fail like a replacing save).
+              c.Expect(!SaveTextFile("more", f, 65001, false, true), "the append to a read-only file fails");
+              // The writable file is written in place (it used to fail with
+              // "Permission denied"), then appended to in place.
+              c.Expect(SaveTextFile("mine, saved", w, 65001, false, false),
+                       "the save of a writable file in a read-only folder works");
               c.Expect(SaveTextFile(" more", w, 65001, false, true),
                        "the append to a writable file in a read-only folder works");
             }),
@@ -172,7 +245,7 @@ TEST(TextFilesSave, FailedSaveKeepsOldFile) {
   ::chmod(sub.c_str(), 0755);
   EXPECT_EQ(ReadRaw(open + "/new.txt"), "control");
   EXPECT_EQ(ReadRaw(f), "precious");
-  EXPECT_EQ(ReadRaw(w), "mine more");
+  EXPECT_EQ(ReadRaw(w), "mine, saved more");
   int files = 0;
   for (const auto& e : std::filesystem::directory_iterator(sub)) {
     (void)e;

@@ -106,3 +106,37 @@ TEST(Utf8Codec, KindsOfMalformedInput) {
 }
 
 }  // namespace
+
+// Any bytes kept in well-formed UTF-8: every string of bytes comes back as
+// itself, the escaped text is valid UTF-8, and valid text without a
+// character of the escape range is left as it is.
+TEST(Utf8Codec, StrayBytesGoThroughValidTextAndBack) {
+  const std::string cases[] = {
+      "caf\xE9.txt",                 // a Latin-1 byte
+      "caf\xC3\xA9.txt",             // valid: unchanged
+      "\xEE\xBE\xA9",                // a character of the escape range itself
+      "\xC3",                        // a cut sequence
+      "\xC0\xAF",                    // an over-long form
+      "\xED\xA0\x80",                // a surrogate
+      "\xF4\x90\x80\x80",            // above U+10FFFF
+      "\xE9\xC3\xA9\xFF\x80 end",    // stray bytes around a valid character
+      std::string("nul\0inside", 10),
+  };
+  for (const std::string& c : cases) {
+    const std::string e = vx_utf8::EscapeStrayBytes(c);
+    EXPECT_TRUE(vx_utf8::IsValid(e)) << c;
+    std::string back = "untouched";
+    const bool escaped = vx_utf8::UnescapeStrayBytes(e, back);
+    EXPECT_EQ(escaped ? back : e, c);
+    EXPECT_EQ(escaped, e != c) << c;
+  }
+  EXPECT_EQ(vx_utf8::EscapeStrayBytes("caf\xE9"), "caf\xEE\xBF\xA9");  // U+EFE9
+  // Every two-byte string.
+  for (int a = 0; a < 256; ++a)
+    for (int b = 0; b < 256; ++b) {
+      const std::string s{static_cast<char>(a), static_cast<char>(b)};
+      std::string back = s;
+      vx_utf8::UnescapeStrayBytes(vx_utf8::EscapeStrayBytes(s), back);
+      ASSERT_EQ(back, s) << a << " " << b;
+    }
+}

@@ -170,6 +170,36 @@ struct TListFileText {
   }
 };
 
+// The path an entry of a list names (AList: the list's text, for names in
+// its code page; nullptr for a spreadsheet's cells). The entry is first read
+// as an export writes it: with its stray bytes given back (spreadsheets and
+// pages hold UTF-8 only, so the export writes each byte of a name that is no
+// UTF-8 as a character U+EF80..U+EFFF), and with the blanks and tabs at its
+// end (a Linux name may end in them); then trimmed, as lists of other
+// programs are read. The first of these that names an existing file or
+// folder is the path; else the trimmed entry (which adding refuses). Read
+// trimmed only, every name ending in a blank or a tab was dropped, and a
+// name that is no UTF-8 came back from a spreadsheet or a page as another
+// name, dropped or naming another file.
+std::string ListEntryName(const std::string& AEntry, const TListFileText* AList) {
+  const std::string Kept = TrimLeft(AEntry), Trimmed = Trim(AEntry);
+  const auto Names = [&](const std::string& AText, std::string& APath) {
+    std::string Bytes;
+    if (vx_utf8::UnescapeStrayBytes(AText, Bytes) && PathExists(Bytes)) {
+      APath = std::move(Bytes);
+      return true;
+    }
+    std::string Name = AList ? AList->Name(AText) : AText;
+    if (!PathExists(Name)) return false;
+    APath = std::move(Name);
+    return true;
+  };
+  std::string Path;
+  if (Kept != Trimmed && Names(Kept, Path)) return Path;
+  if (Names(Trimmed, Path)) return Path;
+  return AList ? AList->Name(Trimmed) : Trimmed;
+}
+
 }  // namespace
 
 // One import started by a caller or a user (the outermost of the import
@@ -354,12 +384,21 @@ TStrArray HTMLElementTexts(const std::string& AText) {
 
 }  // namespace
 
-bool TFileListViewModel::ImportFileListFromTable(const TStrArray2D& ARows, bool /*ADirect*/, bool AFinish) {
-  TListImport Import(*this, "");
+namespace {
+// Calls AAdd with the path of every cell that passes the table rule, row by
+// row, read as ListEntryName reads an entry (AList: the text of a CSV list).
+template <class TAdd>
+void ForEachTablePath(const TStrArray2D& ARows, const TListFileText* AList, TAdd AAdd) {
   std::string Path;
   for (const auto& Row : ARows)
     for (const auto& Cell : Row)
-      if (IsTablePath(Cell, Path)) AddFile(Path, false);
+      if (IsTablePath(Cell, Path)) AAdd(ListEntryName(Cell, AList));
+}
+}  // namespace
+
+bool TFileListViewModel::ImportFileListFromTable(const TStrArray2D& ARows, bool /*ADirect*/, bool AFinish) {
+  TListImport Import(*this, "");
+  ForEachTablePath(ARows, nullptr, [&](const std::string& APath) { AddFile(APath, false); });
   if (AFinish) FinishAdding();
   return true;
 }
@@ -391,18 +430,10 @@ bool TFileListViewModel::ImportTableFileList(const std::string& AFileName, const
   TDocCSV Doc;
   Doc.LoadFromText(List.Text);
   // A cell that is no UTF-8 is a name as written or one in the file's code
-  // page (the table is copied only then).
-  bool AllUTF8 = true;
-  for (const auto& Row : Doc.Data())
-    for (const auto& Cell : Row)
-      if (AllUTF8 && !vx_utf8::IsValid(Cell)) AllUTF8 = false;
-  if (AllUTF8) return ImportFileListFromTable(Doc.Data());
-  TStrArray2D Rows = Doc.Data();
-  std::string Path;
-  for (auto& Row : Rows)
-    for (auto& Cell : Row)
-      if (!vx_utf8::IsValid(Cell)) Cell = IsTablePath(Cell, Path) ? List.Name(Path) : List.Str(Cell);
-  return ImportFileListFromTable(Rows);
+  // page.
+  TListImport Import(*this, "");
+  ForEachTablePath(Doc.Data(), &List, [&](const std::string& APath) { AddFile(APath, false); });
+  return true;
 }
 
 bool TFileListViewModel::ImportCSVFileList(const std::string& AFileName, bool /*ADirect*/, bool AFinish) {
@@ -439,7 +470,7 @@ bool TFileListViewModel::ImportHTMLFileList(const std::string& AFileName, bool /
   // the program exports must come back.
   const TListFileText List(AFileName);
   for (const auto& G : HTMLElementTexts(List.Text)) {
-    const std::string Path = List.Name(Trim(DecodeHTMLText(G)));
+    const std::string Path = ListEntryName(DecodeHTMLText(G), &List);
     if (PathExists(Path)) AddFile(Path, false);
   }
   if (AFinish) FinishAdding();
@@ -451,7 +482,7 @@ bool TFileListViewModel::ImportDIFFileList(const std::string& AFileName, bool /*
   if (!PathExists(AFileName)) return false;
   const TListFileText List(AFileName);
   for (const auto& G : DIFQuotedPaths(List.Text)) {
-    const std::string Path = List.Name(Trim(G));
+    const std::string Path = ListEntryName(G, &List);
     if (PathExists(Path)) AddFile(Path, false);
   }
   if (AFinish) FinishAdding();
@@ -624,10 +655,17 @@ bool TFileListViewModel::ExportFileListAs(const std::string& AFileName,
     Head.push_back(R >= 0 ? FColumnInfos[R].Caption : "");
   }
   Rows.push_back(Head);
+  // Spreadsheets and pages hold UTF-8 only: a text that is no UTF-8 (a Linux
+  // file name may be any bytes) is written with its stray bytes as the
+  // characters the import gives back as those bytes. Written as they came,
+  // the writers put a blank for each such byte, and the name was lost.
+  const bool Escape = Ext == "XLSX" || Ext == "ODS" || Ext == "HTML" || Ext == "HTM";
   for (int32_t I = 0; I < ItemCount(); ++I) {
     TStrArray Row;
-    for (size_t K = 0; K < AColumns.size(); ++K)
-      Row.push_back(GetRowCellText(I, AColumns[K].first, AColumns[K].second, K > 0));
+    for (size_t K = 0; K < AColumns.size(); ++K) {
+      std::string Text = GetRowCellText(I, AColumns[K].first, AColumns[K].second, K > 0);
+      Row.push_back(Escape ? vx_utf8::EscapeStrayBytes(Text) : std::move(Text));
+    }
     Rows.push_back(std::move(Row));
   }
   return SaveFileThroughTemporary(AFileName, [&](const std::string& ATmp) {
@@ -683,7 +721,7 @@ bool TFileListViewModel::ImportTextFileList(const std::string& AFileName, bool A
     TStrArray Lines;
     ExplodeByDetectedLineBreak(Lines, List.Text);
     for (const auto& L : Lines) {
-      std::string P = List.Name(Trim(L));
+      const std::string P = ListEntryName(L, &List);
       if (PathExists(P)) AddFile(P, false);
     }
   }

@@ -182,6 +182,9 @@ struct TFileListViewModel::TReaderThread {
   bool Restart = false;  // items were removed while it ran
   // Cancel flag of the running worker: it stops after its current file.
   std::shared_ptr<std::atomic<bool>> Cancel;
+  // Stop flag of the running worker: its list has gone or was emptied, and
+  // a hash in progress is given up at once (set with Cancel).
+  std::shared_ptr<std::atomic<bool>> Stop;
   uint64_t RunId = 0;
   int32_t Current = 0;  // progress of the last batch
   int32_t Count = 0;
@@ -205,9 +208,15 @@ using TCheckSumAlgorithms = std::vector<std::pair<int32_t, int32_t>>;
 // leaves the record empty but marked read, so the thread goes on. With
 // ARaiseReadErrors (a read on the caller's thread) an error of the text or
 // attribute reader is raised instead, the result untouched.
+// AStop (a worker's) gives up a hash in progress once set: hashing a large
+// file reads it to the end, which used to hold the list's deletion (which
+// waits for its workers) for as long as the whole file took. AOnBlock is the
+// model's test seam OnWorkerReadsBlock.
+using TReadsBlock = std::function<void(TFileListReaderKind, const std::string&, int64_t, const std::atomic<bool>&)>;
 template <class TResult>
 void ReadOne(TFileListReaderKind AKind, const TFileListReaderWork& AWork, const TCheckSumAlgorithms& AAlgorithms,
-             TResult& ARes, bool ARaiseReadErrors = false) {
+             TResult& ARes, bool ARaiseReadErrors = false, const std::atomic<bool>* AStop = nullptr,
+             const TReadsBlock* AOnBlock = nullptr) {
   const std::string& APath = AWork.Path;
   try {
     switch (AKind) {
@@ -287,13 +296,23 @@ void ReadOne(TFileListReaderKind AKind, const TFileListReaderWork& AWork, const 
       }
       case flrCheckSums: {
         ARes.CheckSum = AWork.Known;
-        for (const auto& [Id, Slot] : AAlgorithms) {
-          if (!ARes.CheckSum.Sums[Slot].empty()) continue;
-          try {
-            ARes.CheckSum.Sums[Slot] = GetFileHash(APath, Id, 16);
-          } catch (...) {
-            // An unreadable file gives no checksum; the others are still tried.
+        // The checksums still missing, all from one read of the file.
+        std::vector<int32_t> ids, slots;
+        for (const auto& [Id, Slot] : AAlgorithms)
+          if (ARes.CheckSum.Sums[Slot].empty()) {
+            ids.push_back(Id);
+            slots.push_back(Slot);
           }
+        if (ids.empty()) break;
+        try {
+          const std::vector<std::string> sums = GetFileHashes(APath, ids, 16, [&](int64_t ABytesRead) {
+            if (AOnBlock && *AOnBlock && AStop) (*AOnBlock)(AKind, APath, ABytesRead, *AStop);
+            // Stopped: the sums stay empty (not computed).
+            return !(AStop && AStop->load());
+          });
+          for (size_t K = 0; K < ids.size(); ++K) ARes.CheckSum.Sums[static_cast<size_t>(slots[K])] = sums[K];
+        } catch (...) {
+          // An unreadable file gives no checksum.
         }
         break;
       }
@@ -1026,6 +1045,7 @@ void TFileListViewModel::RemovalState() {
     ++FGeneration;
     for (auto& R : FReaders) {
       R->Pending = R->Restart = false;
+      if (R->Stop) R->Stop->store(true);
       if (R->Cancel) R->Cancel->store(true);
     }
     if (AutoItemIDResetOnDeletion) FNextItemID = 1;
@@ -1978,8 +1998,10 @@ int64_t TFileListViewModel::ReaderFilesRead(TFileListReaderKind AKind) const {
 }
 
 void TFileListViewModel::StopReaders() {
-  for (auto& R : FReaders)
+  for (auto& R : FReaders) {
+    if (R->Stop) R->Stop->store(true);
     if (R->Cancel) R->Cancel->store(true);
+  }
 }
 
 void TFileListViewModel::ReportReadingStatus() {
@@ -2308,18 +2330,20 @@ void TFileListViewModel::StartReader(TFileListReaderKind AKind, bool AFromStart)
   const uint64_t RunId = ++R.RunId;
   const uint64_t Gen = FGeneration;
   auto Cancel = std::make_shared<std::atomic<bool>>(false);
+  auto Stop = std::make_shared<std::atomic<bool>>(false);
   std::weak_ptr<TFileListViewModel*> Alive = FAlive;
   std::shared_ptr<TFileListWorkerHub> Hub = FHub;
   TFileListCallAfter* CallAfter = FCallAfter;
   const int32_t Interval = BatchIntervalMs;
   std::function<void(TFileListReaderKind, const std::string&)> Reads = OnWorkerReadsFile;
+  TReadsBlock Blocks = OnWorkerReadsBlock;
   const int32_t Count = static_cast<int32_t>(Work.size());
   {
     std::lock_guard<std::mutex> L(Hub->Mutex);
     ++Hub->Alive;
   }
   auto Body = [AKind, Work = std::move(Work), Alg = std::move(Alg), Count, Gen, RunId, Alive, Hub, CallAfter,
-               Interval, Cancel, Reads = std::move(Reads)]() {
+               Interval, Cancel, Stop, Reads = std::move(Reads), Blocks = std::move(Blocks)]() {
     using Clock = std::chrono::steady_clock;
     // A batch carries the results read since the last one; the final one
     // also carries the done step. Results always travel: the user-interface
@@ -2355,7 +2379,7 @@ void TFileListViewModel::StartReader(TFileListReaderKind AKind, bool AFromStart)
       TReaderResult Res;
       Res.InfoIndex = Work[I].Index;
       if (Reads) Reads(AKind, Work[I].Path);
-      ReadOne(AKind, Work[I], Alg, Res);
+      ReadOne(AKind, Work[I], Alg, Res, false, Stop.get(), &Blocks);
       Batch.push_back(std::move(Res));
       Position = I + 1;
       // A hand-over after every second file (every file for checksums), and
@@ -2382,6 +2406,7 @@ void TFileListViewModel::StartReader(TFileListReaderKind AKind, bool AFromStart)
   R.Running = true;
   R.Pending = R.Restart = false;
   R.Cancel = std::move(Cancel);
+  R.Stop = std::move(Stop);
   R.Current = 0;
   R.Count = Count;
 }

@@ -317,6 +317,9 @@ class TFileListViewModel {
   ~TFileListViewModel();
   TFileListViewModel(const TFileListViewModel&) = delete;
   TFileListViewModel& operator=(const TFileListViewModel&) = delete;
+  // The model's alive token, for objects that keep the model without owning
+  // it (TFileListViewModelRef): it expires when the model goes.
+  std::weak_ptr<TFileListViewModel*> AliveToken() const { return FAlive; }
 
   // ---- adding switches and limits
   bool OptAddFiles = true;        // files become rows
@@ -758,6 +761,14 @@ class TFileListViewModel {
   // set when it starts; the handler must not touch the model. Empty in the
   // program.
   std::function<void(TFileListReaderKind AKind, const std::string& APath)> OnWorkerReadsFile;
+  // Called on the checksum worker after each block of a file it hashes, with
+  // the bytes read so far and the worker's stop flag (set once the list has
+  // gone or was emptied; the hash is then given up before the next block):
+  // a test holds the worker inside a read to show that deleting the list
+  // does not wait for the whole file. The same rules as OnWorkerReadsFile.
+  std::function<void(TFileListReaderKind AKind, const std::string& APath, int64_t ABytesRead,
+                     const std::atomic<bool>& AStopped)>
+      OnWorkerReadsBlock;
   // The column types the window shows, in display order: they choose the
   // checksums that are computed and, with UpdateReadOutFromColumns, the kinds
   // that are read. Setting them starts the checksum reader when it is on.
@@ -920,4 +931,20 @@ class TFileListViewModel {
   std::unique_ptr<TReaderThread> FReaders[flrKindCount];
   std::shared_ptr<TFileListWorkerHub> FHub;
   uint64_t FGeneration = 1;  // raised by Clear: batches of an older generation are dropped
+};
+
+// A weak reference to a model, for an object that keeps a model it does not
+// own (a dialog a host may keep after the list it was made for is gone):
+// Get() is the model while it stands, nullptr once it has gone.
+class TFileListViewModelRef {
+ public:
+  TFileListViewModelRef() = default;
+  explicit TFileListViewModelRef(const TFileListViewModel& AModel) : FAlive(AModel.AliveToken()) {}
+  TFileListViewModel* Get() const {
+    const std::shared_ptr<TFileListViewModel*> p = FAlive.lock();
+    return p ? *p : nullptr;
+  }
+
+ private:
+  std::weak_ptr<TFileListViewModel*> FAlive;
 };

@@ -4,7 +4,9 @@
 #include "OptionsPanel.h"
 #include "QNKBasic.h"
 #include "QNKFileExtensions.h"
+#include "QNKFileFilterObjects.h"
 #include "QNKFileListDialogForm.h"
+#include "QNKScrolledStack.h"
 #include "RawPanel.h"
 #include "VxApplication.h"
 #include "VxLayout.h"
@@ -126,38 +128,6 @@ void FollowStackedHeight(wxWindow* AGroup) {
   fit();
 }
 
-// The panel as wide as its area and as high as its controls need (at least
-// the area's height); the area scrolls over the rest.
-void FitArea(wxScrolledWindow* AArea, wxWindow* APanel) {
-  const wxSize client = AArea->GetClientSize();
-  Realign(APanel);
-  const int h = std::max(client.y, StackedHeight(APanel));
-  const wxPoint origin = AArea->CalcScrolledPosition(wxPoint(0, 0));
-  if (APanel->GetSize() != wxSize(client.x, h) || APanel->GetPosition() != origin) {
-    APanel->SetSize(origin.x, origin.y, client.x, h);
-    Realign(APanel);
-  }
-  AArea->SetVirtualSize(client.x, h);
-}
-
-// A page's controls lie on a panel in a scrolled area filling the page: on a
-// screen too low for them the page scrolls. (Stacked on the page itself,
-// the last options lay below its edge, where they could not be set.)
-wxWindow* ScrolledContent(TComponent* AOwner, TTabSheet* APage, std::vector<std::pair<wxScrolledWindow*, wxWindow*>>& AAreas) {
-  auto* area = new wxScrolledWindow(APage, wxID_ANY, wxDefaultPosition, APage->GetClientSize(), wxVSCROLL | wxBORDER_NONE);
-  area->SetScrollRate(0, ScaleDesign(10));
-  area->ShowScrollbars(wxSHOW_SB_NEVER, wxSHOW_SB_DEFAULT);
-  SetAlign(area, alClient);
-  auto* panel = new TRawPanel(AOwner, area);
-  panel->SetSize(area->GetClientSize());
-  AAreas.emplace_back(area, panel);
-  area->Bind(wxEVT_SIZE, [area, panel](wxSizeEvent& e) {
-    e.Skip();
-    FitArea(area, panel);
-  });
-  return panel;
-}
-
 }  // namespace
 
 TFileFilterOptionsDialog::TFileFilterOptionsDialog() = default;
@@ -187,7 +157,7 @@ void TFileFilterOptionsDialog::BuildForm() {
   // First page: name, extension or format, file type, options.
   TTabSheet* page1 = AddFileListDialogPage(Form, PageControl, StrCaption);
   {
-    TPageStacker s(Form, ScrolledContent(Form, page1, PageAreas));
+    TPageStacker s(Form, NewScrolledStack(Form, page1, &PageAreas));
     s.Heading(StrName);
     NameEdit = s.Edit(FilterNameStr, StrNameFilterDesc);
     NameEdit->SetName("NameEdit");
@@ -196,7 +166,11 @@ void TFileFilterOptionsDialog::BuildForm() {
     MatchAllCheckBox = s.CheckBox(StrMatchAll, FilterNameMatchAll, StrMatchAllDesc);
     if (!FilterExtensionGeneral.empty()) {
       s.Heading(StrFormat);
-      FormatPanel = s.Options(4, FilterExtensionCurrent, FilterExtensionGeneral, FilterExtensionGeneral,
+      // The boxes show the formats the extension filter text allows, in
+      // whichever form it comes (the checked formats, "all", or the
+      // filter's own text with "/" between the formats).
+      FormatPanel = s.Options(4, CheckedFormatsOfFilter(FilterExtensionCurrent, FilterExtensionGeneral),
+                              FilterExtensionGeneral, FilterExtensionGeneral,
                               StrActivateAll, StrDeactivateAll);
       FormatPanel->SetName("FormatPanel");
     } else {
@@ -224,7 +198,7 @@ void TFileFilterOptionsDialog::BuildForm() {
   // Second page: where the filter applies, and updating the list.
   TTabSheet* page2 = AddFileListDialogPage(Form, PageControl, StrSettings);
   {
-    wxWindow* content2 = ScrolledContent(Form, page2, PageAreas);
+    wxWindow* content2 = NewScrolledStack(Form, page2, &PageAreas);
     TPageStacker s(Form, content2);
     s.Heading(StrApplicationApply);
     FolderSearchOnlyRadio = s.Radio(content2, StrApplyFilterOnlyForFolderSearch, !ApplyFilterForSingleFiles, true);
@@ -268,7 +242,7 @@ void TFileFilterOptionsDialog::LayoutPages() {
     page->SetSize(PageControl->GetPage(0)->GetSize());
     Realign(page);
   }
-  for (const auto& [area, panel] : PageAreas) FitArea(area, panel);
+  for (const auto& [area, panel] : PageAreas) FitScrolledStack(area, panel);
 }
 
 void TFileFilterOptionsDialog::ReadBack() {

@@ -93,8 +93,11 @@ int32_t TFileListViewColumnsDialog::AddColumnEntry(int32_t AInfoIndex, TFileList
 }
 
 void TFileListViewColumnsDialog::LoadColumns(const TFileListViewColumnVisInfoArray& AInfo) {
+  // The column records are the model's: without it the entries stay.
+  const TFileListViewModel* model = FModel.Get();
+  if (!model) return;
   FEntries.clear();
-  const TFileListViewColumnInfos& infos = FModel.ColumnInfos();
+  const TFileListViewColumnInfos& infos = model->ColumnInfos();
   for (const TFileListViewColumnVisInfo& e : AInfo) {
     if (e.Index < 0 || e.Index >= static_cast<int32_t>(infos.size())) continue;  // names no record
     const TFileListViewColumnInfo& c = infos[static_cast<size_t>(e.Index)];
@@ -105,8 +108,11 @@ void TFileListViewColumnsDialog::LoadColumns(const TFileListViewColumnVisInfoArr
   RefreshAutoSortBox();
 }
 
+// The controls are the form's: they went with it when it went with the
+// window it stood over (the form reads nullptr then, the control pointers
+// are stale), and are made anew with the next form.
 void TFileListViewColumnsDialog::RefreshColumnList() {
-  if (!ColumnList) return;
+  if (!Form || !ColumnList) return;
   ColumnList->BeginUpdate();
   ColumnList->ClearSilent();
   for (const TFileListViewColumnsDialogColInfoRec& e : FEntries)
@@ -115,7 +121,7 @@ void TFileListViewColumnsDialog::RefreshColumnList() {
 }
 
 void TFileListViewColumnsDialog::RefreshAutoSortBox() {
-  if (!AutoSortColumnBox) return;
+  if (!Form || !AutoSortColumnBox) return;
   AutoSortColumnBox->BeginUpdate();
   AutoSortColumnBox->Clear();
   AutoSortColumnBox->AddItem(StrInactive, "none", 0);
@@ -127,8 +133,9 @@ void TFileListViewColumnsDialog::RefreshAutoSortBox() {
 
 void TFileListViewColumnsDialog::GetColumnStates(TFileListViewColumnVisInfoArray& AInfo) const {
   AInfo.clear();
-  if (!ColumnList) {
-    // No window yet: the entries as loaded.
+  if (!Form || !ColumnList) {
+    // No window (yet, or any more): the entries as loaded. The rows of a
+    // form that went with its window were read through a stale pointer.
     for (const TFileListViewColumnsDialogColInfoRec& e : FEntries) AInfo.push_back({e.InfoIndex, e.Visible});
     return;
   }
@@ -142,6 +149,7 @@ void TFileListViewColumnsDialog::GetColumnStates(TFileListViewColumnVisInfoArray
 
 int TFileListViewColumnsDialog::Execute() {
   if (Form && Form->IsShown()) return mrCancel;
+  if (!FModel.Get()) return mrCancel;
   if (!Form) BuildForm();
   Realign(Form);
   for (size_t i = 0; i < PageControl->GetPageCount(); ++i) Realign(PageControl->GetPage(i));
@@ -232,7 +240,9 @@ void TFileListViewColumnsDialog::ResetButtonClick() {
   if (!Form) return;
   wxWindow* front = PageControl->GetCurrentPage();
   if (front && front == ColumnsPage) {
-    LoadColumns(DefaultColumnVisInfo ? DefaultColumnVisInfo() : FileListDefaultColumnVisInfo(FModel.ColumnInfos()));
+    const TFileListViewModel* model = FModel.Get();
+    if (!model) return;
+    LoadColumns(DefaultColumnVisInfo ? DefaultColumnVisInfo() : FileListDefaultColumnVisInfo(model->ColumnInfos()));
   } else if (front && front == SortingPage) {
     if (FAllowSortAlgo) {
       SortRadios[flvSortTypeNatural]->SetValue(true);

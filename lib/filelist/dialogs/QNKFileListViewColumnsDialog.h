@@ -63,7 +63,9 @@ class TFileListViewColumnsDialog : public TDialogShowHook<TFileListViewColumnsDi
                          const std::string& ACaption, const std::string& ACategory);
   // One element per row of the column list, in the row order the user left.
   void GetColumnStates(TFileListViewColumnVisInfoArray& AInfo) const;
-  // 1 from OK, 2 from Cancel or any other way of closing.
+  // 1 from OK, 2 from Cancel or any other way of closing. A dialog whose
+  // list (model) has gone shows nothing and gives 2: there is no list to
+  // apply its choice to.
   int Execute();
 
   const TFileListViewColumnsDialogColInfoArr& Entries() const { return FEntries; }
@@ -100,7 +102,8 @@ class TFileListViewColumnsDialog : public TDialogShowHook<TFileListViewColumnsDi
   std::string StrReset = "Reset";
   std::string StrResetToDefault = "Reset to Default";
 
-  // Seams filled by the list control.
+  // Seams filled by the list control (which keeps only a weak reference to
+  // itself in them: they answer nothing once it has gone).
   std::function<std::string(TFileListViewColumnType AType)> ColumnCategoryCaption;
   std::function<std::string(TFileListViewColumnType AType, int32_t AIndex)> ColumnTypeToKey;
   std::function<bool(const std::string& AKey, TFileListViewColumnType& AType, int32_t& AIndex)> KeyToColumnType;
@@ -133,7 +136,10 @@ class TFileListViewColumnsDialog : public TDialogShowHook<TFileListViewColumnsDi
   std::string KeyOf(TFileListViewColumnType AType, int32_t AIndex) const;
   bool TypeOfKey(const std::string& AKey, TFileListViewColumnType& AType, int32_t& AIndex) const;
 
-  TFileListViewModel& FModel;
+  // The model the dialog was made for, which it does not own: a caller may
+  // keep the dialog after the list (and its model) went. It held a plain
+  // reference, and the dialog used freed memory then.
+  TFileListViewModelRef FModel;
   bool FAllowCustomization, FAllowSortAlgo, FAllowAutoSort;
   TFileListViewColumnsDialogColInfoArr FEntries;
 };

@@ -78,7 +78,10 @@ std::string TFileListViewListInfoCreator::GroupCaption(int32_t AFileType) const 
 }
 
 void TFileListViewListInfoCreator::Compute() {
-  const TFileListViewItems& items = FModel.Items();
+  // Without its list (the model went) nothing is counted.
+  const TFileListViewModel* model = FModel.Get();
+  if (!model) return;
+  const TFileListViewItems& items = model->Items();
   const bool byExt = FGroupBy == 3;
   if (PresetGroups) {
     if (!byExt) {
@@ -100,9 +103,9 @@ void TFileListViewListInfoCreator::Compute() {
       for (const std::string& e : exts) AddGroup(0, e);
     }
   }
-  const auto& audio = FModel.AudioInfos();
-  const auto& video = FModel.VideoInfos();
-  const auto& text = FModel.TextInfos();
+  const auto& audio = model->AudioInfos();
+  const auto& video = model->VideoInfos();
+  const auto& text = model->TextInfos();
   for (size_t i = 0; i < items.size(); ++i) {
     const TFileListViewItem& it = items[i];
     int32_t g = -1;
@@ -150,9 +153,11 @@ TVirtualListView* TFileListViewListInfoCreator::BuildTable(wxWindow* APage, int3
   SetDesignBorderSpacing(t, 8, 8, 8, 8);
   t->FixedRowsBottom = 1;  // the total row stays last when sorted
   t->AllowDelKey = false;
-  t->FileSizeType = FModel.FileSizeType;
-  t->FileSizeDecimalPlaces = FModel.FileSizeDecimalPlaces;
-  t->FileSizeIncludeUnit = FModel.FileSizeIncludeUnit;
+  if (const TFileListViewModel* model = FModel.Get()) {
+    t->FileSizeType = model->FileSizeType;
+    t->FileSizeDecimalPlaces = model->FileSizeDecimalPlaces;
+    t->FileSizeIncludeUnit = model->FileSizeIncludeUnit;
+  }
   t->TimeFormat = DurationPattern;
   t->BeginUpdate();
   t->AddColumn(vlvColCustomStr, 0, AGroupBy == 2 ? StrColType : StrColExt, 150, 1);
@@ -201,6 +206,8 @@ TVirtualListView* TFileListViewListInfoCreator::BuildTable(wxWindow* APage, int3
 }
 
 void TFileListViewListInfoCreator::ShowWindow() {
+  // A creator kept after its list went has nothing to show.
+  if (!FModel.Get()) return;
   auto* form = new TListInfoForm();
   Form = form;
   form->SetTitle(StrToWx(StrListProperties));

@@ -49,7 +49,8 @@ class TFileListViewListInfoCreator : public TDialogShowHook<TFileListViewListInf
   int32_t AddGroup(int32_t AId, const std::string& AName);
   // Counts every item (also those hidden by the row filter) into the groups.
   void Compute();
-  // Builds the window, shows it modally and frees it.
+  // Builds the window, shows it modally and frees it (nothing once the
+  // list's model has gone).
   void ShowWindow();
 
   int32_t GroupBy() const { return FGroupBy; }
@@ -101,7 +102,11 @@ class TFileListViewListInfoCreator : public TDialogShowHook<TFileListViewListInf
   TVirtualListView* BuildTable(wxWindow* APage, int32_t AGroupBy, int& AFormWidth);
   std::string GroupCaption(int32_t AFileType) const;
 
-  const TFileListViewModel& FModel;
+  // The model counted, which the creator does not own: a caller may keep
+  // the creator after the list went (it held a plain reference, and a
+  // later Compute or ShowWindow read freed memory). Nothing is counted or
+  // shown once it has gone.
+  TFileListViewModelRef FModel;
   int32_t FGroupBy = 2;
   int32_t FActivePage = 0;
   TFileListViewListInfoIndex FGroups;

@@ -337,7 +337,14 @@ TFileListView::TFileListView(TComponent* AOwner, wxWindow* AParent)
       SyncSelectionLater();
     });
   Bind(wxEVT_LIST_COL_CLICK, [this](wxListEvent& e) {
-    EndCellEdit();
+    // A header click ends an open cell edit as leaving the editor does: the
+    // text is stored in the edited file, then the editor closes before the
+    // sort moves the rows. (It used to close without storing, and what the
+    // user had typed was lost.)
+    if (FEditing) {
+      CommitCellEdit();
+      EndCellEdit();
+    }
     const int col = e.GetColumn();
     GuardedCall([&] { ColumnClicked(col); });
     e.Skip();
@@ -1278,13 +1285,21 @@ void TFileListView::MouseDown(wxMouseEvent& AEvent) {
   int flags = 0;
   const long row = HitTest(pt, flags);
   if (row == wxNOT_FOUND) return;
-  CallAfter([this, row] {
-    const int32_t item = ItemIndexOfRow(static_cast<int32_t>(row));
-    if (item < 0) return;
+  const int32_t clicked = ItemIndexOfRow(static_cast<int32_t>(row));
+  if (clicked < 0) return;
+  // The toggle follows the control's handling of the click, whose selection
+  // report runs the host's handler first, which may sort, add or remove
+  // files: the file clicked is found again by its row key. (By the row
+  // number, a handler that added a file at the top made the click toggle
+  // and report the file above the one clicked.)
+  const uint64_t key = FModel->Items()[static_cast<size_t>(clicked)].RowKey;
+  CallAfter([this, key, clicked] {
+    const int32_t item = FModel->IndexOfRowKey(key, clicked);
+    const int32_t at = FModel->RowOfItemIndex(item);
+    if (item < 0 || at < 0) return;
     auto& it = MutableItem(*FModel, item);
     it.Checked = !it.Checked;
-    if (OnCheckItem)
-      GuardedCall([&] { OnCheckItem(this, static_cast<int32_t>(row), it.Checked, item, it.ID, it.FilePath); });
+    if (OnCheckItem) GuardedCall([&] { OnCheckItem(this, at, it.Checked, item, it.ID, it.FilePath); });
     Refresh();
   });
 }
@@ -1945,6 +1960,13 @@ TFileListFilterSettings TFileListView::GetFilterSettings() const {
   const TFileExtensionFilterObj& ef = m.FileExtensionFilter();
   ef.GetGeneralExtensionsStr(s.FilterExtensionGeneral, ",");
   ef.GetFilterExtensionsStr(s.FilterExtensionCurrent, "/");
+  // With offered formats the dialogs show one box per format: they get the
+  // formats the filter allows ("all" for every one; an empty filter allows
+  // every one), read from the filter itself, whose text form holds either
+  // its own list or its exclusions. The text form ("MP3/WAV", "-OGG")
+  // ticked no box, and a click then replaced the filter by the one format
+  // clicked; a format both listed and excluded showed ticked.
+  if (!s.FilterExtensionGeneral.empty()) s.FilterExtensionCurrent = CheckedFormatsOfFilter(ef, s.FilterExtensionGeneral);
   s.FilterFileType = ef.FilterFileType().empty() ? "all" : ef.FilterFileType();
   s.SearchSubDirectories = SearchSubDirectories;
   s.AddHiddenFiles = AddHiddenFiles;
@@ -1969,7 +1991,10 @@ void TFileListView::SetFilterSettings(const TFileListFilterSettings& S, bool AFi
   }
   FModel->FileNameFilter().SetFilter(S.FilterNameStr, S.FilterNameIsRegEx, S.FilterNameMatchCase,
                                      S.FilterNameMatchAll);
-  FModel->FileExtensionFilter().SetFilterExtensions(S.FilterExtensionCurrent);
+  // The format boxes give "all" when every offered format is ticked: the
+  // filter then holds no list of its own (every offered format is allowed).
+  const bool allFormats = !FModel->FileExtensionFilter().GeneralExtensions.empty() && S.FilterExtensionCurrent == "all";
+  FModel->FileExtensionFilter().SetFilterExtensions(allFormats ? std::string() : S.FilterExtensionCurrent);
   if (ShowFilterFileType) FModel->FileExtensionFilter().SetFilterFileType(S.FilterFileType);
   NotifyFilterChange();
 }
@@ -2128,7 +2153,10 @@ TFileListViewColumnsDialog::TFileListViewColumnsDialog(TFileListView& AFileListV
                                                        bool AAllowColumnAutoSortSettings)
     : TFileListViewColumnsDialog(AFileListView.Model(), AAllowColumnCustomization, AAllowColumnSortAlgoSettings,
                                  AAllowColumnAutoSortSettings) {
-  TFileListView* list = &AFileListView;
+  // The seams keep a weak reference to the list: a caller may keep the
+  // dialog after the list has gone (they captured the list itself, and
+  // Reset called into freed memory).
+  wxWeakRef<TFileListView> list(&AFileListView);
   BidiMode = list->BidiMode();
   // The list's texts as they are: one the list leaves empty (until its
   // language layer runs) stays empty here too.
@@ -2144,7 +2172,7 @@ TFileListViewColumnsDialog::TFileListViewColumnsDialog(TFileListView& AFileListV
   set(StrReset, t.StrReset); set(StrResetToDefault, t.StrResetToDefault);
   ColumnCategoryCaption = [list](TFileListViewColumnType A) {
     std::string caption;
-    list->GetColumnCategoryCaption(caption, A);
+    if (list) list->GetColumnCategoryCaption(caption, A);
     return caption;
   };
   ColumnTypeToKey = [](TFileListViewColumnType A, int32_t I) { return TFileListView::ColumnTypeToKey(A, I); };
@@ -2153,7 +2181,7 @@ TFileListViewColumnsDialog::TFileListViewColumnsDialog(TFileListView& AFileListV
   };
   DefaultColumnVisInfo = [list] {
     TFileListViewColumnVisInfoArray a;
-    list->GetDefaultColumnVisInfo(a);
+    if (list) list->GetDefaultColumnVisInfo(a);
     return a;
   };
 }

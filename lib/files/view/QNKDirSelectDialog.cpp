@@ -10,8 +10,10 @@
 #include "ControlArranger.h"
 #include "DirTreeView.h"
 #include "QNKFolderListing.h"
+#include "QNKScrolledStack.h"
 #include "QNKBasic.h"
 #include "QNKFileExtensions.h"
+#include "QNKFileFilterObjects.h"
 #include "RawPanel.h"
 #include "VxApplication.h"
 #include "VxLayout.h"
@@ -57,6 +59,8 @@ bool TDirSelectDialog::Execute() {
   TDirSelectForm* f = Form;
   Form = nullptr;
   ButtonPanel = TopPanel = MainPanel = TreePanel = FilterPanel = nullptr;
+  FilterArea = nullptr;
+  FilterContent = nullptr;
   PathEdit = NameEdit = ExtensionEdit = nullptr;
   SubFoldersCheckBox = MatchCaseCheckBox = RegExCheckBox = MatchAllCheckBox = nullptr;
   SubFoldersCheckBox2 = HiddenCheckBox = OnlyTextCheckBox = OnlyBinaryCheckBox = nullptr;
@@ -68,7 +72,7 @@ bool TDirSelectDialog::Execute() {
 }
 
 TLabel* TDirSelectDialog::AddHeading(const std::string& ACaption, bool AFirst) {
-  auto* l = new TLabel(Form, FilterPanel);
+  auto* l = new TLabel(Form, FilterContent);
   wxFont f = l->GetFont();
   f.SetWeight(wxFONTWEIGHT_BOLD);
   l->SetFont(f);
@@ -82,7 +86,7 @@ TLabel* TDirSelectDialog::AddHeading(const std::string& ACaption, bool AFirst) {
 
 TCheckBoxML* TDirSelectDialog::AddFilterCheckBox(const std::string& ACaption, bool AChecked,
                                                  const std::string& AHint) {
-  auto* b = new TCheckBoxML(Form, FilterPanel);
+  auto* b = new TCheckBoxML(Form, FilterContent);
   b->SetLabel(StrToWx(ACaption));
   b->SetValue(AChecked);
   if (!AHint.empty()) b->SetToolTip(StrToWx(AHint));
@@ -129,6 +133,12 @@ void TDirSelectDialog::BuildForm() {
   TSizeConstraints fc;
   fc.MinWidth = ScaleDesign(100);
   SetConstraints(FilterPanel, fc);
+  // The filter controls are stacked on a panel in a scrolled area: on a
+  // screen too low for them (many formats, a small screen) the panel
+  // scrolls. Stacked on the filter panel itself, the last options lay below
+  // the form's edge, out of reach.
+  FilterContent = NewScrolledStack(Form, FilterPanel);
+  FilterArea = ScrolledStackArea(FilterContent);
   TreePanel = new TRawPanel(Form, MainPanel);
   SetAlign(TreePanel, alClient);
   // Tab follows the reading order, not the order the panels are made in:
@@ -208,9 +218,9 @@ void TDirSelectDialog::BuildForm() {
 TOptionsPanel* TDirSelectDialog::AddOptionsPanel(const std::string& AName, const std::string& AChecked,
                                                  const TStrArray& AValues, const TStrArray& ACaptions,
                                                  int AFixedControlWidth) {
-  auto* p = new TOptionsPanel(Form, FilterPanel);
+  auto* p = new TOptionsPanel(Form, FilterContent);
   p->SetName(AName);
-  p->SetSize(FilterPanel->GetClientSize().x, p->GetSize().y);
+  p->SetSize(FilterContent->GetClientSize().x, p->GetSize().y);
   p->SetColumns(3);
   p->UseValueStrAll = true;
   p->FixedControlWidth = AFixedControlWidth;
@@ -231,14 +241,17 @@ TOptionsPanel* TDirSelectDialog::AddOptionsPanel(const std::string& AName, const
   const int need = (AFixedControlWidth == 1 ? columns * widest + (columns - 1) * ScaleDesign(10)
                                             : columns * (widest + columns)) +
                    ScaleDesign(20);
-  if (need > FilterPanel->GetSize().x) FilterPanel->SetSize(need, FilterPanel->GetSize().y);
+  if (need > FilterPanel->GetSize().x) {
+    FilterPanel->SetSize(need, FilterPanel->GetSize().y);
+    FilterContent->SetSize(need, FilterContent->GetSize().y);
+  }
   return p;
 }
 
 void TDirSelectDialog::BuildFilterPanel() {
-  DisableAlign(FilterPanel);
+  DisableAlign(FilterContent);
   AddHeading(StrName, true);
-  NameEdit = new TEdit(Form, FilterPanel);
+  NameEdit = new TEdit(Form, FilterContent);
   NameEdit->SetName("NameEdit");
   NameEdit->ChangeValue(StrToWx(FilterNameStr));
   if (!StrNameFilterDesc.empty()) NameEdit->SetToolTip(StrToWx(StrNameFilterDesc));
@@ -252,7 +265,7 @@ void TDirSelectDialog::BuildFilterPanel() {
 
   if (FilterExtensionGeneral.empty()) {
     AddHeading(StrExtension, false);
-    ExtensionEdit = new TEdit(Form, FilterPanel);
+    ExtensionEdit = new TEdit(Form, FilterContent);
     ExtensionEdit->SetName("ExtensionEdit");
     ExtensionEdit->ChangeValue(StrToWx(FilterExtensionCurrent));
     if (!StrExtensionFilterDesc.empty()) ExtensionEdit->SetToolTip(StrToWx(StrExtensionFilterDesc));
@@ -264,7 +277,11 @@ void TDirSelectDialog::BuildFilterPanel() {
     AddHeading(StrFormat, false);
     TStrArray formats;
     ExplodeBySetTrimmed(formats, FilterExtensionGeneral, true, true, true, TCharSet(",;"));
-    FormatPanel = AddOptionsPanel("FormatPanel", FilterExtensionCurrent, formats, formats, 0);
+    // The boxes show the formats the extension filter text allows, in
+    // whichever form it comes (the checked formats, "all", or the filter's
+    // own text with "/" between the formats).
+    FormatPanel = AddOptionsPanel("FormatPanel", CheckedFormatsOfFilter(FilterExtensionCurrent, FilterExtensionGeneral),
+                                  formats, formats, 0);
   }
 
   if (ShowFilterFileType) {
@@ -282,7 +299,7 @@ void TDirSelectDialog::BuildFilterPanel() {
   OnlyTextCheckBox->Show(ShowOptionOnlyTextFiles);
   OnlyBinaryCheckBox = AddFilterCheckBox(StrOnlyBinaryFiles, AddOnlyBinaryFiles, "");
   OnlyBinaryCheckBox->Show(ShowOptionOnlyBinaryFiles);
-  EnableAlign(FilterPanel);
+  EnableAlign(FilterContent);
 }
 
 void TDirSelectDialog::LayoutPanels() {
@@ -295,10 +312,12 @@ void TDirSelectDialog::LayoutPanels() {
   Realign(TopPanel);
   Realign(ButtonPanel);
   Realign(FilterPanel);
+  FitScrolledStack(FilterArea, FilterContent);
   // An open filter panel taller than the room below the path edit makes the
-  // form taller, as far as the screen allows, so that no option is cut off.
+  // form taller, as far as the screen allows; what still does not fit
+  // scrolls in the filter panel.
   if (FilterPanel->IsShown()) {
-    const int missing = StackedHeight(FilterPanel) - MainPanel->GetSize().y;
+    const int missing = StackedHeight(FilterContent) - MainPanel->GetSize().y;
     if (missing > 0) {
       const wxRect screen = wxDisplay(Form).GetClientArea();
       const int m = static_cast<int>(std::lround(ScreenPPI() * 1.4));
@@ -311,6 +330,7 @@ void TDirSelectDialog::LayoutPanels() {
         Realign(FilterPanel);
       }
     }
+    FitScrolledStack(FilterArea, FilterContent);
   }
   const wxTreeItemId selected = TreeView->MultiSelect() ? wxTreeItemId() : TreeView->GetSelection();
   if (selected.IsOk()) TreeView->EnsureVisible(selected);

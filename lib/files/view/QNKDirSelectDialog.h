@@ -35,6 +35,7 @@ template <class TBase>
 class TMultiLineButton;
 using TCheckBoxML = TMultiLineButton<TCheckBox>;
 class TDirTreeView;
+class wxScrolledWindow;
 
 // ---- the form -----------------------------------------------------------------------
 
@@ -174,6 +175,10 @@ class TDirSelectDialog : public TDialogShowHook<TDirSelectDialog>, public TFileF
   TRawPanel* MainPanel = nullptr;
   TRawPanel* TreePanel = nullptr;
   TRawPanel* FilterPanel = nullptr;
+  // The filter controls lie on FilterContent, in a scrolled area filling
+  // FilterPanel: every option can be reached on a screen too low for them.
+  wxScrolledWindow* FilterArea = nullptr;
+  wxWindow* FilterContent = nullptr;
   TEdit* PathEdit = nullptr;
   TCheckBoxML* SubFoldersCheckBox = nullptr;
   TDirTreeView* TreeView = nullptr;

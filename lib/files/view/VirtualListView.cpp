@@ -53,10 +53,14 @@ TVirtualListView::TVirtualListView(TComponent* AOwner, wxWindow* AParent)
       SyncSelectionLater();
     });
   Bind(wxEVT_LIST_COL_CLICK, [this](wxListEvent& e) {
-    // A header click closes an open cell editor without storing: the sort
-    // that follows puts other items under it, and a value stored on leaving
-    // it would go to the item that now shows in its row.
-    HideEditor();
+    // A header click ends an open cell edit as leaving the editor does: the
+    // text is stored in the edited item, then the editor closes before the
+    // sort moves the items. (It used to close without storing, and what the
+    // user had typed was lost.)
+    if (FEditing) {
+      EndEdit();
+      HideEditor();
+    }
     GuardedCall([&] { ColumnHeaderClicked(static_cast<int32_t>(e.GetColumn())); });
     e.Skip();
   });
@@ -435,7 +439,11 @@ void TVirtualListView::MouseDown(wxMouseEvent& AEvent) {
   int flags = 0;
   const long row = HitTest(pt, flags);
   if (row == wxNOT_FOUND) return;
-  CallAfter([this, row] { GuardedCall([&] { ToggleRowChecked(static_cast<int32_t>(row)); }); });
+  // The toggle follows the control's handling of the click, whose selection
+  // report runs the owner's handler first: the item clicked is marked now
+  // and toggled wherever that handler has put it.
+  HoldCheckRow(static_cast<int32_t>(row));
+  CallAfter([this] { GuardedCall([&] { ToggleHeldChecked(); }); });
 }
 
 void TVirtualListView::EndDrag(bool ADrop, const wxPoint& APoint) {

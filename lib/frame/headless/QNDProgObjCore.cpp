@@ -446,7 +446,7 @@ void TQNDProgObjCore::SaveWindowSize(TConfigSaver& ASettings) {
 
 void TQNDProgObjCore::LoadWindowSize(TConfigSaver& ASettings) {
   if (!FForm || !FSettingsSaveWindowSize) return;
-  const TWindowSizeLoad r = ReadWindowSizeSection(ASettings, FForm->Desktop(), !FInitialized, FForm->GetPlacement());
+  const TWindowSizeLoad r = ReadWindowSizeSection(ASettings, FForm->Desktop(), FForm->GetPlacement());
   if (r.Maximized) {
     FForm->SetWindowState(wsMaximized);
   } else {

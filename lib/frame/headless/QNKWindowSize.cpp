@@ -1,6 +1,6 @@
 #include "QNKWindowSize.h"
 
-#include <cmath>
+#include <algorithm>
 
 #include "QNKDocINI.h"
 
@@ -27,15 +27,20 @@ bool WindowCoordinateOnScreen(int32_t AValue, int32_t AWindowExtent, int32_t ANe
   return AMonitorCount > 1 || int64_t(AValue) + 50 < AExtent;
 }
 
-int32_t UnscaledWindowValue(int32_t AValue, int32_t APixelsPerInch, bool AStartingUp) {
-  if (!AStartingUp || APixelsPerInch == 96 || APixelsPerInch <= 0) return AValue;
-  const double r = std::nearbyint(double(AValue) * 96.0 / double(APixelsPerInch));  // halves to even
-  if (r > 2147483647.0) return 2147483647;
-  if (r < -2147483648.0) return INT32_MIN;
-  return static_cast<int32_t>(r);
+namespace {
+
+// A coordinate of a window AExtent pixels wide (high) moved towards the near
+// edge of a screen that reaches from ANearEdge over ASize pixels until the
+// window ends on the screen, but not before the near edge.
+int32_t EndOnScreen(int32_t AValue, int32_t AExtent, int32_t ANearEdge, int32_t ASize) {
+  const int64_t farEdge = int64_t(ANearEdge) + ASize;
+  if (int64_t(AValue) + AExtent <= farEdge) return AValue;
+  return static_cast<int32_t>(std::max<int64_t>(ANearEdge, farEdge - AExtent));
 }
 
-TWindowSizeLoad ReadWindowSizeSection(const TDocINI& ADoc, const TScreenInfo& AScreen, bool AStartingUp,
+}  // namespace
+
+TWindowSizeLoad ReadWindowSizeSection(const TDocINI& ADoc, const TScreenInfo& AScreen,
                                       const TWindowPlacement& AWindow) {
   TWindowSizeLoad r;
   if (ADoc.ReadBool(WindowSizeSection, "maximized", false)) {
@@ -44,18 +49,24 @@ TWindowSizeLoad ReadWindowSizeSection(const TDocINI& ADoc, const TScreenInfo& AS
   }
   int32_t v = 0;
   // A size that no window can have (damaged or edited file) is dropped.
+  // A stored size is the window's size in the screen's pixels and is given
+  // back as it is, also while the program starts on a screen that is not at
+  // 96 pixels per inch: the window is scaled from its design when it is
+  // made, before the settings are read, so a size divided by the scale here
+  // (to be scaled up again later) came back smaller at every start, down to
+  // the window's least size.
   // The stored sizes are read first: they tell how far a window placed
   // before the screen's near edge reaches onto it (in the screen's pixels,
   // as they were stored).
   int32_t width = AWindow.Width, height = AWindow.Height;
   if (ADoc.TryReadInteger(WindowSizeSection, "width", v) && v > 0 && v <= MaxStoredWindowExtent) {
     r.HasWidth = true;
-    r.Width = UnscaledWindowValue(v, AScreen.PixelsPerInch, AStartingUp);
+    r.Width = v;
     width = v;
   }
   if (ADoc.TryReadInteger(WindowSizeSection, "height", v) && v > 0 && v <= MaxStoredWindowExtent) {
     r.HasHeight = true;
-    r.Height = UnscaledWindowValue(v, AScreen.PixelsPerInch, AStartingUp);
+    r.Height = v;
     height = v;
   }
   if (ADoc.TryReadInteger(WindowSizeSection, "top", v) &&
@@ -67,6 +78,15 @@ TWindowSizeLoad ReadWindowSizeSection(const TDocINI& ADoc, const TScreenInfo& AS
       WindowCoordinateOnScreen(v, width, AScreen.DesktopLeft, AScreen.Width, AScreen.MonitorCount)) {
     r.HasLeft = true;
     r.Left = v;
+  }
+  // On one monitor the restored window stands whole on the screen: a place
+  // stored on a larger screen, or at a smaller scale (the same monitor at
+  // scale 2 has half as many pixels), kept 50 pixels of the window on the
+  // screen and the rest beyond its far edge. It moves in as far as its size
+  // needs; a window larger than the screen comes up maximized at start-up.
+  if (AScreen.MonitorCount <= 1) {
+    if (r.HasTop) r.Top = EndOnScreen(r.Top, height, AScreen.DesktopTop, AScreen.Height);
+    if (r.HasLeft) r.Left = EndOnScreen(r.Left, width, AScreen.DesktopLeft, AScreen.Width);
   }
   return r;
 }

@@ -65,11 +65,12 @@ void WriteWindowSizeSection(TDocINI& ADoc, const TWindowPlacement& AWindow, bool
 // before the desktop's near edge when top + height - 50 (left + width - 50)
 // still lies below (right of) that edge, the window's height (width) being
 // the stored one, else that of AWindow as it stands. A place that leaves
-// less on the screen is dropped. Width and height from 1 to
-// MaxStoredWindowExtent are taken, divided by the screen scale while the
-// program is still starting (AStartingUp) on a screen that is not at 96
-// pixels per inch.
-TWindowSizeLoad ReadWindowSizeSection(const TDocINI& ADoc, const TScreenInfo& AScreen, bool AStartingUp,
+// less on the screen is dropped. On a single monitor an applied place is
+// then moved towards the near edge as far as the window (stored size, else
+// AWindow's) needs to end on the screen. Width and height from 1 to
+// MaxStoredWindowExtent are taken as stored: they are the window's size in
+// the screen's pixels, the size it is given, at every density.
+TWindowSizeLoad ReadWindowSizeSection(const TDocINI& ADoc, const TScreenInfo& AScreen,
                                       const TWindowPlacement& AWindow);
 
 // True when a stored coordinate AValue (the window's top or left) may be
@@ -78,10 +79,6 @@ TWindowSizeLoad ReadWindowSizeSection(const TDocINI& ADoc, const TScreenInfo& AS
 // AMonitorCount monitors: see ReadWindowSizeSection.
 bool WindowCoordinateOnScreen(int32_t AValue, int32_t AWindowExtent, int32_t ANearEdge, int32_t AExtent,
                               int32_t AMonitorCount);
-// A stored size at 96-ppi design for a screen at APixelsPerInch while
-// starting up: AValue / (ppi / 96), halves to even; unchanged otherwise
-// (and for 96 or 0 ppi).
-int32_t UnscaledWindowValue(int32_t AValue, int32_t APixelsPerInch, bool AStartingUp);
 
 // The window, AWidth x AHeight screen pixels, is too big for the screen
 // (height + 50 * scale >= screen height or width + 25 * scale >= screen

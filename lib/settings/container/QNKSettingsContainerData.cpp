@@ -242,9 +242,10 @@ void TSettingsContainerData::ApplyLoadedText(int32_t AControlID, const std::stri
   }
 }
 
-void TSettingsContainerData::SaveSettings(TDocINI& AIni, bool ASaveNoDefaultValues) {
+bool TSettingsContainerData::SaveSettings(TDocINI& AIni, bool ASaveNoDefaultValues) {
+  bool listsWritten = true;
   for (int32_t w = 0; w < static_cast<int32_t>(ActionLists.size()); ++w)
-    if (ActionLists[w].Modified) SaveActionList(w);
+    if (ActionLists[w].Modified && !SaveActionList(w)) listsWritten = false;
   const int32_t defaultHeight = static_cast<int32_t>(std::lrint(kActionListDefaultHeight * GetScaleFactor(true)));
   for (int32_t ti = 0; ti < TabCount(); ++ti) {
     const TSettingsContainerTabData& tab = Tabs[ti];
@@ -267,6 +268,7 @@ void TSettingsContainerData::SaveSettings(TDocINI& AIni, bool ASaveNoDefaultValu
       }
     }
   }
+  return listsWritten;
 }
 
 void TSettingsContainerData::LoadSettings(const TDocINI& AIni, bool ALoadDefaultValueIfNoKey, bool AScale) {
@@ -461,7 +463,12 @@ bool TSettingsContainerData::SaveActionList(int32_t AWrapperIndex) {
     const std::string path = ActionListPath(AWrapperIndex, name);
     ok = !path.empty() && path == al.ListFile && SaveActionListFile(path, al.EditedText);
   }
+  // A list that could not be written keeps its edit: it stays modified, so
+  // that the next save tries again and nothing the user typed is lost. The
+  // edit used to be dropped all the same, with Modified false and no word
+  // to anyone.
+  if (!ok) return false;
   al.EditedText.clear();
   al.Modified = false;
-  return ok;
+  return true;
 }

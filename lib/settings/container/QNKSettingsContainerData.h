@@ -178,7 +178,11 @@ class TSettingsContainerData {
   bool ValidTab(int32_t ATabID) const { return ATabID >= 0 && ATabID < static_cast<int32_t>(Tabs.size()); }
 
   // --- storage ------------------------------------------------------------
-  void SaveSettings(TDocINI& AIni, bool ASaveNoDefaultValues);
+  // Writes the values into AIni, after every modified action list was
+  // written back (SaveActionList). False when a list could not be written
+  // (its file refused, the disk full): that list keeps its edit and stays
+  // modified, and LastFileSaveError() gives the system's reason.
+  bool SaveSettings(TDocINI& AIni, bool ASaveNoDefaultValues);
   void LoadSettings(const TDocINI& AIni, bool ALoadDefaultValueIfNoKey, bool AScale);
   virtual void ResetToDefaults();
 
@@ -212,7 +216,8 @@ class TSettingsContainerData {
   std::string ActionListNameOfPath(int32_t AWrapperIndex, const std::string& APath) const;
   // Writes a modified list back: the default list into DefaultText, a list
   // file to disk (through a temporary file; the result is the real outcome).
-  // The edit is dropped afterwards in every case.
+  // A written edit is dropped from the state; one that could not be written
+  // stays, with Modified still true.
   bool SaveActionList(int32_t AWrapperIndex);
 
   // --- tabs ---------------------------------------------------------------

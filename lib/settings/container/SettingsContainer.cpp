@@ -41,6 +41,23 @@
 
 namespace {
 
+// A combo box of the container is as high as its box needs with its lines.
+// The box takes the height the container gives it, and the container keeps
+// the one the box had when it was made, empty: a drop-down list measures
+// lower while it holds no line (38 against 42 pixels with fonts at 144 dpi),
+// and its text was cut.
+// True when it grew.
+bool FitComboHeight(wxWindow* AControl) {
+  auto* cb = dynamic_cast<TSwitchableComboBox*>(AControl);
+  if (!cb || !cb->Box()) return false;
+  cb->Box()->InvalidateBestSize();
+  cb->InvalidateBestSize();
+  const int need = cb->GetBestSize().y;
+  if (cb->GetSize().y >= need) return false;
+  cb->SetSize(cb->GetSize().x, need);
+  return true;
+}
+
 // The "no value" mark of a change: the one-character string #0.
 const std::string kNoValue(1, '\0');
 
@@ -771,6 +788,7 @@ void TSettingsContainer::Arrange() {
   FArranged = true;
   if (!FActionListViews.empty()) LoadActionListNames();
   UpdateControls();
+  for (wxWindow* w : FControls) FitComboHeight(w);
   if (FRightToLeft) ApplyReadingDirection();
   Relayout();
 }
@@ -791,6 +809,7 @@ void TSettingsContainer::FillListItems(int32_t AID) {
     }
     cb->Thaw();
     if (FArranged) {
+      if (FitComboHeight(cb)) Relayout();
       if (OnListItemsChanged)
         OnListItemsChanged(AID);
       else

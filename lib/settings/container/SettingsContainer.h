@@ -214,6 +214,9 @@ class TSettingsContainer : public TWinControl<TFocusContainer<wxWindow>>, public
   // Why the last LoadActionListBuiltIn of a list file failed ("" when it did
   // not fail there).
   const std::string& ActionListLoadError() const { return FActionListLoadError; }
+  // Why a pending edit of the list of AWrapperIndex was not written: its
+  // file and the system's reason of the last failed save.
+  std::string UnwrittenActionListText(int32_t AWrapperIndex) const;
   // The handlers of the action-list views; the language layer adds the
   // buttons and the dialogs.
   virtual void ActionListCopy(int32_t AControlID);

@@ -310,12 +310,24 @@ void TSettingsContainer::ActionListRowsToView(int32_t AWrapperIndex, const TActi
 // ---------------------------------------------------------------------------
 // Loading and converting.
 
+std::string TSettingsContainer::UnwrittenActionListText(int32_t AWrapperIndex) const {
+  const std::string file = ValidActionList(AWrapperIndex) ? ActionLists[AWrapperIndex].ListFile : std::string();
+  return "The changed list could not be written: " + file +
+         (LastFileSaveError() != 0 ? ": " + SystemErrorText(LastFileSaveError()) : std::string());
+}
+
 bool TSettingsContainer::LoadActionListBuiltIn(int32_t AControlID, int32_t AListType, const std::string& AListName) {
   const int32_t wi = ActionListOfControl(AControlID);
   if (wi < 0) return false;
   TSettingsContainerActionListState& al = ActionLists[wi];
   const bool named = AListType == kActionListTypeDefault || AListType == kActionListTypeFile;
-  if (named && al.Modified && (AListName != al.ListName || AListType != al.ListType)) SaveActionList(wi);
+  // The pending edit is written before another list replaces it; when it
+  // cannot be written the other list is not loaded (the chooser goes back
+  // and says why), as loading it would drop the edit.
+  if (named && al.Modified && (AListName != al.ListName || AListType != al.ListType) && !SaveActionList(wi)) {
+    FActionListLoadError = UnwrittenActionListText(wi);
+    return false;
+  }
   std::string path, text;
   TActionListRowTable rows;
   switch (AListType) {

@@ -513,7 +513,15 @@ void TSettingsContainerSpr::ActionListButton(int32_t AControlID, int32_t ATag) {
   TSettingsContainerActionListState& al = ActionLists[wi];
   const int32_t t = al.ListType;
   const std::string n = al.ListName;
-  if (ATag == 3 && al.Modified) SaveActionList(wi);
+  // The editor opens on the list's file: a pending edit is written first.
+  // One that cannot be written keeps the editor shut and is named with its
+  // reason, as choosing another list does: the editor opened on the file
+  // without the edit, the failure unsaid, and a save there reloaded the
+  // list over the edit, which was lost.
+  if (ATag == 3 && al.Modified && !SaveActionList(wi)) {
+    MessageDlg(T(8, "Error"), UnwrittenActionListText(wi), mtError, mbOK);
+    return;
+  }
   switch (ATag) {
     case 1:
       OpenNewActionDialog(AControlID, ActionTypes, al.ListKind);
