@@ -85,20 +85,25 @@ std::string GetStreamHash(std::istream& AStream, int32_t AAlgorithmID, int32_t A
   return DigestText(digest, ABase);
 }
 
-std::string GetFileHash(const std::string& AFileName, int32_t AAlgorithmID, int32_t ABase) {
-  if (!CreateHashObject(AAlgorithmID)) return std::string();
-  if (!IsRegularFile(AFileName)) return std::string();
-  // A file that exists but cannot be opened or read is an error of the
-  // stream that reaches the caller, with its reason; it used to give "" as
-  // a missing file does, so that the caller could not tell the two apart.
-  std::ifstream file;
-  file.exceptions(std::ios::badbit);
-  file.open(AFileName, std::ios::in | std::ios::binary);
-  if (!file.is_open()) {
+// Opens a file for reading its bytes. A file that exists but cannot be
+// opened is an error of the stream that reaches the caller, with its reason;
+// it used to give "" as a missing file does, so that the caller could not
+// tell the two apart.
+static void OpenForHashing(std::ifstream& AFile, const std::string& AFileName) {
+  AFile.exceptions(std::ios::badbit);
+  AFile.open(AFileName, std::ios::in | std::ios::binary);
+  if (!AFile.is_open()) {
     const int err = errno;
     throw std::ios_base::failure("cannot open \"" + AFileName + "\": " + std::strerror(err),
                                  std::error_code(err, std::generic_category()));
   }
+}
+
+std::string GetFileHash(const std::string& AFileName, int32_t AAlgorithmID, int32_t ABase) {
+  if (!CreateHashObject(AAlgorithmID)) return std::string();
+  if (!IsRegularFile(AFileName)) return std::string();
+  std::ifstream file;
+  OpenForHashing(file, AFileName);
   return GetStreamHash(file, AAlgorithmID, ABase);
 }
 
@@ -109,13 +114,7 @@ std::vector<std::string> GetFileHashes(const std::string& AFileName, const std::
   for (const int32_t id : AAlgorithmIDs) hashes.push_back(CreateHashObject(id));
   if (!IsRegularFile(AFileName)) return digests;
   std::ifstream file;
-  file.exceptions(std::ios::badbit);
-  file.open(AFileName, std::ios::in | std::ios::binary);
-  if (!file.is_open()) {
-    const int err = errno;
-    throw std::ios_base::failure("cannot open \"" + AFileName + "\": " + std::strerror(err),
-                                 std::error_code(err, std::generic_category()));
-  }
+  OpenForHashing(file, AFileName);
   for (const auto& h : hashes)
     if (h) h->Restart();
   // One read feeds every hash; between two blocks the caller may stop it.

@@ -386,16 +386,20 @@ void WidenList(wxComboBox* ABox) {
                : nullptr;
   P top = list ? g.Toplevel(list) : nullptr;
   P win = top ? g.Window(top) : nullptr;
-  if (!win || g.AllocatedWidth(top) >= want) return;
+  if (!win) return;
   int x = 0, y = 0, rw = 0, rh = 0;
   g.WindowPosition(win, &x, &y);
   g.GetSizeRequest(top, &rw, &rh);
   const int d = wxDisplay::GetFromWindow(ABox);
   const wxRect screen = wxDisplay(d == wxNOT_FOUND ? 0u : static_cast<unsigned>(d)).GetGeometry();
   const int w = std::min(want, screen.width);
-  if (rw == w) return;
-  g.SetSizeRequest(top, w, rh);
-  g.MoveWindow(top, std::max(screen.x, std::min(x, screen.GetRight() + 1 - w)), y);
+  const int have = g.AllocatedWidth(top);
+  if (have < w && rw != w) g.SetSizeRequest(top, w, rh);
+  // The toolkit places the list for the box's width, also when the list
+  // already stands wider: its end is kept on the screen for the width it
+  // has or is given (a list wide enough was left running off the screen).
+  const int nx = std::max(screen.x, std::min(x, screen.GetRight() + 1 - std::max(have, w)));
+  if (nx != x) g.MoveWindow(top, nx, y);
 }
 
 // The scrolled list laid out: widened once the toolkit is done with it.
@@ -470,8 +474,14 @@ void ShowRowsAsList(wxComboBox* ABox, unsigned long ARows) {
   g.ObjectSet(ABox->GetHandle(), "wrap-width", 0, nullptr);
   // The new list came with the box's rows.
   s.Built = true;
-  if (P list = ListOf(ABox))
-    g.Connect(list, "size-allocate", reinterpret_cast<P>(&ListAllocated), ABox, nullptr, 1 /* after */);
+  // Widened after each layout of the list's window: the toolkit sets the
+  // window back to the box's width and place as it lays the box out, and
+  // the list inside, whose size stays, is then not laid out again (the
+  // list stayed as wide as the box).
+  if (P list = ListOf(ABox)) {
+    P top = g.Toplevel ? g.Toplevel(list) : nullptr;
+    g.Connect(top ? top : list, "size-allocate", reinterpret_cast<P>(&ListAllocated), ABox, nullptr, 1 /* after */);
+  }
   UpdateList(ABox, s);
 }
 
@@ -507,7 +517,8 @@ void DisconnectFromBox(wxComboBox* ABox) {
   const TListGtk& g = ListGtk();
   if (!ABox || !g.Ok || !ABox->GetHandle()) return;
   DisconnectFrom(ABox->GetHandle(), ABox);
-  if (P list = ListOf(ABox)) DisconnectFrom(list, ABox);
+  // The list's window and everything in it, the list among them.
+  if (P list = ListOf(ABox)) DisconnectFrom(g.Toplevel ? g.Toplevel(list) : list, ABox);
 }
 
 void DropComboList(wxComboBox* ABox) {

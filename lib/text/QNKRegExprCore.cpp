@@ -1718,10 +1718,32 @@ bool TRegExprCore<C>::MatchAt(int64_t start) {
     return true;
   };
   // An iteration of a loop that ended where it began matched nothing, and
-  // every further one would do the same: the loop ends there. Without this
-  // a loop over a piece that can match nothing ("(a{0,2})*") ran until the
-  // step budget was spent.
+  // every further one starts where it started, with the same groups. Without
+  // a rule for it a loop over a piece that can match nothing ("(a{0,2})*")
+  // ran until the step budget was spent.
   auto emptyIteration = [&](int32_t c, int32_t min) { return c > 0 && c >= min && FLoopStarts[FLoopDepth] == FPos; };
+  // The count of the iteration that follows iteration c of a loop with
+  // maximum max (c < max), or 0 when the loop ends instead. After an
+  // iteration that matched nothing, an unbounded loop ("*", "+", "{n,}")
+  // ends. A bounded loop counts the iterations up to its maximum as done,
+  // each the same empty one, and runs its last iteration, as counting them
+  // one by one would: "(a{0,1}?){0,2}$" on "a" takes the "a" in its second
+  // iteration, after an empty first one. Ending the bounded loop as well
+  // gave other groups (the "a" in the first iteration and an empty second
+  // one) and for some patterns another match. Counting the iterations one
+  // by one costs steps in proportion to the maximum, which a maximum such
+  // as 99999999 cannot afford under the step budget; the jump costs the
+  // steps of one iteration.
+  // What the jump leaves out are the tries in which one of the skipped
+  // iterations takes text by a way of the piece tried after its empty way,
+  // with fewer iterations left behind it. They give another match only for
+  // a piece whose empty way is not its first one: "(ab|b{0,1}?|a){0,4}"
+  // followed by "(b|$)" takes all of "aaba", where counting the iterations
+  // one by one runs out of them after "aab".
+  auto nextIteration = [&](int32_t c, int32_t min, int32_t max) -> int32_t {
+    if (!emptyIteration(c, min)) return c + 1;
+    return max < MaxBracesArg ? max : 0;
+  };
 
   for (;;) {
     // Forward: run nodes until the end of the program or a failure.
@@ -1947,9 +1969,10 @@ bool TRegExprCore<C>::MatchAt(int64_t start) {
             if (!setCounter(FLoopDepth, c + 1) || !startIteration()) return false;
             scan = body;
           } else if (op == opLoop) {
-            if (c < max && !emptyIteration(c, min)) {
+            const int32_t following = c < max ? nextIteration(c, min, max) : 0;
+            if (following > 0) {
               if (!Push(kLoopExit, scan, FPos)) return false;
-              if (!setCounter(FLoopDepth, c + 1) || !startIteration()) return false;
+              if (!setCounter(FLoopDepth, following) || !startIteration()) return false;
               scan = body;
             } else {
               if (!setDepth(FLoopDepth - 1)) return false;
@@ -2043,8 +2066,9 @@ bool TRegExprCore<C>::MatchAt(int64_t start) {
           int32_t max = GetI32(f.node + Hdr + OffUnits);
           int32_t c = FLoopCounters[FLoopDepth];
           const int32_t min = GetI32(f.node + Hdr);
-          if (c < max && !emptyIteration(c, min)) {
-            if (!setCounter(FLoopDepth, c + 1) || !startIteration()) return false;
+          const int32_t following = c < max ? nextIteration(c, min, max) : 0;
+          if (following > 0) {
+            if (!setCounter(FLoopDepth, following) || !startIteration()) return false;
             scan = f.node + GetI32(f.node + Hdr + 2 * OffUnits);
             resumed = true;
           }

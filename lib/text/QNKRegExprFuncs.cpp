@@ -241,6 +241,8 @@ std::string RegExReplaceW(const std::string& AText, const std::string& APattern,
   do {
     size_t ms = static_cast<size_t>(re->GetMatchPos(0) - 1);
     if (ms > pos) copy(pos, ms);
+    // "$1" and "$&" write the units the match took, which go back to the
+    // very bytes of AText (a stray byte is a unit of its own on the way in).
     out += qnkre::Utf32ToUtf8(re->Substitute(repl));
     pos = ms + static_cast<size_t>(re->GetMatchLen(0));
   } while (re->ExecNext());

@@ -14,9 +14,15 @@
 //
 // The *A and *W variants force one engine. The A variants work on the UTF-8
 // bytes as they are ("\w" is an ASCII letter or digit there, "." one byte);
-// the W variants convert to code points and back (the character engine has
-// the UTF-16 engine's syntax and sets, "\w" holding "_" and the German
-// letters) and never return invalid UTF-8.
+// the W variants convert to code points (the character engine has the UTF-16
+// engine's syntax and sets, "\w" holding "_" and the German letters), where
+// a byte that starts no UTF-8 character, in the text or in the pattern, is a
+// unit of its own that only the same byte matches.
+//
+// What the functions return is taken byte for byte from AText (a match, a
+// group, the text between matches) and from AReplacement, on either engine:
+// valid UTF-8 in gives valid UTF-8 out, and a stray byte (a Latin-1 0xE9, a
+// 0xFF) comes back as that byte, never as U+FFFD.
 #pragma once
 #include <cstdint>
 #include <string>

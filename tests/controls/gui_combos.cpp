@@ -3,6 +3,7 @@
 #include <wx/button.h>
 #include <wx/display.h>
 #include <wx/frame.h>
+#include <wx/listctrl.h>
 #include <wx/panel.h>
 #include <wx/textctrl.h>
 #include <wx/tooltip.h>
@@ -24,6 +25,7 @@
 #include "CodePageComboBox.h"
 #include "DropDownCount.h"
 #include "VxDropDownList.h"
+#include "VxListCellEditor.h"
 #include "FileFormatComboBox.h"
 #include "FontStyleComboBox.h"
 #include "IDComboBox.h"
@@ -496,6 +498,179 @@ TEST(ComboBoxes, ABoxOfManyRowsOpensAScrolledListOfItsRows) {
   }
 }
 
+// A list opened by the keys (Alt+Down, the toolkit's "popup") holds every
+// row, as one opened by a click does (the list is built as it opens,
+// whatever opens it); closed, it lets its rows go, so rows that come
+// afterwards build nothing in it; and a box that goes while its list is
+// open has its list let go of its rows before the box's rows are deleted
+// one by one.
+TEST(ComboBoxes, AListOpenedByTheKeysHoldsEveryRowAndLetsThemGoWhenClosed) {
+  Host h;
+  h.Show();
+  constexpr int kRows = 40, kMore = 5;
+  for (const auto& [name, make] : BoxKinds()) {
+    SCOPED_TRACE(name);
+    wxComboBox* box = make(h.Panel);
+    wxWindow* outer = box->GetParent() == h.Panel ? static_cast<wxWindow*>(box) : box->GetParent();
+    outer->SetSize(10, 10, 220, -1);
+    TListBuilds work(box);
+    for (int i = 0; i < kRows; ++i) static_cast<wxItemContainer*>(box)->Append(StrToWx(RowText(i)));
+    box->SetSelection(0);
+    ASSERT_TRUE(VxWaitClickable(outer));
+    ASSERT_TRUE(VxFocus(box));
+    ASSERT_TRUE(VxPressKey(WXK_DOWN, wxMOD_ALT, box));
+    ASSERT_TRUE(VxWaitFor([box] { return DropDownListHeight(box) > 0; }, 30000)) << "no list opened by Alt+Down";
+    EXPECT_EQ(work.Rows(), static_cast<unsigned>(kRows)) << "the list opened by Alt+Down";
+    VxPressKey(WXK_ESCAPE);
+    ASSERT_TRUE(VxWaitFor([box] { return DropDownListHeight(box) == 0; }, 30000));
+    EXPECT_TRUE(VxWaitFor([&] { return work.Rows() == 0; }, 30000)) << work.Rows() << " rows held by the closed list";
+    const long long built = work.Built;
+    for (int i = kRows; i < kRows + kMore; ++i) static_cast<wxItemContainer*>(box)->Append(StrToWx(RowText(i)));
+    EXPECT_EQ(work.Built, built) << "rows built by the closed list";
+    // Opened again, it holds the new rows too; the box goes while it is open.
+    ASSERT_TRUE(VxPressKey(WXK_DOWN, wxMOD_ALT, box));
+    ASSERT_TRUE(VxWaitFor([box] { return DropDownListHeight(box) > 0; }, 30000)) << "no list opened again";
+    EXPECT_EQ(work.Rows(), static_cast<unsigned>(kRows + kMore)) << "the list opened again";
+    delete outer;
+    EXPECT_EQ(work.HeldAtDelete, 0) << "rows the open list held while the box's rows were deleted";
+  }
+}
+
+namespace {
+
+// The toolkit's combo box, counting the times it counts its rows (it walks
+// them all each time).
+class TCountingBox : public wxComboBox {
+ public:
+  using wxComboBox::wxComboBox;
+  unsigned int GetCount() const override {
+    ++Walks;
+    return wxComboBox::GetCount();
+  }
+  // The rows, counted without being counted.
+  unsigned int Rows() const { return wxComboBox::GetCount(); }
+  mutable int Walks = 0;
+};
+
+}  // namespace
+
+// The toolkit's box asks for its count of rows at every row appended, and
+// counts them by walking them all: a fill of R rows one by one walked about
+// R * R / 2 rows. The library's boxes keep the count as rows come and go; it
+// stays right through single rows and lists inserted, rows deleted, a clear
+// and a set of new rows, and a fill of 300 rows one by one walks the rows a
+// few times, not once for each row.
+TEST(ComboBoxes, TheBoxKeepsItsCountOfRowsWithoutWalkingThemForEachRow) {
+  Host h;
+  auto* box = new TComboRowsHeldOnFill<TCountingBox>(h.Panel, wxID_ANY, wxString(), wxDefaultPosition,
+                                                     wxDefaultSize, 0, nullptr, wxCB_DROPDOWN);
+  auto* rows = static_cast<wxItemContainer*>(box);
+  auto list = [](int AFrom, int ACount) {
+    wxArrayString a;
+    for (int i = AFrom; i < AFrom + ACount; ++i) a.Add(StrToWx(RowText(i)));
+    return a;
+  };
+  box->GetCount();
+  const int walksBefore = box->Walks;
+  for (int i = 0; i < 300; ++i) rows->Append(StrToWx(RowText(i)));
+  EXPECT_LE(box->Walks - walksBefore, 3) << "the rows were walked for a fill of 300 rows one by one";
+  struct TStep {
+    const char* Name;
+    std::function<void()> Do;
+    unsigned Count;
+  };
+  const TStep steps[] = {
+      {"appended one by one", [] {}, 300},
+      {"a row inserted at the top", [&] { rows->Insert(StrToWx("first"), 0); }, 301},
+      {"a row deleted", [&] { rows->Delete(5); }, 300},
+      {"a list appended", [&] { rows->Append(list(300, 50)); }, 350},
+      {"a list inserted", [&] { rows->Insert(list(400, 7), 10); }, 357},
+      {"the last row deleted", [&] { rows->Delete(356); }, 356},
+      {"cleared", [&] { rows->Clear(); }, 0},
+      {"one row appended", [&] { rows->Append(StrToWx("one")); }, 1},
+      {"set anew", [&] { rows->Set(list(0, 20)); }, 20},
+  };
+  for (const TStep& s : steps) {
+    s.Do();
+    EXPECT_EQ(box->GetCount(), s.Count) << s.Name;
+    EXPECT_EQ(box->Rows(), s.Count) << s.Name;
+  }
+  EXPECT_EQ(WxToStr(box->GetString(19)), RowText(19));
+  box->Destroy();
+}
+
+// A list's cell editor of many rows shows them as the library's boxes do: a
+// scrolled list, which makes nothing for a row; the free drop-down as well
+// as the drop-down list.
+TEST(ComboBoxes, ACellEditorOfManyRowsShowsAScrolledList) {
+  Host h;
+  h.Show();
+  auto* list = new wxListCtrl(h.Panel, wxID_ANY, wxPoint(10, 10), wxSize(400, 200), wxLC_REPORT);
+  list->InsertColumn(0, "Value", wxLIST_FORMAT_LEFT, 300);
+  list->InsertItem(0, "row 3");
+  std::vector<std::string> rows;
+  for (int i = 0; i < static_cast<int>(kRowsForAList) + 10; ++i) rows.push_back("row " + std::to_string(i));
+  TListCellEditor editor;
+  for (const auto kind : {TListCellEditor::ceDropDown, TListCellEditor::ceDropDownList}) {
+    SCOPED_TRACE(kind == TListCellEditor::ceDropDown ? "free drop-down" : "drop-down list");
+    auto* box = dynamic_cast<wxComboBox*>(editor.Open(*list, 0, 0, kind, TListCellEditor::caLeft, "row 3", rows));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetCount(), rows.size());
+    EXPECT_TRUE(RowsShownAsList(box));
+    editor.Close(*list);
+    VxRunPendingEvents();
+  }
+}
+
+// A scrolled list wider than the box is widened within the screen: a box at
+// the screen's right end opens its list moved left so that it ends at the
+// screen's edge, and a row longer than the screen is wide gives a list as
+// wide as the screen, not one that runs off it.
+TEST(ComboBoxes, AWidenedScrolledListStaysOnTheScreen) {
+  const wxRect screen = wxDisplay(0u).GetGeometry();
+  Host h;
+  h.Frame->SetClientSize(300, 200);
+  h.Frame->Move(screen.GetRight() + 1 - 300, 100);
+  h.Show();
+  const int rows = static_cast<int>(kRowsForAList) + 10;
+  for (const bool longerThanTheScreen : {false, true}) {
+    wxArrayString lines;
+    for (int i = 0; i < rows; ++i) lines.Add(StrToWx(RowText(i) + " and a tail longer than the box"));
+    if (longerThanTheScreen) lines[rows - 1] += wxString('x', 400);
+    for (const auto& [name, make] : BoxKinds()) {
+      SCOPED_TRACE(std::string(name) + (longerThanTheScreen ? ", a row longer than the screen" : ""));
+      wxComboBox* box = make(h.Panel);
+      wxWindow* outer = box->GetParent() == h.Panel ? static_cast<wxWindow*>(box) : box->GetParent();
+      // The box ends 10 pixels left of the screen's edge.
+      outer->SetSize(300 - 10 - 220, 10, 220, -1);
+      static_cast<wxItemContainer*>(box)->Append(lines);
+      box->SetSelection(0);
+      const int widest = std::min(box->GetTextExtent(lines[rows - 1]).x, screen.width);
+      ASSERT_TRUE(VxWaitClickable(outer));
+      ASSERT_TRUE(VxClickAt(box, wxPoint(box->GetSize().x - 8, box->GetSize().y / 2)));
+      ASSERT_TRUE(VxWaitFor([box] { return DropDownListHeight(box) > 0; }, 30000)) << "no list opened";
+      using P = void*;
+      auto accessible = ToolkitFunction<P (*)(P)>("gtk_combo_box_get_popup_accessible");
+      auto widget = ToolkitFunction<P (*)(P)>("gtk_accessible_get_widget");
+      auto toplevel = ToolkitFunction<P (*)(P)>("gtk_widget_get_toplevel");
+      ASSERT_TRUE(accessible && widget && toplevel);
+      const unsigned long popup = VxXWindowOf(toplevel(widget(accessible(box->GetHandle()))));
+      int x = 0, y = 0, w = 0, hh = 0;
+      // Widened and moved once the toolkit has laid the list out.
+      EXPECT_TRUE(VxWaitFor(
+          [&] {
+            return VxXWindowRect(popup, x, y, w, hh) && w >= widest && x >= screen.x && x + w <= screen.GetRight() + 1;
+          },
+          30000))
+          << "the list at x " << x << ", " << w << " wide, its widest row " << widest << ", the screen "
+          << screen.width << " wide";
+      VxPressKey(WXK_ESCAPE);
+      ASSERT_TRUE(VxWaitFor([box] { return DropDownListHeight(box) == 0; }, 30000));
+      delete outer;
+    }
+  }
+}
+
 // A box that goes while its list is open. The toolkit's box and list may
 // outlive it (another part of the toolkit holds them; here the test does):
 // none of the handlers the library connected to them with the box as their
@@ -512,7 +687,15 @@ TEST(ComboBoxes, AToolkitBoxThatOutlivesItsBoxReachesNothingOfIt) {
   ASSERT_TRUE(ref && unref && find && notify && accessible && widget);
   Host h;
   h.Show();
-  for (const auto& [name, make] : BoxKinds()) {
+  // Also a toolkit box that is none of the library's, given a count of rows
+  // (as a list's cell editor may be): the count's handlers go with it.
+  auto kinds = BoxKinds();
+  kinds.push_back({"the toolkit's box with a count", [](wxWindow* p) {
+                     auto* box = new wxComboBox(p, wxID_ANY);
+                     ApplyDropDownCount(box, 8);
+                     return box;
+                   }});
+  for (const auto& [name, make] : kinds) {
     SCOPED_TRACE(name);
     wxComboBox* box = make(h.Panel);
     wxWindow* outer = box->GetParent() == h.Panel ? static_cast<wxWindow*>(box) : box->GetParent();

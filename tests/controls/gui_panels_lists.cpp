@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -413,6 +414,39 @@ TEST(OptionsPanel, ManyLinesStackAsFewDo) {
   ClickAt(box, 8, box->GetSize().y / 2);
   EXPECT_EQ(p->GetCheckedValues(","), "90");
   p->Destroy();
+}
+
+// The toolkit does work for every sibling of a window that is made, moved or
+// goes, so a panel whose lines were all children of one window did about
+// R * R / 2 steps for R lines while it was built. Counted here without a
+// clock: the largest group of sibling windows in the panel (the panel, its
+// blocks, its rows) stays the same from R lines to 4R, where lines that were
+// all siblings made it four times as large.
+TEST(OptionsPanel, TheLargestGroupOfSiblingsDoesNotGrowWithTheLines) {
+  Host h;
+  std::function<size_t(const wxWindow*)> largest = [&](const wxWindow* AWindow) {
+    size_t n = AWindow->GetChildren().size();
+    for (const wxWindow* c : AWindow->GetChildren()) n = std::max(n, largest(c));
+    return n;
+  };
+  for (const int columns : {1, 4}) {
+    size_t sizes[2] = {0, 0};
+    for (const int k : {0, 1}) {
+      const int lines = 80 << (2 * k);  // 80, then 320
+      SCOPED_TRACE("columns " + std::to_string(columns) + ", lines " + std::to_string(lines));
+      auto* p = new TOptionsPanel(nullptr, h.Panel);
+      SetBounds(p, 10, 10, 500, 50);
+      p->SetColumns(columns);
+      std::string values;
+      for (int i = 0; i < lines * columns; ++i) values += (i ? "," : "") + std::to_string(i);
+      p->SetOptions("", values, "");
+      ASSERT_EQ(p->Items().size(), static_cast<size_t>(lines * columns));
+      sizes[k] = largest(p);
+      p->Destroy();
+      VxRunPendingEvents();
+    }
+    EXPECT_EQ(sizes[1], sizes[0]) << "columns " << columns << ": the largest group of siblings at 80 and 320 lines";
+  }
 }
 
 TEST(OptionsPanel, ColumnsRows) {

@@ -104,21 +104,48 @@ TEST(TabbedLabelLayout, BoxOutlinesOpenAtTheSelectedTab) {
 
 // The gap a caption keeps to the others is 10 design pixels, scaled to the
 // screen: at 144 pixels per inch a caption that fits with a 10-pixel gap but
-// not with a 15-pixel one is cut, or hides the others.
+// not with a 15-pixel one is cut, or hides the others. Each place that keeps
+// the gap has a pair of widths one pixel apart on either side of its edge:
+// the gap beside the other caption and beside the centre one, the least room
+// for a cut caption, and the gap that makes either caption hide the others.
 TEST(MultiLabelLayout, TheGapToTheOtherCaptionsIsADesignSize) {
-  const std::string L = "abcdefghijklmnopqrst";  // 200 pixels
+  const std::string L = "abcdefghijklmnopqrst";  // 200 pixels (20 narrow)
+  const std::string Cut = "abcdefghijklmnop...";  // L in 199 pixels
+  const TFixed Narrow(1);
+  struct Case {
+    const char* Name;
+    int Width, Gaps;  // the label's width is Width + Gaps gaps
+    std::string Left, Center, Right;
+    TMultiLabelWordWrapType WL, WR;
+    const TFixed& M;
+    std::string First, Second;
+  };
+  const auto D = mwtDotsRight, H = mwtDotsRightAndHideOthers, N = mwtNone;
+  const Case cases[] = {
+      // Cut with dots: the room is the width less the other caption ("r", 10) and the gap.
+      {"fits beside the other", 210, 1, L, "", "r", D, N, Regular, L, "r"},
+      {"cut beside the other", 209, 1, L, "", "r", D, N, Regular, Cut, "r"},
+      // Beside a centre caption ("mid", 30): half the width less half the centre and the gap.
+      {"fits beside the centre", 430, 2, L, "mid", "r", D, N, Regular, L, "r"},
+      {"cut beside the centre", 429, 2, L, "mid", "r", D, N, Regular, Cut, "r"},
+      // A room no wider than the gap shows the dots alone.
+      {"room of the gap", 1, 2, L, "", "r", D, N, Narrow, "...", "r"},
+      // Hiding the others: the caption and the gap beside the other caption.
+      {"the left keeps the right", 210, 1, L, "", "r", H, N, Regular, L, "r"},
+      {"the left hides the right", 209, 1, L, "", "r", H, N, Regular, L, ""},
+      {"the right keeps the left", 210, 1, "l", "", L, N, H, Regular, "l", L},
+      {"the right hides the left", 209, 1, "l", "", L, N, H, Regular, "", L},
+  };
   for (const int ppi : {96, 144}) {
     SetScreenPPIOverride(ppi);
-    SCOPED_TRACE(std::to_string(ppi) + " ppi");
     const int gap = ScaleDesign(10);
-    // Cut with dots: the room is the width less the other caption ("r", 10) and the gap.
-    EXPECT_EQ(MultiLabelLayout(210 + gap, L, "", "r", mwtDotsRight, mwtNone, false, Regular).First.Text, L);
-    EXPECT_NE(MultiLabelLayout(209 + gap, L, "", "r", mwtDotsRight, mwtNone, false, Regular).First.Text, L);
-    // Hiding the others: the first caption and the gap beside the second.
-    EXPECT_EQ(MultiLabelLayout(210 + gap, L, "", "r", mwtDotsRightAndHideOthers, mwtNone, false, Regular).Second.Text,
-              "r");
-    EXPECT_EQ(MultiLabelLayout(209 + gap, L, "", "r", mwtDotsRightAndHideOthers, mwtNone, false, Regular).Second.Text,
-              "");
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.Name) + ", " + std::to_string(ppi) + " ppi");
+      const TMultiLabelDrawing d =
+          MultiLabelLayout(c.Width + c.Gaps * gap, c.Left, c.Center, c.Right, c.WL, c.WR, false, c.M);
+      EXPECT_EQ(d.First.Text, c.First);
+      EXPECT_EQ(d.Second.Text, c.Second);
+    }
   }
   SetScreenPPIOverride(0);
 }

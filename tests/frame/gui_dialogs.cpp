@@ -203,6 +203,22 @@ TEST_F(Dialogs, InputCombo) {
     InputDialog(r, "Combo", "Type", "OK", "Cancel", "", {"a", "b"}, idmComboEdit, false, {});
   }
   EXPECT_EQ(r, "typed");
+  // A box of many rows, to choose from or to type in, shows them as the
+  // library's boxes do: a scrolled list, which makes nothing for a row (the
+  // toolkit's menu made and laid out a widget for every row).
+  std::vector<std::string> many;
+  for (int i = 0; i < static_cast<int>(kRowsForAList) + 10; ++i) many.push_back("row " + std::to_string(i));
+  for (const TInputDialogMode mode : {idmComboList, idmComboEdit}) {
+    SCOPED_TRACE(mode == idmComboList ? "to choose from" : "to type in");
+    TAnswer a([&many](wxDialog*, TComponent* f) {
+      auto* c = Find<wxComboBox>(f, "cb_input");
+      EXPECT_EQ(c->GetCount(), many.size());
+      EXPECT_TRUE(RowsShownAsList(c));
+      Click(f, "bt_ok");
+    });
+    InputDialog(r, "Combo", "Many", "OK", "Cancel", "", many, mode, false, {});
+    EXPECT_EQ(a.Shown, 1);
+  }
 }
 
 TEST_F(Dialogs, InputMemo) {

@@ -109,6 +109,41 @@ TEST(HTMLPanel, ParagraphSpacingsAreDesignSizes) {
   SetScreenPPIOverride(0);
 }
 
+// The paddings are design pixels too, each scaled to the screen once: the
+// first link stands the padding and the left (top) one in from the corner,
+// the content is taller by the padding twice and the top and bottom ones, and
+// a word wraps the padding and the right one before the panel's right edge.
+TEST(HTMLPanel, PaddingsAreDesignSizes) {
+  for (const int ppi : {96, 144}) {
+    SetScreenPPIOverride(ppi);
+    SCOPED_TRACE(std::to_string(ppi) + " ppi");
+    THost h;
+    h.panel->SetHTML("<a=link:1>one</a> <a=link:2>two</a>");
+    const int unpadded = h.panel->ContentHeight();
+    h.panel->Padding = 2;
+    h.panel->PaddingLeft = 5;
+    h.panel->PaddingTop = 3;
+    h.panel->PaddingBottom = 7;
+    h.panel->PaddingRight = 11;
+    h.panel->Changed();
+    ASSERT_EQ(h.panel->LinkAreas().size(), 2u);
+    EXPECT_EQ(h.panel->LinkAreas()[0].Left, ScaleDesign(2) + ScaleDesign(5));
+    EXPECT_EQ(h.panel->LinkAreas()[0].Top, ScaleDesign(2) + ScaleDesign(3));
+    EXPECT_EQ(h.panel->ContentHeight() - unpadded, 2 * ScaleDesign(2) + ScaleDesign(3) + ScaleDesign(7));
+    // "two" stays on the first line while it ends left of the padded edge;
+    // at the edge its end goes to a second line.
+    const int oneLine = h.panel->ContentHeight();
+    const int end = h.panel->LinkAreas()[1].Right;
+    const int edge = end + ScaleDesign(2) + ScaleDesign(11);
+    for (const auto& [width, wraps] : {std::pair{edge + 1, false}, std::pair{edge, true}}) {
+      h.panel->SetSize(width, -1);
+      h.panel->Changed();
+      EXPECT_EQ(h.panel->ContentHeight() > oneLine, wraps) << "width " << width;
+    }
+  }
+  SetScreenPPIOverride(0);
+}
+
 TEST(HTMLPanel, LinksOpenOrFireAndHintsShow) {
   THost h;
   std::vector<std::string> opened;

@@ -567,6 +567,9 @@ TEST(RegexFuncs, Replace) {
       {"a\xFF" "b \xC3\xA4 cx \xE9z", "[^a]x", "[$&]", "a\xFF" "b \xC3\xA4 [cx] \xE9z"},
       {"a\xFF" "b \xC3\xA4 cx \xE9z", "cx", "[$&]", "a\xFF" "b \xC3\xA4 [cx] \xE9z"},
       {"\xE9\xF0\x9F\x98\x80x\xFF", "\\S$", "!", "\xE9\xF0\x9F\x98\x80x!"},
+      // Inside a match too: a group holding such a byte gives that byte
+      // (it gave EF BF BD).
+      {"a\xFFx \xE9x", "(.)x", "[$1]", "a[\xFF] [\xE9]"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pattern);
@@ -881,6 +884,13 @@ TEST(RegexLimits, FuzzFoundGroupsInputEnds) {
   std::string pattern(reinterpret_cast<const char*>(raw + 1), 21);
   std::string text = std::string("x\xC3[\xA4*\xC8\xFF") + std::string(106, '\xFB') +
                      "\xC8\xC9\xC8\xFF\xFF\xFF\xFF:\xFFx\x83\xC3" "5";
+  // None of the bytes from 0x80 on starts a character here. They were all
+  // one unit, U+FFFD, to the character engine then; now a stray byte is
+  // matched only by the same byte, so each is written as 0xC8 to keep the
+  // search the input made.
+  for (std::string* s : {&pattern, &text})
+    for (char& c : *s)
+      if (static_cast<unsigned char>(c) >= 0x80) c = '\xC8';
   CallBudgetGuard g(2000000);
   std::vector<std::string> v;
   // The shared budget ends each call before its first match: no results,

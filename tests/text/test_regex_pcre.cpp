@@ -21,6 +21,7 @@
 #include <pcre2.h>
 
 #include "QNKRegExprA.h"
+#include "QNKRegExprFuncs.h"
 #include "QNKRegExprW.h"
 
 namespace {
@@ -621,6 +622,238 @@ void RunLoopsOverEmptyPieces() {
 TEST(RegexPcre, LoopsOverPiecesThatCanMatchNothing) {
   RunLoopsOverEmptyPieces<TRegExprA, 8>();
   RunLoopsOverEmptyPieces<TRegExprW, 16>();
+}
+
+// Every match of a find-all, with groups 1 to 3, of our pattern and of
+// PCRE2's on one text, 1-based positions and lengths as GetMatchPos and
+// GetMatchLen give them (-1 for a group without a match).
+template <typename E, int W>
+void ExpectFindAllAsPcre(Pcre<W>& pc, const std::u32string& ours, const std::u32string& theirs,
+                         const std::vector<std::u32string>& texts, int& matches, int64_t budget = 0) {
+  using S = typename E::Str;
+  using PS = std::basic_string<typename Pcre<W>::Unit>;
+  const PS pp = ToUnits<PS>(theirs);
+  int err = 0;
+  PCRE2_SIZE erroff = 0;
+  auto* code = pc.compile(pp.data(), pp.size(), PCRE2_DOTALL | PCRE2_DOLLAR_ENDONLY, &err, &erroff, nullptr);
+  ASSERT_NE(code, nullptr) << Printable(theirs);
+  auto* md = pc.md_create(code, nullptr);
+  auto* mctx = pc.mctx_create(nullptr);
+  for (const std::u32string& t32 : texts) {
+    const S text = ToUnits<S>(t32);
+    const PS ptext = ToUnits<PS>(t32);
+    std::vector<std::vector<int64_t>> want;
+    PCRE2_SIZE from = 0;
+    while (from <= ptext.size()) {
+      const int rc = pc.match(code, ptext.data(), ptext.size(), from, 0, md, mctx);
+      ASSERT_TRUE(rc >= 0 || rc == PCRE2_ERROR_NOMATCH) << "PCRE2 error " << rc << " on " << Printable(theirs);
+      if (rc < 0) break;
+      const PCRE2_SIZE* ov = pc.ovector(md);
+      std::vector<int64_t> m;
+      for (int g = 0; g < 4; ++g)
+        if (g < rc && ov[2 * g] != PCRE2_UNSET)
+          m.insert(m.end(), {static_cast<int64_t>(ov[2 * g]) + 1, static_cast<int64_t>(ov[2 * g + 1] - ov[2 * g])});
+        else
+          m.insert(m.end(), {-1, -1});
+      want.push_back(m);
+      // After an empty match the next search starts one unit further, as
+      // ExecNext does.
+      from = ov[1] > ov[0] ? ov[1] : ov[1] + 1;
+    }
+    std::vector<std::vector<int64_t>> got;
+    E run;
+    run.SetExpression(ToUnits<S>(ours));
+    if (budget > 0) run.SetStepBudget(budget);
+    for (bool found = run.Exec(text); found; found = run.ExecNext()) {
+      std::vector<int64_t> m;
+      for (int g = 0; g < 4; ++g) m.insert(m.end(), {run.GetMatchPos(g), run.GetMatchLen(g)});
+      got.push_back(m);
+      if (got.size() > 64) break;
+    }
+    EXPECT_TRUE(run.LastErrorText.empty()) << Printable(ours) << ": " << run.LastErrorText;
+    EXPECT_EQ(got, want) << "pattern " << Printable(ours) << "  text \"" << Printable(t32) << "\"";
+    matches += static_cast<int>(want.size());
+  }
+  pc.mctx_free(mctx);
+  pc.md_free(md);
+  pc.code_free(code);
+}
+
+// Loops, bounded and unbounded, greedy and lazy, whose iterations can match
+// nothing, built from small pieces and followed by a tail that can make the
+// match back into the loop: every match and its groups are PCRE2's, which
+// counts every iteration of a bounded loop. A bounded loop after an empty
+// iteration runs on to its maximum: "(a{0,1}?){0,2}$" on "a" takes the "a"
+// in its second iteration (group 1 at 1, length 1), not in its first with
+// an empty second one. Each piece tries its empty way first or has no way
+// after it; a piece such as "(a|b{0,1}?)" can give a longer match than
+// PCRE2's (see the matcher).
+TEST(RegexPcre, LoopsWhoseIterationsMatchNothing) {
+  Pcre<8> pc;
+  Pcre<16> pc16;
+  if (!pc.Load() || !pc16.Load()) GTEST_FAIL() << "libpcre2-8 or libpcre2-16 not found";
+  const std::vector<std::u32string> bodies = {U"a{0,1}?", U"a?",       U"a|",        U"|a",     U"b?a?" U"?",
+                                              U"(a|b)?",  U"a{0,2}",   U"(a?)b?",    U"b|a?" U"?|", U"(a?" U"?){0,2}", U"b{0,1}?|a", U"a{0,1}?b{0,1}?", U"(a|b){0,1}?", U"a{0,1}?|b|bb"};
+  const std::vector<std::u32string> counts = {U"{0,2}", U"{0,3}", U"{1,3}", U"{2,4}", U"{0,1}", U"*", U"+", U"{2,}", U"{1,4}"};
+  const std::vector<std::u32string> tails = {U"", U"$", U"b", U"ab$", U"(b|$)", U"a{2}", U"a$", U"(a|$)"};
+  std::vector<std::u32string> texts;
+  for (int n = 0; n <= 4; ++n)
+    for (int bits = 0; bits < (1 << n); ++bits) {
+      std::u32string t;
+      for (int k = 0; k < n; ++k) t.push_back(bits & (1 << k) ? U'b' : U'a');
+      texts.push_back(t);
+    }
+  int matches = 0, accepted = 0;
+  for (const auto& body : bodies)
+    for (const auto& count : counts)
+      for (const char32_t* lazy : {U"", U"?"})
+        for (const auto& tail : tails) {
+          const std::u32string p = U"(" + body + U")" + count + lazy + tail;
+          // A loop over a piece without width is refused by our compiler.
+          TRegExprA re;
+          re.SetExpression(ToUnits<std::string>(p));
+          re.Compile();
+          if (!re.Ok) continue;
+          ++accepted;
+          ExpectFindAllAsPcre<TRegExprA, 8>(pc, p, p, texts, matches);
+          ExpectFindAllAsPcre<TRegExprW, 16>(pc16, p, p, texts, matches);
+        }
+  EXPECT_GT(accepted, 150);
+  EXPECT_GT(matches, 1000);
+}
+
+// A bounded loop with a maximum of 99999999 over a piece that can match
+// nothing costs no more steps than a small one: with a budget of 100000
+// steps per search every match and its groups are PCRE2's for a maximum of
+// 8 (PCRE2 takes no count above 65535 and tries every way through its copies
+// of the piece; on texts of at most 6 characters any maximum from 7 on gives
+// the same matches).
+TEST(RegexPcre, LargeMaximumOfALoopWhoseIterationsMatchNothing) {
+  Pcre<8> pc;
+  Pcre<16> pc16;
+  if (!pc.Load() || !pc16.Load()) GTEST_FAIL() << "libpcre2-8 or libpcre2-16 not found";
+  const std::vector<std::u32string> texts = {U"", U"a", U"aa", U"b", U"ab", U"aab", U"baab", U"aaaaab"};
+  int matches = 0;
+  for (const char32_t* body : {U"(a{0,1}?)", U"(b|a{0,1})", U"(a{0,2}b{0,1})"})
+    for (const char32_t* tail : {U"", U"$", U"b", U"(b|$)"})
+      for (const char32_t* lazy : {U"", U"?"})
+        for (const char32_t* min : {U"0", U"2"}) {
+          const std::u32string ours = body + (U"{" + std::u32string(min) + U",99999999}") + lazy + tail;
+          const std::u32string theirs = body + (U"{" + std::u32string(min) + U",8}") + lazy + tail;
+          ExpectFindAllAsPcre<TRegExprA, 8>(pc, ours, theirs, texts, matches, 100000);
+          ExpectFindAllAsPcre<TRegExprW, 16>(pc16, ours, theirs, texts, matches, 100000);
+        }
+  EXPECT_GT(matches, 200);
+}
+
+// The one-call functions on patterns and texts with bytes that start no
+// UTF-8 character (a Latin-1 0xE9, 0xFF, 0xC8): a byte of the pattern matches
+// the same byte of the text and no other, and what a match took from the
+// text comes back byte for byte: in a find-all, in a group, in "$1" and "$&"
+// of a replacement, and beside a stray byte of the replacement. This holds
+// whichever engine the pattern takes: "x\xE9" and "\xE9" run on the byte
+// engine, "\xE9x" and every pattern with "." on the character engine, and a
+// replacement with a byte from 0x80 on sends each pattern there. PCRE2
+// without UTF matches bytes and gives the expected results. No pattern here
+// matches nothing, and none can match part of a character the texts hold
+// ("é" is never followed by "x"), so bytes and characters agree.
+TEST(RegexPcre, BytesThatStartNoCharacterInOneCallFunctions) {
+  Pcre<8> pc;
+  if (!pc.Load()) GTEST_FAIL() << "libpcre2-8 not found";
+  const std::vector<std::string> patterns = {
+      "\xE9",         "x\xE9",        "\xE9x",         "(\xE9)x",         "(\xE9|\xFF)+", "([\xE9\xC8]+)y",
+      "(.)x",         "(\xFF)\xE9?",  "a(\xC8)",       "(\xE9)(x|y)$",    "\xC8\xFF",     "(\xE9\xE9|\xE9)x"};
+  const std::vector<std::string> texts = {"\xFFx\xE9x",
+                                          "a\xE9\xE9x\xFF\xE9",
+                                          "\xC3\xA9 \xE9x y\xC8y",
+                                          "x\xC8\xFF\xE9y a\xC8 \xC8\xE9y",
+                                          "\xFFX\xE9X \xFF\xE9\xE9",
+                                          "plain ascii x",
+                                          "\xE9"};
+  auto bytes = [](const std::string& t) {
+    std::string r;
+    for (unsigned char c : t) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, c >= 32 && c < 127 ? "%c" : "<%02X>", c);
+      r += buf;
+    }
+    return r;
+  };
+  auto* mctx = pc.mctx_create(nullptr);
+  int matches = 0;
+  for (const bool caseless : {false, true}) {
+    for (const std::string& pattern : patterns) {
+      int err = 0;
+      PCRE2_SIZE erroff = 0;
+      auto* code = pc.compile(reinterpret_cast<PCRE2_SPTR8>(pattern.data()), pattern.size(),
+                              PCRE2_DOTALL | PCRE2_DOLLAR_ENDONLY | (caseless ? PCRE2_CASELESS : 0), &err, &erroff,
+                              nullptr);
+      ASSERT_NE(code, nullptr) << bytes(pattern);
+      auto* md = pc.md_create(code, nullptr);
+      for (const std::string& text : texts) {
+        SCOPED_TRACE("pattern " + bytes(pattern) + "  text " + bytes(text) + (caseless ? "  ignoring case" : ""));
+        // PCRE2's matches from left to right: whole match and group 1.
+        struct Found {
+          size_t at, end;
+          std::string group1;
+        };
+        std::vector<Found> want;
+        for (PCRE2_SIZE from = 0; from <= text.size();) {
+          const int rc = pc.match(code, reinterpret_cast<PCRE2_SPTR8>(text.data()), text.size(), from, 0, md, mctx);
+          if (rc < 0) break;
+          const PCRE2_SIZE* ov = pc.ovector(md);
+          ASSERT_GT(ov[1], ov[0]) << "no pattern here matches nothing";
+          Found f{ov[0], ov[1], ""};
+          if (rc > 1 && ov[2] != PCRE2_UNSET) f.group1 = text.substr(ov[2], ov[3] - ov[2]);
+          want.push_back(f);
+          from = ov[1];
+        }
+        matches += static_cast<int>(want.size());
+        if (caseless) {
+          // The case-insensitive search folds ASCII letters only, as PCRE2
+          // without UTF and without a locale does.
+          EXPECT_EQ(RegExPosCaseless(text, pattern, nullptr), want.empty() ? 0 : static_cast<int32_t>(want[0].at + 1));
+          EXPECT_EQ(RegExMatchesWholeCaseless(text, pattern, nullptr),
+                    !want.empty() && want[0].at == 0 && want[0].end == text.size());
+          continue;
+        }
+        std::vector<std::string> all, groups;
+        std::string replaced, replacedWide;
+        size_t copied = 0;
+        bool endsText = false;
+        for (const Found& f : want) {
+          const std::string whole = text.substr(f.at, f.end - f.at);
+          all.push_back(whole);
+          groups.push_back(f.group1);
+          replaced += text.substr(copied, f.at - copied) + "<" + f.group1 + "|" + whole + ">";
+          replacedWide += text.substr(copied, f.at - copied) + "\xFF[" + f.group1 + "]";
+          copied = f.end;
+          endsText = endsText || f.end == text.size();
+        }
+        replaced += text.substr(copied);
+        replacedWide += text.substr(copied);
+        std::vector<std::string> got;
+        RegExFindAll(got, text, pattern);
+        EXPECT_EQ(got, all);
+        RegExFindGroups(got, text, pattern, true);
+        EXPECT_EQ(got, groups);
+        EXPECT_EQ(RegExFindJoined(text, pattern, false, false, "|"), [&] {
+          std::string j;
+          for (size_t i = 0; i < all.size(); ++i) j += (i ? "|" : "") + all[i];
+          return j;
+        }());
+        EXPECT_EQ(RegExPos(text, pattern), want.empty() ? 0 : static_cast<int32_t>(want[0].at + 1));
+        EXPECT_EQ(RegExMatchesWhole(text, pattern, true), !want.empty() && want[0].at == 0 && want[0].end == text.size());
+        EXPECT_EQ(RegExMatchEndsText(text, pattern), endsText);
+        EXPECT_EQ(RegExReplace(text, pattern, "<$1|$&>"), replaced);
+        EXPECT_EQ(RegExReplace(text, pattern, "\xFF[$1]"), replacedWide);
+      }
+      pc.md_free(md);
+      pc.code_free(code);
+    }
+  }
+  pc.mctx_free(mctx);
+  EXPECT_GT(matches, 40);
 }
 
 TEST(RegexPcre, ByteEngineAscii) { RunDifferential<TRegExprA, 8>(1234, 2500, false); }
