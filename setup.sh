@@ -36,6 +36,8 @@ PACKAGES=(
   # questions to the X server (key repeat, which window is on top); a window
   # manager for the tests where menus, focus or window placement matter
   xdotool libx11-dev openbox
+  # instruction counts of the work-growth checks (tests/work)
+  valgrind
   # xrdb, which sets a test desktop's font resolution (Xft.dpi)
   x11-xserver-utils
 )
@@ -168,11 +170,16 @@ case "${1:-}" in
     xvfb-run -a -s "-screen 0 1600x1200x24" ctest --test-dir build/test -j "$((JOBS * 2))" --output-on-failure
     # The headless test programs once more in the optimised build that users
     # run: inlining changes stack use and timing, and a fault can show there
-    # alone (a deep walk overflowed the stack only in this build).
+    # alone (a deep walk overflowed the stack only in this build). The same
+    # tree counts the work of the row controls and the file-information
+    # readers at N and 4N in instructions (valgrind's callgrind, which cannot
+    # run the sanitizer build; tests/work): its libraries are built once for
+    # both, and of the test programs only the headless ones and the counts.
     cmake -S . -B build/release-test -G Ninja -DCMAKE_BUILD_TYPE=Release \
-          -DVX_GUI=OFF -DVX_TESTS=ON -DVX_BENCH=OFF
-    cmake --build build/release-test -j "$JOBS"
+          -DVX_GUI=ON -DVX_TESTS=ON -DVX_BENCH=OFF
+    cmake --build build/release-test -j "$JOBS" --target vx_headless_tests vx_work_counts
     ctest --test-dir build/release-test -L headless -j "$JOBS" --output-on-failure
+    ctest --test-dir build/release-test -L work -j "$JOBS" --output-on-failure
     ;;
   bench)
     install_packages bench "${BENCH_PACKAGES[@]}"

@@ -58,6 +58,14 @@ function(vx_test name label)
   target_compile_definitions(${name} PRIVATE VX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                              VX_BINARY_DIR="${CMAKE_BINARY_DIR}")
   set_target_properties(${name} PROPERTIES VX_TEST_LABEL ${label})
+  # Every headless program under one target, so that a build can make them
+  # without the GUI programs (the Release tree of the test command).
+  if(label STREQUAL "headless")
+    if(NOT TARGET vx_headless_tests)
+      add_custom_target(vx_headless_tests)
+    endif()
+    add_dependencies(vx_headless_tests ${name})
+  endif()
   vx_test_pch(${name} ${label})
   vx_add_ctest_entry(${name} ${name} ${label})
 endfunction()

@@ -662,11 +662,16 @@ std::string TLineView::SelectedText() const {
 }
 
 void TLineView::CopySelection() {
+  // The selection the copy was asked for is taken before the host's handler
+  // runs: a handler that sets another text (the memo's host refilling its
+  // result) left the view without that selection, and the copy took the
+  // new text's selection, or nothing.
+  const std::string selected = SelectedText();
   std::string text;
   bool canCopy = true;
   if (OnCopy) OnCopy(text, canCopy);
   if (!canCopy) return;
-  if (text.empty()) text = SelectedText();
+  if (text.empty()) text = selected;
   if (!text.empty()) ClipboardSetText(text);
 }
 

@@ -921,14 +921,22 @@ constexpr uint8_t kMarkAsk = 2;      // a deletion is still to ask about it
 constexpr uint8_t kMarkCurrent = 4;  // the item an owner's handler is asked about
 constexpr uint8_t kMarkDrop = 8;     // a deletion removes it
 constexpr uint8_t kMarkHeld = 16;    // the item of a cell to come back to after the owner's handlers
-constexpr uint8_t kMarkSelOn = 32;   // a selection still to report for the item
-constexpr uint8_t kMarkSelOff = 64;  // a deselection still to report for the item
+constexpr uint8_t kMarkTold = 32;          // the owner was last told the item is selected
+constexpr uint8_t kMarkWasSelected = 64;  // the item's row was selected before the rows changed
 constexpr uint8_t kMarkCheck = 128;  // the item whose check box a click toggles
 }  // namespace
 
 void TVirtualListViewRows::HoldCheckRow(int32_t ARow) {
-  for (TVirtualListViewItem& it : ItemRecords) it.ListMarks &= static_cast<uint8_t>(~kMarkCheck);
   const int32_t item = ItemIndexOfRow(ARow);
+  // A second click on the item before its first toggle ran (two quick
+  // clicks, which the toolkit delivers together) is a second toggle, not
+  // lost in the one mark.
+  if (item >= 0 && FHeldCheckClicks > 0 && FindMarked(kMarkCheck, -1) == item) {
+    ++FHeldCheckClicks;
+    return;
+  }
+  for (TVirtualListViewItem& it : ItemRecords) it.ListMarks &= static_cast<uint8_t>(~kMarkCheck);
+  FHeldCheckClicks = item >= 0 ? 1 : 0;
   if (item >= 0) ItemRecords[static_cast<size_t>(item)].ListMarks |= kMarkCheck;
 }
 
@@ -938,43 +946,59 @@ bool TVirtualListViewRows::ToggleHeldChecked() {
   // (a selection handler that inserted an item at the top made the click
   // toggle and report the item above the one clicked).
   const int32_t item = FindMarked(kMarkCheck, -1);
-  for (TVirtualListViewItem& it : ItemRecords) it.ListMarks &= static_cast<uint8_t>(~kMarkCheck);
+  if (item >= 0 && FHeldCheckClicks > 1) {
+    --FHeldCheckClicks;
+  } else {
+    for (TVirtualListViewItem& it : ItemRecords) it.ListMarks &= static_cast<uint8_t>(~kMarkCheck);
+    FHeldCheckClicks = 0;
+  }
   const int32_t row = item < 0 ? -1 : RowOfItemIndex(item);
   if (row < 0 || row >= FRowCount) return false;
   return ToggleRowChecked(row);
 }
 
-void TVirtualListViewRows::ReportRowChanges(const std::vector<std::pair<int32_t, bool>>& AChanges,
-                                            const std::function<void(int32_t ARow, bool ASelected)>& AReport) {
-  // The items of the rows are marked first: the owner's handler may sort,
-  // add or remove items, and a row number read after it named another item
-  // (one item reported twice, another never). The marks travel with the
-  // items; each marked item is reported once, at its row as it is then.
-  constexpr uint8_t kBoth = kMarkSelOn | kMarkSelOff;
-  std::vector<int32_t> items;
-  items.reserve(AChanges.size());
-  for (const auto& [row, selected] : AChanges) {
-    const int32_t item = row >= 0 && row < FRowCount ? ItemIndexOfRow(row) : -1;
-    items.push_back(item);
-    if (item >= 0) ItemRecords[static_cast<size_t>(item)].ListMarks |= selected ? kMarkSelOn : kMarkSelOff;
+bool TVirtualListViewRows::ToldSelected(int32_t AItem) const {
+  return AItem >= 0 && AItem < GetItemCount() && (ItemRecords[static_cast<size_t>(AItem)].ListMarks & kMarkTold);
+}
+
+void TVirtualListViewRows::SetToldSelected(int32_t AItem, bool ASelected) {
+  if (AItem < 0 || AItem >= GetItemCount()) return;
+  uint8_t& m = ItemRecords[static_cast<size_t>(AItem)].ListMarks;
+  m = ASelected ? static_cast<uint8_t>(m | kMarkTold) : static_cast<uint8_t>(m & ~kMarkTold);
+}
+
+void TVirtualListViewRows::HoldSelectedItems(const TIntArray& ARows) {
+  // (Marks of a hold that was never followed: a change that threw.)
+  if (FHeldSelected > 0)
+    for (TVirtualListViewItem& it : ItemRecords) it.ListMarks &= static_cast<uint8_t>(~kMarkWasSelected);
+  FHeldSelected = 0;
+  for (const int32_t r : ARows) {
+    const int32_t item = ItemIndexOfRow(r);
+    if (item < 0) continue;
+    ItemRecords[static_cast<size_t>(item)].ListMarks |= kMarkWasSelected;
+    ++FHeldSelected;
   }
-  const auto report = [&](int32_t AItem) {
-    TVirtualListViewItem& it = ItemRecords[static_cast<size_t>(AItem)];
-    const bool selected = (it.ListMarks & kMarkSelOn) != 0;
-    it.ListMarks &= static_cast<uint8_t>(~kBoth);
-    const int32_t row = RowOfItemIndex(AItem);
-    if (row >= 0 && row < FRowCount) AReport(row, selected);
-  };
-  try {
-    for (const int32_t item : items)
-      if (item >= 0 && item < GetItemCount() && (ItemRecords[static_cast<size_t>(item)].ListMarks & kBoth)) report(item);
-    // Items a handler moved away from the indexes taken: reported where they are now.
-    for (int32_t item = 0; item < GetItemCount(); ++item)
-      if (ItemRecords[static_cast<size_t>(item)].ListMarks & kBoth) report(item);
-  } catch (...) {
-    for (TVirtualListViewItem& it : ItemRecords) it.ListMarks &= static_cast<uint8_t>(~kBoth);
-    throw;
+}
+
+void TVirtualListViewRows::FollowSelectedItems(const TIntArray& ARows) {
+  size_t held = FHeldSelected;
+  FHeldSelected = 0;
+  for (const int32_t r : ARows) {
+    const int32_t item = ItemIndexOfRow(r);
+    if (item < 0) continue;
+    uint8_t& m = ItemRecords[static_cast<size_t>(item)].ListMarks;
+    if (m & kMarkWasSelected) {
+      m &= static_cast<uint8_t>(~kMarkWasSelected);
+      if (held > 0) --held;
+    } else {
+      m |= kMarkTold;
+    }
   }
+  // The held items that are selected no more (moved off the selected rows,
+  // or deselected by the change); none left unless the selection moved.
+  if (held == 0) return;
+  for (TVirtualListViewItem& it : ItemRecords)
+    if (it.ListMarks & kMarkWasSelected) it.ListMarks &= static_cast<uint8_t>(~(kMarkWasSelected | kMarkTold));
 }
 
 int32_t TVirtualListViewRows::FindMarked(uint8_t AMark, int32_t AHint) const {

@@ -318,11 +318,21 @@ class TVirtualListViewRows {
   virtual bool HasSelectedItems() const;
   // Fires OnSelectVirtualListItem for the row's item.
   void RowSelectionChanged(int32_t ARow, bool ASelected);
-  // Reports the selection changes of rows (row, selected) through AReport,
-  // each item once at its row as it is when reported: a handler run by
-  // AReport may sort, add or remove items.
-  void ReportRowChanges(const std::vector<std::pair<int32_t, bool>>& AChanges,
-                        const std::function<void(int32_t ARow, bool ASelected)>& AReport);
+  // What a control that reports its selection row by row last told the
+  // owner of each item: a mark on every item reported selected and not yet
+  // reported deselected. It moves with the item, so that after a handler
+  // sorted, added or removed rows the control still knows which items the
+  // owner takes as selected, besides the rows it was told of.
+  bool ToldSelected(int32_t AItem) const;
+  void SetToldSelected(int32_t AItem, bool ASelected);
+  // Around a change that moves items to other rows: HoldSelectedItems marks
+  // the items of the selected rows ARows before it; FollowSelectedItems,
+  // with the rows selected after it, takes what the change itself did to the
+  // selection as told (the owner learns of a change of the rows by its own
+  // event): an item the change took out of the selection is no longer taken
+  // as selected, an item it brought under a selected row is.
+  void HoldSelectedItems(const TIntArray& ARows);
+  void FollowSelectedItems(const TIntArray& ARows);
   // Inverts the check state of a row's item (not for a disabled one) and
   // fires OnCheckItem; false when nothing changed.
   bool ToggleRowChecked(int32_t ARow);
@@ -330,7 +340,8 @@ class TVirtualListViewRows {
   // click, and the owner's selection handler that this handling runs may
   // sort, add or remove items: HoldCheckRow marks the row's item when the
   // click comes, ToggleHeldChecked toggles that item where it then shows
-  // (nothing when it is gone or hidden) and removes the mark.
+  // (nothing when it is gone or hidden) and removes the mark. Clicks on the
+  // same item before its toggle runs are each toggled.
   void HoldCheckRow(int32_t ARow);
   bool ToggleHeldChecked();
   void DeleteSelectedItems() { DeleteItems(false); }
@@ -453,6 +464,7 @@ class TVirtualListViewRows {
   int32_t FStrCellCount = 0;
   int32_t FIntCellCount = 0;
   int32_t FRowCount = 0;
+  int32_t FHeldCheckClicks = 0;  // clicks on the item marked for a toggle
   int32_t FItemLimit = 0;
   bool FUpdating = false;
   bool FFilterOn = false;
@@ -476,6 +488,7 @@ class TVirtualListViewRows {
   // by it whether the handler changed the rows.
   uint64_t FRowsChanges = 0;
   bool FDeleting = false;  // DeleteItems is asking its handler
+  size_t FHeldSelected = 0;  // items HoldSelectedItems marked
   // Calls OnCellChange for the item ACellInfo names; the item's index
   // afterwards (the handler may have moved it), -1 when it is gone.
   int32_t CallCellChange(const TVirtualListViewCellInfo& ACellInfo, const std::string& AOld, const std::string& ANew,

@@ -1,5 +1,12 @@
 #include "VxListCellEditor.h"
 
+// The one GTK 3 call used here (its headers are not part of the build; the
+// toolkit links the library).
+extern "C" {
+struct _GtkWidget;
+void gtk_widget_set_child_visible(_GtkWidget* widget, int child_visible);
+}
+
 #include <memory>
 
 #include <wx/cursor.h>
@@ -158,8 +165,19 @@ void TListCellEditor::Close(wxListCtrl& AList) {
   if (!editor) return;
   wxWindow* focus = wxWindow::FindFocus();
   const bool hadFocus = editor->HasFocus() || (focus && editor->IsDescendant(focus));
-  editor->Hide();
   if (wxWindow* rows = ListRowsWindow(AList); hadFocus && rows) rows->SetFocus();
+  // Until it is freed the closed editor stays a shown child of the rows,
+  // but unmapped and disabled: nothing shows it and it takes no input. The
+  // toolkit moves every child of the rows when they scroll and complains
+  // about a hidden one ("gtk_widget_set_allocation: assertion ... visible"):
+  // a Return that opened the cell below the last row shown, and the wheel
+  // or a scroll bar that closed the editor, scrolled with the hidden editor
+  // still there.
+  editor->Disable();
+  if (editor->GetHandle())
+    gtk_widget_set_child_visible(reinterpret_cast<_GtkWidget*>(editor->GetHandle()), 0);
+  else
+    editor->Hide();
   wxWeakRef<wxWindow> weak(editor);
   AList.CallAfter([weak] {
     if (weak) weak->Destroy();

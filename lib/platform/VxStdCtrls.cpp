@@ -10,6 +10,7 @@ void gtk_radio_button_join_group(_GtkRadioButton* radio_button, _GtkRadioButton*
 #include <algorithm>
 
 #include <wx/menu.h>
+#include <wx/weakref.h>
 
 #include "QNKBasic.h"
 #include "VxApplication.h"
@@ -332,14 +333,26 @@ bool TComboBox::SetProperty(const std::string& AName, const std::string& AValue)
 
 // ---- TCheckBox, TRadioButton ------------------------------------------------------------
 
+namespace {
+
+// Fires OnChange, then OnClick while the control still stands: a host's
+// handler of OnChange may free the control (a panel of options that builds
+// its boxes anew from the change), and OnClick was then read from the freed
+// control.
+template <class TControl>
+void FireChangeThenClick(TControl* AControl) {
+  const wxWeakRef<wxWindow> alive(AControl);
+  FireEvent(AControl->OnChange, AControl);
+  if (alive) FireEvent(AControl->OnClick, AControl);
+}
+
+}  // namespace
+
 // Made with a blank caption, so that the toolkit makes the box with its label
 // shown and sizes it so; the caption is then emptied with the label kept.
 TCheckBox::TCheckBox(TComponent* AOwner, wxWindow* AParent) : TWinControl<wxCheckBox>(AOwner, AParent, wxID_ANY, " ") {
   SetLabel(wxString());
-  Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
-    FireEvent(OnChange, this);
-    FireEvent(OnClick, this);
-  });
+  Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { FireChangeThenClick(this); });
 }
 
 void TCheckBox::SetLabel(const wxString& ALabel) {
@@ -367,8 +380,7 @@ void TCheckBox::KeepLabelShown() {
 void TCheckBox::SetChecked(bool A) {
   if (A == GetValue()) return;
   SetValue(A);  // sends no event by itself
-  FireEvent(OnChange, this);
-  FireEvent(OnClick, this);
+  FireChangeThenClick(this);
 }
 
 TNotifyEvent* TCheckBox::FindNotifyEvent(const std::string& AName) {
@@ -388,10 +400,7 @@ bool TCheckBox::SetProperty(const std::string& AName, const std::string& AValue)
 
 TRadioButton::TRadioButton(TComponent* AOwner, wxWindow* AParent, long AStyle)
     : TWinControl<wxRadioButton>(AOwner, AParent, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, AStyle) {
-  Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) {
-    FireEvent(OnChange, this);
-    FireEvent(OnClick, this);
-  });
+  Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { FireChangeThenClick(this); });
 }
 
 TRadioButton::~TRadioButton() {
@@ -404,8 +413,7 @@ void TRadioButton::SetChecked(bool A) {
     SetValue(true);
   else
     Uncheck();
-  FireEvent(OnChange, this);
-  FireEvent(OnClick, this);
+  FireChangeThenClick(this);
 }
 
 void TRadioButton::Uncheck() {

@@ -138,6 +138,12 @@ class TWinControl : public TFrameSizing<TBase>, public TComponent {
     if constexpr (std::is_base_of_v<wxComboBox, TBase>) KeepDropDownButtonOutOfTabOrder(this);
   }
   ~TWinControl() override {
+    // A control that goes while it or a window inside it holds the mouse (a
+    // drag whose window a host's handler freed) gives the mouse back: the
+    // toolkit keeps the window that took it, asserted about the freed one,
+    // and had it take the mouse again when the next window gave it back.
+    if (wxWindow* held = wxWindow::GetCapture(); held && (held == this || this->IsDescendant(held)))
+      held->ReleaseMouse();
     // Child windows go first, the toolkit's way (a book control deletes its
     // pages itself); each leaves its owner's list as it goes. Then the other
     // owned components, while this window still exists.

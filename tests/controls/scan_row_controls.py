@@ -77,8 +77,15 @@ def table(here):
 
 
 def bench_fills(root):
-    with open(os.path.join(root, 'bench', 'rows', 'bench_rows.cpp'), encoding='utf-8') as fh:
-        return set(re.findall(r'\bc\["(\w+)"\]\s*=', fh.read()))
+    # The fills live beside bench_rows.cpp (row_fills.h), shared with the
+    # work counts of tests/work.
+    folder = os.path.join(root, 'bench', 'rows')
+    fills = set()
+    for name in sorted(os.listdir(folder)):
+        if name.endswith(('.cpp', '.h')):
+            with open(os.path.join(folder, name), encoding='utf-8') as fh:
+                fills |= set(re.findall(r'\bc\["(\w+)"\]\s*=', fh.read()))
+    return fills
 
 
 def main():

@@ -1338,23 +1338,114 @@ TEST(RowsUnderEdit, DraggedRowsMoveTheirFilesWhenTheSelectionHandlerSorts) {
 }
 
 // The same for the list view: a click on a.txt, then Ctrl+A; the first of
-// the new reports sorts the list the other way. Every item is reported
-// once, at its index.
-TEST(RowsUnderEdit, AListViewSelectionHandlerThatSortsHasEachItemReportedOnce) {
+// the new reports sorts the list the other way. The list view's selection
+// stays on its rows when the items move: the host that follows rows must
+// hear of rows 2 and 3 (b.txt and a.txt after the sort), the host that
+// follows items of c.txt and d.txt (now under rows 0 and 1, which it heard
+// of while they showed a.txt and b.txt). Each report holds when it is made
+// (its row is selected and shows its item); no selected row and no
+// selected item goes unreported.
+TEST(RowsUnderEdit, AListViewSelectionHandlerThatSortsHasEachItemReported) {
   TNotesListView l;
   l.L->SetMultiSelect(true);
   std::vector<std::string> reported;
+  std::set<int32_t> rows;
   bool armed = false;
-  l.L->OnSelectVirtualListItem = [&](TVirtualListViewRows* S, int32_t, bool ASelected, int32_t AIndex, int32_t AID) {
+  l.L->OnSelectVirtualListItem = [&](TVirtualListViewRows* S, int32_t ARow, bool ASelected, int32_t AIndex, int32_t AID) {
+    EXPECT_TRUE(ASelected) << "row " << ARow << " reported deselected";
     if (!ASelected) return;
     ASSERT_TRUE(AIndex >= 0 && AIndex < S->GetItemCount());
     const auto& it = S->ItemRecords[static_cast<size_t>(AIndex)];
     EXPECT_EQ(it.ID, AID) << "index " << AIndex << " does not hold item " << AID;
+    EXPECT_EQ(S->ItemIndexOfRow(ARow), AIndex) << "row " << ARow << " does not show item " << AID;
+    EXPECT_TRUE(S->IsRowSelected(ARow)) << "row " << ARow << " reported selected, but it is not";
     reported.push_back(it.StrCells.at(0));
+    rows.insert(ARow);
     if (armed) {
       armed = false;
       l.SortDescending();
     }
   };
-  ClickFirstThenSelectAll(l, reported, armed);
+  const wxRect r = l.L->GetCellRect(0, 0);
+  ASSERT_TRUE(VxClickAt(l.Rows(), wxPoint(r.x + 10, r.y + r.height / 2)));
+  ASSERT_TRUE(VxWaitFor([&] { return !reported.empty(); }));
+  VxRunPendingEvents();
+  ASSERT_EQ(reported, std::vector<std::string>{"a.txt"});
+  reported.clear();
+  armed = true;
+  ASSERT_TRUE(VxPressKey('A', wxMOD_CONTROL));
+  EXPECT_TRUE(VxWaitFor([&] { return rows.size() >= 4; })) << ::testing::PrintToString(reported);
+  VxRunPendingEvents();
+  EXPECT_EQ(rows, (std::set<int32_t>{0, 1, 2, 3})) << ::testing::PrintToString(reported);
+  const std::set<std::string> items(reported.begin(), reported.end());
+  for (const char* n : {"b.txt", "c.txt", "d.txt"})
+    EXPECT_TRUE(items.count(n)) << n << " was never reported: " << ::testing::PrintToString(reported);
+}
+
+// A click on d.txt while a.txt is selected (one row at a time): the list
+// reports a.txt's row as deselected, and that report's handler changes the
+// rows. What the list reports afterwards is the selection as it then
+// stands: the host that adds up the reports by rows has the rows the list
+// selects, and every report holds when it is made. (The reports were
+// worked out before the handler ran: after a sort the list reported row 0,
+// where d.txt had gone, as selected while row 3 was; after an insertion at
+// the top, row 4 while row 3 was; after a deletion of another row cleared
+// the selection, d.txt's row as selected.)
+TEST(RowsUnderEdit, AListViewSelectionHandlerThatChangesTheRowsHearsOfTheRowsAsTheyAre) {
+  enum class TChange { Sort, AddAtTop, DeleteAnother };
+  const std::pair<TChange, const char*> cases[] = {
+      {TChange::Sort, "sorts the other way"},
+      {TChange::AddAtTop, "adds an item at the top"},
+      {TChange::DeleteAnother, "deletes b.txt"},
+  };
+  for (const auto& [change, name] : cases) {
+    SCOPED_TRACE(std::string("the handler ") + name);
+    TNotesListView l;
+    std::set<int32_t> told;
+    std::vector<std::string> log;
+    bool armed = false;
+    l.L->OnDeleteItem = [](TVirtualListViewRows*, int32_t, int32_t, int32_t AID, bool& ACanDelete, bool&) {
+      ACanDelete = AID == 2;
+    };
+    l.L->OnSelectVirtualListItem = [&](TVirtualListViewRows* S, int32_t ARow, bool ASelected, int32_t AIndex,
+                                       int32_t AID) {
+      ASSERT_TRUE(AIndex >= 0 && AIndex < S->GetItemCount());
+      EXPECT_EQ(S->ItemRecords[static_cast<size_t>(AIndex)].ID, AID);
+      EXPECT_EQ(S->ItemIndexOfRow(ARow), AIndex) << "row " << ARow << " does not show item " << AID;
+      EXPECT_EQ(S->IsRowSelected(ARow), ASelected)
+          << "row " << ARow << " reported " << (ASelected ? "selected" : "deselected") << ", but it is not";
+      log.push_back(std::to_string(ARow) + (ASelected ? "+" : "-") + S->ItemRecords[static_cast<size_t>(AIndex)].StrCells.at(0));
+      if (ASelected)
+        told.insert(ARow);
+      else
+        told.erase(ARow);
+      if (!armed) return;
+      armed = false;
+      switch (change) {
+        case TChange::Sort: l.SortDescending(); break;
+        case TChange::AddAtTop: l.L->AddItem(9, {"n.txt", "note-n"}, {}, true); break;
+        case TChange::DeleteAnother:
+          l.L->DeleteUnselectedItems();
+          told.clear();  // a deletion clears the selection: the host reads it anew
+          for (int32_t r = 0; r < S->RowCount(); ++r)
+            if (S->IsRowSelected(r)) told.insert(r);
+          break;
+      }
+    };
+    const auto click = [&](int ARow) {
+      const wxRect r = l.L->GetCellRect(ARow, 0);
+      return VxClickAt(l.Rows(), wxPoint(r.x + 10, r.y + r.height / 2));
+    };
+    ASSERT_TRUE(click(0));
+    ASSERT_TRUE(VxWaitFor([&] { return told == std::set<int32_t>{0}; })) << ::testing::PrintToString(log);
+    VxRunPendingEvents();
+    armed = true;
+    ASSERT_TRUE(click(3));
+    EXPECT_TRUE(VxWaitFor([&] { return !armed; }));
+    VxRunPendingEvents(150);
+    std::set<int32_t> selected;
+    for (int32_t r = 0; r < l.L->RowCount(); ++r)
+      if (l.L->IsRowSelected(r)) selected.insert(r);
+    EXPECT_EQ(told, selected) << "reports: " << ::testing::PrintToString(log);
+  }
 }

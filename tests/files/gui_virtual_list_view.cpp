@@ -333,6 +333,40 @@ TEST(VirtualListView, ScrollingClosesTheEditorWithoutStoring) {
   EXPECT_EQ(h.List->ItemRecords[0].StrCells[0], "row0");
 }
 
+// An editor that closes while the rows scroll: Return in the last row shown
+// (the cell below opens and the rows scroll to it) and the wheel over the
+// rows (the editor closes and the rows scroll). The toolkit has nothing to
+// complain of (the closed editor was hidden and waited to be freed; the
+// rows' scrolling moved it and the toolkit warned "gtk_widget_set_allocation:
+// assertion ... visible ... failed").
+TEST(VirtualListView, AnEditorClosedWhileTheRowsScrollLeavesTheToolkitNothingToComplainOf) {
+  for (const bool wheel : {false, true}) {
+    SCOPED_TRACE(wheel ? "the wheel" : "Return");
+    Host h;
+    FillNames(h.List, 200);
+    h.Focus();
+    const int client = h.List->RowsWindow()->GetClientSize().y;
+    int last = 0;
+    while (h.List->GetCellRect(last + 1, 0).GetBottom() < client) ++last;
+    DoubleClick(h.Cell(last, 0));
+    ASSERT_TRUE(VxWaitFor([&] { return h.List->Editing(); }));
+    ASSERT_TRUE(VxWaitFor([&] { return wxWindow::FindFocus() == h.List->CellEditor(); }));
+    const long top = h.List->GetTopItem();
+    const unsigned long complaints = VxToolkitComplaints();
+    if (wheel) {
+      const wxSize c = h.List->RowsWindow()->GetClientSize();
+      ASSERT_TRUE(VxWheelAt(h.List->RowsWindow(), wxPoint(c.x / 2, c.y / 2), false));
+      EXPECT_TRUE(VxWaitFor([&] { return !h.List->Editing() && h.List->GetTopItem() > top; }));
+    } else {
+      Key(WXK_RETURN);
+      EXPECT_TRUE(VxWaitFor([&] { return h.List->Editing() && h.List->EditCell().ListItem == last + 1; }));
+      EXPECT_GT(h.List->GetTopItem(), top) << "the rows did not scroll to the cell below";
+    }
+    VxRunPendingEvents(100);
+    EXPECT_EQ(VxToolkitComplaints(), complaints) << VxLastToolkitComplaint();
+  }
+}
+
 TEST(VirtualListView, SelectionKeysAndDeletion) {
   Host h;
   FillNames(h.List, 5);
@@ -504,6 +538,14 @@ TEST(VirtualListView, CheckBoxesToggleOnTheirPictureOrTheRow) {
   EXPECT_TRUE(h.List->IsRowSelected(1));
   Click(h.RowAtX(2, 10));
   EXPECT_FALSE(h.List->ItemRecords[2].Checked) << "a disabled row keeps its state";
+  // Two quick clicks on a box toggle it twice; the toolkit gives the second
+  // as a double click alone. No editor opens over the box.
+  DoubleClick(h.RowAtX(1, 10));
+  VxWaitFor([&] { return seen.size() >= 3; });
+  EXPECT_FALSE(h.List->ItemRecords[1].Checked) << "two clicks on a box leave it as it was";
+  EXPECT_EQ(h.List->CellEditor(), nullptr);
+  EXPECT_EQ(seen, (std::vector<std::pair<int, bool>>{{0, true}, {1, true}, {1, false}}));
+  seen.erase(seen.begin() + 1, seen.end());
   h.List->CheckboxViaRow = true;
   Click(h.RowAtX(1, ScaleDesign(60)));
   EXPECT_TRUE(h.List->ItemRecords[1].Checked);

@@ -37,6 +37,7 @@
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 #include <wx/window.h>
 
 #include "VxApplication.h"
@@ -566,6 +567,22 @@ inline void VxMouseButton(bool ADown) {
 // press landed beside the control.
 inline bool VxDragMouse(wxWindow* AWindow, wxPoint AFrom, wxPoint ATo, int ASteps = 8) {
   using namespace vx_input_detail;
+  // The control's window may go during the drag (a handler of the program
+  // closed it at the press or a move): the drag stops there and the button
+  // comes up, without a wait for the program to read it (no window of it
+  // may be under the pointer). Moving on would ask the toolkit about a
+  // window that is gone.
+  const wxWeakRef<wxWindow> target(AWindow);
+  const auto gone = [&] {
+    Pump(0);
+    wxWindow* top = target ? wxGetTopLevelParent(target.get()) : nullptr;
+    return !target || !top || top->IsBeingDeleted() || wxPendingDelete.Member(top) || !target->IsShownOnScreen();
+  };
+  const auto letGo = [] {
+    wxUIActionSimulator().MouseUp();
+    Pump(0);
+    return false;
+  };
   wxUIActionSimulator sim;
   TPointerOnControl on;
   if (!PointerOnto(sim, AWindow, AFrom, "drag", on)) return false;
@@ -576,9 +593,12 @@ inline bool VxDragMouse(wxWindow* AWindow, wxPoint AFrom, wxPoint ATo, int AStep
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (VxInputEventsSeen() == before && std::chrono::steady_clock::now() < end) Pump(2);
   Pump(0);
+  if (gone()) return letGo();
   bool moved = PressLandedOn(on, AWindow, "drag");
-  for (int step = 1; step <= ASteps && moved; ++step)
+  for (int step = 1; step <= ASteps && moved; ++step) {
+    if (gone()) return letGo();
     moved = VxMovePointer(AFrom + (ATo - AFrom) * step / ASteps, true);
+  }
   VxMouseButton(false);
   return moved;
 }

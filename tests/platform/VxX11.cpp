@@ -36,6 +36,11 @@ int g_type_check_instance_is_a(void* instance, unsigned long type);
 void gtk_container_forall(_GtkWidget* container, void (*callback)(_GtkWidget* widget, void* data), void* data);
 const char* g_type_name_from_instance(void* instance);
 _GtkWidget* gtk_widget_get_parent(_GtkWidget* widget);
+// The toolkit's messages (GLogLevelFlags is an enumeration of bits: 8 a
+// critical message, 16 a warning).
+typedef void (*VxGLogFunc)(const char* domain, int level, const char* message, void* data);
+unsigned g_log_set_handler(const char* domain, int levels, VxGLogFunc func, void* data);
+void g_log_default_handler(const char* domain, int level, const char* message, void* data);
 // A filter that sees every X event the toolkit reads (GdkFilterReturn is an
 // enumeration whose first value, 0, lets the event go on).
 typedef int (*VxGdkFilterFunc)(void* xevent, void* event, void* data);
@@ -589,3 +594,27 @@ void VxXUnmapSpareKey(int AKeyCode) {
   XChangeKeyboardMapping(d, AKeyCode, 2, none, 1);
   XSync(d, False);
 }
+
+namespace {
+unsigned long gToolkitComplaints = 0;
+std::string gLastToolkitComplaint;
+
+void CountToolkitComplaint(const char* ADomain, int ALevel, const char* AMessage, void* AData) {
+  ++gToolkitComplaints;
+  gLastToolkitComplaint = std::string(ADomain ? ADomain : "") + ": " + (AMessage ? AMessage : "");
+  g_log_default_handler(ADomain, ALevel, AMessage, AData);
+}
+}  // namespace
+
+unsigned long VxToolkitComplaints() {
+  static const bool installed = [] {
+    constexpr int kCritical = 1 << 3, kWarning = 1 << 4;
+    for (const char* domain : {"Gtk", "Gdk", "GLib", "GLib-GObject", "GLib-GIO"})
+      g_log_set_handler(domain, kCritical | kWarning, CountToolkitComplaint, nullptr);
+    return true;
+  }();
+  (void)installed;
+  return gToolkitComplaints;
+}
+
+std::string VxLastToolkitComplaint() { return gLastToolkitComplaint; }

@@ -144,3 +144,12 @@ std::vector<void*> VxWidgetTree(void* AGtkWidget, const std::vector<void*>& ASki
 void* VxWidgetParent(void* AGtkWidget);
 // The toolkit's type name of AGtkWidget ("GtkEntry"), "" for none.
 std::string VxWidgetTypeName(void* AGtkWidget);
+
+// Complaints of the toolkit (critical messages and warnings of GTK, GDK,
+// GLib and GObject: a failed assertion such as "gtk_widget_set_allocation:
+// assertion ... failed") counted since the first call, which starts the
+// count; each is still printed. A case takes the count before its steps and
+// compares it after them.
+unsigned long VxToolkitComplaints();
+// The text of the last one, "" before any.
+std::string VxLastToolkitComplaint();

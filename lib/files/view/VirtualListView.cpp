@@ -300,24 +300,42 @@ void TVirtualListView::PaintCellColours(wxWindow* ARows) {
 
 void TVirtualListView::DoSetRowCount(int32_t ACount) {
   SetItemCount(ACount);
+  ++FRowsGeneration;
   if (FRowsChanging == 0) FollowEditItem();
 }
 
 void TVirtualListView::DoRepaint() { Refresh(); }
 
 // Items move to other rows or go: the input in hand is reported first (it
-// names rows as they were); afterwards the selection as it then stands is
-// taken as reported. The rows that keep their selection over other items
-// (a sort without a header click, an insertion at the top) report nothing.
+// names rows as they were). What the change itself does to the selection
+// is no report: the rows that keep their selection over other items (a
+// sort without a header click, an insertion at the top) report nothing, and
+// the rows a deletion or rearranging deselects are taken as told. Reports
+// still to come when the change runs (a handler of an earlier report made
+// it) stay to come, for the rows as they are afterwards.
 void TVirtualListView::DoRowsChanging() {
   if (FSelectionSync.Posted()) SyncSelection();
-  ++FRowsChanging;
+  if (FRowsChanging++ > 0) return;
+  FSelectionBefore = SelectedRows();
+  HoldSelectedItems(FSelectionBefore);
 }
 
 void TVirtualListView::DoRowsChanged() {
   if (--FRowsChanging > 0) return;
   FRowsChanging = 0;
-  FReportedSelection = SelectedRows();
+  ++FRowsGeneration;
+  const TIntArray after = SelectedRows();
+  const auto& before = FSelectionBefore;
+  const auto has = [](const TIntArray& A, int32_t ARow) { return std::binary_search(A.begin(), A.end(), ARow); };
+  TIntArray told;
+  for (const int32_t r : FReportedSelection)
+    if (has(after, r) || !has(before, r)) told.push_back(r);
+  for (const int32_t r : after)
+    if (!has(before, r) && !has(FReportedSelection, r)) told.push_back(r);
+  std::sort(told.begin(), told.end());
+  FReportedSelection = std::move(told);
+  FollowSelectedItems(after);
+  FSelectionBefore.clear();
   FollowEditItem();
 }
 
@@ -396,25 +414,71 @@ void TVirtualListView::SelectAll() {
 
 TIntArray TVirtualListView::SelectedRows() const {
   TIntArray rows;
+  if (GetSelectedItemCount() <= 0) return rows;
   for (long r = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); r != -1;
        r = GetNextItem(r, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
     rows.push_back(static_cast<int32_t>(r));
   return rows;
 }
 
+std::vector<TVirtualListView::TSelectionReport> TVirtualListView::SelectionReports() {
+  const int32_t rows = static_cast<int32_t>(wxListCtrl::GetItemCount());
+  const TIntArray now = SelectedRows();
+  const auto has = [](const TIntArray& A, int32_t ARow) { return std::binary_search(A.begin(), A.end(), ARow); };
+  // Rows told of that are gone went with their items: nothing to report.
+  std::erase_if(FReportedSelection, [rows](int32_t r) { return r >= rows; });
+  std::vector<TSelectionReport> reports;
+  for (const int32_t r : FReportedSelection)
+    if (!has(now, r)) reports.push_back({r, false, ItemIndexOfRow(r)});
+  // Items the owner takes as selected that a handler's change moved off
+  // the selected rows.
+  for (int32_t item = 0; item < GetItemCount(); ++item) {
+    if (!ToldSelected(item)) continue;
+    const int32_t r = RowOfItemIndex(item);
+    if (r < 0 || r >= rows) {
+      SetToldSelected(item, false);  // hidden by the filter: no row to report
+      continue;
+    }
+    if (!has(now, r) && !has(FReportedSelection, r)) reports.push_back({r, false, item});
+  }
+  std::sort(reports.begin(), reports.end(),
+            [](const TSelectionReport& A, const TSelectionReport& B) { return A.Row < B.Row; });
+  for (const int32_t r : now) {
+    const int32_t item = ItemIndexOfRow(r);
+    if (item >= 0 && (!has(FReportedSelection, r) || !ToldSelected(item))) reports.push_back({r, true, item});
+  }
+  return reports;
+}
+
 void TVirtualListView::SyncSelection() {
   if (FRowsChanging > 0) return;
+  // The owner is told until what it was told, row by row and item by item,
+  // is the selection as it stands. A handler may sort, add or remove rows
+  // or change the selection: a report is made only while it still holds
+  // (its row holds that item in that state), and what remains is worked out
+  // again from the list as it then is. (The reports used to be worked out
+  // once: after a handler had sorted, an item was reported with the state
+  // it had before, at its new row, and a row selected then was never
+  // reported; after a deletion had cleared the selection, a row was
+  // reported selected.)
   FSelectionSync.Run([this] {
-    TIntArray now = SelectedRows();
-    if (now == FReportedSelection) return;
-    const auto changes = ListSelectionChanges(FReportedSelection, now);
-    FReportedSelection = std::move(now);
-    std::vector<std::pair<int32_t, bool>> rows;
-    for (const auto& [row, selected] : changes)
-      if (row < wxListCtrl::GetItemCount()) rows.emplace_back(row, selected);
-    ReportRowChanges(rows, [this](int32_t ARow, bool ASelected) {
-      GuardedCall([&] { RowSelectionChanged(ARow, ASelected); });
-    });
+    for (;;) {
+      const std::vector<TSelectionReport> reports = SelectionReports();
+      if (reports.empty()) return;
+      const uint64_t generation = FRowsGeneration;
+      for (const TSelectionReport& p : reports) {
+        if (generation != FRowsGeneration) break;
+        if (p.Row >= wxListCtrl::GetItemCount() || ItemIndexOfRow(p.Row) != p.Item ||
+            IsRowSelected(p.Row) != p.Selected)
+          continue;
+        const auto at = std::lower_bound(FReportedSelection.begin(), FReportedSelection.end(), p.Row);
+        const bool listed = at != FReportedSelection.end() && *at == p.Row;
+        if (p.Selected && !listed) FReportedSelection.insert(at, p.Row);
+        if (!p.Selected && listed) FReportedSelection.erase(at);
+        SetToldSelected(p.Item, p.Selected);
+        GuardedCall([&] { RowSelectionChanged(p.Row, p.Selected); });
+      }
+    }
   });
 }
 
@@ -459,6 +523,21 @@ void TVirtualListView::MouseUp(wxMouseEvent& AEvent) {
 
 void TVirtualListView::DoubleClick(wxMouseEvent& AEvent) {
   HideEditor();
+  // The toolkit gives the second of two quick clicks as the double click
+  // alone, with no press of its own: on a check box it toggles as the press
+  // does, and opens no editor. (Two quick clicks on a check box toggled it
+  // once, and a handler's second click on a box just clicked went unseen.)
+  if (Checkboxes()) {
+    const wxPoint pt = AEvent.GetPosition();
+    int flags = 0;
+    const long row = pt.x <= CheckboxAreaWidth() ? HitTest(pt, flags) : wxNOT_FOUND;
+    if (row != wxNOT_FOUND) {
+      HoldCheckRow(static_cast<int32_t>(row));
+      CallAfter([this] { GuardedCall([&] { ToggleHeldChecked(); }); });
+      AEvent.Skip();
+      return;
+    }
+  }
   TVirtualListViewCellInfo c;
   GetCellInfoAt(AEvent.GetPosition().x, AEvent.GetPosition().y, c);
   // After the control's own handling of the click, on the item clicked

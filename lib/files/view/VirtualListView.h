@@ -115,6 +115,16 @@ class TVirtualListView : public TWinControl<wxListCtrl>, public TVirtualListView
   void PaintCellColours(wxWindow* ARows);
   // The selected rows, in row order.
   TIntArray SelectedRows() const;
+  // A selection report to make: the row, its state and its item.
+  struct TSelectionReport {
+    int32_t Row = 0;
+    bool Selected = false;
+    int32_t Item = -1;
+  };
+  // The reports that tell the owner the selection as it stands: the rows
+  // and the items it was told of that are selected no more, then the
+  // selected rows it was not told of, or whose item it was not told of.
+  std::vector<TSelectionReport> SelectionReports();
   // Reports every row whose selection changed since the last report with
   // OnSelectVirtualListItem (the toolkit's list tells of single rows only: a
   // range that Shift+click or Ctrl+A selects, and the rows a click clears,
@@ -138,5 +148,7 @@ class TVirtualListView : public TWinControl<wxListCtrl>, public TVirtualListView
   TIntArray FReportedSelection;  // the selected rows as last reported
   TListSelectionSync FSelectionSync;
   int FRowsChanging = 0;  // items are moving to other rows: nothing is reported
+  TIntArray FSelectionBefore;  // the selected rows when the rows began to change
+  uint64_t FRowsGeneration = 0;  // counts the changes of the rows and their count
   std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
