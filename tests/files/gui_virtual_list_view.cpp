@@ -179,7 +179,9 @@ TEST(VirtualListView, DropDownEditorShowsSixteenRows) {
   auto* combo = dynamic_cast<wxComboBox*>(h.List->CellEditor());
   ASSERT_NE(combo, nullptr);
   EXPECT_EQ(AppliedDropDownCount(combo), 16);
-  combo->Popup();
+  // Opened as a user opens it (a list opened by a call, outside any input,
+  // made the toolkit warn "no trigger event for menu popup").
+  ASSERT_TRUE(VxPressKey(WXK_DOWN, wxMOD_ALT, combo));
   ASSERT_TRUE(VxWaitFor([&] { return DropDownListHeight(combo) > 0; }, 30000)) << "the list did not pop up";
   // The list pops up as tall as its rows and is cut to sixteen of them once
   // the X server has carried out the cut.
