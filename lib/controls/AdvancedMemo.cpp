@@ -1,6 +1,7 @@
 #include "AdvancedMemo.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include <wx/toplevel.h>
 
@@ -10,11 +11,113 @@
 #include "VxMenus.h"
 #include "VxServices.h"
 
+namespace {
+
+// The toolkit's text buffer, as the memo's history needs it. Types are
+// opaque pointers; a text iterator is kept in a buffer larger than the
+// toolkit's (80 bytes on this toolkit).
+using P = void*;
+struct TBufferFns {
+  P (*GetBuffer)(P) = nullptr;                                 // gtk_text_view_get_buffer
+  unsigned long (*Connect)(P, const char*, P, P, P, int) = nullptr;  // g_signal_connect_data
+  void (*Disconnect)(P, unsigned long) = nullptr;              // g_signal_handler_disconnect
+  int (*IterOffset)(const void*) = nullptr;                    // gtk_text_iter_get_offset
+  void (*IterAtOffset)(P, P, int) = nullptr;                   // gtk_text_buffer_get_iter_at_offset
+  char* (*GetText)(P, const void*, const void*, int) = nullptr;  // gtk_text_buffer_get_text
+  void (*Free)(P) = nullptr;                                   // g_free
+  void (*Delete)(P, P, P) = nullptr;                           // gtk_text_buffer_delete
+  void (*Insert)(P, P, const char*, int) = nullptr;            // gtk_text_buffer_insert
+  void (*SelectRange)(P, const void*, const void*) = nullptr;  // gtk_text_buffer_select_range
+  P (*GetInsert)(P) = nullptr;                                 // gtk_text_buffer_get_insert
+  P (*GetSelectionBound)(P) = nullptr;                         // gtk_text_buffer_get_selection_bound
+  void (*BeginUserAction)(P) = nullptr;                        // gtk_text_buffer_begin_user_action
+  void (*EndUserAction)(P) = nullptr;                          // gtk_text_buffer_end_user_action
+  bool Ok = false;
+};
+
+const TBufferFns& BufferFns() {
+  static const TBufferFns f = [] {
+    TBufferFns t;
+    auto get = [](auto& AFn, const char* AName) { AFn = ToolkitFunction<std::remove_reference_t<decltype(AFn)>>(AName); };
+    get(t.GetBuffer, "gtk_text_view_get_buffer");
+    get(t.Connect, "g_signal_connect_data");
+    get(t.Disconnect, "g_signal_handler_disconnect");
+    get(t.IterOffset, "gtk_text_iter_get_offset");
+    get(t.IterAtOffset, "gtk_text_buffer_get_iter_at_offset");
+    get(t.GetText, "gtk_text_buffer_get_text");
+    get(t.Free, "g_free");
+    get(t.Delete, "gtk_text_buffer_delete");
+    get(t.Insert, "gtk_text_buffer_insert");
+    get(t.SelectRange, "gtk_text_buffer_select_range");
+    get(t.GetInsert, "gtk_text_buffer_get_insert");
+    get(t.GetSelectionBound, "gtk_text_buffer_get_selection_bound");
+    get(t.BeginUserAction, "gtk_text_buffer_begin_user_action");
+    get(t.EndUserAction, "gtk_text_buffer_end_user_action");
+    t.Ok = t.GetBuffer && t.Connect && t.Disconnect && t.IterOffset && t.IterAtOffset && t.GetText && t.Free &&
+           t.Delete && t.Insert && t.SelectRange && t.GetInsert && t.GetSelectionBound && t.BeginUserAction &&
+           t.EndUserAction;
+    return t;
+  }();
+  return f;
+}
+
+struct alignas(16) TIterSpace {
+  unsigned char Bytes[256] = {};
+};
+
+int CharOffset(size_t AOffset) { return static_cast<int>(std::min<size_t>(AOffset, INT32_MAX)); }
+
+}  // namespace
+
 TAdvancedMemo::TAdvancedMemo(TComponent* AOwner, wxWindow* AParent, bool AWordWrap)
     : TWinControl<wxTextCtrl>(AOwner, AParent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
                               wxTE_MULTILINE | (AWordWrap ? 0 : (wxTE_DONTWRAP | wxHSCROLL))) {
   FDefaultPointSize = FontPointSize(GetFont());
-  Bind(wxEVT_TEXT, [this](wxCommandEvent&) { FireEvent(OnChange, this); });
+  // A step taken back or done again is one change, announced once it is done.
+  Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
+    if (FApplying == 0) FireEvent(OnChange, this);
+  });
+  FUndo.CountCharacters = true;  // the toolkit's places are characters
+  ConnectTextBuffer();
+  Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
+    const int key = e.GetKeyCode();
+    const bool ctrl = e.ControlDown(), alt = e.AltDown(), shift = e.ShiftDown();
+    if (ctrl && !alt && (key == 'Z' || key == 'z' || (!shift && (key == 'Y' || key == 'y')))) {
+      GuardedCall([&] {
+        if (shift || key == 'Y' || key == 'y')
+          Redo();
+        else
+          Undo();
+      });
+      return;
+    }
+    long from = 0, to = 0;
+    GetSelection(&from, &to);
+    const bool removal = key == WXK_BACK || key == WXK_DELETE || key == WXK_NUMPAD_DELETE;
+    FKeyKind = removal && !ctrl && !alt && from == to ? TLineUndo::ukRemoval : TLineUndo::ukOther;
+    e.Skip();
+  });
+  // A typed character (not a control character, not a key with Ctrl or Alt
+  // alone) where nothing is selected continues a run of typing.
+  Bind(wxEVT_CHAR, [this](wxKeyEvent& e) {
+    const wxChar c = e.GetUnicodeKey();
+    long from = 0, to = 0;
+    GetSelection(&from, &to);
+    if (c != WXK_NONE && c >= 32 && c != 127 && e.ControlDown() == e.AltDown() && from == to)
+      FKeyKind = TLineUndo::ukTyping;
+    e.Skip();
+  });
+  Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
+    FUndo.Break();
+    e.Skip();
+  });
+  auto pressed = [this](wxMouseEvent& e) {
+    FKeyKind = TLineUndo::ukOther;
+    e.Skip();
+  };
+  Bind(wxEVT_LEFT_DOWN, pressed);
+  Bind(wxEVT_MIDDLE_DOWN, pressed);
+  Bind(wxEVT_RIGHT_DOWN, pressed);
   Bind(wxEVT_MOUSEWHEEL, [this](wxMouseEvent& e) {
     const int delta = e.GetWheelAxis() == wxMOUSE_WHEEL_VERTICAL ? e.GetWheelRotation() : 0;
     if (e.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL || !DoMouseWheel(ShiftStateOf(e), delta)) e.Skip();
@@ -61,10 +164,199 @@ std::string TAdvancedMemo::ReplaceZeroCharacters(const std::string& AText, size_
 }
 
 TAdvancedMemo::~TAdvancedMemo() {
+  DisconnectTextBuffer();
   // The line view is a sibling owned by the memo: it goes with it.
   TLineView* view = FLargeView;
   FLargeView = nullptr;
   delete view;
+}
+
+// ---- the history of the toolkit's memo -----------------------------------------------------
+
+void* TAdvancedMemo::TextBuffer() {
+  const TBufferFns& f = BufferFns();
+  return f.Ok && GetConnectWidget() ? f.GetBuffer(GetConnectWidget()) : nullptr;
+}
+
+void TAdvancedMemo::ConnectTextBuffer() {
+  const TBufferFns& f = BufferFns();
+  P buffer = TextBuffer();
+  if (!buffer) return;
+  auto connect = [&](const char* ASignal, P AHandler) {
+    FBufferHandlers.push_back(f.Connect(buffer, ASignal, AHandler, this, nullptr, 0));
+  };
+  // Before the buffer's own handlers: an edit is heard before it is made,
+  // where the text it removes can still be read.
+  connect("begin-user-action", reinterpret_cast<P>(&BufferActionBegins));
+  connect("end-user-action", reinterpret_cast<P>(&BufferActionEnds));
+  connect("insert-text", reinterpret_cast<P>(&BufferInserts));
+  connect("delete-range", reinterpret_cast<P>(&BufferDeletes));
+  connect("mark-set", reinterpret_cast<P>(&BufferMarkSet));
+}
+
+void TAdvancedMemo::DisconnectTextBuffer() {
+  const TBufferFns& f = BufferFns();
+  if (P buffer = FBufferHandlers.empty() ? nullptr : TextBuffer())
+    for (const unsigned long id : FBufferHandlers)
+      if (id) f.Disconnect(buffer, id);
+  FBufferHandlers.clear();
+}
+
+void TAdvancedMemo::BufferActionBegins(void*, void* AMemo) {
+  auto* m = static_cast<TAdvancedMemo*>(AMemo);
+  if (m->FUserAction++ > 0) return;
+  m->FActionEdits.clear();
+  long from = 0, to = 0;
+  m->GetSelection(&from, &to);
+  const long caret = m->GetInsertionPoint();
+  m->FActionCaret = static_cast<size_t>(std::max<long>(caret, 0));
+  m->FActionAnchor = static_cast<size_t>(std::max<long>(caret == from ? to : from, 0));
+}
+
+void TAdvancedMemo::BufferActionEnds(void*, void* AMemo) {
+  auto* m = static_cast<TAdvancedMemo*>(AMemo);
+  if (m->FUserAction == 0 || --m->FUserAction > 0) return;
+  // The edits of one user action make one step where they join up (a
+  // typed character over a selection removes it, then inserts itself);
+  // others, each a step of its own.
+  std::vector<TLineEdit> steps;
+  for (TLineEdit& e : m->FActionEdits) {
+    if (!steps.empty()) {
+      TLineEdit& last = steps.back();
+      if (e.Removed.empty() && e.At == last.At + m->FUndo.LengthOf(last.Inserted)) {
+        last.Inserted += e.Inserted;
+        continue;
+      }
+      if (e.Inserted.empty() && last.Inserted.empty()) {
+        if (e.At + m->FUndo.LengthOf(e.Removed) == last.At) {
+          last.Removed.insert(0, e.Removed);
+          last.At = e.At;
+          continue;
+        }
+        if (e.At == last.At) {
+          last.Removed += e.Removed;
+          continue;
+        }
+      }
+    }
+    e.AnchorBefore = m->FActionAnchor;
+    e.CaretBefore = m->FActionCaret;
+    steps.push_back(std::move(e));
+  }
+  m->FActionEdits.clear();
+  // A step continues a run of typing or of removals when the key that made
+  // it typed one character or removed one; anything else stands alone.
+  TLineUndo::TKind kind = steps.size() == 1 ? m->FKeyKind : TLineUndo::ukOther;
+  if (kind == TLineUndo::ukTyping && (!steps[0].Removed.empty() || steps[0].Inserted.empty()))
+    kind = TLineUndo::ukOther;
+  if (kind == TLineUndo::ukRemoval && (!steps[0].Inserted.empty() || steps[0].Removed.empty()))
+    kind = TLineUndo::ukOther;
+  for (TLineEdit& e : steps) m->FUndo.Record(std::move(e), kind);
+  m->FKeyKind = TLineUndo::ukOther;
+}
+
+void TAdvancedMemo::BufferInserts(void*, void* AIter, const char* AText, int ALength, void* AMemo) {
+  auto* m = static_cast<TAdvancedMemo*>(AMemo);
+  if (m->FApplying > 0 || m->FUserAction == 0) return m->BufferEdit(TLineEdit());
+  TLineEdit e;
+  e.At = static_cast<size_t>(std::max(BufferFns().IterOffset(AIter), 0));
+  if (AText) e.Inserted = ALength >= 0 ? std::string(AText, static_cast<size_t>(ALength)) : std::string(AText);
+  m->BufferEdit(std::move(e));
+}
+
+void TAdvancedMemo::BufferDeletes(void* ABuffer, void* AStart, void* AEnd, void* AMemo) {
+  auto* m = static_cast<TAdvancedMemo*>(AMemo);
+  if (m->FApplying > 0 || m->FUserAction == 0) return m->BufferEdit(TLineEdit());
+  const TBufferFns& f = BufferFns();
+  TLineEdit e;
+  e.At = static_cast<size_t>(std::max(f.IterOffset(AStart), 0));
+  if (char* removed = f.GetText(ABuffer, AStart, AEnd, 1)) {
+    e.Removed = removed;
+    f.Free(removed);
+  }
+  m->BufferEdit(std::move(e));
+}
+
+void TAdvancedMemo::BufferEdit(TLineEdit AEdit) {
+  if (FApplying > 0) return;
+  if (FUserAction == 0) {
+    // The program wrote the text (SetText, a switch of the views): there is
+    // nothing to take back, as in the line view.
+    FUndo.Clear();
+    FActionEdits.clear();
+    return;
+  }
+  if (AEdit.Removed.empty() && AEdit.Inserted.empty()) return;
+  FActionEdits.push_back(std::move(AEdit));
+}
+
+void TAdvancedMemo::BufferMarkSet(void* ABuffer, void*, void* AMark, void* AMemo) {
+  auto* m = static_cast<TAdvancedMemo*>(AMemo);
+  if (m->FUserAction > 0 || m->FApplying > 0) return;
+  const TBufferFns& f = BufferFns();
+  // The caret or the selection moved: the next edit starts a step of its own.
+  if (AMark == f.GetInsert(ABuffer) || AMark == f.GetSelectionBound(ABuffer)) m->FUndo.Break();
+}
+
+void TAdvancedMemo::ReplaceChars(size_t AFrom, size_t ATo, const std::string& AText) {
+  const TBufferFns& f = BufferFns();
+  P buffer = TextBuffer();
+  TIterSpace a, b;
+  if (ATo > AFrom) {
+    f.IterAtOffset(buffer, a.Bytes, CharOffset(AFrom));
+    f.IterAtOffset(buffer, b.Bytes, CharOffset(ATo));
+    f.Delete(buffer, a.Bytes, b.Bytes);
+  }
+  if (!AText.empty()) {
+    f.IterAtOffset(buffer, a.Bytes, CharOffset(AFrom));
+    f.Insert(buffer, a.Bytes, AText.data(), static_cast<int>(AText.size()));
+  }
+}
+
+void TAdvancedMemo::SelectChars(size_t AAnchor, size_t ACaret) {
+  const TBufferFns& f = BufferFns();
+  P buffer = TextBuffer();
+  TIterSpace caret, anchor;
+  f.IterAtOffset(buffer, caret.Bytes, CharOffset(ACaret));
+  f.IterAtOffset(buffer, anchor.Bytes, CharOffset(AAnchor));
+  f.SelectRange(buffer, caret.Bytes, anchor.Bytes);
+  ShowPosition(CharOffset(ACaret));
+}
+
+void TAdvancedMemo::Undo() {
+  if (FLarge && FLargeView) return FLargeView->Undo();
+  if (!IsEditable() || !TextBuffer()) return;
+  const std::vector<TLineEdit> group = FUndo.TakeUndo();
+  if (group.empty()) return;
+  ++FApplying;
+  for (auto it = group.rbegin(); it != group.rend(); ++it)
+    ReplaceChars(it->At, it->At + FUndo.LengthOf(it->Inserted), it->Removed);
+  SelectChars(group.front().AnchorBefore, group.front().CaretBefore);
+  --FApplying;
+  FireEvent(OnChange, this);
+}
+
+void TAdvancedMemo::Redo() {
+  if (FLarge && FLargeView) return FLargeView->Redo();
+  if (!IsEditable() || !TextBuffer()) return;
+  const std::vector<TLineEdit> group = FUndo.TakeRedo();
+  if (group.empty()) return;
+  ++FApplying;
+  for (const TLineEdit& e : group) ReplaceChars(e.At, e.At + FUndo.LengthOf(e.Removed), e.Inserted);
+  const size_t end = group.back().At + FUndo.LengthOf(group.back().Inserted);
+  SelectChars(end, end);
+  --FApplying;
+  FireEvent(OnChange, this);
+}
+
+bool TAdvancedMemo::CanUndo() const {
+  if (FLarge && FLargeView) return !FLargeView->ReadOnly && FLargeView->CanUndo();
+  return IsEditable() && FUndo.CanUndo();
+}
+
+bool TAdvancedMemo::CanRedo() const {
+  if (FLarge && FLargeView) return !FLargeView->ReadOnly && FLargeView->CanRedo();
+  return IsEditable() && FUndo.CanRedo();
 }
 
 std::string TAdvancedMemo::Text() const { return FLarge && FLargeView ? FLargeView->Text() : WxToStr(GetValue()); }
@@ -509,7 +801,14 @@ void TAdvancedMemo::ClipboardEvent(wxClipboardTextEvent& AEvent, bool ACut) {
   if (ACut && IsEditable()) {
     long from = 0, to = 0;
     GetSelection(&from, &to);
-    if (from != to) wxTextCtrl::Remove(from, to);
+    if (from != to) {
+      // The user's cut, a step that Ctrl+Z takes back.
+      const TBufferFns& f = BufferFns();
+      P buffer = TextBuffer();
+      if (buffer) f.BeginUserAction(buffer);
+      wxTextCtrl::Remove(from, to);
+      if (buffer) f.EndUserAction(buffer);
+    }
   }
 }
 

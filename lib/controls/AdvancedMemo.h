@@ -16,6 +16,15 @@
 // of the two shows the text. Setting a small text brings the toolkit's memo
 // back.
 //
+// Ctrl+Z takes back the user's last step and Ctrl+Shift+Z or Ctrl+Y does it
+// again, in the same steps at every size: the line view keeps its own
+// history, and the memo keeps one for the toolkit's memo (which has none)
+// grouped as the view groups its own: a run of typed characters, or of
+// Backspaces or of Deletes, is one step; Return, a paste, a cut, a typed
+// character that replaces a selection each make one; a move of the caret or
+// the focus leaving ends a run. A text the program writes leaves nothing to
+// take back.
+//
 // A memo of table rows (SetTableRows) shows its text in the line view at
 // every size: the toolkit's view gives each line the reading direction of
 // its first letter (no tag or setting of it changes that, only marks put
@@ -24,6 +33,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <wx/textctrl.h>
 
@@ -113,6 +123,12 @@ class TAdvancedMemo : public TWinControl<wxTextCtrl> {
   // CR LF each end a line as long as one kind is used throughout.
   static void CaretLineAndPos(const wxString& AText, long ASelStart, int& ALine, int& APos);
 
+  // The user's steps, taken back and done again (the keys above).
+  void Undo() override;
+  void Redo() override;
+  bool CanUndo() const override;
+  bool CanRedo() const override;
+
   bool SetFont(const wxFont& AFont) override;
   bool SetBackgroundColour(const wxColour& AColour) override;
   bool SetForegroundColour(const wxColour& AColour) override;
@@ -135,6 +151,36 @@ class TAdvancedMemo : public TWinControl<wxTextCtrl> {
   bool IsLarge(const std::string& AText) const;
   void ShowLargeView(bool ALarge);
   void CaretOfLargeView(int& ALine, int& APos) const;
+  // The history of the toolkit's memo: every change of its text, heard from
+  // the toolkit's text buffer (the signal handlers take the memo as their
+  // data; they are connected for the memo's life).
+  void ConnectTextBuffer();
+  void DisconnectTextBuffer();
+  static void BufferActionBegins(void* ABuffer, void* AMemo);
+  static void BufferActionEnds(void* ABuffer, void* AMemo);
+  static void BufferInserts(void* ABuffer, void* AIter, const char* AText, int ALength, void* AMemo);
+  static void BufferDeletes(void* ABuffer, void* AStart, void* AEnd, void* AMemo);
+  static void BufferMarkSet(void* ABuffer, void* AIter, void* AMark, void* AMemo);
+  // An edit heard from the buffer: a part of the user's step under way, or
+  // a write by the program, which leaves nothing to take back.
+  void BufferEdit(TLineEdit AEdit);
+  // Replaces the characters [AFrom, ATo) by AText, then puts the anchor and
+  // the caret (character offsets) and shows the caret; none of it is heard as
+  // a change of the user.
+  void ReplaceChars(size_t AFrom, size_t ATo, const std::string& AText);
+  void SelectChars(size_t AAnchor, size_t ACaret);
+  // The toolkit's text buffer of the memo (nullptr without the toolkit's
+  // functions); the memo's text view keeps one buffer for its whole life.
+  void* TextBuffer();
+  std::vector<unsigned long> FBufferHandlers;
+  TLineUndo FUndo;
+  int FUserAction = 0;   // depth of the toolkit's user actions under way
+  int FApplying = 0;     // the memo writes a step taken back or done again
+  std::vector<TLineEdit> FActionEdits;  // the edits of the user action under way
+  size_t FActionAnchor = 0, FActionCaret = 0;
+  // What the key just pressed does to the text: types a character, removes
+  // one, or anything else (the runs of a step are made of the first two).
+  TLineUndo::TKind FKeyKind = TLineUndo::ukOther;
   int FLastFirstVisibleLine = -1;
   int FFontSize = 0;
   int FDefaultPointSize = 0;  // the toolkit's size, taken at creation

@@ -119,7 +119,19 @@ void TColorEdit::EditChanged() {
   // reads now is announced when it is a colour. A typed colour that the
   // normal form rewrites is so announced twice; an incomplete text neither
   // changes the colour nor is announced.
-  SetColorAsHexColor(FEdit->Text());
+  const wxString typed = FEdit->GetValue();
+  const long caret = FEdit->GetInsertionPoint();
+  SetColorAsHexColor(WxToStr(typed));
+  if (FEdit->GetValue() != typed) {
+    // The text was written anew in the normal form, which puts the caret at
+    // its start: a seventh digit typed after six gave "7#123456". The caret
+    // goes back behind the digit it stood behind: the normal form keeps the
+    // digits in their order behind its "#".
+    long digits = 0;
+    for (long i = 0; i < caret && i < static_cast<long>(typed.length()); ++i)
+      if (wxIsxdigit(typed[static_cast<size_t>(i)])) ++digits;
+    FEdit->SetInsertionPoint(std::min(digits + 1, FEdit->GetLastPosition()));
+  }
   if (IsValidHexColor(FEdit->Text())) FireEvent(OnChange, this);
 }
 

@@ -12,6 +12,22 @@ TIDComboBox::TIDComboBox(TComponent* AOwner, wxWindow* AParent) : TSwitchableCom
 
 void TIDComboBox::BoxChosen(wxCommandEvent&) { Change(Box()->GetSelection()); }
 
+void TIDComboBox::BoxTextChanged(wxCommandEvent&) {
+  // A choice from the list writes the text too; BoxChosen reports it.
+  if (!AllowEditing() || Box()->GetSelection() != wxNOT_FOUND) return;
+  // A typed caption chooses its line (the first of two with one caption):
+  // typing "Row 2" showed that row while the ids held another. The line is
+  // not selected in the toolkit's box, which would write the text anew and
+  // put the caret at its start; the ids and the events follow the text. The
+  // caption of the line held is no new choice.
+  const wxString typed = Box()->GetValue();
+  const int held = IndexOfIds(FSelectedIntId, FSelectedStrId);
+  if (held >= 0 && held < static_cast<int>(Box()->GetCount()) && Box()->GetString(static_cast<unsigned>(held)) == typed)
+    return;
+  const int line = Box()->FindString(typed, true);
+  if (line >= 0 && line < Count()) TakeChoice(line);
+}
+
 int TIDComboBox::HeldLine() const {
   const int held = IndexOfIds(FSelectedIntId, FSelectedStrId);
   return held >= 0 && held < static_cast<int>(GetCount()) ? held : GetSelection();
@@ -226,6 +242,10 @@ void TIDComboBox::SortItems() {
 void TIDComboBox::Change(int AIndex) {
   if (AIndex < 0 || AIndex >= Count()) return;
   if (Box()->GetSelection() != AIndex && AIndex < static_cast<int>(Box()->GetCount())) Box()->SetSelection(AIndex);
+  TakeChoice(AIndex);
+}
+
+void TIDComboBox::TakeChoice(int AIndex) {
   FShowedNoRow = false;
   FSelectedIntId = FItems[AIndex].IntId;
   FSelectedStrId = FItems[AIndex].StrId;

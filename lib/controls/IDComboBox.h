@@ -9,7 +9,9 @@
 //
 // The control is a frame around the toolkit's box (TSwitchableComboBox):
 // with AllowEditing a combo box with a text field, without it a pure
-// drop-down list.
+// drop-down list. A text typed into the field that is a line's caption
+// chooses that line as a choice from the list does; any other typed text
+// leaves the selected ids as they were.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -74,11 +76,14 @@ class TIDComboBox : public TSwitchableComboBox {
 
  protected:
   void BoxChosen(wxCommandEvent& AEvent) override;
+  void BoxTextChanged(wxCommandEvent& AEvent) override;
   // The line of the selected ids (a typed text leaves them as they were).
   int HeldLine() const override;
 
  private:
   int Append1(const TIDComboBoxItem& AItem);
+  // Takes over the ids of line AIndex (in range) and reports the choice.
+  void TakeChoice(int AIndex);
   static std::string KeyOf(const std::string& AText);
   void QuickSort(std::vector<std::string>& AKeys, int ALo, int AHi);
 

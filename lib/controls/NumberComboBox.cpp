@@ -6,6 +6,7 @@
 
 #include "QNKBasic.h"
 #include "VxApplication.h"
+#include "WholeNumberText.h"
 
 TNumberComboBox::TNumberComboBox(TComponent* AOwner, wxWindow* AParent)
     : TSwitchableComboBox(AOwner, AParent, false) {
@@ -14,6 +15,7 @@ TNumberComboBox::TNumberComboBox(TComponent* AOwner, wxWindow* AParent)
   FUpdating = true;
   SetSelection(0);
   FUpdating = false;
+  NoteShownText();
 }
 
 void TNumberComboBox::BoxChosen(wxCommandEvent&) {
@@ -21,7 +23,48 @@ void TNumberComboBox::BoxChosen(wxCommandEvent&) {
 }
 
 void TNumberComboBox::BoxTextChanged(wxCommandEvent&) {
-  if (!FUpdating && AllowEditing()) Change();
+  if (FUpdating || !AllowEditing()) return;
+  const wxString typed = GetValue();
+  const std::string text = WxToStr(typed);
+  if (IsNumberBeyondInt32(text)) {
+    // A number the value cannot hold is refused as it is typed or pasted:
+    // the box goes back to its text before, the caret where it stood. (The
+    // box showed 99999999999 while the value held 999999999, the last number
+    // typed that fitted.)
+    const long caret = Box()->GetInsertionPoint();
+    const wxString before = StrToWx(FShownText);
+    const long grown = static_cast<long>(typed.length()) - static_cast<long>(before.length());
+    FUpdating = true;
+    Box()->ChangeValue(before);
+    Box()->SetInsertionPoint(std::clamp<long>(caret - std::max<long>(grown, 0), 0, Box()->GetLastPosition()));
+    FUpdating = false;
+    return;
+  }
+  FShownText = text;
+  Change();
+}
+
+void TNumberComboBox::BoxLeft() {
+  // A text the value did not take ("abc", "-", nothing) or took in another
+  // form ("05") gives way to the value held once the user leaves the box:
+  // it was left on show beside a value that is another.
+  if (AllowEditing()) ShowHeldValue();
+}
+
+void TNumberComboBox::NoteShownText() { FShownText = WxToStr(GetValue()); }
+
+void TNumberComboBox::ShowHeldValue() {
+  const std::string held = ValueAsString();
+  if (WxToStr(GetValue()) == held) return;
+  const int64_t offset = static_cast<int64_t>(FValue) - FValueMin;
+  if (FValue >= FValueMin && FValue <= FValueMax && offset % FValueInterval == 0) {
+    SelectStep(offset / FValueInterval);  // its row
+  } else {
+    FUpdating = true;
+    Box()->ChangeValue(StrToWx(held));
+    FUpdating = false;
+  }
+  NoteShownText();
 }
 
 TNotifyEvent* TNumberComboBox::FindNotifyEvent(const std::string& AName) {
@@ -49,6 +92,7 @@ void TNumberComboBox::BuildItems() {
   Box()->Append(rows);
   Thaw();
   FUpdating = false;
+  NoteShownText();
 }
 
 int64_t TNumberComboBox::RowsShown() const {
@@ -66,6 +110,7 @@ void TNumberComboBox::SelectStep(int64_t AStep) {
   FUpdating = true;
   SetSelection(static_cast<int>(AStep - FFirstStep));
   FUpdating = false;
+  NoteShownText();
 }
 
 void TNumberComboBox::SetValue(int32_t AValue) {
@@ -93,6 +138,7 @@ void TNumberComboBox::FitValueToRows() {
     FUpdating = true;
     Box()->ChangeValue(StrToWx(std::to_string(FValue)));
     FUpdating = false;
+    NoteShownText();
     return;
   }
   // A fixed list shows rows only: the step at or below the value.
@@ -146,6 +192,7 @@ void TNumberComboBox::Change() {
       FUpdating = true;
       SetSelection(static_cast<int>(step - FFirstStep));
       FUpdating = false;
+      NoteShownText();
     });
   FireEvent(OnChange, this);
 }

@@ -20,6 +20,13 @@
 // change by the user and fires nothing. Without it the box showed no row, or
 // held a value outside its own range that was then stored.
 //
+// Typing (AllowEditing) takes any whole number into the value, also one
+// beyond ValueMin..ValueMax, but the box shows no number the value does not
+// hold: a number beyond the 32-bit range is refused as it is typed or pasted
+// (the text goes back to what it was, the caret where it stood), and leaving
+// the box shows the value held in place of a text that is no number ("abc",
+// "-", nothing) or a number in another form ("05").
+//
 // ValueMin and ValueMax take any new value: testing the stored range first
 // would, once a new minimum above the maximum (or a maximum below the
 // minimum) had inverted it, refuse every later change, and the box could not
@@ -73,6 +80,7 @@ class TNumberComboBox : public TSwitchableComboBox {
   // choice from the list writes too, so each is reported once.
   void BoxChosen(wxCommandEvent& AEvent) override;
   void BoxTextChanged(wxCommandEvent& AEvent) override;
+  void BoxLeft() override;
 
  private:
   void BuildItems();
@@ -85,7 +93,13 @@ class TNumberComboBox : public TSwitchableComboBox {
   void FitValueToRows();
   // Selects the row of step AStep (moving the window to it), without events.
   void SelectStep(int64_t AStep);
+  // The text the box shows now is the one to go back to when a typed text is
+  // refused.
+  void NoteShownText();
+  // The box shows the value held: its row when one shows it, else its number.
+  void ShowHeldValue();
   int64_t FFirstStep = 0;
   int32_t FValue = 0, FValueMin = 0, FValueMax = 10, FValueInterval = 1;
   bool FUpdating = false;
+  std::string FShownText;
 };

@@ -59,6 +59,7 @@ void TSwitchableComboBox::MakeBox(const wxArrayString& ALines, int ASelected, co
     FBox->ChangeValue(AText);
   FBox->Bind(wxEVT_COMBOBOX, &TSwitchableComboBox::Chosen, this);
   FBox->Bind(wxEVT_TEXT, &TSwitchableComboBox::TextChanged, this);
+  FBox->Bind(wxEVT_KILL_FOCUS, &TSwitchableComboBox::FocusLost, this);
   ApplyDropDownCount(FBox, FDropDownCount);
   // The frame's own size follows the new box (a size asked for before
   // there was a box, or of a box of the other kind, would make a sizer give
@@ -68,6 +69,7 @@ void TSwitchableComboBox::MakeBox(const wxArrayString& ALines, int ASelected, co
   if (!old) return;
   old->Unbind(wxEVT_COMBOBOX, &TSwitchableComboBox::Chosen, this);
   old->Unbind(wxEVT_TEXT, &TSwitchableComboBox::TextChanged, this);
+  old->Unbind(wxEVT_KILL_FOCUS, &TSwitchableComboBox::FocusLost, this);
   old->Hide();
   if (hadFocus) FBox->SetFocus();
   if (FInBoxEvent > 0) {
@@ -130,6 +132,13 @@ void TSwitchableComboBox::WheelOverText(wxMouseEvent& AEvent) {
 void TSwitchableComboBox::TextChanged(wxCommandEvent& AEvent) {
   ++FInBoxEvent;
   BoxTextChanged(AEvent);
+  --FInBoxEvent;
+}
+
+void TSwitchableComboBox::FocusLost(wxFocusEvent& AEvent) {
+  AEvent.Skip();
+  ++FInBoxEvent;
+  BoxLeft();
   --FInBoxEvent;
 }
 

@@ -62,6 +62,8 @@ class TSwitchableComboBox : public TCompositeControl {
   // The box's text changed (the toolkit's wxEVT_TEXT of the box: typing, and
   // in an editable box also a choice from the list, which writes the text).
   virtual void BoxTextChanged(wxCommandEvent&) {}
+  // The box's text field (or list) lost the focus: the user left it.
+  virtual void BoxLeft() {}
   // The line the box holds, from which a turn of the wheel moves: the
   // toolkit's selected line (none while a typed text shows no line).
   virtual int HeldLine() const { return FBox->GetSelection(); }
@@ -80,6 +82,7 @@ class TSwitchableComboBox : public TCompositeControl {
   void MakeBox(const wxArrayString& ALines, int ASelected, const wxString& AText);
   void Chosen(wxCommandEvent& AEvent);
   void TextChanged(wxCommandEvent& AEvent);
+  void FocusLost(wxFocusEvent& AEvent);
   void WheelOverText(wxMouseEvent& AEvent);
 
   bool FAllowEditing;

@@ -6,27 +6,10 @@
 #include "QNKUtf8Chars.h"
 #include "VxApplication.h"
 #include "VxLayout.h"
+#include "WholeNumberText.h"
 
 namespace {
 constexpr int kBoxGap = 3;
-
-// An integer of the given range: converting with two different defaults
-// gives the same number.
-bool IsInt32Text(const std::string& AText) {
-  return !AText.empty() && StrToIntDef(AText, 0) == StrToIntDef(AText, 1);
-}
-// A whole number that the value cannot hold: an integer beyond the 32-bit
-// range, in any form the number syntax reads, or a run of decimal digits
-// (after blanks and a sign) too long for any integer.
-bool IsNumberOutOfRange(const std::string& AText) {
-  if (IsInt32Text(AText)) return false;
-  int64_t v = 0;
-  if (TryStrToInt64(AText, v)) return true;
-  size_t i = AText.find_first_not_of(" \t");
-  if (i == std::string::npos) return false;
-  if (AText[i] == '+' || AText[i] == '-') ++i;
-  return i < AText.size() && AText.find_first_not_of("0123456789", i) == std::string::npos;
-}
 }  // namespace
 
 TTimeShiftEdit::TTimeShiftEdit(TComponent* AOwner, wxWindow* AParent) : TCompositeControl(AOwner, AParent) {
@@ -67,7 +50,7 @@ void TTimeShiftEdit::ChildChanged() {
   // pasted: the edit goes back to its text before, with the caret where
   // it stood. (Typing 4294967296 showed that number while the value kept
   // the last one that fitted, 429496729.)
-  if (IsNumberOutOfRange(t)) {
+  if (IsNumberBeyondInt32(t)) {
     const long caret = FEdit->GetInsertionPoint();
     const long grown = static_cast<long>(FEdit->GetValue().length()) - static_cast<long>(StrToWx(FEditText).length());
     ++FQuietDepth;

@@ -285,6 +285,14 @@ size_t TLineUndo::SizeOf(const std::vector<TLineEdit>& AGroup) {
   return n;
 }
 
+size_t TLineUndo::LengthOf(const std::string& AText) const {
+  if (!CountCharacters) return AText.size();
+  size_t n = 0;
+  for (const char c : AText)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+  return n;
+}
+
 void TLineUndo::Record(TLineEdit AEdit, TKind AKind) {
   for (const auto& g : FUndone) FBytes -= SizeOf(g);
   FUndone.clear();
@@ -292,11 +300,11 @@ void TLineUndo::Record(TLineEdit AEdit, TKind AKind) {
   if (AKind != ukOther && AKind == FLastKind && !FDone.empty()) {
     TLineEdit& last = FDone.back().back();
     if (AKind == ukTyping && last.Removed.empty() && AEdit.Removed.empty() &&
-        AEdit.At == last.At + last.Inserted.size()) {
+        AEdit.At == last.At + LengthOf(last.Inserted)) {
       last.Inserted += AEdit.Inserted;
       merged = true;
     } else if (AKind == ukRemoval && last.Inserted.empty() && AEdit.Inserted.empty()) {
-      if (AEdit.At + AEdit.Removed.size() == last.At) {  // Backspace
+      if (AEdit.At + LengthOf(AEdit.Removed) == last.At) {  // Backspace
         last.Removed.insert(0, AEdit.Removed);
         last.At = AEdit.At;
         merged = true;

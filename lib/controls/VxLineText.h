@@ -169,6 +169,8 @@ class TLineText {
 };
 
 // One edit: at At, Removed was replaced by Inserted; the selection before it.
+// Offsets count bytes of the text, or characters where the history says so
+// (TLineUndo::CountCharacters).
 struct TLineEdit {
   size_t At = 0;
   std::string Removed, Inserted;
@@ -195,6 +197,11 @@ class TLineUndo {
   // The bytes all groups hold; the oldest groups go beyond LimitBytes.
   size_t Bytes() const { return FBytes; }
   size_t LimitBytes = size_t(256) << 20;
+  // The offsets of the edits count characters (UTF-8 sequences), not bytes:
+  // the history of a text box whose places are characters.
+  bool CountCharacters = false;
+  // The length of AText in the unit of the offsets.
+  size_t LengthOf(const std::string& AText) const;
 
  private:
   static size_t SizeOf(const std::vector<TLineEdit>& AGroup);

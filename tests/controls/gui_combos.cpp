@@ -1169,6 +1169,66 @@ TEST(IDComboBox, WheelMovesFromTheHeldRowPastATypedText) {
   }
 }
 
+// In an editable box, a typed text that is a row's caption chooses that row,
+// as a choice from the list does: the ids follow and both events fire once.
+// (Typing "Row 2" showed it while the box held row 0.) A text that is no
+// row's caption (other letter case, a row that is not there) leaves the ids;
+// the caption of the row held fires nothing. With two rows of one caption
+// the first is chosen.
+TEST(IDComboBox, ATypedCaptionChoosesItsRow) {
+  Host h;
+  h.Frame->SetClientSize(400, 200);
+  auto* c = new TIDComboBox(nullptr, h.Panel);
+  c->SetSize(10, 10, 240, c->GetBestSize().y);
+  for (int i = 0; i < 5; ++i) c->AddItem("Row " + std::to_string(i), "r" + std::to_string(i), 10 * i);
+  c->AddItem("Row 2", "again", 99);
+  std::vector<std::string> log;
+  c->OnSelectionChange = [&](TComponent*, const std::string& sid, int32_t iid) {
+    log.push_back("sel:" + sid + ":" + std::to_string(iid));
+  };
+  c->OnChange = [&](TComponent*) { log.push_back("change"); };
+  h.Show();
+  ASSERT_TRUE(VxWaitClickable(c->Box()));
+  struct TCase {
+    const char* Typed;
+    int32_t HeldIntId;
+    const char* HeldStrId;
+    std::vector<std::string> Log;
+  };
+  const TCase cases[] = {
+      {"Row 2", 20, "r2", {"sel:r2:20", "change"}},
+      {"Row 4", 40, "r4", {"sel:r4:40", "change"}},
+      {"row 3", 0, "r0", {}},
+      {"Row 9", 0, "r0", {}},
+      {"Row 0", 0, "r0", {}},
+      {"Row 2 ", 20, "r2", {"sel:r2:20", "change"}},  // the caption passes by on the way
+  };
+  for (const TCase& k : cases) {
+    SCOPED_TRACE(std::string("typed \"") + k.Typed + "\"");
+    c->SetSelectedIntId(0);
+    ASSERT_EQ(c->GetSelection(), 0);
+    log.clear();
+    ASSERT_TRUE(VxReplaceTextIn(c->Box(), k.Typed));
+    EXPECT_EQ(WxToStr(c->GetValue()), k.Typed);
+    EXPECT_EQ(c->SelectedIntId(), k.HeldIntId);
+    EXPECT_EQ(c->SelectedStrId(), k.HeldStrId);
+    EXPECT_EQ(log, k.Log);
+  }
+  // A row chosen by a key after a typed caption is reported once, and the
+  // box holds the row it shows.
+  c->SetSelectedIntId(0);
+  ASSERT_TRUE(VxReplaceTextIn(c->Box(), "Row 3"));
+  ASSERT_EQ(c->SelectedIntId(), 30);
+  log.clear();
+  ASSERT_TRUE(VxPressKey(WXK_DOWN, wxMOD_NONE, c->Box()));
+  ASSERT_TRUE(VxWaitFor([&] { return log.size() >= 2; })) << "the key chose no row";
+  const int shown = c->GetSelection();
+  ASSERT_GE(shown, 0);
+  EXPECT_EQ(c->SelectedIntId(), c->GetItemIntId(shown));
+  EXPECT_EQ(log, (std::vector<std::string>{"sel:" + c->GetItemStrId(shown) + ":" + std::to_string(c->GetItemIntId(shown)),
+                                           "change"}));
+}
+
 TEST(IDComboBox, SortingKeepsRecordsWithLinesAndSelection) {
   Host h;
   auto* c = new TIDComboBox(nullptr, h.Panel);

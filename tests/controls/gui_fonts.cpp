@@ -1391,3 +1391,50 @@ TEST(ColorEdit, TypedAfterAClickAndTheDialogByKeys) {
   EXPECT_EQ(ce->ColorAsHexColor(), colour);
   EXPECT_EQ(changes, 3);
 }
+
+// A typed digit that completes a colour makes the edit write the text anew
+// in its normal form; the caret stays after the digit typed, wherever it was
+// typed, so the next key goes on from there. (The caret went to the start:
+// a seventh digit typed after six gave "7#123456".)
+TEST(ColorEdit, TheCaretStaysWhereTheUserTypedWhenTheTextIsRewritten) {
+  Host h;
+  auto* ce = new TColorEdit(nullptr, h.Panel);
+  ce->SetSize(10, 10, 200, ce->GetSize().y);
+  ASSERT_TRUE(VxWaitClickable(ce->Edit()));
+  struct TStep {
+    int Key;            // a key pressed first (0: none)
+    const char* Typed;  // then these characters
+    const char* Text;   // the edit's text after them
+    long Caret;         // and the caret
+    const char* Held;   // the colour held
+  };
+  struct TCase {
+    const char* Name;
+    std::vector<TStep> Steps;
+  };
+  const TCase cases[] = {
+      {"six digits, then a seventh",
+       {{0, "123456", "#123456", 7, "123456"}, {0, "7", "#1234567", 8, "123456"}}},
+      {"a digit typed before five",
+       {{0, "12345", "12345", 5, "FFFFFF"}, {WXK_HOME, "a", "#A12345", 2, "A12345"},
+        {0, "b", "#Ab12345", 3, "A12345"}}},
+      {"the sixth digit after a Backspace, in lower case",
+       {{0, "abcdef", "#ABCDEF", 7, "ABCDEF"}, {WXK_BACK, "", "#ABCDE", 6, "ABCDEF"},
+        {0, "f", "#ABCDEF", 7, "ABCDEF"}, {WXK_LEFT, "", "#ABCDEF", 6, "ABCDEF"}, {0, "0", "#ABCDE0F", 7, "ABCDEF"}}},
+  };
+  for (const TCase& k : cases) {
+    SCOPED_TRACE(k.Name);
+    ce->SetColorAsHexColor("FFFFFF");
+    ASSERT_TRUE(VxClickOn(ce->Edit()));
+    ASSERT_TRUE(VxPressKey('A', wxMOD_CONTROL, ce->Edit()));
+    for (const TStep& s : k.Steps) {
+      if (s.Key) {
+        ASSERT_TRUE(VxPressKey(s.Key, wxMOD_NONE, ce->Edit()));
+      }
+      ASSERT_TRUE(VxTypeText(s.Typed));
+      EXPECT_EQ(ce->Edit()->Text(), s.Text) << "after \"" << s.Typed << "\"";
+      EXPECT_EQ(ce->Edit()->GetInsertionPoint(), s.Caret) << "after \"" << s.Typed << "\"";
+      EXPECT_EQ(ce->ColorAsHexColor(), s.Held) << "after \"" << s.Typed << "\"";
+    }
+  }
+}

@@ -446,6 +446,124 @@ TEST_F(MemoHost, TextAnInputMethodCommitsArrives) {
   EXPECT_EQ(Memo->Text(), Numbered(1000));
 }
 
+// Ctrl+Z and its redo (Ctrl+Shift+Z, Ctrl+Y) work alike at every size: in
+// the toolkit's memo that holds a small text and in the line view that holds
+// a large one. A run of typed characters is one step, as is a run of
+// Backspaces or of Deletes; a move of the caret, Return, a paste and a
+// typed character that replaces a selection each start a step of their
+// own; each step taken back or done again is one change; a text set by the
+// program leaves nothing to take back; a read-only memo takes nothing back.
+// Runs of characters of several bytes are runs as well; a cut whose text a
+// hook gives is taken back as any cut.
+// (Ctrl+Z did nothing in the small memo: "abc def" stayed.)
+TEST_F(MemoHost, CtrlZTakesBackTheSameStepsAtEverySize) {
+  struct TStep {
+    int Key;            // a key pressed (0: none)
+    int Modifiers;
+    const char* Typed;  // then these characters typed
+    const char* Text;   // the text after it, "%" standing for the text set first
+    int Changes;        // OnChange heard, or -1: not counted
+  };
+  const int ctrl = wxMOD_CONTROL, shift = wxMOD_SHIFT;
+  const TStep steps[] = {
+      {0, 0, "abc def", "%abc def", -1},
+      {'z', ctrl, "", "%", 1},
+      {'z', ctrl | shift, "", "%abc def", 1},
+      {'z', ctrl, "", "%", 1},
+      {'y', ctrl, "", "%abc def", 1},
+      {WXK_BACK, 0, "", "%abc de", -1},
+      {WXK_BACK, 0, "", "%abc d", -1},
+      {WXK_HOME, 0, "", "%abc d", 0},
+      {WXK_DELETE, 0, "", "%bc d", -1},
+      {WXK_DELETE, 0, "", "%c d", -1},
+      {'z', ctrl, "", "%abc d", 1},    // both Deletes
+      {'z', ctrl, "", "%abc def", 1},  // both Backspaces
+      {WXK_END, 0, "x", "%abc defx", -1},
+      {WXK_LEFT, 0, "", "%abc defx", 0},
+      {WXK_RIGHT, 0, "y", "%abc defxy", -1},
+      {'z', ctrl, "", "%abc defx", 1},
+      {'z', ctrl, "", "%abc def", 1},
+      {WXK_RETURN, 0, "b", "%abc def\nb", -1},
+      {'z', ctrl, "", "%abc def\n", 1},
+      {'z', ctrl, "", "%abc def", 1},
+      {'v', ctrl, "", "%abc defPASTE", -1},
+      {'z', ctrl, "", "%abc def", 1},
+      {WXK_HOME, shift, "Q", "%Q", -1},
+      {'z', ctrl, "", "%abc def", 1},
+      {'z', ctrl, "", "%", 1},
+      {'z', ctrl, "", "%", 0},  // nothing left to take back
+      {'y', ctrl, "", "%abc def", 1},
+      // Characters of two, three and four bytes: one run of typing, one run
+      // of Backspaces.
+      {0, 0, "\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80", "%abc def\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80", -1},
+      {WXK_BACK, 0, "", "%abc def\xC3\xA4\xE2\x82\xAC", -1},
+      {WXK_BACK, 0, "", "%abc def\xC3\xA4", -1},
+      {'z', ctrl, "", "%abc def\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80", 1},
+      {'z', ctrl, "", "%abc def", 1},
+      // A cut whose text a hook gives (see below) is a step too.
+      {WXK_HOME, shift, "", "%abc def", 0},
+      {'x', ctrl, "", "%", -1},
+      {'z', ctrl, "", "%abc def", 1},
+  };
+  struct TSize {
+    const char* Name;
+    std::string Text;
+    bool Large;
+  };
+  const TSize sizes[] = {{"small", Numbered(10) + "\n", false}, {"large", Numbered(1000) + "\n", true}};
+  auto expand = [](const char* AText, const std::string& AFirst) {
+    std::string r;
+    for (const char* p = AText; *p; ++p) r += *p == '%' ? AFirst : std::string(1, *p);
+    return r;
+  };
+  int changes = 0;
+  Memo->OnChange = [&](TComponent*) { ++changes; };
+  Memo->OnCopyToClipboard = [](TComponent*, std::string& AText, bool&) { AText = "HOOK"; };
+  for (const TSize& size : sizes) {
+    SCOPED_TRACE(size.Name);
+    Memo->SetEditable(true);
+    Memo->SetText(size.Text);
+    ASSERT_EQ(Memo->IsLargeText(), size.Large);
+    wxWindow* editor = size.Large ? static_cast<wxWindow*>(View()) : Memo;
+    ASSERT_TRUE(VxFocus(editor));
+    ASSERT_TRUE(VxPressKey(WXK_END, ctrl, editor));
+    ASSERT_TRUE(ClipboardSetText("PASTE"));
+    for (size_t i = 0; i < std::size(steps); ++i) {
+      const TStep& s = steps[i];
+      SCOPED_TRACE("step " + std::to_string(i + 1));
+      changes = 0;
+      if (s.Key) {
+        ASSERT_TRUE(VxPressKey(s.Key, s.Modifiers, editor));
+      }
+      if (*s.Typed) {
+        ASSERT_TRUE(VxTypeText(s.Typed));
+      }
+      // A paste arrives once the toolkit has read the clipboard.
+      const std::string want = expand(s.Text, size.Text);
+      EXPECT_TRUE(VxWaitFor([&] { return Memo->Text() == want; }))
+          << "the text ends in \"" << Memo->Text().substr(size.Text.size() - 1) << "\"";
+      if (s.Changes >= 0) {
+        EXPECT_EQ(changes, s.Changes);
+      }
+    }
+    EXPECT_EQ(ClipboardGetText(), "HOOK");
+    // A text the program sets leaves nothing to take back.
+    Memo->SetText(size.Text + "set");
+    ASSERT_TRUE(VxPressKey('z', ctrl, editor));
+    EXPECT_EQ(Memo->Text(), size.Text + "set");
+    // A read-only memo takes nothing back.
+    ASSERT_TRUE(VxPressKey(WXK_END, ctrl, editor));
+    ASSERT_TRUE(VxTypeText("r"));
+    ASSERT_EQ(Memo->Text(), size.Text + "setr");
+    Memo->SetEditable(false);
+    ASSERT_TRUE(VxPressKey('z', ctrl, editor));
+    EXPECT_EQ(Memo->Text(), size.Text + "setr");
+    Memo->SetEditable(true);
+    ASSERT_TRUE(VxPressKey('z', ctrl, editor));
+    EXPECT_EQ(Memo->Text(), size.Text + "set");
+  }
+}
+
 // A line of 300,000 characters is one row, laid out piece by piece (cut
 // between words where it has blanks), and edited at its end.
 TEST_F(MemoHost, ALongLineIsOneRowDrawnInPieces) {

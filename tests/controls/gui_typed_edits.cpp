@@ -417,6 +417,75 @@ TEST(NumberComboBox, NewRangeKeepsTheValueShown) {
   EXPECT_EQ(changes, 1);  // the program's writes fire nothing
 }
 
+// An editable number box shows the number it holds. Typed numbers are taken
+// beyond the box's range (0 to 100 here), but one beyond what the value can
+// hold is refused key by key: the text goes back to what it was, the caret
+// where it stood (99999999999 was shown while the value held 999999999). A
+// text that is no number ("abc", an empty text, "-") keeps the last value
+// while it stands; leaving the box shows the value held again, as does a
+// number typed in another form ("05"), and reports no change.
+TEST(NumberComboBox, TypedTextShowsTheNumberItHolds) {
+  Host h(true);
+  auto* c = new TNumberComboBox(nullptr, h.Panel);
+  c->SetSize(10, 10, 200, -1);
+  c->SetValueMax(100);
+  c->SetAllowEditing(true);
+  auto* other = new TEdit(nullptr, h.Panel);
+  other->SetSize(10, 80, 200, -1);
+  ASSERT_TRUE(VxWaitClickable(c->Box()));
+  int changes = 0;
+  c->OnChange = [&](TComponent*) { ++changes; };
+  struct TCase {
+    const char* Typed;  // over the whole text
+    const char* Shown;  // then
+    int32_t Held;
+    const char* ShownAfterLeaving;
+  };
+  const TCase cases[] = {
+      {"99999999999", "999999999", 999999999, "999999999"},
+      {"-99999999999", "-999999999", -999999999, "-999999999"},
+      {"2147483647", "2147483647", 2147483647, "2147483647"},
+      {"2147483648", "214748364", 214748364, "214748364"},
+      {"-2147483649", "-214748364", -214748364, "-214748364"},
+      {"42", "42", 42, "42"},
+      {"abc", "abc", 7, "7"},
+      {"-", "-", 7, "7"},
+      {"", "", 7, "7"},
+      {"05", "05", 5, "5"},
+  };
+  for (const TCase& k : cases) {
+    SCOPED_TRACE(std::string("typed \"") + k.Typed + "\"");
+    c->SetValue(7);
+    ASSERT_EQ(WxToStr(c->GetValue()), "7");
+    ASSERT_TRUE(VxReplaceTextIn(c->Box(), k.Typed));
+    EXPECT_EQ(WxToStr(c->GetValue()), k.Shown);
+    EXPECT_EQ(c->Value(), k.Held);
+    changes = 0;
+    ASSERT_TRUE(VxPressKey(WXK_TAB, wxMOD_NONE, c->Box()));
+    ASSERT_TRUE(VxWaitFor([c] { return !c->Box()->HasFocus(); })) << "Tab did not leave the box";
+    EXPECT_EQ(WxToStr(c->GetValue()), k.ShownAfterLeaving);
+    EXPECT_EQ(c->Value(), k.Held);
+    EXPECT_EQ(c->ValueAsString(), k.ShownAfterLeaving);
+    EXPECT_EQ(changes, 0) << "leaving the box reported a change";
+  }
+  // A digit typed inside a number that it would take beyond the value's
+  // range: refused, the caret stays where it was.
+  ASSERT_TRUE(VxReplaceTextIn(c->Box(), "999999999"));
+  c->Box()->SetInsertionPoint(1);
+  changes = 0;
+  ASSERT_TRUE(VxTypeText("9"));
+  EXPECT_EQ(WxToStr(c->GetValue()), "999999999");
+  EXPECT_EQ(c->Box()->GetInsertionPoint(), 1);
+  EXPECT_EQ(c->Value(), 999999999);
+  EXPECT_EQ(changes, 0);
+  // A number within the range, typed and left, shows its row.
+  ASSERT_TRUE(VxReplaceTextIn(c->Box(), "0042"));
+  EXPECT_EQ(c->Value(), 42);
+  ASSERT_TRUE(VxFocus(other));
+  EXPECT_EQ(WxToStr(c->GetValue()), "42");
+  EXPECT_EQ(c->GetSelection(), 42);
+}
+
 // ---- edits ----------------------------------------------------------------------------------
 
 TEST(EditWithButton, ValueTypingAndButtonSide) {
