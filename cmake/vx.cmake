@@ -37,7 +37,9 @@ function(vx_test name label)
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main)
   if(label STREQUAL "gui")
-    target_link_libraries(${name} PRIVATE vx_gui_test_x11)
+    # The toolkit's warnings and criticals fail the program (see
+    # tests/platform/VxToolkitLog.h).
+    target_link_libraries(${name} PRIVATE vx_gui_test_x11 vx_gui_test_log)
   endif()
   # Shared test helpers (tests/platform) are found by name from every folder.
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/platform)

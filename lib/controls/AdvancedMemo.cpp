@@ -589,8 +589,21 @@ bool TAdvancedMemo::SetFont(const wxFont& AFont) {
   // back there once the text is laid out in the new size.
   long top = -1;
   if (!FLarge && IsShown() && HitTest(wxPoint(2, 2), &top) == wxTE_HT_UNKNOWN) top = -1;
-  const bool r = wxControl::SetFont(AFont);
-  if (FLargeView) FLargeView->SetFont(AFont);
+  // The toolkit is given the font as a style text "font:<size>pt <name>",
+  // where a bare 100, 200, ... 900 is read as a weight and the rest of the
+  // text refused: a memo set to 500 points kept its old size and the
+  // toolkit warned. Such a size is given the toolkit's smallest step (1/1024
+  // point) less: the style text then holds the whole point below (499 for
+  // 500, a difference of a fifth of a percent nobody sees), which is read as
+  // a size, and the font's size in whole points stays as chosen.
+  wxFont font = AFont;
+  if (font.IsOk()) {
+    const double points = font.GetFractionalPointSize();
+    if (points >= 100 && points <= 900 && points == static_cast<int>(points) && static_cast<int>(points) % 100 == 0)
+      font.SetFractionalPointSize(points - 1.0 / 1024);
+  }
+  const bool r = wxControl::SetFont(font);
+  if (FLargeView) FLargeView->SetFont(font);
   if (r && top >= 0) ScrollOffsetToTop(GetConnectWidget(), top);
   return r;
 }

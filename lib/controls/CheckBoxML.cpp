@@ -73,10 +73,7 @@ void TMultiLineButton<TBase>::SetLabel(const wxString& ALabel) {
 }
 
 template <class TBase>
-void TMultiLineButton<TBase>::AdjustSize() {
-  if (FBusy || !FAutoSize || !FWordWrap) return;
-  FBusy = true;
-  const wxRect bounds = this->GetRect();
+TWrappedCaption TMultiLineButton<TBase>::WrapForWidth(int AWidth) {
   const TFontTextMeasurer measurer(this->GetFont());
   // The caption wraps with the room of "ww" kept free for the mark; where
   // the toolkit's mark with its spacing and padding takes more (what the
@@ -88,14 +85,37 @@ void TMultiLineButton<TBase>::AdjustSize() {
     widest = std::max(widest, measurer.TextWidth(WxToStr(line)));
   const int markRoom = this->GetBestSize().x - widest;
   const int extra = std::max(0, markRoom - measurer.TextWidth("ww"));
-  const TWrappedCaption w = WrapCaptionToWidth(WxToStr(this->GetLabel()), bounds.width - extra, measurer);
+  TWrappedCaption w = WrapCaptionToWidth(WxToStr(this->GetLabel()), AWidth - extra, measurer);
   if (StrToWx(w.Caption) != this->GetLabel()) TBase::SetLabel(StrToWx(w.Caption));
   this->InvalidateBestSize();
-  const int h = w.Wrapped ? w.Height : this->GetBestSize().y;
+  if (!w.Wrapped) w.Height = this->GetBestSize().y;
+  return w;
+}
+
+template <class TBase>
+void TMultiLineButton<TBase>::AdjustSize() {
+  if (FBusy || !FAutoSize || !FWordWrap) return;
+  FBusy = true;
+  const wxRect bounds = this->GetRect();
+  const int h = WrapForWidth(bounds.width).Height;
   if (h != bounds.height) ::SetBounds(this, bounds.x, bounds.y, bounds.width, h);
   FLastWidth = this->GetSize().x;
   FLastHeight = this->GetSize().y;
   FBusy = false;
+}
+
+template <class TBase>
+void TMultiLineButton<TBase>::DoSetSize(int AX, int AY, int AWidth, int AHeight, int ASizeFlags) {
+  // A new width wraps the caption (and takes its height) before the toolkit
+  // lays the control out at that width. Wrapped only on the size event that
+  // follows, the lines of the wider width were first placed in the narrower
+  // one, and the toolkit reported the check button's layout.
+  if (AWidth > 0 && AWidth != this->GetSize().x && !FBusy && FAutoSize && FWordWrap) {
+    FBusy = true;
+    AHeight = WrapForWidth(AWidth).Height;
+    FBusy = false;
+  }
+  TBase::DoSetSize(AX, AY, AWidth, AHeight, ASizeFlags);
 }
 
 template class TMultiLineButton<TCheckBox>;

@@ -39,7 +39,14 @@ class TMultiLineButton : public TBase {
 
   void SetLabel(const wxString& ALabel) override;
 
+ protected:
+  void DoSetSize(int AX, int AY, int AWidth, int AHeight, int ASizeFlags) override;
+
  private:
+  // Wraps the caption for AWidth; the result's height is the one the
+  // control takes at that width.
+  TWrappedCaption WrapForWidth(int AWidth);
+
   bool FWordWrap = true;
   bool FAutoSize = true;
   bool FBusy = false;

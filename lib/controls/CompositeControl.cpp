@@ -58,6 +58,14 @@ void TCompositeControl::ArrangeNow() {
     }
   }
   const wxSize size = GetClientSize();
+  // The toolkit hands a control 1 by 1 pixels for a moment before its window
+  // is first laid out; children placed at that size are given less than
+  // their frames take and the toolkit reports each of them. They are placed
+  // at the next size, the real one.
+  if (size.x <= 1 || size.y <= 1) {
+    FArranging = false;
+    return;
+  }
   ArrangeChildren(size.x, size.y);
   FArranging = false;
 }

@@ -65,8 +65,28 @@ class TQNDFormAdapter : public IProgObjForm {
     if (B.HasTop) r.y = B.Top;
     if (B.HasWidth) r.width = B.Width;
     if (B.HasHeight) r.height = B.Height;
-    FForm->SetSize(r.x, r.y, r.width, r.height, wxSIZE_ALLOW_MINUS_ONE);
-    if ((B.HasLeft || B.HasTop) && !FForm->IsShown()) KeepPlaceWhenShown(r);
+    if (FForm->IsShown()) {
+      FForm->SetSize(r.x, r.y, r.width, r.height, wxSIZE_ALLOW_MINUS_ONE);
+      return;
+    }
+    // A window not on the screen is given the size of its inside: the
+    // stored size less the frame the toolkit knows of now. Before its first
+    // showing the toolkit does not know the window manager's frame; given an
+    // outer size then, it shrank the window by the frame once the manager
+    // told it, in the moment the window was first shown, and laid the
+    // window's contents out in the 1x1 pixels the window had until then: the
+    // menu bar got less than its items need, which the toolkit reported as a
+    // critical ("gtk_distribute_natural_allocation: assertion 'extra_space
+    // >= 0' failed"), and the window was mapped at the screen's corner. The
+    // stored place and outer size are given again once the window stands on
+    // the screen with its frame (KeepPlaceWhenShown).
+    const wxSize frame = FForm->GetSize() - FForm->GetClientSize();
+    FForm->SetClientSize(r.width - frame.x, r.height - frame.y);
+    FForm->Move(r.x, r.y, wxSIZE_ALLOW_MINUS_ONE);
+    FKeepPlace = B.HasLeft || B.HasTop;
+    FKeepWidth = B.HasWidth;
+    FKeepHeight = B.HasHeight;
+    if (FKeepPlace || FKeepWidth || FKeepHeight) KeepPlaceWhenShown(r);
   }
 
   // A window first shown under a window manager is shown by the toolkit only
@@ -79,11 +99,12 @@ class TQNDFormAdapter : public IProgObjForm {
     FWanted = ABounds;
     FPlaceChecks = 0;
     FHiddenChecks = 0;
-    FLastPlace = wxDefaultPosition;
+    FLastFrame = wxRect();
     FPlaceTimer.Start(50);
   }
   // Once the frame has stood still for a moment on the screen, it is moved
-  // (and sized) as restored, once.
+  // and sized as restored, once (a window first shown with the size of its
+  // inside stands larger by the frame the window manager gave it).
   // The checks are counted from the moment the window is on the screen: on a
   // busy machine a program may take many seconds from its start to its first
   // window, and the place must not be given up before the window is there.
@@ -102,26 +123,32 @@ class TQNDFormAdapter : public IProgObjForm {
       FPlaceTimer.Stop();
       return;
     }
-    const wxPoint place = ScreenPlace();
-    const bool settled = place == FLastPlace;
-    FLastPlace = place;
+    const wxRect frame = ScreenFrame();
+    const bool settled = frame == FLastFrame;
+    FLastFrame = frame;
     if (!settled) return;
     FPlaceTimer.Stop();
-    if (place == FWanted.GetPosition()) return;
+    // The frame's size is set through the size of the window's inside, by
+    // the difference to the frame the X server shows: the toolkit may learn
+    // the size of the manager's frame only after the window was mapped, and
+    // an outer size given before then would miss it.
+    const wxSize grow(FKeepWidth ? FWanted.width - frame.width : 0, FKeepHeight ? FWanted.height - frame.height : 0);
+    if (grow != wxSize(0, 0)) FForm->SetClientSize(FForm->GetClientSize() + grow);
+    if (!FKeepPlace || frame.GetPosition() == FWanted.GetPosition()) return;
     // The toolkit's own record may already hold the wanted place: a move
     // elsewhere and back makes it move the window for real.
     FForm->Move(FWanted.x + 1, FWanted.y);
-    FForm->SetSize(FWanted);
+    FForm->Move(FWanted.x, FWanted.y, wxSIZE_ALLOW_MINUS_ONE);
   }
   bool IsMapped() const {
     wxRect frame;
     return MappedFrameRect(FForm, frame);
   }
-  // Where the X server has the window's frame (the toolkit's own record may
-  // be older).
-  wxPoint ScreenPlace() const {
+  // Where the X server has the window's frame and how large it is there
+  // (the toolkit's own record may be older).
+  wxRect ScreenFrame() const {
     wxRect frame;
-    return MappedFrameRect(FForm, frame) ? frame.GetPosition() : FForm->GetPosition();
+    return MappedFrameRect(FForm, frame) ? frame : FForm->GetRect();
   }
 
   TScreenInfo Desktop() const override {
@@ -213,7 +240,9 @@ class TQNDFormAdapter : public IProgObjForm {
   wxWeakRef<TForm> FForm;
   wxTimer FPlaceTimer;
   wxRect FWanted;
-  wxPoint FLastPlace;
+  wxRect FLastFrame;
+  // What was stored and is given again once the window is shown.
+  bool FKeepPlace = false, FKeepWidth = false, FKeepHeight = false;
   int FPlaceChecks = 0;
   int FHiddenChecks = 0;
 };

@@ -15,6 +15,7 @@ void gtk_radio_button_join_group(_GtkRadioButton* radio_button, _GtkRadioButton*
 #include "QNKBasic.h"
 #include "VxApplication.h"
 #include "VxForms.h"
+#include "VxLayout.h"
 #include "VxServices.h"
 
 // ---- TForm --------------------------------------------------------------------------
@@ -347,8 +348,33 @@ void FireChangeThenClick(TControl* AControl) {
 
 }  // namespace
 
-TCheckBox::TCheckBox(TComponent* AOwner, wxWindow* AParent) : TWinControl<wxCheckBox>(AOwner, AParent, wxID_ANY, "") {
+// Made with a blank caption, so that the toolkit makes the box with its label
+// shown and sizes it so; the caption is then emptied with the label kept.
+TCheckBox::TCheckBox(TComponent* AOwner, wxWindow* AParent) : TWinControl<wxCheckBox>(AOwner, AParent, wxID_ANY, " ") {
+  SetLabel(wxString());
   Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { FireChangeThenClick(this); });
+}
+
+void TCheckBox::SetLabel(const wxString& ALabel) {
+  TWinControl<wxCheckBox>::SetLabel(ALabel);
+  KeepLabelShown();
+}
+
+// The toolkit hides the label of a check box whose caption is empty and shows
+// it again with the next caption. The margins the shown label takes beside
+// the check mark are applied only at the toolkit's next layout; a box checked
+// while its label was hidden and measured right after it got a caption came
+// out 8 pixels narrower than the toolkit's minimum, and every layout of it at
+// that width was reported as a critical ("gtk_box_gadget_distribute:
+// assertion 'size >= 0' failed in GtkCheckButton"). A label that is never
+// hidden keeps the box's measure true.
+void TCheckBox::KeepLabelShown() {
+  using TWidgetFn = void* (*)(void*);
+  using TShow = void (*)(void*);
+  static const auto child = ToolkitFunction<TWidgetFn>("gtk_bin_get_child");
+  static const auto show = ToolkitFunction<TShow>("gtk_widget_show");
+  void* label = child && GetHandle() ? child(GetHandle()) : nullptr;
+  if (label && show) show(label);
 }
 
 void TCheckBox::SetChecked(bool A) {
@@ -421,7 +447,13 @@ bool TRadioButton::SetProperty(const std::string& AName, const std::string& AVal
 
 // ---- TPageControl, TTabSheet --------------------------------------------------------------
 
-TPageControl::TPageControl(TComponent* AOwner, wxWindow* AParent) : TWinControl<wxNotebook>(AOwner, AParent, wxID_ANY) {
+// A page control starts 200 by 200 (design pixels), as the component
+// library's does, until it is placed or aligned: made at the toolkit's size
+// for a page control without pages, one that got pages and nothing else was
+// narrower than its tabs, which the toolkit reported at every layout
+// ("gtk_box_gadget_distribute: assertion 'size >= 0' failed in GtkNotebook").
+TPageControl::TPageControl(TComponent* AOwner, wxWindow* AParent)
+    : TWinControl<wxNotebook>(AOwner, AParent, wxID_ANY, wxDefaultPosition, wxSize(ScaleDesign(200), ScaleDesign(200))) {
   Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent& e) {
     if (e.GetEventObject() == this && FQuiet == 0) FireEvent(OnChange, this);
     e.Skip();

@@ -150,9 +150,14 @@ class TCheckBox : public TWinControl<wxCheckBox> {
   void SetChecked(bool A);
   std::string Caption() const { return WxToStr(GetLabel()); }
   void SetCaption(const std::string& A) { SetLabel(StrToWx(A)); }
+  // The label stays shown with an empty caption too (see the source).
+  void SetLabel(const wxString& ALabel) override;
   TNotifyEvent OnClick, OnChange;
   TNotifyEvent* FindNotifyEvent(const std::string& AName) override;
   bool SetProperty(const std::string& AName, const std::string& AValue) override;
+
+ private:
+  void KeepLabelShown();
 };
 
 class TRadioButton : public TWinControl<wxRadioButton> {

@@ -989,21 +989,43 @@ TEST_F(Desktop, TheMessageBoxShowsALongTextWholeOnTheScreen) {
 }
 
 // The program itself, started as a user starts it, with a settings file that
-// holds another size and place than its own: it is the first window of its
-// process, which the toolkit shows only once the window manager has told it
-// the size of its frame.
+// holds another size and place than its own (or one of them): it is the
+// first window of its process, which the toolkit shows only once the window
+// manager has told it the size of its frame. The frame stands as stored, and
+// the program reports nothing of the toolkit on its way there: given the
+// stored outer size before the toolkit knew the frame, the window was laid
+// out in 1x1 pixels when first shown ("gtk_distribute_natural_allocation:
+// assertion 'extra_space >= 0' failed", from its menu bar).
 TEST_F(Desktop, TheProgramStartsAtTheStoredPlaceAndSize) {
-  const fs::path config = VxProgramTempRoot() / "real-config";
-  fs::create_directories(config / "Quendral" / "Vorlix");
-  std::ofstream(config / "Quendral" / "Vorlix" / "start.vxs", std::ios::binary)
-      << "[windowsize]\ntop=300\nleft=600\nwidth=640\nheight=660\n";
-  const pid_t pid = VxStartRealProgram({{}, config, false, ""});
-  ASSERT_GT(pid, 0);
-  std::string where;
-  EXPECT_TRUE(VxRealProgramFrameSettles(
-      pid, [](int x, int y, int w, int h) { return x == 600 && y == 300 && w == 640 && h == 660; }, where))
-      << where;
-  VxEndRealProgram(pid);
+  struct TCase {
+    const char* Name;
+    const char* Section;
+    int Left, Top, Width, Height;  // -1: not stored, not checked
+  };
+  const TCase cases[] = {
+      {"place and size", "top=300\nleft=600\nwidth=640\nheight=660\n", 600, 300, 640, 660},
+      {"size alone", "width=900\nheight=700\n", -1, -1, 900, 700},
+      {"place alone", "top=200\nleft=100\n", 100, 200, -1, -1},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const fs::path config = VxProgramTempRoot() / "real-config";
+    fs::remove_all(config);
+    fs::create_directories(config / "Quendral" / "Vorlix");
+    std::ofstream(config / "Quendral" / "Vorlix" / "start.vxs", std::ios::binary) << "[windowsize]\n" << c.Section;
+    const pid_t pid = VxStartRealProgram({{}, config, false, ""});
+    ASSERT_GT(pid, 0);
+    std::string where;
+    EXPECT_TRUE(VxRealProgramFrameSettles(
+        pid,
+        [&c](int x, int y, int w, int h) {
+          return (c.Left < 0 || x == c.Left) && (c.Top < 0 || y == c.Top) && (c.Width < 0 || w == c.Width) &&
+                 (c.Height < 0 || h == c.Height);
+        },
+        where))
+        << where;
+    VxEndRealProgram(pid);
+  }
 }
 
 // The program itself, started as a user starts it with its settings (a

@@ -198,8 +198,9 @@ struct TFileListHost {
   wxFrame* Frame = nullptr;
   TFileListViewSpr* List = nullptr;
   TFileListHost() {
-    Frame = new wxFrame(nullptr, wxID_ANY, "file list", wxPoint(0, 0), wxSize(600, 400));
+    Frame = new wxFrame(nullptr, wxID_ANY, "file list", wxPoint(0, 0));
     List = new TFileListViewSpr(nullptr, Frame);
+    Frame->SetClientSize(ScaleDesign(600), ScaleDesign(400));
     List->SetLanguage();
     const fs::path dir = VxProgramTempRoot() / "list";
     fs::create_directories(dir);

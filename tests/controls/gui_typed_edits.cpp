@@ -293,7 +293,11 @@ TEST(AdvancedComboBox, DropDownCountReachesTheList) {
   id->SetDropDownCount(5);
   ASSERT_TRUE(VxWaitClickable(id));
   const size_t windowsBefore = VxXStackingOrder().size();
-  id->Popup();
+  // Opened as a user opens it (a list opened by a call, outside any input,
+  // made the toolkit warn "no trigger event for menu popup").
+  id->SetFocus();
+  ASSERT_TRUE(VxWaitFor([&] { return wxWindow::FindFocus() == id->Box(); }, 30000));
+  ASSERT_TRUE(VxPressKey(WXK_DOWN, wxMOD_ALT, id->Box()));
   ASSERT_TRUE(VxWaitFor([&] { return DropDownListHeight(id->Box()) > 0; }, 30000)) << "the list did not pop up";
   // The list pops up at its full height and is cut to its rows as soon as
   // it is shown; the toolkit learns the new height a moment later.
@@ -318,7 +322,7 @@ TEST(AdvancedComboBox, DropDownCountReachesTheList) {
   // A count above the number of rows leaves the list at its natural height.
   id->SetDropDownCount(100);
   VxRunPendingEvents();
-  id->Popup();
+  ASSERT_TRUE(VxPressKey(WXK_DOWN, wxMOD_ALT, id->Box()));
   EXPECT_TRUE(VxWaitFor([&] { return DropDownListHeight(id->Box()) > 10 * row; }, 30000))
       << "list height " << DropDownListHeight(id->Box());
   id->Dismiss();

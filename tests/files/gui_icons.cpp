@@ -33,6 +33,12 @@ void WriteTheme(const fs::path& ARoot, const std::vector<std::pair<std::string, 
   fs::create_directories(dir);
   std::ofstream(ARoot / "vxtest" / "index.theme") << "[Icon Theme]\nName=vxtest\nDirectories=16x16/any\n\n"
                                                      "[16x16/any]\nSize=16\nType=Fixed\n";
+  // An icon path holds the "hicolor" theme, the fallback of every theme:
+  // without it the toolkit warns at the first name the theme lacks, and the
+  // lookups here ask for such names on purpose. The installed index with no
+  // pictures beside it keeps the toolkit's built-in ones and adds none.
+  fs::create_directories(ARoot / "hicolor");
+  fs::copy_file("/usr/share/icons/hicolor/index.theme", ARoot / "hicolor" / "index.theme");
   for (const auto& [name, colour] : AIcons) {
     wxImage img(16, 16);
     img.SetRGB(wxRect(0, 0, 16, 16), colour.Red(), colour.Green(), colour.Blue());

@@ -179,7 +179,9 @@ TEST(VirtualListView, DropDownEditorShowsSixteenRows) {
   auto* combo = dynamic_cast<wxComboBox*>(h.List->CellEditor());
   ASSERT_NE(combo, nullptr);
   EXPECT_EQ(AppliedDropDownCount(combo), 16);
-  combo->Popup();
+  // Opened as a user opens it (a list opened by a call, outside any input,
+  // made the toolkit warn "no trigger event for menu popup").
+  ASSERT_TRUE(VxPressKey(WXK_DOWN, wxMOD_ALT, combo));
   ASSERT_TRUE(VxWaitFor([&] { return DropDownListHeight(combo) > 0; }, 30000)) << "the list did not pop up";
   // The list pops up as tall as its rows and is cut to sixteen of them once
   // the X server has carried out the cut.
@@ -737,12 +739,19 @@ TEST(VirtualListView, ColumnAutoSizeFollowsTheControlWidth) {
   ASSERT_EQ(h.List->GetSize().x, 530);
   EXPECT_EQ(h.List->GetColumnWidth(0), 125);
   EXPECT_EQ(h.List->GetColumnWidth(1), 375);
-  const int w0 = h.List->GetColumnWidth(0), w1 = h.List->GetColumnWidth(1);
-  h.List->SetSize(20, 200);  // nothing to share: the widths stay
-  VxWaitFor([&] { return allocatedWidth() == 20; }, 30000);
+  // Nothing to share at or below the width kept back: the declared widths
+  // stay. The list itself is not made that narrow here, as its scroll bars
+  // need more than 30 pixels; the widths for such a width are asked directly.
+  for (const int width : {30, 20, 0}) {
+    SCOPED_TRACE(width);
+    EXPECT_EQ(h.List->ColumnWidthsFor(width), (TIntArray{100, 300}));
+  }
+  // A narrower list that still has room: the shares follow its width.
+  h.List->SetSize(290, 200);
+  VxWaitFor([&] { return allocatedWidth() == 290; }, 30000);
   VxRunPendingEvents();
-  EXPECT_EQ(h.List->GetColumnWidth(0), w0);
-  EXPECT_EQ(h.List->GetColumnWidth(1), w1);
+  EXPECT_EQ(h.List->GetColumnWidth(0), 65);
+  EXPECT_EQ(h.List->GetColumnWidth(1), 195);
 }
 
 // The width kept back for the border and the scroll bar is 30 design

@@ -259,6 +259,11 @@ TEST_F(MirroredMenus, MenusFollowTheirWindowsDirection) {
   file->Add(saveAs);
   bar->Add(file);
   bar->Apply(form);
+  // Sized by its inside before its first showing, as the program's windows
+  // with a menu bar are: shown with only the toolkit's outer default size,
+  // the window was laid out in 1x1 pixels once the toolkit learnt the size
+  // of its frame, less than the menu bar needs (the toolkit's critical).
+  form->SetClientSize(400, 220);
   form->Show();
   ASSERT_TRUE(VxWaitFor([&] { return VxXShown(form); }));
   wxMenu* menu = form->GetMenuBar()->GetMenu(0);

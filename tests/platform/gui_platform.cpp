@@ -456,6 +456,49 @@ TEST(Forms, OnDestroyRunsOnceWhileTheFormIsWhole) {
 
 // Freeing a page control with pages must not report page changes to a
 // handler of the half-destroyed control.
+// A check box measured right after it got its caption is as wide as the
+// toolkit lays it out later, whatever its state when the caption came: one
+// checked while its caption was still empty (its label hidden by the
+// toolkit) measured 8 pixels short, and the toolkit reported its layout at
+// that width as a critical.
+TEST(CheckBox, MeasuredRightAfterItsCaptionAsTheToolkitLaysItOut) {
+  for (const bool checked : {false, true})
+    for (const char* first : {"", "x"}) {
+      SCOPED_TRACE(std::string(checked ? "checked" : "unchecked") + ", first caption \"" + first + "\"");
+      Host h;
+      auto* c = new TCheckBox(nullptr, h.box);
+      c->SetCaption(first);
+      c->SetSize(c->GetBestSize());
+      c->SetChecked(checked);
+      VxRunPendingEvents(100);  // the toolkit lays the box out as it is
+      c->SetCaption("Save Window Size and Window Position");
+      const wxSize measured = c->GetBestSize();
+      c->SetSize(measured);
+      VxRunPendingEvents(100);
+      c->InvalidateBestSize();
+      EXPECT_EQ(c->GetBestSize(), measured);
+      delete c;
+    }
+}
+
+// A page control that is given pages and no size stands as large as its
+// tabs need: made at the toolkit's size for a page control without pages, it
+// stayed narrower than its tabs, and the toolkit reported every layout of it.
+TEST(PageControl, MadeWithoutASizeHoldsItsTabs) {
+  using TPreferredWidth = void (*)(void*, int*, int*);
+  static const auto preferredWidth = ToolkitFunction<TPreferredWidth>("gtk_widget_get_preferred_width");
+  ASSERT_NE(preferredWidth, nullptr);
+  Host h;
+  TComponent owner;
+  auto* pc = new TPageControl(&owner, h.box);
+  for (const char* caption : {"General", "Creator", "Counter"}) (new TTabSheet(&owner, pc))->SetCaption(caption);
+  EXPECT_TRUE(VxWaitControlPlaced(pc));
+  int minimum = 0, natural = 0;
+  preferredWidth(pc->GetHandle(), &minimum, &natural);
+  EXPECT_GE(pc->GetSize().x, minimum);
+  delete pc;
+}
+
 TEST(PageControl, FreeingItWithPagesFiresNothing) {
   Host h;
   TComponent owner;

@@ -157,6 +157,60 @@ TEST_F(SettingsWindow, OpensOnEveryPageAndBuildsOnce) {
   EXPECT_EQ(w->ActivePageID(), 1);
 }
 
+// Every check box and radio button of the standard pages stands at least as
+// wide as the toolkit's minimum for it, with its options on and off: a box
+// checked before it had a caption measured 8 pixels short once it got one
+// ("Save Window Size and Window Position", on by default, 262 of 266), and
+// the toolkit reported each layout of it as a critical.
+TEST_F(SettingsWindow, TheStandardPagesBoxesAreNeverNarrowerThanTheToolkitsMinimum) {
+  using TPreferredWidth = void (*)(void*, int*, int*);
+  static const auto preferredWidth = ToolkitFunction<TPreferredWidth>("gtk_widget_get_preferred_width");
+  ASSERT_NE(preferredWidth, nullptr);
+  std::vector<int32_t> saveItems;
+  for (int32_t i = 0; i < S.ItemCount(); ++i)
+    if (S.Item(i).InUse && S.Item(i).Tab == SOTabSave && S.Item(i).ItemType == ctCheckBox) saveItems.push_back(i);
+  for (const bool on : {true, false}) {
+    SCOPED_TRACE(on ? "options on" : "options off");
+    S.CodePageWriteBOM = on;
+    S.SetAlwaysOnTop(on);
+    S.SetAutoSaveOnExit(on);
+    S.SetSaveWindowSize(on);
+    S.SetSaveToAppDir(on);
+    for (int32_t i : saveItems) S.ItemRef(i).ValueInt = on ? 1 : 0;
+    for (const int32_t page : {SOTabCodePage, SOTabSystemIntegration, SOTabLanguage, SOTabSave}) {
+      SCOPED_TRACE(page);
+      // A window built anew and shown on its first page; then the page is
+      // chosen (as the program's settings menu chooses it), and the boxes
+      // made with the window are captioned and measured.
+      S.SetWindow(nullptr);
+      VxRunPendingEvents();
+      ASSERT_NE(Open(0), nullptr);
+      TSOWindow* w = Open(page);
+      ASSERT_NE(w, nullptr);
+      ASSERT_EQ(w->ActivePageID(), page);
+      std::vector<wxWindow*> boxes;
+      for (wxWindow* c : w->pc->GetCurrentPage()->GetChildren()) {
+        std::vector<wxWindow*> all{c};
+        for (size_t k = 0; k < all.size(); ++k)
+          for (wxWindow* g : all[k]->GetChildren()) all.push_back(g);
+        for (wxWindow* x : all)
+          if (x->IsShown() && (dynamic_cast<wxCheckBox*>(x) || dynamic_cast<wxRadioButton*>(x))) boxes.push_back(x);
+      }
+      ASSERT_FALSE(boxes.empty());
+      for (wxWindow* b : boxes) {
+        // Once the toolkit has laid the box out, its style (and so its
+        // minimum) is the one it is drawn with.
+        EXPECT_TRUE(VxWaitControlPlaced(b)) << WxToStr(b->GetName());
+        // The toolkit's minimum is the larger of the width the program
+        // requested (the box's width) and what the box needs.
+        int minimum = 0, natural = 0;
+        preferredWidth(b->GetHandle(), &minimum, &natural);
+        EXPECT_GE(b->GetSize().x, minimum) << WxToStr(b->GetName()) << " \"" << WxToStr(b->GetLabel()) << "\"";
+      }
+    }
+  }
+}
+
 TEST_F(SettingsWindow, AWindowGrownPastTheBottomOfTheScreenMovesUpIntoIt) {
   TSOWindow* w = Open(0);
   ASSERT_NE(w, nullptr);

@@ -699,11 +699,19 @@ void TSOWindow::BuildStandardPages(TControlArranger& A) {
     A.AddBelow(b);
     return b;
   };
-  auto check = [this, &A](wxWindow* AParent, const std::string& AName, bool AChecked, TNotifyEvent AChange) {
+  // A box gets its caption before its check state (the caption pass renews
+  // the text). A box checked while its caption was still empty, and so its
+  // label hidden by the toolkit, measured 8 pixels short once the caption
+  // came: the toolkit applies the margins of the label beside the check mark
+  // only at its next layout. Given that short width, the box was allocated
+  // less than its minimum at that layout, which the toolkit reported as a
+  // critical ("gtk_box_gadget_distribute: assertion 'size >= 0' failed").
+  auto check = [this, &A](wxWindow* AParent, const std::string& AName, bool AChecked, int32_t ACaption,
+                          TNotifyEvent AChange) {
     auto* c = new TCheckBox(this, AParent);
     c->SetName(AName);
+    SetCaptionOf(c, Text(ACaption));
     c->SetValue(AChecked);
-    SetCaptionOf(c, "");
     c->OnChange = std::move(AChange);
     A.AddBelow(c);
     return c;
@@ -735,7 +743,7 @@ void TSOWindow::BuildStandardPages(TControlArranger& A) {
       rb->OnChange = [this](TComponent* X) { CodePageChange(X); };
       A.AddBelow(rb);
     }
-    check(t, "cb_writebom", S.CodePageWriteBOM, [this](TComponent* X) { CodePageChange(X); });
+    check(t, "cb_writebom", S.CodePageWriteBOM, 330, [this](TComponent* X) { CodePageChange(X); });
     panel(t, "hp_codepage");
   }
   if (S.TabContextMenu || S.TabFileAssociations || S.TabProgramShortCut || S.TabAutoStart || S.TabAlwaysOnTop) {
@@ -768,7 +776,7 @@ void TSOWindow::BuildStandardPages(TControlArranger& A) {
     }
     if (S.TabAlwaysOnTop) {
       label(t, "la_options", true);
-      check(t, "cb_alwaysontop", S.GetAlwaysOnTop(), [this](TComponent* X) { AlwaysOnTopCheckBoxChange(X); });
+      check(t, "cb_alwaysontop", S.GetAlwaysOnTop(), 773, [this](TComponent* X) { AlwaysOnTopCheckBoxChange(X); });
     }
     panel(t, "hp_systemintegration");
   }
@@ -813,7 +821,7 @@ void TSOWindow::BuildStandardPages(TControlArranger& A) {
     label(t, "la_save_12", false);
     button(t, "bt_save_save_start", save);
     button(t, "bt_save_load_start", load);
-    check(t, "cb_save_auto", S.GetAutoSaveOnExit(), [this](TComponent* X) {
+    check(t, "cb_save_auto", S.GetAutoSaveOnExit(), 837, [this](TComponent* X) {
       auto* c = dynamic_cast<TCheckBox*>(X);
       if (FSettings && c) FSettings->AutoSaveCheckBoxChange(c->Checked());
     });
@@ -827,11 +835,11 @@ void TSOWindow::BuildStandardPages(TControlArranger& A) {
     label(t, "la_save_30", true);
     auto* appdir = new TRadioButton(this, t);
     appdir->SetName("rb_save_appdir");
-    SetCaptionOf(appdir, "");
+    SetCaptionOf(appdir, Text(834));
     A.AddBelow(appdir);
     auto* system = new TRadioButton(this, t);
     system->SetName("rb_save_system");
-    SetCaptionOf(system, "");
+    SetCaptionOf(system, Text(833));
     A.AddBelow(system);
     if (S.IsInstalledInSystem) {
       // Forced directly, without the setter's event.
@@ -845,14 +853,14 @@ void TSOWindow::BuildStandardPages(TControlArranger& A) {
       appdir->OnChange = location;
     }
     system->OnChange = location;
-    check(t, "cb_save_windowsize", S.GetSaveWindowSize(), [this](TComponent* X) {
+    check(t, "cb_save_windowsize", S.GetSaveWindowSize(), 826, [this](TComponent* X) {
       auto* c = dynamic_cast<TCheckBox*>(X);
       if (FSettings && c) FSettings->SaveWindowSizeCheckBoxChange(c->Checked());
     });
     for (int32_t i = 0; i < S.ItemCount(); ++i) {
       TSOItemRec& r = S.ItemRef(i);
       if (!r.InUse || r.Tab != SOTabSave || r.ItemType != ctCheckBox) continue;
-      auto* c = check(t, "cb" + std::to_string(i), r.ValueInt == 1, [this](TComponent* X) { ItemControlChange(X); });
+      auto* c = check(t, "cb" + std::to_string(i), r.ValueInt == 1, r.CaptionTextIndex, [this](TComponent* X) { ItemControlChange(X); });
       c->SetTag(i);
       r.Control = static_cast<wxWindow*>(c);
     }
