@@ -46,6 +46,7 @@ struct TListGtk {
   void (*GetSizeRequest)(P, int*, int*) = nullptr;                   // gtk_widget_get_size_request
   void (*SetSizeRequest)(P, int, int) = nullptr;                     // gtk_widget_set_size_request
   void (*MoveWindow)(P, int, int) = nullptr;                         // gtk_window_move
+  P (*Parent)(P) = nullptr;                                          // gtk_widget_get_parent
   // Where an open list stands: the row it highlights and goes on from.
   unsigned long (*TreeViewType)() = nullptr;                         // gtk_tree_view_get_type
   unsigned long (*MenuShellType)() = nullptr;                        // gtk_menu_shell_get_type
@@ -103,6 +104,7 @@ const TListGtk& ListGtk() {
     t.GetSizeRequest = ToolkitFunction<decltype(t.GetSizeRequest)>("gtk_widget_get_size_request");
     t.SetSizeRequest = ToolkitFunction<decltype(t.SetSizeRequest)>("gtk_widget_set_size_request");
     t.MoveWindow = ToolkitFunction<decltype(t.MoveWindow)>("gtk_window_move");
+    t.Parent = ToolkitFunction<decltype(t.Parent)>("gtk_widget_get_parent");
     t.TreeViewType = ToolkitFunction<decltype(t.TreeViewType)>("gtk_tree_view_get_type");
     t.MenuShellType = ToolkitFunction<decltype(t.MenuShellType)>("gtk_menu_shell_get_type");
     t.SelectedItem = ToolkitFunction<decltype(t.SelectedItem)>("gtk_menu_shell_get_selected_item");
@@ -142,6 +144,8 @@ struct TListState {
   bool Built = true;  // a toolkit box's list follows its rows from the start
   bool AsList = false;  // the list is a scrolled list, not a menu
   int Width = 0;        // the scrolled list's width for its widest row, as it opened
+  int RowHeight = 0;    // the height of the scrolled list's rows, once it has shown one
+  bool HeightAsked = false;  // the list's scroller asks for the rows' height (AskListHeight)
 };
 
 std::map<const wxComboBox*, TListState>& ListStates() {
@@ -194,6 +198,8 @@ bool PopupShown(wxComboBox* ABox) {
   return shown != 0;
 }
 
+void TakeBackListHeight(wxComboBox* ABox);
+
 // Once the toolkit is done with the list: a list not shown (closed, or not
 // opened after all) lets its rows go. A row chosen by a click is reported
 // by its row after the list has closed, so not at once.
@@ -201,6 +207,7 @@ void LetRowsGoWhenClosed(wxComboBox* ABox) {
   wxWeakRef<wxComboBox> alive(ABox);
   ABox->CallAfter([alive] {
     if (!alive || PopupShown(alive.get())) return;
+    TakeBackListHeight(alive.get());
     auto it = ListStates().find(alive.get());
     if (it == ListStates().end()) return;
     it->second.Open = false;
@@ -264,6 +271,71 @@ void ShowCursorRow(P AList) {
   g.ScrollToPoint(AList, -1, first * rowHeight);
 }
 
+// The scrolled window around ABox's scrolled list; nullptr when the list is
+// a menu.
+P ScrollerOf(wxComboBox* ABox) {
+  const TListGtk& g = ListGtk();
+  P list = ListOf(ABox);
+  return g.Parent && IsScrolledList(list) ? g.Parent(list) : nullptr;
+}
+
+// The height of a row of the open scrolled list AList (0 before it has laid
+// out the row its keys go on from).
+int ShownRowHeight(P AList) {
+  const TListGtk& g = ListGtk();
+  if (!IsScrolledList(AList)) return 0;
+  P path = nullptr, column = nullptr;
+  g.GetCursor(AList, &path, &column);
+  if (!path) return 0;
+  int area[4] = {0, 0, 0, 0};
+  g.BackgroundArea(AList, path, nullptr, area);
+  g.FreePath(path);
+  return std::max(0, area[3]);
+}
+
+// The toolkit sizes and places a scrolled list by the height its rows ask
+// for as it opens it, and lets it scroll only when that height does not fit
+// beside the box. A list that has not measured its rows (never shown yet)
+// asks for no height at all: the toolkit took it for a list that fits, let
+// it open without scrolling, and the window, once shown, took the height of
+// every row (125,000 pixels for 5,001 rows: more than the window system
+// takes, and a list far taller than the screen). So while the toolkit sizes
+// the list, its scroller asks for the height of all its rows, but never for
+// more than a pixel beyond the screen's height: the toolkit then gives it
+// the room beside the box and a scroll bar. The ask is taken back as soon as
+// the toolkit has chosen (TakeBackListHeight), so that the list's window
+// keeps the height it was given.
+void AskListHeight(wxComboBox* ABox, TListState& AState) {
+  const TListGtk& g = ListGtk();
+  P scroller = g.SetSizeRequest ? ScrollerOf(ABox) : nullptr;
+  if (!scroller) return;
+  // A row as high as the text with the row's padding until the list has
+  // shown one.
+  const long row = AState.RowHeight > 0 ? AState.RowHeight : ABox->GetCharHeight() + 8;
+  const int d = wxDisplay::GetFromWindow(ABox);
+  const wxRect screen = wxDisplay(d == wxNOT_FOUND ? 0u : static_cast<unsigned>(d)).GetGeometry();
+  const long frame = 2;
+  const long want = std::min(static_cast<long>(ABox->GetCount()) * row + frame, static_cast<long>(screen.height) + 1);
+  g.SetSizeRequest(scroller, -1, static_cast<int>(want));
+  AState.HeightAsked = true;
+}
+
+void TakeBackListHeight(wxComboBox* ABox) {
+  auto it = ListStates().find(ABox);
+  if (it == ListStates().end() || !it->second.HeightAsked) return;
+  it->second.HeightAsked = false;
+  if (P scroller = ScrollerOf(ABox)) ListGtk().SetSizeRequest(scroller, -1, -1);
+}
+
+// The scroller's vertical scroll bar set: the toolkit turns it on once it
+// has chosen the list's height.
+void ScrollPolicyChanged(P AScroller, P, P ABox) {
+  constexpr int kPolicyAlways = 0;  // GTK_POLICY_ALWAYS
+  int policy = -1;
+  ListGtk().ObjectGet(AScroller, "vscrollbar-policy", &policy, nullptr);
+  if (policy == kPolicyAlways) TakeBackListHeight(static_cast<wxComboBox*>(ABox));
+}
+
 // The list of ABox stands open: a box without a chosen row shows no row
 // highlighted (the toolkit marked the first row, for the keys of a menu and
 // as the focus came into a scrolled list); a scrolled list shows its chosen
@@ -272,6 +344,8 @@ void PlaceOpenList(wxComboBox* ABox) {
   const TListGtk& g = ListGtk();
   if (!g.RowOk || !PopupShown(ABox)) return;
   P list = ListOf(ABox);
+  auto it = ListStates().find(ABox);
+  if (it != ListStates().end() && ShownRowHeight(list) > 0) it->second.RowHeight = ShownRowHeight(list);
   if (ABox->GetSelection() < 0) {
     if (IsScrolledList(list)) g.UnselectAll(g.TreeSelection(list));
     if (IsMenuList(list)) g.Deselect(list);
@@ -331,6 +405,7 @@ void ListOpening(wxComboBox* ABox) {
     for (unsigned i = 0; i < n; ++i) widest = std::max(widest, ABox->GetTextExtent(ABox->GetString(i)).x);
     // Beside the text: the row's padding, the list's frame and its scroll bar.
     it->second.Width = widest + 3 * ABox->GetCharWidth();
+    AskListHeight(ABox, it->second);
   }
   it->second.Open = true;
   UpdateList(ABox, it->second);
@@ -415,6 +490,7 @@ void ListAllocated(P, P, P ABox) {
 // The list shown or hidden.
 void ListShownChanged(P, P, P ABox) {
   auto* box = static_cast<wxComboBox*>(ABox);
+  TakeBackListHeight(box);
   if (!PopupShown(box)) {
     LetRowsGoWhenClosed(box);
     return;
@@ -482,6 +558,9 @@ void ShowRowsAsList(wxComboBox* ABox, unsigned long ARows) {
     P top = g.Toplevel ? g.Toplevel(list) : nullptr;
     g.Connect(top ? top : list, "size-allocate", reinterpret_cast<P>(&ListAllocated), ABox, nullptr, 1 /* after */);
   }
+  if (P scroller = ScrollerOf(ABox))
+    g.Connect(scroller, "notify::vscrollbar-policy", reinterpret_cast<P>(&ScrollPolicyChanged), ABox, nullptr,
+              1 /* after */);
   UpdateList(ABox, s);
 }
 
