@@ -134,6 +134,14 @@ class TQNDFormAdapter : public IProgObjForm {
     // an outer size given before then would miss it.
     const wxSize grow(FKeepWidth ? FWanted.width - frame.width : 0, FKeepHeight ? FWanted.height - frame.height : 0);
     if (grow != wxSize(0, 0)) FForm->SetClientSize(FForm->GetClientSize() + grow);
+    // Then the stored outer size once more through the toolkit, which now
+    // knows the frame: at a scale of 2 the X server's frame, halved, can be
+    // a pixel short of the toolkit's own sum of inside and frame, and the
+    // size saved at the end (the toolkit's) came back one pixel smaller at
+    // every start.
+    if (FKeepWidth || FKeepHeight)
+      FForm->SetSize(wxDefaultCoord, wxDefaultCoord, FKeepWidth ? FWanted.width : wxDefaultCoord,
+                     FKeepHeight ? FWanted.height : wxDefaultCoord, wxSIZE_USE_EXISTING);
     if (!FKeepPlace || frame.GetPosition() == FWanted.GetPosition()) return;
     // The toolkit's own record may already hold the wanted place: a move
     // elsewhere and back makes it move the window for real.
