@@ -115,16 +115,18 @@ const TScanned& Scanned() {
   static const TScanned s = [] {
     TScanned r;
     const std::string src = VX_SOURCE_DIR;
-    // "<class> [rows] <file> | <line of row_controls.txt>"
+    // "<class> [rows] <file> | <line of row_controls.txt>", the line either
+    // "case" (a fill in bench_rows) or "reason <why> | case <the case that
+    // shows the reason>".
     for (const std::string& l :
          Lines("/usr/bin/python3 '" + src + "/tests/controls/scan_row_controls.py' '" + src + "' --list")) {
       const std::string name = FirstWord(l);
       if (name.empty()) continue;
       r.Windows.insert(name);
-      const size_t bar = l.rfind('|');
-      if (bar != std::string::npos && l.substr(bar + 1).find("case") != std::string::npos &&
-          l.substr(bar + 1).find("reason") == std::string::npos)
-        r.Rows.insert(name);
+      const size_t bar = l.find('|');
+      if (bar == std::string::npos) continue;
+      const size_t first = l.find_first_not_of(' ', bar + 1);
+      if (first != std::string::npos && l.compare(first, 4, "case") == 0) r.Rows.insert(name);
     }
     // "<Class>::<member><TAB>kind<TAB>file:line"
     for (const std::string& l : Lines("/usr/bin/python3 '" + src + "/tests/app/links_from_code.py' '" + src + "' --members")) {
