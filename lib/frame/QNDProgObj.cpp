@@ -1,4 +1,5 @@
 #include "QNDProgObj.h"
+#include <cstdlib>
 
 #include <wx/app.h>
 #include <wx/display.h>
@@ -139,7 +140,14 @@ class TQNDFormAdapter : public IProgObjForm {
     // a pixel short of the toolkit's own sum of inside and frame, and the
     // size saved at the end (the toolkit's) came back one pixel smaller at
     // every start.
-    if (FKeepWidth || FKeepHeight)
+    // Only once the toolkit knows the frame as the X server shows it (its
+    // frame within the pixel that halving loses): before, an outer size
+    // would be taken as the inside and the window grew by the frame.
+    const wxSize inside = FForm->GetClientSize();
+    const wxSize toolkitFrame = FForm->GetSize() - inside;
+    const wxSize serverFrame = frame.GetSize() + grow - inside;
+    const bool frameKnown = std::abs(toolkitFrame.x - serverFrame.x) <= 1 && std::abs(toolkitFrame.y - serverFrame.y) <= 1;
+    if ((FKeepWidth || FKeepHeight) && frameKnown)
       FForm->SetSize(wxDefaultCoord, wxDefaultCoord, FKeepWidth ? FWanted.width : wxDefaultCoord,
                      FKeepHeight ? FWanted.height : wxDefaultCoord, wxSIZE_USE_EXISTING);
     if (!FKeepPlace || frame.GetPosition() == FWanted.GetPosition()) return;
