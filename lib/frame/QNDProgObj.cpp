@@ -147,7 +147,13 @@ class TQNDFormAdapter : public IProgObjForm {
     const wxSize toolkitFrame = FForm->GetSize() - inside;
     const wxSize serverFrame = frame.GetSize() + grow - inside;
     const bool frameKnown = std::abs(toolkitFrame.x - serverFrame.x) <= 1 && std::abs(toolkitFrame.y - serverFrame.y) <= 1;
-    if ((FKeepWidth || FKeepHeight) && frameKnown)
+    if ((FKeepWidth || FKeepHeight) && !frameKnown) {
+      // Looked at again while the checks last: the frame comes later on a
+      // busy machine.
+      FPlaceTimer.Start(50);
+      return;
+    }
+    if (FKeepWidth || FKeepHeight)
       FForm->SetSize(wxDefaultCoord, wxDefaultCoord, FKeepWidth ? FWanted.width : wxDefaultCoord,
                      FKeepHeight ? FWanted.height : wxDefaultCoord, wxSIZE_USE_EXISTING);
     if (!FKeepPlace || frame.GetPosition() == FWanted.GetPosition()) return;
