@@ -1994,7 +1994,6 @@ class RowSequences : public testing::TestWithParam<std::string> {};
 
 TEST_P(RowSequences, TheItemActedOnIsTheItemPointedAt) {
   const std::string cls = GetParam();
-  if (!Wanted(cls)) GTEST_SKIP() << "VX_SEQ_CLASS names another class";
   const auto it = RowDrivers().find(cls);
   ASSERT_NE(it, RowDrivers().end());
   // One sequence of each class keeps the two entries within a few minutes
@@ -2005,7 +2004,9 @@ TEST_P(RowSequences, TheItemActedOnIsTheItemPointedAt) {
 
 std::vector<std::string> RowClasses() {
   std::vector<std::string> names;
-  for (const auto& [c, make] : RowDrivers()) names.push_back(c);
+  // VX_SEQ_CLASS (a replay) makes the sequences of its class alone.
+  for (const auto& [c, make] : RowDrivers())
+    if (Wanted(c)) names.push_back(c);
   return names;
 }
 
@@ -2016,7 +2017,6 @@ class HolderSequences : public testing::TestWithParam<std::string> {};
 
 TEST_P(HolderSequences, NothingHeldIsUsedAfterItWent) {
   const std::string cls = GetParam();
-  if (!Wanted(cls)) GTEST_SKIP() << "VX_SEQ_CLASS names another class";
   const auto it = HolderDrivers().find(cls);
   ASSERT_NE(it, HolderDrivers().end());
   for (unsigned seed : Seeds(5000u + NameHash(cls) % 1000u, 1))
@@ -2025,7 +2025,8 @@ TEST_P(HolderSequences, NothingHeldIsUsedAfterItWent) {
 
 std::vector<std::string> HolderClasses() {
   std::vector<std::string> names;
-  for (const auto& [c, make] : HolderDrivers()) names.push_back(c);
+  for (const auto& [c, make] : HolderDrivers())
+    if (Wanted(c)) names.push_back(c);
   return names;
 }
 
